@@ -1,0 +1,53 @@
+# Front door: `make run` and `make test` install what is missing, configure,
+# build and go. The real build is CMake + Ninja.
+
+NPROC      := $(shell nproc 2>/dev/null || echo 8)
+BUILD_DIR  := build
+TEST_DIR   := build-test
+CMAKE      ?= cmake
+XVFB_ARGS  := -a -s "-screen 0 1280x1024x24"
+CTEST_ARGS ?=
+BENCH_ARGS ?=
+
+# Parallelism lives inside Ninja and CTest; the steps here run in order.
+.NOTPARALLEL:
+.PHONY: all build deps run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+# $(call configure,<dir>,<cache options>): Ninja on first configure, then
+# re-apply the options (cheap, and picks up option changes).
+define configure
+	@if [ -f $(1)/CMakeCache.txt ]; then \
+	  $(CMAKE) -S . -B $(1) $(2); \
+	else \
+	  $(CMAKE) -S . -B $(1) -G Ninja $(2); \
+	fi
+endef
+
+build: deps
+	$(call configure,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_SANITIZE=OFF)
+	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC)
+
+run: build
+	./$(BUILD_DIR)/kivo
+
+test: deps
+	$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON)
+	$(CMAKE) --build $(TEST_DIR) -j $(NPROC)
+	xvfb-run $(XVFB_ARGS) ctest --test-dir $(TEST_DIR) --output-on-failure \
+	  --no-tests=error -j $(NPROC) $(CTEST_ARGS)
+
+bench: build
+	@set -e; found=0; \
+	for b in $(BUILD_DIR)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  found=1; echo "== $$b"; "$$b" $(BENCH_ARGS); \
+	done; \
+	[ $$found = 1 ] || echo "no benchmarks under bench/"
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR)

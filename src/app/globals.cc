@@ -1,0 +1,5 @@
+#include "app/globals.h"
+
+unsigned char scene_changed = 0;
+int target_renderer = 0;
+int object_counts[NUM_OBJECT_TYPES];

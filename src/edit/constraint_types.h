@@ -1,0 +1,113 @@
+// Feature, constraint and reference-point records. Headless: feature classes
+// (with their graphics contexts and cursors) are declared by the editor.
+#ifndef KIVO_EDIT_CONSTRAINT_TYPES_H
+#define KIVO_EDIT_CONSTRAINT_TYPES_H
+
+#include "objects/geometry.h"
+
+struct ObjectInstance;
+struct FeatureClass;
+
+enum ConstraintKind {
+    NONE = 0,
+    PLANE = 1,
+    LINE = 2,
+    POINT = 3,
+    SPHERE = 4,
+    CIRCLE = 5,
+    INCONSISTENT = 6,
+    // Codes used by the add dialogs only; stored as LINE, POINT and PLANE with the same-named flag.
+    AXIS_KIND = 7,
+    RATIO_POINT_KIND = 8,
+    RATIO_PLANE_KIND = 9
+};
+
+enum ConstraintFlags {
+    HAS_POINT_0 = 0x0001,
+    HAS_POINT_1 = 0x0002,
+    HAS_POINT_2 = 0x0004,
+    HAS_POINT_3 = 0x0008,
+    HAS_POINT_4 = 0x0010,
+    HAS_POINT_5 = 0x0020,
+    POINT1_IN_PLANE = 0x0040,
+    POINT2_IN_PLANE = 0x0080,
+    POINT1_NORMAL = 0x0100,
+    POINT2_NORMAL = 0x0200,
+    RATIO_PLANE = 0x0400,
+    RATIO_POINT = 0x0800,
+    AXIS = 0x1000,
+    DIRECTION_FROM_POINT0 = 0x2000,
+    NORMAL_FROM_POINT1 = 0x4000,
+    FIXED_NORMAL = 0x8000
+};
+
+enum ReferenceKind {
+    ABSOLUTE = 0,
+    OFFSET = 1,
+    REFERENCE = 2,
+    FEATURE = 3,
+    CURRENT = 4,
+    VERTEX = 5,
+    PARAMETER = 6
+};
+
+struct ReferenceSpec {
+    int kind;
+    // The other object (REFERENCE, VERTEX, PARAMETER) or a feature index of the edited object (FEATURE).
+    union {
+        ObjectInstance *instance;
+        int feature;
+    } target;
+    Vector value;
+};
+
+struct Constraint {
+    int kind;
+    char *name;
+    unsigned char active;
+    unsigned char forced;
+    Vector normal;
+    Vector point;
+    double plane_constant;
+    double value1;
+    double value2;
+    int flags;
+    int num_specs;
+    ReferenceSpec *specs;
+};
+
+enum FeatureIndex {
+    ORIGIN_FEATURE = 0,
+    MAJOR_FEATURE = 1,
+    MINOR_FEATURE = 2,
+    SCALE_FEATURE = 3,
+    RADIUS_FEATURE = 4,
+    CONTROL_FEATURE = 5,  // control point k is feature 5 + k
+    NO_FEATURE = 21
+};
+#define MAX_FEATURES 21
+
+enum FeatureKind {
+    ORIGIN_KIND = 0,
+    MAJOR_AXIS_KIND = 1,
+    MINOR_AXIS_KIND = 2,
+    SCALING_KIND = 3,
+    RADIUS_KIND = 4,
+    CONTROL_POINT_KIND = 5,
+    NUM_FEATURE_KINDS = 6
+};
+
+enum FeatureState {
+    FIRST_ALTERNATIVE = 1,
+    SECOND_ALTERNATIVE = 2
+};
+
+struct Feature {
+    FeatureClass *cls;  // NULL for an empty slot
+    Vector location;
+    int num_constraints;
+    Constraint *constraints;
+    int state;
+};
+
+#endif

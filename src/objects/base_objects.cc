@@ -1,0 +1,169 @@
+#include "objects/base_objects.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "app/globals.h"
+#include "objects/bezier.h"
+#include "objects/instances.h"
+#include "objects/torus.h"
+#include "objects/triangle.h"
+#include "objects/triangulate.h"
+#include "objects/unit_wireframes.h"
+#include "objects/user_bases.h"
+#include "objects/utils.h"
+#include "seams/model.h"
+
+BaseObject **base_objects = NULL;
+int num_base_objects = 0;
+int max_base_objects = 0;
+
+struct BuiltInBase {
+    const char *name;
+    Wireframe *(*wireframe)(void);
+    int reference_vertex;
+    FeatureMethod create_features;
+    FeatureMethod destroy_features;
+};
+
+// Indexed by ObjectType.
+static const BuiltInBase built_in_bases[NUM_BUILTIN_BASES] = {
+    {"cube", Cube_Base_Wireframe, 0, Create_Generic_Features, Generic_Destroy_Attributes},
+    {"sphere", Sphere_Base_Wireframe, 3, Create_Generic_Features, Generic_Destroy_Attributes},
+    {"cylinder", Cylinder_Base_Wireframe, 1, Create_Generic_Features, Generic_Destroy_Attributes},
+    {"cone", Cone_Base_Wireframe, 2, Create_Generic_Features, Generic_Destroy_Attributes},
+    {"triangle", Triangle_Base_Wireframe, 0, Triangle_Create_Features, Triangle_Destroy},
+    {"plane", Plane_Base_Wireframe, 2, Create_Generic_Features, Generic_Destroy_Attributes},
+    {"light", Light_Base_Wireframe, 0, Light_Create_Features, Light_Free_Attributes},
+    {"spotlight", Spotlight_Base_Wireframe, 1, Spotlight_Create_Features, Light_Free_Attributes},
+    {"arealight", Arealight_Base_Wireframe, 0, Arealight_Create_Features, Light_Free_Attributes},
+    {"torus", Torus_Base_Wireframe, 9, Torus_Create_Features, Torus_Destroy},
+    {"dirlight", Dirlight_Base_Wireframe, 1, Dirlight_Create_Features, Light_Free_Attributes},
+    {"bezier", Bezier_Base_Wireframe, 0, Bezier_Create, Bezier_Destroy},
+};
+
+BaseObject *Create_Base_Object(ObjectType type) {
+    if ((int)type < 0 || (int)type >= NUM_BUILTIN_BASES) return NULL;
+    const BuiltInBase &b = built_in_bases[type];
+
+    BaseObject *base = New(BaseObject, 1);
+    memset(base, 0, sizeof(*base));
+    base->type = type;
+    base->max_level = 0;
+    base->display_wireframes = New(Wireframe *, 1);
+    // Built-in names are kept as private copies too, so every base frees its name alike.
+    base->name = Strdup_Or_Exit(b.name);
+    base->display_wireframes[0] = b.wireframe();
+    base->reference_vertex = b.reference_vertex;
+    base->create_features = b.create_features;
+    base->destroy_features = b.destroy_features;
+    Wireframe_Build_Edges(base->display_wireframes[0]);
+    base->triangulated_wireframes = New(Wireframe *, 1);
+    base->triangulated_wireframes[0] = Triangulate_Wireframe(base->display_wireframes[0]);
+    base->tree = NULL;
+    base->instances = New(ObjectInstance *, 1);
+    base->num_instances = 0;
+    base->max_instances = 1;
+    base->full_wireframe = 0;
+    return base;
+}
+
+void Init_Base_Objects(void) {
+    max_base_objects = NUM_BUILTIN_BASES;
+    num_base_objects = NUM_BUILTIN_BASES;
+    base_objects = New(BaseObject *, max_base_objects);
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++) base_objects[i] = Create_Base_Object((ObjectType)i);
+}
+
+BaseObject *Find_Base_Object(const char *name) {
+    if (!name) return NULL;
+    for (int i = 0; i < num_base_objects; i++)
+        if (base_objects[i]->name && strcmp(base_objects[i]->name, name) == 0) return base_objects[i];
+    return NULL;
+}
+
+void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base) {
+    if (!instance || !base) return;
+    if (base->num_instances >= base->max_instances) {
+        base->max_instances += BASE_INSTANCES_STEP;
+        base->instances = More(base->instances, ObjectInstance *, base->max_instances);
+    }
+    base->instances[base->num_instances++] = instance;
+    instance->base = base;
+}
+
+void Remove_Instance_From_Base(ObjectInstance *instance) {
+    if (!instance || !instance->base) return;
+    BaseObject *base = instance->base;
+    int i;
+    for (i = 0; i < base->num_instances && base->instances[i] != instance; i++) {
+    }
+    if (i == base->num_instances) return;
+    memmove(base->instances + i, base->instances + i + 1,
+            (size_t)(base->num_instances - i - 1) * sizeof(ObjectInstance *));
+    base->num_instances--;
+}
+
+void Add_Base_To_Table(BaseObject *base) {
+    if (num_base_objects >= max_base_objects) {
+        max_base_objects += BASE_TABLE_STEP;
+        base_objects = More(base_objects, BaseObject *, max_base_objects);
+    }
+    base_objects[num_base_objects++] = base;
+}
+
+int Base_Table_Index(BaseObject *base) {
+    for (int i = 0; i < num_base_objects; i++)
+        if (base_objects[i] == base) return i;
+    return -1;
+}
+
+int Remove_Base_From_Table(BaseObject *base) {
+    int i = Base_Table_Index(base);
+    if (i < 0) return 0;
+    memmove(base_objects + i, base_objects + i + 1,
+            (size_t)(num_base_objects - i - 1) * sizeof(BaseObject *));
+    num_base_objects--;
+    return 1;
+}
+
+int Base_Type_Position(BaseObject *base) {
+    int position = 0;
+    for (int i = 0; i < num_base_objects; i++) {
+        if (base_objects[i] == base) return position;
+        if (base_objects[i]->type == base->type) position++;
+    }
+    return -1;
+}
+
+void Free_Base_Wireframes_And_Record(BaseObject *base) {
+    if (!base) return;
+    for (int level = 0; level <= base->max_level; level++) {
+        if (base->display_wireframes) Free_Wireframe(base->display_wireframes[level]);
+        if (base->triangulated_wireframes) Free_Wireframe(base->triangulated_wireframes[level]);
+    }
+    free(base->display_wireframes);
+    free(base->triangulated_wireframes);
+    free(base->instances);
+    free(base->name);
+    free(base);
+}
+
+void Base_Objects_Reset(void) {
+    // Trees and members first, while every base they use still exists, from
+    // the last base down; then the records.
+    for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        BaseObject *base = base_objects[i];
+        if (base->type == csg_obj && base->tree) Free_CSG_Tree((CSGNode *)base->tree, 1);
+        if (base->type == aggregate_obj && base->tree) Free_Aggregate_Data((AggregateData *)base->tree);
+        base->tree = NULL;
+    }
+    for (int i = num_base_objects - 1; i >= 0; i--) Free_Base_Wireframes_And_Record(base_objects[i]);
+    free(base_objects);
+    base_objects = NULL;
+    num_base_objects = max_base_objects = 0;
+    User_Bases_Reset();
+    for (int i = 0; i < NUM_OBJECT_TYPES; i++) object_counts[i] = 0;
+    scene_changed = 0;
+    Init_Base_Objects();
+}

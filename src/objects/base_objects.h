@@ -1,0 +1,48 @@
+// Base objects (shapes shared by any number of instances) and the
+// program-wide base-object table: the twelve built-in bases first, in type
+// order, then the user-defined CSG, wireframe and aggregate bases.
+#ifndef KIVO_OBJECTS_BASE_OBJECTS_H
+#define KIVO_OBJECTS_BASE_OBJECTS_H
+
+#include "objects/objects.h"
+
+// Growing arrays of bases and of a base's instances grow by this step.
+#define BASE_TABLE_STEP 5
+#define BASE_INSTANCES_STEP 5
+
+extern BaseObject **base_objects;
+extern int num_base_objects;
+extern int max_base_objects;
+
+// Creates the table with the twelve built-in bases (count and capacity 12).
+void Init_Base_Objects(void);
+// A new built-in base of type 0..11, not entered in the table; NULL for other types.
+BaseObject *Create_Base_Object(ObjectType type);
+// First base in table order with exactly this name, or NULL.
+BaseObject *Find_Base_Object(const char *name);
+// Appends the instance to the base's instances (growing by 5) and sets its base.
+void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base);
+// Takes the instance out of its base's instances, keeping the others' order.
+// The instance's base field is left as it was.
+void Remove_Instance_From_Base(ObjectInstance *instance);
+
+// Appends a base to the table, growing it by 5 when full.
+void Add_Base_To_Table(BaseObject *base);
+// Takes the base out of the table, moving the later entries down; 0 when absent.
+int Remove_Base_From_Table(BaseObject *base);
+// Index of the base in the table, or -1.
+int Base_Table_Index(BaseObject *base);
+// Position of the base among the table's bases of its own type (its picture's
+// position in its chooser), or -1 when it is not in the table.
+int Base_Type_Position(BaseObject *base);
+// Frees the wireframes of every level, both arrays, the instance array, the
+// name and the record. The base's tree or aggregate data is the caller's.
+void Free_Base_Wireframes_And_Record(BaseObject *base);
+
+// Frees every base (user bases with their trees and members, then the
+// built-ins), zeroes the base counters and the per-type name counters, and
+// makes the twelve built-in bases again. Instances held in windows must have
+// been freed first.
+void Base_Objects_Reset(void);
+
+#endif

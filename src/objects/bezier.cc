@@ -1,0 +1,225 @@
+// Bicubic Bezier patch objects. The sixteen control points are kept corners
+// first; the patch's own computations work in grid order.
+#include "objects/bezier.h"
+
+#include <stdlib.h>
+
+#include "edit/constraint_types.h"
+#include "edit/features.h"
+#include "objects/instances.h"
+#include "objects/utils.h"
+#include "seams/dense.h"
+
+const double Bezier_Basis[4][4] = {
+    {-1, 3, -3, 1},
+    {3, -6, 3, 0},
+    {-3, 3, 0, 0},
+    {1, 0, 0, 0},
+};
+
+const int Bezier_Grid_Order[16] = {
+    0, 4, 5, 1,
+    11, 12, 13, 6,
+    10, 15, 14, 7,
+    3, 9, 8, 2,
+};
+
+// The flat square [0,2]^2, written with the decimals the files have always used.
+static const double default_patch[16][2] = {
+    {0, 0},           {0, 2},           {2, 2},           {2, 0},
+    {0, 0.6666666},   {0, 1.3333333},   {0.6666666, 2},   {1.3333333, 2},
+    {2, 1.3333333},   {2, 0.6666666},   {1.3333333, 0},   {0.6666666, 0},
+    {0.6666666, 0.6666666}, {0.6666666, 1.3333333}, {1.3333333, 1.3333333}, {1.3333333, 0.6666666},
+};
+
+namespace {
+
+// b_k(t) for k = 0..3.
+void Basis_Values(double t, double b[4]) {
+    double p[4] = {t * t * t, t * t, t, 1.0};
+    for (int k = 0; k < 4; k++)
+        b[k] = Bezier_Basis[k][0] * p[0] + Bezier_Basis[k][1] * p[1] + Bezier_Basis[k][2] * p[2] +
+               Bezier_Basis[k][3] * p[3];
+}
+
+// b'_k(t) for k = 0..3.
+void Basis_Derivatives(double t, double b[4]) {
+    double p[4] = {3.0 * t * t, 2.0 * t, 1.0, 0.0};
+    for (int k = 0; k < 4; k++)
+        b[k] = Bezier_Basis[k][0] * p[0] + Bezier_Basis[k][1] * p[1] + Bezier_Basis[k][2] * p[2] +
+               Bezier_Basis[k][3] * p[3];
+}
+
+void Gather_Grid(const SpeciesPatch *patch, Vector grid[16]) {
+    for (int i = 0; i < 16; i++) grid[i] = patch->control_points[Bezier_Grid_Order[i]];
+}
+
+// Sum over r, c of e[r] * a[c] * G[r][c].
+Vector Weighted_Sum(const Vector grid[16], const double e[4], const double a[4]) {
+    Vector p = Vec(0, 0, 0);
+    for (int c = 0; c < 4; c++) {
+        Vector s = Vec(0, 0, 0);
+        for (int r = 0; r < 4; r++) s = VAdd(s, VScale(e[r], grid[4 * r + c]));
+        p = VAdd(p, VScale(a[c], s));
+    }
+    return p;
+}
+
+}  // namespace
+
+void Bezier_Create(ObjectInstance *instance) {
+    Create_Generic_Features(instance);
+
+    SpeciesPatch *patch = New(SpeciesPatch, 1);
+    patch->count = 16;
+    patch->control_points = New(Vector, 16);
+    for (int k = 0; k < 16; k++) patch->control_points[k] = Vec(default_patch[k][0], default_patch[k][1], 0.0);
+    patch->compute_vertices = Bezier_Compute_Vertices;
+    patch->face_normals = Bezier_Face_Normals;
+    patch->full_normals = Bezier_Vertex_Normals;
+    instance->species = patch;
+
+    // Slot 4 stays empty so that control point k is always feature 5 + k.
+    instance->num_features += 17;
+    instance->features = More(instance->features, Feature, instance->num_features);
+    Clear_Feature(&instance->features[RADIUS_FEATURE]);
+    for (int k = 0; k < 16; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
+
+    instance->update_callback = Control_Points_Update_Callback;
+    instance->drag_callback = Control_Points_Drag_Callback;
+}
+
+void Bezier_Destroy(ObjectInstance *instance) {
+    SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+    if (patch) {
+        free(patch->control_points);
+        free(patch);
+        instance->species = NULL;
+    }
+    Generic_Destroy_Attributes(instance);
+}
+
+void Bezier_Copy_Points(ObjectInstance *src, ObjectInstance *dest) {
+    SpeciesPatch *from = (SpeciesPatch *)src->species;
+    SpeciesPatch *to = (SpeciesPatch *)dest->species;
+    if (from == NULL || to == NULL) return;
+    for (int k = 0; k < from->count && k < to->count; k++) to->control_points[k] = from->control_points[k];
+}
+
+Vector Bezier_Evaluate(ObjectInstance *instance, double u, double v) {
+    Vector grid[16];
+    double a[4], e[4];
+    Gather_Grid((SpeciesPatch *)instance->species, grid);
+    Basis_Values(u, a);
+    Basis_Values(v, e);
+    return TPoint(instance->transform, Weighted_Sum(grid, e, a));
+}
+
+void Split_Bezier_Curve(const Vector in[4], Vector out[8]) {
+    out[0] = in[0];
+    out[7] = in[3];
+    out[1] = VScale(0.5, VAdd(in[0], in[1]));
+    Vector m = VScale(0.5, VAdd(in[1], in[2]));
+    out[6] = VScale(0.5, VAdd(in[2], in[3]));
+    out[2] = VScale(0.5, VAdd(out[1], m));
+    out[5] = VScale(0.5, VAdd(m, out[6]));
+    out[3] = out[4] = VScale(0.5, VAdd(out[2], out[5]));
+}
+
+// Splits the columns of a half patch (4 x 4, grid order) into its v <= 1/2
+// and v >= 1/2 sub-patches.
+static void Split_Columns(const Vector half[16], Vector upper[16], Vector lower[16]) {
+    for (int j = 0; j < 4; j++) {
+        Vector column[4] = {half[j], half[4 + j], half[8 + j], half[12 + j]};
+        Vector split[8];
+        Split_Bezier_Curve(column, split);
+        for (int r = 0; r < 4; r++) {
+            upper[4 * r + j] = split[r];
+            lower[4 * r + j] = split[4 + r];
+        }
+    }
+}
+
+void Subdivide_Bezier_Patch(const Vector grid[16], int a, int b, int c, int d, Vector *out) {
+    if (b - a <= 1) {
+        out[a] = grid[0];
+        out[b] = grid[3];
+        out[c] = grid[12];
+        out[d] = grid[15];
+        return;
+    }
+    int mb = (a + b) / 2;
+    int mc = (a + c) / 2;
+    int m = mb + mc - a;
+
+    Vector left[16], right[16];
+    for (int r = 0; r < 4; r++) {
+        Vector split[8];
+        Split_Bezier_Curve(&grid[4 * r], split);
+        for (int j = 0; j < 4; j++) {
+            left[4 * r + j] = split[j];
+            right[4 * r + j] = split[4 + j];
+        }
+    }
+    Vector upper[16], lower[16];
+    Split_Columns(left, upper, lower);
+    Subdivide_Bezier_Patch(upper, a, mb, mc, m, out);
+    Subdivide_Bezier_Patch(lower, mc, m, c, (c + d) / 2, out);
+    Split_Columns(right, upper, lower);
+    Subdivide_Bezier_Patch(upper, mb, b, m, (b + d) / 2, out);
+    Subdivide_Bezier_Patch(lower, m, (b + d) / 2, (c + d) / 2, d, out);
+}
+
+void Bezier_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real, int num_total) {
+    SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+    int k = (int)sqrt((double)num_real) - 1;
+    if (k >= 1) {
+        Vector grid[16];
+        Gather_Grid(patch, grid);
+        Subdivide_Bezier_Patch(grid, 0, k, num_real - k - 1, num_real - 1, out);
+    }
+    int i = num_real;
+    // The control points as reference vertices, never more than there are.
+    for (; i < num_total - 1 && i - num_real < patch->count; i++) out[i] = patch->control_points[i - num_real];
+    for (; i < num_total; i++) out[i] = Vec(0, 0, 0);
+}
+
+void Bezier_Face_Normals(ObjectInstance *instance, Vector *out) {
+    const Wireframe *wire = instance->wireframe;
+    const Vector *world = instance->world_vertices;
+    for (int f = 0; f < instance->num_faces; f++) {
+        const int32_t *corner = wire->faces[f].vertex_indices;
+        Vector w0 = world[corner[0]], w1 = world[corner[1]], w2 = world[corner[2]];
+        Vector n = VCross(VSub(w2, w0), VSub(w1, w0));
+        out[f] = VZero(n) ? Vec(1, 0, 0) : VScale(1.0 / VMod(n), n);
+    }
+}
+
+void Bezier_Vertex_Normals(ObjectInstance *instance, Vector *out, int num_normals) {
+    int n = (int)sqrt((double)num_normals);
+    if (n < 2) {
+        for (int i = 0; i < num_normals; i++) out[i] = Vec(0, 0, 1);
+        return;
+    }
+    Vector grid[16];
+    Gather_Grid((SpeciesPatch *)instance->species, grid);
+    double step = 1.0 / (double)(n - 1);
+    double v = 0.0;
+    for (int i = 0; i < n; i++) {
+        double e[4], de[4];
+        Basis_Values(v, e);
+        Basis_Derivatives(v, de);
+        double u = 0.0;
+        for (int j = 0; j < n; j++) {
+            double a[4], da[4];
+            Basis_Values(u, a);
+            Basis_Derivatives(u, da);
+            Vector pu = Weighted_Sum(grid, e, da);
+            Vector pv = Weighted_Sum(grid, de, a);
+            Vector N = VCross(pv, pu);
+            out[i * n + j] = VZero(N) ? Vec(0, 0, 1) : VScale(1.0 / VMod(N), N);
+            u += step;
+        }
+        v += step;
+    }
+}

@@ -1,0 +1,54 @@
+#include "objects/clear.h"
+
+#include <stdlib.h>
+
+#include "app/globals.h"
+#include "app/layers.h"
+#include "objects/base_objects.h"
+#include "objects/containers.h"
+#include "objects/instances.h"
+#include "objects/user_bases.h"
+#include "seams/model.h"
+#include "view/window_info.h"
+
+void Delete_All_Bases(void) {
+    // From the end: a base made later may own instances of earlier ones.
+    for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        if (i >= num_base_objects) continue;
+        Delete_User_Base(base_objects[i]);
+    }
+}
+
+void Clear_Scene(int full) {
+    Free_List(main_window.selected);
+    main_window.selected = NULL;
+
+    while (main_window.edit_list) {
+        InstanceList node = main_window.edit_list;
+        Remove_Edit_Instance(&main_window, node);
+        if (main_window.edit_list == node) {
+            // The node is still the head, so nothing took it off: do it here.
+            main_window.edit_list = node->next;
+            Unlink_Element(node);
+            free(node);
+        }
+    }
+
+    while (main_window.all_instances) {
+        InstanceList node = main_window.all_instances;
+        main_window.all_instances = node->next;
+        Free_Instance(Delete_Element(node));
+    }
+
+    if (csg_window.shell) Clear_CSG_Window();
+    if (aggregate_window.shell) Clear_Aggregate_Window();
+
+    if (full) {
+        Delete_All_Bases();
+        Delete_All_Layers();
+        Delete_Scene_Saved_Views();
+    }
+    scene_changed = 0;
+    Redraw_View(&main_window, main_window.all_instances, 0);
+    Flush_Display();
+}

@@ -1,0 +1,181 @@
+// The level store of base objects and the level of an instance.
+#include "objects/density.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "csg/csg_types.h"
+#include "objects/bounds.h"
+#include "objects/dense_wireframes.h"
+#include "objects/torus.h"
+#include "objects/triangulate.h"
+#include "objects/utils.h"
+#include "objects/wireframe.h"
+#include "seams/dense.h"
+#include "view/viewport.h"
+#include "view/window_info.h"
+
+int Is_Density_Type(int type) {
+    switch (type) {
+        case sphere_obj:
+        case cylinder_obj:
+        case cone_obj:
+        case spotlight_obj:
+        case torus_obj:
+        case bezier_obj:
+        case csg_obj:
+        case aggregate_obj:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int Instance_Dense_Level(ObjectInstance *instance) {
+    BaseObject *base = instance->base;
+    if (base == NULL) return 0;
+    for (int level = 0; level <= base->max_level; level++)
+        if (base->display_wireframes[level] == instance->wireframe) return level;
+    fprintf(stderr, "Kivo: Existing wireframe not found in parent: Object %s\n",
+            instance->name ? instance->name : "");
+    return 0;
+}
+
+// Builds level max_level + 1 of a density base, both forms.
+static void Build_Next_Level(BaseObject *base) {
+    int level = base->max_level + 1;
+    base->display_wireframes = More(base->display_wireframes, Wireframe *, level + 1);
+    base->triangulated_wireframes = More(base->triangulated_wireframes, Wireframe *, level + 1);
+
+    Wireframe *display = NULL;
+    Wireframe *triangulated = NULL;
+    switch (base->type) {
+        case sphere_obj:
+            display = Sphere_Subdivide(level, level == 1 ? NULL : base->display_wireframes[level - 1]);
+            triangulated = Triangulate_Wireframe(display);
+            break;
+        case cylinder_obj:
+            display = Cylinder_Wireframe(level);
+            triangulated = Triangulate_Wireframe(display);
+            break;
+        case cone_obj:
+            display = Cone_Wireframe(level);
+            triangulated = Triangulate_Wireframe(display);
+            break;
+        case spotlight_obj:
+            display = Spotlight_Wireframe(level);
+            triangulated = Triangulate_Wireframe(display);
+            break;
+        case torus_obj:
+            display = Torus_Wireframe(level);
+            triangulated = Triangulate_Wireframe(display);
+            break;
+        case bezier_obj:
+            display = Bezier_Wireframe(level);
+            triangulated = Bezier_Wireframe(level);
+            break;
+        case csg_obj:
+            // The simplified display form is made from the evaluated mesh.
+            triangulated = Generate_CSG_Wireframe((CSGNode *)base->tree, level, 0);
+            base->triangulated_wireframes[level] = triangulated;
+            display = CSG_Level_Wireframe(level, base, base->full_wireframe);
+            break;
+        case aggregate_obj: {
+            InstanceList members = base->tree ? ((AggregateData *)base->tree)->members : NULL;
+            display = Combine_Wireframes(members, level, 2);
+            triangulated = Combine_Wireframes(members, level, 3);
+            break;
+        }
+        default:
+            break;
+    }
+    Wireframe_Build_Edges(display);
+    base->display_wireframes[level] = display;
+    base->triangulated_wireframes[level] = triangulated;
+    base->max_level = (int16_t)level;
+}
+
+Wireframe *Dense_Wireframe(BaseObject *base, int level, unsigned char triangulated) {
+    if (base == NULL) return NULL;
+    if (!Is_Density_Type(base->type))
+        return triangulated ? base->triangulated_wireframes[0] : base->display_wireframes[0];
+    if (level < 0) level = 0;
+    if (level > MAX_DENSITY_LEVEL) level = MAX_DENSITY_LEVEL;
+    // Missing levels are built one by one in increasing order.
+    while (base->max_level < level) Build_Next_Level(base);
+    return triangulated ? base->triangulated_wireframes[level] : base->display_wireframes[level];
+}
+
+void Set_Instance_Dense_Level(ObjectInstance *instance, int level) {
+    BaseObject *base = instance->base;
+    if (base == NULL || !Is_Density_Type(base->type)) return;
+    if (level < 0) level = 0;
+    if (level > MAX_DENSITY_LEVEL) level = MAX_DENSITY_LEVEL;
+    instance->wireframe = level == 0 ? base->display_wireframes[0] : Dense_Wireframe(base, level, 0);
+    Object_Update_Vertices(instance);
+}
+
+void Object_Update_Vertices(ObjectInstance *instance) {
+    Wireframe *wire = instance->wireframe;
+    const Transformation *t = &instance->transform;
+    int type = instance->base ? (int)instance->base->type : -1;
+    SpeciesPatch *patch = NULL;
+    if ((type == bezier_obj || type == triangle_obj) && instance->species)
+        patch = (SpeciesPatch *)instance->species;
+
+    instance->num_vertices = wire->num_vertices;
+    instance->num_real_vertices = wire->num_real_vertices;
+    free(instance->world_vertices);
+    free(instance->view_vertices);
+    instance->world_vertices = New(Vector, instance->num_vertices);
+    instance->view_vertices = New(ViewVertex, instance->num_vertices);
+    // Zeroed so that nothing reads stale screen positions before the next projection.
+    if (instance->view_vertices)
+        memset(instance->view_vertices, 0, sizeof(ViewVertex) * (size_t)instance->num_vertices);
+
+    Vector *world = instance->world_vertices;
+    int n = instance->num_vertices;
+    if (type == torus_obj && instance->species) {
+        Torus_Compute_Vertices(world, n, *(double *)instance->species);
+        for (int i = 0; i < n; i++) world[i] = TPoint(*t, world[i]);
+    } else if (patch) {
+        // The control points, not the shared base wireframe, define the shape.
+        patch->compute_vertices(instance, world, instance->num_real_vertices, n);
+        for (int i = 0; i < n; i++) world[i] = TPoint(*t, world[i]);
+    } else {
+        for (int i = 0; i < n; i++) world[i] = TPoint(*t, wire->vertices[i]);
+    }
+
+    instance->num_faces = wire->num_faces;
+    free(instance->face_normals);
+    instance->face_normals = New(Vector, instance->num_faces);
+    if (instance->num_faces == 0) return;
+    if (patch && type == bezier_obj) {
+        patch->face_normals(instance, instance->face_normals);
+        return;
+    }
+    const Matrix &inv = instance->inverse;
+    for (int f = 0; f < instance->num_faces; f++) {
+        Vector o = wire->faces[f].normal;
+        if (patch && f == 0) patch->face_normals(instance, &o);  // triangle: from its control points
+        Vector w = Vec(inv.x.x * o.x + inv.y.x * o.y + inv.z.x * o.z,
+                       inv.x.y * o.x + inv.y.y * o.y + inv.z.y * o.z,
+                       inv.x.z * o.x + inv.y.z * o.y + inv.z.z * o.z);
+        // A zero inverse leaves nothing to scale: use the program's degenerate normal.
+        instance->face_normals[f] = VZero(w) ? Vec(1, 0, 0) : VScale(1.0 / VMod(w), w);
+    }
+}
+
+static void Change_Selected_Levels(WindowInfo *window, int step) {
+    for (InstanceListElmt *e = window->selected; e; e = e->next)
+        Set_Instance_Dense_Level(e->instance, Instance_Dense_Level(e->instance) + step);
+    // Without a view there is nothing to project the new vertices into.
+    if (window->view_widget == NULL) return;
+    Redraw_View(window, window->selected, 1);
+    Update_Screen_Bounds(window->selected);
+}
+
+void Dense_Wire_Selection(WindowInfo *window) { Change_Selected_Levels(window, 1); }
+
+void Thin_Wire_Selection(WindowInfo *window) { Change_Selected_Levels(window, -1); }

@@ -1,0 +1,86 @@
+// The matrix routines that are real functions; all other vector arithmetic is
+// inline in geometry.h.
+#include "objects/geometry.h"
+
+#include <string.h>
+
+Matrix Matrix_Multiply(Matrix a, Matrix b) {
+    // Arguments are copies, so the caller may store the result over either one.
+    const Vector *ar[3] = {&a.x, &a.y, &a.z};
+    const Vector *br[3] = {&b.x, &b.y, &b.z};
+    Matrix r;
+    Vector *rr[3] = {&r.x, &r.y, &r.z};
+    for (int i = 0; i < 3; i++) {
+        for (int j = 0; j < 3; j++) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; k++) sum += VComp(*ar[i], k) * VComp(*br[k], j);
+            *VCompPtr(rr[i], j) = sum;
+        }
+    }
+    return r;
+}
+
+Matrix4 Matrix4_Multiply(Matrix4 a, Matrix4 b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; i++) {
+        for (int j = 0; j < 4; j++) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; k++) sum += a.element[i][k] * b.element[k][j];
+            r.element[i][j] = sum;
+        }
+    }
+    return r;
+}
+
+Matrix Matrix_Invert(Matrix m) {
+    double m00 = m.x.x, m01 = m.x.y, m02 = m.x.z;
+    double m10 = m.y.x, m11 = m.y.y, m12 = m.y.z;
+    double m20 = m.z.x, m21 = m.z.y, m22 = m.z.z;
+
+    double c0 = m11 * m22 - m12 * m21;
+    double c1 = m01 * m22 - m02 * m21;
+    double c2 = m01 * m12 - m02 * m11;
+    double d = m00 * c0 - m10 * c1 + m20 * c2;
+
+    Matrix r;
+    if (d > -EPSILON && d < EPSILON) {
+        // The all-zero matrix is how callers recognise a singular one.
+        memset(&r, 0, sizeof(r));
+        return r;
+    }
+    r.x = Vec(c0 / d, -c1 / d, c2 / d);
+    r.y = Vec((m12 * m20 - m10 * m22) / d, (m00 * m22 - m02 * m20) / d, (m02 * m10 - m00 * m12) / d);
+    r.z = Vec((m10 * m21 - m11 * m20) / d, (m01 * m20 - m00 * m21) / d, (m00 * m11 - m01 * m10) / d);
+    return r;
+}
+
+int Points_Are_Collinear(double x1, double y1, double z1, double x2, double y2, double z2,
+                         double x3, double y3, double z3) {
+    Vector u = Vec(x1 - x2, y1 - y2, z1 - z2);
+    Vector w = Vec(x1 - x3, y1 - y3, z1 - z3);
+    Vector c = VCross(u, w);
+    if (!DZero(c.x) || !DZero(c.y) || !DZero(c.z)) return 0;
+    return VMod2(c) < EPSILON_SQ ? 1 : 0;
+}
+
+void Rotation_From_Angles(Vector angles, Matrix *result) {
+    const double to_radians = 3.141592653589793 / 180.0;
+    double ax = angles.x * to_radians, ay = angles.y * to_radians, az = angles.z * to_radians;
+    double cx = cos(ax), sx = sin(ax);
+    double cy = cos(ay), sy = sin(ay);
+    double cz = cos(az), sz = sin(az);
+
+    Matrix rx, ry, rz;
+    rx.x = Vec(1, 0, 0);
+    rx.y = Vec(0, cx, -sx);
+    rx.z = Vec(0, sx, cx);
+    ry.x = Vec(cy, 0, sy);
+    ry.y = Vec(0, 1, 0);
+    ry.z = Vec(-sy, 0, cy);
+    rz.x = Vec(cz, -sz, 0);
+    rz.y = Vec(sz, cz, 0);
+    rz.z = Vec(0, 0, 1);
+
+    // Turned about x first, then y, then z.
+    *result = Matrix_Multiply(rz, Matrix_Multiply(ry, rx));
+}

@@ -1,0 +1,462 @@
+#include "objects/instances.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "app/globals.h"
+#include "app/layers.h"
+#include "edit/constraint_types.h"
+#include "edit/features.h"
+#include "objects/base_objects.h"
+#include "objects/bezier.h"
+#include "objects/dependencies.h"
+#include "objects/torus.h"
+#include "objects/triangle.h"
+#include "objects/utils.h"
+#include "seams/model.h"
+#include "view/viewport.h"
+
+// ---- names ----
+
+char *Numbered_Name(const char *stem, int number) {
+    if (!stem) stem = "";
+    char digits[16];
+    snprintf(digits, sizeof(digits), "%d", number);
+    size_t stem_length = strlen(stem), digit_length = strlen(digits);
+    // stem + '_' + digits + NUL, plus the program's customary spare byte.
+    if (stem_length > SIZE_MAX - digit_length - 3) Emergency_Save(0);
+    char *name = (char *)Alloc_Or_Exit(stem_length + digit_length + 3);
+    memcpy(name, stem, stem_length);
+    name[stem_length] = '_';
+    memcpy(name + stem_length + 1, digits, digit_length + 1);
+    return name;
+}
+
+char *Default_Object_Name(const char *pattern, int number) {
+    if (!pattern) pattern = "";
+    const char *hole = strstr(pattern, "%d");
+    if (!hole) return Numbered_Name(pattern, number);
+    char digits[16];
+    snprintf(digits, sizeof(digits), "%d", number);
+    size_t before = (size_t)(hole - pattern), after = strlen(hole + 2), digit_length = strlen(digits);
+    if (before > SIZE_MAX - after - digit_length - 2) Emergency_Save(0);
+    char *name = (char *)Alloc_Or_Exit(before + digit_length + after + 2);
+    memcpy(name, pattern, before);
+    memcpy(name + before, digits, digit_length);
+    memcpy(name + before + digit_length, hole + 2, after + 1);
+    return name;
+}
+
+char *Replace_String(char **field, const char *text) {
+    if (!field) return NULL;
+    free(*field);
+    *field = Strdup_Or_Exit(text ? text : "");
+    scene_changed = 1;
+    return *field;
+}
+
+// ---- creation ----
+
+static Vector *Copy_Face_Normals(Wireframe *wireframe) {
+    Vector *normals = New(Vector, wireframe->num_faces);
+    for (int i = 0; i < wireframe->num_faces; i++) normals[i] = wireframe->faces[i].normal;
+    return normals;
+}
+
+ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
+    if (!base) return NULL;
+    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) object_counts[base->type]++;
+
+    ObjectInstance *instance = New(ObjectInstance, 1);
+    memset(instance, 0, sizeof(*instance));
+    instance->name = Strdup_Or_Exit(name ? name : "");
+    Add_Instance_To_Base(instance, base);
+    instance->wireframe = base->display_wireframes[0];
+    instance->transform = TIdentity();
+    instance->inverse = MIdentity();
+    instance->aliases = NULL;
+    instance->lod = NULL;
+    instance->layer = 0;
+    Layer_Add_Instance(NULL, 0, instance);
+
+    Wireframe *wire = instance->wireframe;
+    instance->num_vertices = wire->num_vertices;
+    instance->num_real_vertices = wire->num_real_vertices;
+    instance->num_faces = wire->num_faces;
+    instance->world_vertices = New(Vector, wire->num_vertices);
+    if (wire->num_vertices)
+        memcpy(instance->world_vertices, wire->vertices, sizeof(Vector) * (size_t)wire->num_vertices);
+    instance->view_vertices = New(ViewVertex, wire->num_vertices);
+    if (wire->num_vertices)
+        memset(instance->view_vertices, 0, sizeof(ViewVertex) * (size_t)wire->num_vertices);
+    instance->face_normals = Copy_Face_Normals(wire);
+
+    instance->dependents = NULL;
+    instance->num_dependents = 0;
+    instance->flags = 0;
+    instance->visit_mark = 0;
+
+    if (base->create_features) base->create_features(instance);
+    return instance;
+}
+
+void Create_Generic_Features(ObjectInstance *instance) {
+    instance->attributes = New_Attributes(NULL, 1);
+    instance->num_features = 4;
+    instance->features = New(Feature, 4);
+    memset(instance->features, 0, sizeof(Feature) * 4);
+    Origin_Feature_Create(instance->features + ORIGIN_FEATURE);
+    Major_Axis_Feature_Create(instance->features + MAJOR_FEATURE, 0, 0, 1);
+    Minor_Axis_Feature_Create(instance->features + MINOR_FEATURE, 1, 0, 0);
+
+    // A reference vertex beyond the wireframe (a user base's maker may give
+    // any number) falls back to the centre, the last vertex.
+    int reference = instance->base ? instance->base->reference_vertex : 0;
+    if (reference < 0 || reference >= instance->num_vertices) reference = instance->num_vertices - 1;
+    Vector point = reference >= 0 ? instance->world_vertices[reference] : Vec(0, 0, 0);
+    Feature *scale = instance->features + SCALE_FEATURE;
+    switch (instance->base ? (int)instance->base->type : -1) {
+    case cone_obj: Cone_Radius_Feature_Create(scale, instance, point); break;
+    case cylinder_obj: Cylinder_Radius_Feature_Create(scale, instance, point); break;
+    case plane_obj:
+    case triangle_obj:
+    case bezier_obj: Scale_Feature_Create(scale, point); break;
+    default: Uniform_Scale_Feature_Create(scale, point); break;
+    }
+    instance->drag_callback = Generic_Drag_Callback;
+    instance->update_callback = Generic_Update_Callback;
+}
+
+void Generic_Destroy_Attributes(ObjectInstance *instance) {
+    if (!instance || !instance->attributes) return;
+    Free_Attributes(instance->attributes);
+    free(instance->attributes);
+    instance->attributes = NULL;
+}
+
+// ---- copying ----
+
+static void Free_Constraint_Array(Feature *feature) {
+    for (int c = 0; c < feature->num_constraints; c++) {
+        free(feature->constraints[c].name);
+        free(feature->constraints[c].specs);
+    }
+    free(feature->constraints);
+    feature->constraints = NULL;
+    feature->num_constraints = 0;
+}
+
+static bool Names_Object(const ReferenceSpec &spec) {
+    return spec.kind == REFERENCE || spec.kind == VERTEX || spec.kind == PARAMETER;
+}
+
+// The copy's feature takes the source feature's constraints, each with its
+// own name and reference points; references to the source name the copy.
+static void Copy_Feature_Constraints(ObjectInstance *source, ObjectInstance *copy,
+                                     const Feature *from, Feature *to) {
+    Free_Constraint_Array(to);
+    if (from->num_constraints <= 0) return;
+    to->num_constraints = from->num_constraints;
+    to->constraints = New(Constraint, from->num_constraints);
+    for (int c = 0; c < from->num_constraints; c++) {
+        Constraint *dest = to->constraints + c;
+        *dest = from->constraints[c];
+        dest->name = Strdup_Or_Exit(from->constraints[c].name);
+        dest->specs = NULL;
+        if (dest->num_specs > 0) {
+            dest->specs = New(ReferenceSpec, dest->num_specs);
+            memcpy(dest->specs, from->constraints[c].specs, sizeof(ReferenceSpec) * (size_t)dest->num_specs);
+        } else {
+            dest->num_specs = 0;
+        }
+        for (int s = 0; s < dest->num_specs; s++) {
+            ReferenceSpec &spec = dest->specs[s];
+            if (!Names_Object(spec) || !spec.target.instance) continue;
+            if (spec.target.instance == source)
+                spec.target.instance = copy;
+            else
+                Add_Dependency(spec.target.instance, copy);
+        }
+    }
+}
+
+static void Copy_Features(ObjectInstance *source, ObjectInstance *copy) {
+    Remove_All_References(copy);
+    // Same base, so normally the same slots; make them match whatever happened to the source.
+    if (copy->num_features > source->num_features) {
+        for (int f = source->num_features; f < copy->num_features; f++)
+            Free_Constraint_Array(copy->features + f);
+        copy->num_features = source->num_features;
+    } else if (copy->num_features < source->num_features) {
+        copy->features = More(copy->features, Feature, source->num_features);
+        memset(copy->features + copy->num_features, 0,
+               sizeof(Feature) * (size_t)(source->num_features - copy->num_features));
+        copy->num_features = source->num_features;
+    }
+    for (int f = 0; f < source->num_features; f++) {
+        Feature *to = copy->features + f;
+        const Feature *from = source->features + f;
+        to->cls = from->cls;
+        to->location = from->location;
+        to->state = from->state;
+        Copy_Feature_Constraints(source, copy, from, to);
+    }
+}
+
+ObjectInstance *Copy_Instance(ObjectInstance *source) {
+    if (!source || !source->base) return NULL;
+    BaseObject *base = source->base;
+    char *name = Numbered_Name(source->name, object_counts[base->type]);
+    ObjectInstance *copy = Create_Instance(base, name);
+    free(name);
+
+    if (source->wireframe != copy->wireframe) {
+        copy->wireframe = source->wireframe;
+        copy->num_vertices = source->num_vertices;
+        copy->num_real_vertices = source->num_real_vertices;
+        copy->num_faces = source->num_faces;
+        free(copy->world_vertices);
+        free(copy->view_vertices);
+        free(copy->face_normals);
+        copy->world_vertices = New(Vector, copy->num_vertices);
+        copy->view_vertices = New(ViewVertex, copy->num_vertices);
+        copy->face_normals = New(Vector, copy->num_faces);
+    }
+
+    copy->transform = source->transform;
+    copy->inverse = source->inverse;
+    if (source->attributes) {
+        if (!copy->attributes) copy->attributes = New(Attributes, 1);
+        Free_Attributes(copy->attributes);
+        Copy_Attributes(copy->attributes, source->attributes);
+    }
+    if (source->aliases) {
+        copy->aliases = New(char *, NUM_TARGETS);
+        for (int i = 0; i < NUM_TARGETS; i++)
+            copy->aliases[i] = source->aliases[i] ? Strdup_Or_Exit(source->aliases[i]) : NULL;
+    }
+    if (source->lod) {
+        copy->lod = New(LOD, 1);
+        copy->lod->count = source->lod->count > 0 ? source->lod->count : 0;
+        copy->lod->levels = New(float, copy->lod->count);
+        if (copy->lod->count)
+            memcpy(copy->lod->levels, source->lod->levels, sizeof(float) * (size_t)copy->lod->count);
+    }
+
+    if (copy->num_vertices) {
+        memcpy(copy->world_vertices, source->world_vertices, sizeof(Vector) * (size_t)copy->num_vertices);
+        memcpy(copy->view_vertices, source->view_vertices, sizeof(ViewVertex) * (size_t)copy->num_vertices);
+    }
+    if (copy->num_faces)
+        memcpy(copy->face_normals, source->face_normals, sizeof(Vector) * (size_t)copy->num_faces);
+
+    Copy_Features(source, copy);
+
+    switch (base->type) {
+    case torus_obj:
+        if (source->species && copy->species) Torus_Copy(source, copy);
+        break;
+    case triangle_obj:
+        if (source->species && copy->species) Triangle_Copy(source, copy);
+        break;
+    case bezier_obj:
+        if (source->species && copy->species) Bezier_Copy_Points(source, copy);
+        break;
+    default: break;
+    }
+
+    if (source->layer != 0) {
+        Layer_Remove_Instance(NULL, 0, copy);
+        copy->layer = source->layer;
+        Layer_Add_Instance(NULL, source->layer, copy);
+    }
+    return copy;
+}
+
+InstanceList Copy_Instance_Group(InstanceList sources) {
+    InstanceList copies = NULL;
+    HashTable table = Hash_Create();
+    for (InstanceList node = sources; node; node = node->next) {
+        ObjectInstance *copy = Copy_Instance(node->instance);
+        if (!copy) continue;
+        Insert_Element(&copies, copy);
+        Hash_Insert(table, (HashKey)node->instance, copy);
+    }
+    for (InstanceList node = copies; node; node = node->next) {
+        ObjectInstance *copy = node->instance;
+        for (int f = 0; f < copy->num_features; f++) {
+            Feature *feature = copy->features + f;
+            for (int c = 0; c < feature->num_constraints; c++) {
+                Constraint *constraint = feature->constraints + c;
+                for (int s = 0; s < constraint->num_specs; s++) {
+                    ReferenceSpec *spec = constraint->specs + s;
+                    if (!Names_Object(*spec) || !spec->target.instance) continue;
+                    HashValue other = Hash_Get(table, (HashKey)spec->target.instance);
+                    if (other == HASH_NOT_FOUND) continue;
+                    Remove_Dependency(spec, copy);
+                    spec->target.instance = (ObjectInstance *)other;
+                    Add_Dependency((ObjectInstance *)other, copy);
+                }
+            }
+        }
+    }
+    Hash_Free(table);
+    return copies;
+}
+
+// ---- transforming ----
+
+static Vector Inverse_Transpose_Apply(const Matrix &inv, Vector n) {
+    return Vec(inv.x.x * n.x + inv.y.x * n.y + inv.z.x * n.z,
+               inv.x.y * n.x + inv.y.y * n.y + inv.z.y * n.z,
+               inv.x.z * n.x + inv.y.z * n.y + inv.z.z * n.z);
+}
+
+int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) {
+    if (!instance) return 0;
+    Transformation old = instance->transform;
+    Matrix old_inverse = instance->inverse;
+
+    if (replace) {
+        instance->transform = t;
+    } else {
+        instance->transform.matrix = Matrix_Multiply(t.matrix, old.matrix);
+        instance->transform.displacement = VAdd(t.displacement, old.displacement);
+    }
+    instance->inverse = Matrix_Invert(instance->transform.matrix);
+    const Matrix &inv = instance->inverse;
+    if (VZero(inv.x) && VZero(inv.y) && VZero(inv.z)) {
+        instance->transform = old;
+        instance->inverse = old_inverse;
+        return 0;
+    }
+
+    const Transformation &tr = instance->transform;
+    int type = instance->base ? (int)instance->base->type : -1;
+    SpeciesPatch *patch = (type == triangle_obj || type == bezier_obj) ? (SpeciesPatch *)instance->species : NULL;
+    Vector *world = instance->world_vertices;
+    int n = instance->num_vertices;
+    if (type == torus_obj && instance->species) {
+        Torus_Compute_Vertices(world, n, *(double *)instance->species);
+        for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
+    } else if (patch) {
+        patch->compute_vertices(instance, world, instance->num_real_vertices, n);
+        for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
+    } else {
+        for (int i = 0; i < n; i++) world[i] = TPoint(tr, instance->wireframe->vertices[i]);
+    }
+
+    if (type == bezier_obj && patch) {
+        if (instance->num_faces) patch->face_normals(instance, instance->face_normals);
+    } else if (type == triangle_obj && patch) {
+        if (instance->num_faces) {
+            Vector normal;
+            patch->face_normals(instance, &normal);
+            instance->face_normals[0] = Inverse_Transpose_Apply(inv, normal);
+        }
+    } else {
+        for (int i = 0; i < instance->num_faces; i++)
+            instance->face_normals[i] = Inverse_Transpose_Apply(inv, instance->wireframe->faces[i].normal);
+    }
+    return 1;
+}
+
+// ---- attributes ----
+
+void Modify_Attributes(ObjectInstance *instance, Attributes *tmpl, int mask) {
+    if (!instance || !instance->attributes || !tmpl) return;
+    Attributes *a = instance->attributes;
+    a->defined = tmpl->defined;
+    a->use_target_text = tmpl->use_target_text;
+    if (mask & ModSurface) {
+        a->colour = tmpl->colour;
+        a->diffuse = tmpl->diffuse;
+        a->specular = tmpl->specular;
+        a->specular_power = tmpl->specular_power;
+        a->reflect = tmpl->reflect;
+        a->transparency = tmpl->transparency;
+        a->refraction = tmpl->refraction;
+    }
+    if (mask & ModTargetText) {
+        int target = target_renderer;
+        if (target >= 0 && target < LastTarget && a != tmpl) {
+            free(a->target_text[target]);
+            a->target_text[target] = tmpl->target_text[target];
+            tmpl->target_text[target] = NULL;
+        }
+        a->open = tmpl->open;
+        a->transform_texture = tmpl->transform_texture;
+    }
+    if (mask & ModLightIntensity) a->intensity = tmpl->intensity;
+    if (mask & ModSpotlight) {
+        a->radius = tmpl->radius;
+        a->tightness = tmpl->tightness;
+        a->invert = tmpl->invert;
+    }
+    if (mask & ModArealight) {
+        a->samples_x = tmpl->samples_x;
+        a->samples_y = tmpl->samples_y;
+        a->jitter = tmpl->jitter;
+    }
+    scene_changed = 1;
+}
+
+// ---- freeing ----
+
+void Free_Features(ObjectInstance *instance) {
+    if (!instance) return;
+    for (int f = 0; f < instance->num_features; f++) Free_Constraint_Array(instance->features + f);
+    free(instance->features);
+    instance->features = NULL;
+    instance->num_features = 0;
+}
+
+void Free_Instance(ObjectInstance *instance) {
+    if (!instance) return;
+    Remove_Instance_From_Base(instance);
+
+    if (instance->aliases) {
+        for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
+        free(instance->aliases);
+        instance->aliases = NULL;
+    }
+    if (instance->lod) {
+        free(instance->lod->levels);
+        free(instance->lod);
+        instance->lod = NULL;
+    }
+
+    Remove_All_References(instance);
+    // Each conversion removes the dependent's whole entry, so walk from the end.
+    for (int i = instance->num_dependents - 1; i >= 0; i--) {
+        if (i >= instance->num_dependents) i = instance->num_dependents - 1;
+        if (i < 0) break;
+        Convert_References_To(instance->dependents[i].instance, instance);
+    }
+    // A list left by counts out of step is dropped rather than left pointing here.
+    free(instance->dependents);
+    instance->dependents = NULL;
+    instance->num_dependents = 0;
+
+    Layer_Remove_Instance(NULL, instance->layer, instance);
+
+    free(instance->name);
+    free(instance->world_vertices);
+    free(instance->view_vertices);
+    free(instance->face_normals);
+    Free_Features(instance);
+
+    if (instance->base && instance->base->destroy_features)
+        instance->base->destroy_features(instance);
+    else
+        Generic_Destroy_Attributes(instance);
+    free(instance);
+}
+
+InstanceList Displayed_Instances(InstanceList list) {
+    InstanceList result = NULL;
+    for (; list; list = list->next)
+        if (list->instance->flags & DISPLAYED) Insert_Element(&result, list->instance);
+    return result;
+}

@@ -1,0 +1,53 @@
+// Object instances: creation with the base's features, the generic features,
+// copying (with the retargeting of references inside a copied group),
+// transforming, masked attribute changes and freeing.
+#ifndef KIVO_OBJECTS_INSTANCES_H
+#define KIVO_OBJECTS_INSTANCES_H
+
+#include "app/attributes.h"
+#include "objects/containers.h"
+#include "objects/objects.h"
+
+// A new instance of the base on layer 0 with the identity transformation,
+// counted in object_counts; its features come from the base's create method.
+ObjectInstance *Create_Instance(BaseObject *base, const char *name);
+// create_features of the generic bases: attributes from the defaults, origin,
+// major and minor axes and the type's scaling feature, generic methods.
+void Create_Generic_Features(ObjectInstance *instance);
+// destroy_features of the generic bases: frees the attributes' texts and record.
+void Generic_Destroy_Attributes(ObjectInstance *instance);
+
+// A duplicate named "<source>_<count>"; references to the source itself name
+// the copy, and the copy depends on every other object its constraints name.
+ObjectInstance *Copy_Instance(ObjectInstance *source);
+// Copies every instance of the list (in list order) as one group: a copy's
+// references to another member of the group are redirected to that member's
+// copy, references to outside objects are kept. Returns the new list of copies,
+// each put first (reverse order). The caller owns the list and the copies.
+InstanceList Copy_Instance_Group(InstanceList sources);
+
+// 1 when the instance has the new transformation (replacing, or composed with,
+// the old one) and recomputed world data; 0 (nothing changed) when singular.
+int Transform_Instance(ObjectInstance *instance, Transformation transform, int replace);
+// Copies the groups of template named by mask into the instance's attributes
+// (defined and use_target_text always); marks the scene changed. With
+// ModTargetText the instance takes over template's text of the current target.
+void Modify_Attributes(ObjectInstance *instance, Attributes *template_attributes, int mask);
+// Frees *field, stores a private copy of text there, marks the scene changed.
+char *Replace_String(char **field, const char *text);
+// Frees every feature's constraints and the feature array (no dependency bookkeeping).
+void Free_Features(ObjectInstance *instance);
+// Detaches the instance from its base, references, dependents and layer, and
+// frees it with everything it owns. The caller has taken it off its lists.
+void Free_Instance(ObjectInstance *instance);
+// New list of the DISPLAYED instances of the list, each put first.
+InstanceList Displayed_Instances(InstanceList list);
+
+// "%s_%d" of any length, in a new string (strlen + 2 bytes) owned by the caller.
+char *Numbered_Name(const char *stem, int number);
+// A default name from a pattern such as "Cube_%d": the first "%d" is replaced
+// by the number (the pattern is never used as a format); a pattern without
+// one gives "<pattern>_<n>".
+char *Default_Object_Name(const char *pattern, int number);
+
+#endif

@@ -1,0 +1,72 @@
+// Triangle objects: the three corners are control points the user drags.
+#include "objects/triangle.h"
+
+#include <stdlib.h>
+
+#include "edit/constraint_types.h"
+#include "edit/features.h"
+#include "objects/instances.h"
+#include "objects/utils.h"
+#include "seams/dense.h"
+
+void Triangle_Create_Features(ObjectInstance *instance) {
+    Create_Generic_Features(instance);
+
+    SpeciesPatch *patch = New(SpeciesPatch, 1);
+    patch->count = 3;
+    patch->control_points = New(Vector, 3);
+    patch->control_points[0] = Vec(0, 0, 0);
+    patch->control_points[1] = Vec(0.5, 0.7071067811865476, 0);
+    patch->control_points[2] = Vec(1, 0, 0);
+    patch->compute_vertices = Triangle_Compute_Vertices;
+    patch->face_normals = Triangle_Normal;
+    patch->full_normals = Triangle_Normal;
+    instance->species = patch;
+
+    // Slot 4 stays empty so that control point k is always feature 5 + k.
+    instance->num_features += 4;
+    instance->features = More(instance->features, Feature, instance->num_features);
+    Clear_Feature(&instance->features[RADIUS_FEATURE]);
+    for (int k = 0; k < 3; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
+
+    instance->update_callback = Control_Points_Update_Callback;
+    instance->drag_callback = Control_Points_Drag_Callback;
+}
+
+void Triangle_Destroy(ObjectInstance *instance) {
+    SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+    if (patch) {
+        free(patch->control_points);
+        free(patch);
+        instance->species = NULL;
+    }
+    Generic_Destroy_Attributes(instance);
+}
+
+void Triangle_Copy(ObjectInstance *src, ObjectInstance *dest) {
+    SpeciesPatch *from = (SpeciesPatch *)src->species;
+    SpeciesPatch *to = (SpeciesPatch *)dest->species;
+    if (from == NULL || to == NULL) return;
+    for (int k = 0; k < 3 && k < from->count && k < to->count; k++)
+        to->control_points[k] = from->control_points[k];
+}
+
+void Triangle_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real, int num_total) {
+    (void)num_real;
+    const Vector *cp = ((SpeciesPatch *)instance->species)->control_points;
+    out[0] = cp[0];
+    out[1] = cp[1];
+    out[2] = cp[2];
+    if (num_total > 3) out[3] = Vec(0, 0, 0);
+}
+
+void Triangle_Normal(ObjectInstance *instance, Vector *out) {
+    const Vector *cp = ((SpeciesPatch *)instance->species)->control_points;
+    Vector n = VCross(VSub(cp[2], cp[0]), VSub(cp[1], cp[0]));
+    out[0] = VZero(n) ? Vec(1, 0, 0) : VScale(1.0 / VMod(n), n);
+}
+
+void Triangle_Normal(ObjectInstance *instance, Vector *out, int num_normals) {
+    (void)num_normals;
+    Triangle_Normal(instance, out);
+}

@@ -1,0 +1,21 @@
+// Triangle objects: three control points in a SpeciesPatch.
+#ifndef KIVO_OBJECTS_TRIANGLE_H
+#define KIVO_OBJECTS_TRIANGLE_H
+
+#include "objects/objects.h"
+
+// create_features of the triangle base: generic features, the patch with the
+// default points, an empty slot 4 and control-point features in slots 5-7.
+void Triangle_Create_Features(ObjectInstance *instance);
+// destroy_features: frees the patch, then the attributes.
+void Triangle_Destroy(ObjectInstance *instance);
+// Copies the control points into dest's own patch.
+void Triangle_Copy(ObjectInstance *src, ObjectInstance *dest);
+// Writes the three corners, and the centre when num_total > 3.
+void Triangle_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real, int num_total);
+// The triangle's unit normal in object coordinates into out[0]; (1,0,0) when
+// degenerate. The second form serves as full_normals (num_normals unused).
+void Triangle_Normal(ObjectInstance *instance, Vector *out);
+void Triangle_Normal(ObjectInstance *instance, Vector *out, int num_normals);
+
+#endif

@@ -1,0 +1,299 @@
+#include "objects/user_bases.h"
+
+#include <stdlib.h>
+
+#include "csg/csg_types.h"
+#include "model_test_fixture.h"
+#include "objects/density.h"
+#include "objects/triangulate.h"
+#include "objects/unit_wireframes.h"
+#include "seams/model.h"
+
+namespace {
+
+using UserBasesTest = ModelTest;
+
+static CSGNode *Leaf(ObjectInstance *instance) {
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->op = LEAF;
+    node->instance = instance;
+    return node;
+}
+
+static CSGNode *Union(CSGNode *left, CSGNode *right) {
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->op = UNION;
+    node->left = left;
+    node->right = right;
+    left->parent = right->parent = node;
+    return node;
+}
+
+// A CSG base of the union of a new cube and a new sphere, with one level of
+// triangulated wireframes and no display wireframes of its own.
+static BaseObject *Make_CSG_Base(const char *name, ObjectInstance **leaves = NULL) {
+    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "leaf cube");
+    ObjectInstance *sphere = Create_Instance(base_objects[sphere_obj], "leaf sphere");
+    if (leaves) {
+        leaves[0] = cube;
+        leaves[1] = sphere;
+    }
+    Wireframe **triangulated = New(Wireframe *, 1);
+    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    return Add_CSG_Base(Union(Leaf(cube), Leaf(sphere)), name, 0, triangulated, NULL, 0, 0);
+}
+
+static InstanceList Members(int n) {
+    InstanceList list = NULL;
+    for (int i = 0; i < n; i++) Append_Element(&list, Create_Instance(base_objects[cone_obj], "member"));
+    return list;
+}
+
+TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
+    scene_changed = 0;
+    BaseObject *csg = Make_CSG_Base("Blob");
+    ASSERT_NE(csg, nullptr);
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(base_objects[12], csg);
+    EXPECT_EQ(csg->type, csg_obj);
+    EXPECT_STREQ(csg->name, "Blob");
+    EXPECT_EQ(csg->create_features, Create_Generic_Features);
+    EXPECT_EQ(csg->destroy_features, Generic_Destroy_Attributes);
+    EXPECT_EQ(csg->max_instances, 1);
+    EXPECT_EQ(num_csg_bases, 1);
+    // Without display wireframes each level shows the simplified triangulated one.
+    Wireframe *shown = csg->display_wireframes[0];
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, csg->triangulated_wireframes[0]);
+    EXPECT_NE(shown->edges, nullptr);
+    EXPECT_LT(shown->num_faces, csg->triangulated_wireframes[0]->num_faces);
+    // The tree got its boxes.
+    CSGNode *root = (CSGNode *)csg->tree;
+    EXPECT_LE(root->bounds.min.x, root->bounds.max.x);
+
+    Wireframe *wire = Cube_Base_Wireframe();
+    BaseObject *w = Add_Wireframe_Base("Mesh", wire, NULL, 3);
+    EXPECT_EQ(w->type, wireframe_obj);
+    EXPECT_EQ(w->display_wireframes[0], wire);
+    EXPECT_NE(wire->edges, nullptr);
+    EXPECT_EQ(w->reference_vertex, 3);
+    ASSERT_NE(w->triangulated_wireframes[0], nullptr);
+    EXPECT_EQ(num_wireframe_bases, 1);
+
+    InstanceList members = Members(2);
+    Wireframe *agg_wire = Cube_Base_Wireframe();
+    Wireframe *agg_tri = Triangulate_Wireframe(agg_wire);
+    BaseObject *agg = Add_Aggregate_Base(members, "Group", agg_wire, agg_tri, 0);
+    AggregateData *data = (AggregateData *)agg->tree;
+    EXPECT_EQ(data->members, members);
+    EXPECT_EQ(agg->triangulated_wireframes[0], agg_tri);
+    EXPECT_DOUBLE_EQ(data->bounds.min.x, -1);
+    EXPECT_DOUBLE_EQ(data->bounds.max.z, 1);
+    EXPECT_EQ(num_aggregate_bases, 1);
+    EXPECT_EQ(num_base_objects, 15);
+
+    // Instances of a user base get the generic features.
+    ObjectInstance *obj = Make(12 + 1);  // the wireframe base
+    EXPECT_EQ(obj->num_features, 4);
+    EXPECT_EQ(Base_Type_Position(w), 0);
+}
+
+TEST_F(UserBasesTest, DeletingABaseInUseIsRefused) {
+    BaseObject *csg = Make_CSG_Base("Blob");
+    ObjectInstance *user = Own(Create_Instance(csg, "user"));
+    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 0);
+    EXPECT_EQ(Base_Table_Index(csg), 12);
+    EXPECT_EQ(user->flags & SELECTED, 0u);  // shown while the message was up, cleared after
+    EXPECT_EQ(num_csg_bases, 1);
+
+    BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
+    Own(Create_Instance(w, "mesh user"));
+    EXPECT_EQ(Delete_Wireframe_Base(NULL, w), 0);
+    EXPECT_EQ(Base_Table_Index(w), 13);
+
+    BaseObject *agg = Add_Aggregate_Base(Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
+    Own(Create_Instance(agg, "group user"));
+    EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 0);
+    EXPECT_EQ(Base_Table_Index(agg), 14);
+    EXPECT_EQ(Delete_User_Base(base_objects[cube_obj]), 0);  // built-ins are never deleted
+}
+
+TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
+    BaseObject *w0 = Add_Wireframe_Base("W0", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w1 = Add_Wireframe_Base("W1", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *csg = Make_CSG_Base("Between");
+    BaseObject *w2 = Add_Wireframe_Base("W2", Cube_Base_Wireframe(), NULL, 0);
+    EXPECT_EQ(Base_Type_Position(w1), 1);  // its picture's place in the chooser
+    EXPECT_EQ(Base_Type_Position(w2), 2);
+    scene_changed = 0;
+    EXPECT_EQ(Delete_Wireframe_Base(NULL, w1), 1);
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(num_wireframe_bases, 2);
+    EXPECT_EQ(num_base_objects, 15);
+    EXPECT_EQ(base_objects[12], w0);
+    EXPECT_EQ(base_objects[13], csg);
+    EXPECT_EQ(base_objects[14], w2);
+    EXPECT_EQ(Base_Type_Position(w2), 1);
+
+    // The CSG base goes with its tree and the tree's leaf objects.
+    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
+    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 1);
+    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(base_objects[sphere_obj]->num_instances, 0);
+    EXPECT_EQ(num_csg_bases, 0);
+
+    BaseObject *agg = Add_Aggregate_Base(Members(3), "Group", Cube_Base_Wireframe(), NULL, 0);
+    EXPECT_EQ(base_objects[cone_obj]->num_instances, 3);
+    EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 1);
+    EXPECT_EQ(base_objects[cone_obj]->num_instances, 0);
+    EXPECT_EQ(num_aggregate_bases, 0);
+}
+
+TEST_F(UserBasesTest, ModifyWithoutInstancesHandsTheTreeBack) {
+    ObjectInstance *leaves[2];
+    BaseObject *csg = Make_CSG_Base("Blob", leaves);
+    CSGNode *tree = (CSGNode *)csg->tree;
+    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 0), 1);
+    EXPECT_EQ(num_base_objects, 12);
+    EXPECT_EQ(num_csg_bases, 0);
+    // The leaves live on in the tree, which now belongs to the CSG window.
+    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
+    EXPECT_EQ(tree->left->instance, leaves[0]);
+    Free_CSG_Tree(tree, 1);
+}
+
+TEST_F(UserBasesTest, ModifyWithInstancesAsksAndRemembersTheBase) {
+    BaseObject *csg = Make_CSG_Base("Blob");
+    ObjectInstance *shown = Make(12, "shown");  // in the main window
+    ObjectInstance *leaf_only = Create_Instance(csg, "inside another tree");
+    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 0), 1);
+    EXPECT_EQ(Modify_Dialog_Base(), csg);
+    EXPECT_EQ(Base_Table_Index(csg), 12);  // still there while the dialog is up
+    EXPECT_NE(shown->flags & SELECTED, 0u);
+    EXPECT_NE(shown->flags & MARKED, 0u);
+    EXPECT_EQ(leaf_only->flags & MARKED, 0u);  // in no window
+    Modify_Base_Answer(MODIFY_CANCEL);
+    EXPECT_EQ(shown->flags & SELECTED, 0u);
+    EXPECT_NE(shown->flags & MARKED, 0u);  // Cancel leaves the marks
+    EXPECT_EQ(Modify_Dialog_Base(), nullptr);
+    Free_Instance(leaf_only);
+
+    // Only instances outside the windows: nothing to mark.
+    EXPECT_EQ(Mark_Base_Instances(base_objects[torus_obj]), 0);
+}
+
+TEST_F(UserBasesTest, ChangeAmongGenericBasesKeepsFeatures) {
+    ObjectInstance *obj = Make(cube_obj, "Changer");
+    Feature *features = obj->features;
+    Attributes *attributes = obj->attributes;
+    obj->flags = DISPLAYED | MARKED;
+    Change_Instance_Base(obj, base_objects[sphere_obj], 0, &main_window);
+    EXPECT_EQ(obj->base, base_objects[sphere_obj]);
+    EXPECT_EQ(obj->wireframe, base_objects[sphere_obj]->display_wireframes[0]);
+    EXPECT_EQ(obj->num_vertices, obj->wireframe->num_vertices);
+    EXPECT_EQ(obj->features, features);
+    EXPECT_EQ(obj->attributes, attributes);
+    EXPECT_EQ(obj->flags, (unsigned)DISPLAYED);
+    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(base_objects[sphere_obj]->num_instances, 1);
+    EXPECT_STREQ(obj->name, "Changer");
+}
+
+TEST_F(UserBasesTest, ChangeAcrossTypesRebuildsFeaturesAndTypeData) {
+    struct Step {
+        int type;
+        int num_features;
+        bool species;
+    };
+    // Round a cube through every kind of type data and back.
+    const Step steps[] = {{torus_obj, 5, true},    {bezier_obj, 21, true}, {triangle_obj, 8, true},
+                          {light_obj, 1, false},  {cube_obj, 4, false},   {torus_obj, 5, true},
+                          {cylinder_obj, 4, false}};
+    ObjectInstance *obj = Make(cube_obj, "Shifty");
+    ObjectInstance *other = Make(sphere_obj, "Other");
+    Add_Test_Constraint(obj, ORIGIN_FEATURE, {{REFERENCE, other}}, "Kept");
+    Transformation t = TIdentity();
+    t.displacement = Vec(0, 5, 0);
+    Transform_Instance(obj, t, 1);
+    Attributes *attributes = obj->attributes;
+    attributes->colour.red = 0.5f;
+
+    for (const Step &s : steps) {
+        SCOPED_TRACE(base_objects[s.type]->name);
+        Change_Instance_Base(obj, base_objects[s.type], 1, &main_window);
+        EXPECT_EQ(obj->base, base_objects[s.type]);
+        EXPECT_EQ(obj->num_features, s.num_features);
+        EXPECT_EQ(obj->species != NULL, s.species);
+        EXPECT_EQ(obj->attributes, attributes);
+        EXPECT_EQ(obj->num_vertices, obj->wireframe->num_vertices);
+        EXPECT_NEAR(obj->world_vertices[obj->num_vertices - 1].y, 5, 1e-12);
+        // The origin keeps its constraints where every type has one.
+        Feature *origin = obj->features + ORIGIN_FEATURE;
+        ASSERT_GT(origin->num_constraints, 0);
+        EXPECT_STREQ(origin->constraints[origin->num_constraints - 1].name, "Kept");
+        EXPECT_EQ(Dependent_Count(other, obj), 1);
+        if (s.type == torus_obj) {
+            EXPECT_EQ(*(double *)obj->species, 2.0);
+        }
+        if (s.type == triangle_obj) {
+            EXPECT_EQ(((SpeciesPatch *)obj->species)->count, 3);
+        }
+    }
+    EXPECT_FLOAT_EQ(obj->attributes->colour.red, 0.5f);
+}
+
+TEST_F(UserBasesTest, ChangeAwayFromControlPointsCutsReferencesToThem) {
+    ObjectInstance *tri = Make(triangle_obj, "Tri");
+    ObjectInstance *follower = Make(cube_obj, "Follower");
+    Add_Test_Constraint(follower, ORIGIN_FEATURE, {{VERTEX, tri}, {REFERENCE, tri}});
+    ASSERT_EQ(Dependent_Count(tri, follower), 2);
+    Change_Instance_Base(tri, base_objects[cube_obj], 0, &main_window);
+    Feature *origin = follower->features + ORIGIN_FEATURE;
+    Constraint *c = origin->constraints + origin->num_constraints - 1;
+    EXPECT_EQ(c->specs[0].kind, ABSOLUTE);  // a control point the cube no longer has
+    EXPECT_EQ(c->specs[0].target.instance, nullptr);
+    EXPECT_EQ(c->specs[1].kind, REFERENCE);  // a point in its frame still means something
+    EXPECT_EQ(c->specs[1].target.instance, tri);
+    EXPECT_EQ(Dependent_Count(tri, follower), 1);
+}
+
+TEST_F(UserBasesTest, ChangeOfBaseOfTheSelection) {
+    ObjectInstance *a = Make(cube_obj);
+    ObjectInstance *b = Make(cone_obj);
+    Set_Change_Base_Window(&main_window);
+    Change_Base_Chosen(NULL, base_objects[plane_obj]);  // empty selection: nothing
+    EXPECT_EQ(a->base, base_objects[cube_obj]);
+    Append_Element(&main_window.selected, a);
+    Append_Element(&main_window.selected, b);
+    Change_Base_Chosen(NULL, base_objects[plane_obj]);
+    EXPECT_EQ(a->base, base_objects[plane_obj]);
+    EXPECT_EQ(b->base, base_objects[plane_obj]);
+    ObjectInstance camera_like;
+    memset(&camera_like, 0, sizeof(camera_like));
+    Change_Instance_Base(&camera_like, base_objects[cube_obj], 0, NULL);  // no base: left alone
+    EXPECT_EQ(camera_like.base, nullptr);
+}
+
+TEST_F(UserBasesTest, SelectBaseInstancesSetsAndClears) {
+    ObjectInstance *a = Make(cone_obj);
+    ObjectInstance *b = Make(cone_obj);
+    ObjectInstance *c = Make(cube_obj);
+    Select_Base_Instances(base_objects[cone_obj], 1);
+    EXPECT_NE(a->flags & SELECTED, 0u);
+    EXPECT_NE(b->flags & SELECTED, 0u);
+    EXPECT_EQ(c->flags & SELECTED, 0u);
+    Select_Base_Instances(base_objects[cone_obj], 0);
+    EXPECT_EQ(a->flags & SELECTED, 0u);
+}
+
+TEST_F(UserBasesTest, CancelledExportWritesNothing) {
+    BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
+    Export_Base(NULL, w);  // the stand-in format dialog answers Cancel
+    Export_Base_As(w, FORMAT_CANCEL);
+    Export_Base_As(NULL, FORMAT_KIVO);
+    EXPECT_EQ(Base_Table_Index(w), 12);
+}
+
+}  // namespace
