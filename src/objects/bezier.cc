@@ -1,6 +1,7 @@
 // Bicubic Bezier patch objects. The sixteen control points are kept corners
 // first; the patch's own computations work in grid order.
 #include "objects/bezier.h"
+#include "objects/triangle.h"
 
 #include <stdlib.h>
 
@@ -68,36 +69,13 @@ Vector Weighted_Sum(const Vector grid[16], const double e[4], const double a[4])
 }  // namespace
 
 void Bezier_Create(ObjectInstance *instance) {
-    Create_Generic_Features(instance);
-
-    SpeciesPatch *patch = New(SpeciesPatch, 1);
-    patch->count = 16;
-    patch->control_points = New(Vector, 16);
-    for (int k = 0; k < 16; k++) patch->control_points[k] = Vec(default_patch[k][0], default_patch[k][1], 0.0);
-    patch->compute_vertices = Bezier_Compute_Vertices;
-    patch->face_normals = Bezier_Face_Normals;
-    patch->full_normals = Bezier_Vertex_Normals;
-    instance->species = patch;
-
-    // Slot 4 stays empty so that control point k is always feature 5 + k.
-    instance->num_features += 17;
-    instance->features = More(instance->features, Feature, instance->num_features);
-    Clear_Feature(&instance->features[RADIUS_FEATURE]);
-    for (int k = 0; k < 16; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
-
-    instance->update_callback = Control_Points_Update_Callback;
-    instance->drag_callback = Control_Points_Drag_Callback;
+    Vector points[16];
+    for (int k = 0; k < 16; k++) points[k] = Vec(default_patch[k][0], default_patch[k][1], 0.0);
+    Control_Point_Object_Create(instance, points, 16, Bezier_Compute_Vertices, Bezier_Face_Normals,
+                                Bezier_Vertex_Normals);
 }
 
-void Bezier_Destroy(ObjectInstance *instance) {
-    SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-    if (patch) {
-        free(patch->control_points);
-        free(patch);
-        instance->species = NULL;
-    }
-    Generic_Destroy_Attributes(instance);
-}
+void Bezier_Destroy(ObjectInstance *instance) { Control_Point_Object_Destroy(instance); }
 
 void Bezier_Copy_Points(ObjectInstance *src, ObjectInstance *dest) {
     SpeciesPatch *from = (SpeciesPatch *)src->species;

@@ -378,5 +378,7 @@ Wireframe *Sphere_Subdivide(int level, Wireframe *previous) {
 
 Wireframe *CSG_Level_Wireframe(int level, BaseObject *base, unsigned char full) {
     if (full) return Full_CSG_Wireframe((CSGNode *)base->tree, level);
-    return Simplify_Wireframe(base->triangulated_wireframes[level]);
+    // An evaluated mesh the simplifier refuses is still shown, unsimplified.
+    Wireframe *simple = Simplify_Wireframe(base->triangulated_wireframes[level]);
+    return simple ? simple : Copy_Wireframe(base->triangulated_wireframes[level]);
 }

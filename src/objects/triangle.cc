@@ -9,31 +9,32 @@
 #include "objects/utils.h"
 #include "seams/dense.h"
 
-void Triangle_Create_Features(ObjectInstance *instance) {
+void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
+                                 void (*compute_vertices)(ObjectInstance *, Vector *, int, int),
+                                 void (*face_normals)(ObjectInstance *, Vector *),
+                                 void (*full_normals)(ObjectInstance *, Vector *, int)) {
     Create_Generic_Features(instance);
 
     SpeciesPatch *patch = New(SpeciesPatch, 1);
-    patch->count = 3;
-    patch->control_points = New(Vector, 3);
-    patch->control_points[0] = Vec(0, 0, 0);
-    patch->control_points[1] = Vec(0.5, 0.7071067811865476, 0);
-    patch->control_points[2] = Vec(1, 0, 0);
-    patch->compute_vertices = Triangle_Compute_Vertices;
-    patch->face_normals = Triangle_Normal;
-    patch->full_normals = Triangle_Normal;
+    patch->count = count;
+    patch->control_points = New(Vector, count);
+    for (int k = 0; k < count; k++) patch->control_points[k] = points[k];
+    patch->compute_vertices = compute_vertices;
+    patch->face_normals = face_normals;
+    patch->full_normals = full_normals;
     instance->species = patch;
 
     // Slot 4 stays empty so that control point k is always feature 5 + k.
-    instance->num_features += 4;
+    instance->num_features += 1 + count;
     instance->features = More(instance->features, Feature, instance->num_features);
     Clear_Feature(&instance->features[RADIUS_FEATURE]);
-    for (int k = 0; k < 3; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
+    for (int k = 0; k < count; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
 
     instance->update_callback = Control_Points_Update_Callback;
     instance->drag_callback = Control_Points_Drag_Callback;
 }
 
-void Triangle_Destroy(ObjectInstance *instance) {
+void Control_Point_Object_Destroy(ObjectInstance *instance) {
     SpeciesPatch *patch = (SpeciesPatch *)instance->species;
     if (patch) {
         free(patch->control_points);
@@ -42,6 +43,13 @@ void Triangle_Destroy(ObjectInstance *instance) {
     }
     Generic_Destroy_Attributes(instance);
 }
+
+void Triangle_Create_Features(ObjectInstance *instance) {
+    static const Vector corners[3] = {{0, 0, 0}, {0.5, 0.7071067811865476, 0}, {1, 0, 0}};
+    Control_Point_Object_Create(instance, corners, 3, Triangle_Compute_Vertices, Triangle_Normal, Triangle_Normal);
+}
+
+void Triangle_Destroy(ObjectInstance *instance) { Control_Point_Object_Destroy(instance); }
 
 void Triangle_Copy(ObjectInstance *src, ObjectInstance *dest) {
     SpeciesPatch *from = (SpeciesPatch *)src->species;

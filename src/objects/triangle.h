@@ -4,6 +4,16 @@
 
 #include "objects/objects.h"
 
+// Shared by triangles and Bezier patches: generic features, a patch holding a copy of the
+// count default points with the type's vertex and normal routines, an empty slot 4 and
+// control-point features in slots 5 onwards.
+void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
+                                 void (*compute_vertices)(ObjectInstance *, Vector *, int, int),
+                                 void (*face_normals)(ObjectInstance *, Vector *),
+                                 void (*full_normals)(ObjectInstance *, Vector *, int));
+// Frees the patch, then the attributes.
+void Control_Point_Object_Destroy(ObjectInstance *instance);
+
 // create_features of the triangle base: generic features, the patch with the
 // default points, an empty slot 4 and control-point features in slots 5-7.
 void Triangle_Create_Features(ObjectInstance *instance);

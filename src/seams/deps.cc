@@ -1,6 +1,9 @@
 // Weak stand-ins; the real definitions of later work take their place.
 #include "seams/deps.h"
 
+#include "objects/containers.h"
+#include "view/window_info.h"
+
 #define WEAK __attribute__((weak))
 
 // The scene language's quoting, so that the layer section is already right.
@@ -14,7 +17,12 @@ WEAK int Write_Quoted_String(FILE *file, const char *text) {
 }
 
 WEAK void Redraw_View(WindowInfo *, InstanceList, int) {}
-WEAK void Remove_Edit_Instance(WindowInfo *, InstanceList) {}
+// Until the Edit menus exist, keep the list part: unlink and free the node.
+WEAK void Remove_Edit_Instance(WindowInfo *window, InstanceList node) {
+    if (window == NULL || node == NULL) return;
+    if (window->edit_list == node) window->edit_list = node->next;
+    Delete_Element(node);
+}
 
 WEAK void Origin_GC_Init(FeatureClass *) {}
 WEAK void Major_Axis_GC_Init(FeatureClass *) {}
