@@ -5,7 +5,7 @@ NPROC      := $(shell nproc 2>/dev/null || echo 8)
 BUILD_DIR  := build
 TEST_DIR   := build-test
 CMAKE      ?= cmake
-XVFB_ARGS  := -a -s "-screen 0 1280x1024x24"
+XVFB_ARGS  := -a -s "-screen 0 1280x1024x24 -noreset"
 CTEST_ARGS ?=
 BENCH_ARGS ?=
 
