@@ -2,4 +2,4 @@
 
 unsigned char scene_changed = 0;
 int target_renderer = 0;
-int object_counts[NUM_OBJECT_TYPES];
+int Instance_Counters[NUM_OBJECT_TYPES];

@@ -8,7 +8,8 @@
 extern unsigned char scene_changed;
 // The current TargetRenderer (0 until the user chooses one).
 extern int target_renderer;
-// Per-type counters from which default object names are made.
-extern int object_counts[NUM_OBJECT_TYPES];
+// One counter per ObjectType, raised by every instance made and never
+// reset; default object names are made from them.
+extern int Instance_Counters[NUM_OBJECT_TYPES];
 
 #endif

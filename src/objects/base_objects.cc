@@ -163,7 +163,7 @@ void Base_Objects_Reset(void) {
     base_objects = NULL;
     num_base_objects = max_base_objects = 0;
     User_Bases_Reset();
-    for (int i = 0; i < NUM_OBJECT_TYPES; i++) object_counts[i] = 0;
+    for (int i = 0; i < NUM_OBJECT_TYPES; i++) Instance_Counters[i] = 0;
     scene_changed = 0;
     Init_Base_Objects();
 }

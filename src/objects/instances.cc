@@ -66,7 +66,8 @@ static Vector *Copy_Face_Normals(Wireframe *wireframe) {
 
 ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     if (!base) return NULL;
-    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) object_counts[base->type]++;
+    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
+        Instance_Counters[base->type]++;
 
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
@@ -207,7 +208,7 @@ static void Copy_Features(ObjectInstance *source, ObjectInstance *copy) {
 ObjectInstance *Copy_Instance(ObjectInstance *source) {
     if (!source || !source->base) return NULL;
     BaseObject *base = source->base;
-    char *name = Numbered_Name(source->name, object_counts[base->type]);
+    char *name = Numbered_Name(source->name, Instance_Counters[base->type]);
     ObjectInstance *copy = Create_Instance(base, name);
     free(name);
 

@@ -9,7 +9,7 @@
 #include "objects/objects.h"
 
 // A new instance of the base on layer 0 with the identity transformation,
-// counted in object_counts; its features come from the base's create method.
+// counted in Instance_Counters; its features come from the base's create method.
 ObjectInstance *Create_Instance(BaseObject *base, const char *name);
 // create_features of the generic bases: attributes from the defaults, origin,
 // major and minor axes and the type's scaling feature, generic methods.

@@ -111,12 +111,12 @@ TEST_F(BaseObjectsTest, ResetForgetsUserBasesAndCounters) {
     Add_Wireframe_Base("w", Cube_Base_Wireframe(), NULL, 0);
     Make(cube_obj);
     Clear_Scene(0);
-    object_counts[cube_obj] = 4;
+    Instance_Counters[cube_obj] = 4;
     Base_Objects_Reset();
     EXPECT_EQ(num_base_objects, 12);
     EXPECT_EQ(max_base_objects, 12);
     EXPECT_EQ(num_wireframe_bases, 0);
-    EXPECT_EQ(object_counts[cube_obj], 0);
+    EXPECT_EQ(Instance_Counters[cube_obj], 0);
     EXPECT_EQ(Find_Base_Object("w"), nullptr);
 }
 

@@ -31,14 +31,14 @@ static void Expect_Vector(Vector a, Vector b, double tolerance = 1e-12) {
 }
 
 TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
-    object_counts[cube_obj] = 3;
+    Instance_Counters[cube_obj] = 3;
     ObjectInstance *cube = Make(cube_obj, "Cube_3");
     Wireframe *wire = base_objects[cube_obj]->display_wireframes[0];
 
     EXPECT_STREQ(cube->name, "Cube_3");
     EXPECT_EQ(cube->base, base_objects[cube_obj]);
     EXPECT_EQ(cube->wireframe, wire);
-    EXPECT_EQ(object_counts[cube_obj], 4);
+    EXPECT_EQ(Instance_Counters[cube_obj], 4);
     EXPECT_EQ(scene_changed, 1);
     EXPECT_EQ(cube->layer, 0);
     EXPECT_TRUE(Layer_Has(0, cube));
@@ -105,7 +105,7 @@ TEST_F(InstancesTest, EachBuiltInTypeGetsItsFeaturesAndScalingPoint) {
 
 TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
     ObjectInstance *box = Make(torus_obj, "Box");
-    object_counts[torus_obj] = 7;
+    Instance_Counters[torus_obj] = 7;
     *(double *)box->species = 3.5;
     box->attributes->target_text[POVray] = Strdup_Or_Exit("texture { Gold }");
     box->attributes->colour.red = 0.25f;
@@ -128,7 +128,7 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
 
     ObjectInstance *copy = Own(Copy_Instance(box));
     EXPECT_STREQ(copy->name, "Box_7");
-    EXPECT_EQ(object_counts[torus_obj], 8);
+    EXPECT_EQ(Instance_Counters[torus_obj], 8);
     EXPECT_EQ(copy->flags, 0u);
     EXPECT_EQ(*(double *)copy->species, 3.5);
     EXPECT_NE(copy->species, box->species);
@@ -153,7 +153,7 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
 TEST_F(InstancesTest, NamesOfAnyLengthAreCopiedWhole) {
     std::string long_name(5000, 'n');
     ObjectInstance *source = Make(cube_obj, long_name.c_str());
-    object_counts[cube_obj] = 123456;
+    Instance_Counters[cube_obj] = 123456;
     ObjectInstance *copy = Own(Copy_Instance(source));
     EXPECT_EQ(std::string(copy->name), long_name + "_123456");
 

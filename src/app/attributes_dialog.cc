@@ -1,0 +1,430 @@
+// The "Object Attributes" dialog.
+#include "app/attributes_dialog.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <X11/Intrinsic.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+#include <X11/Xaw/AsciiText.h>
+#include <X11/Xaw/Command.h>
+#include <X11/Xaw/Form.h>
+#include <X11/Xaw/Label.h>
+#include <X11/Xaw/Toggle.h>
+
+#include "app/globals.h"
+#include "app/specific_dialog.h"
+#include "objects/dialog_utils.h"
+#include "objects/instances.h"
+#include "seams/attrdlg.h"
+#include "view/window_info.h"
+
+namespace {
+
+enum Field {
+    RED_FIELD,
+    GREEN_FIELD,
+    BLUE_FIELD,
+    DIFFUSE_FIELD,
+    SPECULAR_FIELD,
+    SPEC_POWER_FIELD,
+    REFLECT_FIELD,
+    TRANSPARENCY_FIELD,
+    REFRACT_FIELD,
+    NUM_FIELDS
+};
+
+struct AttributesDialog {
+    Widget shell;
+    Widget fields[NUM_FIELDS];
+    Widget none_toggle;
+    Widget target_button;
+    // What each field shows and last held, ATTRIBUTES_FIELD_LENGTH characters
+    // at most. The widgets keep their own copies: a text edited in place can
+    // be pushed past its buffer by a replacement longer than the buffer.
+    char buffers[NUM_FIELDS][ATTRIBUTES_FIELD_LENGTH + 1];
+    unsigned char cut_pending[NUM_FIELDS];
+};
+
+AttributesDialog dialog;
+WindowInfo *current_window = NULL;
+int editing_defaults = 0;
+int light_flags = 0;
+
+int Is_Light(ObjectInstance *instance) {
+    return instance && instance->base && Obj_Is_Light(instance->base->type);
+}
+
+void Forget_Dialog(Widget, XtPointer, XtPointer) { memset(&dialog, 0, sizeof(dialog)); }
+
+// The shell that dialogs are made children of.
+Widget Parent_Shell(void) { return main_window.shell ? main_window.shell : Main_Shell(); }
+
+Widget Make_Label(const char *name, const char *text, Widget form, Widget above, Widget left) {
+    return XtVaCreateManagedWidget(name, labelWidgetClass, form, XtNlabel, text, XtNborderWidth, 0,
+                                   XtNfromVert, above, XtNfromHoriz, left, XtNtop, XtChainTop,
+                                   XtNbottom, XtChainTop, XtNleft, XtChainLeft, XtNright,
+                                   XtChainLeft, XtNresizable, True, NULL);
+}
+
+// A field's text is cut back to ATTRIBUTES_FIELD_LENGTH characters once the
+// edit that lengthened it (a key or a paste) is over: the text widget moves
+// its insertion point after telling of the change, so cutting at once would
+// leave the insertion point beyond the end.
+void Cut_Field(XtPointer client_data, XtIntervalId *) {
+    Widget text = (Widget)client_data;
+    int field = 0;
+    while (field < NUM_FIELDS && dialog.fields[field] != text) field++;
+    if (field == NUM_FIELDS) return;  // the dialog has gone
+    dialog.cut_pending[field] = 0;
+    XawTextPosition last = XawTextLastPosition(text);
+    if (last <= ATTRIBUTES_FIELD_LENGTH) return;
+    XawTextPosition insert = XawTextGetInsertionPoint(text);
+    XawTextBlock nothing;
+    nothing.firstPos = 0;
+    nothing.length = 0;
+    nothing.ptr = (char *)"";
+    nothing.format = XawFmt8Bit;
+    XawTextReplace(text, ATTRIBUTES_FIELD_LENGTH, last, &nothing);
+    XawTextSetInsertionPoint(text, insert < ATTRIBUTES_FIELD_LENGTH ? insert : ATTRIBUTES_FIELD_LENGTH);
+    XBell(XtDisplay(text), 0);
+}
+
+void Bound_Field(Widget, XtPointer client_data, XtPointer) {
+    Widget text = (Widget)client_data;
+    for (int field = 0; field < NUM_FIELDS; field++) {
+        if (dialog.fields[field] != text) continue;
+        if (dialog.cut_pending[field] || XawTextLastPosition(text) <= ATTRIBUTES_FIELD_LENGTH)
+            return;
+        dialog.cut_pending[field] = 1;
+        XtAppAddTimeOut(XtWidgetToApplicationContext(text), 0, Cut_Field, (XtPointer)text);
+    }
+}
+
+Widget Make_Field(const char *name, int field, Widget form, Widget above, Widget left,
+                  Dimension height, XtTranslations translations) {
+    dialog.buffers[field][0] = '\0';
+    Widget text = XtVaCreateManagedWidget(
+        name, asciiTextWidgetClass, form, XtNeditType, XawtextEdit, XtNstring, "",
+        XtNheight, height, XtNfromVert, above,
+        XtNfromHoriz, left, XtNtop, XtChainTop, XtNbottom, XtChainTop, XtNleft, XtChainLeft,
+        XtNright, XtChainLeft, XtNresizable, True, NULL);
+    XtOverrideTranslations(text, translations);
+    XtAddCallback(XawTextGetSource(text), XtNcallback, Bound_Field, (XtPointer)text);
+    // Wide enough for a full field.
+    XFontStruct *font = NULL;
+    XtVaGetValues(text, XtNfont, &font, NULL);
+    if (font) {
+        int width = XTextWidth(font, "0000000000", ATTRIBUTES_FIELD_LENGTH) + 12;
+        XtVaSetValues(text, XtNwidth, (Dimension)width, NULL);
+    }
+    return text;
+}
+
+Widget Make_Button(const char *name, const char *text, WidgetClass cls, Widget form, Widget above,
+                   Widget left) {
+    return XtVaCreateManagedWidget(name, cls, form, XtNlabel, text, XtNfromVert, above,
+                                   XtNfromHoriz, left, XtNtop, XtChainTop, XtNbottom, XtChainTop,
+                                   XtNleft, XtChainLeft, XtNright, XtChainLeft, XtNresizable, True,
+                                   NULL);
+}
+
+void Create_Attributes_Dialog(void) {
+    Widget parent = Parent_Shell();
+    if (!parent) return;
+    memset(&dialog, 0, sizeof(dialog));
+    dialog.shell = XtCreatePopupShell("Attributes", transientShellWidgetClass, parent, NULL, 0);
+    XtAddCallback(dialog.shell, XtNdestroyCallback, Forget_Dialog, NULL);
+    Widget form = XtVaCreateManagedWidget("attributesForm", formWidgetClass, dialog.shell, NULL);
+
+    Widget title = Make_Label("attributesLabel", "Object Attributes", form, NULL, NULL);
+    Dimension height = 0;
+    XtVaGetValues(title, XtNheight, &height, NULL);
+    XtTranslations no_return = XtParseTranslationTable(":<Key>Return: no-op(RingBell)");
+
+    Widget row_labels[6];
+    Widget w;
+    row_labels[0] = Make_Label("colourLabel", "Colour", form, title, NULL);
+    w = Make_Label("redLabel", "Red", form, title, row_labels[0]);
+    w = dialog.fields[RED_FIELD] = Make_Field("redText", RED_FIELD, form, title, w, height, no_return);
+    w = Make_Label("greenLabel", "Green", form, title, w);
+    w = dialog.fields[GREEN_FIELD] =
+        Make_Field("greenText", GREEN_FIELD, form, title, w, height, no_return);
+    w = Make_Label("blueLabel", "Blue", form, title, w);
+    dialog.fields[BLUE_FIELD] = Make_Field("blueText", BLUE_FIELD, form, title, w, height, no_return);
+
+    // Each row hangs below the first field of the row above, the tallest widget there.
+    Widget above = dialog.fields[RED_FIELD];
+    row_labels[1] = Make_Label("diffuseLabel", "Diffuse Coefficient", form, above, NULL);
+    dialog.fields[DIFFUSE_FIELD] =
+        Make_Field("diffuseText", DIFFUSE_FIELD, form, above, row_labels[1], height, no_return);
+
+    above = dialog.fields[DIFFUSE_FIELD];
+    row_labels[2] = Make_Label("specularLabel", "Specular Coef", form, above, NULL);
+    w = dialog.fields[SPECULAR_FIELD] =
+        Make_Field("specularText", SPECULAR_FIELD, form, above, row_labels[2], height, no_return);
+    w = Make_Label("specPowerLabel", "Power", form, above, w);
+    dialog.fields[SPEC_POWER_FIELD] =
+        Make_Field("specPowerText", SPEC_POWER_FIELD, form, above, w, height, no_return);
+
+    above = dialog.fields[SPECULAR_FIELD];
+    row_labels[3] = Make_Label("reflectLabel", "Reflection", form, above, NULL);
+    dialog.fields[REFLECT_FIELD] =
+        Make_Field("reflectText", REFLECT_FIELD, form, above, row_labels[3], height, no_return);
+
+    above = dialog.fields[REFLECT_FIELD];
+    row_labels[4] = Make_Label("transpLabel", "Transparency", form, above, NULL);
+    dialog.fields[TRANSPARENCY_FIELD] = Make_Field("transparencyText", TRANSPARENCY_FIELD, form,
+                                                   above, row_labels[4], height, no_return);
+
+    above = dialog.fields[TRANSPARENCY_FIELD];
+    row_labels[5] = Make_Label("refractLabel", "Refraction", form, above, NULL);
+    dialog.fields[REFRACT_FIELD] =
+        Make_Field("refractText", REFRACT_FIELD, form, above, row_labels[5], height, no_return);
+
+    dialog.target_button = Make_Button("targetButton", "Target Specific", commandWidgetClass, form,
+                                       dialog.fields[REFRACT_FIELD], NULL);
+    XtAddCallback(dialog.target_button, XtNcallback, Attributes_Done_Callback, (XtPointer)1);
+
+    above = dialog.target_button;
+    Widget buttons[4];
+    buttons[0] = Make_Button("doneButton", "Done", commandWidgetClass, form, above, NULL);
+    XtAddCallback(buttons[0], XtNcallback, Attributes_Done_Callback, (XtPointer)0);
+    buttons[1] = dialog.none_toggle =
+        Make_Button("noneButton", "None", toggleWidgetClass, form, above, buttons[0]);
+    XtAddCallback(buttons[1], XtNcallback, None_Toggle_Callback, NULL);
+    buttons[2] = Make_Button("defaultButton", "Default", commandWidgetClass, form, above, buttons[1]);
+    XtAddCallback(buttons[2], XtNcallback, Attributes_Default_Callback, NULL);
+    buttons[3] = Make_Button("cancelButton", "Cancel", commandWidgetClass, form, above, buttons[2]);
+    XtAddCallback(buttons[3], XtNcallback, Popdown_Callback, (XtPointer)dialog.shell);
+
+    Dimension width = Equalise_Widths(row_labels, 6);
+    for (int i = 0; i < 4; i++) XtVaSetValues(buttons[i], XtNwidth, width, NULL);
+
+    XtRealizeWidget(dialog.shell);
+}
+
+void Show_Dialog(void) {
+    Place_At_Pointer(dialog.shell, 0);
+    XtPopup(dialog.shell, XtGrabExclusive);
+}
+
+void Set_Field(int field, double value) {
+    char *text = dialog.buffers[field];
+    snprintf(text, sizeof(dialog.buffers[field]), "%1.2g", value);
+    Widget w = dialog.fields[field];
+    XawTextBlock block;
+    block.firstPos = 0;
+    block.length = (int)strlen(text);
+    block.ptr = text;
+    block.format = XawFmt8Bit;
+    XawTextReplace(w, 0, XawTextLastPosition(w), &block);
+    XawTextSetInsertionPoint(w, block.length);
+}
+
+// 1 with *value set when the field's text begins with a number; otherwise
+// 0 and the value stays as it was.
+int Read_Field(int field, float *value) {
+    String text = NULL;
+    XtVaGetValues(dialog.fields[field], XtNstring, &text, NULL);
+    if (!text) return 0;
+    char *copy = dialog.buffers[field];
+    snprintf(copy, sizeof(dialog.buffers[field]), "%s", text);
+    float read;
+    // "nan" and "inf" are words, not values a surface can have.
+    if (sscanf(copy, "%f", &read) != 1 || !isfinite(read)) return 0;
+    *value = read;
+    return 1;
+}
+
+float Clamp_Unit(float value) {
+    if (value > 1.0f) return 1.0f;
+    if (value < 0.0f) return 0.0f;
+    return value;
+}
+
+// The dialog's surface values into the record: fields that hold no number
+// keep the record's values.
+void Read_Surface(Attributes *record) {
+    float *targets[NUM_FIELDS] = {
+        &record->colour.red,     &record->colour.green, &record->colour.blue,
+        &record->diffuse,        &record->specular,     &record->specular_power,
+        &record->reflect,        &record->transparency, &record->refraction};
+    for (int i = 0; i < NUM_FIELDS; i++) {
+        int unbounded = i == SPEC_POWER_FIELD || i == REFRACT_FIELD;
+        if (Read_Field(i, targets[i]) && !unbounded) *targets[i] = Clamp_Unit(*targets[i]);
+    }
+}
+
+void Set_None_Sensitivity(int none) {
+    for (int i = 0; i < NUM_FIELDS; i++) XtSetSensitive(dialog.fields[i], !none);
+    XtSetSensitive(dialog.target_button, !none);
+}
+
+int None_State(void) {
+    Boolean state = False;
+    XtVaGetValues(dialog.none_toggle, XtNstate, &state, NULL);
+    return state ? 1 : 0;
+}
+
+}  // namespace
+
+int Has_Surface_Attributes(ObjectInstance *instance) {
+    return instance && instance->base && instance->attributes && !Is_Light(instance);
+}
+
+WindowInfo *Attributes_Window(void) { return current_window; }
+int Attributes_Light_Flags(void) { return light_flags; }
+Widget Attributes_Shell(void) { return dialog.shell; }
+
+void Attributes_Dialog_Reset(void) {
+    memset(&dialog, 0, sizeof(dialog));
+    current_window = NULL;
+    editing_defaults = 0;
+    light_flags = 0;
+}
+
+void Chain_Light_Dialogs(void) {
+    if (!current_window) return;
+    InstanceList selection = current_window->selected;
+    if (light_flags & POINT_LIGHTS)
+        Light_Dialog(selection, (light_flags & SPOTLIGHTS) ? True : False,
+                     (light_flags & AREALIGHTS) ? True : False);
+    else if (light_flags & SPOTLIGHTS)
+        Spotlight_Dialog(selection, (light_flags & AREALIGHTS) ? True : False);
+    else if (light_flags & AREALIGHTS)
+        Arealight_Dialog(selection);
+}
+
+void Attributes_Callback(Widget, XtPointer window, XtPointer) {
+    if (window) current_window = (WindowInfo *)window;
+    if (!current_window) return;
+    if (!dialog.shell) Create_Attributes_Dialog();
+    if (!dialog.shell) return;
+
+    editing_defaults = 0;
+    light_flags = 0;
+    ObjectInstance *first = NULL;
+    for (InstanceList e = current_window->selected; e; e = e->next) {
+        ObjectInstance *obj = e->instance;
+        if (!obj || !obj->base) continue;
+        BaseObject *base = obj->base;
+        int type = base->type;
+        if (type == light_obj || type == dirlight_obj || Aggregate_Has_Point_Lights(base, 0) ||
+            Aggregate_Has_Dirlights(base, 0))
+            light_flags |= POINT_LIGHTS;
+        else if (type == spotlight_obj || Aggregate_Has_Spotlights(base, 0))
+            light_flags |= SPOTLIGHTS;
+        else if (type == arealight_obj || Aggregate_Has_Arealights(base, 0))
+            light_flags |= AREALIGHTS;
+        else if (!first && obj->attributes)
+            first = obj;
+    }
+
+    if (first) {
+        Fill_Attributes_Dialog(first->attributes);
+        if (first->attributes->use_target_text) {
+            if (target_renderer > NoTarget && target_renderer < LastTarget)
+                Specific_Attributes_Popup();
+            return;
+        }
+        Show_Dialog();
+        return;
+    }
+    Chain_Light_Dialogs();
+}
+
+void Default_Attributes_Callback(Widget, XtPointer, XtPointer) {
+    editing_defaults = 1;
+    if (!dialog.shell) Create_Attributes_Dialog();
+    if (!dialog.shell) return;
+    Fill_Attributes_Dialog(Default_Attributes());
+    Show_Dialog();
+}
+
+void Fill_Attributes_Dialog(Attributes *record) {
+    if (!record || !dialog.shell) return;
+    double values[NUM_FIELDS] = {record->colour.red, record->colour.green, record->colour.blue,
+                                 record->diffuse,    record->specular,     record->specular_power,
+                                 record->reflect,    record->transparency, record->refraction};
+    for (int i = 0; i < NUM_FIELDS; i++) Set_Field(i, values[i]);
+    int none = record->defined ? 0 : 1;
+    XtVaSetValues(dialog.none_toggle, XtNstate, none ? True : False, NULL);
+    // Showing a record changes no object: the None state reaches the
+    // objects at Done.
+    Set_None_Sensitivity(none);
+}
+
+void Attributes_Default_Callback(Widget, XtPointer, XtPointer) {
+    Attributes record;
+    memset(&record, 0, sizeof(record));
+    Attributes *defaults = Default_Attributes();
+    record.colour = defaults->colour;
+    record.diffuse = defaults->diffuse;
+    record.specular = defaults->specular;
+    record.specular_power = defaults->specular_power;
+    record.reflect = defaults->reflect;
+    record.transparency = defaults->transparency;
+    record.refraction = defaults->refraction;
+    record.defined = 1;
+    Fill_Attributes_Dialog(&record);
+}
+
+void None_Toggle_Callback(Widget, XtPointer, XtPointer state) {
+    if (!dialog.shell) return;
+    Set_None_Sensitivity(state ? 1 : 0);
+}
+
+void Attributes_Done_Callback(Widget, XtPointer target_specific, XtPointer) {
+    if (!dialog.shell) return;
+    int specific = target_specific ? 1 : 0;
+    if (specific) {
+        if (editing_defaults) return;
+        if (target_renderer <= NoTarget || target_renderer >= LastTarget) {
+            Popup_Error("No Target renderer.", dialog.shell, "Error");
+            return;
+        }
+    }
+    XtPopdown(dialog.shell);
+    int defined = None_State() ? 0 : 1;
+
+    if (editing_defaults) {
+        Attributes record = *Default_Attributes();
+        Read_Surface(&record);
+        Set_Default_Attributes(&record, ModSurface);
+        return;
+    }
+
+    if (current_window) {
+        for (InstanceList e = current_window->selected; e; e = e->next) {
+            ObjectInstance *obj = e->instance;
+            if (!Has_Surface_Attributes(obj)) continue;
+            // Each object keeps its own value where a field holds no number.
+            Attributes record;
+            memset(&record, 0, sizeof(record));
+            record.colour = obj->attributes->colour;
+            record.diffuse = obj->attributes->diffuse;
+            record.specular = obj->attributes->specular;
+            record.specular_power = obj->attributes->specular_power;
+            record.reflect = obj->attributes->reflect;
+            record.transparency = obj->attributes->transparency;
+            record.refraction = obj->attributes->refraction;
+            Read_Surface(&record);
+            record.defined = (unsigned char)defined;
+            record.use_target_text = 0;
+            Modify_Attributes(obj, &record, ModSurface);
+        }
+    }
+
+    if (specific) {
+        Specific_Attributes_Popup();
+        return;
+    }
+    Chain_Light_Dialogs();
+}
+
+void Popdown_Callback(Widget, XtPointer shell, XtPointer) {
+    if (shell) XtPopdown((Widget)shell);
+}

@@ -1,0 +1,538 @@
+// Start-up and the program's outermost shell: toolkit, icon, application
+// resources, command line, model defaults, actions, the X error and signal
+// handlers and the window-manager protocols.
+#include "app/startup.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+#include <X11/Xaw/SimpleMenu.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+
+#include "app/file_select.h"
+#include "app/globals.h"
+#include "app/layers.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "app/quit.h"
+#include "objects/base_objects.h"
+#include "objects/dialog_utils.h"
+#include "objects/utils.h"
+#include "seams/input.h"
+#include "seams/shell.h"
+#include "view/camera.h"
+#include "view/redraw.h"
+#include "view/saved_views.h"
+#include "view/view_menus.h"
+#include "view/window_info.h"
+#include "view/window_input.h"
+
+// ---- program-wide values ----
+
+AppResources app_resources;
+XtAppContext app_context = NULL;
+Pixmap icon_bitmap = 0;
+double scene_version = 1.01;
+char *scene_file_name = NULL;
+char *defaults_file_name = NULL;
+char startup_directory[STARTUP_DIRECTORY_SIZE];
+CommandLineImage command_line_image = {0, 0, 0};
+
+const char client_message_translation[] = "<Message>:Handle_Client_Message()\n";
+
+// ---- application resources ----
+
+#define RESOURCE(name, cls, type, ctype, field, default_type, default_value)              \
+    {(String)name, (String)cls, (String)type, sizeof(ctype),                               \
+     (Cardinal)XtOffsetOf(AppResources, field), (String)default_type, default_value}
+
+XtResource app_resource_table[NUM_APP_RESOURCES] = {
+    RESOURCE("xAxisColor", "Color", XtRPixel, Pixel, xAxisColor, XtRString, (XtPointer)"red"),
+    RESOURCE("yAxisColor", "Color", XtRPixel, Pixel, yAxisColor, XtRString, (XtPointer)"green"),
+    RESOURCE("zAxisColor", "Color", XtRPixel, Pixel, zAxisColor, XtRString, (XtPointer)"blue"),
+    RESOURCE("axisWidth", "Width", XtRInt, int, axisWidth, XtRImmediate, (XtPointer)2),
+    RESOURCE("xAxisLength", "Length", XtRInt, int, xAxisLength, XtRImmediate, (XtPointer)2),
+    RESOURCE("yAxisLength", "Length", XtRInt, int, yAxisLength, XtRImmediate, (XtPointer)2),
+    RESOURCE("zAxisLength", "Length", XtRInt, int, zAxisLength, XtRImmediate, (XtPointer)2),
+    RESOURCE("axisDenom", "Length", XtRInt, int, axisDenom, XtRImmediate, (XtPointer)1),
+    RESOURCE("axisFont", "Font", XtRFontStruct, XFontStruct *, axisFont, XtRString, (XtPointer)"XtDefaultFont"),
+    RESOURCE("majorAxisColor", "Color", XtRPixel, Pixel, majorAxisColor, XtRString, (XtPointer)"red"),
+    RESOURCE("minorAxisColor", "Color", XtRPixel, Pixel, minorAxisColor, XtRString, (XtPointer)"green"),
+    RESOURCE("otherAxisColor", "Color", XtRPixel, Pixel, otherAxisColor, XtRString, (XtPointer)"blue"),
+    RESOURCE("editAxisWidth", "Width", XtRInt, int, editAxisWidth, XtRImmediate, (XtPointer)2),
+    RESOURCE("majorAxisLength", "Length", XtRInt, int, majorAxisLength, XtRImmediate, (XtPointer)4),
+    RESOURCE("minorAxisLength", "Length", XtRInt, int, minorAxisLength, XtRImmediate, (XtPointer)3),
+    RESOURCE("otherAxisLength", "Length", XtRInt, int, otherAxisLength, XtRImmediate, (XtPointer)2),
+    RESOURCE("editAxisDenom", "Length", XtRInt, int, editAxisDenom, XtRImmediate, (XtPointer)2),
+    RESOURCE("editPointRadius", "Width", XtRInt, int, editPointRadius, XtRImmediate, (XtPointer)10),
+    RESOURCE("controlPointRadius", "Width", XtRInt, int, controlPointRadius, XtRImmediate, (XtPointer)4),
+    RESOURCE("scalingColor", "Color", XtRPixel, Pixel, scalingColor, XtRString, (XtPointer)"red"),
+    RESOURCE("originColor", "Color", XtRPixel, Pixel, originColor, XtRString, (XtPointer)"green"),
+    RESOURCE("torusRadColor", "Color", XtRPixel, Pixel, torusRadColor, XtRString, (XtPointer)"purple"),
+    RESOURCE("controlColor", "Color", XtRPixel, Pixel, controlColor, XtRString, (XtPointer)"green"),
+    RESOURCE("controlTextColor", "Color", XtRPixel, Pixel, controlTextColor, XtRString, (XtPointer)"DarkGreen"),
+    RESOURCE("controlFont", "Font", XtRFontStruct, XFontStruct *, controlFont, XtRString, (XtPointer)"XtDefaultFont"),
+    RESOURCE("objectColor", "Color", XtRPixel, Pixel, objectColor, XtRString, (XtPointer)"blue"),
+    RESOURCE("selectColor", "Color", XtRPixel, Pixel, selectColor, XtRString, (XtPointer)"red"),
+    RESOURCE("selectWidth", "Width", XtRInt, int, selectWidth, XtRImmediate, (XtPointer)0),
+    RESOURCE("lightColor", "Color", XtRPixel, Pixel, lightColor, XtRString, (XtPointer)"yellow"),
+    RESOURCE("lightPointRadius", "Width", XtRInt, int, lightPointRadius, XtRImmediate, (XtPointer)12),
+    RESOURCE("cameraColor", "Color", XtRPixel, Pixel, cameraColor, XtRString, (XtPointer)"midnightblue"),
+    RESOURCE("constraintColor", "Color", XtRPixel, Pixel, constraintColor, XtRString, (XtPointer)"grey"),
+    RESOURCE("planeConLength", "Length", XtRInt, int, planeConLength, XtRImmediate, (XtPointer)6),
+    RESOURCE("lineConLength", "Length", XtRInt, int, lineConLength, XtRImmediate, (XtPointer)6),
+    RESOURCE("pointConWidth", "Width", XtRInt, int, pointConWidth, XtRImmediate, (XtPointer)15),
+    RESOURCE("inconConLength", "Length", XtRInt, int, inconConLength, XtRImmediate, (XtPointer)15),
+    RESOURCE("originConWidth", "Length", XtRInt, int, originConWidth, XtRImmediate, (XtPointer)7),
+    RESOURCE("scaleConWidth", "Length", XtRInt, int, scaleConWidth, XtRImmediate, (XtPointer)5),
+    RESOURCE("torusRadConWidth", "Length", XtRInt, int, torusRadConWidth, XtRImmediate, (XtPointer)9),
+    RESOURCE("controlConWidth", "Length", XtRInt, int, controlConWidth, XtRImmediate, (XtPointer)11),
+    RESOURCE("rotateConWidth", "Length", XtRInt, int, rotateConWidth, XtRImmediate, (XtPointer)3),
+    RESOURCE("referencedColor", "Color", XtRPixel, Pixel, referencedColor, XtRString, (XtPointer)"red"),
+    RESOURCE("activeColor", "Color", XtRPixel, Pixel, activeColor, XtRString, (XtPointer)"red"),
+    RESOURCE("selectPointColor", "Color", XtRPixel, Pixel, selectPointColor, XtRString, (XtPointer)"blue"),
+    RESOURCE("selectPointWidth", "Width", XtRInt, int, selectPointWidth, XtRImmediate, (XtPointer)8),
+    RESOURCE("selectPointLineWidth", "Width", XtRInt, int, selectPointLineWidth, XtRImmediate, (XtPointer)2),
+    RESOURCE("absoluteColor", "Color", XtRPixel, Pixel, absoluteColor, XtRString, (XtPointer)"green"),
+    RESOURCE("offsetColor", "Color", XtRPixel, Pixel, offsetColor, XtRString, (XtPointer)"blue"),
+    RESOURCE("referenceColor", "Color", XtRPixel, Pixel, referenceColor, XtRString, (XtPointer)"red"),
+    RESOURCE("vertexColor", "Color", XtRPixel, Pixel, vertexColor, XtRString, (XtPointer)"red"),
+    RESOURCE("arcballColor", "Color", XtRPixel, Pixel, arcballColor, XtRString, (XtPointer)"grey"),
+    RESOURCE("constructColor", "Color", XtRPixel, Pixel, constructColor, XtRString, (XtPointer)"green4"),
+    RESOURCE("aliasColor", "Color", XtRPixel, Pixel, aliasColor, XtRString, (XtPointer)"maroon"),
+    RESOURCE("editOrientation", "Orientation", XtROrientation, XtOrientation, editOrientation, XtRString, (XtPointer)"horizontal"),
+    RESOURCE("editRows", "Width", XtRInt, int, editRows, XtRImmediate, (XtPointer)5),
+    RESOURCE("editColumns", "Width", XtRInt, int, editColumns, XtRImmediate, (XtPointer)5),};
+
+void Read_App_Resources(Widget shell) {
+    XtGetApplicationResources(shell, &app_resources, app_resource_table, NUM_APP_RESOURCES,
+                              NULL, 0);
+}
+
+void Register_Converters(XtAppContext app) {
+    XtAppAddConverter(app, XtRString, XtROrientation, XmuCvtStringToOrientation, NULL, 0);
+}
+
+// ---- fallback resources and the icon ----
+
+String fallback_resources[] = {
+    (String) "Kivo.geometry: 800x600",
+    (String) "Kivo.csgShell.geometry: 800x600",
+    (String) "Kivo.aggShell.geometry: 800x600",
+    (String) "Kivo.editShell.geometry: 800x180",
+    (String) "Kivo.elkShell.geometry: 600x400",
+    (String) "Kivo.newObject.geometry: 540x300",
+    (String) "Kivo.wireSelectShell.geometry: 400x300",
+    (String) "Kivo.aggSelectShell.geometry: 400x300",
+    (String) "Kivo.csgSelectShell.geometry: 400x300",
+    (String) "Kivo.csgReferenceShell.geometry: 400x400",
+    (String) "Kivo.specAttributesShell.geometry: 400x300",
+    (String) "Kivo.aliasShell.geometry: 300x200",
+    (String) "Kivo.fileShell.geometry: 200x400",
+    NULL,
+};
+
+// A framed wireframe cube, one bit per pixel, rows of six bytes, low bit first.
+const unsigned char icon_bits[] = {
+    0xff, 0xff, 0xff, 0xff, 0xff, 0x07, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04,
+    0x01, 0xc0, 0xff, 0xff, 0x7f, 0x04, 0x01, 0x60, 0x00, 0x00, 0x60, 0x04,
+    0x01, 0x50, 0x00, 0x00, 0x50, 0x04, 0x01, 0x48, 0x00, 0x00, 0x48, 0x04,
+    0x01, 0x44, 0x00, 0x00, 0x44, 0x04, 0x01, 0x42, 0x00, 0x00, 0x42, 0x04,
+    0x01, 0x41, 0x00, 0x00, 0x41, 0x04, 0x81, 0x40, 0x00, 0x80, 0x40, 0x04,
+    0x41, 0x40, 0x00, 0x40, 0x40, 0x04, 0x21, 0x40, 0x00, 0x20, 0x40, 0x04,
+    0xf1, 0xff, 0xff, 0x1f, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0x40, 0x00, 0x10, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0x40, 0x00, 0x10, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0x40, 0x00, 0x10, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0x40, 0x00, 0x10, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0x40, 0x00, 0x10, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0x40, 0x00, 0x10, 0x40, 0x04, 0x11, 0x40, 0x00, 0x10, 0x40, 0x04,
+    0x11, 0xc0, 0xff, 0xff, 0x7f, 0x04, 0x11, 0x20, 0x00, 0x10, 0x20, 0x04,
+    0x11, 0x10, 0x00, 0x10, 0x10, 0x04, 0x11, 0x08, 0x00, 0x10, 0x08, 0x04,
+    0x11, 0x04, 0x00, 0x10, 0x04, 0x04, 0x11, 0x02, 0x00, 0x10, 0x02, 0x04,
+    0x11, 0x01, 0x00, 0x10, 0x01, 0x04, 0x91, 0x00, 0x00, 0x90, 0x00, 0x04,
+    0x51, 0x00, 0x00, 0x50, 0x00, 0x04, 0x31, 0x00, 0x00, 0x30, 0x00, 0x04,
+    0xf1, 0xff, 0xff, 0x1f, 0x00, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0xff, 0xff, 0xff, 0xff, 0xff, 0x07,
+};
+
+void Set_Icon(Widget shell) {
+    Display *display = XtDisplay(shell);
+    icon_bitmap = XCreateBitmapFromData(display, RootWindowOfScreen(XtScreen(shell)),
+                                        (const char *)icon_bits, ICON_WIDTH, ICON_HEIGHT);
+    XtVaSetValues(shell, XtNiconPixmap, icon_bitmap, NULL);
+}
+
+// ---- actions ----
+
+XtActionsRec kivo_actions[NUM_ACTIONS] = {
+    {(String) "Handle_Client_Message", Handle_Client_Message},
+    {(String) "Main_Button_Down", Main_Button_Down},
+    {(String) "Main_Motion", Main_Motion},
+    {(String) "Main_Button_Up", Main_Button_Up},
+    {(String) "Highlight_Object", Highlight_Object},
+    {(String) "Select_Point", Select_Point},
+    {(String) "Highlight_Closest", Highlight_Closest},
+    {(String) "Rename_Object", Rename_Object},
+    {(String) "Apply_Button", Apply_Button},
+    {(String) "Zoom_Action", Zoom_Action},
+    {(String) "Defaults_Action", Defaults_Action},
+    {(String) "Copy_Action", Copy_Action},
+    {(String) "Change_Magnify", Change_Magnify},
+    {(String) "Ambient_Action", Ambient_Action},
+    {(String) "Light_Action", Light_Action},
+    {(String) "View_Name_Action", View_Name_Action},
+    {(String) "csg_tree_notify", csg_tree_notify},
+    {(String) "menu_notify", menu_notify},
+    {(String) "csg_motion", csg_motion},
+    {(String) "csg_complete", csg_complete},
+    {(String) "Renderman_File_Action", Renderman_File_Action},
+    {(String) "New_Layer_Action", New_Layer_Action},
+    {(String) "File_Action", File_Action},
+};
+
+void Register_Actions(XtAppContext app) {
+    XtAppAddActions(app, kivo_actions, NUM_ACTIONS);
+    XawSimpleMenuAddGlobalActions(app);
+}
+
+// ---- command line ----
+
+static char *New_Joined_Path(const char *directory, const char *name) {
+    size_t dl = strlen(directory), nl = strlen(name);
+    if (nl > SIZE_MAX - 2 - dl) Emergency_Save(0);  // no size_t can hold the path
+    char *path = (char *)Alloc_Or_Exit(dl + nl + 2);
+    memcpy(path, directory, dl);
+    path[dl] = '/';
+    memcpy(path + dl + 1, name, nl + 1);
+    return path;
+}
+
+static void Replace_Name(char **field, const char *value) {
+    free(*field);
+    *field = Strdup_Or_Exit(value);
+}
+
+// "WxH" or "WXH", each a number from 0 to 65535 (0: the window's size).
+// Leading blanks and trailing text are allowed, as a scanf of "%dx%d" would.
+static int Parse_Image_Size(const char *text, uint16_t *width, uint16_t *height) {
+    char *end;
+    errno = 0;
+    long w = strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || (*end != 'x' && *end != 'X')) return 0;
+    const char *second = end + 1;
+    // scanf's %d skips blanks but takes no sign-only or empty field.
+    long h = strtol(second, &end, 10);
+    if (end == second || errno == ERANGE) return 0;
+    if (w < 0 || w > 65535 || h < 0 || h > 65535) return 0;
+    *width = (uint16_t)w;
+    *height = (uint16_t)h;
+    return 1;
+}
+
+void Read_Arguments(int argc, char **argv) {
+    int name_given = 0;  // a plain name or option F seen: later plain names are unexpected
+    for (int i = 1; i < argc; i++) {
+        char *arg = argv[i];
+        if (!arg) break;
+        if (arg[0] != '-') {
+            if (name_given) {
+                printf("Unexpected argument: %s\n", arg);
+            } else {
+                Replace_Name(&scene_file_name, arg);
+                name_given = 1;
+            }
+            continue;
+        }
+        char letter = arg[1];
+        if (letter != 'F' && letter != 'D' && letter != 'I') {
+            printf("Unknown argument: %s\n", arg);
+            continue;
+        }
+        const char *value = arg + 2;
+        if (*value == '\0') {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                printf("Missing value for argument: %s\n", arg);
+                continue;
+            }
+            value = argv[++i];
+        }
+        if (letter == 'F') {
+            Replace_Name(&scene_file_name, value);
+            name_given = 1;
+        } else if (letter == 'D') {
+            Replace_Name(&defaults_file_name, value);
+        } else {
+            uint16_t w, h;
+            if (Parse_Image_Size(value, &w, &h)) {
+                command_line_image.given = 1;
+                command_line_image.width = w;
+                command_line_image.height = h;
+                Set_Camera_Image_Size(w, h);
+            } else {
+                printf("Invalid geometry string: %s\n", value);
+            }
+        }
+    }
+    fflush(stdout);
+}
+
+void Set_Model_Defaults(void) {
+    Init_Preferences();
+    // The preferences' defaults include the three windows' views.
+    Init_Viewport(&main_window.viewport);
+    Init_Viewport(&csg_window.viewport);
+    Init_Viewport(&aggregate_window.viewport);
+    Init_Base_Objects();
+    Create_Constraint_Popups();
+    Init_Layers();
+    if (!getcwd(startup_directory, sizeof(startup_directory))) strcpy(startup_directory, ".");
+}
+
+void Parse_Arguments(int argc, char **argv) {
+    Read_Arguments(argc, argv);
+    Set_Model_Defaults();
+}
+
+// ---- the scene named on the command line ----
+
+// The working directory as a new string ("." when it cannot be read).
+static char *Current_Directory(void) {
+    char *cwd = getcwd(NULL, 0);
+    if (!cwd) return Strdup_Or_Exit(".");
+    char *copy = Strdup_Or_Exit(cwd);
+    free(cwd);
+    return copy;
+}
+
+void Load_Command_Line_Scene(void) {
+    if (!scene_file_name) return;
+    FILE *file = Open_Scene_File(&scene_file_name);
+    if (!file && preferences.scene_directory) {
+        char *joined = New_Joined_Path(preferences.scene_directory, scene_file_name);
+        file = Open_Scene_File(&joined);
+        if (file) {
+            free(scene_file_name);
+            scene_file_name = joined;
+        } else {
+            fprintf(stderr, "Unable to open file %s\n", scene_file_name);
+            free(joined);
+        }
+    }
+    // A later Save writes to this name, also when it could not be opened.
+    if (scene_file_name[0] != '/') {
+        char *cwd = Current_Directory();
+        char *absolute = New_Joined_Path(cwd, scene_file_name);
+        free(cwd);
+        free(scene_file_name);
+        scene_file_name = absolute;
+    }
+    if (!file) return;
+
+    Widget shell = main_window.shell;
+    Display *display = shell ? XtDisplay(shell) : NULL;
+    Cursor watch = 0;
+    if (display && XtIsRealized(shell)) {
+        watch = XCreateFontCursor(display, XC_watch);
+        XDefineCursor(display, XtWindow(shell), watch);
+        XFlush(display);
+    }
+    Load_Scene_File(file, 0);
+    if (watch) {
+        XUndefineCursor(display, XtWindow(shell));
+        XFreeCursor(display, watch);
+    }
+}
+
+// ---- client messages ----
+
+static int Is_Edit_Shell(Widget widget) {
+    return XtIsShell(widget) && strcmp(XtName(widget), "editShell") == 0;
+}
+
+void Handle_Client_Message(Widget widget, XEvent *event, String *, Cardinal *) {
+    if (!event || event->type != ClientMessage) return;
+    Atom atom = (Atom)event->xclient.data.l[0];
+    if (atom == None) return;
+    Display *display = XtDisplay(widget);
+    // Compared by atom rather than by fetching the atom's name: a stray
+    // number must not raise an X error (which would end the program).
+    Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", True);
+    Atom save_yourself = XInternAtom(display, "WM_SAVE_YOURSELF", True);
+    if (delete_window != None && atom == delete_window) {
+        if (widget == main_window.shell)
+            Quit_Callback(widget, NULL, NULL);
+        else if (csg_window.shell && widget == csg_window.shell)
+            Close_CSG_Window();
+        else if (aggregate_window.shell && widget == aggregate_window.shell)
+            Close_Aggregate_Window();
+        else if (Is_Edit_Shell(widget))
+            Close_Edit_Shell();
+    } else if (save_yourself != None && atom == save_yourself) {
+        Save_Yourself();
+    }
+}
+
+// ---- X errors ----
+
+int X_Error_Handler(Display *display, XErrorEvent *error) {
+    char text[128];
+    text[0] = '\0';
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    text[sizeof(text) - 1] = '\0';
+    fprintf(stderr, "X Error code %s\n", text);
+    // No request may go to the server from here, so no dialog either.
+    Emergency_Save_From_Handler(0);
+}
+
+// ---- signals ----
+
+// The handler only records the signal and wakes the event loop through the
+// pipe; the save itself runs from the loop's input callback.
+static volatile sig_atomic_t signal_received = 0;
+static int signal_pipe[2] = {-1, -1};
+static XtInputId signal_input = 0;
+
+void Signal_Handler(int) {
+    int saved_errno = errno;
+    signal_received = 1;
+    if (signal_pipe[1] >= 0) {
+        char byte = 's';
+        ssize_t ignored = write(signal_pipe[1], &byte, 1);
+        (void)ignored;  // a full pipe already holds a wake-up
+    }
+    errno = saved_errno;
+}
+
+int Signal_Pending(void) { return signal_received ? 1 : 0; }
+
+void Check_Signals(void) {
+    if (signal_received) Emergency_Save_From_Handler(1);
+}
+
+static void Signal_Input(XtPointer, int *fd, XtInputId *) {
+    char buffer[64];
+    while (read(*fd, buffer, sizeof(buffer)) > 0) {
+    }
+    Check_Signals();
+}
+
+static void Open_Signal_Pipe(void) {
+    if (signal_pipe[0] >= 0) return;
+    if (pipe(signal_pipe) != 0) {
+        signal_pipe[0] = signal_pipe[1] = -1;
+        return;
+    }
+    for (int i = 0; i < 2; i++) {
+        fcntl(signal_pipe[i], F_SETFL, fcntl(signal_pipe[i], F_GETFL) | O_NONBLOCK);
+        fcntl(signal_pipe[i], F_SETFD, FD_CLOEXEC);
+    }
+}
+
+void Install_Protocols(void) {
+    Open_Signal_Pipe();
+    if (signal_pipe[0] >= 0 && app_context && !signal_input)
+        signal_input = XtAppAddInput(app_context, signal_pipe[0], (XtPointer)XtInputReadMask,
+                                     Signal_Input, NULL);
+
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = Signal_Handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, NULL);
+    sigaction(SIGTERM, &action, NULL);
+
+    Widget shell = main_window.shell;
+    if (!shell || !XtIsRealized(shell)) return;
+    Display *display = XtDisplay(shell);
+    Atom protocols[2];
+    protocols[0] = XInternAtom(display, "WM_SAVE_YOURSELF", False);
+    protocols[1] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, XtWindow(shell), protocols, 2);
+}
+
+// ---- the window manager's save ----
+
+int Save_Yourself(void) {
+    char *cwd = Current_Directory();
+    char *path = New_Joined_Path(cwd, "kivo.save");
+    // Written under a new name and renamed once complete, so that a failed
+    // write never spoils an earlier kivo.save that a restart would load.
+    char *temporary = New_Joined_Path(cwd, "kivo.save.XXXXXX");
+    free(cwd);
+
+    int written = 0;
+    int fd = mkstemp(temporary);
+    if (fd >= 0) {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        FILE *file = fdopen(fd, "w");
+        if (!file) {
+            close(fd);
+        } else if (Write_Scene_No_Pending(file)) {
+            written = rename(temporary, path) == 0;
+        }
+        if (!written) unlink(temporary);
+    }
+
+    if (written) {
+        scene_changed = 0;
+        Widget shell = main_window.shell;
+        if (shell && XtIsRealized(shell)) {
+            char *command[2] = {(char *)"kivo", path};
+            XSetCommand(XtDisplay(shell), XtWindow(shell), command, 2);
+        }
+    } else {
+        fprintf(stderr, "kivo: Could not save to %s\n", path);
+    }
+    free(temporary);
+    free(path);
+    return written;
+}
+
+// ---- start-up ----
+
+void Start_Up(int *argc, char **argv) {
+    Init_Window_Info(&main_window);
+    Init_Window_Info(&csg_window);
+    Init_Window_Info(&aggregate_window);
+
+    Arg args[1];
+    XtSetArg(args[0], XtNtitle, "Scene Window");
+    Widget top = XtOpenApplication(&app_context, "Kivo", NULL, 0, argc, argv, fallback_resources,
+                                   applicationShellWidgetClass, args, 1);
+    main_window.shell = top;
+    Set_Main_Shell(top);
+
+    Set_Icon(top);
+    Register_Converters(app_context);
+    Read_App_Resources(top);
+    Parse_Arguments(*argc, argv);
+
+    Register_Actions(app_context);
+    XSetErrorHandler(X_Error_Handler);
+    XtAugmentTranslations(top, XtParseTranslationTable(client_message_translation));
+
+    Create_Main_Window();
+    XtRealizeWidget(top);
+    Create_GCs();
+    Install_Protocols();
+
+    Load_Defaults(defaults_file_name);
+    Load_Command_Line_Scene();
+}

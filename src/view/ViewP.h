@@ -1,0 +1,44 @@
+// Private definitions of the View widget class: class and instance records.
+#ifndef KIVO_VIEW_VIEWP_H
+#define KIVO_VIEW_VIEWP_H
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+
+#include "view/View.h"
+
+typedef struct {
+    XtPointer extension;
+} ViewClassPart;
+
+typedef struct _ViewClassRec {
+    CoreClassPart core_class;
+    ViewClassPart view_class;
+} ViewClassRec;
+
+extern ViewClassRec viewClassRec;
+
+typedef struct {
+    // resources
+    XtCallbackList expose_callback;
+    Dimension desired_width;
+    Dimension desired_height;
+    Boolean maintain_size;
+    Pixel foreground;
+    Pixel background;
+} ViewPart;
+
+typedef struct _ViewRec {
+    CorePart core;
+    ViewPart view;
+} ViewRec;
+
+// Class methods.
+void View_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
+Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+                        Cardinal *num_args);
+XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+                                     XtWidgetGeometry *preferred);
+void View_Expose(Widget widget, XEvent *event, Region region);
+
+#endif

@@ -1,0 +1,228 @@
+// The camera object and the camera menu.
+#include "view/camera_object.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/StringDefs.h>
+#include <X11/Xaw/SimpleMenu.h>
+#include <X11/Xaw/SmeBSB.h>
+#include <math.h>
+#include <string.h>
+
+#include "edit/features.h"
+#include "objects/bounds.h"
+#include "objects/containers.h"
+#include "objects/instances.h"
+#include "objects/unit_wireframes.h"
+#include "objects/utils.h"
+#include "objects/wireframe.h"
+#include "seams/camera.h"
+#include "seams/deps.h"
+#include "seams/input.h"
+#include "seams/model.h"
+#include "view/redraw.h"
+#include "view/window_info.h"
+
+ObjectInstance camera_object;
+Widget camera_menu;
+Widget camera_show_entry;
+
+static const double DEGREES_PER_HALF_RADIAN = 114.59155902616465;  // 360 / pi
+
+void Camera_Object_Create(void) {
+    ObjectInstance *c = &camera_object;
+    if (c->wireframe) Camera_Object_Reset();
+    memset(c, 0, sizeof *c);
+
+    c->name = Strdup_Or_Exit("Camera");
+    Wireframe *wf = Camera_Base_Wireframe();
+    Wireframe_Build_Edges(wf);
+    c->wireframe = wf;
+    c->transform = TIdentity();
+    c->inverse = MIdentity();
+    c->layer = 0;
+
+    c->num_vertices = wf->num_vertices;
+    c->num_real_vertices = wf->num_real_vertices;
+    c->world_vertices = New(Vector, wf->num_vertices);
+    memcpy(c->world_vertices, wf->vertices, sizeof(Vector) * (size_t)wf->num_vertices);
+    c->view_vertices = New(ViewVertex, wf->num_vertices);
+    memset(c->view_vertices, 0, sizeof(ViewVertex) * (size_t)wf->num_vertices);
+    c->num_faces = wf->num_faces;
+    c->face_normals = New(Vector, wf->num_faces);
+    for (int i = 0; i < wf->num_faces; i++) c->face_normals[i] = wf->faces[i].normal;
+
+    c->num_features = 4;
+    c->features = New(Feature, 4);
+    memset(c->features, 0, sizeof(Feature) * 4);
+    Origin_Feature_Create(&c->features[0]);
+    Major_Axis_Feature_Create(&c->features[1], 0, 0, 1);
+    Minor_Axis_Feature_Create(&c->features[2], 1, 0, 0);
+    Camera_Scale_Feature_Create(&c->features[3], c, c->world_vertices[1]);
+
+    c->drag_callback = Generic_Drag_Callback;
+    c->update_callback = Generic_Update_Callback;
+    c->flags = 0;
+}
+
+void Camera_Object_Reset(void) {
+    ObjectInstance *c = &camera_object;
+    free(c->name);
+    if (c->features) Free_Features(c);
+    free(c->world_vertices);
+    free(c->view_vertices);
+    free(c->face_normals);
+    free(c->dependents);
+    Free_Wireframe(c->wireframe);
+    memset(c, 0, sizeof *c);
+    camera_menu = NULL;
+    camera_show_entry = NULL;
+}
+
+void Camera_From_Object(Camera *out) {
+    const Vector *w = camera_object.world_vertices;
+    if (!w || camera_object.num_vertices < 7) return;
+    Vector sight = VSub(w[6], w[0]);
+    out->location = w[0];
+    out->eye_distance = (float)VMod(sight);
+    out->look_at = VAdd(w[0], VScale(2.0, sight));
+    out->up = VSub(w[5], w[6]);
+    out->hfov = (float)(atan(0.5 * VMod(VSub(w[1], w[4])) / out->eye_distance) *
+                        DEGREES_PER_HALF_RADIAN);
+    out->vfov = (float)(atan(0.5 * VMod(VSub(w[1], w[2])) / out->eye_distance) *
+                        DEGREES_PER_HALF_RADIAN);
+    out->defined = 1;
+}
+
+// The rotation about a unit axis whose angle has the given cosine, by way of
+// its unit quaternion (axis sin(t/2), cos(t/2)).
+static Matrix Axis_Cos_Rotation(Vector axis, double cosine) {
+    if (cosine > 1.0) cosine = 1.0;
+    if (cosine < -1.0) cosine = -1.0;
+    double half = acos(cosine) / 2.0;
+    double s = sin(half);
+    double x = axis.x * s, y = axis.y * s, z = axis.z * s, w = cos(half);
+    Matrix m;
+    m.x = Vec(1 - 2 * y * y - 2 * z * z, 2 * x * y - 2 * w * z, 2 * x * z + 2 * w * y);
+    m.y = Vec(2 * x * y + 2 * w * z, 1 - 2 * x * x - 2 * z * z, 2 * y * z - 2 * w * x);
+    m.z = Vec(2 * x * z - 2 * w * y, 2 * y * z + 2 * w * x, 1 - 2 * x * x - 2 * y * y);
+    return m;
+}
+
+// The rotation that turns unit vector from onto unit vector to. Opposite
+// vectors need a half turn about an axis square to from: half_turn_axis when
+// it is, else any such axis.
+static Matrix Turn_Onto(Vector from, Vector to, Vector half_turn_axis) {
+    Vector axis = VCross(from, to);
+    double cosine = VDot(from, to);
+    if (!VZero(axis)) return Axis_Cos_Rotation(VUnit(axis), cosine);
+    if (cosine > 0) return MIdentity();
+    axis = VSub(half_turn_axis, VScale(VDot(half_turn_axis, from), from));
+    if (VZero(axis)) axis = VCross(from, Vec(1, 0, 0));
+    if (VZero(axis)) axis = VCross(from, Vec(0, 1, 0));
+    return Axis_Cos_Rotation(VUnit(axis), -1.0);
+}
+
+// Ratio of two lengths; a zero denominator (a degenerate object) leaves that
+// axis unscaled rather than making the matrix infinite.
+static double Ratio(double numerator, double denominator) {
+    if (DZero(denominator)) return 1.0;
+    double r = numerator / denominator;
+    return isfinite(r) ? r : 1.0;
+}
+
+void Camera_Object_Update(unsigned char redraw) {
+    ObjectInstance *c = &camera_object;
+    if (!c->world_vertices || c->num_features < 4) return;
+    const Camera &k = camera;
+    Camera o = camera;
+    Camera_From_Object(&o);
+
+    // Feature locations sit relative to the displacement: only matrices act on them.
+    Vector q0 = MVMul(c->inverse, c->features[0].location);
+    Vector q3 = MVMul(c->inverse, c->features[3].location);
+
+    // Scale first, from what the object shows now.
+    double half_v = M_PI / 360.0;
+    Matrix s = MIdentity();
+    s.x.x = Ratio(k.eye_distance * tan(k.vfov * half_v), o.eye_distance * tan(o.vfov * half_v));
+    s.y.y = Ratio(k.eye_distance * tan(k.hfov * half_v), o.eye_distance * tan(o.hfov * half_v));
+    s.z.z = Ratio(k.eye_distance, o.eye_distance);
+    Transformation t = c->transform;
+    t.matrix = Matrix_Multiply(t.matrix, s);
+    Transform_Instance(c, t, 1);
+    c->features[0].location = MVMul(c->transform.matrix, q0);
+    c->features[3].location = MVMul(c->transform.matrix, q3);
+
+    // Turn the line of sight onto the camera's, then roll the up side onto its.
+    Vector d = VUnit(VSub(k.look_at, k.location));
+    Vector d0 = VUnit(VSub(o.look_at, o.location));
+    Matrix r1 = Turn_Onto(d0, d, o.up);
+    Vector n = VUnit(MVMul(r1, VCross(d0, o.up)));
+    Vector m = VUnit(VCross(d, k.up));
+    Matrix r2 = Turn_Onto(n, m, d);
+    Matrix r = Matrix_Multiply(r2, r1);
+
+    t = c->transform;
+    t.matrix = Matrix_Multiply(r, t.matrix);
+    t.displacement = VSub(k.location, MVMul(t.matrix, Vec(0, 0, 1)));
+    Transform_Instance(c, t, 1);
+    for (int i = 0; i < 4; i++) c->features[i].location = MVMul(r, c->features[i].location);
+
+    if (Maintain_Dependencies(c, &main_window, 1)) {
+        Update_Screen_Bounds(dependents_list);
+    } else if (redraw && (c->flags & DISPLAYED)) {
+        Redraw_View(&main_window, NULL, REDRAW_PROJECT);
+        c->screen_box = Screen_Bounds(c->view_vertices, c->num_real_vertices);
+    }
+    Free_Dependencies();
+}
+
+// ---- the camera menu ----
+
+static void Set_Show_Label(const char *label) {
+    if (camera_show_entry) XtVaSetValues(camera_show_entry, XtNlabel, label, NULL);
+}
+
+void Update_Camera_Show_Label(void) {
+    Set_Show_Label((camera_object.flags & DISPLAYED) ? "Hide" : "Show");
+}
+
+void Camera_Show_Callback(Widget, XtPointer, XtPointer) {
+    ObjectInstance *c = &camera_object;
+    if (c->flags & DISPLAYED) {
+        c->flags &= ~(unsigned)(DISPLAYED | SELECTED);
+        InstanceList node = Find_Element(c, main_window.edit_list);
+        if (node) Remove_Edit_Instance(&main_window, node);
+        node = Find_Element(c, main_window.selected);
+        if (node) {
+            if (node == main_window.selected) main_window.selected = node->next;
+            Delete_Element(node);
+        }
+        Redraw_View(&main_window, NULL, 0);
+        Set_Show_Label("Show");
+    } else {
+        c->flags |= DISPLAYED;
+        Redraw_View(&main_window, NULL, REDRAW_PROJECT);
+        c->screen_box = Screen_Bounds(c->view_vertices, c->num_real_vertices);
+        Set_Show_Label("Hide");
+    }
+}
+
+void Camera_Edit_Object_Callback(Widget, XtPointer, XtPointer) {
+    if (!(camera_object.flags & DISPLAYED)) return;
+    InstanceList list = NULL;
+    Append_Element(&list, &camera_object);
+    Add_Edit_Instances(&main_window, list, 1);
+    Free_List(list);
+}
+
+void Create_Camera_Menu(void) {
+    camera_menu = XtCreatePopupShell("cameraMenu", simpleMenuWidgetClass, main_window.shell,
+                                     NULL, 0);
+    Widget entry = XtCreateManagedWidget("Edit Values", smeBSBObjectClass, camera_menu, NULL, 0);
+    XtAddCallback(entry, XtNcallback, Edit_Camera_Callback, NULL);
+    camera_show_entry = XtCreateManagedWidget("Show", smeBSBObjectClass, camera_menu, NULL, 0);
+    XtAddCallback(camera_show_entry, XtNcallback, Camera_Show_Callback, NULL);
+    entry = XtCreateManagedWidget("Edit Object", smeBSBObjectClass, camera_menu, NULL, 0);
+    XtAddCallback(entry, XtNcallback, Camera_Edit_Object_Callback, NULL);
+}

@@ -1,0 +1,94 @@
+// Builds the real main window on the test display, as the start-up does,
+// and takes it down again after each test.
+//
+// Every test of these suites shares one display connection: Athena and Xmu
+// cache cursors and stipples by Screen address without ever dropping them,
+// so a later connection whose Screen lands at the address of a closed one
+// would be handed that connection's cursors. Each test gets its own
+// top-level shell on the shared connection instead.
+#ifndef KIVO_TESTS_APP_MAIN_WINDOW_FIXTURE_H
+#define KIVO_TESTS_APP_MAIN_WINDOW_FIXTURE_H
+
+#include "support/xfixture.h"
+
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+
+#include "app/globals.h"
+#include "app/main_menus.h"
+#include "app/main_window.h"
+#include "app/quit.h"
+#include "app/startup.h"
+#include "app/target.h"
+#include "objects/dialog_utils.h"
+#include "seams/mainwin.h"
+#include "view/redraw.h"
+#include "view/window_info.h"
+#include "view/window_input.h"
+
+class MainWindowFixture : public XFixture {
+  protected:
+    bool CreatesOwnToolkit() const override { return true; }
+
+    void SetUp() override {
+        XFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        static XtAppContext shared_app = nullptr;
+        static Display* shared_display = nullptr;
+        if (!shared_app) {
+            static String resources[] = {(String) "Kivo.geometry: 800x600", nullptr};
+            static char program[] = "kivo";
+            char* argv[] = {program, nullptr};
+            int argc = 1;
+            XtToolkitInitialize();
+            shared_app = XtCreateApplicationContext();
+            XtAppSetFallbackResources(shared_app, resources);
+            shared_display = XtOpenDisplay(shared_app, nullptr, "kivo", "Kivo", nullptr, 0, &argc,
+                                           argv);
+            ASSERT_NE(shared_display, nullptr);
+            Register_Converters(shared_app);
+            Register_Actions(shared_app);
+        }
+        Widget shell = XtVaAppCreateShell("kivo", "Kivo", applicationShellWidgetClass,
+                                          shared_display, XtNtitle, "Scene Window", NULL);
+        Adopt(shared_app, shell, false);
+
+        Init_Window_Info(&main_window);
+        Init_Window_Info(&csg_window);
+        Init_Window_Info(&aggregate_window);
+        main_window.shell = top();
+        Set_Main_Shell(top());
+        Read_App_Resources(top());
+        scene_changed = 0;
+        Create_Main_Window();
+        Create_GCs();
+        built_ = true;
+        ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), top()));
+        Pump();
+    }
+
+    void TearDown() override {
+        Widget shell = top();
+        if (built_) {
+            scene_changed = 0;
+            force_monochrome = 0;
+            Free_GCs();
+            Main_Window_Reset();
+            Quit_Reset();
+            Target_Reset();
+            Window_Input_Reset();
+            Window_Info_Reset();
+        }
+        XFixture::TearDown();
+        if (shell) {
+            XtDestroyWidget(shell);
+            XSync(XtDisplay(shell), False);
+        }
+    }
+
+    Widget Menu(const char* name) { return XtNameToWidget(top(), name); }
+
+    bool built_ = false;
+};
+
+#endif
