@@ -15,10 +15,11 @@
 #include <X11/Xaw/Toggle.h>
 
 #include "app/globals.h"
+#include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "seams/attrdlg.h"
+#include "seams/csg.h"
 #include "view/window_info.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "seams/objdlg.h"
+#include "seams/csg.h"
 #include "view/SimpleWire.h"
 #include "view/window_info.h"
 

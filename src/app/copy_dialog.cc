@@ -14,7 +14,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "edit/edit_menu.h"
-#include "seams/model.h"
+#include "seams/edit.h"
 #include "view/window_info.h"
 
 namespace {

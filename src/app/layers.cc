@@ -4,9 +4,11 @@
 #include <string.h>
 
 #include "app/globals.h"
+#include "edit/edit_menu.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
-#include "seams/deps.h"
+#include "seams/files.h"
+#include "view/redraw.h"
 #include "view/window_info.h"
 
 #define LAYER_GROWTH 5

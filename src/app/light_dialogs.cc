@@ -22,7 +22,6 @@
 
 #include "app/globals.h"
 #include "objects/dialog_utils.h"
-#include "seams/attrdlg.h"
 #include "view/window_info.h"
 
 ColourVector ambient_light = {0.0f, 0.0f, 0.0f};

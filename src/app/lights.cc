@@ -11,9 +11,8 @@
 #include "edit/features.h"
 #include "objects/base_objects.h"
 #include "objects/utils.h"
-#include "seams/attrdlg.h"
-#include "seams/lights.h"
-#include "seams/model.h"
+#include "seams/csg.h"
+#include "seams/edit.h"
 #include "view/window_info.h"
 
 namespace {

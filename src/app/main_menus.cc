@@ -8,12 +8,24 @@
 #include <X11/Xaw/SmeBSB.h>
 #include <X11/Xaw/SmeLine.h>
 
+#include "app/alias_dialog.h"
+#include "app/attributes_dialog.h"
+#include "app/copy_dialog.h"
+#include "app/layer_dialogs.h"
+#include "app/light_dialogs.h"
+#include "app/lights.h"
 #include "app/main_window.h"
+#include "app/new_object.h"
+#include "app/preferences_dialog.h"
 #include "app/quit.h"
+#include "app/rename_delete.h"
 #include "app/target.h"
+#include "edit/edit_menu.h"
 #include "objects/user_bases.h"
-#include "seams/mainwin.h"
-#include "seams/shell.h"
+#include "seams/csg.h"
+#include "seams/export.h"
+#include "seams/files.h"
+#include "view/camera_object.h"
 #include "view/view_menus.h"
 #include "view/window_info.h"
 

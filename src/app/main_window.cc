@@ -13,11 +13,12 @@
 
 #include "app/main_menus.h"
 #include "app/startup.h"
+#include "edit/edit_menu.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/mainwin.h"
 #include "view/View.h"
+#include "view/camera_object.h"
 #include "view/redraw.h"
 #include "view/window_input.h"
 

@@ -17,8 +17,8 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/user_bases.h"
-#include "seams/model.h"
-#include "seams/objdlg.h"
+#include "seams/csg.h"
+#include "seams/files.h"
 #include "view/SimpleWire.h"
 #include "view/window_info.h"
 

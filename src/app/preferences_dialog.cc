@@ -19,7 +19,7 @@
 #include "app/light_dialogs.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/lights.h"
+#include "seams/files.h"
 #include "view/window_info.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "objects/clear.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/model.h"
-#include "seams/redraw.h"
-#include "seams/shell.h"
+#include "seams/csg.h"
+#include "seams/edit.h"
+#include "seams/files.h"
 #include "view/window_info.h"
 
 static Widget quit_shell = NULL;

@@ -11,11 +11,8 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/camera.h"
-#include "seams/input.h"
-#include "seams/model.h"
-#include "seams/objdlg.h"
-#include "seams/redraw.h"
+#include "seams/csg.h"
+#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

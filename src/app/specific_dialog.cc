@@ -20,8 +20,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/attrdlg.h"
-#include "seams/deps.h"
+#include "seams/files.h"
 #include "view/window_info.h"
 
 char *Declarations[LastTarget];

@@ -12,7 +12,7 @@
 #include "app/layers.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
-#include "seams/objdlg.h"
+#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

@@ -11,10 +11,6 @@
 
 struct WindowInfo;
 
-// The stand-in menu builders' header carries the same record until the lead
-// folds it in here; whichever header comes first defines it.
-#if !defined(KIVO_SEAMS_MAINWIN_H) && !defined(KIVO_EDIT_MENU_INFO_DEFINED)
-#define KIVO_EDIT_MENU_INFO_DEFINED
 struct EditMenuInfo {
     Widget menu;       // the "EditMenu" SimpleMenu, child of the window's shell
     Widget *entries;   // one SmeBSB per node of the window's edit list, same order
@@ -22,7 +18,6 @@ struct EditMenuInfo {
     int16_t capacity;  // 5 at creation, grows by 5
     Widget button;     // the window's "editButton", stored by the window's builder
 };
-#endif
 
 // Allocates the window's EditMenuInfo and makes the "EditMenu" popup (with
 // its "menuLine" separator) as a child of the window's shell.

@@ -6,7 +6,8 @@
 
 #include "objects/dependencies.h"
 #include "objects/utils.h"
-#include "seams/deps.h"
+#include "seams/edit.h"
+#include "view/draw_edit.h"
 
 // Cursors and popups are made at start-up, GCs on the first drawing of a
 // handle; everything else is fixed here.

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "app/globals.h"
+#include "app/lights.h"
 #include "objects/bezier.h"
 #include "objects/instances.h"
 #include "objects/torus.h"
@@ -12,7 +13,7 @@
 #include "objects/unit_wireframes.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "seams/model.h"
+#include "seams/csg.h"
 
 BaseObject **base_objects = NULL;
 int num_base_objects = 0;

@@ -9,7 +9,6 @@
 #include "edit/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/dense.h"
 
 const double Bezier_Basis[4][4] = {
     {-1, 3, -3, 1},

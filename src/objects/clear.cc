@@ -4,11 +4,15 @@
 
 #include "app/globals.h"
 #include "app/layers.h"
+#include "edit/edit_menu.h"
 #include "objects/base_objects.h"
 #include "objects/containers.h"
 #include "objects/instances.h"
 #include "objects/user_bases.h"
-#include "seams/model.h"
+#include "seams/csg.h"
+#include "seams/display.h"
+#include "view/redraw.h"
+#include "view/saved_views.h"
 #include "view/window_info.h"
 
 void Delete_All_Bases(void) {

@@ -11,7 +11,7 @@
 #include "objects/simplify.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/dense.h"
+#include "seams/csg.h"
 
 namespace {
 

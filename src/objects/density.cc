@@ -12,7 +12,8 @@
 #include "objects/triangulate.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/dense.h"
+#include "seams/csg.h"
+#include "view/redraw.h"
 #include "view/viewport.h"
 #include "view/window_info.h"
 

@@ -14,7 +14,7 @@
 #include "objects/torus.h"
 #include "objects/triangle.h"
 #include "objects/utils.h"
-#include "seams/model.h"
+#include "seams/edit.h"
 #include "view/viewport.h"
 
 // ---- names ----

@@ -8,7 +8,7 @@
 #include "edit/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/dense.h"
+#include "seams/edit.h"
 
 // The radius the shared base wireframe is built for.
 #define BASE_TORUS_RADIUS 2.0

@@ -7,7 +7,7 @@
 #include "edit/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/dense.h"
+#include "seams/edit.h"
 
 void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
                                  void (*compute_vertices)(ObjectInstance *, Vector *, int, int),

@@ -3,7 +3,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "app/base_dialogs.h"
+#include "app/base_select.h"
 #include "app/globals.h"
+#include "app/new_object.h"
 #include "edit/constraint_types.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
@@ -15,7 +18,11 @@
 #include "objects/triangulate.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/model.h"
+#include "seams/csg.h"
+#include "seams/edit.h"
+#include "seams/export.h"
+#include "seams/files.h"
+#include "view/redraw.h"
 #include "view/window_info.h"
 
 int num_csg_bases = 0;

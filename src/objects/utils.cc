@@ -10,7 +10,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "seams/core.h"
+#include "seams/files.h"
 
 // ---- allocation ----
 

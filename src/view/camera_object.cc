@@ -8,6 +8,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "edit/edit_menu.h"
 #include "edit/features.h"
 #include "objects/bounds.h"
 #include "objects/containers.h"
@@ -15,10 +16,7 @@
 #include "objects/unit_wireframes.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/camera.h"
-#include "seams/deps.h"
-#include "seams/input.h"
-#include "seams/model.h"
+#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

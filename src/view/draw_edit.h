@@ -8,7 +8,7 @@
 #include <stdint.h>
 
 #include "edit/features.h"
-#include "seams/redraw.h"
+#include "seams/edit.h"
 #include "view/window_info.h"
 
 // Marker half-size of each feature slot, filled by Create_GCs.

@@ -6,8 +6,9 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
-#include "seams/redraw.h"
+#include "seams/edit.h"
 #include "view/View.h"
+#include "view/camera_object.h"
 #include "view/draw_edit.h"
 
 GC object_gc;

@@ -3,8 +3,8 @@
 #include <X11/StringDefs.h>
 #include <string.h>
 
+#include "edit/edit_menu.h"
 #include "objects/utils.h"
-#include "seams/input.h"
 #include "view/View.h"
 #include "view/redraw.h"
 #include "view/window_input.h"

@@ -11,9 +11,8 @@
 
 #include "objects/bounds.h"
 #include "objects/objects.h"
-#include "seams/input.h"
-#include "seams/redraw.h"
-#include "seams/viewchange.h"
+#include "seams/edit.h"
+#include "view/camera_object.h"
 #include "view/redraw.h"
 #include "view/window_input.h"
 

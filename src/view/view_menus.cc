@@ -16,9 +16,9 @@
 #include "app/target.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
-#include "seams/input.h"
 #include "view/View.h"
 #include "view/redraw.h"
+#include "view/saved_views.h"
 #include "view/window_input.h"
 
 // ---- the menus ----

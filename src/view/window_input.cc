@@ -12,9 +12,11 @@
 #include "app/main_window.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
-#include "seams/input.h"
+#include "seams/csg.h"
+#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/rubber_band.h"
+#include "view/view_changes.h"
 
 const char view_translations[] =
     "Ctrl <BtnDown>: Main_Button_Down(ctrl)\n"

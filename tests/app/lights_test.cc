@@ -8,8 +8,7 @@
 
 #include "app/lights.h"
 #include "edit/features.h"
-#include "seams/lights.h"
-#include "seams/model.h"
+#include "seams/edit.h"
 
 namespace {
 

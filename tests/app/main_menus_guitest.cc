@@ -13,8 +13,19 @@
 
 #include <vector>
 
+#include "app/alias_dialog.h"
+#include "app/attributes_dialog.h"
+#include "app/copy_dialog.h"
+#include "app/light_dialogs.h"
+#include "app/lights.h"
+#include "app/new_object.h"
+#include "app/preferences_dialog.h"
+#include "app/rename_delete.h"
+#include "edit/edit_menu.h"
 #include "objects/user_bases.h"
-#include "seams/shell.h"
+#include "seams/csg.h"
+#include "seams/export.h"
+#include "seams/files.h"
 #include "view/view_menus.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "app/startup.h"
 #include "app/target.h"
 #include "objects/dialog_utils.h"
-#include "seams/mainwin.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 #include "view/window_input.h"

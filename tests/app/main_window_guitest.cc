@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit_menu.h"
 #include "objects/wireframe.h"
 #include "view/View.h"
 

@@ -20,7 +20,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/redraw.h"
+#include "seams/edit.h"
 #include "view/window_info.h"
 
 namespace {

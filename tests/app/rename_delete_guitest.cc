@@ -7,8 +7,7 @@
 #include <X11/Xaw/Dialog.h>
 #include <X11/keysym.h>
 
-#include "seams/camera.h"
-#include "seams/input.h"
+#include "seams/edit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "objects/density.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "seams/model.h"
+#include "seams/csg.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "objects/base_objects.h"
 #include "objects/model_test_fixture.h"
 #include "objects/utils.h"
-#include "seams/redraw.h"
 #include "view/View.h"
+#include "view/camera_object.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

@@ -11,7 +11,8 @@
 #include <stdio.h>
 
 #include "app/main_window.h"
-#include "seams/input.h"
+#include "seams/edit.h"
+#include "view/view_changes.h"
 
 namespace {
 
