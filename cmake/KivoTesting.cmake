@@ -23,8 +23,11 @@ set(KIVO_TEST_TIMEOUT 120)
 function(kivo_add_gtest target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  # Linked whole so the support library's per-process working directory is
+  # set up in every test program, referenced or not.
   target_link_libraries(${target} PRIVATE
-                        kivo_test_support kivo_whole GTest::gtest_main GTest::gmock)
+                        "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_test_support>" kivo_whole
+                        GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
                              KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              KIVO_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests"

@@ -22,6 +22,7 @@
 #include "app/attributes_dialog.h"
 #include "app/light_dialogs.h"
 #include "app/preferences_dialog.h"
+#include "files/defaults.h"
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
 #include "objects/utils.h"
@@ -164,6 +165,18 @@ TEST_F(PreferencesDialogTest, MinutesThatAreNoUsableNumberKeepTheInterval) {
     EXPECT_EQ(preferences.autosave_minutes, 10);
 }
 
+
+// "Save" asks for a file name in a modal dialog; answer it with Cancel.
+void Cancel_Name_Question(XtPointer client, XtIntervalId *) {
+    Widget shell = Defaults_Name_Shell();
+    Widget cancel = shell ? XtNameToWidget(shell, "pathDialog.Cancel") : NULL;
+    if (cancel && ((ShellWidget)shell)->shell.popped_up) {
+        XtCallCallbacks(cancel, XtNcallback, NULL);
+        return;
+    }
+    XtAppAddTimeOut((XtAppContext)client, 20, Cancel_Name_Question, client);
+}
+
 TEST_F(PreferencesDialogTest, SaveChangesNothingLive) {
     preferences.autosave_minutes = 2;
     preferences.scene_directory = Strdup_Or_Exit("/keep");
@@ -171,6 +184,7 @@ TEST_F(PreferencesDialogTest, SaveChangesNothingLive) {
     Set_Text("saveText", "9");
     Set_Toggle("gzipToggle", true);
     Set_Text("sceneText", "/elsewhere");
+    XtAppAddTimeOut(app(), 20, Cancel_Name_Question, (XtPointer)app());
     Press("savebutton");
     EXPECT_TRUE(Up(Preferences_Shell()));  // stays up
     Press("cancelbutton");

@@ -201,8 +201,8 @@ TEST_F(ExitTest, QuietEmergencySaveSaysNothing) {
             Emergency_Save(1);
         },
         testing::KilledBySignal(SIGABRT), "^$");
-    // Opened for writing from scratch: the old contents are gone.
-    EXPECT_EQ("", Read(Path("kivo.save")));
+    // Opened for writing from scratch: the old contents are gone, the scene written instead.
+    EXPECT_EQ(std::string::npos, Read(Path("kivo.save")).find("an older save"));
 }
 
 TEST_F(ExitTest, EmergencySaveDoesNotFollowASymbolicLink) {

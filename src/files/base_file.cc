@@ -1,0 +1,133 @@
+// Base-object files: the exported base and every compound base it is built
+// from, each written once and before every base that uses it.
+#include "files/base_file.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "app/file_select.h"
+#include "app/specific_dialog.h"
+#include "files/save.h"
+#include "files/scene_writer.h"
+#include "objects/base_objects.h"
+#include "objects/dialog_utils.h"
+#include "objects/utils.h"
+#include "view/window_info.h"
+
+#define DEPENDENCY_CHILDREN_STEP 3
+
+static int Is_Compound(const BaseObject *base) {
+    return base && (base->type == csg_obj || base->type == wireframe_obj ||
+                    base->type == aggregate_obj);
+}
+
+static DependencyNode *Find_Entry(BaseObject *base, DependencyNode *table, int count) {
+    for (int i = 0; i < count; i++)
+        if (table[i].base == base) return &table[i];
+    return NULL;
+}
+
+void Collect_Base_Dependencies(BaseObject *base, DependencyNode *parent, DependencyNode *table,
+                               int *count) {
+    if (!base || Find_Entry(base, table, *count)) return;
+    // The table has one entry per base of the base-object table; a base that
+    // is not in it (which cannot happen for a consistent scene) is skipped.
+    if (*count >= num_base_objects) return;
+
+    DependencyNode *entry = &table[(*count)++];
+    entry->base = base;
+    entry->children = NULL;
+    entry->num_children = 0;
+    entry->max_children = 0;
+    entry->order = 0;
+    if (parent) {
+        if (parent->num_children == parent->max_children) {
+            parent->max_children += DEPENDENCY_CHILDREN_STEP;
+            parent->children = More(parent->children, DependencyNode *, parent->max_children);
+        }
+        parent->children[parent->num_children++] = entry;
+    }
+
+    if (base->type == csg_obj) {
+        Collect_Tree_Bases((CSGNode *)base->tree, entry, table, count);
+    } else if (base->type == aggregate_obj && base->tree) {
+        for (InstanceList m = ((AggregateData *)base->tree)->members; m; m = m->next)
+            if (m->instance && Is_Compound(m->instance->base))
+                Collect_Base_Dependencies(m->instance->base, entry, table, count);
+    }
+}
+
+void Collect_Tree_Bases(const CSGNode *node, DependencyNode *parent, DependencyNode *table,
+                        int *count) {
+    if (!node) return;
+    if (node->op == LEAF) {
+        if (node->instance && Is_Compound(node->instance->base))
+            Collect_Base_Dependencies(node->instance->base, parent, table, count);
+        return;
+    }
+    Collect_Tree_Bases(node->left, parent, table, count);
+    Collect_Tree_Bases(node->right, parent, table, count);
+}
+
+void Number_Post_Order(DependencyNode *node, int *counter) {
+    for (int i = 0; i < node->num_children; i++) Number_Post_Order(node->children[i], counter);
+    node->order = (*counter)++;
+}
+
+int Compare_Dependency_Order(const void *a, const void *b) {
+    int x = ((const DependencyNode *)a)->order, y = ((const DependencyNode *)b)->order;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int Write_Base_File_Objects(FILE *file, BaseObject *base) {
+    DependencyNode *table = New(DependencyNode, num_base_objects > 0 ? num_base_objects : 1);
+    int count = 0, counter = 0;
+
+    fprintf(file, "BaseObjects\n");
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++)
+        fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
+
+    Collect_Base_Dependencies(base, NULL, table, &count);
+    if (count > 0) {
+        // Numbered before sorting: the child links point into the table.
+        Number_Post_Order(&table[0], &counter);
+        for (int i = 0; i < count; i++) free(table[i].children);
+        qsort(table, (size_t)count, sizeof(DependencyNode), Compare_Dependency_Order);
+        for (int i = 0; i < count; i++) Write_Base_Object(file, table[i].base);
+    }
+    free(table);
+    return fprintf(file, "\n");
+}
+
+void Export_Base_File(BaseObject *base, const char *file_name) {
+    if (!base) return;
+    saving_in_progress = 1;
+
+    char *name = NULL;
+    if (file_name) {
+        name = Strdup_Or_Exit(file_name);
+    } else {
+        const char *base_name = base->name ? base->name : "";
+        size_t length = strlen(base_name);
+        char *leaf = (char *)Alloc_Or_Exit(length + 7);
+        memcpy(leaf, base_name, length);
+        memcpy(leaf + length, ".base", 6);
+        leaf[length + 6] = '\0';
+        char *proposal = Save_Proposal(leaf);
+        free(leaf);
+        name = Choose_File(proposal, "Save to:");
+        free(proposal);
+    }
+
+    FILE *file = name ? Open_Save_File(&name) : NULL;
+    if (file) {
+        int ok = Write_Scene_Header(file) >= 0 && !ferror(file) &&
+                 Write_Declarations(file) >= 0 && !ferror(file) &&
+                 Write_Base_File_Objects(file, base) >= 0 && !ferror(file);
+        if (!ok) Popup_Error("Write Failed!", main_window.shell, "Error");
+        // A failure that only shows at the close is a failed export too.
+        if (!Close_Save_File(file) && ok) Popup_Error("Write Failed!", main_window.shell, "Error");
+    }
+    free(name);
+    saving_in_progress = 0;
+}

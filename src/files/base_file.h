@@ -1,0 +1,34 @@
+// Base-object files: one CSG or aggregate base object and every compound
+// base it is built from, dependencies first, as a scene file holding only
+// the header, the declarations and a BaseObjects section; read back by Merge.
+#ifndef KIVO_FILES_BASE_FILE_H
+#define KIVO_FILES_BASE_FILE_H
+
+#include <stdio.h>
+
+#include "csg/csg_types.h"
+#include "objects/objects.h"
+
+struct DependencyNode {
+    BaseObject *base;
+    DependencyNode **children;
+    int num_children;
+    int max_children;
+    int order;  // post-order number
+};
+
+// With file_name NULL the name is asked ("Save to:", proposing
+// "<scene directory or cwd>/<base name>.base").
+void Export_Base_File(BaseObject *base, const char *file_name);
+// The BaseObjects section of the file; the result of its final line.
+int Write_Base_File_Objects(FILE *file, BaseObject *base);
+
+void Collect_Base_Dependencies(BaseObject *base, DependencyNode *parent, DependencyNode *table,
+                               int *count);
+void Collect_Tree_Bases(const CSGNode *node, DependencyNode *parent, DependencyNode *table,
+                        int *count);
+void Number_Post_Order(DependencyNode *node, int *counter);
+// qsort order: ascending order numbers (two DependencyNode pointers).
+int Compare_Dependency_Order(const void *a, const void *b);
+
+#endif

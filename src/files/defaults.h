@@ -1,0 +1,98 @@
+// The defaults file: read once at start-up (views, default attributes,
+// renderer commands, target, declarations, preferences), and the save of the
+// preferences into such a file from the preferences dialog. Headless except
+// for the two dialogs, whose callers need no toolkit headers.
+#ifndef KIVO_FILES_DEFAULTS_H
+#define KIVO_FILES_DEFAULTS_H
+
+#include <stdio.h>
+
+struct Preferences;
+struct Viewport;
+// Declared as the toolkit declares them (String is char *, Cardinal is
+// unsigned int), so that Defaults_Action fits the action procedure type.
+typedef struct _WidgetRec *Widget;
+union _XEvent;
+
+// ---- renderer commands --------------------------------------------------
+// One outside renderer's command line for the preview: both strings are
+// heap strings, "" until the defaults file sets them.
+struct RendererCommand {
+    char *command;
+    char *options;
+};
+enum RendererCommandSlot {
+    RAYSHADE_COMMAND = 0,
+    POVRAY_COMMAND = 1,
+    RADIANCE_COMMAND = 2,
+    RENDERMAN_COMMAND = 3,
+    VRML_COMMAND = 4,
+    NUM_RENDERER_COMMANDS = 5
+};
+// In the order Rayshade, POV-Ray, Radiance, RenderMan, VRML. Before the
+// first Load_Defaults (or after Defaults_Reset) the pointers may be NULL;
+// Renderer_Command_Entry always gives non-NULL strings.
+extern RendererCommand renderer_commands[NUM_RENDERER_COMMANDS];
+// The entry of a TargetRenderer (1 POV-Ray .. 5 VRML), its strings made ""
+// when unset; NULL for any other target.
+RendererCommand *Renderer_Command_Entry(int target);
+
+// ---- reading ------------------------------------------------------------
+// The name Load_Defaults last tried to open, or the name a save last wrote;
+// a heap string or NULL.
+extern char *current_defaults_file;
+
+// Reads the defaults file: the given path (option D) used unchanged, else
+// "$HOME/.scenerc", else ".scenrc" in the current directory. Only a given
+// path that cannot be opened is reported.
+void Load_Defaults(char *file_name);
+// Builds and records the name as above and opens it for reading.
+FILE *Open_Defaults_File(const char *path);
+// Reads every entry of the open stream; complaints are
+// "Error in defaults file line %d" on standard error.
+void Parse_Defaults(FILE *file);
+
+// Block readers: each is called with its keyword consumed and returns the
+// first token it did not consume.
+// view items into a fresh viewport; unless dropped, copied into target (when
+// not NULL) and added to the saved views under name.
+int Read_Default_View(Viewport *target, const char *name);
+int Read_Default_Attributes(void);
+// Two strings into the slots (an old string is freed when replaced).
+int Read_Renderer_Entry(char **command, char **options);
+int Read_Default_Declaration(void);
+
+// ---- saving -------------------------------------------------------------
+// The preferences dialog's "Save": asks a name, confirms a new file, and
+// writes the owned entries (keeping the other entries of an existing file).
+void Save_Defaults_As(Preferences *record);
+// The modal name dialog; a heap copy of the answer, or NULL for "Cancel".
+char *Ask_Defaults_File_Name(const char *proposed);
+// The modal "Error: Cannot open %s" question: 1 "Create", 0 "New File".
+int Confirm_Create_Defaults(const char *name);
+// Write a new file / rewrite an existing one. 1 on success, after which the
+// name is the current defaults file; 0 after an "Error" popup.
+int Save_New_Defaults(const char *name, Preferences *record);
+int Save_Defaults_Into(const char *name, Preferences *record);
+// The owned entries; negative when a write failed.
+int Write_Defaults_Entries(FILE *file, Preferences *record);
+// Copies every entry of the old file except the owned ones; negative when a
+// write failed.
+int Copy_Foreign_Defaults(FILE *old_file, FILE *new_file);
+// One word (with the white-space character that ended it) into buffer; its
+// length, 1 for a lone newline, -1 at the end of the file.
+int Read_Defaults_Word(FILE *file, char *buffer, int size);
+// Return in the name dialog's text field: answers as "Done".
+void Defaults_Action(Widget widget, union _XEvent *event, char **params,
+                     unsigned int *num_params);
+
+// The name dialog's shell once built, else NULL; the confirmation's shell
+// while it is up, else NULL (for tests).
+Widget Defaults_Name_Shell(void);
+Widget Defaults_Confirm_Shell(void);
+
+// Frees the renderer table and the current name and forgets the dialogs
+// (their widgets go with the main shell), for tests.
+void Defaults_Reset(void);
+
+#endif

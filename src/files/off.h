@@ -1,0 +1,103 @@
+// OFF wireframe objects: an ".aoff" header naming a geometry file and
+// optionally polygon-colour and vertex-normal files. Reading one makes a
+// wireframe base; a CSG or aggregate base can be written in the same form.
+// Headless apart from the menu callbacks, whose callers need no toolkit
+// headers.
+#ifndef KIVO_FILES_OFF_H
+#define KIVO_FILES_OFF_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include "objects/geometry.h"
+#include "objects/objects.h"
+#include "objects/wireframe.h"
+
+struct Attributes;
+struct CSGNode;
+typedef struct _WidgetRec *Widget;
+typedef void *XtPointer;
+
+// ---- reading ------------------------------------------------------------
+// The file selector's proposal for the next "Load" (heap string or NULL).
+extern char *off_path;
+
+// What the header of one object said; reset before each header.
+struct OFFHeader {
+    char *geometry_file;       // names relative to the header's directory
+    char *colors_file;
+    char *normals_file;
+    char *name;
+    Attributes *attributes;    // header attributes, made on first need
+    unsigned char indexed;     // polygon_colors of kind "indexed"
+    unsigned char default_colour; // polygon_colors of kind "default"
+    unsigned char clockwise;   // vertex_order as the file gives it
+    int line;                  // header line counter
+};
+extern OFFHeader off_header;
+
+// Frees what the header state holds and sets the start values.
+void Reset_OFF_Header(void);
+// The next header word (at most 127 characters, in a buffer of the reader's
+// own, valid until the next call), or NULL at the end of the file.
+char *Read_OFF_Token(FILE *file);
+void Read_OFF_Header(FILE *file);
+// A new wireframe, or NULL after "Malformed wireframe file line %d".
+Wireframe *Read_OFF_Geometry(FILE *file);
+void Read_OFF_Colors(FILE *file, Wireframe *wireframe);
+void Read_OFF_Normals(FILE *file, Wireframe *wireframe);
+
+// The stem of a file name: without its directory part and without the text
+// from its last '.' on (a new heap string); and the directory part up to and
+// including the last '/' ("" when none).
+char *OFF_Stem(const char *file_name);
+char *OFF_Directory(const char *file_name);
+
+// Reads the open header file (closing it) and the files it names into a
+// finished wireframe (attributes, normals, edge table), the object's name
+// in *name_out. NULL, with the message on standard error, when no object can
+// be made. header_name is the header's path: the other files lie beside it.
+Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_out);
+// Makes the wireframe base of a read object with the picked reference
+// vertex (-1: discards both and gives NULL); takes over the wireframe.
+BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex);
+
+// The reference-point dialog of the CSG subsystem: shows the wireframe and
+// gives the index of the vertex picked, -1 for Cancel. (Until that subsystem
+// is built, a weak stand-in in pending_defaults.cc takes the last vertex.)
+int Select_Reference_Point(Wireframe **wireframe, CSGNode *tree, const char *name);
+
+// The Wireframe menu's "Load" and "Delete".
+void Load_OFF_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
+void Delete_Wireframe_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
+// "Delete" entry and the new-object chooser's "Wireframe Object" button.
+void Set_Wireframe_Base_Menus_Sensitive(int state);
+
+// ---- export -------------------------------------------------------------
+// A base's faces with every corner referring to one (position, normal) pair.
+struct SplitMesh {
+    Vector *positions;         // count pairs, grown by 50
+    Vector *normals;
+    int32_t count;
+    int32_t capacity;
+    int32_t num_faces;
+    int32_t **corners;         // per face: its corners' pair indices
+    int32_t *corner_counts;
+};
+
+// Writes the base's triangulated wireframe of level 0 as an OFF object;
+// with no name the user chooses one.
+void Export_OFF_Base(BaseObject *base, const char *file_name);
+// Fills the mesh (emptied first); 0 when a corner's vertex or normal index
+// lies outside the wireframe.
+int Split_Vertices_By_Normal(Wireframe *wireframe, SplitMesh *mesh);
+void Free_Split_Mesh(SplitMesh *mesh);
+int Write_OFF_Header(FILE *file, const char *stem, BaseObject *base, int with_colors);
+int Write_OFF_Geometry(FILE *file, Wireframe *wireframe, SplitMesh *mesh);
+int Write_OFF_Normals(FILE *file, SplitMesh *mesh);
+int Write_OFF_Colors(FILE *file, Wireframe *wireframe);
+
+// Frees the remembered path and the header state, for tests.
+void OFF_Reset(void);
+
+#endif

@@ -1,0 +1,778 @@
+// The reader of older scene files: the section loop, the scene-wide sections
+// as the older versions have them, the base objects with the older
+// wireframe record, and the instance and CSG sections.
+#include "files/old_reader.h"
+
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "app/attributes.h"
+#include "app/globals.h"
+#include "app/layers.h"
+#include "app/light_dialogs.h"
+#include "app/specific_dialog.h"
+#include "csg/csg_types.h"
+#include "files/load.h"
+#include "files/scanner.h"
+#include "files/scene_reader.h"
+#include "objects/base_objects.h"
+#include "objects/bounds.h"
+#include "objects/density.h"
+#include "objects/dependencies.h"
+#include "objects/instances.h"
+#include "objects/normals.h"
+#include "objects/triangulate.h"
+#include "objects/user_bases.h"
+#include "objects/utils.h"
+#include "seams/csg.h"
+#include "view/camera.h"
+#include "view/camera_object.h"
+#include "view/window_info.h"
+
+// Declared here rather than through the toolkit-facing headers, so that the
+// reader stays free of X includes.
+void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
+void Base_Select_Add(BaseObject *base);
+void Create_CSG_Window(void);
+void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
+                          int variability, int detail, int quality, const char *indirect_text);
+
+// The attribute sets of older wireframe bases: only the copies their faces
+// take survive the base, but later faces of the same file may still name
+// them, so the records live until the read ends.
+static Attributes **attribute_sets;
+static int num_attribute_sets, max_attribute_sets;
+
+static Attributes *New_Attribute_Set(void) {
+    if (num_attribute_sets == max_attribute_sets) {
+        max_attribute_sets = max_attribute_sets ? max_attribute_sets * 2 : 8;
+        attribute_sets = More(attribute_sets, Attributes *, max_attribute_sets);
+    }
+    Attributes *record = New_Attributes(NULL, 1);
+    attribute_sets[num_attribute_sets++] = record;
+    return record;
+}
+
+static void Free_Attribute_Sets(void) {
+    for (int i = 0; i < num_attribute_sets; i++) {
+        Free_Attributes(attribute_sets[i]);
+        free(attribute_sets[i]);
+    }
+    free(attribute_sets);
+    attribute_sets = NULL;
+    num_attribute_sets = max_attribute_sets = 0;
+}
+
+// ---- scene-wide sections ----
+
+// A window's view block: into its viewport (resizing its view) when loading.
+static int Read_Window_View(WindowInfo *window, bool load) {
+    if (!load) return Read_Viewport(NULL, NULL, NULL);
+    int token = Read_Viewport(&window->viewport, NULL, &window->axes);
+    if (scene_read_failed) return 0;
+    if (window->view_widget && window->viewport.screen_width != 0)
+        Set_View_Widget_Size(window, window->viewport.screen_width, window->viewport.screen_height);
+    window->magnification = window->viewport.magnification;
+    return token;
+}
+
+static int Read_Saved_View(bool load) {
+    int token = Next_Token();
+    if (token != STRING) return token;  // the keyword alone is dropped
+    char *name = lex_string;
+    lex_string = NULL;
+    token = Read_Viewport(NULL, load ? name : NULL, NULL);
+    free(name);
+    return token;
+}
+
+// The Layer section; below 0.911 the numbers are one less than they get.
+static int Read_Old_Layers(void) {
+    read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
+    if (scene_version < 0.911) read_layer_offset++;
+    int token;
+    while ((token = Next_Token()) == STRING) {
+        char *name = lex_string;
+        lex_string = NULL;
+        int number, visible;
+        if (!Read_Integer(&number) || !Read_Integer(&visible)) {
+            free(name);
+            return 0;
+        }
+        long shifted = (long)number + read_layer_offset;
+        if (shifted < 0 || shifted > INT32_MAX) {
+            free(name);
+            return Malformed_Input();
+        }
+        Add_Layer((int)shifted, name, visible != 0);
+        free(name);
+    }
+    return token;
+}
+
+int Read_Old_Ambient(bool load) {
+    float colour[3];
+    for (int i = 0; i < 3; i++) {
+        if (scene_version >= 0.92) {
+            if (!Read_Float(colour + i)) return 0;
+        } else {
+            int value;
+            if (!Read_Integer(&value)) return 0;
+            colour[i] = (float)(value / 4294967295.0);
+        }
+    }
+    if (load) {
+        ambient_light.red = colour[0];
+        ambient_light.green = colour[1];
+        ambient_light.blue = colour[2];
+    }
+    return Next_Token();
+}
+
+int Read_Old_Declarations(bool merge) {
+    if (scene_version <= 0.82) {
+        if (Next_Token() != STRING) return Malformed_Input();
+        char *text = lex_string;
+        lex_string = NULL;
+        if (target_renderer != NoTarget) Set_Declarations(target_renderer, text, merge);
+        free(text);
+        return Next_Token();
+    }
+    // POV-Ray, Rayshade, two lost texts, Radiance, RenderMan, VRML.
+    static const int targets[7] = {POVray, Rayshade, -1, -1, Radiance, Renderman, VRML};
+    for (int i = 0; i < 7; i++) {
+        if (Next_Token() != STRING) return Malformed_Input();
+        char *text = lex_string;
+        lex_string = NULL;
+        if (targets[i] >= 0) Set_Declarations(targets[i], text, merge);
+        free(text);
+    }
+    return Next_Token();
+}
+
+// The camera object's part (above 0.81), after its shown flag.
+static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_read) {
+    if (Next_Token() != INT) return Malformed_Input();
+    Map_Identity(lex_long, &camera_object, ID_INSTANCE);
+    Transformation t;
+    if (Next_Token() != LEX_TRANSFORM) return Malformed_Input();
+    if (!Read_Exact_Vector(&t.matrix.x) || !Read_Exact_Vector(&t.matrix.y) ||
+        !Read_Exact_Vector(&t.matrix.z) || !Read_Exact_Vector(&t.displacement))
+        return 0;
+    int token;
+    if (scene_version < 0.924) {
+        token = Read_Old_Camera_Feature_Block(load);
+    } else {
+        if (Next_Token() != LEX_FEATURES) return Malformed_Input();
+        if (load) {
+            // The features read take the places of the camera object's own
+            // only once the whole list is in.
+            Remove_All_References(&camera_object);
+            if (!Read_Old_Features(&camera_object)) return 0;
+            Old_Note_References(&camera_object);
+        } else {
+            ObjectInstance scratch;
+            memset(&scratch, 0, sizeof scratch);
+            int ok = Read_Old_Features(&scratch);
+            if (scratch.features) Free_Features(&scratch);
+            if (!ok) return 0;
+        }
+        token = Next_Token();
+    }
+    if (scene_read_failed) return 0;
+    // The dependents are made again from the references; they are only checked.
+    int n;
+    if (token != LEX_DEPENDENTS || !Read_Integer(&n)) return Malformed_Input();
+    if (n < 0) return Malformed_Input();
+    for (int i = 0; i < n; i++) {
+        int count;
+        if (Next_Token() != INT || !Read_Integer(&count)) return Malformed_Input();
+    }
+    if (load) {
+        if (!Transform_Instance(&camera_object, t, 1)) Object_Update_Vertices(&camera_object);
+        camera_object.flags = shown ? DISPLAYED : 0;
+        Update_Camera_Show_Label();
+        *camera_object_read = true;
+    }
+    return Next_Token();
+}
+
+// "Radiance" and its seven option values.
+static int Read_Radiance_Options(void) {
+    int zone, variability, detail, quality;
+    char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
+    int token = 0;
+    if (Read_Integer(&zone) && Next_Token() == STRING) {
+        zone_text = lex_string;
+        lex_string = NULL;
+        if (Next_Token() == STRING) {
+            exposure = lex_string;
+            lex_string = NULL;
+            if (Read_Integer(&variability) && Read_Integer(&detail) && Read_Integer(&quality) &&
+                Next_Token() == STRING) {
+                indirect = lex_string;
+                lex_string = NULL;
+                Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
+                                     indirect);
+                token = 1;
+            }
+        }
+    }
+    if (!token && !scene_read_failed) Malformed_Input();
+    free(zone_text);
+    free(exposure);
+    free(indirect);
+    return token;
+}
+
+int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
+    int token = Next_Token();
+    if (token == INT && scene_version > 0.81) {
+        token = Read_Camera_Object_Part(lex_int, load, camera_object_read);
+        if (scene_read_failed) return 0;
+    }
+    int target = -1;
+    switch (token) {
+    case LEX_NONE: target = NoTarget; break;
+    case LEX_POVRAY: target = POVray; break;
+    case LEX_RAYSHADE: target = Rayshade; break;
+    case LEX_RENDERMAN: target = Renderman; break;
+    case LEX_VRML: target = VRML; break;
+    case LEX_TARNWICK:
+    case LEX_TARNSCOPE: target = NoTarget; break;  // renderers no longer supported
+    case LEX_RADIANCE:
+        if (!Read_Radiance_Options()) return 0;
+        target = Radiance;
+        break;
+    default:
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                lex_line);
+        return -1;
+    }
+    if (load) target_renderer = target;
+    cam->defined = 1;
+    for (;;) {
+        token = Next_Token();
+        switch (token) {
+        case LEX_LOOKFROM:
+            if (!Read_Single_Vector(&cam->location)) return 0;
+            break;
+        case LEX_LOOKAT:
+            if (!Read_Single_Vector(&cam->look_at)) return 0;
+            break;
+        case LEX_LOOKUP:
+            if (!Read_Single_Vector(&cam->up)) return 0;
+            break;
+        case LEX_EYEDIST:
+            if (!Read_Float(&cam->eye_distance)) return 0;
+            break;
+        case LEX_HFOV:
+            if (!Read_Float(&cam->hfov)) return 0;
+            break;
+        case LEX_VFOV:
+            if (!Read_Float(&cam->vfov)) return 0;
+            break;
+        case LEX_SCREEN:
+            token = Next_Token();
+            if (token != INT) return token;
+            cam->image_width = (uint16_t)lex_int;
+            token = Next_Token();
+            if (token != INT) return token;
+            cam->image_height = (uint16_t)lex_int;
+            break;
+        case LEX_DEFAULT:
+            cam->defined = 0;
+            break;
+        case LEX_UP:
+        case LEX_RIGHT:
+            Next_Token();
+            break;
+        default:
+            return token;
+        }
+    }
+}
+
+// ---- the older wireframe record ----
+
+static int Wireframe_Malformed(void) {
+    if (!scene_read_failed) Scene_Read_Fatal("Malformed wireframe line %d\n", lex_line);
+    return 0;
+}
+
+static bool Wire_Number(double *value) { return Token_Number(Next_Token(), value) != 0; }
+
+static bool Wire_Vector(Vector *v) {
+    return Wire_Number(&v->x) && Wire_Number(&v->y) && Wire_Number(&v->z);
+}
+
+static bool Wire_Integer(int *value) {
+    if (Next_Token() != INT) return false;
+    *value = lex_int;
+    return true;
+}
+
+// Grows an array by doubling so that it holds at least need elements; a
+// count read from a file thus costs only what the file really holds.
+#define GROW(array, type, capacity, need)                                \
+    do {                                                                 \
+        if ((need) > (capacity)) {                                       \
+            int grown_ = (capacity) ? (capacity) : 8;                    \
+            while (grown_ < (need)) grown_ *= 2;                         \
+            (array) = More((array), type, grown_);                       \
+            (capacity) = grown_;                                         \
+        }                                                                \
+    } while (0)
+
+static void Free_Faces(Face *faces, int count) {
+    for (int i = 0; i < count; i++) {
+        free(faces[i].vertex_indices);
+        free(faces[i].normal_indices);
+    }
+    free(faces);
+}
+
+// Every face that names an attribute record gets a copy of its own in the
+// wireframe, shared with the other faces that name the same record.
+static void Copy_Face_Attributes(Wireframe *w) {
+    HashTable copies = NULL;
+    for (int f = 0; f < w->num_faces; f++) {
+        Attributes *named = w->faces[f].attributes;
+        if (!named) continue;
+        if (!copies) copies = Hash_Create();
+        void *copy = Hash_Get(copies, (HashKey)(uintptr_t)named);
+        if (copy == HASH_NOT_FOUND) {
+            Attributes *record = New(Attributes, 1);
+            Copy_Attributes(record, named);
+            w->attributes = More(w->attributes, Attributes *, w->num_attributes + 1);
+            w->attributes[w->num_attributes++] = record;
+            Hash_Insert(copies, (HashKey)(uintptr_t)named, record);
+            copy = record;
+        }
+        w->faces[f].attributes = (Attributes *)copy;
+    }
+    if (copies) Hash_Free(copies);
+}
+
+int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
+    *wireframe = NULL;
+    *full = false;
+    int token = Next_Token();
+    if (token == LEX_FULL) {
+        *full = true;
+        token = Next_Token();
+    }
+    if (token != INT || lex_int < 0) return Wireframe_Malformed();
+    int n = lex_int;
+    // The second list of files below 0.9209 counts the centre among its vertices.
+    bool centre_counted = second_list && scene_version < 0.9209;
+    if (centre_counted && n < 1) return Wireframe_Malformed();
+    int num_real = centre_counted ? n - 1 : n;
+    if (num_real >= INT32_MAX - 1) return Wireframe_Malformed();
+
+    Vector *vertices = NULL;
+    int vertex_capacity = 0;
+    Face *faces = NULL;
+    int face_capacity = 0, num_faces = 0;
+    Vector *normals = NULL;
+    bool with_normals = false;
+    Wireframe *w = NULL;
+
+    for (int i = 0; i < n; i++) {
+        GROW(vertices, Vector, vertex_capacity, i + 1);
+        if (!Wire_Vector(vertices + i)) goto malformed;
+    }
+    if (!centre_counted) {
+        GROW(vertices, Vector, vertex_capacity, n + 1);
+        vertices[n] = Vec(0, 0, 0);
+    }
+
+    int f_count;
+    if (!Wire_Integer(&f_count) || f_count < 0) goto malformed;
+    for (int f = 0; f < f_count; f++) {
+        int k;
+        if (!Wire_Integer(&k) || k < 3) goto malformed;
+        GROW(faces, Face, face_capacity, num_faces + 1);
+        Face *face = faces + num_faces++;
+        memset(face, 0, sizeof *face);
+        int corner_capacity = 0;
+        for (int c = 0; c < k; c++) {
+            int index;
+            // Faces join real vertices only; the edge table has no others.
+            if (!Wire_Integer(&index) || index < 0 || index >= num_real) goto malformed;
+            if (c + 1 > corner_capacity) {
+                int grown = corner_capacity ? corner_capacity * 2 : 4;
+                face->vertex_indices = More(face->vertex_indices, int32_t, grown);
+                face->normal_indices = More(face->normal_indices, int32_t, grown);
+                corner_capacity = grown;
+            }
+            face->vertex_indices[c] = index;
+            face->normal_indices[c] = index;
+            face->num_vertices = c + 1;
+        }
+        token = Next_Token();
+        if (token == INT) {
+            // Identity 0 (or one not read before) leaves the object's own attributes.
+            face->attributes =
+                lex_long ? (Attributes *)Lookup_Identity(lex_long, ID_ATTRIBUTES) : NULL;
+            if (!Wire_Vector(&face->normal)) goto malformed;
+        } else if (token == FLOAT) {
+            face->normal.x = lex_double;
+            if (!Wire_Number(&face->normal.y) || !Wire_Number(&face->normal.z)) goto malformed;
+        } else {
+            goto malformed;
+        }
+    }
+
+    token = Next_Token();
+    if (token == LEX_NORMAL) {
+        with_normals = true;
+        normals = New(Vector, num_real ? num_real : 1);
+        for (int i = 0; i < num_real; i++)
+            if (!Wire_Vector(normals + i)) goto malformed;
+        if (centre_counted) {
+            Vector dropped;
+            if (!Wire_Vector(&dropped)) goto malformed;
+        }
+        token = Next_Token();
+    }
+
+    w = New(Wireframe, 1);
+    memset(w, 0, sizeof *w);
+    w->vertices = vertices;
+    w->num_vertices = num_real + 1;
+    w->num_real_vertices = num_real;
+    w->faces = faces;
+    w->num_faces = num_faces;
+    if (with_normals) {
+        w->vertex_normals = normals;
+        w->num_vertex_normals = num_real;
+    }
+    Copy_Face_Attributes(w);
+    if (!with_normals) Compute_Vertex_Normals(w, (float)(M_PI / 4));
+    if (!second_list) {
+        Wireframe *triangulated = Triangulate_Wireframe(w);
+        Free_Wireframe(w);
+        w = triangulated;
+    }
+    *wireframe = w;
+    return token;
+
+malformed:
+    free(vertices);
+    Free_Faces(faces, num_faces);
+    free(normals);
+    return Wireframe_Malformed();
+}
+
+int Read_Old_Attribute_Sets(Attributes **records, int count) {
+    int token = Next_Token();
+    for (int i = 0; i < count; i++) {
+        if (token != LEX_ATTRIBUTES) return Malformed_Input();
+        token = Read_Old_Attributes(records[i], records[i]);
+        if (scene_read_failed) return 0;
+    }
+    return token;
+}
+
+// c attribute sets (the count is the current token's value), then the
+// keyword "Wireframe" and one wireframe of the given list.
+static int Read_Sets_And_Wireframe(int count, Wireframe **wireframe, bool *full, bool second) {
+    if (count < 0) return Malformed_Input();
+    // Sets are made as they are read; they stay until the read ends.
+    int token = Next_Token();
+    for (int i = 0; i < count; i++) {
+        if (token != LEX_ATTRIBUTES) return Malformed_Input();
+        Attributes *set = New_Attribute_Set();
+        token = Read_Old_Attributes(set, set);
+        if (scene_read_failed) return 0;
+    }
+    if (token != LEX_WIREFRAME) return Malformed_Input();
+    return Read_Old_Wireframe(wireframe, full, second);
+}
+
+// L + 1 wireframes of one list, each after its "Wireframe" (the first
+// keyword being the current token). full gets the last one's flag.
+static int Read_Wireframe_List(Wireframe **list, int levels, bool *full, bool second) {
+    int token = LEX_WIREFRAME;
+    for (int i = 0; i < levels; i++) {
+        if (token != LEX_WIREFRAME) {
+            Malformed_Input();
+            break;
+        }
+        token = Read_Old_Wireframe(list + i, full, second);
+        if (scene_read_failed) break;
+    }
+    if (scene_read_failed) {
+        for (int i = 0; i < levels; i++) {
+            Free_Wireframe(list[i]);
+            list[i] = NULL;
+        }
+        return 0;
+    }
+    return token;
+}
+
+static Wireframe **New_Wireframe_Slots(int count) {
+    Wireframe **slots = New(Wireframe *, count);
+    for (int i = 0; i < count; i++) slots[i] = NULL;
+    return slots;
+}
+
+static void Free_Wireframe_Slots(Wireframe **slots, int count) {
+    if (!slots) return;
+    for (int i = 0; i < count; i++) Free_Wireframe(slots[i]);
+    free(slots);
+}
+
+// One user base block, its name already read. Returns the token after it.
+static int Read_Old_Base(char *name) {
+    int token = Next_Token();
+    ObjectType kind = csg_obj;
+    if (token == LEX_CSG || token == LEX_WIREFRAME) {
+        kind = token == LEX_CSG ? csg_obj : wireframe_obj;
+        token = Next_Token();
+    }
+    if (token != INT) return Malformed_Input();
+    long identity = lex_long;
+    int reference;
+    if (Next_Token() != LEX_REFERENCE || !Read_Integer(&reference)) return Malformed_Input();
+
+    CSGNode *tree = NULL;
+    if (kind == csg_obj) {
+        tree = Read_Old_CSG_Tree(NULL);
+        if (!tree) return 0;
+    }
+    int levels = 0;
+    token = Next_Token();
+    if (token == INT) {
+        levels = lex_int;
+        token = Next_Token();
+    }
+    if (levels < 0 || levels > MAX_DENSITY_LEVEL) {
+        Old_Discard_Tree(tree);
+        return Malformed_Input();
+    }
+
+    bool full = false, second_full = false;
+    Wireframe **first = New_Wireframe_Slots(levels + 1);
+    Wireframe **second = NULL;
+    if (token == LEX_WIREFRAME) {
+        token = Read_Wireframe_List(first, levels + 1, &full, false);
+    } else if (kind == wireframe_obj && token == INT) {
+        token = Read_Sets_And_Wireframe(lex_int, first, &full, false);
+    } else {
+        Malformed_Input();
+    }
+
+    BaseObject *base = NULL;
+    if (!scene_read_failed && kind == csg_obj) {
+        if (token == LEX_WIREFRAME) {
+            second = New_Wireframe_Slots(levels + 1);
+            token = Read_Wireframe_List(second, levels + 1, &second_full, true);
+        } else if (full) {
+            second = New_Wireframe_Slots(levels + 1);
+            for (int i = 0; i <= levels; i++) second[i] = Full_CSG_Wireframe(tree, i);
+        }
+        if (!scene_read_failed) {
+            base = Add_CSG_Base(tree, name, levels, first, second, reference, full);
+            if (base) first = second = NULL;
+        }
+    } else if (!scene_read_failed) {
+        Wireframe *display = NULL;
+        if (token == INT) {
+            bool unused;
+            token = Read_Sets_And_Wireframe(lex_int, &display, &unused, true);
+        }
+        if (!scene_read_failed) {
+            // Without a display wireframe the first one is shown, and the
+            // triangulated form is made from it.
+            base = display ? Add_Wireframe_Base(name, display, first[0], reference)
+                           : Add_Wireframe_Base(name, first[0], NULL, reference);
+            if (base) first[0] = NULL;
+            else Free_Wireframe(display);
+        }
+    }
+    Free_Wireframe_Slots(first, levels + 1);
+    Free_Wireframe_Slots(second, levels + 1);
+    if (!base) {
+        Old_Discard_Tree(tree);
+        return scene_read_failed ? 0 : Malformed_Input();
+    }
+    Map_Identity(identity, base, ID_BASE);
+    Base_Select_Add(base);
+    return token;
+}
+
+int Read_Old_Base_Objects(void) {
+    int token = Next_Token();
+    // The twelve built-in bases first; further integers are passed over.
+    for (int i = 0; token == INT; i++) {
+        if (i < NUM_BUILTIN_BASES && i < num_base_objects)
+            Map_Identity(lex_long, base_objects[i], ID_BASE);
+        token = Next_Token();
+    }
+    while (token == STRING && !scene_read_failed) {
+        char *name = lex_string;
+        lex_string = NULL;
+        token = Read_Old_Base(name);
+        free(name);
+    }
+    return scene_read_failed ? 0 : token;
+}
+
+// ---- instances and CSG trees ----
+
+// A tree the read gives up: its nodes go, its leaves become orphans (they
+// may be named by identities until the read ends).
+void Old_Discard_Tree(CSGNode *node) {
+    if (!node) return;
+    Old_Discard_Tree(node->left);
+    Old_Discard_Tree(node->right);
+    if (node->op == LEAF) Old_Orphan_Instance(node->instance);
+    free(node);
+}
+
+int Read_Old_Instances(void) {
+    InstanceList made = NULL;
+    int token = Next_Token();
+    while (token == STRING && !scene_read_failed) {
+        char *name = lex_string;  // the record takes the name over
+        lex_string = NULL;
+        ObjectInstance *instance = Read_Old_Instance(name);
+        if (instance) {
+            Insert_Element(&main_window.all_instances, instance);
+            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+            Append_Element(&instances_read, instance);
+            Append_Element(&made, instance);
+        }
+        token = Next_Token();
+    }
+    if (main_window.view_widget && made) {
+        Redraw_View(&main_window, made, 1);
+        Update_Screen_Bounds(main_window.all_instances);
+    }
+    Free_List(made);
+    return scene_read_failed ? 0 : token;
+}
+
+// Trees are read recursively; a file nesting deeper than this is refused
+// rather than allowed to exhaust the stack.
+#define MAX_OLD_TREE_DEPTH 1000
+static int tree_depth;
+
+static CSGNode *Read_Tree_Node(CSGNode *parent);
+
+CSGNode *Read_Old_CSG_Tree(CSGNode *parent) {
+    if (tree_depth >= MAX_OLD_TREE_DEPTH) {
+        Malformed_Input();
+        return NULL;
+    }
+    tree_depth++;
+    CSGNode *node = Read_Tree_Node(parent);
+    tree_depth--;
+    return node;
+}
+
+static CSGNode *Read_Tree_Node(CSGNode *parent) {
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof *node);
+    node->parent = parent;
+    int token = Next_Token();
+    switch (token) {
+    case STRING: {
+        char *name = lex_string;
+        lex_string = NULL;
+        ObjectInstance *instance = Read_Old_Instance(name);
+        if (!instance) {
+            free(node);
+            if (!scene_read_failed) Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+            return NULL;
+        }
+        node->op = LEAF;
+        node->instance = instance;
+        Append_Element(&instances_read, instance);
+        return node;
+    }
+    case LEX_UNION:
+    case LEX_INTERSECTION:
+    case LEX_DIFFERENCE:
+        node->op = token == LEX_UNION ? UNION : token == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
+        node->left = Read_Old_CSG_Tree(node);
+        if (node->left) node->right = Read_Old_CSG_Tree(node);
+        if (!node->left || !node->right) {
+            Old_Discard_Tree(node);
+            return NULL;
+        }
+        return node;
+    default:
+        free(node);
+        if (!scene_read_failed)
+            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token, (long)lex_int,
+                             lex_line);
+        return NULL;
+    }
+}
+
+int Read_Old_CSG_Window(void) {
+    int count;
+    if (!Read_Integer(&count)) return 0;
+    if (!csg_window.shell) Create_CSG_Window();
+    for (int i = 0; i < count && !scene_read_failed; i++) {
+        CSGNode *tree = Read_Old_CSG_Tree(NULL);
+        if (!tree) return 0;
+        int displayed;
+        if (!Read_Integer(&displayed)) {
+            Old_Discard_Tree(tree);
+            return 0;
+        }
+        Add_CSG_Tree_With_Widgets(tree, displayed != 0, NULL);
+    }
+    return scene_read_failed ? 0 : Next_Token();
+}
+
+// ---- the whole file ----
+
+void Read_Old_Scene(FILE *stream, bool merge) {
+    (void)stream;  // already the scanner's input
+    Begin_Identity_Read(merge);
+    bool camera_object_read = false;
+    Camera scratch = camera;
+
+    int token = Next_Token();
+    while (token != LEX_EOF && token != LEX_END && !scene_read_failed) {
+        switch (token) {
+        case LEX_OPTIONS: token = Skip_Options(); break;
+        case LEX_MAINVIEWPORT: token = Read_Window_View(&main_window, !merge); break;
+        case LEX_CSGVIEWPORT: token = Read_Window_View(&csg_window, !merge); break;
+        case LEX_VIEWPORT: token = Read_Saved_View(!merge); break;
+        case LEX_LAYER: token = Read_Old_Layers(); break;
+        case LEX_CAMERA:
+            token = Read_Old_Camera(merge ? &scratch : &camera, !merge, &camera_object_read);
+            break;
+        case LEX_INCLUDE: token = Read_Includes(); break;
+        case LEX_DECLARE: token = Read_Old_Declarations(merge); break;
+        case LEX_BASEOBJECTS: token = Read_Old_Base_Objects(); break;
+        case LEX_INSTANCES: token = Read_Old_Instances(); break;
+        case LEX_CSG: token = Read_Old_CSG_Window(); break;
+        case LEX_AMBIENT: token = Read_Old_Ambient(!merge); break;
+        default:
+            fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(),
+                    lex_line);
+            token = Next_Token();
+            break;
+        }
+    }
+
+    Resolve_Old_Read_Instances(camera_object_read);
+    if (!merge && !camera_object_read) Camera_Object_Update(1);
+    if (!merge) Update_Camera_Show_Label();
+    End_Identity_Read();
+    Old_Free_Orphans();
+    Free_Attribute_Sets();
+    // A read stopped by an error left a scene that no file holds.
+    scene_changed = scene_read_failed ? 1 : 0;
+}

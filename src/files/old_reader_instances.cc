@@ -1,0 +1,453 @@
+// Older instance records: the record itself, its attribute record in the
+// keyword form, the fixed attribute form of lights, and the alias,
+// level-of-detail and layer items as the older versions have them.
+#include "files/old_reader.h"
+
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "app/attributes.h"
+#include "app/globals.h"
+#include "app/layers.h"
+#include "edit/constraint_types.h"
+#include "edit/features.h"
+#include "files/scanner.h"
+#include "files/scene_reader.h"
+#include "objects/base_objects.h"
+#include "objects/density.h"
+#include "objects/instances.h"
+#include "objects/user_bases.h"
+#include "objects/utils.h"
+
+// Colours of files below 0.92 are integers scaled to this.
+#define OLD_COLOUR_SCALE 4294967295.0
+
+// Instances whose records failed after they were made. They stay alive,
+// in no window, until the read ends: the identity map may still name them
+// and faces may still copy their attribute records.
+static InstanceList orphans;
+
+void Old_Orphan_Instance(ObjectInstance *instance) {
+    if (!instance) return;
+    InstanceList node = Find_Element(instance, instances_read);
+    if (node) {
+        if (node == instances_read) instances_read = node->next;
+        Delete_Element(node);
+    }
+    Old_Neutralize_References(instance);
+    Forget_Unresolved_References(instance);
+    Append_Element(&orphans, instance);
+}
+
+void Old_Free_Orphans(void) {
+    // After the fix-up: whatever came to refer to them is turned into points.
+    while (orphans) {
+        InstanceList node = orphans;
+        orphans = node->next;
+        Free_Instance(Delete_Element(node));
+    }
+}
+
+// ---- attribute records ----
+
+// A string token's text, or NULL (the read failed) when the token is none.
+static char *Expect_String(void) {
+    if (Next_Token() != STRING) {
+        Malformed_Input();
+        return NULL;
+    }
+    char *text = lex_string;
+    lex_string = NULL;
+    return text;
+}
+
+// Stores a target text; empty leaves the slot absent unless keep_empty.
+static void Set_Target_Text_Slot(Attributes *record, int target, char *text, bool keep_empty) {
+    if (target < 0 || target >= LastTarget) {
+        free(text);
+        return;
+    }
+    free(record->target_text[target]);
+    if (!keep_empty && text && !text[0]) {
+        free(text);
+        text = NULL;
+    }
+    record->target_text[target] = text;
+}
+
+// The texts after "Extend": their number and targets depend on the version
+// (-1 drops the string).
+static void Read_Extend_Texts(Attributes *record) {
+    static const int six[6] = {0, 1, 2, -1, -1, 3};
+    static const int eight[8] = {0, 1, 2, -1, -1, 3, 4, 5};
+    if (scene_version < 0.9101) {
+        char *text = Expect_String();
+        if (text) Set_Target_Text_Slot(record, target_renderer, text, true);
+        return;
+    }
+    const int *targets = scene_version < 0.92 ? six : eight;
+    int count = scene_version < 0.92 ? 6 : 8;
+    for (int i = 0; i < count; i++) {
+        char *text = Expect_String();
+        if (!text) return;
+        if (targets[i] < 0)
+            free(text);
+        else
+            Set_Target_Text_Slot(record, targets[i], text, false);
+    }
+}
+
+static bool Read_Old_Colour(ColourVector *colour) {
+    float *parts[3] = {&colour->red, &colour->green, &colour->blue};
+    for (int i = 0; i < 3; i++) {
+        if (scene_version >= 0.92) {
+            if (!Read_Float(parts[i])) return false;
+        } else {
+            int value;
+            if (!Read_Integer(&value)) return false;
+            *parts[i] = (float)(value / OLD_COLOUR_SCALE);
+        }
+    }
+    return true;
+}
+
+int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
+    record->defined = 0;
+    int token = Next_Token();
+    bool identified = false;
+    if (token == INT) {
+        Map_Identity(lex_long, map_to, ID_ATTRIBUTES);
+        identified = true;
+        token = Next_Token();
+    }
+    for (;;) {
+        int value;
+        switch (token) {
+        case LEX_TRANSFORM:
+            if (!Read_Integer(&value)) return 0;
+            record->transform_texture = value != 0;
+            break;
+        case LEX_COLOUR:
+            if (!Read_Old_Colour(&record->colour)) return 0;
+            break;
+        case LEX_DIFFUSE:
+            if (!Read_Float(&record->diffuse)) return 0;
+            break;
+        case LEX_SPECULAR:
+            if (!Read_Float(&record->specular) || !Read_Float(&record->specular_power)) return 0;
+            break;
+        case LEX_TRANSPARENCY:
+            if (!Read_Float(&record->transparency)) return 0;
+            break;
+        case LEX_REFLECT:
+            if (!Read_Float(&record->reflect)) return 0;
+            break;
+        case LEX_REFRACT:
+            if (!Read_Float(&record->refraction)) return 0;
+            break;
+        case LEX_EXTEND:
+            if (!Read_Integer(&value)) return 0;
+            record->use_target_text = value != 0;
+            Read_Extend_Texts(record);
+            if (scene_read_failed) return 0;
+            break;
+        case LEX_OPEN:
+            if (!Read_Integer(&value)) return 0;
+            record->open = value != 0;
+            break;
+        case INT:
+            // After an identity a bare integer is the defined flag.
+            if (!identified) return token;
+            record->defined = lex_int != 0;
+            break;
+        default:
+            return token;
+        }
+        token = Next_Token();
+    }
+}
+
+// Truncated toward zero and kept in 8 bits; values no int holds give 0.
+static unsigned char Sample_Count(double value) {
+    double t = trunc(value);
+    if (!(t > -2147483648.0 && t < 2147483648.0)) return 0;
+    return (unsigned char)((unsigned int)(int)t & 0xFFu);
+}
+
+int Read_Old_Light_Attributes(Attributes *record, int base_type) {
+    int flag;
+    if (Old_Version_Above_094()) {
+        if (!Read_Integer(&flag)) return 0;
+        record->defined = flag != 0;
+    } else {
+        record->defined = 1;
+    }
+    if (!Read_Float(&record->intensity.red) || !Read_Float(&record->intensity.green) ||
+        !Read_Float(&record->intensity.blue))
+        return 0;
+    if (base_type == spotlight_obj) {
+        if (!Read_Float(&record->radius) || !Read_Float(&record->tightness) ||
+            !Read_Integer(&flag))
+            return 0;
+        record->invert = flag != 0;
+    } else {
+        double first, second;
+        if (!Read_Number(&first) || !Read_Number(&second) || !Read_Integer(&flag)) return 0;
+        record->samples_x = Sample_Count(first);
+        record->samples_y = Sample_Count(second);
+        record->jitter = flag != 0;
+    }
+    return Next_Token();
+}
+
+// ---- alias and level-of-detail items ----
+
+int Read_Old_Aliases(char ***aliases) {
+    int present;
+    if (!Read_Integer(&present)) return 0;
+    if (!present) {
+        *aliases = NULL;
+        return Next_Token();
+    }
+    char **table = New(char *, NUM_TARGETS);
+    for (int i = 0; i < NUM_TARGETS; i++) table[i] = NULL;
+    int token = Next_Token();
+    // Strings beyond the six slots have no target to go to and are dropped.
+    for (int slot = 0; token == STRING; slot++) {
+        char *text = lex_string;
+        lex_string = NULL;
+        if (slot < NUM_TARGETS && text[0])
+            table[slot] = text;
+        else
+            free(text);
+        token = Next_Token();
+    }
+    *aliases = table;
+    return token;
+}
+
+// The count and that many levels; the levels are appended as read, so a
+// count larger than the file costs nothing.
+static int Read_Old_LOD(LOD **lod) {
+    int n;
+    if (!Read_Integer(&n)) return 0;
+    if (n < 0) return Malformed_Input();
+    if (n == 0) {
+        *lod = NULL;
+        return Next_Token();
+    }
+    float *levels = NULL;
+    int count = 0, capacity = 0;
+    for (int i = 0; i < n; i++) {
+        float level;
+        if (!Read_Float(&level)) {
+            free(levels);
+            return 0;
+        }
+        if (count == capacity) {
+            capacity = capacity ? capacity * 2 : 4;
+            levels = More(levels, float, capacity);
+        }
+        levels[count++] = level;
+    }
+    LOD *record = New(LOD, 1);
+    record->count = count;
+    record->levels = levels;
+    *lod = record;
+    return Next_Token();
+}
+
+// ---- the instance record ----
+
+// Leaves a record: "Malformed instance line %d\n" (unless the read already
+// failed with its own message).
+static ObjectInstance *Malformed_Instance(void) {
+    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d\n", lex_line);
+    return NULL;
+}
+
+// A token that must be a number: false (and nothing read) when it is none.
+static bool Instance_Number(double *value) {
+    return Token_Number(Next_Token(), value) != 0;
+}
+
+static bool Instance_Vector(Vector *v) {
+    return Instance_Number(&v->x) && Instance_Number(&v->y) && Instance_Number(&v->z);
+}
+
+static bool Instance_Integer(int *value) {
+    if (Next_Token() != INT) return false;
+    *value = lex_int;
+    return true;
+}
+
+static bool Instance_Identity(long *value) {
+    if (Next_Token() != INT) return false;
+    *value = lex_long;
+    return true;
+}
+
+// The layer a record's number puts the instance on.
+static void Set_Old_Layer(ObjectInstance *instance, int number) {
+    if (number == 0) return;
+    long shifted = (number == 1 && scene_version > 0.91) ? 1 : (long)number + read_layer_offset;
+    // A number that names no layer leaves the instance on World, where it
+    // can be seen and moved to a real layer.
+    if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer((int)shifted)) return;
+    int layer = (int)shifted;
+    Layer_Remove_Instance(NULL, 0, instance);
+    instance->layer = layer;
+    Layer_Add_Instance(NULL, layer, instance);
+}
+
+static bool Read_Transformation(ObjectInstance *instance, int token) {
+    if (token != LEX_TRANSFORM) return false;
+    Transformation t;
+    if (!Instance_Vector(&t.matrix.x) || !Instance_Vector(&t.matrix.y) ||
+        !Instance_Vector(&t.matrix.z) || !Instance_Vector(&t.displacement))
+        return false;
+    Transform_Instance(instance, t, 1);
+    return true;
+}
+
+// The attribute record, after "Attributes"; returns the token after it.
+static int Read_Instance_Attributes(ObjectInstance *instance, int base_type) {
+    if (!instance->attributes) instance->attributes = New_Attributes(NULL, 1);
+    if (Obj_Is_Light(base_type))
+        return Read_Old_Light_Attributes(instance->attributes, base_type);
+    Attributes scratch;
+    New_Attributes(&scratch, 0);
+    int token = Read_Old_Attributes(&scratch, instance->attributes);
+    Modify_Attributes(instance, &scratch, ModAll);
+    // The record carries a text per target, not only the current one's.
+    for (int t = 0; t < LastTarget; t++) {
+        if (!scratch.target_text[t]) continue;
+        free(instance->attributes->target_text[t]);
+        instance->attributes->target_text[t] = scratch.target_text[t];
+        scratch.target_text[t] = NULL;
+    }
+    Free_Attributes(&scratch);
+    return token;
+}
+
+// The "Dependents" item: checked only, since the fix-up makes every
+// dependents list again from the references that name the object.
+static bool Skip_Dependents(int token) {
+    int n, count;
+    long identity;
+    if (token != LEX_DEPENDENTS || !Instance_Integer(&n) || n < 0) return false;
+    for (int i = 0; i < n; i++)
+        if (!Instance_Identity(&identity) || !Instance_Integer(&count)) return false;
+    return true;
+}
+
+ObjectInstance *Read_Old_Instance(char *name) {
+    long identity, base_identity;
+    if (!Instance_Identity(&identity) || !Instance_Identity(&base_identity)) {
+        free(name);
+        return Malformed_Instance();
+    }
+    BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
+    if (!base) {
+        if (!scene_read_failed)
+            fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
+        free(name);
+        return NULL;
+    }
+    ObjectInstance *instance = Create_Instance(base, name);
+    if (!instance) {
+        fprintf(stderr, "Couldn't create instance %s line %d\n", name, lex_line);
+        free(name);
+        return NULL;
+    }
+    free(name);
+    Map_Identity(identity, instance, ID_INSTANCE);
+    int base_type = base->type;
+
+    int token = Next_Token();
+    bool ok = true;
+    if (token == LEX_DENSE) {
+        int level;
+        ok = Instance_Integer(&level);
+        if (ok && level != 0) Set_Instance_Dense_Level(instance, level);
+        token = Next_Token();
+    }
+    if (ok && base_type == torus_obj) {
+        // The token read is the radius: put it back as a number.
+        double radius;
+        ok = Token_Number(token, &radius) != 0;
+        if (ok) {
+            *(double *)instance->species = radius;
+            if (scene_version < 0.924) {
+                // The rest of the torus part follows the radius.
+                Vector location;
+                ok = Instance_Vector(&location);
+                bool has_radius = instance->num_features > RADIUS_FEATURE;
+                if (ok && has_radius) instance->features[RADIUS_FEATURE].location = location;
+                if (ok && scene_version > 0.92) {
+                    int state;
+                    ok = Instance_Integer(&state);
+                    if (ok && has_radius && (state == 1 || state == 2))
+                        instance->features[RADIUS_FEATURE].state |= state;
+                }
+            }
+            token = Next_Token();
+        }
+    } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
+        if (scene_version >= 0.926) {
+            SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+            int n = lex_int;
+            ok = token == INT && patch && n >= 0 && n <= patch->count;
+            for (int i = 0; ok && i < n; i++) ok = Instance_Vector(patch->control_points + i);
+            token = Next_Token();
+        } else {
+            // No control points then: the object becomes a square.
+            Change_Instance_Base(instance, Make_Square_Base(), 0, NULL);
+        }
+    }
+    ok = ok && Read_Transformation(instance, token);
+    if (ok) ok = Next_Token() == LEX_ATTRIBUTES;
+    if (!ok) {
+        Old_Orphan_Instance(instance);
+        return Malformed_Instance();
+    }
+    token = Read_Instance_Attributes(instance, base_type);
+    if (scene_read_failed) {
+        Old_Orphan_Instance(instance);
+        return NULL;
+    }
+    if (scene_version > 0.921) {
+        ok = token == LEX_ALIAS;
+        if (ok) token = Read_Old_Aliases(&instance->aliases);
+    }
+    if (ok && scene_version > 0.929) {
+        ok = token == LEX_LOD;
+        if (ok) token = Read_Old_LOD(&instance->lod);
+    }
+    if (ok && !scene_read_failed) {
+        int layer;
+        ok = token == LEX_LAYER && Instance_Integer(&layer);
+        if (ok) Set_Old_Layer(instance, layer);
+    }
+    if (ok && !scene_read_failed) {
+        if (scene_version >= 0.924) {
+            ok = Next_Token() == LEX_FEATURES;
+            if (ok && !Read_Old_Features(instance)) ok = false;
+            if (ok) token = Next_Token();
+        } else {
+            bool malformed = false;
+            token = Read_Old_Instance_Feature_Block(instance, &malformed);
+            ok = !malformed;
+        }
+    }
+    if (ok && !scene_read_failed) ok = Skip_Dependents(token);
+    if (!ok || scene_read_failed) {
+        Old_Orphan_Instance(instance);
+        return Malformed_Instance();
+    }
+    Old_Note_References(instance);
+    return instance;
+}

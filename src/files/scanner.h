@@ -1,0 +1,124 @@
+// The scanner of the scene language. Every text file the program reads
+// (scene files of all generations, base-object files, the defaults file and
+// OFF geometry lists) is cut into tokens here; the readers apply their own
+// grammar one token at a time and report errors with lex_line.
+#pragma once
+
+#include <cstdio>
+
+// Token numbers. They show in the readers' messages, so they are fixed.
+enum SceneToken {
+    LEX_EOF = 0,
+    STRING = 1,  // lex_string: a new heap buffer the caller owns
+    INT = 2,     // lex_int
+    FLOAT = 3,   // lex_double
+    LEX_MAINVIEWPORT = 4,
+    LEX_CSGVIEWPORT = 5,
+    LEX_LOOKFROM = 6,
+    LEX_LOOKAT = 7,
+    LEX_LOOKUP = 8,
+    LEX_VIEWDIST = 9,
+    LEX_EYEDIST = 10,
+    LEX_BASEOBJECTS = 11,
+    LEX_INSTANCES = 12,
+    LEX_WIREFRAME = 13,
+    LEX_ATTRIBUTES = 14,
+    LEX_TRANSFORM = 15,  // "Transform" or "Transformation"
+    LEX_COLOUR = 16,     // "Color" or "Colour"
+    LEX_DIFFUSE = 17,
+    LEX_SPECULAR = 18,
+    LEX_TRANSPARENCY = 19,
+    LEX_REFLECT = 20,
+    LEX_REFRACT = 21,
+    LEX_CAMERA = 22,
+    LEX_NONE = 23,
+    LEX_RAYSHADE = 24,
+    LEX_POVRAY = 25,
+    LEX_TARNWICK = 26,
+    LEX_HFOV = 27,
+    LEX_VFOV = 28,
+    LEX_UP = 29,
+    LEX_RIGHT = 30,
+    LEX_SCREEN = 31,
+    LEX_MAGNIFY = 32,
+    LEX_LIGHT = 33,
+    LEX_AMBIENT = 34,
+    LEX_POSITION = 35,
+    LEX_REFERENCE = 36,
+    LEX_DEPENDENTS = 37,
+    LEX_CONSTRAINTS = 38,
+    LEX_PLANE = 39,
+    LEX_LINE = 40,
+    LEX_POINT = 41,
+    LEX_ACTIVE = 42,
+    LEX_LAYER = 43,
+    LEX_SCALE = 44,
+    LEX_ROTATE = 45,
+    LEX_AXES = 46,
+    LEX_ORIGIN = 47,
+    LEX_ALLIGN = 48,
+    LEX_DIRECTORY = 49,
+    LEX_UNION = 50,
+    LEX_INTERSECTION = 51,
+    LEX_DIFFERENCE = 52,
+    LEX_DEFAULT = 53,
+    LEX_MID = 54,
+    LEX_MAJOR = 55,
+    LEX_MINOR = 56,
+    LEX_VIEWPORT = 57,
+    LEX_DENSE = 58,
+    LEX_FULL = 59,
+    LEX_CSG = 60,
+    LEX_TARGET = 61,
+    LEX_INCLUDE = 62,
+    LEX_COMPRESS = 63,
+    LEX_RADIANCE = 64,
+    LEX_DECLARE = 65,
+    LEX_EXTEND = 66,
+    LEX_OPEN = 67,
+    LEX_VERSION = 68,
+    LEX_NORMAL = 69,
+    NAME = 70,  // lex_string: points into the scanner's buffer, valid until the next call
+    LEX_TARNSCOPE = 71,
+    LEX_INTERNAL = 72,
+    LEX_OBJECT = 73,
+    LEX_MATRIX = 74,
+    LEX_MODE = 75,
+    LEX_RENDERMAN = 76,
+    LEX_VRML = 77,
+    LEX_OPTIONS = 78,
+    LEX_ALIAS = 79,
+    LEX_FEATURES = 80,
+    LEX_END = 81,
+    LEX_AUTOSAVE = 82,
+    LEX_LOD = 83,
+    LEX_HEADER = 84,
+    LEX_AGGREGATE = 85,
+    LEX_INTENSITY = 86,
+    LEX_SAMPLES = 87,
+    LEX_RADIUS = 88,
+    LEX_TIGHTNESS = 89,
+    LEX_JITTER = 90,
+    LEX_INVERT = 91,
+    LEX_AGGVIEWPORT = 92,
+};
+
+// Scanner state: one set for the whole program (one file is read at a time).
+extern FILE *lex_input;
+extern int lex_line;      // line being read, 1 for the first
+extern int lex_int;       // value of the last INT
+extern long lex_long;     // the same INT at full width (object identities are addresses)
+extern double lex_double; // value of the last FLOAT
+extern char *lex_string;  // STRING: caller-owned heap text; NAME: scanner-owned word
+
+// Makes the stream the scanner's input, drops whatever was held of an
+// earlier one and sets lex_line to 1. The caller opens and closes the stream.
+void Scene_Lex_Start(FILE *stream);
+
+// Returns the next token (0 at end of input, and again on every later call
+// until a new start) and sets the value variable of its kind.
+int Scene_Lex(void);
+
+// The text of a keyword token, or NULL for a token that is no keyword
+// (for messages and for writers that want the canonical spelling).
+const char *Scene_Lex_Keyword_Text(int token);

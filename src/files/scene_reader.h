@@ -1,0 +1,144 @@
+// The reader of scene files of the current format ("Internal", "Version
+// 1.01" and the sections after it), and the pieces of it that the other
+// readers share: the identity map, the list of instances read and its
+// fix-up, view blocks, declarations, and the instance record.
+//
+// A malformed file never ends the program: a fatal error prints its message
+// ("Malformed input file line %d\n" and the like), marks the read as failed
+// and every reader returns at once (Next_Token then answers 0). What was read
+// before the error stays in the scene, consistent; the scene is then marked
+// changed, since it is no longer what any file holds.
+#ifndef KIVO_FILES_SCENE_READER_H
+#define KIVO_FILES_SCENE_READER_H
+
+#include <stdio.h>
+
+#include "csg/csg_types.h"
+#include "edit/constraint_types.h"
+#include "objects/containers.h"
+#include "objects/objects.h"
+#include "view/camera.h"
+#include "view/viewport.h"
+
+struct Attributes;
+struct WindowInfo;
+
+// The version of the file being read; 1.01 between reads.
+#define CURRENT_SCENE_VERSION 1.01
+extern double scene_version;
+
+// ---- state of the read in progress ----
+// Identity map of the read (NULL outside one): file identities to objects.
+extern HashTable read_identity_map;
+// Every instance the read made, for the fix-up (the list owns none).
+extern InstanceList instances_read;
+// Added to the layer numbers read (non-zero only when merging layers).
+extern int read_layer_offset;
+// True while merging (names in messages are the merge file's).
+extern bool read_merging;
+// Set by a fatal error; the readers then stop.
+extern bool scene_read_failed;
+
+// The name messages give for the file being read.
+const char *Read_File_Name(void);
+// The next token, or 0 once the read has failed.
+int Next_Token(void);
+// Prints the message (printf-style, on standard error) and fails the read.
+void Scene_Read_Fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// "Malformed input file line %d\n" and the read fails; returns 0 (the token
+// a failed reader hands back).
+int Malformed_Input(void);
+
+// Resets the token bookkeeping for a new file (merge: names in messages).
+void Reader_Start(bool merge);
+// Frees a string token nobody took over; called when a file is done.
+void Reader_Finish(void);
+
+// Set-up and end of a read of identity-carrying sections: an empty map and
+// list, layer offset 0, failure cleared.
+void Begin_Identity_Read(bool merge);
+// Frees the map and the list of instances read.
+void End_Identity_Read(void);
+// What a mapped identity stands for; a lookup names the kind it expects.
+enum IdentityKind {
+    ID_BASE = 1,        // BaseObject
+    ID_INSTANCE = 2,    // ObjectInstance (also the camera object and the axes)
+    ID_ATTRIBUTES = 3   // Attributes record
+};
+// Maps an identity (the first mapping of an identity stays).
+void Map_Identity(long identity, void *object, int kind);
+// The object mapped to the identity, or NULL when none, of another kind, or no map.
+void *Lookup_Identity(long identity, int kind);
+
+// ---- numbers ----
+// The current token as a number (INT or FLOAT), 1 when it is one.
+int Token_Number(int token, double *value);
+// Reads a number; on anything else the read fails as malformed and 0 is returned.
+int Read_Number(double *value);
+int Read_Float(float *value);
+// Single precision: the value scanned, rounded to float, stored as a double.
+int Read_Single(double *value);
+int Read_Single_Vector(Vector *value);
+int Read_Exact_Vector(Vector *value);
+int Read_Integer(int *value);
+
+// ---- the whole file ----
+// Reads a file of the current format; the first token ("Internal") has been
+// read. Hands files older than 1.0099 to the older reader. Leaves the scene
+// unchanged-flagged after a clean read. The stream stays open.
+void Read_Scene(FILE *stream, bool merge);
+
+// ---- scene-wide sections (each entered after its keyword; returns the
+// token after the section, 0 when the read failed) ----
+// A view block into dest and/or the saved views under name (both may be NULL).
+// axes: the object an "Axes" identity maps to (NULL maps nothing).
+int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes = NULL);
+// One string to the declarations of the target (appended when append is set).
+void Read_Declaration(int target, bool append);
+int Read_Camera(Camera *camera, bool load, bool *camera_object_read);
+int Read_Layers(void);
+int Read_Ambient(bool load);
+int Read_Declarations(bool merge);
+int Read_Includes(void);
+int Skip_Options(void);
+
+// ---- objects ----
+int Read_Base_Objects(void);
+int Read_Instances(void);
+// Reads records while the tokens are strings (count < 0) or up to count
+// records, each put at the head of *where. Returns the token after them.
+int Read_Instance_List(InstanceList *where, int count);
+// The record whose name string was just read; NULL when it was malformed
+// (the message printed, the partly made instance freed).
+ObjectInstance *Read_Instance(const char *name);
+int Read_Attributes(Attributes *record, Attributes *map_to);
+// Replaces the instance's features by the list read (0 on failure).
+int Read_Features(ObjectInstance *instance);
+// After "Wireframe": the wireframe (no edge table) and its full flag.
+// Returns the token after it; *wireframe is NULL when the read failed.
+int Read_Wireframe(Wireframe **wireframe, bool *full);
+int Read_Aggregate_Window(void);
+int Read_CSG_Window(void);
+// The root of the tree read; NULL when the read failed (nothing is left over).
+CSGNode *Read_CSG_Tree(CSGNode *parent);
+
+// ---- what the reader needs from the CSG window and the Radiance export ----
+// (weak stand-ins until those exist)
+void Create_CSG_Window(void);
+void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
+                          int variability, int detail, int quality, const char *indirect_text);
+
+// ---- fix-up ----
+// Notes a reference point of owner whose object is the identity; the fix-up
+// fills it in. The spec must stay where it is until then.
+void Note_Reference(ObjectInstance *owner, ReferenceSpec *spec, long identity);
+// Resolves the object references of every instance read (and of the camera
+// object when include_camera is set): references to identities not in the
+// map become absolute points; every instance's dependents are made again
+// from the references that name it. Empties instances_read.
+void Resolve_Read_Instances(bool include_camera);
+// Turns every unresolved reference of the instance into an absolute point
+// (before a partly read instance is freed).
+void Forget_Unresolved_References(ObjectInstance *instance);
+
+#endif

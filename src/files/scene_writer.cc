@@ -1,0 +1,504 @@
+// The scene writer: every section of a scene file in the current format.
+//
+// Each writer returns the result of its last output call. Write_Scene_Sections
+// also looks at the stream's error indicator after each section, so a failed
+// line inside a section is not hidden by a later line that happened to fit.
+#include "files/scene_writer.h"
+
+#include <stdint.h>
+#include <string.h>
+#include <time.h>
+
+#include "app/attributes.h"
+#include "app/globals.h"
+#include "app/layers.h"
+#include "app/light_dialogs.h"
+#include "app/preferences.h"
+#include "app/specific_dialog.h"
+#include "edit/features.h"
+#include "files/save.h"
+#include "objects/base_objects.h"
+#include "objects/density.h"
+#include "objects/dialog_utils.h"
+#include "objects/utils.h"
+#include "view/camera.h"
+#include "view/camera_object.h"
+#include "view/saved_views.h"
+#include "view/window_info.h"
+
+// The desired size of a window's View widget (view_size.cc, which needs the
+// toolkit); 0 when the widget does not exist.
+void View_Desired_Size(Widget view, int *width, int *height);
+
+// ---- small pieces ----
+
+static int Write_Vector_Line(FILE *file, Vector v) {
+    return fprintf(file, "%1.15g %1.15g %1.15g\n", v.x, v.y, v.z);
+}
+
+static int Write_Transformation(FILE *file, const Transformation *t) {
+    fprintf(file, "Transformation\n");
+    Write_Vector_Line(file, t->matrix.x);
+    Write_Vector_Line(file, t->matrix.y);
+    Write_Vector_Line(file, t->matrix.z);
+    return Write_Vector_Line(file, t->displacement);
+}
+
+int Write_Quoted_String(FILE *file, const char *text) {
+    if (fputc('"', file) == EOF) return -1;
+    for (const char *p = text ? text : ""; *p; p++) {
+        if (*p == '"' && fputc('\\', file) == EOF) return -1;
+        if (fputc((unsigned char)*p, file) == EOF) return -1;
+    }
+    return fputc('"', file) == EOF ? -1 : 1;
+}
+
+// ---- header and scene-wide sections ----
+
+int Write_Scene_Header(FILE *file) {
+    time_t now = time(NULL);
+    const char *stamp = ctime(&now);
+    fprintf(file, "# Kivo Scene Description file\n");
+    // ctime's text ends in its own line end, so an empty line follows.
+    fprintf(file, "# %s\n", stamp ? stamp : "\n");
+    fprintf(file, "Internal\n");
+    return fprintf(file, "Version 1.01\n");
+}
+
+int Write_Viewport_Block(FILE *file, const Viewport *viewport, int width, int height,
+                         int magnification) {
+    fprintf(file, "LookFrom ");
+    Write_Vector_Line(file, viewport->view_from);
+    fprintf(file, "LookAt ");
+    Write_Vector_Line(file, viewport->look_at);
+    fprintf(file, "LookUp ");
+    Write_Vector_Line(file, viewport->up);
+    fprintf(file, "ViewDist %1.15g\n", viewport->view_distance);
+    fprintf(file, "EyeDist %1.15g\n", viewport->eye_distance);
+    fprintf(file, "Magnify %d\n", magnification);
+    fprintf(file, "Mode %d\n", (int)viewport->draw_mode);
+    return fprintf(file, "Screen %d %d\n", width, height);
+}
+
+// Magnifications are doubles; the file holds them truncated toward zero.
+static int Truncated(double value) {
+    if (!(value == value)) return 0;
+    if (value > 2147483647.0) return 2147483647;
+    if (value < -2147483647.0) return -2147483647;
+    return (int)value;
+}
+
+static void Write_Window_View(FILE *file, const char *keyword, WindowInfo *window) {
+    int width = 0, height = 0;
+    View_Desired_Size(window->view_widget, &width, &height);
+    fprintf(file, "%s\n", keyword);
+    Write_Viewport_Block(file, &window->viewport, width, height, Truncated(window->magnification));
+    fprintf(file, "Axes %ld\n", Object_Identity(&window->axes));
+}
+
+int Write_Viewports(FILE *file) {
+    Write_Window_View(file, "MainViewport", &main_window);
+    fprintf(file, "\n");
+    if (csg_window.shell) Write_Window_View(file, "CSGViewport", &csg_window);
+    if (aggregate_window.shell) Write_Window_View(file, "AggViewport", &aggregate_window);
+
+    for (int i = 0; i < saved_views.count; i++) {
+        const Viewport *view = &saved_views.views[i];
+        if (view->from_defaults) continue;  // the defaults file keeps those
+        fprintf(file, "Viewport ");
+        Write_Quoted_String(file, saved_views.names ? saved_views.names[i + 1] : NULL);
+        fprintf(file, "\n");
+        Write_Viewport_Block(file, view, view->screen_width, view->screen_height,
+                             Truncated(view->magnification));
+    }
+
+    Write_Layers(file);
+    return fprintf(file, "\n");
+}
+
+int Write_Ambient(FILE *file) {
+    fprintf(file, "Ambient %g %g %g\n", ambient_light.red, ambient_light.green,
+            ambient_light.blue);
+    return fprintf(file, "\n");
+}
+
+int Write_Dependents(FILE *file, const ObjectInstance *instance) {
+    fprintf(file, "Dependents %d", (int)instance->num_dependents);
+    for (int i = 0; i < instance->num_dependents; i++)
+        fprintf(file, " %ld %d", Object_Identity(instance->dependents[i].instance),
+                (int)instance->dependents[i].count);
+    return fprintf(file, "\n");
+}
+
+static const char *Target_Keyword(int target) {
+    switch (target) {
+    case POVray: return "POVray";
+    case Rayshade: return "Rayshade";
+    case Radiance: return "Radiance";
+    case Renderman: return "Renderman";
+    case VRML: return "VRML";
+    default: return "None";
+    }
+}
+
+int Write_Camera(FILE *file) {
+    fprintf(file, "Camera %d\n", (camera_object.flags & DISPLAYED) ? 1 : 0);
+    fprintf(file, "%ld\n", Object_Identity(&camera_object));
+    Write_Transformation(file, &camera_object.transform);
+    Write_Features(file, camera_object.features, camera_object.num_features);
+    Write_Dependents(file, &camera_object);
+
+    if (target_renderer == Radiance) {
+        fprintf(file, "Radiance ");
+        Write_Radiance_Options(file);
+    } else {
+        fprintf(file, "%s\n", Target_Keyword(target_renderer));
+    }
+    if (!camera.defined) fprintf(file, "Default\n");
+    fprintf(file, "LookFrom ");
+    Write_Vector_Line(file, camera.location);
+    fprintf(file, "LookAt ");
+    Write_Vector_Line(file, camera.look_at);
+    fprintf(file, "LookUp ");
+    Write_Vector_Line(file, camera.up);
+    fprintf(file, "EyeDist %1.15g\n", (double)camera.eye_distance);
+    fprintf(file, "HFOV %1.15g\n", (double)camera.hfov);
+    fprintf(file, "VFOV %1.15g\n", (double)camera.vfov);
+    fprintf(file, "Screen %d %d\n", (int)camera.image_width, (int)camera.image_height);
+    return fprintf(file, "\n");
+}
+
+// ---- attribute records ----
+
+int Write_Attributes(FILE *file, const Attributes *attributes) {
+    Attributes defaults;
+    if (!attributes) {
+        // Every record in the file has one; an object without attributes
+        // gets the defaults, under identity 0 so that nothing refers to it.
+        New_Attributes(&defaults, 0);
+        fprintf(file, "Attributes %ld %d\n", 0L, 0);
+        attributes = &defaults;
+    } else {
+        fprintf(file, "Attributes %ld %d\n", Object_Identity(attributes),
+                attributes->defined ? 1 : 0);
+    }
+    const Attributes *a = attributes;
+    fprintf(file, "%g %g %g %g %g %g %g %g %g %d ", a->colour.red, a->colour.green,
+            a->colour.blue, a->diffuse, a->specular, a->specular_power, a->reflect,
+            a->transparency, a->refraction, a->use_target_text ? 1 : 0);
+    for (int target = 0; target <= Renderman; target++) Write_Quoted_String(file, a->target_text[target]);
+    fprintf(file, "\n");
+    int samples = (int16_t)(uint16_t)(a->samples_x + 256 * a->samples_y);
+    return fprintf(file, "%d %d %g %g %g %g %g %d %d %d\n", a->transform_texture ? 1 : 0,
+                   a->open ? 1 : 0, a->intensity.red, a->intensity.green, a->intensity.blue,
+                   a->radius, a->tightness, samples, a->jitter ? 1 : 0, a->invert ? 1 : 0);
+}
+
+int Write_Attribute_Sets(FILE *file, Attributes *const *sets, int count) {
+    int result = fprintf(file, "%d\n", count);
+    for (int i = 0; i < count; i++) result = Write_Attributes(file, sets ? sets[i] : NULL);
+    return result;
+}
+
+// ---- features, constraints and reference specs ----
+
+int Write_Reference_Spec(FILE *file, const ReferenceSpec *spec) {
+    fprintf(file, "%d ", spec->kind);
+    if (spec->kind == REFERENCE || spec->kind == VERTEX || spec->kind == PARAMETER)
+        fprintf(file, "%ld ", Object_Identity(spec->target.instance));
+    else if (spec->kind == FEATURE)
+        fprintf(file, "%ld ", (long)spec->target.feature);
+    return Write_Vector_Line(file, spec->value);
+}
+
+int Write_Constraint(FILE *file, const Constraint *c) {
+    fprintf(file, "%d %d ", c->kind, c->flags);
+    Write_Quoted_String(file, c->name);
+    fprintf(file, " %d %d ", c->active ? 1 : 0, c->forced ? 1 : 0);
+    switch (c->kind) {
+    case PLANE:
+        Write_Vector_Line(file, c->normal);
+        Write_Vector_Line(file, c->point);
+        if (c->flags & RATIO_PLANE) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
+        break;
+    case LINE:
+        Write_Vector_Line(file, c->normal);
+        Write_Vector_Line(file, c->point);
+        break;
+    case POINT:
+        Write_Vector_Line(file, c->point);
+        if (c->flags & RATIO_POINT) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
+        break;
+    case SPHERE:
+        Write_Vector_Line(file, c->point);
+        fprintf(file, "%1.15g\n", c->value1);
+        break;
+    case CIRCLE:
+        Write_Vector_Line(file, c->normal);
+        Write_Vector_Line(file, c->point);
+        fprintf(file, "%1.15g\n", c->value1);
+        break;
+    default: break;
+    }
+    int result = fprintf(file, "%d\n", c->num_specs);
+    for (int i = 0; i < c->num_specs && c->specs; i++) result = Write_Reference_Spec(file, &c->specs[i]);
+    return result;
+}
+
+int Write_Features(FILE *file, const Feature *features, int count) {
+    if (!features) count = 0;
+    fprintf(file, "Features %d\n", count);
+    for (int i = 0; i < count; i++) {
+        const Feature *f = &features[i];
+        fprintf(file, "%d ", Feature_Class_Index(f->cls));
+        Write_Vector_Line(file, f->location);
+        int num_constraints = f->constraints ? f->num_constraints : 0;
+        fprintf(file, "%d\n", num_constraints);
+        for (int j = 0; j < num_constraints; j++) Write_Constraint(file, &f->constraints[j]);
+        fprintf(file, "%d\n\n", f->state);
+    }
+    return fprintf(file, "\n");
+}
+
+// ---- wireframes ----
+
+int Write_Wireframe(FILE *file, const Wireframe *wireframe, const char *header) {
+    static const Wireframe empty = {};
+    if (!wireframe) wireframe = &empty;  // a level that was never built
+    fprintf(file, "%s\n", header ? header : "Wireframe");
+    Write_Attribute_Sets(file, wireframe->attributes, wireframe->attributes ? wireframe->num_attributes : 0);
+
+    int num_real = wireframe->vertices ? wireframe->num_real_vertices : 0;
+    fprintf(file, "%d\n", (int)num_real);
+    for (int i = 0; i < num_real; i++) Write_Vector_Line(file, wireframe->vertices[i]);
+
+    int num_normals = wireframe->vertex_normals ? wireframe->num_vertex_normals : 0;
+    fprintf(file, "%d\n", (int)num_normals);
+    for (int i = 0; i < num_normals; i++) Write_Vector_Line(file, wireframe->vertex_normals[i]);
+
+    int num_faces = wireframe->faces ? wireframe->num_faces : 0;
+    fprintf(file, "%d\n", (int)num_faces);
+    for (int i = 0; i < num_faces; i++) {
+        const Face *face = &wireframe->faces[i];
+        int corners = face->vertex_indices ? face->num_vertices : 0;
+        fprintf(file, "%d ", (int)corners);
+        for (int k = 0; k < corners; k++)
+            fprintf(file, "%d %d ", (int)face->vertex_indices[k],
+                    face->normal_indices ? (int)face->normal_indices[k] : 0);
+        fprintf(file, "%ld ", Object_Identity(face->attributes));
+        Write_Vector_Line(file, face->normal);
+    }
+    return fprintf(file, "\n");
+}
+
+// ---- instances ----
+
+static int Write_Alias_Item(FILE *file, char *const *aliases) {
+    if (!aliases) return fprintf(file, "Alias 0\n");
+    fprintf(file, "Alias 1 ");
+    for (int target = 0; target < NUM_TARGETS; target++) Write_Quoted_String(file, aliases[target]);
+    return fprintf(file, "\n");
+}
+
+static int Write_LOD_Item(FILE *file, const LOD *lod) {
+    if (!lod) return fprintf(file, "LOD 0\n");
+    int count = lod->levels ? lod->count : 0;
+    fprintf(file, "LOD %d ", count);
+    for (int i = 0; i < count; i++) fprintf(file, "%g ", lod->levels[i]);
+    return fprintf(file, "\n");
+}
+
+int Write_Instance(FILE *file, ObjectInstance *instance) {
+    Write_Quoted_String(file, instance->name);
+    fprintf(file, "\n%ld\n%ld\n", Object_Identity(instance), Object_Identity(instance->base));
+    fprintf(file, "Dense %d\n", instance->base ? Instance_Dense_Level(instance) : 0);
+
+    int type = instance->base ? (int)instance->base->type : -1;
+    if (type == torus_obj && instance->species) {
+        fprintf(file, "%1.15g\n", *(double *)instance->species);
+    } else if ((type == triangle_obj || type == bezier_obj) && instance->species) {
+        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+        int count = patch->control_points ? patch->count : 0;
+        fprintf(file, "%d\n", count);
+        for (int i = 0; i < count; i++) Write_Vector_Line(file, patch->control_points[i]);
+    }
+
+    Write_Transformation(file, &instance->transform);
+    Write_Attributes(file, instance->attributes);
+    Write_Alias_Item(file, instance->aliases);
+    Write_LOD_Item(file, instance->lod);
+    fprintf(file, "Layer %d\n", instance->layer);
+    Write_Features(file, instance->features, instance->num_features);
+    Write_Dependents(file, instance);
+    return fprintf(file, "\n");
+}
+
+int Write_Instance_List(FILE *file, InstanceList list) {
+    for (; list; list = list->next)
+        if (list->instance) Write_Instance(file, list->instance);
+    return fprintf(file, "\n");
+}
+
+int Write_Instances(FILE *file) {
+    fprintf(file, "Instances\n");
+    return Write_Instance_List(file, main_window.all_instances);
+}
+
+// ---- base objects ----
+
+int Write_Base_Object(FILE *file, BaseObject *base) {
+    Write_Quoted_String(file, base->name);
+    fprintf(file, "\n");
+    const char *kind = base->type == csg_obj ? "CSG" : base->type == wireframe_obj ? "Wireframe" : "Aggregate";
+    fprintf(file, "%s\n%ld\nReference %d\n", kind, Object_Identity(base), base->reference_vertex);
+
+    int levels = base->max_level < 0 ? 0 : base->max_level;
+    switch (base->type) {
+    case csg_obj: {
+        Write_CSG_Tree(file, (CSGNode *)base->tree);
+        fprintf(file, "%d\n", levels);
+        const char *header = base->full_wireframe ? "Wireframe Full" : "Wireframe";
+        for (int level = 0; level <= levels; level++)
+            Write_Wireframe(file, base->triangulated_wireframes ? base->triangulated_wireframes[level] : NULL,
+                            header);
+        if (preferences.save_simplified_wireframes && !base->full_wireframe)
+            for (int level = 0; level <= levels; level++)
+                Write_Wireframe(file, base->display_wireframes ? base->display_wireframes[level] : NULL,
+                                "Wireframe");
+        break;
+    }
+    case wireframe_obj:
+        fprintf(file, "%d\n", 0);
+        Write_Wireframe(file, base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL,
+                        "Wireframe");
+        if (preferences.save_simplified_wireframes)
+            Write_Wireframe(file, base->display_wireframes ? base->display_wireframes[0] : NULL,
+                            "Wireframe");
+        break;
+    case aggregate_obj: {
+        AggregateData *data = (AggregateData *)base->tree;
+        InstanceList members = data ? data->members : NULL;
+        fprintf(file, "%d\n", List_Length(members));
+        for (InstanceList m = members; m; m = m->next)
+            if (m->instance) Write_Instance(file, m->instance);
+        fprintf(file, "\n");
+        break;
+    }
+    default: break;
+    }
+    return fprintf(file, "\n");
+}
+
+int Write_Base_Objects(FILE *file) {
+    fprintf(file, "BaseObjects\n");
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++)
+        fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
+    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) Write_Base_Object(file, base_objects[i]);
+    return fprintf(file, "\n");
+}
+
+// ---- CSG and aggregate windows ----
+
+int Write_CSG_Tree(FILE *file, const CSGNode *root) {
+    if (!root) return 1;
+    int result = 1;
+    switch (root->op) {
+    case UNION:
+    case INTERSECTION:
+    case DIFFERENCE: {
+        static const char *const names[] = {"Union", "Intersection", "Difference"};
+        result = fprintf(file, "%s\n", names[root->op]);
+        int left = Write_CSG_Tree(file, root->left);
+        int right = Write_CSG_Tree(file, root->right);
+        if (left < 0 || right < 0) result = -1;
+        break;
+    }
+    default:
+        if (root->instance) result = Write_Instance(file, root->instance);
+        break;
+    }
+    return result < 0 ? -1 : 1;
+}
+
+int Write_Aggregate_Window(FILE *file) {
+    InstanceList list = aggregate_window.all_instances;
+    fprintf(file, "Aggregate %d\n", List_Length(list));
+    for (; list; list = list->next)
+        if (list->instance) Write_Instance(file, list->instance);
+    return fprintf(file, "\n");
+}
+
+int Write_CSG_Window(FILE *file) {
+    int count = CSG_Window_Tree_Count();
+    if (count < 0) count = 0;
+    fprintf(file, "CSG\n%d\n", count);
+    for (int i = 0; i < count; i++) {
+        int displayed = 0;
+        CSGNode *root = CSG_Window_Tree(i, &displayed);
+        Write_CSG_Tree(file, root);
+        fprintf(file, "%d\n\n", displayed ? 1 : 0);
+    }
+    return fprintf(file, "\n");
+}
+
+// ---- the whole scene ----
+
+typedef int (*SectionWriter)(FILE *);
+
+int Write_Scene_Sections(FILE *file) {
+    static const SectionWriter sections[] = {
+        Write_Scene_Header, Write_Viewports,    Write_Ambient,
+        Write_Camera,       Write_Declarations, Write_Base_Objects,
+        Write_Instances,    Write_Aggregate_Window, Write_CSG_Window,
+    };
+    if (!file) return 0;
+    for (SectionWriter write : sections)
+        if (write(file) < 0 || ferror(file)) return 0;
+    return 1;
+}
+
+static void Report_Write_Failure(void) {
+    // Popup_Error itself falls back to standard error while popups are
+    // suppressed (signal handlers, emergency save) or no shell exists.
+    Popup_Error("Write Failed!", main_window.shell, "Error");
+}
+
+// The common body: write, close, report. run_pending: whether a Save's
+// post-save action is carried out; clear_changed: whether a successful
+// write clears scene_changed.
+static int Write_And_Close(FILE *file, int run_pending, int clear_changed) {
+    if (!file) return 0;
+    if (!Write_Scene_Sections(file)) {
+        Report_Write_Failure();
+        Close_Save_File(file);
+        return 0;
+    }
+    // Data still in the stream's buffer (or a compress that gives up) only
+    // fails at the close; that is a failed save too.
+    if (!Close_Save_File(file)) {
+        Report_Write_Failure();
+        return 0;
+    }
+    if (!run_pending) {
+        if (clear_changed) scene_changed = 0;
+        return 1;
+    }
+    int action = post_save_action;
+    post_save_action = 0;
+    if (action == 1) Run_Post_Save_Action(action);  // ends the program
+    scene_changed = 0;
+    Run_Post_Save_Action(action);
+    return 1;
+}
+
+int Write_Scene_Result(FILE *file) {
+    // Only the stream that the running Save opened carries its action; an
+    // emergency save or autosave that happens meanwhile must not run it,
+    // nor may anything in a no-popup context.
+    int run_pending = file && file == Save_File_Stream() && !Popups_Suppressed();
+    return Write_And_Close(file, run_pending, 1);
+}
+
+void Write_Scene(FILE *file) { Write_Scene_Result(file); }
+
+int Write_Scene_No_Pending(FILE *file) { return Write_And_Close(file, 0, 0); }

@@ -1,0 +1,83 @@
+// The scene writer: the whole scene, section by section, in the current
+// scene-file format, and the pieces of it that base-object files and the
+// defaults code reuse. Headless: only stdio streams.
+//
+// Every section writer returns the result of its last output call, which is
+// negative when that call failed; Write_Scene stops at the first negative one.
+#ifndef KIVO_FILES_SCENE_WRITER_H
+#define KIVO_FILES_SCENE_WRITER_H
+
+#include <stdio.h>
+
+#include "csg/csg_types.h"
+#include "edit/constraint_types.h"
+#include "objects/containers.h"
+#include "objects/objects.h"
+#include "view/viewport.h"
+
+struct Attributes;
+
+// The identity written for a record: its address as an integer (0 for none).
+#define Object_Identity(p) ((long)(intptr_t)(p))
+
+// ---- the whole scene ----
+
+// Writes the scene, closes the stream, reports a failure with the popup
+// "Write Failed!" (on standard error while popups are suppressed) and, after
+// a successful write, clears scene_changed and carries out the post-save
+// action of the Save that opened this very stream (see save.h).
+void Write_Scene(FILE *file);
+// The same with the outcome: 1 when every section and the closing succeeded.
+int Write_Scene_Result(FILE *file);
+// For the window manager's save: writes and closes like Write_Scene, reports
+// a failure the same way, but never carries out a post-save action and leaves
+// scene_changed to the caller (which may still fail to rename the file).
+// 1 on success, 0 on failure.
+int Write_Scene_No_Pending(FILE *file);
+// The nine sections in file order without closing the stream: 1 when all
+// succeeded, 0 at the first failure (the later sections are not written).
+int Write_Scene_Sections(FILE *file);
+
+// ---- scene-wide sections ----
+int Write_Scene_Header(FILE *file);
+int Write_Viewport_Block(FILE *file, const Viewport *viewport, int width, int height,
+                         int magnification);
+int Write_Viewports(FILE *file);
+int Write_Ambient(FILE *file);
+int Write_Camera(FILE *file);
+// A double-quoted text with each double quote in it escaped by a backslash;
+// NULL is written as "".
+int Write_Quoted_String(FILE *file, const char *text);
+
+// ---- base objects and instances ----
+int Write_Base_Objects(FILE *file);
+int Write_Base_Object(FILE *file, BaseObject *base);
+int Write_Instances(FILE *file);
+int Write_Instance_List(FILE *file, InstanceList list);
+int Write_Instance(FILE *file, ObjectInstance *instance);
+int Write_Attributes(FILE *file, const Attributes *attributes);
+int Write_Features(FILE *file, const Feature *features, int count);
+int Write_Constraint(FILE *file, const Constraint *constraint);
+int Write_Reference_Spec(FILE *file, const ReferenceSpec *spec);
+// header: "Wireframe" or "Wireframe Full".
+int Write_Wireframe(FILE *file, const Wireframe *wireframe, const char *header);
+int Write_Attribute_Sets(FILE *file, Attributes *const *sets, int count);
+// "Dependents %d" and the pairs, then the line end.
+int Write_Dependents(FILE *file, const ObjectInstance *instance);
+
+// ---- CSG and aggregate windows ----
+int Write_Aggregate_Window(FILE *file);
+int Write_CSG_Window(FILE *file);
+// Prefix order; an empty tree writes nothing. Returns 1, or negative when the
+// last line written failed.
+int Write_CSG_Tree(FILE *file, const CSGNode *root);
+
+// ---- what the CSG window and the Radiance export provide ----
+// The CSG window's tree list (the CSG window defines these; stand-ins give an
+// empty list until it exists).
+int CSG_Window_Tree_Count(void);
+CSGNode *CSG_Window_Tree(int index, int *displayed);
+// The Radiance export options on one line after "Radiance " (export code).
+int Write_Radiance_Options(FILE *file);
+
+#endif

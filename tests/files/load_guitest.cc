@@ -1,0 +1,292 @@
+// File "Load" and "Merge" through the real dialogs: the "Changed Files"
+// question before a changed scene is replaced, and the file selector, driven
+// from timers its own loop fires with real XTest clicks.
+#include "support/xfixture.h"
+
+#include "scene_fixture.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/StringDefs.h>
+#include <X11/Xaw/Label.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "files/load.h"
+#include "files/save.h"
+#include "files/scene_writer.h"
+#include "objects/dialog_utils.h"
+
+namespace {
+
+bool Viewable(Widget w) {
+    if (!w || !XtIsRealized(w)) return false;
+    XWindowAttributes attrs;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
+}
+
+using Step = std::function<bool()>;
+
+struct Driver {
+    XtAppContext app = nullptr;
+    Widget top = nullptr;
+    std::vector<Step> steps;
+    size_t next = 0;
+    int ticks = 0;
+    bool forced = false;
+    XtIntervalId pending = 0;
+};
+
+const int kTickMs = 60;
+const int kMaxTicks = 200;
+
+void Tick(XtPointer data, XtIntervalId *) {
+    Driver *d = static_cast<Driver *>(data);
+    d->pending = 0;
+    d->ticks++;
+    if (d->ticks > kMaxTicks) {
+        d->forced = true;
+        const char *buttons[] = {"Error.errDialog.Acknowledge", "fileShell.fileForm.fileCancel"};
+        for (const char *name : buttons) {
+            Widget w = XtNameToWidget(d->top, name);
+            if (Viewable(w)) XtCallCallbacks(w, XtNcallback, NULL);
+        }
+    } else if (d->next < d->steps.size()) {
+        if (d->steps[d->next]()) d->next++;
+    }
+    if (d->ticks < kMaxTicks + 40) d->pending = XtAppAddTimeOut(d->app, kTickMs, Tick, d);
+}
+
+class LoadGuiTest : public XFixture {
+protected:
+    void SetUp() override {
+        XFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Utils_Reset();
+        Reset_Scene_State();
+        Camera_Object_Create();
+        Save_Reset();
+        Load_Reset();
+        XtVaCreateManagedWidget("mainLabel", labelWidgetClass, top(), XtNlabel, "Scene", NULL);
+        RealizeAndWait(top());
+        Set_Main_Shell(top());
+        main_window.shell = top();
+        saved_context_ = app_context;
+        app_context = app();
+        dir_ = Fixture_Path("load_gui_XXXXXX");
+        ASSERT_NE(mkdtemp(&dir_[0]), nullptr);
+        free(scene_file_name);
+        scene_file_name = NULL;
+        // A file holding one object, "FromFile".
+        Fixture_Main(sphere_obj, "FromFile");
+        FILE *f = fopen(In("other.scn").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(Write_Scene_Sections(f), 1);
+        fclose(f);
+        Reset_Scene_State();
+        Camera_Object_Create();
+        main_window.shell = top();  // the reset forgot it
+    }
+
+    void TearDown() override {
+        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
+        driver_.pending = 0;
+        Save_Reset();
+        Load_Reset();
+        app_context = saved_context_;
+        free(scene_file_name);
+        scene_file_name = NULL;
+        main_window.shell = NULL;
+        Set_Main_Shell(NULL);
+        Reset_Scene_State();
+        Utils_Reset();
+        XFixture::TearDown();
+        if (!dir_.empty()) {
+            std::string command = "rm -rf '" + dir_ + "'";
+            if (system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+        }
+    }
+
+    void Drive(std::vector<Step> steps, const std::function<void()> &body) {
+        driver_ = Driver();
+        driver_.app = app();
+        driver_.top = top();
+        driver_.steps = std::move(steps);
+        driver_.pending = XtAppAddTimeOut(app(), kTickMs, Tick, &driver_);
+        body();
+        EXPECT_FALSE(driver_.forced) << "the dialog did not end as driven (step " << driver_.next << ")";
+        EXPECT_EQ(driver_.steps.size(), driver_.next) << "the dialog ended before all its steps";
+        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
+        driver_.pending = 0;
+    }
+
+    Widget W(const char *name) {
+        return XtNameToWidget(top(), (std::string("fileShell.fileForm.") + name).c_str());
+    }
+    Widget Changed(const char *button) {
+        Widget shell = Changed_Dialog_Shell();
+        return shell ? XtNameToWidget(shell, (std::string("changedLoadDialog.") + button).c_str())
+                     : NULL;
+    }
+    bool FileDialogUp() { return Viewable(W("fileText")); }
+    std::string Label() {
+        String s = NULL;
+        XtVaGetValues(W("fileLabel"), XtNlabel, &s, NULL);
+        return s ? s : "";
+    }
+    std::string Text() {
+        String s = NULL;
+        XtVaGetValues(W("fileText"), XtNstring, &s, NULL);
+        return s ? s : "";
+    }
+    bool Click(Widget w) { return kivo_test::Click(display(), XtWindow(w), 5, 5); }
+
+    // Accepts the proposed name (the tests propose the one they want), after
+    // noting the prompt and the name.
+    Step Accept(std::string *prompt, std::string *proposed = nullptr) {
+        return [this, prompt, proposed]() {
+            if (!FileDialogUp()) return false;
+            *prompt = Label();
+            if (proposed) *proposed = Text();
+            EXPECT_TRUE(Click(W("fileDone")));
+            return true;
+        };
+    }
+    void Propose(char **name, const std::string &path) {
+        free(*name);
+        *name = Strdup_Or_Exit(path.c_str());
+    }
+    Step Acknowledge(std::string *message) {
+        return [this, message]() {
+            Widget ack = XtNameToWidget(top(), "Error.errDialog.Acknowledge");
+            if (!Viewable(ack)) return false;
+            String s = NULL;
+            XtVaGetValues(XtNameToWidget(top(), "Error.errDialog.label"), XtNlabel, &s, NULL);
+            *message = s ? s : "";
+            EXPECT_TRUE(Click(ack));
+            return true;
+        };
+    }
+    void Settle() {
+        for (int i = 0; i < 20; i++) {
+            XSync(display(), False);
+            while (XtAppPending(app())) XtAppProcessEvent(app(), XtIMAll);
+        }
+    }
+
+    std::string In(const std::string &leaf) { return dir_ + "/" + leaf; }
+
+    Driver driver_;
+    std::string dir_;
+    XtAppContext saved_context_ = nullptr;
+};
+
+TEST_F(LoadGuiTest, LoadOnAChangedSceneAsksFirstAndCancelKeepsIt) {
+    Fixture_Main(cube_obj, "Mine");
+    scene_changed = 1;
+    for (int round = 0; round < 2; round++) {
+        Load_Callback(NULL, NULL, NULL);
+        Settle();
+        ASSERT_NE(Changed_Dialog_Shell(), nullptr);
+        EXPECT_TRUE(Viewable(Changed_Dialog_Shell())) << round;
+        EXPECT_FALSE(FileDialogUp());
+        String label = NULL;
+        XtVaGetValues(XtNameToWidget(Changed_Dialog_Shell(), "changedLoadDialog"), XtNlabel, &label,
+                      NULL);
+        EXPECT_STREQ(label, "The scene has changed:");
+        EXPECT_TRUE(Click(Changed("Cancel")));
+        Settle();
+        EXPECT_FALSE(Viewable(Changed_Dialog_Shell()));
+        // Still changed, so the next Load asks again.
+        EXPECT_EQ(scene_changed, 1);
+        EXPECT_NE(Find_Main_Instance("Mine"), nullptr);
+    }
+}
+
+TEST_F(LoadGuiTest, TheDialogsLoadButtonGoesOnToTheFileQuestion) {
+    Fixture_Main(cube_obj, "Mine");
+    scene_changed = 1;
+    Propose(&scene_file_name, In("other.scn"));
+    Load_Callback(NULL, NULL, NULL);
+    Settle();
+    ASSERT_TRUE(Viewable(Changed_Dialog_Shell()));
+    std::string prompt;
+    Drive({Accept(&prompt)}, [&] {
+        // The button's callback runs the file question's own loop.
+        XtCallCallbacks(Changed("Load"), XtNcallback, NULL);
+    });
+    EXPECT_EQ(prompt, "Load Filename:");
+    EXPECT_FALSE(Viewable(Changed_Dialog_Shell()));
+    EXPECT_EQ(Find_Main_Instance("Mine"), nullptr);
+    EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
+    EXPECT_EQ(scene_changed, 0);
+    ASSERT_NE(scene_file_name, nullptr);
+    EXPECT_EQ(std::string(scene_file_name), In("other.scn"));
+}
+
+TEST_F(LoadGuiTest, AnUnchangedSceneGoesStraightToTheQuestionWithTheProposedName) {
+    preferences.scene_directory = Strdup_Or_Exit(dir_.c_str());
+    Fixture_Main(cube_obj, "Mine");
+    scene_changed = 0;
+    std::string proposed;
+    Drive({[&] {
+              if (!FileDialogUp()) return false;
+              proposed = Text();
+              EXPECT_TRUE(Click(W("fileCancel")));
+              return true;
+          }},
+          [&] { Load_Callback(NULL, NULL, NULL); });
+    EXPECT_EQ(proposed, dir_ + "/*.scn");
+    // Cancelled: nothing changed, the scene keeps having no name.
+    EXPECT_NE(Find_Main_Instance("Mine"), nullptr);
+    EXPECT_EQ(scene_file_name, nullptr);
+
+    // With a scene name, that name is proposed and the file it names is read.
+    Propose(&scene_file_name, In("other.scn"));
+    std::string prompt;
+    Drive({Accept(&prompt, &proposed)}, [&] { Load_Callback(NULL, NULL, NULL); });
+    EXPECT_EQ(proposed, In("other.scn"));
+    EXPECT_EQ(Find_Main_Instance("Mine"), nullptr);
+    EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
+}
+
+TEST_F(LoadGuiTest, AFailedLoadReportsAndKeepsTheObjects) {
+    Fixture_Main(cube_obj, "Mine");
+    scene_changed = 0;
+    Propose(&scene_file_name, In("missing.scn"));
+    std::string prompt, message;
+    Drive({Accept(&prompt), Acknowledge(&message)},
+          [&] { Load_Callback(NULL, NULL, NULL); });
+    EXPECT_EQ(message, "Unable to load file: " + In("missing.scn"));
+    EXPECT_NE(Find_Main_Instance("Mine"), nullptr);
+    EXPECT_EQ(std::string(scene_file_name), In("missing.scn"));
+}
+
+TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndNamesAnUnnamedScene) {
+    ObjectInstance *mine = Fixture_Main(cube_obj, "Mine");
+    scene_changed = 1;
+    std::string prompt, proposed;
+    // The first Merge proposes the directory's base files.
+    Drive({[&] {
+              if (!FileDialogUp()) return false;
+              proposed = Text();
+              EXPECT_TRUE(Click(W("fileCancel")));
+              return true;
+          }},
+          [&] { Merge_Callback(NULL, NULL, NULL); });
+    EXPECT_NE(proposed.find("/*.base"), std::string::npos) << proposed;
+    ASSERT_NE(merge_file_name, nullptr);
+
+    Propose(&merge_file_name, In("other.scn"));
+    Drive({Accept(&prompt)}, [&] { Merge_Callback(NULL, NULL, NULL); });
+    EXPECT_EQ(prompt, "Merge Filename:");
+    EXPECT_EQ(Find_Main_Instance("Mine"), mine);  // nothing cleared, no question
+    EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
+    EXPECT_EQ(scene_changed, 0);
+    ASSERT_NE(scene_file_name, nullptr);
+    EXPECT_EQ(std::string(scene_file_name), In("other.scn"));
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Save and Save As through the real file selector: the dialog runs its own
+// loop, so each test drives it from timers that loop fires, with real XTest
+// clicks on its buttons.
+#include "support/xfixture.h"
+
+#include "scene_fixture.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/StringDefs.h>
+#include <X11/Xaw/Label.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "files/save.h"
+#include "objects/dialog_utils.h"
+
+namespace {
+
+bool Viewable(Widget w) {
+    if (!w || !XtIsRealized(w)) return false;
+    XWindowAttributes attrs;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
+}
+
+bool Exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+using Step = std::function<bool()>;
+
+struct Driver {
+    XtAppContext app = nullptr;
+    Widget top = nullptr;
+    std::vector<Step> steps;
+    size_t next = 0;
+    int ticks = 0;
+    bool forced = false;
+    XtIntervalId pending = 0;
+};
+
+const int kTickMs = 60;
+const int kMaxTicks = 200;
+
+void End_Any_Dialog(Widget top) {
+    const char *buttons[] = {"Error.errDialog.Acknowledge", "fileShell.fileForm.fileCancel"};
+    for (const char *name : buttons) {
+        Widget w = XtNameToWidget(top, name);
+        if (Viewable(w)) {
+            XtCallCallbacks(w, XtNcallback, NULL);
+            return;
+        }
+    }
+}
+
+void Tick(XtPointer data, XtIntervalId *) {
+    Driver *d = static_cast<Driver *>(data);
+    d->pending = 0;
+    d->ticks++;
+    if (d->ticks > kMaxTicks) {
+        d->forced = true;
+        End_Any_Dialog(d->top);
+    } else if (d->next < d->steps.size()) {
+        if (d->steps[d->next]()) d->next++;
+    }
+    if (d->ticks < kMaxTicks + 40) d->pending = XtAppAddTimeOut(d->app, kTickMs, Tick, d);
+}
+
+class SaveGuiTest : public XFixture {
+protected:
+    void SetUp() override {
+        XFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Utils_Reset();
+        Reset_Scene_State();
+        Camera_Object_Create();
+        Save_Reset();
+        XtVaCreateManagedWidget("mainLabel", labelWidgetClass, top(), XtNlabel, "Scene", NULL);
+        RealizeAndWait(top());
+        Set_Main_Shell(top());
+        main_window.shell = top();
+        saved_context_ = app_context;
+        app_context = app();
+        dir_ = Fixture_Path("save_gui_XXXXXX");
+        ASSERT_NE(mkdtemp(&dir_[0]), nullptr);
+        free(scene_file_name);
+        scene_file_name = NULL;
+    }
+
+    void TearDown() override {
+        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
+        driver_.pending = 0;
+        Save_Reset();
+        app_context = saved_context_;
+        free(scene_file_name);
+        scene_file_name = NULL;
+        main_window.shell = NULL;
+        Set_Main_Shell(NULL);
+        Reset_Scene_State();
+        Utils_Reset();
+        XFixture::TearDown();
+        if (!dir_.empty()) {
+            std::string command = "rm -rf '" + dir_ + "'";
+            if (system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+        }
+    }
+
+    void Drive(std::vector<Step> steps, const std::function<void()> &body) {
+        driver_ = Driver();
+        driver_.app = app();
+        driver_.top = top();
+        driver_.steps = std::move(steps);
+        driver_.pending = XtAppAddTimeOut(app(), kTickMs, Tick, &driver_);
+        body();
+        EXPECT_FALSE(driver_.forced) << "the dialog did not end as driven (step " << driver_.next << ")";
+        EXPECT_EQ(driver_.steps.size(), driver_.next) << "the dialog ended before all its steps";
+        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
+        driver_.pending = 0;
+    }
+
+    Widget W(const char *name) {
+        return XtNameToWidget(top(), (std::string("fileShell.fileForm.") + name).c_str());
+    }
+    bool DialogUp() { return Viewable(W("fileText")); }
+    std::string Text() {
+        String s = NULL;
+        XtVaGetValues(W("fileText"), XtNstring, &s, NULL);
+        return s ? s : "";
+    }
+    std::string Label() {
+        String s = NULL;
+        XtVaGetValues(W("fileLabel"), XtNlabel, &s, NULL);
+        return s ? s : "";
+    }
+    bool ClickButton(const char *name) { return kivo_test::Click(display(), XtWindow(W(name)), 5, 5); }
+
+    Step WhenUp(std::function<void()> act) {
+        return [this, act]() {
+            if (!DialogUp()) return false;
+            act();
+            return true;
+        };
+    }
+    Step AcknowledgeError(std::string *message) {
+        return [this, message]() {
+            Widget ack = XtNameToWidget(top(), "Error.errDialog.Acknowledge");
+            if (!Viewable(ack)) return false;
+            String s = NULL;
+            XtVaGetValues(XtNameToWidget(top(), "Error.errDialog.label"), XtNlabel, &s, NULL);
+            *message = s ? s : "";
+            EXPECT_TRUE(kivo_test::Click(display(), XtWindow(ack), 4, 4));
+            return true;
+        };
+    }
+
+    std::string In(const std::string &leaf) { return dir_ + "/" + leaf; }
+    void Name(const std::string &path) {
+        free(scene_file_name);
+        scene_file_name = Strdup_Or_Exit(path.c_str());
+    }
+
+    Driver driver_;
+    std::string dir_;
+    XtAppContext saved_context_ = nullptr;
+};
+
+TEST_F(SaveGuiTest, SaveAsAsksWithTheSceneNameAndWritesTheChosenFile) {
+    Name(In("chosen.scn"));
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    std::string label, text;
+    Drive({WhenUp([&] {
+              label = Label();
+              text = Text();
+              EXPECT_EQ(saving_in_progress, 1);
+              EXPECT_TRUE(ClickButton("fileDone"));
+          })},
+          [&] { Save_File(NULL, (XtPointer)0, NULL); });
+    EXPECT_EQ(label, "Save to:");
+    EXPECT_EQ(text, In("chosen.scn"));
+    EXPECT_NE(Read_Whole_File(In("chosen.scn")).find("\n\"Box\"\n"), std::string::npos);
+    EXPECT_EQ(std::string(scene_file_name), In("chosen.scn"));
+    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(saving_in_progress, 0);
+}
+
+TEST_F(SaveGuiTest, UnnamedSaveProposesTheSceneDirectoryAndCancelWritesNothing) {
+    preferences.scene_directory = Strdup_Or_Exit(dir_.c_str());
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    // While the question is up an autosave comes due: it must not write.
+    Name("");
+    std::string text;
+    Drive({WhenUp([&] {
+              text = Text();
+              free(scene_file_name);
+              scene_file_name = Strdup_Or_Exit(In("autosaved.scn").c_str());
+              preferences.autosave_minutes = 1;
+              Autosave_Timeout(NULL, NULL);
+              EXPECT_TRUE(ClickButton("fileCancel"));
+          })},
+          [&] { Save_File(NULL, (XtPointer)5, NULL); });
+    EXPECT_EQ(text, dir_ + "/*.scn");
+    EXPECT_FALSE(Exists(In("autosaved.scn")));
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(post_save_action, 0);
+    EXPECT_EQ(saving_in_progress, 0);
+}
+
+TEST_F(SaveGuiTest, TheClearQuestionsSaveClearsOnlyAfterTheWrite) {
+    Name(In("before_clear.scn"));
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })},
+          [&] { Save_File(NULL, (XtPointer)4, NULL); });
+    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_NE(Read_Whole_File(In("before_clear.scn")).find("\n\"Box\"\n"), std::string::npos);
+    EXPECT_EQ(scene_changed, 0);
+}
+
+TEST_F(SaveGuiTest, AFailedWriteShowsTheErrorPopupAndKeepsTheScene) {
+    Name("/dev/full");
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    std::string message;
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
+          [&] { Save_File(NULL, (XtPointer)4, NULL); });
+    EXPECT_EQ(message, "Write Failed!");
+    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(post_save_action, 0);
+}
+
+}  // namespace

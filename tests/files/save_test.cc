@@ -1,0 +1,360 @@
+// Saving without a display: the save stream (through the real compress),
+// the post-save actions and what a failed write does to them, and the
+// autosave timer on an application context of its own.
+#include "scene_fixture.h"  // GoogleTest before the X headers
+
+#include "files/save.h"
+
+#include <X11/Intrinsic.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "app/startup.h"
+#include "files/scene_writer.h"
+
+extern char **environ;
+
+namespace {
+
+bool Exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Runs zcat on the file (as one argument, no shell) and gives its output;
+// "<failed>" when zcat does not succeed.
+std::string Zcat(const std::string &path) {
+    int fds[2];
+    if (pipe(fds) != 0) return "<failed>";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char *argv[] = {(char *)"zcat", (char *)path.c_str(), NULL};
+    pid_t child;
+    int failed = posix_spawnp(&child, "zcat", &actions, NULL, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, (size_t)n);
+    close(fds[0]);
+    if (failed) return "<failed>";
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "<failed>";
+}
+
+class SaveTest : public SceneFileTest {
+protected:
+    void SetUp() override {
+        SceneFileTest::SetUp();
+        Save_Reset();
+        free(scene_file_name);
+        scene_file_name = NULL;
+        dir_ = Fixture_Path("save_test_XXXXXX");
+        ASSERT_NE(mkdtemp(&dir_[0]), nullptr);
+    }
+    void TearDown() override {
+        Save_Reset();
+        free(scene_file_name);
+        scene_file_name = NULL;
+        std::string command = "rm -rf '" + dir_ + "'";
+        if (system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+        SceneFileTest::TearDown();
+    }
+    std::string In(const std::string &leaf) { return dir_ + "/" + leaf; }
+    void Name(const std::string &path) {
+        free(scene_file_name);
+        scene_file_name = Strdup_Or_Exit(path.c_str());
+    }
+    std::string dir_;
+};
+
+TEST_F(SaveTest, CompressedNamesGainDotZUnlessAlreadyCompressed) {
+    preferences.compress_output = 1;
+    struct Case {
+        const char *leaf;
+        const char *written;
+    } cases[] = {
+        {"scene.scn", "scene.scn.Z"}, {"scene.gz", "scene.gz"},     {"scene.z", "scene.z"},
+        {"scene.Z", "scene.Z"},       {"scene.Z.old", "scene.Z.old.Z"}, {"noext", "noext.Z"},
+    };
+    for (const Case &c : cases) {
+        char *name = Strdup_Or_Exit(In(c.leaf).c_str());
+        FILE *file = Open_Save_File(&name);
+        ASSERT_NE(file, nullptr) << c.leaf;
+        EXPECT_EQ(save_through_pipe, 1);
+        EXPECT_EQ(std::string(name), In(c.written));
+        fputs("Internal\nVersion 1.01\n", file);
+        EXPECT_EQ(Close_Save_File(file), 1);
+        EXPECT_EQ(save_through_pipe, 0);
+        // compress's ".Z" format whatever the name says; zcat reads it.
+        EXPECT_EQ(Zcat(In(c.written)), "Internal\nVersion 1.01\n") << c.leaf;
+        free(name);
+    }
+}
+
+TEST_F(SaveTest, ANameFullOfShellCharactersIsOnlyAName) {
+    preferences.compress_output = 1;
+    std::string odd = In("a b;$(touch pwned)`touch pwned2`'\"&.scn");
+    char *name = Strdup_Or_Exit(odd.c_str());
+    FILE *file = Open_Save_File(&name);
+    ASSERT_NE(file, nullptr);
+    fputs("text\n", file);
+    EXPECT_EQ(Close_Save_File(file), 1);
+    EXPECT_EQ(std::string(name), odd + ".Z");
+    EXPECT_EQ(Zcat(odd + ".Z"), "text\n");
+    EXPECT_FALSE(Exists("pwned"));
+    EXPECT_FALSE(Exists("pwned2"));
+    EXPECT_FALSE(Exists(In("pwned")));
+    free(name);
+}
+
+TEST_F(SaveTest, UncompressedSaveKeepsTheNameAndWritesText) {
+    Name(In("plain.scn"));
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    Save_Scene_To(&scene_file_name, 5);
+    EXPECT_EQ(std::string(scene_file_name), In("plain.scn"));
+    std::string text = Read_Whole_File(In("plain.scn"));
+    EXPECT_EQ(text.rfind("# Kivo Scene Description file\n", 0), 0u);
+    EXPECT_NE(text.find("\n\"Box\"\n"), std::string::npos);
+    EXPECT_EQ(scene_changed, 0);
+}
+
+TEST_F(SaveTest, CompressedSceneReadsBackThroughZcat) {
+    preferences.compress_output = 1;
+    Name(In("packed.scn"));
+    Build_Full_Scene();
+    Save_Scene_To(&scene_file_name, 5);
+    EXPECT_EQ(std::string(scene_file_name), In("packed.scn.Z"));
+    EXPECT_FALSE(Exists(In("packed.scn")));
+    std::string text = Zcat(In("packed.scn.Z"));
+    EXPECT_NE(text.find("\nVersion 1.01\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 8), "\nCSG\n0\n\n");
+    EXPECT_EQ(scene_changed, 0);
+}
+
+TEST_F(SaveTest, FilesThatCannotBeOpenedGiveNothingAndNoMessage) {
+    char *missing = Strdup_Or_Exit(In("no/such/dir/x.scn").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Open_Save_File(&missing), nullptr);
+    preferences.compress_output = 1;
+    EXPECT_EQ(Open_Save_File(&missing), nullptr);
+    EXPECT_EQ(save_through_pipe, 0);
+    char *none = NULL;
+    EXPECT_EQ(Open_Save_File(&none), nullptr);
+    EXPECT_EQ(Open_Save_File(NULL), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    free(missing);
+}
+
+// What each purpose does after a successful write.
+TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
+    struct Case {
+        int purpose;
+        bool objects_stay, bases_stay;
+    } cases[] = {{0, true, true}, {5, true, true}, {3, false, false}, {4, false, true}};
+    for (const Case &c : cases) {
+        Reset_Scene_State();
+        Camera_Object_Create();
+        Build_Full_Scene();
+        Name(In("actions.scn"));
+        Save_Scene_To(&scene_file_name, c.purpose);
+        EXPECT_EQ(main_window.all_instances != NULL, c.objects_stay) << c.purpose;
+        EXPECT_EQ(num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
+        EXPECT_EQ(scene_changed, 0) << c.purpose;
+        EXPECT_EQ(post_save_action, 0);
+        EXPECT_EQ(saving_in_progress, 0);
+        // The file holds the scene as it was before the action.
+        EXPECT_NE(Read_Whole_File(In("actions.scn")).find("\n\"Cube \\\"1\\\"\"\n"), std::string::npos);
+    }
+}
+
+TEST_F(SaveTest, QuitAfterASuccessfulSaveEndsCleanly) {
+    std::string temporary = In("preview_temp");
+    EXPECT_EXIT(
+        {
+            FILE *t = fopen(temporary.c_str(), "w");
+            if (t) fclose(t);
+            Add_Temporary_File(temporary.c_str());
+            Name(In("quit.scn"));
+            scene_changed = 1;
+            Save_Scene_To(&scene_file_name, 1);
+            fprintf(stderr, "still running\n");
+            exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+    // The child removed its temporary file on the way out.
+    EXPECT_FALSE(Exists(temporary));
+    EXPECT_NE(Read_Whole_File(In("quit.scn")).find("\nVersion 1.01\n"), std::string::npos);
+}
+
+TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {
+    Build_Full_Scene();
+    for (int purpose : {1, 3, 4}) {
+        Name("/dev/full");
+        scene_changed = 1;
+        testing::internal::CaptureStderr();
+        Save_Scene_To(&scene_file_name, purpose);  // quitting here would end the test
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Write Failed!"), std::string::npos) << purpose;
+        EXPECT_NE(main_window.all_instances, nullptr) << purpose;
+        EXPECT_GT(num_base_objects, NUM_BUILTIN_BASES);
+        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(post_save_action, 0);
+    }
+    // Nothing waits for a later save: a good one afterwards does not clear.
+    Name(In("later.scn"));
+    Save_Scene_To(&scene_file_name, 5);
+    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_EQ(scene_changed, 0);
+}
+
+TEST_F(SaveTest, ACompressThatFailsIsAFailedSave) {
+    preferences.compress_output = 1;
+    // compress's output goes to a device that refuses it.
+    ASSERT_EQ(symlink("/dev/full", In("full.Z").c_str()), 0);
+    Name(In("full.Z"));
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    testing::internal::CaptureStderr();
+    Save_Scene_To(&scene_file_name, 4);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_EQ(save_through_pipe, 0);
+}
+
+TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
+    // Another write while an action waits (an emergency save during the
+    // Save's dialogs, an autosave) must leave the action alone.
+    Fixture_Main(cube_obj, "Box");
+    post_save_action = 4;
+    EXPECT_EQ(Save_File_Stream(), nullptr);
+    FILE *other = fopen(In("other.scn").c_str(), "w");
+    ASSERT_NE(other, nullptr);
+    scene_changed = 1;
+    Write_Scene(other);
+    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_EQ(scene_changed, 0);  // any successful write clears it
+    post_save_action = 0;
+}
+
+TEST_F(SaveTest, SaveAsksNothingForANamedSceneAndCancelsWithoutADialog) {
+    Fixture_Main(cube_obj, "Box");
+    Name(In("named.scn"));
+    scene_changed = 1;
+    Save_File(NULL, (XtPointer)5, NULL);
+    EXPECT_TRUE(Exists(In("named.scn")));
+    EXPECT_EQ(scene_changed, 0);
+
+    // Save As and the questions' Save always ask; without a display the
+    // question gives no name, so nothing happens and nothing waits.
+    scene_changed = 1;
+    for (long purpose : {0L, 1L, 4L}) {
+        Save_File(NULL, (XtPointer)purpose, NULL);
+        EXPECT_EQ(std::string(scene_file_name), In("named.scn"));
+        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(post_save_action, 0);
+        EXPECT_EQ(saving_in_progress, 0);
+        EXPECT_NE(main_window.all_instances, nullptr);
+    }
+}
+
+TEST_F(SaveTest, ProposalUsesTheSceneDirectoryOrTheWorkingDirectory) {
+    char *proposal = Save_Proposal("*.scn");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(proposal), std::string(cwd) + "/*.scn");
+    free(proposal);
+    preferences.scene_directory = Strdup_Or_Exit("/some/where");
+    proposal = Save_Proposal("Blob.base");
+    EXPECT_STREQ(proposal, "/some/where/Blob.base");
+    free(proposal);
+}
+
+// ---- autosave ----
+
+class AutosaveTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        saved_context_ = app_context;
+        app_context = XtCreateApplicationContext();
+    }
+    void TearDown() override {
+        Stop_Autosave();
+        XtDestroyApplicationContext(app_context);
+        app_context = saved_context_;
+        SaveTest::TearDown();
+    }
+    XtAppContext saved_context_ = nullptr;
+};
+
+TEST_F(AutosaveTest, TimerFollowsTheInterval) {
+    preferences.autosave_minutes = 0;
+    Start_Autosave();
+    EXPECT_FALSE(Autosave_Pending());
+    preferences.autosave_minutes = -3;
+    Start_Autosave();
+    EXPECT_FALSE(Autosave_Pending());
+    preferences.autosave_minutes = 5;
+    Start_Autosave();
+    EXPECT_TRUE(Autosave_Pending());
+    Stop_Autosave();
+    EXPECT_FALSE(Autosave_Pending());
+    Stop_Autosave();  // twice is harmless
+}
+
+TEST_F(AutosaveTest, ExpirySavesTheNamedSceneAndRearms) {
+    preferences.autosave_minutes = 5;
+    Fixture_Main(cube_obj, "Box");
+
+    // No name: nothing written, the timer goes on.
+    Autosave_Timeout(NULL, NULL);
+    EXPECT_TRUE(Autosave_Pending());
+
+    // Unchanged or not, a named scene is written and marked saved.
+    Name(In("auto.scn"));
+    scene_changed = 1;
+    Autosave_Timeout(NULL, NULL);
+    EXPECT_TRUE(Exists(In("auto.scn")));
+    EXPECT_EQ(scene_changed, 0);
+    EXPECT_TRUE(Autosave_Pending());
+
+    // While a Save runs (its question is up) the autosave does not write.
+    unlink(In("auto.scn").c_str());
+    saving_in_progress = 1;
+    Autosave_Timeout(NULL, NULL);
+    EXPECT_FALSE(Exists(In("auto.scn")));
+    EXPECT_TRUE(Autosave_Pending());
+    saving_in_progress = 0;
+
+    // Interval set to 0 meanwhile: the expiry is the last one.
+    preferences.autosave_minutes = 0;
+    Autosave_Timeout(NULL, NULL);
+    EXPECT_FALSE(Autosave_Pending());
+}
+
+TEST_F(AutosaveTest, AutosaveAfterADroppedQuitDoesNotQuit) {
+    preferences.autosave_minutes = 1;
+    Fixture_Main(cube_obj, "Box");
+    Name(In("dropped.scn"));
+    // The Quit question's Save with a cancelled name question (no display).
+    Save_File(NULL, (XtPointer)1, NULL);
+    scene_changed = 1;
+    Autosave_Timeout(NULL, NULL);  // would end the test if the quit were kept
+    EXPECT_TRUE(Exists(In("dropped.scn")));
+    EXPECT_EQ(scene_changed, 0);
+    EXPECT_NE(main_window.all_instances, nullptr);
+}
+
+}  // namespace

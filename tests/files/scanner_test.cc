@@ -1,0 +1,213 @@
+// The scene-language scanner: longest match with earlier rules winning ties,
+// strings with their escapes, comments, line counting and stray characters.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "files/scanner.h"
+
+namespace {
+
+struct Token {
+    int kind;
+    std::string text;  // NAME / STRING text, or the number printed
+    bool operator==(const Token &o) const { return kind == o.kind && text == o.text; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Token &t) {
+    return os << "{" << t.kind << ", \"" << t.text << "\"}";
+}
+
+// Scans the whole text; what the scanner copied to standard output goes to *echo.
+std::vector<Token> Scan(const std::string &text, std::string *echo = nullptr,
+                        std::vector<int> *lines = nullptr) {
+    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+    if (text.empty()) f = fopen("/dev/null", "r");
+    Scene_Lex_Start(f);
+    std::vector<Token> out;
+    testing::internal::CaptureStdout();
+    for (int t; (t = Scene_Lex()) != 0;) {
+        Token token{t, ""};
+        if (t == NAME) token.text = lex_string;
+        if (t == STRING) {
+            token.text = lex_string;
+            free(lex_string);
+            lex_string = nullptr;
+        }
+        if (t == INT) token.text = std::to_string(lex_int);
+        if (t == FLOAT) {
+            char b[64];
+            snprintf(b, sizeof b, "%g", lex_double);
+            token.text = b;
+        }
+        out.push_back(token);
+        if (lines) lines->push_back(lex_line);
+    }
+    fflush(stdout);
+    std::string printed = testing::internal::GetCapturedStdout();
+    if (echo) *echo = printed;
+    // End of input stays end of input.
+    EXPECT_EQ(Scene_Lex(), 0);
+    EXPECT_EQ(Scene_Lex(), 0);
+    fclose(f);
+    return out;
+}
+
+TEST(Scanner, EmptyAndBlankInputsEndAtOnce) {
+    for (const char *text : {"", "   \t\n\n", "# only a comment", "# c1\n  # c2\n"}) {
+        EXPECT_TRUE(Scan(text).empty()) << text;
+    }
+}
+
+TEST(Scanner, NumbersWordsAndKeywords) {
+    struct Case {
+        const char *input;
+        std::vector<Token> tokens;
+        const char *echo;
+    } cases[] = {
+        {"123", {{INT, "123"}}, ""},
+        {"-7", {{INT, "-7"}}, ""},
+        {"12.5", {{FLOAT, "12.5"}}, ""},
+        {"1e3", {{FLOAT, "1000"}}, ""},
+        {".5e3", {{FLOAT, "500"}}, ""},
+        {"1.5E-3", {{FLOAT, "0.0015"}}, ""},
+        {"2e+10", {{FLOAT, "2e+10"}}, ""},
+        {"1e", {{NAME, "1e"}}, ""},
+        {"12abc", {{NAME, "12abc"}}, ""},
+        {"1,2", {{NAME, "1,2"}}, ""},
+        {"1e5e5", {{NAME, "1e5e5"}}, ""},
+        {"1.5abc", {{FLOAT, "1.5"}, {NAME, "abc"}}, ""},
+        {"1.-5", {{FLOAT, "1"}}, ""},
+        {"-Camera", {{LEX_CAMERA, ""}}, "-"},
+        {"+1", {{INT, "1"}}, "+"},
+        {"-.5", {{FLOAT, "0.5"}}, "-"},
+        {"1.", {{INT, "1"}}, "."},
+        {"Camera1 LookFrom_", {{NAME, "Camera1"}, {NAME, "LookFrom_"}}, ""},
+        {"camera CAMERA", {{NAME, "camera"}, {NAME, "CAMERA"}}, ""},
+        {"Color Colour", {{LEX_COLOUR, ""}, {LEX_COLOUR, ""}}, ""},
+        {"Transform Transformation", {{LEX_TRANSFORM, ""}, {LEX_TRANSFORM, ""}}, ""},
+        {"_x", {{NAME, "x"}}, "_"},
+        {"MainViewport AggViewport Tarnscope Normal",
+         {{4, ""}, {92, ""}, {71, ""}, {69, ""}},
+         ""},
+    };
+    for (const Case &c : cases) {
+        std::string echo;
+        EXPECT_EQ(Scan(c.input, &echo), c.tokens) << c.input;
+        EXPECT_EQ(echo, c.echo) << c.input;
+    }
+}
+
+TEST(Scanner, EveryKeywordHasItsNumber) {
+    // 90 texts for 88 tokens: the numbers 4..69 and 71..92.
+    int seen = 0;
+    for (int token = 4; token <= 92; token++) {
+        if (token == NAME) continue;
+        const char *text = Scene_Lex_Keyword_Text(token);
+        ASSERT_NE(text, nullptr) << token;
+        std::vector<Token> got = Scan(text);
+        ASSERT_EQ(got.size(), 1u) << text;
+        EXPECT_EQ(got[0].kind, token) << text;
+        seen++;
+    }
+    EXPECT_EQ(seen, 88);
+    EXPECT_EQ(Scene_Lex_Keyword_Text(NAME), nullptr);
+}
+
+TEST(Scanner, StringEscapes) {
+    struct Case {
+        const char *input;
+        const char *text;
+    } cases[] = {
+        {"\"a\\\"b\"", "a\"b"},
+        {"\"a\\nb\"", "a\nb"},
+        {"\"a\\tb\"", "a\\tb"},
+        {"\"a\\\\nb\"", "a\\\nb"},
+        {"\"a\\\\\"b\"", "a\\\"b"},  // does not end at the escaped quote
+        {"\"\"", ""},
+        {"\"open to the end", "open to the end"},
+        {"\"ends in a backslash\\", "ends in a backslash"},
+    };
+    for (const Case &c : cases) {
+        std::vector<Token> got = Scan(c.input);
+        ASSERT_EQ(got.size(), 1u) << c.input;
+        EXPECT_EQ(got[0], (Token{STRING, c.text})) << c.input;
+    }
+}
+
+TEST(Scanner, LongTokensHaveNoFixedLimit) {
+    std::string word(100000, 'w');
+    std::string body(250000, 'q');
+    std::string digits = "-" + std::string(5000, '1');
+    std::vector<Token> got = Scan(word + " \"" + body + "\" " + digits + " 1." + std::string(3000, '5'));
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], (Token{NAME, word}));
+    EXPECT_EQ(got[1], (Token{STRING, body}));
+    EXPECT_EQ(got[2].kind, INT);  // saturated, whatever its value
+    EXPECT_EQ(got[3].kind, FLOAT);
+}
+
+TEST(Scanner, LinesCommentsAndCarriageReturns) {
+    std::vector<int> lines;
+    std::string echo;
+    std::vector<Token> got =
+        Scan("Camera # comment\r\n\"one\ntwo\nthree\"\r\n  7\r\n# last without newline", &echo, &lines);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(lines, (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(got[1].text, "one\ntwo\nthree");
+    // The comment ate the first carriage return; the two others are copied.
+    EXPECT_EQ(echo, "\r\r");
+}
+
+TEST(Scanner, NameIsValidUntilTheNextCallStringIsTheCallers) {
+    const char text[] = "alpha \"kept\" beta";
+    FILE *f = fmemopen((void *)text, strlen(text), "r");
+    Scene_Lex_Start(f);
+    ASSERT_EQ(Scene_Lex(), NAME);
+    EXPECT_STREQ(lex_string, "alpha");
+    ASSERT_EQ(Scene_Lex(), STRING);
+    char *kept = lex_string;
+    ASSERT_EQ(Scene_Lex(), NAME);
+    EXPECT_STREQ(kept, "kept");
+    EXPECT_STREQ(lex_string, "beta");
+    free(kept);
+    fclose(f);
+}
+
+TEST(Scanner, ANewStartForgetsTheAbandonedFile) {
+    const char first[] = "Internal Version 1.01\nEnd\nMainViewport LookAt 1 2 3";
+    const char second[] = "\n\nBaseObjects 5";
+    FILE *a = fmemopen((void *)first, strlen(first), "r");
+    Scene_Lex_Start(a);
+    EXPECT_EQ(Scene_Lex(), LEX_INTERNAL);
+    EXPECT_EQ(Scene_Lex(), LEX_VERSION);
+    EXPECT_EQ(Scene_Lex(), FLOAT);
+    EXPECT_EQ(Scene_Lex(), LEX_END);
+    fclose(a);
+    FILE *b = fmemopen((void *)second, strlen(second), "r");
+    Scene_Lex_Start(b);
+    EXPECT_EQ(lex_line, 1);
+    EXPECT_EQ(Scene_Lex(), LEX_BASEOBJECTS);
+    EXPECT_EQ(lex_line, 3);
+    EXPECT_EQ(Scene_Lex(), INT);
+    EXPECT_EQ(lex_int, 5);
+    EXPECT_EQ(Scene_Lex(), 0);
+    fclose(b);
+}
+
+TEST(Scanner, IdentitiesKeepTheirFullWidth) {
+    std::string text = "94823749823411 -94823749823411";
+    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+    Scene_Lex_Start(f);
+    ASSERT_EQ(Scene_Lex(), INT);
+    EXPECT_EQ(lex_long, 94823749823411L);
+    ASSERT_EQ(Scene_Lex(), INT);
+    EXPECT_EQ(lex_long, -94823749823411L);
+    fclose(f);
+}
+
+}  // namespace

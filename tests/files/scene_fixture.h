@@ -1,0 +1,387 @@
+// A scene with one of everything a scene file carries, for the writer's and
+// the reader's tests: objects of every type with aliases, levels of detail,
+// layers, target texts and constraints whose reference points name other
+// objects (REFERENCE, VERTEX, PARAMETER, and the camera object); user bases
+// of the three kinds; the aggregate window; saved views; camera, ambient
+// light, target and declarations; a changed main view.
+//
+// Reset_Scene_State() puts every program-wide record the files touch back
+// to its start-up state; SceneFileTest does so around each test.
+#ifndef KIVO_TESTS_FILES_SCENE_FIXTURE_H
+#define KIVO_TESTS_FILES_SCENE_FIXTURE_H
+
+#include "support/isolate.h"
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/attributes.h"
+#include "app/globals.h"
+#include "app/layers.h"
+#include "app/light_dialogs.h"
+#include "app/preferences.h"
+#include "app/specific_dialog.h"
+#include "csg/csg_types.h"
+#include "edit/constraint_types.h"
+#include "objects/base_objects.h"
+#include "objects/clear.h"
+#include "objects/containers.h"
+#include "objects/density.h"
+#include "objects/dependencies.h"
+#include "objects/instances.h"
+#include "objects/triangulate.h"
+#include "objects/unit_wireframes.h"
+#include "objects/user_bases.h"
+#include "objects/utils.h"
+#include "view/camera.h"
+#include "view/camera_object.h"
+#include "view/saved_views.h"
+#include "view/window_info.h"
+
+inline void Reset_Scene_State() {
+    // The aggregate window's own clearing may not exist yet: free its objects here.
+    while (aggregate_window.all_instances) {
+        InstanceList node = aggregate_window.all_instances;
+        aggregate_window.all_instances = node->next;
+        if (node->next) node->next->prev = NULL;
+        ObjectInstance *instance = node->instance;
+        free(node);
+        if (instance) Free_Instance(instance);
+    }
+    Clear_Scene(1);
+    Base_Objects_Reset();
+    Layers_Reset();
+    Init_Layers();
+    Dependencies_Reset();
+    Init_Preferences();
+    Saved_Views_Reset();
+    Specific_Dialog_Reset();
+    Camera_Object_Reset();
+    Camera_Reset();
+    Window_Info_Reset();
+    Init_Window_Info(&main_window);
+    Init_Window_Info(&csg_window);
+    Init_Window_Info(&aggregate_window);
+    ambient_light.red = ambient_light.green = ambient_light.blue = 0;
+    target_renderer = 0;
+    scene_changed = 0;
+}
+
+// ---- building blocks ----
+
+inline CSGNode *Fixture_Leaf(ObjectInstance *instance) {
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->op = LEAF;
+    node->instance = instance;
+    return node;
+}
+
+inline CSGNode *Fixture_Op(int op, CSGNode *left, CSGNode *right) {
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->op = op;
+    node->left = left;
+    node->right = right;
+    left->parent = right->parent = node;
+    return node;
+}
+
+// Appends a constraint of the kind to the instance's feature with the given
+// reference points (kind, target instance or feature index, value), linking
+// the dependencies as an edit would.
+struct FixtureSpec {
+    int kind;
+    ObjectInstance *target;  // REFERENCE, VERTEX, PARAMETER
+    int feature;             // FEATURE
+    Vector value;
+};
+inline Constraint *Fixture_Constraint(ObjectInstance *owner, int feature_index, int kind,
+                                      int flags, const char *name,
+                                      std::initializer_list<FixtureSpec> specs) {
+    Feature *feature = owner->features + feature_index;
+    feature->constraints = More(feature->constraints, Constraint, feature->num_constraints + 1);
+    Constraint *c = feature->constraints + feature->num_constraints++;
+    memset(c, 0, sizeof(*c));
+    c->kind = kind;
+    c->flags = flags;
+    c->name = Strdup_Or_Exit(name);
+    c->active = 1;
+    c->normal = Vec(0, 0.6, 0.8);
+    c->point = Vec(1.5, -2.25, 3.125);
+    c->plane_constant = VDot(c->normal, c->point);
+    c->value1 = 0.1;  // not a float: a full-precision value must survive
+    c->value2 = 2.0 / 3.0;
+    c->num_specs = (int)specs.size();
+    c->specs = New(ReferenceSpec, specs.size());
+    int i = 0;
+    for (const FixtureSpec &s : specs) {
+        ReferenceSpec *r = &c->specs[i++];
+        memset(r, 0, sizeof(*r));
+        r->kind = s.kind;
+        r->value = s.value;
+        if (s.kind == FEATURE)
+            r->target.feature = s.feature;
+        else if (s.kind == REFERENCE || s.kind == VERTEX || s.kind == PARAMETER) {
+            r->target.instance = s.target;
+            Add_Dependency(s.target, owner);
+        }
+    }
+    return c;
+}
+
+inline void Fixture_Aliases(ObjectInstance *instance, const char *pov, const char *vrml) {
+    instance->aliases = New(char *, NUM_TARGETS);
+    for (int i = 0; i < NUM_TARGETS; i++) instance->aliases[i] = NULL;
+    instance->aliases[POVray] = Strdup_Or_Exit(pov);
+    instance->aliases[VRML] = Strdup_Or_Exit(vrml);
+}
+
+inline void Fixture_LOD(ObjectInstance *instance, std::initializer_list<float> levels) {
+    instance->lod = New(LOD, 1);
+    instance->lod->count = (int)levels.size();
+    instance->lod->levels = New(float, levels.size());
+    int i = 0;
+    for (float v : levels) instance->lod->levels[i++] = v;
+}
+
+inline Transformation Fixture_Transform(double angle, Vector displacement) {
+    Transformation t;
+    double c = cos(angle), s = sin(angle);
+    t.matrix.x = Vec(c, -s, 0);
+    t.matrix.y = Vec(s, c, 0);
+    t.matrix.z = Vec(0, 0, 2.5);
+    t.displacement = displacement;
+    return t;
+}
+
+// Objects of the full scene the tests look at by name.
+struct FixtureScene {
+    ObjectInstance *cube, *sphere, *cylinder, *cone, *triangle, *plane, *light, *spotlight,
+        *arealight, *torus, *dirlight, *bezier;
+    ObjectInstance *mesh_object, *blob_object, *group_object, *aggregate_window_object;
+    BaseObject *mesh, *blob, *group;
+};
+
+// index: the base's entry in the base-object table.
+inline ObjectInstance *Fixture_Main(int index, const char *name) {
+    ObjectInstance *instance = Create_Instance(base_objects[index], name);
+    Append_Element(&main_window.all_instances, instance);
+    instance->flags |= DISPLAYED;
+    return instance;
+}
+
+// Builds the whole scene. The main window's list holds, in this order, the
+// twelve built-in types, then one object each of the mesh, blob and group
+// bases.
+inline FixtureScene Build_Full_Scene() {
+    FixtureScene s;
+    memset(&s, 0, sizeof(s));
+
+    // Layers: 2 hidden (with a quote in its name), 3 visible.
+    Add_Layer(2, "Hidden \"stuff\"", 0);
+    Add_Layer(3, "Extra", 1);
+
+    // User bases: a wireframe mesh, a CSG blob (difference of a cube and a
+    // union), an aggregate group holding a cone and an object of the mesh.
+    s.mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
+    ObjectInstance *leaf_a = Create_Instance(base_objects[cube_obj], "leaf \"a\"");
+    ObjectInstance *leaf_b = Create_Instance(base_objects[sphere_obj], "leaf b");
+    ObjectInstance *leaf_c = Create_Instance(s.mesh, "leaf c");
+    Transform_Instance(leaf_b, Fixture_Transform(0.5, Vec(0.5, 0, 0)), 1);
+    Wireframe **triangulated = New(Wireframe *, 1);
+    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    s.blob = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_a),
+                                     Fixture_Op(UNION, Fixture_Leaf(leaf_b), Fixture_Leaf(leaf_c))),
+                          "Blob", 0, triangulated, NULL, 2, 0);
+    InstanceList members = NULL;
+    Append_Element(&members, Create_Instance(base_objects[cone_obj], "member cone"));
+    Append_Element(&members, Create_Instance(s.mesh, "member mesh"));
+    // Reference vertex 0: any combined wireframe has it.
+    s.group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+
+    // The main window's objects.
+    s.cube = Fixture_Main(cube_obj, "Cube \"1\"");
+    s.sphere = Fixture_Main(sphere_obj, "Sphere_1");
+    s.cylinder = Fixture_Main(cylinder_obj, "Cylinder_1");
+    s.cone = Fixture_Main(cone_obj, "Cone_1");
+    s.triangle = Fixture_Main(triangle_obj, "Triangle_1");
+    s.plane = Fixture_Main(plane_obj, "Plane_1");
+    s.light = Fixture_Main(light_obj, "Light_1");
+    s.spotlight = Fixture_Main(spotlight_obj, "Spotlight_1");
+    s.arealight = Fixture_Main(arealight_obj, "Arealight_1");
+    s.torus = Fixture_Main(torus_obj, "Torus_1");
+    s.dirlight = Fixture_Main(dirlight_obj, "Dirlight_1");
+    s.bezier = Fixture_Main(bezier_obj, "Bezier_1");
+    s.mesh_object = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_1");
+    s.blob_object = Fixture_Main(Base_Table_Index(s.blob), "Blob_1");
+    s.group_object = Fixture_Main(Base_Table_Index(s.group), "Group_1");
+
+    Transform_Instance(s.cube, Fixture_Transform(0.3, Vec(1.0 / 3.0, -2, 7.25)), 1);
+    Transform_Instance(s.torus, Fixture_Transform(-1.1, Vec(0, 4, 0)), 1);
+    *(double *)s.torus->species = 3.5;
+    Set_Instance_Dense_Level(s.sphere, 2);
+    SpeciesPatch *triangle_points = (SpeciesPatch *)s.triangle->species;
+    triangle_points->control_points[1] = Vec(2.0 / 3.0, 1, 0);
+    SpeciesPatch *bezier_points = (SpeciesPatch *)s.bezier->species;
+    bezier_points->control_points[15] = Vec(3, 3, 1.0 / 7.0);
+    Object_Update_Vertices(s.triangle);
+    Object_Update_Vertices(s.bezier);
+
+    // Attributes with every group set, target texts holding quotes.
+    Attributes *a = s.cube->attributes;
+    a->defined = 1;
+    a->colour.red = 0.25f;
+    a->colour.green = 0.5f;
+    a->colour.blue = 0.75f;
+    a->diffuse = 0.8f;
+    a->specular = 0.3f;
+    a->specular_power = 20;
+    a->reflect = 0.1f;
+    a->transparency = 0.2f;
+    a->refraction = 1.33f;
+    a->use_target_text = 1;
+    a->target_text[POVray] = Strdup_Or_Exit("texture { \"stone\" }");
+    a->target_text[Renderman] = Strdup_Or_Exit("Surface \"plastic\"");
+    a->open = 1;
+    a->transform_texture = 1;
+    Attributes *l = s.arealight->attributes;
+    l->intensity.red = 0.5f;
+    l->radius = 2;
+    l->tightness = 5;
+    l->samples_x = 4;
+    l->samples_y = 200;  // the pair is written as one signed 16-bit number
+    l->jitter = 1;
+    l->invert = 1;
+
+    Fixture_Aliases(s.cube, "my_cube", "Cube \"vrml\"");
+    Fixture_Aliases(s.plane, "", "");
+    Fixture_LOD(s.sphere, {10.5f, 20.25f});
+
+    // Layers of objects.
+    Layer_Remove_Instance(NULL, 0, s.cone);
+    s.cone->layer = 2;
+    Layer_Add_Instance(NULL, 2, s.cone);
+    s.cone->flags &= ~DISPLAYED;
+    Layer_Remove_Instance(NULL, 0, s.plane);
+    s.plane->layer = 1;
+    Layer_Add_Instance(NULL, 1, s.plane);
+
+    // Constraints naming other objects: forward (the sphere comes later in
+    // the list than the cube) and backward references, every kind of spec.
+    Fixture_Constraint(s.cube, ORIGIN_FEATURE, PLANE, HAS_POINT_0 | HAS_POINT_1 | HAS_POINT_2,
+                       "Ref \"plane\"",
+                       {{REFERENCE, s.sphere, 0, Vec(0.1, 0.2, 0.3)},
+                        {VERTEX, s.triangle, 0, Vec(1, 0, 0)},
+                        {PARAMETER, s.bezier, 0, Vec(0.25, 0.75, 0)}});
+    Fixture_Constraint(s.cube, ORIGIN_FEATURE, PLANE, HAS_POINT_0 | RATIO_PLANE, "Ratio",
+                       {{ABSOLUTE, NULL, 0, Vec(1, 2, 3)}});
+    Fixture_Constraint(s.cube, SCALE_FEATURE, POINT, HAS_POINT_0 | RATIO_POINT, "RatioPt",
+                       {{OFFSET, NULL, 0, Vec(0, 0, 1)}, {FEATURE, NULL, 0, Vec(0, 0, 0)},
+                        {CURRENT, NULL, 0, Vec(0, 0, 0)}});
+    Fixture_Constraint(s.torus, ORIGIN_FEATURE, SPHERE, HAS_POINT_0, "Ball",
+                       {{REFERENCE, s.cube, 0, Vec(0, 0, 0)}});
+    Fixture_Constraint(s.torus, MAJOR_FEATURE, LINE, HAS_POINT_0 | AXIS, "Axis",
+                       {{REFERENCE, s.cube, 0, Vec(1, 1, 1)}});
+    Fixture_Constraint(s.sphere, ORIGIN_FEATURE, CIRCLE, HAS_POINT_0, "Ring",
+                       {{REFERENCE, &camera_object, 0, Vec(0, 1, 0)}});
+    s.cube->features[ORIGIN_FEATURE].state = SECOND_ALTERNATIVE;
+    s.cube->features[SCALE_FEATURE].location = Vec(1.0 / 3.0, 0.5, 0.25);
+
+    // The aggregate window holds one object.
+    s.aggregate_window_object = Create_Instance(base_objects[cylinder_obj], "In Agg Window");
+    Append_Element(&aggregate_window.all_instances, s.aggregate_window_object);
+
+    // Scene-wide records.
+    ambient_light.red = 0.25f;
+    ambient_light.green = 0.5f;
+    ambient_light.blue = 0.1f;
+    target_renderer = Rayshade;
+    Set_Declarations(POVray, "#declare A = \"x\";", 0);
+    Set_Declarations(Rayshade, "define a 1", 0);
+    Set_Declarations(Renderman, "Option \"x\"", 0);
+    Set_Declarations(VRML, "not written", 0);
+
+    camera.defined = 1;
+    camera.location = Vec(10, -5, 2.5);
+    camera.look_at = Vec(0, 0, 0.5);
+    camera.up = Vec(0, 0, 1);
+    camera.hfov = 45.5f;
+    camera.vfov = 30.25f;
+    camera.eye_distance = 0.1f;
+    camera.image_width = 640;
+    camera.image_height = 480;
+    camera_object.flags |= DISPLAYED;
+    camera_object.transform = Fixture_Transform(0.2, Vec(1, 2, 3));
+
+    Viewport *view = &main_window.viewport;
+    view->view_from = Vec(0.6, 0.0, 0.8);
+    view->look_at = Vec(1, 2, 3);
+    view->view_distance = 12.5;
+    view->eye_distance = 40;
+    view->draw_mode = DRAW_CULLED;
+    Build_Viewport(view);
+    main_window.magnification = 150.75;
+
+    Viewport saved;
+    Init_Viewport(&saved);
+    saved.from_defaults = 0;
+    saved.magnification = 80;
+    saved.screen_width = 320;
+    saved.screen_height = 200;
+    saved.draw_mode = DRAW_ALL;
+    Add_Saved_View(&saved, "Front \"view\"");
+    Viewport from_defaults;
+    Init_Viewport(&from_defaults);
+    from_defaults.from_defaults = 1;
+    Add_Saved_View(&from_defaults, "From defaults");
+
+    scene_changed = 1;
+    return s;
+}
+
+// The main window's instance of that name, or NULL.
+inline ObjectInstance *Find_Main_Instance(const char *name, InstanceList list = nullptr) {
+    if (!list) list = main_window.all_instances;
+    for (; list; list = list->next)
+        if (list->instance && list->instance->name && strcmp(list->instance->name, name) == 0)
+            return list->instance;
+    return NULL;
+}
+
+// A file under the test run directory, removed with the fixture.
+inline std::string Fixture_Path(const char *leaf) {
+    return std::string(Test_Run_Dir()) + "/" + leaf;
+}
+
+inline std::string Read_Whole_File(const std::string &path) {
+    std::string text;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file) return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
+    fclose(file);
+    return text;
+}
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Utils_Reset();
+        Reset_Scene_State();
+        Camera_Object_Create();
+    }
+    void TearDown() override {
+        Reset_Scene_State();
+        Utils_Reset();
+    }
+};
+
+#endif

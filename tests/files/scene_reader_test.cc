@@ -1,0 +1,568 @@
+// The reader of the current format: a full scene written by the writer and
+// read back is the same scene; malformed files of many kinds are reported
+// and leave a consistent scene (no crash, no leak, the program goes on).
+#include <gtest/gtest.h>
+
+#include <stdarg.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "edit/features.h"
+#include "files/load.h"
+#include "files/scanner.h"
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
+#include "scene_fixture.h"
+
+namespace {
+
+std::string Format(const char *format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+// Exactly-read values are written with 15 significant digits; single ones
+// come back as floats.
+std::string Exact(double v) { return Format("%.15g ", v); }
+std::string Single(double v) { return Format("%.9g ", (double)(float)v); }
+std::string ExactV(Vector v) { return Exact(v.x) + Exact(v.y) + Exact(v.z); }
+std::string SingleV(Vector v) { return Single(v.x) + Single(v.y) + Single(v.z); }
+// An empty text is written like an absent one and read back as absent.
+std::string Text(const char *s) { return s && *s ? std::string("\"") + s + "\"" : "-"; }
+std::string Name(ObjectInstance *i) { return i ? Text(i->name) : "null"; }
+
+std::string Describe_Attributes(const Attributes *a) {
+    if (!a) return "no attributes";
+    std::string d = Format("def %d col %g %g %g dif %g spec %g %g refl %g tr %g refr %g use %d ",
+                           a->defined, a->colour.red, a->colour.green, a->colour.blue, a->diffuse,
+                           a->specular, a->specular_power, a->reflect, a->transparency,
+                           a->refraction, a->use_target_text);
+    for (int i = 0; i < 5; i++) d += Text(a->target_text[i]);
+    d += Format(" open %d tt %d int %g %g %g rad %g tight %g samples %d %d jit %d inv %d", a->open,
+                a->transform_texture, a->intensity.red, a->intensity.green, a->intensity.blue,
+                a->radius, a->tightness, a->samples_x, a->samples_y, a->jitter, a->invert);
+    return d;
+}
+
+std::string Describe_Features(ObjectInstance *o) {
+    std::string d = Format("features %d\n", o->num_features);
+    for (int f = 0; f < o->num_features; f++) {
+        Feature *feature = o->features + f;
+        d += Format(" class %d at ", Feature_Class_Index(feature->cls)) + SingleV(feature->location) +
+             Format("state %d\n", feature->state);
+        for (int c = 0; c < feature->num_constraints; c++) {
+            Constraint *k = feature->constraints + c;
+            // Only the fields a kind carries are written.
+            bool normal = k->kind == PLANE || k->kind == LINE || k->kind == CIRCLE;
+            bool two = (k->kind == PLANE && (k->flags & RATIO_PLANE)) ||
+                       (k->kind == POINT && (k->flags & RATIO_POINT));
+            bool one = two || k->kind == SPHERE || k->kind == CIRCLE;
+            d += Format("  kind %d flags %d ", k->kind, k->flags) + Text(k->name) +
+                 Format(" act %d forced %d n ", k->active, k->forced) +
+                 (normal ? SingleV(k->normal) : "") + "p " + SingleV(k->point) + "v " +
+                 (one ? Exact(k->value1) : "") + (two ? Exact(k->value2) : "") + "\n";
+            for (int s = 0; s < k->num_specs; s++) {
+                ReferenceSpec *r = k->specs + s;
+                d += Format("   spec %d ", r->kind);
+                if (r->kind == FEATURE) d += Format("feature %d ", r->target.feature);
+                if (r->kind == REFERENCE || r->kind == VERTEX || r->kind == PARAMETER)
+                    d += "-> " + Name(r->target.instance) + " ";
+                d += SingleV(r->value) + "\n";
+            }
+        }
+    }
+    return d;
+}
+
+std::string Describe_Dependents(ObjectInstance *o) {
+    std::multiset<std::string> names;
+    for (int i = 0; i < o->num_dependents; i++)
+        names.insert(Name(o->dependents[i].instance) + Format("x%d", o->dependents[i].count));
+    std::string d = "dependents";
+    for (const std::string &n : names) d += " " + n;
+    return d;
+}
+
+std::string Describe_Instance(ObjectInstance *o) {
+    std::string d = Name(o) + " base " + Text(o->base ? o->base->name : NULL) +
+                    Format(" layer %d flags %u level %d\n", o->layer, o->flags & DISPLAYED,
+                           o->base ? Instance_Dense_Level(o) : -1);
+    d += "T " + ExactV(o->transform.matrix.x) + ExactV(o->transform.matrix.y) +
+         ExactV(o->transform.matrix.z) + ExactV(o->transform.displacement) + "\n";
+    d += Describe_Attributes(o->attributes) + "\n";
+    if (o->aliases) {
+        d += "aliases";
+        for (int i = 0; i < NUM_TARGETS; i++) d += " " + Text(o->aliases[i]);
+        d += "\n";
+    }
+    if (o->lod) {
+        d += Format("lod %d", o->lod->count);
+        for (int i = 0; i < o->lod->count; i++) d += Format(" %g", o->lod->levels[i]);
+        d += "\n";
+    }
+    int type = o->base ? (int)o->base->type : -1;
+    if (type == torus_obj) d += "radius " + Exact(*(double *)o->species) + "\n";
+    if (type == triangle_obj || type == bezier_obj) {
+        SpeciesPatch *p = (SpeciesPatch *)o->species;
+        for (int i = 0; i < p->count; i++) d += ExactV(p->control_points[i]);
+        d += "\n";
+    }
+    return d + Describe_Features(o) + Describe_Dependents(o) + "\n";
+}
+
+std::string Describe_List(InstanceList list) {
+    std::set<std::string> all;
+    for (; list; list = list->next) all.insert(Describe_Instance(list->instance));
+    std::string d;
+    for (const std::string &s : all) d += s;
+    return d;
+}
+
+std::vector<std::string> Names(InstanceList list) {
+    std::vector<std::string> names;
+    for (; list; list = list->next) names.push_back(list->instance->name);
+    return names;
+}
+
+std::string Describe_Tree(CSGNode *n) {
+    if (!n) return "()";
+    if (n->op == LEAF) return Describe_Instance(n->instance);
+    return Format("(op %d ", n->op) + Describe_Tree(n->left) + Describe_Tree(n->right) + ")";
+}
+
+std::string Describe_Bases() {
+    std::string d;
+    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) {
+        BaseObject *b = base_objects[i];
+        d += Text(b->name) + Format(" type %d ref %d max %d full %d", b->type, b->reference_vertex,
+                                    b->max_level, b->full_wireframe);
+        Wireframe *t = b->triangulated_wireframes[0];
+        d += Format(" tri %d/%d/%d/%d", t->num_real_vertices, t->num_vertex_normals, t->num_faces,
+                    t->num_attributes);
+        if (b->type == csg_obj) d += " tree " + Describe_Tree((CSGNode *)b->tree);
+        if (b->type == aggregate_obj)
+            d += " members " + Describe_List(((AggregateData *)b->tree)->members);
+        d += "\n";
+    }
+    return d;
+}
+
+std::string Describe_Viewport(const Viewport &v) {
+    return "from " + SingleV(v.view_from) + "at " + SingleV(v.look_at) + "up " + SingleV(v.up) +
+           Format("dist %g eye %g mag %g mode %d screen %d %d defaults %d", v.view_distance,
+                  v.eye_distance, v.magnification, v.draw_mode, v.screen_width, v.screen_height,
+                  v.from_defaults);
+}
+
+std::string Describe_Scene() {
+    std::string d = "MAIN\n" + Describe_List(main_window.all_instances);
+    d += "AGG\n" + Describe_List(aggregate_window.all_instances);
+    d += "BASES\n" + Describe_Bases();
+    d += "CAMERA OBJECT\n" + ExactV(camera_object.transform.matrix.x) +
+         ExactV(camera_object.transform.displacement) +
+         Format("flags %u\n", camera_object.flags) + Describe_Features(&camera_object) +
+         Describe_Dependents(&camera_object) + "\n";
+    d += Format("camera %d ", camera.defined) + SingleV(camera.location) + SingleV(camera.look_at) +
+         SingleV(camera.up) + Format("%g %g %g %d %d\n", camera.hfov, camera.vfov,
+                                     camera.eye_distance, camera.image_width, camera.image_height);
+    d += Format("ambient %g %g %g target %d\n", ambient_light.red, ambient_light.green,
+                ambient_light.blue, target_renderer);
+    for (int t = 1; t <= 4; t++) d += "declare " + Text(Declarations[t]) + "\n";
+    std::set<std::string> layers;  // written in the table's order, made again in the file's
+    for (int i = 0; i < num_layer_entries; i++) {
+        Layer *l = Find_Layer(layer_entry_numbers[i]);
+        layers.insert(Format("layer %d ", l->number) + Text(l->name) +
+                      Format(" %d members %d\n", l->visible, l->count));
+    }
+    for (const std::string &l : layers) d += l;
+    for (int i = 0; i < saved_views.count; i++)
+        if (!saved_views.views[i].from_defaults)
+            d += "view " + Text(saved_views.names[i + 1]) + " " + Describe_Viewport(saved_views.views[i]) + "\n";
+    // The window's own magnification is written (truncated) and read into both.
+    Viewport main_view = main_window.viewport;
+    main_view.magnification = 0;
+    d += "main view " + Describe_Viewport(main_view) +
+         Format(" window mag %d\n", (int)main_window.magnification);
+    return d;
+}
+
+class SceneReaderTest : public SceneFileTest {
+protected:
+    std::string path = Fixture_Path("reader.scn");
+    std::string err;
+
+    void TearDown() override {
+        unlink(path.c_str());
+        SceneFileTest::TearDown();
+    }
+
+    void Write_Current(const std::string &file) {
+        FILE *f = fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(Write_Scene_Sections(f), 1);
+        fclose(f);
+    }
+
+    void Write_Text(const std::string &text) {
+        FILE *f = fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+
+    // Reads the file (load or merge) and keeps what went to standard error.
+    void Read(int merge) {
+        FILE *f = fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        testing::internal::CaptureStderr();
+        Load_Scene_File(f, merge);
+        err = testing::internal::GetCapturedStderr();
+    }
+
+    void Load_Text(const std::string &text) {
+        Write_Text(text);
+        Read(0);
+    }
+
+    // Start over as a load would: the scene cleared, the camera object there.
+    void Fresh() {
+        Reset_Scene_State();
+        Camera_Object_Create();
+    }
+};
+
+// The written identities of the built-in bases, for hand-made files.
+std::string Builtin_Ids() {
+    std::string s;
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++) s += Format("%d\n", 100 + i);
+    return s;
+}
+
+const char kPlainAttributes[] =
+    "Attributes 7 1\n1 0 0 0.5 0.5 10 0 0 1 0 \"\"\"\"\"\"\"\"\"\"\n0 0 1 1 1 1 0 0 0 0\n";
+
+// A cube instance record (id, name) with its features taken from the file text.
+std::string Cube_Record(const char *name, long id, const std::string &features,
+                        const char *dependents = "Dependents 0\n") {
+    return Format("\"%s\"\n%ld\n100\nTransformation\n1 0 0\n0 1 0\n0 0 1\n0 0 0\n", name, id) +
+           kPlainAttributes + "Alias 0\nLOD 0\nLayer 0\n" + features + dependents;
+}
+
+// The cube's own feature list as the writer would put it, taken from a new cube.
+std::string Cube_Features(const char *extra_constraint = nullptr, int feature = 0) {
+    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "tmp");
+    char *buffer = NULL;
+    size_t size = 0;
+    FILE *f = open_memstream(&buffer, &size);
+    Write_Features(f, cube->features, cube->num_features);
+    fclose(f);
+    std::string text(buffer, size);
+    free(buffer);
+    Free_Instance(cube);
+    if (extra_constraint) {
+        // Raise the feature's constraint count and append the record after its constraints.
+        size_t at = text.find('\n');  // after "Features n"
+        for (int i = 0; i < feature; i++) {
+            // skip to the next feature: each ends with its state line and an empty line
+            at = text.find("\n\n", at + 1) + 1;
+        }
+        size_t count_line = text.find('\n', at + 1) + 1;
+        size_t count_end = text.find('\n', count_line);
+        int count = atoi(text.substr(count_line, count_end - count_line).c_str());
+        text.replace(count_line, count_end - count_line, Format("%d", count + 1));
+        // the state line of this feature:
+        size_t state = text.find("\n\n", count_line) ;
+        size_t state_start = text.rfind('\n', state - 1) + 1;
+        text.insert(state_start, extra_constraint);
+    }
+    return text;
+}
+
+TEST_F(SceneReaderTest, FullSceneRoundTrip) {
+    FixtureScene scene = Build_Full_Scene();
+    // Objects read into the aggregate window and into aggregates are shown
+    // when their layer is.
+    scene.aggregate_window_object->flags |= DISPLAYED;
+    for (InstanceList m = ((AggregateData *)scene.group->tree)->members; m; m = m->next)
+        m->instance->flags |= DISPLAYED;
+    std::vector<std::string> order = Names(main_window.all_instances);
+    std::string before = Describe_Scene();
+    Write_Current(path);
+
+    Fresh();
+    Read(0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Describe_Scene(), before);
+    EXPECT_EQ(scene_changed, 0);
+    EXPECT_DOUBLE_EQ(scene_version, 1.01);
+    // Each load reverses the order the objects were written in.
+    std::vector<std::string> reversed(order.rbegin(), order.rend());
+    EXPECT_EQ(Names(main_window.all_instances), reversed);
+    EXPECT_EQ(main_window.viewport.magnification, 150);
+}
+
+TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
+    Build_Full_Scene();
+    Write_Current(path);
+    Fresh();
+    ObjectInstance *mine = Fixture_Main(cube_obj, "Mine");
+    camera.hfov = 12;
+    ambient_light.red = 0.75f;
+    target_renderer = POVray;
+    Set_Declarations(POVray, "mine;", 0);
+    Add_Layer(2, "Own", 1);
+    scene_changed = 1;
+    Read(1);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(scene_changed, 0);  // a merge clears it too
+    EXPECT_EQ(camera.hfov, 12);
+    EXPECT_EQ(ambient_light.red, 0.75f);
+    EXPECT_EQ(target_renderer, POVray);
+    EXPECT_STREQ(Declarations[POVray], "mine;#declare A = \"x\";");
+    EXPECT_EQ(List_Length(main_window.all_instances), 16);
+    EXPECT_EQ(Find_Main_Instance("Mine"), mine);
+    // The file's layers come after the scene's own.
+    ObjectInstance *cone = Find_Main_Instance("Cone_1");
+    ASSERT_NE(cone, nullptr);
+    ASSERT_NE(Find_Layer(cone->layer), nullptr);
+    EXPECT_STREQ(Find_Layer(cone->layer)->name, "Hidden \"stuff\"");
+    EXPECT_STREQ(Find_Layer(2)->name, "Own");
+    // A merged reference to the camera object is counted there.
+    ObjectInstance *sphere = Find_Main_Instance("Sphere_1");
+    bool found = false;
+    for (int i = 0; i < camera_object.num_dependents; i++)
+        found |= camera_object.dependents[i].instance == sphere;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(SceneReaderTest, ShortFilesAndTheVersion) {
+    // Ends right after "Internal": nothing read, camera object placed, unchanged.
+    scene_changed = 1;
+    Load_Text("Internal\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(scene_changed, 0);
+
+    Load_Text("Internal Version \"1\"\n");
+    EXPECT_EQ(err, "Malformed input file line 1\n");
+    EXPECT_DOUBLE_EQ(scene_version, 1.01);
+
+    // "End" stops the reading; what follows is never looked at.
+    Load_Text("Internal Version 1.01\nAmbient 0.5 0.5 0.5\nEnd\nAmbient 1 1 1\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(ambient_light.red, 0.5f);
+
+    // A stray integer between sections is reported once and skipped.
+    Load_Text("Internal Version 1.01\n42\nAmbient 0.25 0 0\n");
+    EXPECT_EQ(err, "Error token 2 in file  line 2\n");
+    EXPECT_EQ(ambient_light.red, 0.25f);
+}
+
+TEST_F(SceneReaderTest, CameraSectionForms) {
+    // No camera-object part: the target only, the camera object as it was.
+    Load_Text("Internal Version 1.01\nCamera None\nLookFrom 1 2 3\nHFOV 33\nScreen 64 48\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(target_renderer, 0);
+    EXPECT_EQ(camera.defined, 1);
+    EXPECT_EQ(camera.location.y, 2);
+    EXPECT_EQ(camera.hfov, 33.0f);
+    EXPECT_EQ(camera.image_width, 64);
+
+    Load_Text("Internal Version 1.01\nCamera ViewDist 3\nAmbient 1 0 0\n");
+    EXPECT_NE(err.find("Error: Camera type expected file  line 2\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error token -1 in file"), std::string::npos) << err;
+
+    // Up skips one token; the second number then ends the section.
+    Load_Text("Internal Version 1.01\nCamera POVray Up 1 2 3\n");
+    EXPECT_EQ(err, "Error token 2 in file  line 2\nError token 2 in file  line 2\n");
+    EXPECT_EQ(target_renderer, POVray);
+}
+
+TEST_F(SceneReaderTest, ViewBlockDefaultsAndSavedViews) {
+    Load_Text("Internal Version 1.01\nMainViewport LookAt 0 0 0\nViewport \"v1\" Magnify 40 Mode 1\n"
+              "Viewport Ambient 0.5 0 0\n");
+    EXPECT_EQ(err, "");
+    Viewport expected;
+    memset(&expected, 0, sizeof(expected));
+    Init_Viewport(&expected);
+    expected.from_defaults = 0;
+    Build_Viewport(&expected);
+    EXPECT_EQ(Describe_Viewport(main_window.viewport), Describe_Viewport(expected));
+    EXPECT_EQ(main_window.magnification, 100);
+    ASSERT_EQ(saved_views.count, 1);
+    EXPECT_EQ(saved_views.views[0].magnification, 40);
+    EXPECT_EQ(saved_views.views[0].draw_mode, 1);
+    // "Viewport" without a name is dropped; the next keyword is read.
+    EXPECT_EQ(ambient_light.red, 0.5f);
+}
+
+TEST_F(SceneReaderTest, ForwardReferencesDuplicatesAndUnknownIdentities) {
+    std::string spec_to = "3 0 \"Ref\" 1 0 0.5 0.5 0.5\n1\n2 %ld 0 0 0\n";
+    std::string a = Cube_Record("A", 11, Cube_Features(Format(spec_to.c_str(), 12L).c_str()));
+    std::string b = Cube_Record("B", 12, Cube_Features(Format(spec_to.c_str(), 99L).c_str()));
+    std::string dup = Cube_Record("Dup", 11, Cube_Features());
+    Load_Text("Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "\nInstances\n" + a + b + dup);
+    ObjectInstance *A = Find_Main_Instance("A"), *B = Find_Main_Instance("B");
+    ASSERT_TRUE(A && B);
+    EXPECT_NE(Find_Main_Instance("Dup"), nullptr);
+    Constraint *ca = A->features[0].constraints + A->features[0].num_constraints - 1;
+    Constraint *cb = B->features[0].constraints + B->features[0].num_constraints - 1;
+    // Forward reference to B resolved; B's dependents know A.
+    EXPECT_EQ(ca->specs[0].kind, REFERENCE);
+    EXPECT_EQ(ca->specs[0].target.instance, B);
+    ASSERT_EQ(B->num_dependents, 1);
+    EXPECT_EQ(B->dependents[0].instance, A);
+    // Identity 99 is no record's: the point becomes absolute.
+    EXPECT_EQ(cb->specs[0].kind, ABSOLUTE);
+    EXPECT_EQ(cb->specs[0].target.instance, nullptr);
+    EXPECT_NE(err.find("Unknown object 99"), std::string::npos) << err;
+    EXPECT_EQ(A->num_dependents, 0);
+}
+
+TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
+    std::string ok = Cube_Record("Good", 5, Cube_Features());
+    struct Case {
+        std::string record;
+        const char *message;
+    } cases[] = {
+        {"\"X\"\n\"oops\"\n", "Malformed instance line 1: Expecting id num\n"},
+        {"\"X\"\n3 4242\n", "Couldn't find base object 4242 line 1\n"},
+        // An instance identity is no base.
+        {"\"X\"\n3 5\n", "Couldn't find base object 5 line 1\n"},
+        {"\"X\"\n3 100 Dense \"no\"\n", "Malformed instance line 1: Expecting dense wireframe level\n"},
+        {"\"X\"\n3 109 Transformation\n", "Malformed instance line 1: Expecting torus radius\n"},
+        {"\"X\"\n3 104 4 0 0 0\n", "Malformed instance line 1: Expecting number of control vertices\n"},
+        {"\"X\"\n3 100 Attributes\n", "Malformed instance line 1: Expecting transform token\n"},
+        {"\"X\"\n3 100 Transformation 1 0 0 0 1 0 0 0 1 0 0\n", "Malformed instance line 1: Expecting double\n"},
+        {"\"X\"\n3 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0 Alias\n",
+         "Malformed instance line 1: Expecting attributes token\n"},
+        {Cube_Record("X", 3, Cube_Features(), "Dependents 2 5 1\n"),
+         "Malformed instance line 1: Expecting dependent\n"},
+    };
+    for (const Case &c : cases) {
+        Fresh();
+        // The bad record comes first, on line 1 of the section text.
+        Load_Text("Internal Version 1.01 BaseObjects " + Builtin_Ids() +
+                  "\"Dummy\" Wireframe 1 Reference 0 0 Wireframe 0 1 0 0 0 0 0\nInstances\n" + ok +
+                  "Instances\n" + c.record);
+        // The message names a line; only its text is compared here.
+        std::string text = c.message;
+        std::string head = text.substr(0, text.find(" line "));
+        EXPECT_NE(err.find(head), std::string::npos) << c.record << "\n" << err;
+        EXPECT_NE(Find_Main_Instance("Good"), nullptr) << c.record;
+        EXPECT_EQ(Find_Main_Instance("X"), nullptr) << c.record;
+        // Every base instance left is in a window.
+        for (int b = 0; b < num_base_objects; b++)
+            for (int i = 0; i < base_objects[b]->num_instances; i++)
+                EXPECT_NE(Find_Main_Instance(base_objects[b]->instances[i]->name), nullptr);
+    }
+}
+
+TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
+    std::string good = Cube_Record("Good", 5, Cube_Features());
+    std::string head = "Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + good;
+    std::string huge = "99999999";
+    struct Case {
+        const char *name;
+        std::string tail;
+        const char *message;
+    } cases[] = {
+        {"truncated attributes", "\"T\" 6 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0 Attributes 8 1 0.5",
+         "Malformed input file line"},
+        {"huge feature count", Cube_Record("T", 6, "Features " + huge + "\n"), "Malformed input file line"},
+        {"wrong feature count", Cube_Record("T", 6, "Features 1\n0 0 0 0\n0\n1\n"), "Malformed input file line"},
+        {"huge constraint count", Cube_Record("T", 6, Cube_Features().substr(0, Cube_Features().find('\n') + 1) +
+                                                          "0 0 0 0\n" + huge + "\n1 0 \"c\" 1 0"),
+         "Malformed input file line"},
+        {"unknown spec kind", Cube_Record("T", 6, Cube_Features("1 0 \"c\" 1 0 0 0 1 0 0 0\n1\n9 0 0 0\n")),
+         "Malformed input file line"},
+        {"feature index out of range",
+         Cube_Record("T", 6, Cube_Features("3 0 \"c\" 1 0 0 0 0\n1\n3 77 0 0 0\n")), "Malformed input file line"},
+        {"huge LOD count", "\"T\" 6 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0\n" + std::string(kPlainAttributes) +
+                               "Alias 0\nLOD 2000000000 1 2 3", "Malformed input file line"},
+        {"bad CSG section", "CSG \"x\"", "Malformed input file line"},
+        {"unknown CSG op", "BaseObjects \"B\" CSG 77 Reference 0 Camera", "Unknown CSG Op token 22 int"},
+        {"CSG leaf with unknown base", "BaseObjects \"B\" CSG 77 Reference 0 \"leaf\" 1 555",
+         "Unable to load CSG instance line"},
+        {"deep CSG tree", "BaseObjects \"B\" CSG 77 Reference 0 " + [] {
+             std::string s;
+             for (int i = 0; i < 5000; i++) s += "Union ";
+             return s;
+         }(), "Malformed input file line"},
+        {"base without a kind", "BaseObjects \"B\" 77 Reference 0", "Malformed input file line"},
+        {"wireframe vertex index", "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2 0 0 0 1 1 1 0 1 3 0 0 1 0 5 0 0 0 0 1",
+         "Malformed wireframe line"},
+        {"wireframe normal index", "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 3 0 0 0 1 0 0 0 1 0 1 0 0 1 3 0 0 1 7 2 0 0 0 0 1",
+         "Malformed wireframe line"},
+        {"huge vertex count", "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2000000000 1 2 3",
+         "Malformed wireframe line"},
+        {"reference vertex out of range", "BaseObjects \"B\" Wireframe 77 Reference 9 0 Wireframe 0 1 0 0 0 0 0\n",
+         "Malformed input file line"},
+        {"dense level out of range", "BaseObjects \"B\" Wireframe 77 Reference 0 100 Wireframe 0 1 0 0 0 0 0\n",
+         "Malformed input file line"},
+        {"declarations short", "Declare \"a\" \"b\"", "Malformed input file line"},
+        {"layer without number", "Layer \"L\" \"x\"", "Malformed input file line"},
+        {"view block value", "MainViewport LookFrom 1 \"two\" 3", "Malformed input file line"},
+        {"infinite number", "Ambient 1e999 0 0", "Malformed input file line"},
+        {"camera object features", "Camera 1 5 Transformation 1 0 0 0 1 0 0 0 1 0 0 0 Features 1",
+         "Malformed input file line"},
+    };
+    for (const Case &c : cases) {
+        Fresh();
+        ambient_light.red = 0.125f;
+        Load_Text(head + c.tail + "\nAmbient 1 1 1\n");
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
+        // Stopped: nothing after the error is read.
+        EXPECT_EQ(ambient_light.red, 0.125f) << c.name;
+        // What came before stays, consistent; the scene is marked changed.
+        EXPECT_NE(Find_Main_Instance("Good"), nullptr) << c.name;
+        EXPECT_EQ(Find_Main_Instance("T"), nullptr) << c.name;
+        EXPECT_EQ(scene_changed, 1) << c.name;
+        EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
+        EXPECT_EQ(base_objects[cube_obj]->num_instances, 1) << c.name;
+    }
+}
+
+TEST_F(SceneReaderTest, MalformedFilesNeverCrash) {
+    // Every prefix of a real scene file is a truncated file: each must be
+    // read without a crash or a leak, and leave a scene that can be cleared.
+    Build_Full_Scene();
+    Write_Current(path);
+    std::string text = Read_Whole_File(path);
+    for (size_t cut = 0; cut < text.size(); cut += 97) {
+        Fresh();
+        Load_Text(text.substr(0, cut));
+    }
+    // And with every line dropped in turn.
+    size_t start = 0;
+    int n = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (n++ % 3 == 0) {
+            Fresh();
+            Load_Text(text.substr(0, start) + text.substr(end));
+        }
+        start = end + 1;
+    }
+}
+
+TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
+    Load_Text("Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "Aggregate 2\n" +
+              Cube_Record("a1", 1, Cube_Features()) + Cube_Record("a2", 2, Cube_Features()) +
+              Cube_Record("main", 3, Cube_Features()) + "\nCSG\n0\n");
+    // Two records are the section's; the third ends it and goes to the section loop.
+    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a2", "a1"}));
+    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
+    // Leftover records reached no window; they must not stay behind.
+    EXPECT_EQ(base_objects[cube_obj]->num_instances, 2);
+}
+
+}  // namespace
