@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base
   gzip ncompress
+  povray
 )
 # Nice to have (xwd for screenshots); a failure to install it is not fatal.
 OPTIONAL=(x11-apps)

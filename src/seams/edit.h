@@ -1,8 +1,7 @@
-// Records and functions of the constraint editor that the rest of the program
-// reads or calls before the editor exists. The records hold only the fields
-// their present readers use; the editor that owns them extends them. Each
-// function has a weak stand-in in edit.cc that the real definition replaces,
-// so a real definition must keep exactly the signature declared here.
+// Functions of the constraint editor that the rest of the program calls before
+// the editor exists (its records are in edit/edit_types.h). Each function has
+// a weak stand-in in edit.cc that the real definition replaces, so a real
+// definition must keep exactly the signature declared here.
 #ifndef KIVO_SEAMS_EDIT_H
 #define KIVO_SEAMS_EDIT_H
 
@@ -10,6 +9,7 @@
 #include <stdint.h>
 
 #include "edit/constraint_types.h"
+#include "edit/edit_types.h"
 #include "edit/features.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
@@ -17,54 +17,6 @@
 #include "view/viewport.h"
 
 struct WindowInfo;
-
-// --- records ----------------------------------------------------------------
-
-// The two alternatives that intersecting a feature's active constraints gives.
-struct ResolvedConstraint {
-    Constraint first;
-    Constraint second;
-};
-
-// One reference-point marker: its ReferenceKind and screen position.
-struct SpecMarker {
-    int kind;
-    int16_t x, y;
-};
-
-// An open edit session's drawing state of one feature slot.
-struct FeatureData {
-    int screen_count;  // projected points in screen; 0 until first projected
-    ViewVertex *screen;
-    XArc handle_arc;
-    ResolvedConstraint resolved;
-    XPoint *shape_points;
-    int shape_count;
-    XArc outline_arc;
-    SpecMarker *markers;
-    int marker_count;
-};
-
-// One open edit session.
-struct EditInfo {
-    ObjectInstance *instance;
-    FeatureData *feature_data;  // one per feature slot of the instance
-    unsigned char select_point;  // the session is picking points
-};
-
-// Point selection: the one program-wide request that a requester fills in
-// before Start_Select_Point.
-typedef int (*SelectPointCallback)(ReferenceSpec *spec);
-struct SelectPointRequest {
-    WindowInfo *window;
-    InstanceList candidates;
-    unsigned char reference_objects;
-    unsigned char allow_typed;
-    unsigned char allow_offset;
-    Vector origin;
-    SelectPointCallback callback;
-};
-extern SelectPointRequest point_selection;
 
 // --- edit sessions and the edit window ---------------------------------------
 

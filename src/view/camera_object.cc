@@ -10,6 +10,7 @@
 
 #include "edit/edit_menu.h"
 #include "edit/features.h"
+#include "edit/quaternion.h"
 #include "objects/bounds.h"
 #include "objects/containers.h"
 #include "objects/instances.h"
@@ -91,19 +92,9 @@ void Camera_From_Object(Camera *out) {
     out->defined = 1;
 }
 
-// The rotation about a unit axis whose angle has the given cosine, by way of
-// its unit quaternion (axis sin(t/2), cos(t/2)).
+// The rotation about a unit axis whose angle has the given cosine.
 static Matrix Axis_Cos_Rotation(Vector axis, double cosine) {
-    if (cosine > 1.0) cosine = 1.0;
-    if (cosine < -1.0) cosine = -1.0;
-    double half = acos(cosine) / 2.0;
-    double s = sin(half);
-    double x = axis.x * s, y = axis.y * s, z = axis.z * s, w = cos(half);
-    Matrix m;
-    m.x = Vec(1 - 2 * y * y - 2 * z * z, 2 * x * y - 2 * w * z, 2 * x * z + 2 * w * y);
-    m.y = Vec(2 * x * y + 2 * w * z, 1 - 2 * x * x - 2 * z * z, 2 * y * z - 2 * w * x);
-    m.z = Vec(2 * x * z - 2 * w * y, 2 * y * z + 2 * w * x, 1 - 2 * x * x - 2 * y * y);
-    return m;
+    return Quaternion_To_Matrix(Axis_Cos_To_Quaternion(axis, cosine));
 }
 
 // The rotation that turns unit vector from onto unit vector to. Opposite

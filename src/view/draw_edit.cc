@@ -198,20 +198,20 @@ void Draw_Control_Handle(int index, Feature *feature, WindowInfo *window, int fl
     if (!Drawable_Ready(window) || !d || !feature->cls) return;
     Begin_Drawing(window);
     if (Projection_Changed(flags)) Update_Point_Handle(index, feature->cls, edit);
-    if (d->screen_count == 0 || !d->screen || !feature->cls->gc) return;
+    if (d->num_handle_points == 0 || !d->handle_points || !feature->cls->gc) return;
     Display *display = Window_Display(window);
     XFillArcs(display, window->pixmap, feature->cls->gc, &d->handle_arc, 1);
     char label[16];
     int n = snprintf(label, sizeof(label), "%0d", index - CONTROL_FEATURE);
     int x, y;
-    Control_Label_Position(d->screen[0].sx, d->screen[0].sy, &x, &y);
+    Control_Label_Position(d->handle_points[0].sx, d->handle_points[0].sy, &x, &y);
     XDrawString(display, window->pixmap, feature->cls->gc2 ? feature->cls->gc2 : feature->cls->gc,
                 x, y, label, n);
 }
 
 static void Draw_Axis_Line(WindowInfo *window, FeatureClass *cls, FeatureData *d) {
-    XDrawLine(Window_Display(window), window->pixmap, cls->gc, d->screen[0].sx, d->screen[0].sy,
-              d->screen[1].sx, d->screen[1].sy);
+    XDrawLine(Window_Display(window), window->pixmap, cls->gc, d->handle_points[0].sx,
+              d->handle_points[0].sy, d->handle_points[1].sx, d->handle_points[1].sy);
 }
 
 void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags,
@@ -220,7 +220,7 @@ void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags
     if (!Drawable_Ready(window) || !d || !feature->cls) return;
     Begin_Drawing(window);
     if (Projection_Changed(flags)) Update_Major_Axis_Handle(index, feature->cls, edit);
-    if (d->screen_count < 2 || !d->screen || !feature->cls->gc) return;
+    if (d->num_handle_points < 2 || !d->handle_points || !feature->cls->gc) return;
     Draw_Axis_Line(window, feature->cls, d);
     if (feature->cls->gc2)
         XDrawArc(Window_Display(window), window->pixmap, feature->cls->gc2, d->handle_arc.x,
@@ -234,7 +234,7 @@ void Draw_Minor_Axis_Handle(int index, Feature *feature, WindowInfo *window, int
     if (!Drawable_Ready(window) || !d || !feature->cls) return;
     Begin_Drawing(window);
     if (Projection_Changed(flags)) Update_Minor_Axis_Handle(index, feature->cls, edit);
-    if (d->screen_count < 2 || !d->screen || !feature->cls->gc) return;
+    if (d->num_handle_points < 2 || !d->handle_points || !feature->cls->gc) return;
     Draw_Axis_Line(window, feature->cls, d);
 }
 
@@ -307,10 +307,10 @@ static void Draw_Markers(WindowInfo *window, FeatureData *d, int half_size) {
     Display *display = Window_Display(window);
     if (half_size < 0) half_size = 0;
     unsigned side = (unsigned)(2 * half_size > 65535 ? 65535 : 2 * half_size);
-    for (int k = 0; k < d->marker_count && d->markers; k++) {
+    for (int k = 0; k < d->num_markers && d->markers; k++) {
         const SpecMarker &m = d->markers[k];
-        if (m.kind < 0 || m.kind > 6 || !marker_gcs[m.kind]) continue;
-        XDrawRectangle(display, window->pixmap, marker_gcs[m.kind],
+        if (m.spec_kind < 0 || m.spec_kind > 6 || !marker_gcs[m.spec_kind]) continue;
+        XDrawRectangle(display, window->pixmap, marker_gcs[m.spec_kind],
                        Clamp16((long)m.x - half_size), Clamp16((long)m.y - half_size), side,
                        side);
     }
@@ -327,9 +327,9 @@ void Draw_Feature_Constraint(int index, Feature *feature, WindowInfo *window, in
         return;
     }
     if (Projection_Changed(flags)) Update_Constraint_Shape(edit, index);
-    if (d->shape_count == 0) return;
-    Draw_Constraint_Shape(window, &d->resolved, d->shape_points, d->shape_count,
-                          &d->outline_arc);
+    if (d->num_shape_points == 0) return;
+    Draw_Constraint_Shape(window, &d->resolved, d->shape_points, d->num_shape_points,
+                          &d->shape_extra);
     Draw_Markers(window, d, marker_sizes[index]);
     if (copy) Copy_Pixmap(window);
 }
@@ -341,10 +341,10 @@ void Draw_Axis_Constraint(int index, Feature *feature, WindowInfo *window, int f
     if (!Drawable_Ready(window) || !d) return;
     Begin_Drawing(window);
     if (Projection_Changed(flags)) Update_Axis_Constraint_Shape(edit, index);
-    if (d->shape_count == 0 || !d->shape_points) return;
+    if (d->num_shape_points == 0 || !d->shape_points) return;
     if (constraint_xor_gc)
         XDrawLines(Window_Display(window), window->pixmap, constraint_xor_gc, d->shape_points,
-                   d->shape_count, CoordModeOrigin);
+                   d->num_shape_points, CoordModeOrigin);
     Draw_Markers(window, d, app_resources.rotateConWidth);
     if (copy) Copy_Pixmap(window);
 }

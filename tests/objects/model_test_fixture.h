@@ -14,6 +14,7 @@
 #include "app/layers.h"
 #include "app/preferences.h"
 #include "edit/constraint_types.h"
+#include "edit/edit_session.h"
 #include "objects/base_objects.h"
 #include "objects/clear.h"
 #include "objects/containers.h"
@@ -24,6 +25,7 @@
 #include "view/window_info.h"
 
 inline void Reset_Model_State() {
+    Edit_Stack_Reset();
     Clear_Scene(1);
     Base_Objects_Reset();
     Layers_Reset();

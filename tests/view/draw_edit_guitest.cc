@@ -123,8 +123,8 @@ class DrawEditTest : public XFixture {
         points[slot][0].sy = (int16_t)y;
         points[slot][1].sx = (int16_t)(x + 60);
         points[slot][1].sy = (int16_t)y;
-        data_[slot].screen = points[slot];
-        data_[slot].screen_count = slot == MAJOR_FEATURE || slot == MINOR_FEATURE ? 2 : 1;
+        data_[slot].handle_points = points[slot];
+        data_[slot].num_handle_points = slot == MAJOR_FEATURE || slot == MINOR_FEATURE ? 2 : 1;
         data_[slot].handle_arc = XArc{(short)(x - 10), (short)(y - 10), 20, 20, 0, 23040};
     }
 
@@ -285,9 +285,9 @@ TEST_F(DrawEditTest, FeatureConstraintMarkersAndCopies) {
     static SpecMarker markers[3] = {{REFERENCE, 100, 100}, {FEATURE, 50, 50}, {ABSOLUTE, 150, 50}};
     d.resolved.first.kind = LINE;
     d.shape_points = shape;
-    d.shape_count = 2;
+    d.num_shape_points = 2;
     d.markers = markers;
-    d.marker_count = 3;
+    d.num_markers = 3;
     Blacken_Window();
     Draw_Feature_Constraints(&main_window, 0, &edit_, 1);
     EXPECT_EQ(Window_Black(), 0) << "copied";
@@ -311,7 +311,7 @@ TEST_F(DrawEditTest, FeatureConstraintMarkersAndCopies) {
     EXPECT_EQ(Window_Black(), 0);
     // A shape without points: no copy.
     d.resolved.first.kind = LINE;
-    d.shape_count = 0;
+    d.num_shape_points = 0;
     Blacken_Window();
     Draw_Feature_Constraint(CONTROL_FEATURE, &features_[CONTROL_FEATURE], &main_window, 0, &edit_,
                             1);
@@ -325,9 +325,9 @@ TEST_F(DrawEditTest, AxisConstraintIsAPolylineWithRotateSizedMarkers) {
     static XPoint ring[3] = {{20, 100}, {100, 20}, {180, 100}};
     static SpecMarker marker[1] = {{OFFSET, 100, 150}};
     d.shape_points = ring;
-    d.shape_count = 3;
+    d.num_shape_points = 3;
     d.markers = marker;
-    d.marker_count = 1;
+    d.num_markers = 1;
     Draw_Axis_Constraint(MAJOR_FEATURE, &features_[MAJOR_FEATURE], &main_window, 0, &edit_, 0);
     EXPECT_GT(Count(app_resources.constraintColor), 150);
     EXPECT_EQ(Count(app_resources.offsetColor, 97, 147, 7, 1), 7) << "half-size rotateConWidth";

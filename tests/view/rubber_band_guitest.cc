@@ -8,6 +8,9 @@
 
 #include "objects/containers.h"
 
+#include "edit/edit_session.h"
+#include "edit/edit_window.h"
+
 namespace {
 
 class RubberBandTest : public InputWindowTest {
@@ -140,6 +143,10 @@ TEST_F(RubberBandTest, CtrlBandAlsoPutsTheSelectionInTheEditMenu) {
     EXPECT_NE(Find_Element(right_, main_window.edit_list), nullptr);
     EXPECT_EQ(main_window.mode & (RUBBER_BAND | CTRL_SELECT), 0u);
 
+    // That one object went straight into an edit; end it.
+    Edit_Suspend(NULL, NULL, NULL);
+    if (edit_shell) XtPopdown(edit_shell);  // no window manager: it may cover the view
+    Pump();
     // A plain band afterwards does not touch the Edit menu.
     Drag(main_window.view_widget, l.min_x - 5, l.min_y - 5, l.max_x + 5, l.max_y + 5);
     EXPECT_TRUE(Selected(left_));

@@ -1,0 +1,174 @@
+// Evaluation of CSG trees into wireframes. Headless: the progress dialog
+// lives in csg_progress.cc.
+#include "csg/csg_evaluate.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "csg/csg_combine.h"
+#include "csg/csg_poly.h"
+#include "objects/density.h"
+#include "objects/merge.h"
+#include "objects/utils.h"
+
+CSGWorkItem *csg_work_stack = NULL;
+char csg_cancel_requested = 0;
+int csg_completed_nodes = 0;
+char csg_work_failed = 0;
+
+// The tree model may provide its own; this copy keeps evaluation working
+// without it.
+__attribute__((weak)) CSGNode *Prune_Excluded_Leaves(CSGNode *node) {
+    if (!node) return NULL;
+    if (node->op == LEAF) {
+        if (node->instance && node->instance->layer == 1) return NULL;
+        CSGNode *copy = New(CSGNode, 1);
+        *copy = *node;
+        copy->widget = NULL;
+        copy->left = copy->right = NULL;
+        return copy;
+    }
+    CSGNode *left = Prune_Excluded_Leaves(node->left);
+    CSGNode *right = Prune_Excluded_Leaves(node->right);
+    if (!left) return right;
+    if (!right) return left;
+    CSGNode *copy = New(CSGNode, 1);
+    *copy = *node;
+    copy->widget = NULL;
+    copy->instance = NULL;
+    copy->left = left;
+    copy->right = right;
+    return copy;
+}
+
+CSGPolyhedron *Evaluate_CSG_Node(CSGNode *node, int level) {
+    if (!node) return NULL;
+    if (node->op == LEAF) return Instance_To_CSG(node->instance, level);
+    CSGPolyhedron *l = Evaluate_CSG_Node(node->left, level);
+    if (!l) return NULL;
+    CSGPolyhedron *r = Evaluate_CSG_Node(node->right, level);
+    if (!r) {
+        Free_CSG_Polyhedron(l);
+        return NULL;
+    }
+    CSGPolyhedron *result = CSG_Combine(l, r, node->op);
+    Free_CSG_Polyhedron(l);
+    Free_CSG_Polyhedron(r);
+    return result;
+}
+
+void Push_CSG_Work(CSGNode *node, CSGPolyhedron *left, CSGPolyhedron *right, int level) {
+    CSGWorkItem *item = New(CSGWorkItem, 1);
+    item->node = node;
+    item->level = level;
+    item->left = left;
+    item->right = right;
+    item->next = csg_work_stack;
+    csg_work_stack = item;
+}
+
+void Pop_CSG_Work(void) {
+    CSGWorkItem *item = csg_work_stack;
+    if (!item) return;
+    csg_work_stack = item->next;
+    Free_CSG_Polyhedron(item->left);
+    Free_CSG_Polyhedron(item->right);
+    free(item);
+}
+
+void Clear_CSG_Work(void) {
+    while (csg_work_stack) Pop_CSG_Work();
+}
+
+static CSGPolyhedron *Work_Failed(void) {
+    csg_work_failed = 1;
+    Clear_CSG_Work();
+    return NULL;
+}
+
+CSGPolyhedron *CSG_Work_Step(void) {
+    for (;;) {
+        CSGWorkItem *top = csg_work_stack;
+        if (!top) return NULL;
+        CSGNode *node = top->node;
+        if (node->op == LEAF) {
+            CSGPolyhedron *poly = Instance_To_CSG(node->instance, top->level);
+            Clear_CSG_Work();
+            if (!poly) csg_work_failed = 1;
+            return poly;
+        }
+        CSGPolyhedron **slot = !top->left ? &top->left : !top->right ? &top->right : NULL;
+        if (slot) {
+            CSGNode *child = slot == &top->left ? node->left : node->right;
+            if (child->op == LEAF) {
+                *slot = Instance_To_CSG(child->instance, top->level);
+                if (!*slot) return Work_Failed();
+                csg_completed_nodes++;
+                return NULL;
+            }
+            Push_CSG_Work(child, NULL, NULL, top->level);
+            continue;  // a step always ends with a leaf converted or a pair combined
+        }
+        CSGPolyhedron *poly = CSG_Combine(top->left, top->right, node->op);
+        csg_completed_nodes++;
+        Pop_CSG_Work();
+        if (!poly) return Work_Failed();
+        if (!csg_work_stack) return poly;
+        CSGWorkItem *parent = csg_work_stack;
+        if (!parent->left)
+            parent->left = poly;
+        else
+            parent->right = poly;
+        return NULL;
+    }
+}
+
+Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
+    if (!root) return NULL;
+    CSGNode *pruned = Prune_Excluded_Leaves(root);
+    if (!pruned) return NULL;
+    CSGPolyhedron *poly;
+    if (dialog) {
+        Clear_CSG_Work();
+        Push_CSG_Work(pruned, NULL, NULL, level);
+        poly = Run_CSG_Progress();
+    } else {
+        poly = Evaluate_CSG_Node(pruned, level);
+    }
+    Free_CSG_Tree(pruned, 0);
+    if (!poly) return NULL;
+    Wireframe *wire = CSG_To_Wireframe(poly);
+    Free_CSG_Polyhedron(poly);
+    return wire;
+}
+
+void Append_Leaf_Wireframes(CSGNode *node, Wireframe *wireframe, int level, HashTable hash) {
+    if (!node) return;
+    if (node->op == LEAF) {
+        ObjectInstance *instance = node->instance;
+        if (!instance || !instance->base) return;
+        Wireframe *source = Dense_Wireframe(instance->base, level + Instance_Dense_Level(instance), 0);
+        if (source) Append_Wireframe(wireframe, source, instance, hash);
+        return;
+    }
+    Append_Leaf_Wireframes(node->left, wireframe, level, hash);
+    Append_Leaf_Wireframes(node->right, wireframe, level, hash);
+}
+
+Wireframe *Full_CSG_Wireframe(CSGNode *root, int level) {
+    HashTable hash = Hash_Create();
+    Wireframe *w = New(Wireframe, 1);
+    memset(w, 0, sizeof(*w));
+    Append_Leaf_Wireframes(root, w, level, hash);
+    w->num_vertices = w->num_real_vertices + 1;
+    w->vertices = More(w->vertices, Vector, w->num_vertices);
+    w->vertices[w->num_vertices - 1] = Vec(0, 0, 0);
+    Wireframe_Build_Edges(w);
+    Hash_Free(hash);
+    return w;
+}
+
+void CSG_Progress_Label_Text(char *buffer, int size, int count) {
+    snprintf(buffer, (size_t)size, "Completed Node: %0d", count);
+}

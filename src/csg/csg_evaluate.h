@@ -1,0 +1,56 @@
+// Wireframes of CSG trees: the Boolean evaluation (silent by recursion, or
+// one step at a time on an explicit stack under a progress dialog that can
+// cancel it) and the unevaluated concatenation of the leaves. The
+// entry points Generate_CSG_Wireframe and Full_CSG_Wireframe are declared in
+// seams/csg.h.
+#ifndef KIVO_CSG_CSG_EVALUATE_H
+#define KIVO_CSG_CSG_EVALUATE_H
+
+#include "csg/csg_types.h"
+#include "objects/containers.h"
+#include "objects/wireframe.h"
+#include "seams/csg.h"
+
+struct CSGWorkItem {
+    CSGNode *node;
+    int level;
+    CSGPolyhedron *left;
+    CSGPolyhedron *right;
+    CSGWorkItem *next;
+};
+
+extern CSGWorkItem *csg_work_stack;
+extern char csg_cancel_requested;
+extern int csg_completed_nodes;
+// Set by a step that failed (an operand that could not be converted or
+// combined); the run then ends without a result.
+extern char csg_work_failed;
+
+// A new polyhedron of the subtree, or NULL for a NULL node or when a leaf
+// cannot be converted or a combination fails.
+CSGPolyhedron *Evaluate_CSG_Node(CSGNode *node, int level);
+
+void Push_CSG_Work(CSGNode *node, CSGPolyhedron *left, CSGPolyhedron *right, int level);
+void Pop_CSG_Work(void);
+void Clear_CSG_Work(void);
+// One leaf converted or one pair combined; the final polyhedron when the
+// evaluation has finished, else NULL (with csg_work_failed set and the stack
+// cleared when it failed).
+CSGPolyhedron *CSG_Work_Step(void);
+
+// The interactive run of the stack under the progress dialog; without a CSG
+// window (no display) the steps run without one.
+CSGPolyhedron *Run_CSG_Progress(void);
+void Create_CSG_Progress_Dialog(void);
+void CSG_Cancel_Callback(Widget widget, void *client_data, void *call_data);
+// The text the dialog's label shows for the count.
+void CSG_Progress_Label_Text(char *buffer, int size, int count);
+
+void Append_Leaf_Wireframes(CSGNode *node, Wireframe *wireframe, int level, HashTable hash);
+
+// A button-less copy of the tree without the leaves on the construction
+// layer (operators left with one operand replaced by it), sharing the
+// instances; NULL when no leaf is left.
+CSGNode *Prune_Excluded_Leaves(CSGNode *tree);
+
+#endif

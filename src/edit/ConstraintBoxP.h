@@ -1,0 +1,78 @@
+// Private definitions of the ConstraintBox widget class: class and instance records.
+#ifndef KIVO_EDIT_CONSTRAINTBOXP_H
+#define KIVO_EDIT_CONSTRAINTBOXP_H
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/CompositeP.h>
+
+#include "edit/ConstraintBox.h"
+
+typedef struct {
+    XtPointer extension;
+} ConstraintBoxClassPart;
+
+typedef struct _ConstraintBoxClassRec {
+    CoreClassPart core_class;
+    CompositeClassPart composite_class;
+    ConstraintBoxClassPart constraint_box_class;
+} ConstraintBoxClassRec;
+
+extern ConstraintBoxClassRec constraintBoxClassRec;
+
+typedef struct {
+    // resources
+    int hSpace;
+    int vSpace;
+    XtCallbackList newCallback;
+    Boolean newIsMenu;
+    String newLabel;              // owned copy
+    String newMenu;               // not owned
+    XtCallbackList modifyCallback;
+    String modifyLabel;           // owned copy
+    XtCallbackList stateCallback;
+    XtCallbackList titleCallback;
+    Boolean titleIsMenu;
+    Boolean titleIsCommand;
+    String titleLabel;            // owned copy
+    String titleMenu;             // not owned
+    Pixmap leftBitmap;
+    Pixel foreground;
+    // private: the frame around the toggle column, and its GC
+    short frame_left;
+    short frame_top;
+    short frame_right;
+    short frame_bottom;
+    GC gc;
+} ConstraintBoxPart;
+
+typedef struct _ConstraintBoxRec {
+    CorePart core;
+    CompositePart composite;
+    ConstraintBoxPart constraint_box;
+} ConstraintBoxRec;
+
+// Class methods.
+void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
+                              Cardinal *num_args);
+void ConstraintBox_Destroy(Widget widget);
+void ConstraintBox_Resize(Widget widget);
+void ConstraintBox_Expose(Widget widget, XEvent *event, Region region);
+Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+                                 Cardinal *num_args);
+XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+                                              XtWidgetGeometry *preferred);
+XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
+                                                XtWidgetGeometry *reply);
+void ConstraintBox_Change_Managed(Widget widget);
+void ConstraintBox_Insert_Child(Widget child);
+void ConstraintBox_Delete_Child(Widget child);
+
+// The preferred size over the managed children; *widest (when not NULL) gets
+// the largest child width.
+void ConstraintBox_Preferred_Size(ConstraintBoxWidget box, int *width, int *height, int *widest);
+// Places the children (all but except) and the frame; with ask_parent the
+// box asks its parent for the preferred size and lays out on that width.
+void ConstraintBox_Layout(ConstraintBoxWidget box, Widget except, Boolean ask_parent);
+
+#endif

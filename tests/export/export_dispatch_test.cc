@@ -1,0 +1,170 @@
+// The export request: the name proposed for the file, the warnings before
+// an export, the request's contents and the dispatch by target.
+#include "export/export1_fixture.h"
+
+#include <string>
+
+#include "app/file_select.h"
+#include "app/lights.h"
+
+namespace {
+
+struct ProposalCase {
+    const char *label;
+    int target;
+    const char *last_name;
+    const char *scene_name;
+    const char *scene_directory;
+    const char *expected;
+};
+
+TEST(ExportProposeName, FollowsLastNameThenSceneNameThenDirectory) {
+    const ProposalCase cases[] = {
+        {"scene extension replaced", POVray, NULL, "/s/room.scn", NULL, "/s/room.pov"},
+        {"cut after the first dot", POVray, NULL, "/s/a.b.c", NULL, "/s/a.pov"},
+        {"dot only in a directory", POVray, NULL, "/a.b/room", NULL, "/a.b/room.pov"},
+        {"relative name without slash", Rayshade, NULL, "room.x", NULL, "room.ray"},
+        {"name ending in a dot", VRML, NULL, "/s/room.", NULL, "/s/room.wrl"},
+        {"scene directory", POVray, NULL, NULL, "/s", "/s/*.pov"},
+        {"working directory", Radiance, NULL, NULL, NULL, "/cwd/*.rif"},
+        {"last export kept across targets", POVray, "/t/x.ray", "/s/room.scn", "/s", "/t/x.ray"},
+        {"no target: no extension", NoTarget, NULL, "/s/room.scn", NULL, "/s/room."},
+        {"target out of range", 9, NULL, NULL, "/s", "/s/*."},
+    };
+    for (const ProposalCase &c : cases) {
+        char buffer[FILE_NAME_SIZE];
+        EXPECT_EQ(1, Export_Propose_Name(buffer, sizeof(buffer), c.target, c.last_name,
+                                         c.scene_name, c.scene_directory, "/cwd"))
+            << c.label;
+        EXPECT_STREQ(c.expected, buffer) << c.label;
+    }
+}
+
+TEST(ExportProposeName, TooLongNamesGiveAnEmptyProposal) {
+    std::string directory(300, 'd');
+    std::string scene = "/" + std::string(300, 's') + ".scn";
+    char buffer[FILE_NAME_SIZE];
+    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, NULL,
+                                     directory.c_str(), "/cwd"));
+    EXPECT_STREQ("", buffer);
+    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, scene.c_str(), NULL,
+                                     "/cwd"));
+    EXPECT_STREQ("", buffer);
+    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, scene.c_str(), NULL, NULL,
+                                     "/cwd"));
+    EXPECT_STREQ("", buffer);
+    // Exactly at the limit still fits: 259 characters and the terminator.
+    std::string fits = "/" + std::string(FILE_NAME_LENGTH - 1, 'n');
+    EXPECT_EQ(1, Export_Propose_Name(buffer, FILE_NAME_LENGTH + 1, POVray, fits.c_str(), NULL,
+                                     NULL, "/cwd"));
+    EXPECT_EQ(fits, buffer);
+}
+
+TEST(ExportExtension, TableOfTargets) {
+    EXPECT_EQ(nullptr, Export_Extension(0));
+    EXPECT_STREQ("pov", Export_Extension(1));
+    EXPECT_STREQ("ray", Export_Extension(2));
+    EXPECT_STREQ("rif", Export_Extension(3));
+    EXPECT_STREQ("rib", Export_Extension(4));
+    EXPECT_STREQ("wrl", Export_Extension(5));
+    EXPECT_EQ(nullptr, Export_Extension(6));
+    EXPECT_EQ(nullptr, Export_Extension(-1));
+}
+
+class ExportRequestTest : public ExportTest {};
+
+TEST_F(ExportRequestTest, WarningsInOrderCameraLightsAmbient) {
+    float black[3] = {0, 0, 0};
+    char *all = Export_Warnings(&camera, NULL, black);
+    ASSERT_NE(nullptr, all);
+    EXPECT_STREQ("Warning: No camera defined.\nWarning: No lights defined.\nWarning: No ambient light.\n",
+                 all);
+    free(all);
+
+    // A light inside an aggregate counts; a dim ambient light is not black.
+    ExportFixtureScene s = Build_Export_Scene();
+    InstanceList only_group = NULL;
+    Append_Element(&only_group, s.group_object);
+    float dim[3] = {0, 0, 1e-6f};
+    EXPECT_EQ(nullptr, Export_Warnings(&camera, only_group, dim));
+    camera.defined = 0;
+    char *camera_only = Export_Warnings(&camera, only_group, dim);
+    EXPECT_STREQ("Warning: No camera defined.\n", camera_only);
+    free(camera_only);
+    Free_List(only_group);
+}
+
+TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
+    Build_Export_Scene();
+    ExportScene scene;
+    Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
+    EXPECT_EQ(Rayshade, scene.target);
+    EXPECT_EQ(0, memcmp(&scene.camera, &camera, sizeof(Camera)));
+    EXPECT_EQ(nullptr, scene.extra_light);
+    EXPECT_FLOAT_EQ(1, scene.ambient[0]);
+    EXPECT_FLOAT_EQ(0.5f, scene.ambient[1]);
+    EXPECT_FLOAT_EQ(0, scene.ambient[2]);
+    EXPECT_EQ(main_window.all_instances, scene.instances);
+    // The request is a copy: later changes to the camera do not reach it.
+    camera.location.x = 99;
+    EXPECT_NE(99, scene.camera.location.x);
+}
+
+TEST_F(ExportRequestTest, DispatchByTarget) {
+    struct Case {
+        int target;
+        int result;
+        bool written;
+    } cases[] = {
+        {NoTarget, 1, false}, {LastTarget, 1, false}, {7, 0, false}, {-1, 0, false},
+        {POVray, 1, true},    {Rayshade, 1, true},
+    };
+    for (const Case &c : cases) {
+        ExportScene scene;
+        Export_Fill_Request(&scene, c.target, NULL);
+        int result = -5;
+        std::string text = Export_To_Text(&scene, "dispatch.out", &result);
+        EXPECT_EQ(c.result, result) << "target " << c.target;
+        EXPECT_EQ(c.written, !text.empty()) << "target " << c.target;
+    }
+}
+
+TEST_F(ExportRequestTest, DispatchClosesTheStream) {
+    // With the stream closed by the dispatcher the data is on disk at return,
+    // also when the back end fails.
+    ExportScene scene;
+    Export_Fill_Request(&scene, POVray, NULL);
+    std::string path = Fixture_Path("closed.pov");
+    FILE *file = fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    setvbuf(file, NULL, _IOFBF, 1 << 16);
+    EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 0));
+    EXPECT_EQ(0u, Read_Whole_File(path).find("// File generated by kivo\n"));
+
+    FILE *full = fopen("/dev/full", "w");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, Export_Dispatch(full, "/dev/full", &scene, 0));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("Error: Write Failed!"));
+}
+
+TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {
+    ExportFixtureScene s = Build_Export_Scene();
+    for (InstanceList e = main_window.all_instances; e; e = e->next) e->instance->flags &= ~DISPLAYED;
+    s.cube->flags |= DISPLAYED;
+    s.sphere->flags |= DISPLAYED;
+    InstanceList displayed = Displayed_Instances(main_window.all_instances);
+    ExportScene scene;
+    Export_Fill_Request(&scene, POVray, displayed);
+    std::string text = Export_To_Text(&scene, "displayed.pov");
+    size_t sphere = text.find("// Sphere_1\n");
+    size_t cube = text.find("// Cube_1\n");
+    ASSERT_NE(std::string::npos, sphere);
+    ASSERT_NE(std::string::npos, cube);
+    EXPECT_LT(sphere, cube);
+    EXPECT_EQ(std::string::npos, text.find("// Cylinder_1\n"));
+    Free_List(displayed);
+}
+
+}  // namespace
