@@ -71,15 +71,7 @@ void Create_Alias_Dialog(void) {
     XtAddCallback(alias_dialog.shell, XtNdestroyCallback, Forget_Dialog, NULL);
 
     int width = 300, height = 200;
-    String geometry = NULL;
-    XtVaGetValues(alias_dialog.shell, XtNgeometry, &geometry, NULL);
-    if (geometry) {
-        int x, y;
-        unsigned int w, h;
-        int mask = XParseGeometry(geometry, &x, &y, &w, &h);
-        if ((mask & WidthValue) && w > 0 && w < 32768) width = (int)w;
-        if ((mask & HeightValue) && h > 0 && h < 32768) height = (int)h;
-    }
+    Shell_Geometry_Size(alias_dialog.shell, &width, &height);
 
     Widget form = XtVaCreateManagedWidget("aliasForm", formWidgetClass, alias_dialog.shell, NULL);
     Widget label = XtVaCreateManagedWidget(

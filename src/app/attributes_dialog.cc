@@ -80,17 +80,7 @@ void Cut_Field(XtPointer client_data, XtIntervalId *) {
     while (field < NUM_FIELDS && dialog.fields[field] != text) field++;
     if (field == NUM_FIELDS) return;  // the dialog has gone
     dialog.cut_pending[field] = 0;
-    XawTextPosition last = XawTextLastPosition(text);
-    if (last <= ATTRIBUTES_FIELD_LENGTH) return;
-    XawTextPosition insert = XawTextGetInsertionPoint(text);
-    XawTextBlock nothing;
-    nothing.firstPos = 0;
-    nothing.length = 0;
-    nothing.ptr = (char *)"";
-    nothing.format = XawFmt8Bit;
-    XawTextReplace(text, ATTRIBUTES_FIELD_LENGTH, last, &nothing);
-    XawTextSetInsertionPoint(text, insert < ATTRIBUTES_FIELD_LENGTH ? insert : ATTRIBUTES_FIELD_LENGTH);
-    XBell(XtDisplay(text), 0);
+    Trim_Text_Field(text, ATTRIBUTES_FIELD_LENGTH);
 }
 
 void Bound_Field(Widget, XtPointer client_data, XtPointer) {

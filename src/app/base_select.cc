@@ -73,17 +73,9 @@ static void Build_Chooser(BaseSelectBox *box) {
     box->shell = XtVaCreatePopupShell(box->shell_name, transientShellWidgetClass, main_window.shell,
                                       XtNtitle, "CSG Select", NULL);
 
-    String geometry = NULL;
-    XtVaGetValues(box->shell, XtNgeometry, &geometry, NULL);
     int width = DEFAULT_SELECT_WIDTH;
     int height = DEFAULT_SELECT_HEIGHT;
-    if (geometry) {
-        int x, y;
-        unsigned int w, h;
-        int mask = XParseGeometry(geometry, &x, &y, &w, &h);
-        if ((mask & WidthValue) && w >= 1 && w <= 32767) width = (int)w;
-        if ((mask & HeightValue) && h >= 1 && h <= 32767) height = (int)h;
-    }
+    Shell_Geometry_Size(box->shell, &width, &height);
 
     Widget form = XtVaCreateManagedWidget("baseSelectOuterForm", formWidgetClass, box->shell,
                                           XtNwidth, (Dimension)width, XtNheight,

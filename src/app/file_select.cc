@@ -317,15 +317,7 @@ static void Build_File_Dialog(void) {
     XtAddCallback(file_shell, XtNdestroyCallback, Forget_File_Dialog, NULL);
 
     int shell_width = 200, shell_height = 400;
-    String geometry = NULL;
-    XtVaGetValues(file_shell, XtNgeometry, &geometry, NULL);
-    if (geometry) {
-        int x, y;
-        unsigned int w = 0, h = 0;
-        int given = XParseGeometry(geometry, &x, &y, &w, &h);
-        if ((given & WidthValue) && w > 0 && w < 32768) shell_width = (int)w;
-        if ((given & HeightValue) && h > 0 && h < 32768) shell_height = (int)h;
-    }
+    Shell_Geometry_Size(file_shell, &shell_width, &shell_height);
 
     Widget form = XtVaCreateManagedWidget("fileForm", formWidgetClass, file_shell, NULL);
     int distance = 4;

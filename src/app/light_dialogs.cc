@@ -292,17 +292,7 @@ void Cut_Field(XtPointer client_data, XtIntervalId *) {
         for (int field = 0; field < NUM_LIGHT_FIELDS; field++) {
             if (d->fields[field] != text) continue;
             d->cut_pending[field] = 0;
-            XawTextPosition last = XawTextLastPosition(text);
-            if (last <= LIGHT_FIELD_LENGTH) return;
-            XawTextPosition insert = XawTextGetInsertionPoint(text);
-            XawTextBlock nothing;
-            nothing.firstPos = 0;
-            nothing.length = 0;
-            nothing.ptr = (char *)"";
-            nothing.format = XawFmt8Bit;
-            XawTextReplace(text, LIGHT_FIELD_LENGTH, last, &nothing);
-            XawTextSetInsertionPoint(text, insert < LIGHT_FIELD_LENGTH ? insert : LIGHT_FIELD_LENGTH);
-            XBell(XtDisplay(text), 0);
+            Trim_Text_Field(text, LIGHT_FIELD_LENGTH);
             return;
         }
     }

@@ -104,17 +104,9 @@ static void Build_Chooser(void) {
     chooser_shell =
         XtCreatePopupShell("newObject", transientShellWidgetClass, main_window.shell, NULL, 0);
 
-    String geometry = NULL;
-    XtVaGetValues(chooser_shell, XtNgeometry, &geometry, NULL);
     int width = DEFAULT_CHOOSER_WIDTH;
     int height = DEFAULT_CHOOSER_HEIGHT;
-    if (geometry) {
-        int x, y;
-        unsigned int w, h;
-        int mask = XParseGeometry(geometry, &x, &y, &w, &h);
-        if ((mask & WidthValue) && w <= 32767) width = (int)w;
-        if ((mask & HeightValue) && h <= 32767) height = (int)h;
-    }
+    Shell_Geometry_Size(chooser_shell, &width, &height);
 
     Widget form = XtCreateManagedWidget("newObjectsBox", formWidgetClass, chooser_shell, NULL, 0);
     int distance = 0;

@@ -143,15 +143,7 @@ void Create_Specific_Dialog(void) {
     XtAddCallback(specific.shell, XtNdestroyCallback, Forget_Specific, NULL);
 
     int width = 400, height = 300;
-    String geometry = NULL;
-    XtVaGetValues(specific.shell, XtNgeometry, &geometry, NULL);
-    if (geometry) {
-        int x, y;
-        unsigned int w, h;
-        int mask = XParseGeometry(geometry, &x, &y, &w, &h);
-        if ((mask & WidthValue) && w > 0 && w < 32768) width = (int)w;
-        if ((mask & HeightValue) && h > 0 && h < 32768) height = (int)h;
-    }
+    Shell_Geometry_Size(specific.shell, &width, &height);
 
     Widget form = XtVaCreateManagedWidget("specAttributesForm", formWidgetClass, specific.shell,
                                           NULL);

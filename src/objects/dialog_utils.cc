@@ -7,6 +7,8 @@
 #include <X11/StringDefs.h>
 #include <X11/Shell.h>
 #include <X11/Xaw/Dialog.h>
+#include <X11/Xaw/Text.h>
+#include <X11/Xutil.h>
 
 #include "objects/utils.h"
 
@@ -105,4 +107,29 @@ uint16_t Equalise_Widths(Widget *widgets, int count) {
     }
     for (int i = 0; i < count; i++) XtVaSetValues(widgets[i], XtNwidth, widest, NULL);
     return widest;
+}
+
+void Shell_Geometry_Size(Widget shell, int *width, int *height) {
+    String geometry = NULL;
+    XtVaGetValues(shell, XtNgeometry, &geometry, NULL);
+    if (geometry == NULL) return;
+    int x, y;
+    unsigned int w = 0, h = 0;
+    int given = XParseGeometry(geometry, &x, &y, &w, &h);
+    if ((given & WidthValue) && w >= 1 && w <= 32767) *width = (int)w;
+    if ((given & HeightValue) && h >= 1 && h <= 32767) *height = (int)h;
+}
+
+void Trim_Text_Field(Widget text, int length) {
+    XawTextPosition last = XawTextLastPosition(text);
+    if (last <= length) return;
+    XawTextPosition insert = XawTextGetInsertionPoint(text);
+    XawTextBlock nothing;
+    nothing.firstPos = 0;
+    nothing.length = 0;
+    nothing.ptr = (char *)"";
+    nothing.format = XawFmt8Bit;
+    XawTextReplace(text, length, last, &nothing);
+    XawTextSetInsertionPoint(text, insert < length ? insert : length);
+    XBell(XtDisplay(text), 0);
 }

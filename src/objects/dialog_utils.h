@@ -25,4 +25,12 @@ void Place_At_Pointer(Widget shell, int beside);
 // Gives every widget the width of the widest and returns that width.
 uint16_t Equalise_Widths(Widget *widgets, int count);
 
+// The width and height a shell's "geometry" resource gives; each stays as the
+// caller set it (its default) where the geometry has none or one outside 1-32767.
+void Shell_Geometry_Size(Widget shell, int *width, int *height);
+
+// Cuts a text widget's text back to length characters (ringing the bell), for
+// fields whose limit the text widget itself does not enforce on every edit.
+void Trim_Text_Field(Widget text, int length);
+
 #endif

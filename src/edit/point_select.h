@@ -1,0 +1,78 @@
+// Point selection: whoever needs a point from the user fills in the one
+// program-wide request (point_selection, edit/edit_types.h), starts the
+// selection and puts the window into point-picking mode. The vertex of the
+// candidate objects nearest the pointer is highlighted with a square; a
+// button release on it hands a ReferenceSpec to the request's callback,
+// whose answer decides whether the point stays marked. A point may also be
+// typed at the window's "Point:" prompt.
+//
+// Start_Select_Point, End_Select_Point, the three actions, Unselect_Point,
+// Highlight_Pointer_Position, Draw_Selection_Markers and
+// Reproject_Selected_Points are declared in seams/edit.h.
+#ifndef KIVO_EDIT_POINT_SELECT_H
+#define KIVO_EDIT_POINT_SELECT_H
+
+#include <X11/Xlib.h>
+#include <stdint.h>
+
+#include "edit/constraint_types.h"
+#include "edit/edit_types.h"
+#include "objects/containers.h"
+#include "objects/objects.h"
+#include "seams/edit.h"
+#include "view/viewport.h"
+
+// At most this many points are kept marked at a time.
+#define MAX_SELECTED_POINTS 6
+
+// Button kinds of Select_Point_At: what a release of that button makes.
+enum PickButtonKind {
+    PICK_ABSOLUTE_BUTTON = 0,  // button 3 (and 4, 5)
+    PICK_OFFSET_BUTTON = 1,    // button 2
+    PICK_OBJECT_BUTTON = 2     // button 1
+};
+
+struct SelectedPoint {
+    ReferenceSpec spec;
+    int16_t x, y;  // screen position of its marker
+};
+
+// The selected points, in order of selection, and their count.
+extern SelectedPoint selected_points[MAX_SELECTED_POINTS];
+extern int selected_count;
+// The highlighted vertex: its node of point_selection.candidates (NULL for
+// none) and its index.
+extern InstanceList highlight_node;
+extern int highlight_vertex;
+
+// The spec a release of the button kind makes of vertex `index` of the
+// object, offsets taken from origin. Headless.
+ReferenceSpec Pick_Spec(ObjectInstance *object, int index, int button_kind, Vector origin);
+
+// Highlights the visible vertex of the displayed candidates nearest (x, y);
+// the first in list and index order on a tie. No square is drawn.
+void Find_Closest_Vertex(int16_t x, int16_t y);
+// The release handling at (x, y).
+void Select_Point_At(int x, int y, int button_kind);
+// In object-reference mode, moves the highlight to another (not dependent,
+// displayed) object's vertex drawn at the same place; throttled, only every
+// fourth call proceeds. True when the highlight moved.
+unsigned char Cycle_Coincident_Point(unsigned char throttled);
+
+// Two 11-pixel lines crossing at each vertex.
+void Draw_Crosses(Display *display, Drawable drawable, GC gc, ViewVertex *vertices, int count);
+
+// The Apply callback while the "Point:" prompt is shown, and the Point Type
+// dialog with its two buttons.
+void Typed_Point_Apply(Widget widget, void *client_data, void *call_data);
+void Create_Point_Type_Dialog(void);
+void Typed_Point_Absolute(Widget widget, void *client_data, void *call_data);
+void Typed_Point_Offset(Widget widget, void *client_data, void *call_data);
+// The dialog's shell, NULL until first needed.
+extern Widget point_type_shell;
+
+// Forgets the selection state and what was made on the display (contexts,
+// cursor, dialog), for tests that build the toolkit again.
+void Point_Select_Reset(void);
+
+#endif
