@@ -1,0 +1,57 @@
+// The RenderMan back end: one scene as a RIB file. Every instance is written
+// in full inside its own attribute block; aggregates and CSG trees nest such
+// blocks, and an instance without attributes of its own takes those of the
+// block around it. Headless except the image-name dialog, which lives in
+// renderman_dialog.cc.
+#ifndef KIVO_EXPORT_RENDERMAN_H
+#define KIVO_EXPORT_RENDERMAN_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+#include "export/export.h"
+
+typedef union _XEvent XEvent;
+
+// The number the next light source receives; each export starts it at 1
+// (the ambient light).
+extern int RIB_Light_Number;
+
+// Asks for the image name, then writes the file (see Write_RenderMan). A
+// cancelled dialog writes nothing and gives 1.
+int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview);
+
+// The whole file for the given image name (preview: always "preview.tif").
+// Returns the outcome of the last write.
+int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int preview);
+
+// The image name proposed for a RIB file: its last path component cut at its
+// last "." with ".tif" appended; "image.tif" without a name. Cut to fit the
+// buffer (size at least 1).
+void RenderMan_Default_Image_Name(const char *rib_name, char *buffer, size_t size);
+
+void Write_RIB_Camera(FILE *file, Camera camera);
+void Write_RIB_Declarations(FILE *file);
+void Write_RIB_Lights(FILE *file, ExportScene *scene);
+void Write_RIB_Light_List(FILE *file, InstanceList list);
+void Write_RIB_Light(FILE *file, ObjectInstance *light);
+void Write_RIB_Objects(FILE *file, InstanceList list);
+void Write_RIB_Object(FILE *file, ObjectInstance *instance);
+void Write_RIB_Surface(FILE *file, Attributes *attributes, const char *name);
+void Write_RIB_CSG_Tree(FILE *file, CSGNode *node);
+void Write_RIB_Wireframe(FILE *file, Wireframe *wireframe, const char *name);
+void Write_RIB_Transform(FILE *file, Transformation transform);
+
+// ---- the image-name dialog (renderman_dialog.cc) ----
+
+// The name the user confirmed (owned by the dialog's widget; use it at once),
+// or NULL after Cancel or when there is no display to ask on.
+const char *Ask_RenderMan_Image_Name(const char *rib_name);
+// "Done" (client data 1) and "Cancel" (0).
+void RenderMan_File_Button(Widget widget, void *client_data, void *call_data);
+// Return in the text field: "Done".
+void Renderman_File_Action(Widget widget, XEvent *event, char **params, unsigned int *num_params);
+// The dialog's shell, NULL until it is first shown (for tests).
+Widget RenderMan_File_Shell_Widget(void);
+
+#endif
