@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth xfonts-base
   gzip ncompress
   povray
+  view3dscene
   libgl-dev
 )
 # Nice to have (xwd for screenshots); a failure to install it is not fatal.

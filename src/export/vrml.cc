@@ -1,0 +1,579 @@
+// The VRML 2.0 scene writer and the Transform nodes that place its objects.
+// A Transform node cannot shear, so a general matrix is split into four
+// levels of scale and rotation that nest to the same linear map.
+#include "export/vrml.h"
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include "app/startup.h"
+#include "edit/quaternion.h"
+#include "objects/density.h"
+#include "objects/merge.h"
+#include "objects/utils.h"
+#include "seams/csg.h"
+
+static const double kTiny = 1e-13;
+
+static int Near_Zero(double v) { return v > -kTiny && v < kTiny; }
+static int Near_Zero_Vector(Vector v) {
+    return Near_Zero(v.x) && Near_Zero(v.y) && Near_Zero(v.z) && VDot(v, v) < 1e-26;
+}
+static int Near_Unit(Vector s) { return Near_Zero_Vector(VSub(s, Vec(1, 1, 1))); }
+static int Trivial_Level(const TransformLevel *level) {
+    return Near_Unit(level->scale) && Near_Zero(level->angle);
+}
+
+// The rotation by alpha about a coordinate axis.
+static Quaternion Turn(Vector axis, double alpha) {
+    return Axis_Cos_To_Quaternion(alpha < 0 ? VNeg(axis) : axis, cos(alpha));
+}
+
+static Quaternion Times(Quaternion p, Quaternion q) { return Quaternion_Multiply(&p, &q); }
+
+static void Set_Rotation(TransformLevel *level, Quaternion q) {
+    Quaternion_To_Axis_Angle(&q, &level->axis, &level->angle);
+}
+
+// A shear [[1, s], [0, 1]] of a coordinate plane as a rotation by theta, a
+// scale (t k, u k) and a rotation by phi.
+struct ShearSplit {
+    double theta, phi, t, u, k;
+};
+
+static ShearSplit Split_Shear(double s, double factor) {
+    ShearSplit r = {0, 0, 1, 1, 1};
+    if (Near_Zero(s)) return r;
+    r.theta = factor * atan2(2.0, s);
+    r.t = tan(r.theta);
+    r.u = 1.0 / r.t;
+    double sin_t = sin(r.theta), cos_t = cos(r.theta);
+    r.phi = atan2(-r.u * sin_t, r.t * cos_t);
+    r.k = r.u * r.u * sin_t * sin_t + r.t * r.t * cos_t * cos_t;
+    return r;
+}
+
+void Decompose_Transformation(Transformation transform, TransformNest *nest) {
+    const Vector X = Vec(1, 0, 0), Y = Vec(0, 1, 0), Z = Vec(0, 0, 1);
+    Matrix m = transform.matrix;
+    nest->translation = transform.displacement;
+
+    // Gram-Schmidt on the columns: M = R U S.
+    Vector c0 = Vec(m.x.x, m.y.x, m.z.x);
+    Vector c1 = Vec(m.x.y, m.y.y, m.z.y);
+    Vector c2 = Vec(m.x.z, m.y.z, m.z.z);
+    Vector scale;
+    scale.x = VMod(c0);
+    c0 = VScale(1.0 / scale.x, c0);
+    double sxy = VDot(c0, c1);
+    c1 = VSub(c1, VScale(sxy, c0));
+    scale.y = VMod(c1);
+    c1 = VScale(1.0 / scale.y, c1);
+    sxy /= scale.y;
+    double sxz = VDot(c0, c2);
+    c2 = VSub(c2, VScale(sxz, c0));
+    double syz = VDot(c1, c2);
+    c2 = VSub(c2, VScale(syz, c1));
+    scale.z = VMod(c2);
+    c2 = VScale(1.0 / scale.z, c2);
+    sxz /= scale.z;
+    syz /= scale.z;
+    if (VDot(c0, VCross(c1, c2)) < 0) {
+        scale = VNeg(scale);
+        c0 = VNeg(c0);
+        c1 = VNeg(c1);
+        c2 = VNeg(c2);
+    }
+
+    // R = Rz(rz) Ry(ry) Rx(rx).
+    double ry = asin(fmax(-1.0, fmin(1.0, -c0.z)));
+    double rx, rz;
+    if (cos(ry) != 0.0) {
+        rx = atan2(c1.z, c2.z);
+        rz = atan2(c0.y, c0.x);
+    } else {
+        rx = atan2(c1.x, c1.y);
+        rz = 0;
+    }
+
+    ShearSplit xy = Split_Shear(sxy, 0.5);
+    ShearSplit xz = Split_Shear(sxz, -0.5);
+    ShearSplit yz = Split_Shear(syz, 0.5);
+
+    TransformLevel *level = nest->levels;  // level[0] is the outermost
+    level[3].scale = scale;
+    level[3].axis = Z;
+    level[3].angle = xy.theta;
+    level[2].scale = Vec(xy.t * xy.k, xy.u * xy.k, 1);
+    Quaternion qa = Turn(Z, xy.phi);
+
+    Quaternion qb = Turn(Y, xz.theta);
+    level[1].scale = Vec(xz.t * xz.k, 1, xz.u * xz.k);
+    Set_Rotation(&level[2], Times(qb, qa));
+    qa = Turn(Y, xz.phi);
+
+    qb = Turn(X, yz.theta);
+    level[0].scale = Vec(1, yz.t * yz.k, yz.u * yz.k);
+    Set_Rotation(&level[1], Times(qb, qa));
+    qa = Turn(X, yz.phi);
+
+    Quaternion r = Times(Turn(X, rx), qa);
+    r = Times(Turn(Y, ry), r);
+    r = Times(Turn(Z, rz), r);
+    Set_Rotation(&level[0], r);
+}
+
+int Write_VRML_Transform(FILE *file, Transformation transform) {
+    TransformNest nest;
+    Decompose_Transformation(transform, &nest);
+    const TransformLevel *level = nest.levels;
+    Vector t = nest.translation;
+
+    fprintf(file, "Transform {\n");
+    fprintf(file, "\tscale %f %f %f\n", level[0].scale.x, level[0].scale.y, level[0].scale.z);
+    if (Near_Zero(level[0].angle) && Near_Zero(level[1].angle) && Near_Zero(level[2].angle) &&
+        Near_Unit(level[1].scale) && Near_Unit(level[2].scale) && Near_Unit(level[3].scale)) {
+        fprintf(file, "\trotation %f %f %f %f\n", level[3].axis.x, level[3].axis.y,
+                level[3].axis.z, level[3].angle);
+        fprintf(file, "\ttranslation %f %f %f\n", t.x, t.y, t.z);
+        fprintf(file, "children [\n");
+        return 1;
+    }
+    fprintf(file, "\trotation %f %f %f %f\n", level[0].axis.x, level[0].axis.y, level[0].axis.z,
+            level[0].angle);
+    fprintf(file, "\ttranslation %f %f %f\n", t.x, t.y, t.z);
+    int count = 1;
+    for (int i = 1; i < 4; i++) {
+        if (Trivial_Level(&level[i])) continue;
+        fprintf(file, "\nchildren [ Transform {\n");
+        fprintf(file, "\tscale %f %f %f\n", level[i].scale.x, level[i].scale.y, level[i].scale.z);
+        fprintf(file, "\trotation %f %f %f %f\n", level[i].axis.x, level[i].axis.y,
+                level[i].axis.z, level[i].angle);
+        count++;
+    }
+    fprintf(file, "children [\n");
+    return count;
+}
+
+// The vector part of q (v; 0) q*.
+static Vector Rotate_By(Quaternion q, Vector v) {
+    Quaternion p = {v, 0};
+    Quaternion conj = {VNeg(q.v), q.w};
+    return Times(Times(q, p), conj).v;
+}
+
+void Write_VRML_Viewpoint(FILE *file, const Camera *camera) {
+    // The viewing direction and the up vector square to it, as the camera's
+    // view frame has them. A camera looking nowhere keeps VRML's default
+    // direction; an up vector along the line of sight keeps the default up.
+    Vector d = VSub(camera->look_at, camera->location);
+    d = Near_Zero_Vector(d) ? Vec(0, 0, -1) : VUnit(d);
+    Vector u = VSub(camera->up, VScale(VDot(camera->up, d), d));
+    int have_up = !Near_Zero_Vector(u);
+    if (have_up) u = VUnit(u);
+
+    Quaternion q1;
+    Vector v = Vec(d.y, -d.x, 0);
+    if (Near_Zero_Vector(v)) {
+        if (d.z > 0) {
+            q1.v = Vec(0, 1, 0);
+            q1.w = 0;
+        } else {
+            q1.v = Vec(0, 0, 0);
+            q1.w = 1;
+        }
+    } else {
+        q1 = Axis_Cos_To_Quaternion(VUnit(v), -d.z);
+    }
+
+    Quaternion q4 = {Vec(0, 0, 0), 1};
+    if (have_up) {
+        Vector u1 = Rotate_By(q1, Vec(0, 1, 0));
+        Vector c = VCross(u1, u);
+        double cosine = VDot(u1, u);
+        if (Near_Zero_Vector(c)) {
+            if (cosine < 0) {
+                q4.v = d;
+                q4.w = 0;
+            }
+            // else the up vectors agree already
+        } else {
+            q4 = Axis_Cos_To_Quaternion(VUnit(c), cosine);
+        }
+    }
+
+    Vector axis;
+    double angle;
+    Quaternion q = Times(q4, q1);
+    Quaternion_To_Axis_Angle(&q, &axis, &angle);
+    double fov = (camera->vfov > camera->hfov ? camera->vfov : camera->hfov) * M_PI / 180.0;
+
+    fprintf(file, "Viewpoint {\n");
+    fprintf(file, "\tposition %1.5g %1.5g %1.5g\n", camera->location.x, camera->location.y,
+            camera->location.z);
+    fprintf(file, "\torientation %1.5g %1.5g %1.5g %1.5g\n", axis.x, axis.y, axis.z, angle);
+    fprintf(file, "\tfieldOfView %1.5g\n", fov);
+    fprintf(file, "}\n");
+}
+
+// ---- the scene ----
+
+static const char transform_macro[] = "(*transform*)";
+static const char attributes_macro[] = "(*attributes*)";
+static const char geometry_macro[] = "(*geometry*)";
+
+static int Type_Of(const ObjectInstance *instance) {
+    return instance && instance->base ? (int)instance->base->type : -1;
+}
+
+static int Is_Compound_Type(int type) {
+    return type == csg_obj || type == wireframe_obj || type == aggregate_obj;
+}
+
+// A world vertex of the light (in its list's coordinates), its position
+// when the wireframe lacks it.
+static Vector Light_Vertex(ObjectInstance *light, int index) {
+    if (!light->world_vertices || index >= light->num_vertices) return light->transform.displacement;
+    return light->world_vertices[index];
+}
+
+// A text inside a VRML string: quotes and backslashes escaped, and control
+// characters, which a string may not hold, turned into spaces.
+static void Write_String_Body(FILE *file, const char *text) {
+    for (const char *p = text; *p; p++) {
+        if (*p == '"' || *p == '\\') fputc('\\', file);
+        fputc((unsigned char)*p < ' ' ? ' ' : *p, file);
+    }
+}
+
+void Write_VRML_Light(FILE *file, ObjectInstance *light) {
+    Attributes *a = light->attributes;
+    double r = a ? a->intensity.red : 0, g = a ? a->intensity.green : 0,
+           b = a ? a->intensity.blue : 0;
+    double m = fmax(r, fmax(g, b));
+    if (!Near_Zero(m)) {
+        r /= m;
+        g /= m;
+        b /= m;
+    }
+    Vector at = light->transform.displacement;
+
+    switch (Type_Of(light)) {
+    case light_obj:
+    case arealight_obj:
+        fprintf(file, "PointLight {\n");
+        fprintf(file, "\tintensity %f\n", m);
+        fprintf(file, "\tcolor %g %g %g\n", r, g, b);
+        fprintf(file, "\tlocation %1.5g %1.5g %1.5g\n", at.x, at.y, at.z);
+        fprintf(file, "}\n");
+        break;
+    case spotlight_obj: {
+        Vector apex = Light_Vertex(light, 9);
+        Vector rim = VUnit(VSub(Light_Vertex(light, 0), apex));
+        Vector direction = VUnit(VSub(Light_Vertex(light, 8), apex));
+        double cosine = fmax(-1.0, fmin(1.0, VDot(rim, direction)));
+        double cut_off = acos(cosine);
+        if (a && a->invert) {
+            direction = VAdd(VNeg(direction), Vec(0, 0, 0));  // no "-0"
+            cut_off += M_PI / 2;
+        }
+        fprintf(file, "SpotLight {\n");
+        fprintf(file, "\tintensity %g\n", m);
+        fprintf(file, "\tcolor %g %g %g\n", r, g, b);
+        fprintf(file, "\tlocation %1.5g %1.5g %1.5g\n", at.x, at.y, at.z);
+        fprintf(file, "\tdirection %1.15g %1.15g %1.15g\n", direction.x, direction.y, direction.z);
+        // No fall-off across the cone. VRML 2.0 says so with a beam as wide as
+        // the cut-off; the older dropOffRate field makes readers reject it.
+        fprintf(file, "\tbeamWidth %f\n", cut_off);
+        fprintf(file, "\tcutOffAngle %f\n", cut_off);
+        fprintf(file, "}\n");
+        break;
+    }
+    case dirlight_obj: {
+        Vector direction = VSub(Light_Vertex(light, 5), Light_Vertex(light, 0));
+        fprintf(file, "DirectionalLight {\n");
+        fprintf(file, "\tintensity %g\n", m);
+        fprintf(file, "\tcolor %g %g %g\n", r, g, b);
+        fprintf(file, "\tdirection ");
+        fprintf(file, "%1.15g %1.15g %1.15g\n", direction.x, direction.y, direction.z);
+        fprintf(file, "}\n");
+        break;
+    }
+    default:
+        break;
+    }
+    fprintf(file, "\n");
+}
+
+void Write_VRML_Lights(FILE *file, InstanceList list) {
+    for (InstanceList e = list; e; e = e->next) {
+        ObjectInstance *instance = e->instance;
+        if (!instance || instance->layer == 1) continue;
+        int type = Type_Of(instance);
+        if (Obj_Is_Light(type)) {
+            Write_VRML_Light(file, instance);
+        } else if (type == aggregate_obj) {
+            AggregateData *data = (AggregateData *)instance->base->tree;
+            int n = Write_VRML_Transform(file, instance->transform);
+            if (data) Write_VRML_Lights(file, data->members);
+            for (int i = 0; i < n; i++) fprintf(file, "] } ");
+            fprintf(file, "\n\n");
+        }
+    }
+}
+
+void Write_VRML_Objects(FILE *file, InstanceList list) {
+    for (InstanceList e = list; e; e = e->next) {
+        ObjectInstance *instance = e->instance;
+        if (!instance || !instance->base || instance->layer == 1) continue;
+        if (Obj_Is_Light(instance->base->type)) continue;
+        Write_VRML_Object(file, instance);
+    }
+}
+
+static void Write_Shape(FILE *file, ObjectInstance *instance) {
+    fprintf(file, "Shape {\n");
+    Write_VRML_Appearance(file, instance->attributes);
+    Write_VRML_Geometry(file, instance);
+    fprintf(file, "}\n");
+}
+
+void Write_VRML_Object(FILE *file, ObjectInstance *instance) {
+    // A name runs to the end of the comment line; a newline in it would end
+    // the comment early.
+    fprintf(file, "# ");
+    for (const char *p = instance->name ? instance->name : ""; *p; p++)
+        fputc(*p == '\n' || *p == '\r' ? ' ' : *p, file);
+    fprintf(file, "\n");
+    if (Export_Alias(instance, VRML)) {
+        Write_VRML_Alias(file, instance);
+        return;
+    }
+    int n = Write_VRML_Transform(file, instance->transform);
+    int type = Type_Of(instance);
+    if (type == cylinder_obj || type == cone_obj) {
+        // Their axis is z, VRML's is y.
+        fprintf(file, "Transform { rotation 1 0 0 %g\n", M_PI / 2);
+        fprintf(file, "children [\n");
+        n++;
+    }
+    if (instance->lod)
+        Write_VRML_LOD_Object(file, instance);
+    else if (Is_Compound_Type(type))
+        Write_VRML_Compound(file, instance);
+    else
+        Write_Shape(file, instance);
+    for (int i = 0; i < n; i++) fprintf(file, "] } ");
+    fprintf(file, "\n\n");
+}
+
+// The torus radius moves each ring point radially, as its world points do;
+// the normals stay as they are.
+static void Apply_Torus_Radius(ObjectInstance *instance, Wireframe *w) {
+    if (Type_Of(instance) != torus_obj || !instance->species) return;
+    double radius = *(double *)instance->species;
+    for (int i = 0; i < w->num_vertices; i++) {
+        Vector p = w->vertices[i];
+        double r2 = p.x * p.x + p.y * p.y;
+        if (Near_Zero(r2)) {
+            w->vertices[i] = Vec(0, 0, p.z);
+        } else {
+            double r = sqrt(r2);
+            double f = (radius - 2.0 + r) / r;
+            w->vertices[i] = Vec(p.x * f, p.y * f, p.z);
+        }
+    }
+}
+
+// The instance's own mesh in object coordinates, or NULL.
+static Wireframe *Object_Mesh(ObjectInstance *instance) {
+    Wireframe *w = Instance_Wireframe(instance, 0);
+    if (w) Apply_Torus_Radius(instance, w);
+    return w;
+}
+
+void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
+    Attributes *a = instance->attributes;
+    int open = a && a->defined && a->use_target_text && a->open;
+    switch (Type_Of(instance)) {
+    case cube_obj:
+        fprintf(file, "geometry Box {}\n");
+        break;
+    case sphere_obj:
+        fprintf(file, "geometry Sphere {}\n");
+        break;
+    case cylinder_obj:
+        fprintf(file, open ? "geometry Cylinder { bottom FALSE top FALSE }\n"
+                           : "geometry Cylinder {}\n");
+        break;
+    case cone_obj:
+        fprintf(file, open ? "geometry Cone { bottom FALSE }\n" : "geometry Cone {}\n");
+        break;
+    case triangle_obj: {
+        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+        fprintf(file, "geometry IndexedFaceSet {\n");
+        fprintf(file, "\tcoord Coordinate { point [ ");
+        for (int i = 0; patch && i < 3 && i < patch->count; i++) {
+            Vector p = patch->control_points[i];
+            fprintf(file, "%1.5g %1.5g %1.5g ", p.x, p.y, p.z);
+        }
+        fprintf(file, "] }\n");
+        fprintf(file, "coordIndex [ 0, 1, 2, -1 ]\n");
+        fprintf(file, "solid FALSE\n");
+        fprintf(file, "}\n");
+        break;
+    }
+    case plane_obj:
+        fprintf(file, "geometry IndexedFaceSet {\n");
+        fprintf(file, "\tcoord Coordinate { point ");
+        fprintf(file, "[ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ] }\n");
+        fprintf(file, "coordIndex [ 0 3 2 1 -1 ]\n");
+        fprintf(file, "solid FALSE\n");
+        fprintf(file, "}\n");
+        break;
+    case torus_obj:
+    case bezier_obj: {
+        Wireframe *w = Object_Mesh(instance);
+        if (!w) break;
+        fprintf(file, "geometry ");
+        Write_VRML_Face_Set(file, w, Type_Of(instance) == torus_obj, 1);
+        Free_Wireframe(w);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Write_VRML_Compound(FILE *file, ObjectInstance *instance) {
+    BaseObject *base = instance->base;
+    if (instance->wireframe) {
+        Wireframe *w = Dense_Wireframe(base, Instance_Dense_Level(instance), 1);
+        if (w) Write_VRML_Wireframe(file, w, instance->attributes, 1, 1, 1);
+        return;
+    }
+    if (base->type != csg_obj || !base->tree) return;
+    Wireframe *temporary = Generate_CSG_Wireframe((CSGNode *)base->tree, 0, 0);
+    if (!temporary) return;
+    instance->wireframe = temporary;
+    Write_VRML_Wireframe(file, temporary, instance->attributes, 1, 1, 1);
+    // Its address may come back for a later wireframe of this file.
+    VRML_Reuse_Forget(temporary);
+    Free_Wireframe(temporary);
+    instance->wireframe = NULL;
+}
+
+void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance) {
+    BaseObject *base = instance->base;
+    switch (base->type) {
+    case aggregate_obj:
+        Write_VRML_Compound(file, instance);
+        break;
+    case csg_obj:
+    case wireframe_obj:
+        Write_VRML_LOD(file, base->triangulated_wireframes, base->max_level + 1, instance->lod,
+                       instance->attributes, 1);
+        break;
+    case torus_obj:
+    case bezier_obj: {
+        int n = Instance_Dense_Level(instance) + 1;
+        Wireframe *current = instance->wireframe;
+        Wireframe **copies = New(Wireframe *, n);
+        int made = 0;
+        for (int i = 0; i < n; i++) {
+            instance->wireframe = base->display_wireframes[i];
+            Wireframe *w = Object_Mesh(instance);
+            if (w) copies[made++] = w;
+        }
+        instance->wireframe = current;
+        if (made > 0) Write_VRML_LOD(file, copies, made, instance->lod, instance->attributes, 0);
+        for (int i = 0; i < made; i++) Free_Wireframe(copies[i]);
+        free(copies);
+        break;
+    }
+    default:
+        Write_Shape(file, instance);
+        break;
+    }
+}
+
+void Write_VRML_LOD(FILE *file, Wireframe **w, int n, LOD *lod, Attributes *attributes, int reuse) {
+    int ranges = lod ? lod->count : 0;
+    if (n <= 0) return;
+    if (ranges <= 0 || (n <= ranges && n == 1)) {
+        Write_VRML_Wireframe(file, w[0], attributes, reuse, 1, 1);
+        return;
+    }
+    int s = n > ranges ? 0 : ranges - n + 1;
+    fprintf(file, "LOD {\n\trange [ ");
+    fprintf(file, "%g ", lod->levels[s]);
+    for (int i = s + 1; i < ranges; i++) fprintf(file, ", %g ", lod->levels[i]);
+    fprintf(file, "]\n");
+    fprintf(file, "\tlevel [ ");
+    for (int i = n - 1, written = 0; i >= 0 && written <= ranges; i--, written++)
+        Write_VRML_Wireframe(file, w[i], attributes, reuse, 1, 1);
+    fprintf(file, "] }\n");
+}
+
+void Write_VRML_Alias(FILE *file, ObjectInstance *instance) {
+    const char *text = Export_Alias(instance, VRML);
+    fprintf(file, "Group { children [\n");
+    for (const char *p = text; p && *p;) {
+        if (strncmp(p, transform_macro, sizeof(transform_macro) - 1) == 0) {
+            Write_VRML_Transform(file, instance->transform);
+            p += sizeof(transform_macro) - 1;
+        } else if (strncmp(p, attributes_macro, sizeof(attributes_macro) - 1) == 0) {
+            Write_VRML_Appearance(file, instance->attributes);
+            p += sizeof(attributes_macro) - 1;
+        } else if (strncmp(p, geometry_macro, sizeof(geometry_macro) - 1) == 0) {
+            Write_VRML_Geometry(file, instance);
+            p += sizeof(geometry_macro) - 1;
+        } else {
+            fputc(*p++, file);
+        }
+    }
+    fprintf(file, "] }\n\n");
+}
+
+// The standard 24-character calendar form of the time.
+static void Calendar_Time(time_t when, char *out, size_t size) {
+    struct tm local;
+    if (!localtime_r(&when, &local) || !strftime(out, size, "%a %b %e %H:%M:%S %Y", &local))
+        out[0] = '\0';
+}
+
+void Write_VRML_Header(FILE *file, const char *title, time_t when) {
+    char date[64];
+    Calendar_Time(when, date, sizeof(date));
+    fprintf(file, "#VRML V2.0 utf8\n");
+    fprintf(file, "WorldInfo {\n");
+    if (title) {
+        fprintf(file, "\ntitle \"");
+        Write_String_Body(file, title);
+        fprintf(file, "\"\n");
+    }
+    fprintf(file, "\tinfo [\n");
+    fprintf(file, "\t\t\"File produced by Kivo version 1.01\"\n");
+    fprintf(file, "\t\t\"%s\"\n", date);
+    fprintf(file, "\t]\n}\n\n");
+}
+
+int Export_VRML(FILE *file, ExportScene *scene) {
+    time_t now = time(NULL);
+    VRML_Reuse_Begin();
+    Write_VRML_Header(file, scene_file_name, now);
+    fprintf(file, "Group { children [\n");
+    Write_VRML_Viewpoint(file, &scene->camera);
+    if (scene->extra_light) Write_VRML_Light(file, scene->extra_light);
+    fprintf(file, "PointLight { ambientIntensity 1.0 radius 10000.0 intensity 0.0 }\n");
+    Write_VRML_Lights(file, scene->instances);
+    Write_VRML_Objects(file, scene->instances);
+    VRML_Reuse_End();
+    int outcome = fprintf(file, "] }\n");
+    // A buffered write may fail after its fprintf returned; the dispatcher
+    // takes any non-zero result for success.
+    if (outcome < 0 || fflush(file) != 0 || ferror(file)) return 0;
+    return outcome;
+}

@@ -1,0 +1,102 @@
+// The VRML 2.0 back end: a scene as one world file, the nested Transform
+// nodes that reproduce any linear map, surfaces and meshes (shared between
+// objects through DEF and USE), and one compound base as a prototype file.
+// Headless apart from the prototype's options dialog.
+#ifndef KIVO_EXPORT_VRML_H
+#define KIVO_EXPORT_VRML_H
+
+#include <stdio.h>
+#include <time.h>
+
+#include "app/attributes.h"
+#include "export/export.h"
+#include "objects/containers.h"
+#include "objects/objects.h"
+#include "objects/wireframe.h"
+#include "view/camera.h"
+
+// ---- transforms and orientations ----
+
+// One scale-and-rotate level of a decomposed matrix.
+struct TransformLevel {
+    Vector scale;  // per local axis, possibly negative
+    Vector axis;
+    double angle;  // radians
+};
+
+// M = R1 S1 R2 S2 R3 S3 R4 S4; levels[0] is the outermost (level 1), whose
+// node also carries the translation; level 4 always turns about z.
+struct TransformNest {
+    Vector translation;
+    TransformLevel levels[4];
+};
+
+void Decompose_Transformation(Transformation transform, TransformNest *nest);
+// Opens 1 to 4 nested Transform nodes ending in "children [\n" and returns
+// their number; the caller closes each with "] } ".
+int Write_VRML_Transform(FILE *file, Transformation transform);
+void Write_VRML_Viewpoint(FILE *file, const Camera *camera);
+
+// ---- meshes and appearances ----
+
+// What one file knows of a wireframe it has written. The numbers name the
+// DEFs; they come from a per-file counter, so a freed and reallocated
+// wireframe can never be taken for a name defined earlier.
+struct VRMLReuseEntry {
+    unsigned char has_group;  // "Wire_<number>" names the Group of per-record shapes
+    Wireframe *uncoloured;    // owned copy holding the faces without a record, or NULL
+    long number;
+    long uncoloured_number;
+};
+
+// Keyed by a wireframe's address; exists only while one file is written.
+extern HashTable VRML_Reuse_Table;
+
+// Creates the table empty (freeing any left over) / frees it with its entries
+// and their copies.
+void VRML_Reuse_Begin(void);
+void VRML_Reuse_End(void);
+// Forgets one wireframe (for a temporary about to be freed).
+void VRML_Reuse_Forget(Wireframe *wireframe);
+
+void Write_VRML_Appearance(FILE *file, Attributes *attributes);
+void Write_VRML_Face_Set(FILE *file, Wireframe *wireframe, int solid, int normals);
+void Define_VRML_Wireframe(FILE *file, Wireframe *wireframe, Attributes *attributes, int names,
+                           int solid, int normals);
+void Write_VRML_Wireframe(FILE *file, Wireframe *wireframe, Attributes *attributes, int reuse,
+                          int solid, int normals);
+
+// ---- the scene ----
+
+// "#VRML V2.0 utf8" and the WorldInfo node, with a title line when title is
+// not NULL (written as a quoted string, escaped).
+void Write_VRML_Header(FILE *file, const char *title, time_t when);
+// Writes the world; 0 after a write error, else the count of the last write.
+int Export_VRML(FILE *file, ExportScene *scene);
+void Write_VRML_Light(FILE *file, ObjectInstance *light);
+void Write_VRML_Lights(FILE *file, InstanceList list);
+void Write_VRML_Objects(FILE *file, InstanceList list);
+void Write_VRML_Object(FILE *file, ObjectInstance *instance);
+void Write_VRML_Geometry(FILE *file, ObjectInstance *instance);
+void Write_VRML_Compound(FILE *file, ObjectInstance *instance);
+void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance);
+void Write_VRML_LOD(FILE *file, Wireframe **wireframes, int n, LOD *lod, Attributes *attributes,
+                    int reuse);
+void Write_VRML_Alias(FILE *file, ObjectInstance *instance);
+
+// ---- one base as a prototype ----
+
+// Writes the base as a PROTO to the named file, or to one chosen in the file
+// selector when file_name is NULL. Nothing is reported.
+void Export_VRML_Base(BaseObject *base, const char *file_name);
+// The part after the file is open and the options are known.
+void Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals);
+// The name proposed for a base: directory (or working_directory when NULL)
+// "/" name ".wrl", in a new string the caller frees.
+char *VRML_Base_Proposed_Name(const char *directory, const char *working_directory,
+                              const char *base_name);
+void Ask_VRML_Options(unsigned char *solid, unsigned char *normals);
+void Create_VRML_Options_Dialog(void);
+void VRML_Options_Done(Widget widget, void *client_data, void *call_data);
+
+#endif
