@@ -8,6 +8,7 @@
 
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
+#include "csg/csg_tree.h"
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/utils.h"
@@ -16,31 +17,6 @@ CSGWorkItem *csg_work_stack = NULL;
 char csg_cancel_requested = 0;
 int csg_completed_nodes = 0;
 char csg_work_failed = 0;
-
-// The tree model may provide its own; this copy keeps evaluation working
-// without it.
-__attribute__((weak)) CSGNode *Prune_Excluded_Leaves(CSGNode *node) {
-    if (!node) return NULL;
-    if (node->op == LEAF) {
-        if (node->instance && node->instance->layer == 1) return NULL;
-        CSGNode *copy = New(CSGNode, 1);
-        *copy = *node;
-        copy->widget = NULL;
-        copy->left = copy->right = NULL;
-        return copy;
-    }
-    CSGNode *left = Prune_Excluded_Leaves(node->left);
-    CSGNode *right = Prune_Excluded_Leaves(node->right);
-    if (!left) return right;
-    if (!right) return left;
-    CSGNode *copy = New(CSGNode, 1);
-    *copy = *node;
-    copy->widget = NULL;
-    copy->instance = NULL;
-    copy->left = left;
-    copy->right = right;
-    return copy;
-}
 
 CSGPolyhedron *Evaluate_CSG_Node(CSGNode *node, int level) {
     if (!node) return NULL;

@@ -48,9 +48,4 @@ void CSG_Progress_Label_Text(char *buffer, int size, int count);
 
 void Append_Leaf_Wireframes(CSGNode *node, Wireframe *wireframe, int level, HashTable hash);
 
-// A button-less copy of the tree without the leaves on the construction
-// layer (operators left with one operand replaced by it), sharing the
-// instances; NULL when no leaf is left.
-CSGNode *Prune_Excluded_Leaves(CSGNode *tree);
-
 #endif

@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "edit/constraint_widgets.h"
+
 #define offset(field) XtOffsetOf(ConstraintBoxRec, constraint_box.field)
 static XtResource resources[] = {
     {(String)XtNhSpace, (String)XtCHSpace, (String)XtRInt, sizeof(int), offset(hSpace),
@@ -108,14 +110,6 @@ static const char new_menu_translations[] =
 // Slot in the child list of the next child a box creates; one value for all
 // boxes.
 static Cardinal next_position = 0;
-
-static String Copy_Label(const char *label) {
-    if (!label) return NULL;
-    size_t size = strlen(label) + 1;
-    String copy = XtMalloc((Cardinal)size);
-    memcpy(copy, label, size);
-    return copy;
-}
 
 // ---- children --------------------------------------------------------------
 // A child being destroyed stays in the child list until the dispatch that
@@ -301,16 +295,6 @@ void ConstraintBox_Preferred_Size(ConstraintBoxWidget box, int *width, int *heig
     if (widest) *widest = max_w;
 }
 
-// The toolkit refuses zero or negative sizes.
-static Dimension Positive(int value) { return (Dimension)(value > 0 ? value : 1); }
-
-static void Ask_Parent(Widget w, int width, int height) {
-    Dimension reply_w = 0, reply_h = 0;
-    if (XtMakeResizeRequest(w, Positive(width), Positive(height), &reply_w, &reply_h) ==
-        XtGeometryAlmost)
-        XtMakeResizeRequest(w, reply_w, reply_h, NULL, NULL);
-}
-
 void ConstraintBox_Layout(ConstraintBoxWidget box, Widget except, Boolean ask_parent) {
     ConstraintBoxPart *cb = &box->constraint_box;
     int pref_w, pref_h;
@@ -328,8 +312,9 @@ void ConstraintBox_Layout(ConstraintBoxWidget box, Widget except, Boolean ask_pa
         int b = child->core.border_width;
         int h = child->core.height;
         if (child != except)
-            XtConfigureWidget(child, (Position)(cb->hSpace + 2), (Position)y, Positive(inner - 2),
-                              child->core.height, child->core.border_width);
+            XtConfigureWidget(child, (Position)(cb->hSpace + 2), (Position)y,
+                              Positive_Dimension(inner - 2), child->core.height,
+                              child->core.border_width);
         y += h + cb->vSpace + 2 * b;
         if (k == 0) {
             cb->frame_top = (short)y;
@@ -343,7 +328,7 @@ void ConstraintBox_Layout(ConstraintBoxWidget box, Widget except, Boolean ask_pa
     cb->frame_left = (short)cb->hSpace;
     cb->frame_right = (short)(cb->hSpace + inner + 3);
 
-    if (ask_parent) Ask_Parent((Widget)box, pref_w, pref_h);
+    if (ask_parent) Ask_Parent_Resize((Widget)box, pref_w, pref_h);
 }
 
 // ---- class methods ---------------------------------------------------------
@@ -362,17 +347,17 @@ void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
     cb->gc = XtGetGC(new_widget, GCForeground, &values);
     cb->frame_left = cb->frame_top = cb->frame_right = cb->frame_bottom = 0;
 
-    cb->titleLabel = Copy_Label(cb->titleLabel);
-    cb->newLabel = Copy_Label(cb->newLabel);
-    cb->modifyLabel = Copy_Label(cb->modifyLabel);
+    cb->titleLabel = Copy_Widget_Label(cb->titleLabel);
+    cb->newLabel = Copy_Widget_Label(cb->newLabel);
+    cb->modifyLabel = Copy_Widget_Label(cb->modifyLabel);
     Create_Title(box);
     Create_New(box, 1);
     Create_Modify(box, 2);
 
     int width, height;
     ConstraintBox_Preferred_Size(box, &width, &height, NULL);
-    box->core.width = Positive(width);
-    box->core.height = Positive(height);
+    box->core.width = Positive_Dimension(width);
+    box->core.height = Positive_Dimension(height);
     ConstraintBox_Layout(box, NULL, False);
 }
 
@@ -402,7 +387,7 @@ void ConstraintBox_Expose(Widget widget, XEvent *event, Region region) {
 // A changed label pointer brings a new private copy; the old one goes.
 static void Renew_Label(String *label, String old) {
     if (*label == old) return;
-    *label = Copy_Label(*label);
+    *label = Copy_Widget_Label(*label);
     XtFree(old);
 }
 
@@ -478,8 +463,8 @@ Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widg
     if (cb->hSpace != was->hSpace || cb->vSpace != was->vSpace) {
         int width, height;
         ConstraintBox_Preferred_Size(box, &width, &height, NULL);
-        box->core.width = Positive(width);
-        box->core.height = Positive(height);
+        box->core.width = Positive_Dimension(width);
+        box->core.height = Positive_Dimension(height);
     }
     return False;
 }
@@ -489,8 +474,8 @@ XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *p
     int width, height;
     ConstraintBox_Preferred_Size((ConstraintBoxWidget)widget, &width, &height, NULL);
     preferred->request_mode = CWWidth | CWHeight;
-    preferred->width = Positive(width);
-    preferred->height = Positive(height);
+    preferred->width = Positive_Dimension(width);
+    preferred->height = Positive_Dimension(height);
     if ((proposed->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
         proposed->width == preferred->width && proposed->height == preferred->height)
         return XtGeometryYes;

@@ -10,6 +10,8 @@
 
 #include <string.h>
 
+#include "edit/constraint_widgets.h"
+
 #define offset(field) XtOffsetOf(ConstraintPtRec, constraint_pt.field)
 static XtResource resources[] = {
     {(String)XtNforeground, (String)XtCColor, (String)XtRPixel, sizeof(Pixel),
@@ -138,14 +140,6 @@ static Pixmap Check_Mark(Widget w) {
     return check_mark;
 }
 
-static String Copy_Label(const char *label) {
-    if (!label) return NULL;
-    size_t size = strlen(label) + 1;
-    String copy = XtMalloc((Cardinal)size);
-    memcpy(copy, label, size);
-    return copy;
-}
-
 // ---- children --------------------------------------------------------------
 
 static Widget Child(ConstraintPtWidget row, Cardinal index) {
@@ -198,16 +192,6 @@ void ConstraintPt_Preferred_Size(ConstraintPtWidget row, int *width, int *height
     *height = h;
 }
 
-// The toolkit refuses zero or negative sizes.
-static Dimension Positive(int value) { return (Dimension)(value > 0 ? value : 1); }
-
-static void Ask_Parent(Widget w, int width, int height) {
-    Dimension reply_w = 0, reply_h = 0;
-    if (XtMakeResizeRequest(w, Positive(width), Positive(height), &reply_w, &reply_h) ==
-        XtGeometryAlmost)
-        XtMakeResizeRequest(w, reply_w, reply_h, NULL, NULL);
-}
-
 void ConstraintPt_Layout(ConstraintPtWidget row, Boolean ask_parent) {
     int x = 0;
     for (Cardinal i = 0; i < row->composite.num_children; i++) {
@@ -220,7 +204,7 @@ void ConstraintPt_Layout(ConstraintPtWidget row, Boolean ask_parent) {
     if (ask_parent) {
         int width, height;
         ConstraintPt_Preferred_Size(row, &width, &height);
-        Ask_Parent((Widget)row, width, height);
+        Ask_Parent_Resize((Widget)row, width, height);
     }
 }
 
@@ -235,7 +219,7 @@ void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Ca
     Arg a[6];
     Cardinal n;
 
-    cp->titleLabel = Copy_Label(cp->titleLabel);
+    cp->titleLabel = Copy_Widget_Label(cp->titleLabel);
     n = 0;
     if (cp->titleLabel) {
         XtSetArg(a[n], XtNlabel, cp->titleLabel);
@@ -259,7 +243,7 @@ void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Ca
         XtCreateManagedWidget("title", labelWidgetClass, new_widget, a, n);
     }
 
-    cp->label = Copy_Label(cp->label);
+    cp->label = Copy_Widget_Label(cp->label);
     n = 0;
     if (cp->label) {
         XtSetArg(a[n], XtNlabel, cp->label);
@@ -285,7 +269,7 @@ void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Ca
     }
 
     if (cp->extraRequired) {
-        cp->extraLabel = Copy_Label(cp->extraLabel);
+        cp->extraLabel = Copy_Widget_Label(cp->extraLabel);
         n = 0;
         if (cp->extraLabel) {
             XtSetArg(a[n], XtNlabel, cp->extraLabel);
@@ -299,8 +283,8 @@ void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Ca
 
     int width, height;
     ConstraintPt_Preferred_Size(row, &width, &height);
-    row->core.width = Positive(width);
-    row->core.height = Positive(height);
+    row->core.width = Positive_Dimension(width);
+    row->core.height = Positive_Dimension(height);
     ConstraintPt_Layout(row, False);
 }
 
@@ -333,7 +317,7 @@ Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widge
         XtVaSetValues(title, XtNleftBitmap, cp->leftBitmap, NULL);
 
     if (cp->label != was->label) {
-        cp->label = Copy_Label(cp->label);
+        cp->label = Copy_Widget_Label(cp->label);
         XtFree(was->label);
         if (Label_Of(row)) XtVaSetValues(Label_Of(row), XtNlabel, cp->label, NULL);
     }
@@ -341,7 +325,7 @@ Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widge
     Arg a[2];
     Cardinal n = 0;
     if (cp->titleLabel != was->titleLabel) {
-        cp->titleLabel = Copy_Label(cp->titleLabel);
+        cp->titleLabel = Copy_Widget_Label(cp->titleLabel);
         XtFree(was->titleLabel);
         XtSetArg(a[n], XtNlabel, cp->titleLabel);
         n++;
@@ -365,7 +349,7 @@ Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widge
     if (extra) {
         n = 0;
         if (cp->extraLabel != was->extraLabel) {
-            cp->extraLabel = Copy_Label(cp->extraLabel);
+            cp->extraLabel = Copy_Widget_Label(cp->extraLabel);
             XtFree(was->extraLabel);
             XtSetArg(a[n], XtNlabel, cp->extraLabel);
             n++;
@@ -382,8 +366,8 @@ Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widge
     if (cp->hSpace != was->hSpace) {
         int width, height;
         ConstraintPt_Preferred_Size(row, &width, &height);
-        row->core.width = Positive(width);
-        row->core.height = Positive(height);
+        row->core.width = Positive_Dimension(width);
+        row->core.height = Positive_Dimension(height);
     }
     return False;
 }
@@ -393,8 +377,8 @@ XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *pr
     int width, height;
     ConstraintPt_Preferred_Size((ConstraintPtWidget)widget, &width, &height);
     preferred->request_mode = CWWidth | CWHeight;
-    preferred->width = Positive(width);
-    preferred->height = Positive(height);
+    preferred->width = Positive_Dimension(width);
+    preferred->height = Positive_Dimension(height);
     if ((proposed->request_mode & (CWWidth | CWHeight)) == (CWWidth | CWHeight) &&
         proposed->width == preferred->width && proposed->height == preferred->height)
         return XtGeometryYes;
@@ -460,5 +444,5 @@ void ConstraintPt_Set_Widths(Widget w, const ColumnWidths *widths) {
         x += column_widths[i] + 2 * child->core.border_width + row->constraint_pt.hSpace;
         if (child->core.height > height) height = child->core.height;
     }
-    Ask_Parent(w, x, height);
+    Ask_Parent_Resize(w, x, height);
 }

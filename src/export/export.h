@@ -85,10 +85,4 @@ int Export_VRML(FILE *file, ExportScene *scene);
 Attributes *Export_Own_Attributes(ObjectInstance *instance);
 // The instance's alias text for the target, or NULL when it has none.
 const char *Export_Alias(ObjectInstance *instance, int target);
-// The leaves of a CSG tree minus those on layer 1 (a node-only copy sharing
-// the instances; NULL when nothing is left), and the number of leaves.
-// Provided by the CSG tree code; stand-ins in pending_export1.cc.
-CSGNode *Prune_Excluded_Leaves(CSGNode *tree);
-int Count_CSG_Leaves(CSGNode *tree);
-
 #endif

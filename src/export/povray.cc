@@ -11,6 +11,7 @@
 
 #include "app/preferences.h"
 #include "app/specific_dialog.h"
+#include "csg/csg_tree.h"
 #include "objects/bezier.h"
 #include "objects/bounds.h"
 #include "objects/density.h"

@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include "app/specific_dialog.h"
+#include "csg/csg_tree.h"
 #include "objects/bezier.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"

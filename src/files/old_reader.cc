@@ -79,38 +79,11 @@ static int Read_Window_View(WindowInfo *window, bool load) {
     return token;
 }
 
-static int Read_Saved_View(bool load) {
-    int token = Next_Token();
-    if (token != STRING) return token;  // the keyword alone is dropped
-    char *name = lex_string;
-    lex_string = NULL;
-    token = Read_Viewport(NULL, load ? name : NULL, NULL);
-    free(name);
-    return token;
-}
-
 // The Layer section; below 0.911 the numbers are one less than they get.
 static int Read_Old_Layers(void) {
     read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
     if (scene_version < 0.911) read_layer_offset++;
-    int token;
-    while ((token = Next_Token()) == STRING) {
-        char *name = lex_string;
-        lex_string = NULL;
-        int number, visible;
-        if (!Read_Integer(&number) || !Read_Integer(&visible)) {
-            free(name);
-            return 0;
-        }
-        long shifted = (long)number + read_layer_offset;
-        if (shifted < 0 || shifted > INT32_MAX) {
-            free(name);
-            return Malformed_Input();
-        }
-        Add_Layer((int)shifted, name, visible != 0);
-        free(name);
-    }
-    return token;
+    return Read_Layer_Records();
 }
 
 int Read_Old_Ambient(bool load) {
@@ -124,12 +97,7 @@ int Read_Old_Ambient(bool load) {
             colour[i] = (float)(value / 4294967295.0);
         }
     }
-    if (load) {
-        ambient_light.red = colour[0];
-        ambient_light.green = colour[1];
-        ambient_light.blue = colour[2];
-    }
-    return Next_Token();
+    return Keep_Ambient(colour[0], colour[1], colour[2], load);
 }
 
 int Read_Old_Declarations(bool merge) {

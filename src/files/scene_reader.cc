@@ -101,6 +101,16 @@ void Ensure_Room(T **array, size_t *capacity, size_t n) {
     *capacity = grown;
 }
 
+// Room for face i of the wireframe, cleared and already counted, so that a
+// read that fails inside it frees what it holds.
+Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i) {
+    Ensure_Room(&w->faces, capacity, (size_t)i);
+    Face *face = w->faces + i;
+    memset(face, 0, sizeof(*face));
+    w->num_faces = i + 1;
+    return face;
+}
+
 // Reads a token and takes it as a number / integer / identity without any
 // message: 1 when it was one.
 int Lex_Number(double *value) { return Token_Number(Next_Token(), value); }
@@ -593,6 +603,29 @@ int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
     return t;
 }
 
+// A window's view block; when loading, into its viewport (resizing its view)
+// once the block is read whole. axes: as for Read_Viewport.
+static int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes) {
+    if (!load) return Read_Viewport(NULL, NULL, NULL);
+    Viewport v;
+    int t = Read_Viewport(&v, NULL, axes);
+    if (scene_read_failed) return t;
+    window->viewport = v;
+    if (window->view_widget && v.screen_width != 0)
+        Set_View_Widget_Size(window, v.screen_width, v.screen_height);
+    window->magnification = v.magnification;
+    return t;
+}
+
+int Read_Saved_View(bool load) {
+    int t = Next_Token();
+    if (t != STRING) return t;  // the keyword alone is dropped
+    char *name = Take_String();
+    t = Read_Viewport(NULL, load ? name : NULL, NULL);
+    free(name);
+    return t;
+}
+
 void Read_Declaration(int target, bool append) {
     if (Next_Token() != STRING) {
         Malformed_Input();
@@ -726,6 +759,10 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
 
 int Read_Layers(void) {
     read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
+    return Read_Layer_Records();
+}
+
+int Read_Layer_Records(void) {
     int t;
     while ((t = Next_Token()) == STRING) {
         char *name = Take_String();
@@ -748,10 +785,14 @@ int Read_Layers(void) {
 int Read_Ambient(bool load) {
     float r, g, b;
     if (!Read_Float(&r) || !Read_Float(&g) || !Read_Float(&b)) return 0;
+    return Keep_Ambient(r, g, b, load);
+}
+
+int Keep_Ambient(float red, float green, float blue, bool load) {
     if (load) {
-        ambient_light.red = r;
-        ambient_light.green = g;
-        ambient_light.blue = b;
+        ambient_light.red = red;
+        ambient_light.green = green;
+        ambient_light.blue = blue;
     }
     return Next_Token();
 }
@@ -1041,10 +1082,7 @@ int Read_Wireframe(Wireframe **out, bool *full) {
     if (!Lex_Count(&f, sizeof(Face))) return Wireframe_Error(w, "Expecting number of faces");
     capacity = 0;
     for (int i = 0; i < f; i++) {
-        Ensure_Room(&w->faces, &capacity, (size_t)i);
-        Face *face = w->faces + i;
-        memset(face, 0, sizeof(*face));
-        w->num_faces = i + 1;
+        Face *face = Next_Read_Face(w, &capacity, i);
         int corners;
         if (!Lex_Count(&corners, sizeof(int32_t)))
             return Wireframe_Error(w, "Expecting number of face verts");
@@ -1411,26 +1449,11 @@ void Read_Scene(FILE *stream, bool merge) {
             WindowInfo *window = t == LEX_MAINVIEWPORT  ? &main_window
                                  : t == LEX_CSGVIEWPORT ? &csg_window
                                                         : &aggregate_window;
-            if (merge) {
-                t = Read_Viewport(NULL, NULL, NULL);
-                break;
-            }
-            Viewport v;
-            t = Read_Viewport(&v, NULL, &window->axes);
-            if (scene_read_failed) break;
-            window->viewport = v;
-            if (window->view_widget && v.screen_width != 0)
-                Set_View_Widget_Size(window, v.screen_width, v.screen_height);
-            window->magnification = v.magnification;
+            t = Read_Window_Viewport(window, !merge, &window->axes);
             break;
         }
         case LEX_VIEWPORT:
-            t = Next_Token();
-            if (t == STRING) {
-                char *name = Take_String();
-                t = Read_Viewport(NULL, merge ? NULL : name, NULL);
-                free(name);
-            }
+            t = Read_Saved_View(!merge);
             break;
         case LEX_LAYER:
             t = Read_Layers();
@@ -1892,10 +1915,7 @@ int Read_Wireframe_Statement(void) {
     w->num_vertex_normals = k;
     capacity = 0;
     for (int i = 0; i < f; i++) {
-        Ensure_Room(&w->faces, &capacity, (size_t)i);
-        Face *face = w->faces + i;
-        memset(face, 0, sizeof(*face));
-        w->num_faces = i + 1;
+        Face *face = Next_Read_Face(w, &capacity, i);
         int c;
         if (!Lex_Count(&c, sizeof(int32_t))) {
             fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
@@ -1945,12 +1965,7 @@ ended:
 int Read_Ambient_Statement(bool load) {
     float colour[3];
     if (!Statement_Floats(colour, 3)) return -1;
-    if (load) {
-        ambient_light.red = colour[0];
-        ambient_light.green = colour[1];
-        ambient_light.blue = colour[2];
-    }
-    return Next_Token();
+    return Keep_Ambient(colour[0], colour[1], colour[2], load);
 }
 
 void Read_Headerless_Scene(FILE *, bool merge, int t) {
@@ -1969,17 +1984,7 @@ void Read_Headerless_Scene(FILE *, bool merge, int t) {
         ObjectInstance *instance;
         switch (t) {
         case LEX_VIEWPORT:
-            if (merge) {
-                t = Read_Viewport(NULL, NULL, NULL);
-            } else {
-                Viewport v;
-                t = Read_Viewport(&v, NULL, NULL);
-                if (scene_read_failed) break;
-                main_window.viewport = v;
-                if (main_window.view_widget && v.screen_width != 0)
-                    Set_View_Widget_Size(&main_window, v.screen_width, v.screen_height);
-                main_window.magnification = v.magnification;
-            }
+            t = Read_Window_Viewport(&main_window, !merge, NULL);
             break;
         case LEX_CAMERA: {
             Viewport v;

@@ -95,9 +95,17 @@ void Read_Scene(FILE *stream, bool merge);
 int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes = NULL);
 // One string to the declarations of the target (appended when append is set).
 void Read_Declaration(int target, bool append);
+// After "Viewport": a name and a view block, saved under the name when
+// loading; the keyword alone is dropped.
+int Read_Saved_View(bool load);
 int Read_Camera(Camera *camera, bool load, bool *camera_object_read);
 int Read_Layers(void);
+// The layer records (name, number, shown flag) while the tokens are strings,
+// each number shifted by read_layer_offset, which the caller has set.
+int Read_Layer_Records(void);
 int Read_Ambient(bool load);
+// The ambient light read: kept when loading; returns the next token.
+int Keep_Ambient(float red, float green, float blue, bool load);
 int Read_Declarations(bool merge);
 int Read_Includes(void);
 int Skip_Options(void);
