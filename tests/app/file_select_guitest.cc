@@ -2,6 +2,7 @@
 // each test drives it from a chain of timers that the dialog's loop fires,
 // with real XTest pointer and key events.
 #include "support/xfixture.h"
+#include "support/modal_driver.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
@@ -30,52 +31,8 @@
 
 namespace {
 
-bool Viewable(Widget w) {
-    if (!w || !XtIsRealized(w)) return false;
-    XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
-}
-
-// A step returns false while what it waits for is not there yet; it is then
-// tried again on the next tick.
-using Step = std::function<bool()>;
-
-struct Driver {
-    XtAppContext app = nullptr;
-    Widget top = nullptr;
-    std::vector<Step> steps;
-    size_t next = 0;
-    int ticks = 0;
-    bool forced = false;
-    XtIntervalId pending = 0;
-};
-
-const int kTickMs = 60;
-const int kMaxTicks = 250;  // 15 s: then the dialogs are ended by their callbacks
-
-void End_Any_Dialog(Widget top) {
-    const char *buttons[] = {"Error.errDialog.Acknowledge", "fileShell.fileForm.fileCancel"};
-    for (const char *name : buttons) {
-        Widget w = XtNameToWidget(top, name);
-        if (Viewable(w)) {
-            XtCallCallbacks(w, XtNcallback, NULL);
-            return;
-        }
-    }
-}
-
-void Tick(XtPointer data, XtIntervalId *) {
-    Driver *d = static_cast<Driver *>(data);
-    d->pending = 0;
-    d->ticks++;
-    if (d->ticks > kMaxTicks) {
-        d->forced = true;
-        End_Any_Dialog(d->top);
-    } else if (d->next < d->steps.size()) {
-        if (d->steps[d->next]()) d->next++;
-    }
-    if (d->ticks < kMaxTicks + 40) d->pending = XtAppAddTimeOut(d->app, kTickMs, Tick, d);
-}
+using kivo_test::Step;
+using kivo_test::Viewable;
 
 class FileSelectGuiTest : public XFixture {
 protected:
@@ -104,8 +61,6 @@ protected:
     }
 
     void TearDown() override {
-        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
-        driver_.pending = 0;
         if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) ADD_FAILURE() << "chdir back";
         Set_Main_Shell(NULL);
         Utils_Reset();
@@ -119,17 +74,11 @@ protected:
     // runs; fails the test when the steps did not all run or the dialog had
     // to be ended by force.
     void Drive(std::vector<Step> steps, const std::function<void()> &body) {
-        driver_ = Driver();
-        driver_.app = app();
-        driver_.top = top();
-        driver_.steps = std::move(steps);
-        driver_.pending = XtAppAddTimeOut(app(), kTickMs, Tick, &driver_);
-        body();
-        EXPECT_FALSE(driver_.forced) << "the dialog did not end as driven (step " << driver_.next << ")";
-        EXPECT_EQ(driver_.steps.size(), driver_.next) << "the dialog ended before all its steps";
-        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
-        driver_.pending = 0;
+        Widget shell = top();
+        kivo_test::ModalDriver driver(app(), [shell] { kivo_test::End_File_Dialogs(shell); }, 60, 250);
+        driver.Run(std::move(steps), body);
     }
+
 
     Widget W(const char *name) {
         std::string path = std::string("fileShell.fileForm.") + name;
@@ -202,7 +151,6 @@ protected:
 
     std::string dir_;
     std::string old_cwd_;
-    Driver driver_;
 };
 
 const std::vector<std::string> kTopEntries = {"./", "../", ".dot", "Alpha", "alpha.scn", "beta/"};

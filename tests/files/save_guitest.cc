@@ -2,6 +2,7 @@
 // loop, so each test drives it from timers that loop fires, with real XTest
 // clicks on its buttons.
 #include "support/xfixture.h"
+#include "support/modal_driver.h"
 
 #include "scene_fixture.h"
 
@@ -21,54 +22,12 @@
 
 namespace {
 
-bool Viewable(Widget w) {
-    if (!w || !XtIsRealized(w)) return false;
-    XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
-}
+using kivo_test::Step;
+using kivo_test::Viewable;
 
 bool Exists(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-using Step = std::function<bool()>;
-
-struct Driver {
-    XtAppContext app = nullptr;
-    Widget top = nullptr;
-    std::vector<Step> steps;
-    size_t next = 0;
-    int ticks = 0;
-    bool forced = false;
-    XtIntervalId pending = 0;
-};
-
-const int kTickMs = 60;
-const int kMaxTicks = 200;
-
-void End_Any_Dialog(Widget top) {
-    const char *buttons[] = {"Error.errDialog.Acknowledge", "fileShell.fileForm.fileCancel"};
-    for (const char *name : buttons) {
-        Widget w = XtNameToWidget(top, name);
-        if (Viewable(w)) {
-            XtCallCallbacks(w, XtNcallback, NULL);
-            return;
-        }
-    }
-}
-
-void Tick(XtPointer data, XtIntervalId *) {
-    Driver *d = static_cast<Driver *>(data);
-    d->pending = 0;
-    d->ticks++;
-    if (d->ticks > kMaxTicks) {
-        d->forced = true;
-        End_Any_Dialog(d->top);
-    } else if (d->next < d->steps.size()) {
-        if (d->steps[d->next]()) d->next++;
-    }
-    if (d->ticks < kMaxTicks + 40) d->pending = XtAppAddTimeOut(d->app, kTickMs, Tick, d);
 }
 
 class SaveGuiTest : public XFixture {
@@ -93,8 +52,6 @@ protected:
     }
 
     void TearDown() override {
-        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
-        driver_.pending = 0;
         Save_Reset();
         app_context = saved_context_;
         free(scene_file_name);
@@ -111,17 +68,11 @@ protected:
     }
 
     void Drive(std::vector<Step> steps, const std::function<void()> &body) {
-        driver_ = Driver();
-        driver_.app = app();
-        driver_.top = top();
-        driver_.steps = std::move(steps);
-        driver_.pending = XtAppAddTimeOut(app(), kTickMs, Tick, &driver_);
-        body();
-        EXPECT_FALSE(driver_.forced) << "the dialog did not end as driven (step " << driver_.next << ")";
-        EXPECT_EQ(driver_.steps.size(), driver_.next) << "the dialog ended before all its steps";
-        if (driver_.pending) XtRemoveTimeOut(driver_.pending);
-        driver_.pending = 0;
+        Widget shell = top();
+        kivo_test::ModalDriver driver(app(), [shell] { kivo_test::End_File_Dialogs(shell); });
+        driver.Run(std::move(steps), body);
     }
+
 
     Widget W(const char *name) {
         return XtNameToWidget(top(), (std::string("fileShell.fileForm.") + name).c_str());
@@ -164,7 +115,6 @@ protected:
         scene_file_name = Strdup_Or_Exit(path.c_str());
     }
 
-    Driver driver_;
     std::string dir_;
     XtAppContext saved_context_ = nullptr;
 };
