@@ -43,7 +43,8 @@ TEST_F(POVExportTest, EmptyRequestInOlderSyntax) {
     size_t time_end = text.find('\n', 27);
     ASSERT_NE(std::string::npos, time_end);
     EXPECT_EQ(26u + 3u + 24u, time_end);
-    EXPECT_EQ("\n#declare ambient_light_level = 0;\n\n// Transformations\n\n\n",
+    EXPECT_EQ("\n#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n"
+              "#declare ambient_light_level = 0;\n\n// Transformations\n\n\n",
               text.substr(time_end + 1));
 }
 
@@ -57,7 +58,7 @@ TEST_F(POVExportTest, AmbientDeclarationsAndCamera) {
                                            "\tsky < 0, 0, 1 >\n"
                                            "\tdirection <0, 0, 1>\n"
                                            "\tright <-2, 0, 0>\n"
-                                           "\tup <0, 2, 0>\n"
+                                           "\tup <0, 1.5, 0>\n"
                                            "\tlook_at < 0, 0, 0 >\n}\n\n"));
     // No camera: no camera section, and nothing else changes.
     camera.defined = 0;
@@ -102,8 +103,8 @@ TEST_F(POVExportTest, PrimitivesAndSurfaces) {
     EXPECT_NE(std::string::npos, cube.find(std::string(matrix) +
                                            "\tpigment\n\t\t{ color red 0.25 green 0.5 blue 0.75 filter 0}\n"
                                            "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
-                                           "\t\tspecular 0.25\n\t\treflection 0.125\n\t\trefraction 1.0\n"
-                                           "\t\tior 1.5\n\t}\n}\n\n"))
+                                           "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
+                                           "\tinterior { ior 1.5 }\n}\n\n"))
         << cube;
     // Undefined attributes: no surface; the plane has no matrix.
     EXPECT_EQ(std::string::npos, Block(text, "Sphere_1").find("pigment"));
@@ -164,8 +165,8 @@ TEST_F(POVExportTest, AliasExpandsBothMacros) {
               text.find("\n\nsphere { <0,0,0>, 0.5 \tmatrix <1, 0, 0, -0, 1, 0, 0, 0, 2.5,  0, -3, 0>\n"
                         " \tpigment\n\t\t{ color red 0.9 green 0.1 blue 0.1 filter 0}\n"
                         "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
-                        "\t\tspecular 0.25\n\t\treflection 0.125\n\t\trefraction 1.0\n"
-                        "\t\tior 1.5\n\t}\n } // (x)\n// BaseObjects\n#declare Blob =\n"))
+                        "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
+                        "\tinterior { ior 1.5 }\n } // (x)\n// BaseObjects\n#declare Blob =\n"))
         << text;
 }
 

@@ -44,7 +44,7 @@ TEST_F(RayshadeExportTest, HeaderUnitObjectsCameraAmbientDeclarations) {
     EXPECT_NE(std::string::npos,
               text.find(std::string(unit_objects) +
                         "/* Camera definitions. */\nscreen 32 24\neyep 20 -15 10\nlookp 0 0 0\n"
-                        "up 0 0 1\nfov 90 90\nfocaldist 1\n\n"
+                        "up 0 0 1\nfov 90 73.7398\nfocaldist 1\n\n"
                         "light 1 0.5 0 ambient\n\n/* rayshade declarations */\n"));
     camera.defined = 0;
     text = Export("nocamera.ray");

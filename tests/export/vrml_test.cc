@@ -174,7 +174,8 @@ TEST(VRMLViewpoint, OrientationAndFieldOfView) {
         {"default", Vec(0, 0, 1), Vec(0, 0, -1), Vec(1, 0, 0), 90, 90, "0 0 -1 1.5708", "1.5708"},
         {"up y", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, 1, 0), 90, 90, "0 0 1 0", "1.5708"},
         {"up -y", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, -1, 0), 90, 90, "0 0 -1 3.1416", "1.5708"},
-        {"fov", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, 1, 0), 60, 45, "0 0 1 0", "1.0472"},
+        // A browser gives the angle to the shorter side: the smaller one.
+        {"fov", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, 1, 0), 60, 45, "0 0 1 0", "0.7854"},
     };
     for (const ViewCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,9 +429,11 @@ TEST_F(VRMLExportTest, EmptySceneWithUndefinedDefaultCamera) {
     ASSERT_EQ(0u, text.find(head));
     size_t date_end = text.find("\"\n", head.size());
     EXPECT_EQ(head.size() + 24, date_end);
-    EXPECT_EQ("\"\n\t]\n}\n\nGroup { children [\nViewpoint {\n\tposition 0 0 1\n"
+    // No headlight; the ambient light is the scene's (black here).
+    EXPECT_EQ("\"\n\t]\n}\n\nNavigationInfo { headlight FALSE }\n\n"
+              "Group { children [\nViewpoint {\n\tposition 0 0 1\n"
               "\torientation 0 0 -1 1.5708\n\tfieldOfView 1.5708\n}\n"
-              "PointLight { ambientIntensity 1.0 radius 10000.0 intensity 0.0 }\n] }\n",
+              "PointLight { ambientIntensity 0 radius 10000.0 intensity 0.0 }\n] }\n",
               text.substr(date_end));
 }
 
@@ -465,8 +468,8 @@ TEST_F(VRMLExportTest, Lights) {
 
     std::string dir = Light(s.dirlight);
     EXPECT_NE(std::string::npos, dir.find("DirectionalLight {\n"));
-    // From the point one unit along its own -z to its origin.
-    EXPECT_NE(std::string::npos, dir.find("\tdirection 0 0 1\n}\n\n")) << dir;
+    // The way the light travels: from its origin along its own -z.
+    EXPECT_NE(std::string::npos, dir.find("\tdirection 0 0 -1\n}\n\n")) << dir;
     EXPECT_EQ("\n", Light(s.cube));
 }
 
@@ -476,18 +479,18 @@ TEST_F(VRMLExportTest, PrimitiveObjects) {
     s.cylinder->transform.matrix = Diagonal(Vec(1, 1, 1));
     Transform_Instance(s.cylinder, s.cylinder->transform, 1);
     std::string cylinder = Object(s.cylinder);
-    // Open is set without the target text: closed.
+    // Open is set without the target text: open all the same.
     EXPECT_EQ("# Cylinder_1\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
               "\trotation 0.000000 0.000000 1.000000 0.000000\n"
               "\ttranslation 1.000000 2.000000 3.000000\nchildren [\n"
               "Transform { rotation 1 0 0 1.5708\nchildren [\nShape {\n"
               "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
               "\tdiffuseColor 0.5 0 0\n\tspecularColor 0.25 0 0\n\tshininess 0.125\n"
-              "\ttransparency 0\n} }\ngeometry Cylinder {}\n}\n] } ] } \n\n",
+              "\ttransparency 0\n} }\ngeometry Cylinder { bottom FALSE top FALSE }\n}\n] } ] } \n\n",
               cylinder);
-    s.cylinder->attributes->use_target_text = 1;
-    EXPECT_NE(std::string::npos, Object(s.cylinder).find("geometry Cylinder { bottom FALSE top FALSE }\n"));
-    s.cone->attributes->use_target_text = 1;
+    s.cylinder->attributes->open = 0;
+    EXPECT_NE(std::string::npos, Object(s.cylinder).find("geometry Cylinder {}\n"));
+    EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone {}\n"));
     s.cone->attributes->open = 1;
     EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone { bottom FALSE }\n"));
 
