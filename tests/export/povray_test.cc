@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/povray.h"
+#include "export/render_harness.h"
 
 namespace {
 
@@ -243,23 +244,20 @@ TEST_F(POVExportTest, FailedWriteStopsWithPopup) {
     EXPECT_EQ(nullptr, POV_Declared_Transforms);
 }
 
-// povray parses and renders the whole export.
+// povray parses and renders the whole export without a single warning.
 TEST_F(POVExportTest, RealPovrayAcceptsTheFile) {
-    if (access("/usr/bin/povray", X_OK) != 0 && system("command -v povray >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "povray is not installed";
+    if (!Have_Program("povray")) GTEST_SKIP() << "povray is not installed";
     Build_Export_Scene();
     testing::internal::CaptureStderr();
     std::string text = Export("render.pov");
     testing::internal::GetCapturedStderr();
     ASSERT_FALSE(text.empty());
-    std::string path = Fixture_Path("render.pov");
-    std::string image = Fixture_Path("render.png");
-    std::string log = Fixture_Path("render.log");
-    std::string command = "povray +I'" + path + "' +O'" + image +
-                          "' +W32 +H24 -D -GA +FN >'" + log + "' 2>&1";
-    int status = system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status)) << Read_Whole_File(log) << "\n----\n" << text;
+    std::string log;
+    EXPECT_TRUE(Render_Povray(Fixture_Path("render.pov"), Fixture_Path("render.ppm"), 32, 24, &log))
+        << log << "\n----\n" << text;
+    std::vector<std::string> warnings = Povray_Warnings(log);
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings, first: " << warnings[0] << "\n"
+                                  << log;
 }
 
 }  // namespace

@@ -693,6 +693,69 @@ TEST_F(VRMLExportTest, WholeSceneIsReadByTovrmlx3d) {
     EXPECT_EQ(0, outcome) << messages;
 }
 
+TEST_F(VRMLExportTest, FailedWriteIsReported) {
+    Build_Export_Scene();
+    FILE *full = fopen("/dev/full", "w");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    ExportScene scene;
+    Export_Fill_Request(&scene, VRML, main_window.all_instances);
+    testing::internal::CaptureStderr();
+    int result = Export_VRML(full, &scene);
+    std::string err = testing::internal::GetCapturedStderr();
+    fclose(full);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
+
+    ExportFixtureScene s = Build_Export_Scene();
+    testing::internal::CaptureStderr();
+    Export_VRML_Base(s.blob, "/dev/full");
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
+}
+
+// A mirroring transformation never reaches the browser: the object's own
+// geometry is mirrored instead, shared between mirrored objects, and the
+// Transform it stands in keeps a positive determinant.
+TEST_F(VRMLExportTest, MirroredObjectsKeepTheirFacesOutward) {
+    ExportFixtureScene s = Build_Export_Scene();
+    ObjectInstance *twin = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_2");
+    Transform_Instance(twin, With_Matrix(Diagonal(Vec(-1, 1, 1)), Vec(4, 0, 0)), 1);
+    ObjectInstance *third = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_3");
+    Transform_Instance(third, With_Matrix(Diagonal(Vec(1, -2, 1)), Vec(8, 0, 0)), 1);
+    Transform_Instance(s.triangle, With_Matrix(Diagonal(Vec(-1, 1, 1))), 1);
+    std::string text = Export("mirrored.wrl");
+    size_t at = text.find("# Mesh_2\n");
+    ASSERT_NE(std::string::npos, at);
+    std::string twin_text = text.substr(at, text.find("\n\n", at) - at);
+    EXPECT_EQ(std::string::npos, twin_text.find("scale -")) << twin_text;
+    // Its own definition of the mirrored mesh, which the third object uses.
+    EXPECT_NE(std::string::npos, twin_text.find("geometry DEF Wire_Un_")) << twin_text;
+    size_t def = twin_text.find("DEF Wire_Un_") + 4;
+    std::string name = twin_text.substr(def, twin_text.find('\n', def) - def);
+    EXPECT_NE(std::string::npos, text.find("# Mesh_3\n"));
+    EXPECT_NE(std::string::npos, text.find("USE " + name + "\n", text.find("# Mesh_3\n")));
+    // The mirrored cube's first corner: the unit cube's (1, 1, 1) at (-1, 1, 1).
+    Wireframe *mesh = s.mesh->triangulated_wireframes[0];
+    Vector v = mesh->vertices[0];
+    char corner[96];
+    snprintf(corner, sizeof corner, "\t\t%g %g %g\n", -v.x + 0.0, v.y, v.z);
+    EXPECT_NE(std::string::npos, twin_text.find(corner)) << corner;
+    // The triangle's corners are mirrored with it.
+    std::string triangle = text.substr(text.find("# Triangle_1\n"));
+    EXPECT_NE(std::string::npos, triangle.find("point [ 0 0 0 -0.66667 1 0 -1 0 0 ]")) << triangle;
+    std::string messages;
+    std::string path = Fixture_Path("mirrored_castle.wrl");
+    FILE *copy = fopen(path.c_str(), "w");
+    ASSERT_TRUE(copy);
+    std::string renamed = text;
+    for (size_t p = renamed.find("\tlevel [ "); p != std::string::npos; p = renamed.find("\tlevel [ ", p))
+        renamed.replace(p, 7, "\tchildren");
+    fputs(renamed.c_str(), copy);
+    fclose(copy);
+    int outcome = Check_With_Tovrmlx3d(path, &messages);
+    if (outcome >= 0) EXPECT_EQ(0, outcome) << messages;
+}
+
 // ---- the prototype ----
 
 TEST_F(VRMLExportTest, PrototypeOfABase) {
