@@ -420,7 +420,7 @@ int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
 }
 
 int Write_POV_Wireframe(FILE *file, Wireframe *wireframe) {
-    fprintf(file, "union {\n");
+    fprintf(file, wireframe->num_faces == 1 ? "object {\n" : "union {\n");
     for (int32_t f = 0; f < wireframe->num_faces; f++)
         Write_POV_Smooth_Triangle(file, wireframe, &wireframe->faces[f]);
     return fprintf(file, "}\n");
@@ -453,7 +453,12 @@ int Write_POV_Smooth_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
 }
 
 int Write_POV_Aggregate(FILE *file, InstanceList members) {
-    fprintf(file, "union {\n");
+    // POV-Ray warns about a union of one object; an object block holds it
+    // as well.
+    int written = 0;
+    for (InstanceList e = members; e; e = e->next)
+        if (e->instance && e->instance->layer != 1) written++;
+    fprintf(file, written == 1 ? "object {\n" : "union {\n");
     Write_POV_Instances(file, members, NULL);
     return fprintf(file, "}\n");
 }
