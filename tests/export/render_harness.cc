@@ -5,7 +5,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -172,10 +175,20 @@ bool Screenshot_View3dscene(const std::string &wrl, const std::string &bmp, int 
     std::string copy = Copy_For_Castle_Tools(wrl);
     std::string log_path = bmp + ".log";
     remove(bmp.c_str());
+    // One window at a time on the shared display, so that no screenshot
+    // reads pixels another test's window covers.
+#ifdef KIVO_TEST_RUN_DIR
+    std::string lock_path = std::string(KIVO_TEST_RUN_DIR) + "/view3dscene.lock";
+#else
+    std::string lock_path = "view3dscene.lock";
+#endif
+    int lock = open(lock_path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (lock >= 0) flock(lock, LOCK_EX);
     std::string command = "view3dscene '" + copy + "' --geometry " + std::to_string(width) + "x" +
                           std::to_string(height) + " --screenshot 0 '" + bmp + "' >'" + log_path +
                           "' 2>&1";
     int status = Run_Command(command);
+    if (lock >= 0) close(lock);
     *log = Read_All(log_path);
     return status == 0;
 }

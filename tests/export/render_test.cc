@@ -316,9 +316,45 @@ TEST_F(RenderTest, VrmlColoursCompareWithPovray) {
     Hue_Mean(pov, BLUE, a);
     Hue_Mean(vrml, BLUE, b);
     for (int c = 0; c < 3; c++)
-        EXPECT_NEAR(a[c], b[c], 60) << "channel " << c << ": povray " << a[0] << " " << a[1]
+        EXPECT_NEAR(a[c], b[c], 30) << "channel " << c << ": povray " << a[0] << " " << a[1]
                                     << " " << a[2] << ", view3dscene " << b[0] << " " << b[1]
                                     << " " << b[2];
+}
+
+// The one rule for the picture: the horizontal angle spans the image's
+// width; the vertical one follows from the image's shape, and stands as
+// typed only where no shape is known.
+TEST_F(RenderTest, PictureFollowsTheHorizontalAngle) {
+    struct Case {
+        float hfov, vfov;
+        uint16_t width, height;
+        int16_t window_width, window_height;
+        double expected_vfov;
+    } cases[] = {
+        {90, 90, 160, 120, 0, 0, 73.7398},
+        {90, 30, 160, 120, 0, 0, 73.7398},
+        {60, 45, 640, 480, 0, 0, 46.8264},
+        {30, 50, 100, 200, 0, 0, 56.3736},
+        {60, 10, 0, 0, 400, 400, 60},    // the main view's shape
+        {60, 10, 300, 0, 400, 100, 21.7868},
+        {60, 10, 0, 0, 0, 0, 10},        // no shape known
+    };
+    for (const Case &c : cases) {
+        Camera cam;
+        Init_Camera(&cam);
+        cam.hfov = c.hfov;
+        cam.vfov = c.vfov;
+        cam.image_width = c.width;
+        cam.image_height = c.height;
+        main_window.width = c.window_width;
+        main_window.height = c.window_height;
+        double hfov, vfov;
+        Camera_Picture_Fov(&cam, &hfov, &vfov);
+        EXPECT_DOUBLE_EQ(c.hfov, hfov);
+        EXPECT_NEAR(c.expected_vfov, vfov, 1e-4) << c.hfov << " " << c.vfov << " " << c.width
+                                                  << "x" << c.height;
+    }
+    main_window.width = main_window.height = 0;
 }
 
 }  // namespace
