@@ -95,11 +95,11 @@ std::string Make_Valid(int language, const char *name) {
         }
     }
     if (out.empty()) return "unnamed";
-    if (out[0] >= '0' && out[0] <= '9') out.insert(0, language == ID_C ? "id_" : "_");
-    // A leading "_" and a capital or a second "_" is the C library's.
-    if (language == ID_C && out[0] == '_' && out.size() > 1 &&
-        (out[1] == '_' || (out[1] >= 'A' && out[1] <= 'Z')))
-        out.insert(0, "id");
+    // C and Rayshade want a letter first (C leaves a leading "_" to its
+    // library); the others take an "_".
+    int letter_first = language == ID_C || language == ID_RAYSHADE;
+    if (out[0] >= '0' && out[0] <= '9') out.insert(0, letter_first ? "id_" : "_");
+    if (letter_first && out[0] == '_') out.insert(0, "id");
     if (Keywords(language).words.count(out)) out += "_";
     return out;
 }

@@ -21,8 +21,9 @@ enum IdentifierLanguage {
 // The name made into an identifier of the language, in a new string the
 // caller frees. Letters, digits and "_" are kept; every run of other
 // characters (blanks, quotes, "*/", bytes of non-ASCII letters) becomes one
-// "_"; a leading digit gets "_" in front ("id_" in C, where a leading "_" is
-// reserved); a keyword of the language gets "_" appended; an empty or
+// "_"; a leading digit gets "_" in front (in C and Rayshade, which want a
+// letter first, a leading digit gets "id_" and a leading "_" gets "id"); a
+// keyword of the language gets "_" appended; an empty or
 // missing name becomes "unnamed". So "my blob" gives my_blob, "union" gives
 // union_ in POV-Ray, and "W\xc3\xbcrfel*/x" gives W_rfel_x.
 char *Identifier_Valid(int language, const char *name);

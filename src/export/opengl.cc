@@ -268,6 +268,7 @@ void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
     }
     if (!file) return;
     Wireframe *w = base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL;
-    if (!Write_OpenGL(file, w, base->name)) Popup_Error("Write Failed!", NULL, "Error");
+    int ok = Write_OpenGL(file, w, base->name);
+    if (!ok) Popup_Error("Write Failed!", NULL, "Error");
     fclose(file);
 }

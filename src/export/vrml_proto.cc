@@ -74,7 +74,8 @@ void Export_VRML_Base(BaseObject *base, const char *file_name) {
     }
     unsigned char solid = 0, normals = 0;
     Ask_VRML_Options(&solid, &normals);
-    if (!Write_VRML_Prototype(file, base, solid, normals)) Popup_Error("Write Failed!", NULL, "Error");
+    int ok = Write_VRML_Prototype(file, base, solid, normals);
+    if (!ok) Popup_Error("Write Failed!", NULL, "Error");
     fclose(file);
 }
 
