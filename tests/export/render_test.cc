@@ -164,6 +164,12 @@ void Mirrored_Mesh(RenderScene *s) {
     Light_At(Vec(0, -10, 4));
 }
 
+// Nothing but the camera and a light.
+void Empty(RenderScene *) {
+    Set_Camera(Vec(5, -5, 5), 60, 45);
+    Light_At(Vec(5, -5, 7));
+}
+
 struct SceneCase {
     const char *name;
     std::function<void(RenderScene *)> build;
@@ -174,6 +180,7 @@ const SceneCase kScenes[] = {
     {"transforms", Transforms},
     {"awkward_names", Awkward_Names},
     {"mirrored_mesh", Mirrored_Mesh},
+    {"empty", Empty},
 };
 
 class RenderTest : public ExportTest {
