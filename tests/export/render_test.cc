@@ -5,6 +5,9 @@
 // not warn, and lights and surfaces must look alike in both.
 #include "export/export1_fixture.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -254,6 +257,34 @@ TEST_F(RenderTest, VrmlBrowserPutsEveryObjectWhereTheCameraViewShowsIt) {
         Expect_Boxes(s, image, "view3dscene");
     }
     if (!shot) GTEST_SKIP() << "no X display for view3dscene's screenshots";
+}
+
+// The language level and gamma the file declares keep the colours that
+// POV-Ray gives a file without them (its older, uncorrected behaviour).
+TEST_F(RenderTest, PovrayColoursStayAsWithoutTheVersionLine) {
+    if (!Have_Program("povray")) GTEST_SKIP() << "povray is not installed";
+    RenderScene s;
+    Primitives(&s);
+    RenderImage declared, legacy;
+    ASSERT_TRUE(Povray("declared", &declared));
+    std::string text = Read_Whole_File(Fixture_Path("declared.pov"));
+    const std::string header = "#version 3.7;\nglobal_settings { assumed_gamma srgb }\n";
+    size_t at = text.find(header);
+    ASSERT_NE(std::string::npos, at);
+    text.erase(at, header.size());
+    std::string path = Fixture_Path("legacy.pov");
+    FILE *file = fopen(path.c_str(), "w");
+    ASSERT_TRUE(file);
+    fputs(text.c_str(), file);
+    fclose(file);
+    std::string log;
+    ASSERT_TRUE(Render_Povray(path, Fixture_Path("legacy.ppm"), kWidth, kHeight, &log)) << log;
+    ASSERT_TRUE(Read_PPM(Fixture_Path("legacy.ppm"), &legacy));
+    ASSERT_EQ(legacy.rgb.size(), declared.rgb.size());
+    int worst = 0;
+    for (size_t i = 0; i < legacy.rgb.size(); i++)
+        worst = std::max(worst, abs((int)legacy.rgb[i] - (int)declared.rgb[i]));
+    EXPECT_LE(worst, 1);
 }
 
 // A mirrored mesh faces outward and is lit like its twin.
