@@ -24,13 +24,14 @@ struct FanNode {
 
 // Writes the base's level-0 triangulated wireframe to the named file, or,
 // without a name, to a file chosen in the file selector (proposing the
-// base's name with ".c"). Nothing is written when no file could be opened.
+// base's name with ".c"). Nothing is written when no file could be opened;
+// a failed write shows "Write Failed!".
 void Export_OpenGL_Base(BaseObject *base, const char *file_name);
 
 // The whole fragment: a comment header, then per colour group a glColor3f
 // line (none for faces without a colour of their own) and its fans. Sorts
-// the wireframe's faces by colour in place.
-void Write_OpenGL(FILE *file, Wireframe *wireframe, const char *name);
+// the wireframe's faces by colour in place. 0 after a write error.
+int Write_OpenGL(FILE *file, Wireframe *wireframe, const char *name);
 
 // Appends the face to the node of (vertex, normal), making the node when the
 // key is new.

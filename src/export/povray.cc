@@ -9,9 +9,12 @@
 #include <string.h>
 #include <time.h>
 
+#include <string>
+
 #include "app/preferences.h"
 #include "app/specific_dialog.h"
 #include "csg/csg_tree.h"
+#include "export/identifiers.h"
 #include "objects/bezier.h"
 #include "objects/bounds.h"
 #include "objects/density.h"
@@ -21,6 +24,45 @@
 HashTable POV_Declared_Bases = NULL;
 HashTable POV_Declared_Transforms = NULL;
 long POV_Transform_Count = 0;
+
+// The identifiers of the bases declared in the current file.
+static IdentifierTable *pov_names = NULL;
+
+// The names the user's declarations text declares: a base must not take one.
+static void Reserve_Declared_Names(const char *text) {
+    for (const char *p = text; p && (p = strchr(p, '#'));) {
+        p++;
+        while (*p == ' ' || *p == '\t') p++;
+        size_t directive = strncmp(p, "declare", 7) == 0 ? 7 : strncmp(p, "local", 5) == 0 ? 5 : 0;
+        if (!directive) continue;
+        p += directive;
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') p++;
+        const char *start = p;
+        while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
+               *p == '_')
+            p++;
+        if (p > start) Identifier_Reserve(pov_names, std::string(start, p).c_str());
+    }
+}
+
+// The identifier under which the base is declared and referred to. The
+// names the file itself uses are never given out.
+static const char *Base_Identifier(BaseObject *base) {
+    if (!pov_names) {
+        pov_names = Identifier_Table_Create(ID_POVRAY);
+        Identifier_Reserve(pov_names, "ambient_light_level");
+        Identifier_Reserve_Numbered(pov_names, "transform_");
+        Reserve_Declared_Names(Declarations[POVray]);
+    }
+    return Identifier_For(pov_names, base, base->name);
+}
+
+// "// name", the name kept on its line.
+static void Write_Name_Comment(FILE *file, const char *name) {
+    fprintf(file, "// ");
+    Write_Comment_Text(file, COMMENT_LINE, name);
+    fprintf(file, "\n");
+}
 
 static const char transform_macro[] = "(*transform*)";
 static const char attributes_macro[] = "(*attributes*)";
@@ -67,6 +109,8 @@ static void Release_Tables(void) {
     POV_Declared_Bases = NULL;
     POV_Declared_Transforms = NULL;
     POV_Transform_Count = 0;
+    Identifier_Table_Free(pov_names);
+    pov_names = NULL;
 }
 
 static int Fail_Export(void) {
@@ -91,6 +135,10 @@ int Export_POV(FILE *file, ExportScene *scene) {
     if (!localtime_r(&now, &local) || !strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y\n", &local))
         strcpy(when, "\n");
     if (Section_Failed(file, fprintf(file, "// %s\n", when))) return Fail_Export();
+    // The language level, and the colours taken as they are written, as
+    // earlier versions took them.
+    if (Section_Failed(file, fprintf(file, "#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n")))
+        return Fail_Export();
 
     if (Section_Failed(file, Write_POV_Ambient(file, scene->ambient[0], scene->ambient[1],
                                                scene->ambient[2])))
@@ -124,8 +172,12 @@ int Write_POV_Camera(FILE *file, Camera camera) {
     fprintf(file, "\tsky ");
     Write_Vector(file, camera.up);
     fprintf(file, "\tdirection <0, 0, %g>\n", camera.eye_distance);
-    fprintf(file, "\tright <-%g, 0, 0>\n", 2 * camera.eye_distance * tan(camera.hfov * M_PI / 360));
-    fprintf(file, "\tup <0, %g, 0>\n", 2 * camera.eye_distance * tan(camera.vfov * M_PI / 360));
+    // The picture the camera view shows: the vertical angle follows from
+    // the horizontal one and the image's shape.
+    double hfov, vfov;
+    Camera_Picture_Fov(&camera, &hfov, &vfov);
+    fprintf(file, "\tright <-%g, 0, 0>\n", 2 * camera.eye_distance * tan(hfov * M_PI / 360));
+    fprintf(file, "\tup <0, %g, 0>\n", 2 * camera.eye_distance * tan(vfov * M_PI / 360));
     fprintf(file, "\tlook_at ");
     Write_Vector(file, camera.look_at);
     return fprintf(file, "}\n\n");
@@ -245,7 +297,7 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
             continue;
         }
         if (Is_Compound(base)) Declare_POV_Base(file, base);
-        fprintf(file, "// %s\n", instance->name ? instance->name : "");
+        Write_Name_Comment(file, instance->name);
         Write_POV_Object_Head(file, instance);
         Attributes *own = instance->attributes;
         // POV-Ray takes "open" only from cylinders and cones, and only
@@ -293,7 +345,7 @@ int Declare_POV_Base(FILE *file, BaseObject *base) {
     }
 
     fprintf(file, "// BaseObjects\n");
-    fprintf(file, "#declare %s =\n", base->name ? base->name : "");
+    fprintf(file, "#declare %s =\n", Base_Identifier(base));
     if (base->type == csg_obj) {
         // Every leaf on the construction layer: an empty union keeps the
         // declaration (and the objects naming it) readable.
@@ -347,7 +399,7 @@ int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
     if (node->op == LEAF) {
         ObjectInstance *instance = node->instance;
         if (!instance) return 1;
-        fprintf(file, "// %s\n", instance->name ? instance->name : "");
+        Write_Name_Comment(file, instance->name);
         Write_POV_Object_Head(file, instance);
         int is_plane = instance->base && instance->base->type == plane_obj;
         if (is_plane) Write_Plane_Lines(file, instance);
@@ -368,7 +420,7 @@ int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
 }
 
 int Write_POV_Wireframe(FILE *file, Wireframe *wireframe) {
-    fprintf(file, "union {\n");
+    fprintf(file, wireframe->num_faces == 1 ? "object {\n" : "union {\n");
     for (int32_t f = 0; f < wireframe->num_faces; f++)
         Write_POV_Smooth_Triangle(file, wireframe, &wireframe->faces[f]);
     return fprintf(file, "}\n");
@@ -401,7 +453,12 @@ int Write_POV_Smooth_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
 }
 
 int Write_POV_Aggregate(FILE *file, InstanceList members) {
-    fprintf(file, "union {\n");
+    // POV-Ray warns about a union of one object; an object block holds it
+    // as well.
+    int written = 0;
+    for (InstanceList e = members; e; e = e->next)
+        if (e->instance && e->instance->layer != 1) written++;
+    fprintf(file, written == 1 ? "object {\n" : "union {\n");
     Write_POV_Instances(file, members, NULL);
     return fprintf(file, "}\n");
 }
@@ -468,7 +525,7 @@ int Write_POV_Object_Head(FILE *file, ObjectInstance *instance) {
     case csg_obj:
     case wireframe_obj:
     case aggregate_obj:
-        return fprintf(file, "object { %s\n", instance->base->name ? instance->base->name : "");
+        return fprintf(file, "object { %s\n", Base_Identifier(instance->base));
     default: return 1;
     }
 }
@@ -485,7 +542,8 @@ int Write_POV_Texture(FILE *file, Attributes *a) {
     fprintf(file, "\t\tambient ambient_light_level\n");
     fprintf(file, "\t\tspecular %g\n", a->specular);
     fprintf(file, "\t\treflection %g\n", a->reflect);
-    fprintf(file, "\t\trefraction 1.0\n");
-    fprintf(file, "\t\tior %g\n", a->refraction);
-    return fprintf(file, "\t}\n");
+    fprintf(file, "\t}\n");
+    // The index of refraction belongs to the interior; refraction is on
+    // wherever light passes through.
+    return fprintf(file, "\tinterior { ior %g }\n", a->refraction);
 }

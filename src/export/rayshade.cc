@@ -12,6 +12,7 @@
 #include "app/preferences.h"
 #include "app/specific_dialog.h"
 #include "csg/csg_tree.h"
+#include "export/identifiers.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
 #include "objects/merge.h"
@@ -21,6 +22,32 @@ HashTable Rayshade_Declared_Bases = NULL;
 const Transformation Identity_Transformation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
 
 static const char transform_macro[] = "(*transform*)";
+
+// The names of the bases in the current file.
+static IdentifierTable *rayshade_names = NULL;
+
+static const char *Base_Identifier(BaseObject *base) {
+    if (!rayshade_names) {
+        rayshade_names = Identifier_Table_Create(ID_RAYSHADE);
+        Identifier_Reserve(rayshade_names, "my_cylinder");
+        Identifier_Reserve(rayshade_names, "my_cone");
+    }
+    return Identifier_For(rayshade_names, base, base->name);
+}
+
+// "/* name */": a "*/" in the name cannot end the comment.
+static void Write_Name_Comment(FILE *file, const char *name) {
+    fprintf(file, "/* ");
+    Write_Comment_Text(file, COMMENT_BLOCK, name);
+    fprintf(file, " */\n");
+}
+
+static void Release_Tables(void) {
+    if (Rayshade_Declared_Bases) Hash_Free(Rayshade_Declared_Bases);
+    Rayshade_Declared_Bases = NULL;
+    Identifier_Table_Free(rayshade_names);
+    rayshade_names = NULL;
+}
 
 static int Write_Coordinates(FILE *file, Vector v) {
     return fprintf(file, "%1.15g %1.15g %1.15g\n", v.x, v.y, v.z);
@@ -60,15 +87,14 @@ int Rayshade_Grid_Size(int k) {
 static int Failed(FILE *file, int outcome) { return outcome < 0 || ferror(file); }
 
 static int Fail_Export(void) {
-    if (Rayshade_Declared_Bases) Hash_Free(Rayshade_Declared_Bases);
-    Rayshade_Declared_Bases = NULL;
+    Release_Tables();
     Popup_Error("Write Failed!", NULL, "Error");
     return 0;
 }
 
 int Export_Rayshade(FILE *file, ExportScene *scene) {
     time_t now = time(NULL);
-    if (Rayshade_Declared_Bases) Hash_Free(Rayshade_Declared_Bases);
+    Release_Tables();
     Rayshade_Declared_Bases = Hash_Create();
 
     char when[64];
@@ -105,8 +131,7 @@ int Export_Rayshade(FILE *file, ExportScene *scene) {
     if (outcome >= 0 && fflush(file) != 0) outcome = -1;
     if (Failed(file, outcome)) return Fail_Export();
 
-    Hash_Free(Rayshade_Declared_Bases);
-    Rayshade_Declared_Bases = NULL;
+    Release_Tables();
     return 1;
 }
 
@@ -120,7 +145,11 @@ int Write_Rayshade_Camera(FILE *file, Camera camera) {
     Write_Coordinates(file, camera.look_at);
     fprintf(file, "up ");
     Write_Coordinates(file, camera.up);
-    fprintf(file, "fov %g %g\n", camera.hfov, camera.vfov);
+    // The picture the camera view shows: the vertical angle follows from
+    // the horizontal one and the image's shape.
+    double hfov, vfov;
+    Camera_Picture_Fov(&camera, &hfov, &vfov);
+    fprintf(file, "fov %g %g\n", hfov, vfov);
     fprintf(file, "focaldist %g\n", camera.eye_distance);
     return fprintf(file, "\n");
 }
@@ -208,7 +237,7 @@ int Write_Rayshade_List(FILE *file, InstanceList list, Transformation frame,
         }
         if (Is_Compound(base))
             Declare_Rayshade_Base(file, base, Rayshade_Contents_Frame(instance, frame));
-        fprintf(file, "/* %s */\n", instance->name ? instance->name : "");
+        Write_Name_Comment(file, instance->name);
         Write_Rayshade_Object(file, instance, in_effect);
         Write_Rayshade_Transform(file, instance, frame);
         if (own && own->use_target_text && own->target_text[Rayshade])
@@ -242,7 +271,7 @@ int Declare_Rayshade_Base(FILE *file, BaseObject *base, Transformation frame) {
         Predeclare_Member_Bases(file, Members_Of(base), frame);
     }
 
-    fprintf(file, "name %s\n", base->name ? base->name : "");
+    fprintf(file, "name %s\n", Base_Identifier(base));
     Wireframe *mesh = base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL;
     int k = base->type == csg_obj         ? Count_CSG_Leaves(pruned)
             : base->type == wireframe_obj ? (mesh ? mesh->num_faces : 0)
@@ -302,7 +331,7 @@ int Write_Rayshade_CSG_Tree(FILE *file, CSGNode *node) {
         ObjectInstance *instance = node->instance;
         if (!instance) return 1;
         Attributes *own = Export_Own_Attributes(instance);
-        fprintf(file, "/* %s */\n", instance->name ? instance->name : "");
+        Write_Name_Comment(file, instance->name);
         Write_Rayshade_Object(file, instance, own);
         int result = Write_Rayshade_Transform(file, instance, Identity_Transformation);
         if (own && own->use_target_text && own->target_text[Rayshade])
@@ -372,7 +401,7 @@ int Write_Rayshade_Object(FILE *file, ObjectInstance *instance, Attributes *a) {
     case aggregate_obj:
         fprintf(file, "object\n");
         if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, "\t%s\n", instance->base->name ? instance->base->name : "");
+        return fprintf(file, "\t%s\n", Base_Identifier(instance->base));
     default: return 1;
     }
 }
@@ -412,7 +441,7 @@ int Write_Rayshade_Target_Text(FILE *file, ObjectInstance *instance, Transformat
 }
 
 int Write_Rayshade_Alias(FILE *file, ObjectInstance *instance, Transformation frame) {
-    fprintf(file, "/* %s */\n", instance->name ? instance->name : "");
+    Write_Name_Comment(file, instance->name);
     const char *text = Export_Alias(instance, Rayshade);
     if (!text) return 1;
     const size_t length = sizeof(transform_macro) - 1;

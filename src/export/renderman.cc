@@ -11,6 +11,7 @@
 
 #include "app/specific_dialog.h"
 #include "csg/csg_tree.h"
+#include "export/identifiers.h"
 #include "objects/bezier.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
@@ -20,26 +21,13 @@ int RIB_Light_Number = 1;
 
 static const char preview_image[] = "preview.tif";
 
-// A text inside a RIB string: the quote and the backslash are escaped and a
-// line break becomes \n, so that a name cannot end the string early.
 static void Write_RIB_String_Body(FILE *file, const char *text) {
-    for (const char *c = text ? text : ""; *c; c++) {
-        if (*c == '"' || *c == '\\') {
-            fputc('\\', file);
-            fputc(*c, file);
-        } else if (*c == '\n') {
-            fputs("\\n", file);
-        } else {
-            fputc(*c, file);
-        }
-    }
+    Write_String_Text(file, ID_RENDERMAN, text);
 }
 
-// A text after "#": a line break would end the comment and turn the rest of
-// the name into statements.
 static void Write_RIB_Comment(FILE *file, const char *text) {
     fputs("# ", file);
-    for (const char *c = text ? text : ""; *c; c++) fputc(*c == '\n' || *c == '\r' ? ' ' : *c, file);
+    Write_Comment_Text(file, COMMENT_LINE, text);
     fputc('\n', file);
 }
 
@@ -88,10 +76,15 @@ static void Camera_Frame(const Camera &c, Vector *x, Vector *y, Vector *z) {
 
 void Write_RIB_Camera(FILE *file, Camera camera) {
     fprintf(file, "Format %d %d 1\n", (int)camera.image_width, (int)camera.image_height);
-    float fov = camera.hfov < camera.vfov ? camera.hfov : camera.vfov;
-    fprintf(file, "Projection \"perspective\" \"fov\" %g\n", fov);
+    // The picture the camera view shows: the vertical angle follows from the
+    // horizontal one and the image's shape, and RenderMan's angle spans the
+    // shorter side.
+    double hfov, vfov, width, height;
+    Camera_Picture_Fov(&camera, &hfov, &vfov);
+    Camera_Image_Size(&camera, &width, &height);
+    fprintf(file, "Projection \"perspective\" \"fov\" %g\n", hfov < vfov ? hfov : vfov);
     // An image size never set has no ratio; a square frame is the neutral one.
-    double aspect = camera.image_height ? (double)camera.image_width / camera.image_height : 1.0;
+    double aspect = width > 0 && height > 0 ? width / height : 1.0;
     fprintf(file, "FrameAspectRatio %g\n", aspect);
     Vector x, y, z;
     Camera_Frame(camera, &x, &y, &z);
@@ -281,7 +274,8 @@ static void Write_Points(FILE *file, const char *head, ObjectInstance *instance,
 
 static void Write_RIB_Geometry(FILE *file, ObjectInstance *instance, Attributes *a) {
     BaseObject *base = instance->base;
-    int capped = !(a && a->defined && a->use_target_text && a->open);
+    // Open as in every other export: the surface says so, target text or not.
+    int capped = !(a && a->defined && a->open);
     switch (base->type) {
     case cube_obj:
         fprintf(file, "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 "
@@ -384,7 +378,8 @@ int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int 
     const char *image_name = preview_image;
     if (!preview) {
         image_name = Ask_RenderMan_Image_Name(file_name);
-        if (!image_name) return 1;
+        // Nothing written: the file the user chose must stay as it was.
+        if (!image_name) return 0;
     }
     // The widget owns the text; a copy outlives any later change to it.
     char *image = Strdup_Or_Exit(image_name);

@@ -18,7 +18,9 @@ typedef union _XEvent XEvent;
 extern int RIB_Light_Number;
 
 // Asks for the image name, then writes the file (see Write_RenderMan). A
-// cancelled dialog writes nothing and gives 1.
+// cancelled dialog writes nothing and gives 0 without a message, so that a
+// file the user chose is not replaced; a failed write shows "Write Failed!"
+// and gives 0.
 int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview);
 
 // The whole file for the given image name (preview: always "preview.tif").

@@ -10,6 +10,8 @@
 
 #include "app/startup.h"
 #include "edit/quaternion.h"
+#include "export/identifiers.h"
+#include "objects/dialog_utils.h"
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/utils.h"
@@ -208,7 +210,11 @@ void Write_VRML_Viewpoint(FILE *file, const Camera *camera) {
     double angle;
     Quaternion q = Times(q4, q1);
     Quaternion_To_Axis_Angle(&q, &axis, &angle);
-    double fov = (camera->vfov > camera->hfov ? camera->vfov : camera->hfov) * M_PI / 180.0;
+    // A browser spreads the angle over the shorter side of its window: the
+    // smaller angle of the picture the camera view shows.
+    double hfov, vfov;
+    Camera_Picture_Fov(camera, &hfov, &vfov);
+    double fov = (vfov < hfov ? vfov : hfov) * M_PI / 180.0;
 
     fprintf(file, "Viewpoint {\n");
     fprintf(file, "\tposition %1.5g %1.5g %1.5g\n", camera->location.x, camera->location.y,
@@ -239,13 +245,23 @@ static Vector Light_Vertex(ObjectInstance *light, int index) {
     return light->world_vertices[index];
 }
 
-// A text inside a VRML string: quotes and backslashes escaped, and control
-// characters, which a string may not hold, turned into spaces.
-static void Write_String_Body(FILE *file, const char *text) {
-    for (const char *p = text; *p; p++) {
-        if (*p == '"' || *p == '\\') fputc('\\', file);
-        fputc((unsigned char)*p < ' ' ? ' ' : *p, file);
+static void Write_String_Body(FILE *file, const char *text) { Write_String_Text(file, ID_VRML, text); }
+
+// Set while an object is written whose transformation mirrors: its own
+// geometry is then written mirrored in x, under the transformation times
+// that mirror, so that no browser meets a negative determinant (which they
+// light and cull as if the faces were turned inside out).
+static int vrml_mirrored = 0;
+
+// The transformation as written and whether the geometry is mirrored.
+static Transformation Written_Transform(Transformation t, int *mirrored) {
+    *mirrored = MDet(t.matrix) < 0;
+    if (*mirrored) {
+        t.matrix.x.x = -t.matrix.x.x;
+        t.matrix.y.x = -t.matrix.y.x;
+        t.matrix.z.x = -t.matrix.z.x;
     }
+    return t;
 }
 
 void Write_VRML_Light(FILE *file, ObjectInstance *light) {
@@ -292,7 +308,8 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
         break;
     }
     case dirlight_obj: {
-        Vector direction = VSub(Light_Vertex(light, 5), Light_Vertex(light, 0));
+        // The way the light travels: from its origin out along its axis.
+        Vector direction = VSub(Light_Vertex(light, 0), Light_Vertex(light, 5));
         fprintf(file, "DirectionalLight {\n");
         fprintf(file, "\tintensity %g\n", m);
         fprintf(file, "\tcolor %g %g %g\n", r, g, b);
@@ -341,17 +358,16 @@ static void Write_Shape(FILE *file, ObjectInstance *instance) {
 }
 
 void Write_VRML_Object(FILE *file, ObjectInstance *instance) {
-    // A name runs to the end of the comment line; a newline in it would end
-    // the comment early.
     fprintf(file, "# ");
-    for (const char *p = instance->name ? instance->name : ""; *p; p++)
-        fputc(*p == '\n' || *p == '\r' ? ' ' : *p, file);
+    Write_Comment_Text(file, COMMENT_LINE, instance->name);
     fprintf(file, "\n");
     if (Export_Alias(instance, VRML)) {
         Write_VRML_Alias(file, instance);
         return;
     }
-    int n = Write_VRML_Transform(file, instance->transform);
+    int mirrored;
+    int n = Write_VRML_Transform(file, Written_Transform(instance->transform, &mirrored));
+    vrml_mirrored = mirrored;
     int type = Type_Of(instance);
     if (type == cylinder_obj || type == cone_obj) {
         // Their axis is z, VRML's is y.
@@ -365,6 +381,7 @@ void Write_VRML_Object(FILE *file, ObjectInstance *instance) {
         Write_VRML_Compound(file, instance);
     else
         Write_Shape(file, instance);
+    vrml_mirrored = 0;
     for (int i = 0; i < n; i++) fprintf(file, "] } ");
     fprintf(file, "\n\n");
 }
@@ -387,16 +404,24 @@ static void Apply_Torus_Radius(ObjectInstance *instance, Wireframe *w) {
     }
 }
 
-// The instance's own mesh in object coordinates, or NULL.
+// The instance's own mesh in object coordinates (mirrored for a mirroring
+// object), or NULL.
 static Wireframe *Object_Mesh(ObjectInstance *instance) {
     Wireframe *w = Instance_Wireframe(instance, 0);
     if (w) Apply_Torus_Radius(instance, w);
+    if (w && vrml_mirrored) VRML_Mirror_In_Place(w);
     return w;
+}
+
+// A shared mesh as this object writes it.
+static Wireframe *Shared_Mesh(Wireframe *w) {
+    return w && vrml_mirrored ? VRML_Mirrored_Wireframe(w) : w;
 }
 
 void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
     Attributes *a = instance->attributes;
-    int open = a && a->defined && a->use_target_text && a->open;
+    // Open as in every other export: the surface says so, target text or not.
+    int open = a && a->defined && a->open;
     switch (Type_Of(instance)) {
     case cube_obj:
         fprintf(file, "geometry Box {}\n");
@@ -417,7 +442,7 @@ void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
         fprintf(file, "\tcoord Coordinate { point [ ");
         for (int i = 0; patch && i < 3 && i < patch->count; i++) {
             Vector p = patch->control_points[i];
-            fprintf(file, "%1.5g %1.5g %1.5g ", p.x, p.y, p.z);
+            fprintf(file, "%1.5g %1.5g %1.5g ", vrml_mirrored ? -p.x + 0.0 : p.x, p.y, p.z);
         }
         fprintf(file, "] }\n");
         fprintf(file, "coordIndex [ 0, 1, 2, -1 ]\n");
@@ -450,7 +475,7 @@ void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
 void Write_VRML_Compound(FILE *file, ObjectInstance *instance) {
     BaseObject *base = instance->base;
     if (instance->wireframe) {
-        Wireframe *w = Dense_Wireframe(base, Instance_Dense_Level(instance), 1);
+        Wireframe *w = Shared_Mesh(Dense_Wireframe(base, Instance_Dense_Level(instance), 1));
         if (w) Write_VRML_Wireframe(file, w, instance->attributes, 1, 1, 1);
         return;
     }
@@ -458,7 +483,7 @@ void Write_VRML_Compound(FILE *file, ObjectInstance *instance) {
     Wireframe *temporary = Generate_CSG_Wireframe((CSGNode *)base->tree, 0, 0);
     if (!temporary) return;
     instance->wireframe = temporary;
-    Write_VRML_Wireframe(file, temporary, instance->attributes, 1, 1, 1);
+    Write_VRML_Wireframe(file, Shared_Mesh(temporary), instance->attributes, 1, 1, 1);
     // Its address may come back for a later wireframe of this file.
     VRML_Reuse_Forget(temporary);
     Free_Wireframe(temporary);
@@ -472,10 +497,14 @@ void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance) {
         Write_VRML_Compound(file, instance);
         break;
     case csg_obj:
-    case wireframe_obj:
-        Write_VRML_LOD(file, base->triangulated_wireframes, base->max_level + 1, instance->lod,
-                       instance->attributes, 1);
+    case wireframe_obj: {
+        int n = base->max_level + 1;
+        Wireframe **levels = New(Wireframe *, n > 0 ? n : 1);
+        for (int i = 0; i < n; i++) levels[i] = Shared_Mesh(base->triangulated_wireframes[i]);
+        Write_VRML_LOD(file, levels, n, instance->lod, instance->attributes, 1);
+        free(levels);
         break;
+    }
     case torus_obj:
     case bezier_obj: {
         int n = Instance_Dense_Level(instance) + 1;
@@ -564,16 +593,23 @@ int Export_VRML(FILE *file, ExportScene *scene) {
     time_t now = time(NULL);
     VRML_Reuse_Begin();
     Write_VRML_Header(file, scene_file_name, now);
+    // The scene's own lights only: no headlight from the browser.
+    fprintf(file, "NavigationInfo { headlight FALSE }\n\n");
     fprintf(file, "Group { children [\n");
     Write_VRML_Viewpoint(file, &scene->camera);
     if (scene->extra_light) Write_VRML_Light(file, scene->extra_light);
-    fprintf(file, "PointLight { ambientIntensity 1.0 radius 10000.0 intensity 0.0 }\n");
+    // The scene's ambient level, as the other renderers take it.
+    double level = (scene->ambient[0] + scene->ambient[1] + scene->ambient[2]) / 3.0;
+    level = fmax(0.0, fmin(1.0, level));
+    fprintf(file, "PointLight { ambientIntensity %g radius 10000.0 intensity 0.0 }\n", level);
     Write_VRML_Lights(file, scene->instances);
     Write_VRML_Objects(file, scene->instances);
     VRML_Reuse_End();
     int outcome = fprintf(file, "] }\n");
-    // A buffered write may fail after its fprintf returned; the dispatcher
-    // takes any non-zero result for success.
-    if (outcome < 0 || fflush(file) != 0 || ferror(file)) return 0;
-    return outcome;
+    // A buffered write may fail after its fprintf returned.
+    if (outcome < 0 || fflush(file) != 0 || ferror(file)) {
+        Popup_Error("Write Failed!", NULL, "Error");
+        return 0;
+    }
+    return outcome > 0 ? outcome : 1;
 }

@@ -56,8 +56,15 @@ extern HashTable VRML_Reuse_Table;
 // and their copies.
 void VRML_Reuse_Begin(void);
 void VRML_Reuse_End(void);
-// Forgets one wireframe (for a temporary about to be freed).
+// Forgets one wireframe (for a temporary about to be freed), and its
+// mirrored copy.
 void VRML_Reuse_Forget(Wireframe *wireframe);
+// Mirrors the mesh in x in place: vertices and normals, and each face's
+// corners swapped so that its front stays outside.
+void VRML_Mirror_In_Place(Wireframe *wireframe);
+// The mirrored copy of a shared mesh, made at its first use in the file and
+// kept with the reuse table, so mirrored objects share it as a DEF too.
+Wireframe *VRML_Mirrored_Wireframe(Wireframe *wireframe);
 
 void Write_VRML_Appearance(FILE *file, Attributes *attributes);
 void Write_VRML_Face_Set(FILE *file, Wireframe *wireframe, int solid, int normals);
@@ -71,7 +78,8 @@ void Write_VRML_Wireframe(FILE *file, Wireframe *wireframe, Attributes *attribut
 // "#VRML V2.0 utf8" and the WorldInfo node, with a title line when title is
 // not NULL (written as a quoted string, escaped).
 void Write_VRML_Header(FILE *file, const char *title, time_t when);
-// Writes the world; 0 after a write error, else the count of the last write.
+// Writes the world; 0 after a write error (shown as "Write Failed!"), else a
+// positive number.
 int Export_VRML(FILE *file, ExportScene *scene);
 void Write_VRML_Light(FILE *file, ObjectInstance *light);
 void Write_VRML_Lights(FILE *file, InstanceList list);
@@ -87,10 +95,11 @@ void Write_VRML_Alias(FILE *file, ObjectInstance *instance);
 // ---- one base as a prototype ----
 
 // Writes the base as a PROTO to the named file, or to one chosen in the file
-// selector when file_name is NULL. Nothing is reported.
+// selector when file_name is NULL. A failed write shows "Write Failed!".
 void Export_VRML_Base(BaseObject *base, const char *file_name);
-// The part after the file is open and the options are known.
-void Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals);
+// The part after the file is open and the options are known; 0 after a
+// write error.
+int Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals);
 // The name proposed for a base: directory (or working_directory when NULL)
 // "/" name ".wrl", in a new string the caller frees.
 char *VRML_Base_Proposed_Name(const char *directory, const char *working_directory,

@@ -13,8 +13,54 @@
 HashTable VRML_Reuse_Table = NULL;
 // Numbers for the DEF names of the current file.
 static long vrml_name_counter = 0;
+// The mirrored copies of the current file's shared meshes, keyed by the
+// original; the table owns the copies.
+static HashTable vrml_mirrored_copies = NULL;
+
+static void Free_Mirrored_Copies(void) {
+    if (!vrml_mirrored_copies) return;
+    for (HashValue v = Hash_Traverse(vrml_mirrored_copies, 1); v;
+         v = Hash_Traverse(vrml_mirrored_copies, 0))
+        Free_Wireframe((Wireframe *)v);
+    Hash_Free(vrml_mirrored_copies);
+    vrml_mirrored_copies = NULL;
+}
+
+static void Forget_Entry(Wireframe *wireframe) {
+    if (!VRML_Reuse_Table) return;
+    HashValue v = Hash_Get(VRML_Reuse_Table, (HashKey)wireframe);
+    if (v == HASH_NOT_FOUND) return;
+    Hash_Delete(VRML_Reuse_Table, (HashKey)wireframe);
+    VRMLReuseEntry *entry = (VRMLReuseEntry *)v;
+    Free_Wireframe(entry->uncoloured);
+    free(entry);
+}
+
+void VRML_Mirror_In_Place(Wireframe *w) {
+    for (int i = 0; i < w->num_vertices; i++) w->vertices[i].x = -w->vertices[i].x + 0.0;
+    for (int i = 0; i < w->num_vertex_normals; i++)
+        w->vertex_normals[i].x = -w->vertex_normals[i].x + 0.0;
+    for (int f = 0; f < w->num_faces; f++) {
+        Face &face = w->faces[f];
+        if (face.num_vertices < 3) continue;
+        std::swap(face.vertex_indices[0], face.vertex_indices[2]);
+        if (face.normal_indices) std::swap(face.normal_indices[0], face.normal_indices[2]);
+    }
+}
+
+Wireframe *VRML_Mirrored_Wireframe(Wireframe *w) {
+    if (!w) return NULL;
+    if (!vrml_mirrored_copies) vrml_mirrored_copies = Hash_Create();
+    HashValue v = Hash_Get(vrml_mirrored_copies, (HashKey)w);
+    if (v != HASH_NOT_FOUND) return (Wireframe *)v;
+    Wireframe *copy = Copy_Wireframe(w);
+    VRML_Mirror_In_Place(copy);
+    Hash_Insert(vrml_mirrored_copies, (HashKey)w, copy);
+    return copy;
+}
 
 void VRML_Reuse_End(void) {
+    Free_Mirrored_Copies();
     if (!VRML_Reuse_Table) return;
     for (HashValue v = Hash_Traverse(VRML_Reuse_Table, 1); v; v = Hash_Traverse(VRML_Reuse_Table, 0)) {
         VRMLReuseEntry *entry = (VRMLReuseEntry *)v;
@@ -32,13 +78,13 @@ void VRML_Reuse_Begin(void) {
 }
 
 void VRML_Reuse_Forget(Wireframe *wireframe) {
-    if (!VRML_Reuse_Table) return;
-    HashValue v = Hash_Get(VRML_Reuse_Table, (HashKey)wireframe);
+    Forget_Entry(wireframe);
+    if (!vrml_mirrored_copies) return;
+    HashValue v = Hash_Get(vrml_mirrored_copies, (HashKey)wireframe);
     if (v == HASH_NOT_FOUND) return;
-    Hash_Delete(VRML_Reuse_Table, (HashKey)wireframe);
-    VRMLReuseEntry *entry = (VRMLReuseEntry *)v;
-    Free_Wireframe(entry->uncoloured);
-    free(entry);
+    Hash_Delete(vrml_mirrored_copies, (HashKey)wireframe);
+    Forget_Entry((Wireframe *)v);
+    Free_Wireframe((Wireframe *)v);
 }
 
 void Write_VRML_Appearance(FILE *file, Attributes *a) {

@@ -17,6 +17,7 @@
 #include "app/file_select.h"
 #include "app/preferences.h"
 #include "app/startup.h"
+#include "export/identifiers.h"
 #include "export/vrml.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
@@ -39,33 +40,19 @@ char *VRML_Base_Proposed_Name(const char *directory, const char *working_directo
     return result;
 }
 
-// A PROTO name must be a VRML identifier: characters that cannot be in one
-// become underscores, and a leading digit gets one in front.
-static void Write_Identifier(FILE *file, const char *name) {
-    if (!name || !*name) {
-        fputs("_", file);
-        return;
-    }
-    if (*name >= '0' && *name <= '9') fputc('_', file);
-    for (const unsigned char *p = (const unsigned char *)name; *p; p++) {
-        unsigned char c = *p;
-        int bad = c <= ' ' || c == '"' || c == '#' || c == '\'' || c == ',' || c == '.' ||
-                  c == '[' || c == ']' || c == '\\' || c == '{' || c == '}' || c == 0x7f ||
-                  c == '+' || c == '-';
-        fputc(bad ? '_' : c, file);
-    }
-}
-
-void Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals) {
+int Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals) {
     Write_VRML_Header(file, base->name, time(NULL));
-    fprintf(file, "PROTO ");
-    Write_Identifier(file, base->name);
-    fprintf(file, " [] {\n");
+    // The base's name made into a VRML identifier, not a keyword or a
+    // built-in node's name.
+    char *name = Identifier_Valid(ID_VRML, base->name);
+    fprintf(file, "PROTO %s [] {\n", name);
+    free(name);
     VRML_Reuse_Begin();
     Wireframe *w = Dense_Wireframe(base, 0, 1);
     if (w) Define_VRML_Wireframe(file, w, &preferences.default_attributes, 0, solid, normals);
     VRML_Reuse_End();
-    fprintf(file, "}\n");
+    int outcome = fprintf(file, "}\n");
+    return outcome >= 0 && fflush(file) == 0 && !ferror(file);
 }
 
 void Export_VRML_Base(BaseObject *base, const char *file_name) {
@@ -87,7 +74,8 @@ void Export_VRML_Base(BaseObject *base, const char *file_name) {
     }
     unsigned char solid = 0, normals = 0;
     Ask_VRML_Options(&solid, &normals);
-    Write_VRML_Prototype(file, base, solid, normals);
+    int ok = Write_VRML_Prototype(file, base, solid, normals);
+    if (!ok) Popup_Error("Write Failed!", NULL, "Error");
     fclose(file);
 }
 

@@ -93,6 +93,20 @@ void Viewport_To_Camera(const Viewport *viewport, Widget widget, Camera *out,
     out->image_height = (uint16_t)h;
 }
 
+void Camera_Image_Size(const Camera *c, double *width, double *height) {
+    *width = c->image_width ? (double)c->image_width : (double)main_window.width;
+    *height = c->image_height ? (double)c->image_height : (double)main_window.height;
+}
+
+void Camera_Picture_Fov(const Camera *c, double *hfov, double *vfov) {
+    double width, height;
+    Camera_Image_Size(c, &width, &height);
+    *hfov = c->hfov;
+    *vfov = c->vfov;
+    if (width > 0 && height > 0)
+        *vfov = atan(tan(c->hfov * M_PI / 360.0) * height / width) * 360.0 / M_PI;
+}
+
 void Camera_To_Viewport(const Camera *c, Viewport *viewport) {
     Vector from = VSub(c->location, c->look_at);
     viewport->view_from = from;
@@ -101,7 +115,8 @@ void Camera_To_Viewport(const Camera *c, Viewport *viewport) {
     viewport->view_distance = VMod(from) - c->eye_distance;
     viewport->eye_distance = c->eye_distance;
     // The magnification follows the main view whichever window this is for.
-    double width = c->image_width ? (double)c->image_width : (double)main_window.width;
+    double width, height;
+    Camera_Image_Size(c, &width, &height);
     viewport->magnification = width / Camera_Plane_Size(c->eye_distance, c->hfov);
     Build_Viewport(viewport);
 }

@@ -53,6 +53,14 @@ void Viewport_To_Camera(const Viewport *viewport, Widget widget, Camera *out,
 // magnification from the camera and builds it; draw mode and screen size stay.
 // A zero image width takes the main window's current view width.
 void Camera_To_Viewport(const Camera *c, Viewport *viewport);
+// The image size a renderer is to make: the camera's, a zero dimension
+// taken from the main view (and 0 when that is unknown too).
+void Camera_Image_Size(const Camera *c, double *width, double *height);
+// The fields of view (full angles, degrees) of the one picture that the
+// camera view and every export show: the horizontal angle spans the image's
+// width and the vertical one follows from the image's shape, pixels being
+// square. Without a known image shape the camera's vertical angle stands.
+void Camera_Picture_Fov(const Camera *c, double *hfov, double *vfov);
 // Makes the window look through the scene camera; "No camera defined!" when
 // it is not defined.
 void Camera_View(WindowInfo *window);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/povray.h"
+#include "export/render_harness.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST_F(POVExportTest, EmptyRequestInOlderSyntax) {
     size_t time_end = text.find('\n', 27);
     ASSERT_NE(std::string::npos, time_end);
     EXPECT_EQ(26u + 3u + 24u, time_end);
-    EXPECT_EQ("\n#declare ambient_light_level = 0;\n\n// Transformations\n\n\n",
+    EXPECT_EQ("\n#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n"
+              "#declare ambient_light_level = 0;\n\n// Transformations\n\n\n",
               text.substr(time_end + 1));
 }
 
@@ -57,7 +59,7 @@ TEST_F(POVExportTest, AmbientDeclarationsAndCamera) {
                                            "\tsky < 0, 0, 1 >\n"
                                            "\tdirection <0, 0, 1>\n"
                                            "\tright <-2, 0, 0>\n"
-                                           "\tup <0, 2, 0>\n"
+                                           "\tup <0, 1.5, 0>\n"
                                            "\tlook_at < 0, 0, 0 >\n}\n\n"));
     // No camera: no camera section, and nothing else changes.
     camera.defined = 0;
@@ -102,8 +104,8 @@ TEST_F(POVExportTest, PrimitivesAndSurfaces) {
     EXPECT_NE(std::string::npos, cube.find(std::string(matrix) +
                                            "\tpigment\n\t\t{ color red 0.25 green 0.5 blue 0.75 filter 0}\n"
                                            "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
-                                           "\t\tspecular 0.25\n\t\treflection 0.125\n\t\trefraction 1.0\n"
-                                           "\t\tior 1.5\n\t}\n}\n\n"))
+                                           "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
+                                           "\tinterior { ior 1.5 }\n}\n\n"))
         << cube;
     // Undefined attributes: no surface; the plane has no matrix.
     EXPECT_EQ(std::string::npos, Block(text, "Sphere_1").find("pigment"));
@@ -164,8 +166,8 @@ TEST_F(POVExportTest, AliasExpandsBothMacros) {
               text.find("\n\nsphere { <0,0,0>, 0.5 \tmatrix <1, 0, 0, -0, 1, 0, 0, 0, 2.5,  0, -3, 0>\n"
                         " \tpigment\n\t\t{ color red 0.9 green 0.1 blue 0.1 filter 0}\n"
                         "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
-                        "\t\tspecular 0.25\n\t\treflection 0.125\n\t\trefraction 1.0\n"
-                        "\t\tior 1.5\n\t}\n } // (x)\n// BaseObjects\n#declare Blob =\n"))
+                        "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
+                        "\tinterior { ior 1.5 }\n } // (x)\n// BaseObjects\n#declare Blob =\n"))
         << text;
 }
 
@@ -242,23 +244,20 @@ TEST_F(POVExportTest, FailedWriteStopsWithPopup) {
     EXPECT_EQ(nullptr, POV_Declared_Transforms);
 }
 
-// povray parses and renders the whole export.
+// povray parses and renders the whole export without a single warning.
 TEST_F(POVExportTest, RealPovrayAcceptsTheFile) {
-    if (access("/usr/bin/povray", X_OK) != 0 && system("command -v povray >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "povray is not installed";
+    if (!Have_Program("povray")) GTEST_SKIP() << "povray is not installed";
     Build_Export_Scene();
     testing::internal::CaptureStderr();
     std::string text = Export("render.pov");
     testing::internal::GetCapturedStderr();
     ASSERT_FALSE(text.empty());
-    std::string path = Fixture_Path("render.pov");
-    std::string image = Fixture_Path("render.png");
-    std::string log = Fixture_Path("render.log");
-    std::string command = "povray +I'" + path + "' +O'" + image +
-                          "' +W32 +H24 -D -GA +FN >'" + log + "' 2>&1";
-    int status = system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status)) << Read_Whole_File(log) << "\n----\n" << text;
+    std::string log;
+    EXPECT_TRUE(Render_Povray(Fixture_Path("render.pov"), Fixture_Path("render.ppm"), 32, 24, &log))
+        << log << "\n----\n" << text;
+    std::vector<std::string> warnings = Povray_Warnings(log);
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings, first: " << warnings[0] << "\n"
+                                  << log;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(RayshadeExportTest, HeaderUnitObjectsCameraAmbientDeclarations) {
     EXPECT_NE(std::string::npos,
               text.find(std::string(unit_objects) +
                         "/* Camera definitions. */\nscreen 32 24\neyep 20 -15 10\nlookp 0 0 0\n"
-                        "up 0 0 1\nfov 90 90\nfocaldist 1\n\n"
+                        "up 0 0 1\nfov 90 73.7398\nfocaldist 1\n\n"
                         "light 1 0.5 0 ambient\n\n/* rayshade declarations */\n"));
     camera.defined = 0;
     text = Export("nocamera.ray");
@@ -218,6 +218,33 @@ TEST_F(RayshadeExportTest, FailedWriteStopsWithPopup) {
     EXPECT_EQ(0, result);
     EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
     EXPECT_EQ(nullptr, Rayshade_Declared_Bases);
+}
+
+// Names Rayshade would read as something else become identifiers, unique in
+// the file, and referred to the same way; names in comments cannot end them.
+TEST_F(RayshadeExportTest, BaseNamesAreIdentifiersAndCommentsStayClosed) {
+    ExportFixtureScene s = Build_Export_Scene();
+    Replace_String(&s.blob->name, "end */ union");
+    Replace_String(&s.mesh->name, "my_cylinder");
+    Replace_String(&s.group->name, "end_union");
+    Replace_String(&s.cube->name, "a */ b /* c");
+    std::string text = Export();
+    EXPECT_NE(std::string::npos, text.find("name end_union\n"));
+    // Objects refer to the bases by those names (after their surfaces).
+    EXPECT_EQ(1u, Count_Of(text, "\tend_union\n"));
+    EXPECT_NE(std::string::npos, text.find("name my_cylinder_2\n"));
+    EXPECT_EQ(1u, Count_Of(text, "\tmy_cylinder_2\n"));
+    EXPECT_NE(std::string::npos, text.find("name end_union_2\n"));
+    EXPECT_NE(std::string::npos, text.find("/* a * / b / * c */\n"));
+    // Every comment opened is closed once, by its own end: the file's own
+    // comments and the user's texts (aliases, declarations) hold no other.
+    size_t opened = Count_Of(text, "/*"), closed = Count_Of(text, "*/");
+    EXPECT_EQ(opened, closed) << text;
+    for (size_t at = text.find("/*"); at != std::string::npos; at = text.find("/*", at + 2)) {
+        size_t end = text.find("*/", at + 2);
+        ASSERT_NE(std::string::npos, end);
+        EXPECT_EQ(std::string::npos, text.substr(at + 2, end - at - 2).find("/*")) << at;
+    }
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ TEST_F(RenderManExportTest, CameraStatements) {
         uint16_t width, height;
         const char *expected;
     } cases[] = {
+        // The picture of the camera view: 60 degrees across 640 pixels make
+        // 46.8 across 480, whatever the camera's own vertical angle.
         {60, 45, 640, 480,
-         "Format 640 480 1\nProjection \"perspective\" \"fov\" 45\nFrameAspectRatio 1.33333\n"},
+         "Format 640 480 1\nProjection \"perspective\" \"fov\" 46.8264\nFrameAspectRatio 1.33333\n"},
         {30, 50, 100, 200,
          "Format 100 200 1\nProjection \"perspective\" \"fov\" 30\nFrameAspectRatio 0.5\n"},
         {40, 40, 0, 0, "Format 0 0 1\nProjection \"perspective\" \"fov\" 40\nFrameAspectRatio 1\n"},
@@ -254,8 +256,8 @@ TEST_F(RenderManExportTest, PrimitiveGeometry) {
         {"Cube_1", "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 2 3 7 "
                    "6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 ]\n"},
         {"Sphere_1", "Sphere 1 -1 1 360\n"},
-        // Open, but without the target text: still capped.
-        {"Cylinder_1", "Cylinder 1 -1 1 360\nDisk 1 1 360\nDisk -1 1 360\n"},
+        // Open without a target text: open, as in every export.
+        {"Cylinder_1", "Cylinder 1 -1 1 360\n"},
         {"Cone_1", "Translate 0 0 -1\nCone 2 1 360\nDisk 0 1 360\n"},
         {"Triangle_1", "Polygon \"P\" [ 0 0 0 0.666666666666667 1 0 1 0 0 ]\n"},
         {"Plane_1", "Polygon \"P\" [ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ]\n"},
@@ -438,7 +440,8 @@ TEST_F(RenderManExportTest, NoDisplayMeansCancelledAndEmptyFile) {
     Export_Fill_Request(&scene, Renderman, main_window.all_instances);
     int result = 0;
     std::string text = Export_To_Text(&scene, "cancelled.rib", &result);
-    EXPECT_EQ(1, result);
+    // Nothing written, and a result that lets no file be replaced by it.
+    EXPECT_EQ(0, result);
     EXPECT_EQ("", text);
 }
 

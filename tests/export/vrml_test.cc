@@ -174,7 +174,8 @@ TEST(VRMLViewpoint, OrientationAndFieldOfView) {
         {"default", Vec(0, 0, 1), Vec(0, 0, -1), Vec(1, 0, 0), 90, 90, "0 0 -1 1.5708", "1.5708"},
         {"up y", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, 1, 0), 90, 90, "0 0 1 0", "1.5708"},
         {"up -y", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, -1, 0), 90, 90, "0 0 -1 3.1416", "1.5708"},
-        {"fov", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, 1, 0), 60, 45, "0 0 1 0", "1.0472"},
+        // A browser gives the angle to the shorter side: the smaller one.
+        {"fov", Vec(0, 0, 1), Vec(0, 0, -1), Vec(0, 1, 0), 60, 45, "0 0 1 0", "0.7854"},
     };
     for (const ViewCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,9 +429,11 @@ TEST_F(VRMLExportTest, EmptySceneWithUndefinedDefaultCamera) {
     ASSERT_EQ(0u, text.find(head));
     size_t date_end = text.find("\"\n", head.size());
     EXPECT_EQ(head.size() + 24, date_end);
-    EXPECT_EQ("\"\n\t]\n}\n\nGroup { children [\nViewpoint {\n\tposition 0 0 1\n"
+    // No headlight; the ambient light is the scene's (black here).
+    EXPECT_EQ("\"\n\t]\n}\n\nNavigationInfo { headlight FALSE }\n\n"
+              "Group { children [\nViewpoint {\n\tposition 0 0 1\n"
               "\torientation 0 0 -1 1.5708\n\tfieldOfView 1.5708\n}\n"
-              "PointLight { ambientIntensity 1.0 radius 10000.0 intensity 0.0 }\n] }\n",
+              "PointLight { ambientIntensity 0 radius 10000.0 intensity 0.0 }\n] }\n",
               text.substr(date_end));
 }
 
@@ -465,8 +468,8 @@ TEST_F(VRMLExportTest, Lights) {
 
     std::string dir = Light(s.dirlight);
     EXPECT_NE(std::string::npos, dir.find("DirectionalLight {\n"));
-    // From the point one unit along its own -z to its origin.
-    EXPECT_NE(std::string::npos, dir.find("\tdirection 0 0 1\n}\n\n")) << dir;
+    // The way the light travels: from its origin along its own -z.
+    EXPECT_NE(std::string::npos, dir.find("\tdirection 0 0 -1\n}\n\n")) << dir;
     EXPECT_EQ("\n", Light(s.cube));
 }
 
@@ -476,18 +479,18 @@ TEST_F(VRMLExportTest, PrimitiveObjects) {
     s.cylinder->transform.matrix = Diagonal(Vec(1, 1, 1));
     Transform_Instance(s.cylinder, s.cylinder->transform, 1);
     std::string cylinder = Object(s.cylinder);
-    // Open is set without the target text: closed.
+    // Open is set without the target text: open all the same.
     EXPECT_EQ("# Cylinder_1\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
               "\trotation 0.000000 0.000000 1.000000 0.000000\n"
               "\ttranslation 1.000000 2.000000 3.000000\nchildren [\n"
               "Transform { rotation 1 0 0 1.5708\nchildren [\nShape {\n"
               "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
               "\tdiffuseColor 0.5 0 0\n\tspecularColor 0.25 0 0\n\tshininess 0.125\n"
-              "\ttransparency 0\n} }\ngeometry Cylinder {}\n}\n] } ] } \n\n",
+              "\ttransparency 0\n} }\ngeometry Cylinder { bottom FALSE top FALSE }\n}\n] } ] } \n\n",
               cylinder);
-    s.cylinder->attributes->use_target_text = 1;
-    EXPECT_NE(std::string::npos, Object(s.cylinder).find("geometry Cylinder { bottom FALSE top FALSE }\n"));
-    s.cone->attributes->use_target_text = 1;
+    s.cylinder->attributes->open = 0;
+    EXPECT_NE(std::string::npos, Object(s.cylinder).find("geometry Cylinder {}\n"));
+    EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone {}\n"));
     s.cone->attributes->open = 1;
     EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone { bottom FALSE }\n"));
 
@@ -688,6 +691,69 @@ TEST_F(VRMLExportTest, WholeSceneIsReadByTovrmlx3d) {
     int outcome = Check_With_Tovrmlx3d(path, &messages);
     if (outcome < 0) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
     EXPECT_EQ(0, outcome) << messages;
+}
+
+TEST_F(VRMLExportTest, FailedWriteIsReported) {
+    Build_Export_Scene();
+    FILE *full = fopen("/dev/full", "w");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    ExportScene scene;
+    Export_Fill_Request(&scene, VRML, main_window.all_instances);
+    testing::internal::CaptureStderr();
+    int result = Export_VRML(full, &scene);
+    std::string err = testing::internal::GetCapturedStderr();
+    fclose(full);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
+
+    ExportFixtureScene s = Build_Export_Scene();
+    testing::internal::CaptureStderr();
+    Export_VRML_Base(s.blob, "/dev/full");
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
+}
+
+// A mirroring transformation never reaches the browser: the object's own
+// geometry is mirrored instead, shared between mirrored objects, and the
+// Transform it stands in keeps a positive determinant.
+TEST_F(VRMLExportTest, MirroredObjectsKeepTheirFacesOutward) {
+    ExportFixtureScene s = Build_Export_Scene();
+    ObjectInstance *twin = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_2");
+    Transform_Instance(twin, With_Matrix(Diagonal(Vec(-1, 1, 1)), Vec(4, 0, 0)), 1);
+    ObjectInstance *third = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_3");
+    Transform_Instance(third, With_Matrix(Diagonal(Vec(1, -2, 1)), Vec(8, 0, 0)), 1);
+    Transform_Instance(s.triangle, With_Matrix(Diagonal(Vec(-1, 1, 1))), 1);
+    std::string text = Export("mirrored.wrl");
+    size_t at = text.find("# Mesh_2\n");
+    ASSERT_NE(std::string::npos, at);
+    std::string twin_text = text.substr(at, text.find("\n\n", at) - at);
+    EXPECT_EQ(std::string::npos, twin_text.find("scale -")) << twin_text;
+    // Its own definition of the mirrored mesh, which the third object uses.
+    EXPECT_NE(std::string::npos, twin_text.find("geometry DEF Wire_Un_")) << twin_text;
+    size_t def = twin_text.find("DEF Wire_Un_") + 4;
+    std::string name = twin_text.substr(def, twin_text.find('\n', def) - def);
+    EXPECT_NE(std::string::npos, text.find("# Mesh_3\n"));
+    EXPECT_NE(std::string::npos, text.find("USE " + name + "\n", text.find("# Mesh_3\n")));
+    // The mirrored cube's first corner: the unit cube's (1, 1, 1) at (-1, 1, 1).
+    Wireframe *mesh = s.mesh->triangulated_wireframes[0];
+    Vector v = mesh->vertices[0];
+    char corner[96];
+    snprintf(corner, sizeof corner, "\t\t%g %g %g\n", -v.x + 0.0, v.y, v.z);
+    EXPECT_NE(std::string::npos, twin_text.find(corner)) << corner;
+    // The triangle's corners are mirrored with it.
+    std::string triangle = text.substr(text.find("# Triangle_1\n"));
+    EXPECT_NE(std::string::npos, triangle.find("point [ 0 0 0 -0.66667 1 0 -1 0 0 ]")) << triangle;
+    std::string messages;
+    std::string path = Fixture_Path("mirrored_castle.wrl");
+    FILE *copy = fopen(path.c_str(), "w");
+    ASSERT_TRUE(copy);
+    std::string renamed = text;
+    for (size_t p = renamed.find("\tlevel [ "); p != std::string::npos; p = renamed.find("\tlevel [ ", p))
+        renamed.replace(p, 7, "\tchildren");
+    fputs(renamed.c_str(), copy);
+    fclose(copy);
+    int outcome = Check_With_Tovrmlx3d(path, &messages);
+    if (outcome >= 0) EXPECT_EQ(0, outcome) << messages;
 }
 
 // ---- the prototype ----
