@@ -75,6 +75,67 @@ int Weld_Compare(SearchTreeKey node_key, SearchTreeKey key, void *points, int de
     return VComp(held, axis) > VComp(added, axis) ? -1 : 1;
 }
 
+// The weld trees of the last destination appended to. Callers append many
+// sources to one destination with one attribute table, so rebuilding the trees
+// over everything already welded would make a combination quadratic. The
+// trees hold indices, so growing the arrays does not disturb them; they are
+// taken only while the destination still has exactly the vertices and normals
+// the last append left, and inserting those in index order is the very tree a
+// rebuild would give, so welding is unchanged.
+namespace {
+struct WeldTrees {
+    Wireframe *destination;
+    HashTable table;
+    int num_real_vertices;
+    int num_vertex_normals;
+    SearchTreeNode *vertex_tree;
+    SearchTreeNode *normal_tree;
+};
+WeldTrees weld_trees = {NULL, NULL, 0, 0, NULL, NULL};
+
+void Take_Weld_Trees(Wireframe *destination, HashTable table, SearchTreeNode **vertex_tree,
+                     SearchTreeNode **normal_tree) {
+    WeldTrees *kept = &weld_trees;
+    if (kept->destination == destination && kept->table == table &&
+        kept->num_real_vertices == destination->num_real_vertices &&
+        kept->num_vertex_normals == destination->num_vertex_normals) {
+        *vertex_tree = kept->vertex_tree;
+        *normal_tree = kept->normal_tree;
+    } else {
+        Search_Tree_Free(kept->vertex_tree);
+        Search_Tree_Free(kept->normal_tree);
+        for (int i = 0; i < destination->num_real_vertices; i++)
+            Search_Tree_Insert(vertex_tree, i, destination->vertices, Weld_Compare);
+        for (int i = 0; i < destination->num_vertex_normals; i++)
+            Search_Tree_Insert(normal_tree, i, destination->vertex_normals, Weld_Compare);
+    }
+    kept->destination = NULL;
+    kept->vertex_tree = kept->normal_tree = NULL;
+}
+
+void Keep_Weld_Trees(Wireframe *destination, HashTable table, SearchTreeNode *vertex_tree,
+                     SearchTreeNode *normal_tree) {
+    weld_trees.destination = destination;
+    weld_trees.table = table;
+    weld_trees.num_real_vertices = destination->num_real_vertices;
+    weld_trees.num_vertex_normals = destination->num_vertex_normals;
+    weld_trees.vertex_tree = vertex_tree;
+    weld_trees.normal_tree = normal_tree;
+}
+}  // namespace
+
+void Forget_Weld_Trees(void) {
+    Search_Tree_Free(weld_trees.vertex_tree);
+    Search_Tree_Free(weld_trees.normal_tree);
+    weld_trees.destination = NULL;
+    weld_trees.table = NULL;
+    weld_trees.vertex_tree = weld_trees.normal_tree = NULL;
+}
+
+void Forget_Weld_Trees_Of(const Wireframe *destination) {
+    if (destination && weld_trees.destination == destination) Forget_Weld_Trees();
+}
+
 int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *instance, HashTable table) {
     int src_real = source->num_real_vertices;
     int src_normals = source->num_vertex_normals;
@@ -123,10 +184,7 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     for (int i = 0; i < src_all; i++) vertex_map[i] = -1;
 
     SearchTreeNode *vertex_tree = NULL, *normal_tree = NULL;
-    for (int i = 0; i < destination->num_real_vertices; i++)
-        Search_Tree_Insert(&vertex_tree, i, destination->vertices, Weld_Compare);
-    for (int i = 0; i < destination->num_vertex_normals; i++)
-        Search_Tree_Insert(&normal_tree, i, destination->vertex_normals, Weld_Compare);
+    Take_Weld_Trees(destination, table, &vertex_tree, &normal_tree);
 
     // Fetch the object-space geometry into the free space behind the arrays.
     Vector *free_vertices = destination->vertices + first_free;
@@ -166,8 +224,7 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
         normal_map[i] = index;
         if (index == slot) destination->num_vertex_normals++;
     }
-    Search_Tree_Free(vertex_tree);
-    Search_Tree_Free(normal_tree);
+    Keep_Weld_Trees(destination, table, vertex_tree, normal_tree);
     free(fetched_index);
 
     destination->faces = More(destination->faces, Face, face_room);
