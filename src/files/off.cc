@@ -590,7 +590,7 @@ int32_t Find_Or_Add_Pair(SplitMesh *mesh, const Vector &position, const Vector &
         if (Same_Vector(mesh->positions[i], position) && Same_Vector(mesh->normals[i], normal))
             return i;
     if (mesh->count >= mesh->capacity) {
-        mesh->capacity += 50;
+        mesh->capacity = Grow_Capacity(mesh->capacity, mesh->count + 1, 50);
         mesh->positions = More(mesh->positions, Vector, mesh->capacity);
         mesh->normals = More(mesh->normals, Vector, mesh->capacity);
     }
