@@ -25,6 +25,8 @@
 
 #include "app/layers.h"
 #include "app/preferences.h"
+#include "files/defaults.h"
+#include "files/defaults.h"
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_writer.h"
@@ -156,6 +158,33 @@ void Building_Figure() {
     printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1], t[1]);
     Report("build growth exponent, 2,000 -> 20,000 objects", Exponent(t[0], t[1], sizes[0], sizes[1]),
            "<=", 1.1);
+}
+
+// A defaults file holding a 16 MB declaration: read once, against the
+// scanner alone over the same bytes.
+void Defaults_Figure() {
+    const char *name = "big.defaults";
+    FILE *file = fopen(name, "w");
+    fputs("Declare POVray \"", file);
+    std::string line(1023, 'x');
+    line += '\n';
+    for (int i = 0; i < 16 * 1024; i++) fputs(line.c_str(), file);
+    fputs("\"\n", file);
+    fclose(file);
+    std::vector<double> ratios, loads;
+    for (int r = 0; r < 3; r++) {
+        double scan = Scan_Seconds(name);
+        char *path = Strdup_Or_Exit(name);
+        double load = Seconds([&] { Load_Defaults(path); });
+        free(path);
+        ratios.push_back(load / scan);
+        loads.push_back(load);
+    }
+    printf("defaults file with a 16 MB declaration: %.3f s\n", Median(loads));
+    double save = Seconds([&] { Save_Defaults_Into(name, &preferences); });
+    printf("rewriting it: %.3f s\n", save);
+    Report("defaults file with a 16 MB string / scanner alone", Median(ratios), "<=", 1.5);
+    unlink(name);
 }
 
 // ---- welding ----
@@ -337,7 +366,7 @@ void Triangulation_Figures() {
 
 }  // namespace
 
-// With an argument, only the groups whose name holds it: load, build, weld,
+// With an argument, only the groups whose name holds it: load, build, defaults, weld,
 // generators, triangulation.
 int main(int argc, char **argv) {
     const char *only = argc > 1 ? argv[1] : "";
@@ -355,6 +384,7 @@ int main(int argc, char **argv) {
 
     if (strstr("load", only)) Loading_Figures();
     if (strstr("build", only)) Building_Figure();
+    if (strstr("defaults", only)) Defaults_Figure();
     if (strstr("weld", only)) Welding_Figure();
     if (strstr("generators", only)) {
     Generator_Figure("sphere", [](int level) {
