@@ -41,11 +41,13 @@ test: deps
 	xvfb-run $(XVFB_ARGS) ctest --test-dir $(TEST_DIR) --output-on-failure \
 	  --no-tests=error -j $(NPROC) $(CTEST_ARGS)
 
+# The drawing benchmarks need a display: without one they get a virtual one.
 bench: build
 	@set -e; found=0; \
+	if [ -n "$$DISPLAY" ]; then run=""; else run="xvfb-run $(XVFB_ARGS)"; fi; \
 	for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  found=1; echo "== $$b"; "$$b" $(BENCH_ARGS); \
+	  found=1; echo "== $$b"; $$run "$$b" $(BENCH_ARGS); \
 	done; \
 	[ $$found = 1 ] || echo "no benchmarks under bench/"
 

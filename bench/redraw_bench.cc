@@ -5,8 +5,6 @@
 // printed gives both times per iteration and their ratio.
 //
 // Needs an X display; without DISPLAY it says so and exits 0.
-#include <benchmark/benchmark.h>
-
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
@@ -15,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -51,6 +50,47 @@ void Build_Scene() {
     }
 }
 
+double Seconds_Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 100 primitives of every shape at their default density, for the redraw a
+// drag makes when one object moves.
+void Build_Mixed_Scene() {
+    static const ObjectType types[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj,
+                                       plane_obj, triangle_obj, bezier_obj};
+    for (int i = 0; i < 100; i++) {
+        ObjectInstance *o = Create_Instance(base_objects[types[i % 8]], "Mixed");
+        Transformation t;
+        memset(&t, 0, sizeof(t));
+        t.matrix.x.x = t.matrix.y.y = t.matrix.z.z = 0.3;
+        t.displacement = Vec((i % 10 - 4.5) * 0.7, (i / 10 - 4.5) * 0.7, 0);
+        Transform_Instance(o, t, 1);
+        o->flags |= DISPLAYED;
+        Append_Element(&main_window.all_instances, o);
+    }
+}
+
+ObjectInstance *dragged = NULL;
+InstanceList dragged_list = NULL;
+int drag_step = 0;
+
+// One motion step of a drag: the object moves and the view is redrawn with
+// only that object projected again.
+void Drag_Step(void) {
+    Transformation t = dragged->transform;
+    t.displacement.x += (drag_step++ % 2 ? 0.01 : -0.01);
+    Transform_Instance(dragged, t, 1);
+}
+
+double Time_Drag_Redraw() {
+    Drag_Step();
+    auto start = std::chrono::steady_clock::now();
+    Redraw_View(&main_window, dragged_list, REDRAW_PROJECT);
+    XSync(display, False);
+    return Seconds_Since(start);
+}
+
 // The segments the redraw draws: every edge with one end in front of the eye.
 void Collect_Segments() {
     double near_plane = -main_window.viewport.eye_distance;
@@ -67,39 +107,59 @@ void Collect_Segments() {
     }
 }
 
-double Seconds_Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double (*time_redraw)(void) = NULL;
+
+double Time_Full_Redraw() {
+    auto start = std::chrono::steady_clock::now();
+    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    XSync(display, False);
+    return Seconds_Since(start);
 }
 
-void BM_Redraw_View(benchmark::State &state) {
-    double total = 0;
-    long n = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
-        XSync(display, False);
-        total += Seconds_Since(start);
-        n++;
-    }
-    redraw_seconds = n ? total / n : 0;
-    state.counters["edges"] = (double)segments.size();
+// The floor: the same segments in one XDrawSegments call, with the same
+// clear of the pixmap and copy to the window the redraw makes.
+double Time_Bare(Pixmap pixmap) {
+    auto start = std::chrono::steady_clock::now();
+    XFillRectangle(display, pixmap, erase_gc, 0, 0, kWidth, kHeight);
+    XDrawSegments(display, pixmap, object_gc, segments.data(), (int)segments.size());
+    XCopyArea(display, pixmap, XtWindow(main_window.view_widget), object_gc, 0, 0, kWidth, kHeight,
+              0, 0);
+    XSync(display, False);
+    return Seconds_Since(start);
 }
 
-void BM_XDrawSegments(benchmark::State &state) {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Single redraws and single floors alternate, so both see the same machine;
+// the figure is the median over rounds of each round's ratio.
+double Alternating_Ratio(int rounds, int per_round, double *redraw_ms, double *bare_ms,
+                         void (*before_redraw)(void)) {
     Pixmap pixmap = XCreatePixmap(display, XtWindow(main_window.view_widget), kWidth, kHeight,
                                   (unsigned)DefaultDepth(display, DefaultScreen(display)));
-    double total = 0;
-    long n = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        XDrawSegments(display, pixmap, object_gc, segments.data(), (int)segments.size());
-        XSync(display, False);
-        total += Seconds_Since(start);
-        n++;
+    std::vector<double> ratios, redraws, bares;
+    for (int r = 0; r < rounds; r++) {
+        double redraw = 0, bare = 0;
+        for (int i = 0; i < per_round; i++) {
+            if (before_redraw) before_redraw();
+            redraw += time_redraw();
+            bare += Time_Bare(pixmap);
+        }
+        ratios.push_back(redraw / bare);
+        redraws.push_back(redraw / per_round);
+        bares.push_back(bare / per_round);
     }
-    segments_seconds = n ? total / n : 0;
-    state.counters["edges"] = (double)segments.size();
     XFreePixmap(display, pixmap);
+    *redraw_ms = Median(redraws) * 1e3;
+    *bare_ms = Median(bares) * 1e3;
+    return Median(ratios);
+}
+
+void Report(const char *figure, double value, const char *relation, double bound) {
+    bool met = relation[0] == '<' ? value <= bound : value >= bound;
+    printf("%-58s %8.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound, met ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -143,17 +203,29 @@ int main(int argc, char **argv) {
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Collect_Segments();
 
-    benchmark::RegisterBenchmark("BM_Redraw_View/1000_spheres", BM_Redraw_View)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_XDrawSegments/same_edges", BM_XDrawSegments)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    double redraw_ms, bare_ms;
+    time_redraw = Time_Full_Redraw;
+    double ratio = Alternating_Ratio(5, 10, &redraw_ms, &bare_ms, NULL);
+    printf("full redraw of %d level-%d spheres, %zu edges: %.3f ms; one XDrawSegments: %.3f ms\n",
+           kSpheres, kLevel, segments.size(), redraw_ms, bare_ms);
+    Report("full redraw / one XDrawSegments of the same segments", ratio, "<=", 1.2);
 
-    if (redraw_seconds > 0 && segments_seconds > 0)
-        printf("Redraw_View %.3f ms, XDrawSegments %.3f ms for %zu edges: ratio %.2f\n",
-               redraw_seconds * 1e3, segments_seconds * 1e3, segments.size(),
-               redraw_seconds / segments_seconds);
+    while (main_window.all_instances) {
+        InstanceList node = main_window.all_instances;
+        main_window.all_instances = node->next;
+        Free_Instance(Delete_Element(node));
+    }
+    Build_Mixed_Scene();
+    dragged = main_window.all_instances->next->instance;  // a sphere
+    Append_Element(&dragged_list, dragged);
+    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    segments.clear();
+    Collect_Segments();
+    time_redraw = Time_Drag_Redraw;
+    ratio = Alternating_Ratio(5, 200, &redraw_ms, &bare_ms, NULL);
+    printf("drag redraw of 100 mixed primitives, %zu edges: %.1f per second; bare drawing: %.1f per second\n",
+           segments.size(), 1e3 / redraw_ms, 1e3 / bare_ms);
+    Report("drag redraws per second / bare drawings per second", 1.0 / ratio, ">=", 0.8);
+    Free_List(dragged_list);
     return 0;
 }

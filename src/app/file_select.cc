@@ -154,7 +154,7 @@ void Free_Listing(FileListing *listing) {
 // the last entry.
 static void Append_Entry(FileListing *listing, const char *name, int is_directory) {
     if (listing->count + 1 >= listing->capacity) {
-        listing->capacity += 10;
+        listing->capacity = Grow_Capacity(listing->capacity, listing->count + 2, 10);
         listing->entries = More(listing->entries, char *, listing->capacity);
     }
     size_t n = strlen(name);

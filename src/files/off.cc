@@ -585,18 +585,109 @@ int Same_Vector(const Vector &a, const Vector &b) {
            dx * dx + dy * dy + dz * dz < 1e-26;
 }
 
-int32_t Find_Or_Add_Pair(SplitMesh *mesh, const Vector &position, const Vector &normal) {
-    for (int32_t i = 0; i < mesh->count; i++)
-        if (Same_Vector(mesh->positions[i], position) && Same_Vector(mesh->normals[i], normal))
-            return i;
+// Pairs are found through a grid of cells larger than the tolerance, so a
+// match lies in the cell of the position or a neighbour: the 27 cells' pairs
+// are the only candidates, and the lowest matching index is the one a search
+// through all pairs would give. Positions that are not finite match nothing.
+const double kCell = 1e-9;
+
+struct PairGrid {
+    int64_t *cells;    // 3 coordinates per slot
+    int32_t *heads;    // first pair of the slot's cell, -1 for an empty slot
+    int32_t *next;     // per pair: the next pair of its cell
+    uint32_t capacity; // slots, a power of two
+    uint32_t used;
+};
+
+int64_t Cell_Coordinate(double v) {
+    double c = floor(v / kCell);
+    if (c > 4e18) return (int64_t)4e18;
+    if (c < -4e18) return (int64_t)-4e18;
+    return (int64_t)c;
+}
+
+uint32_t Cell_Slot(const PairGrid *grid, const int64_t c[3]) {
+    uint64_t h = (uint64_t)c[0] * UINT64_C(0x9E3779B97F4A7C15);
+    h = (h ^ (h >> 29) ^ (uint64_t)c[1]) * UINT64_C(0xBF58476D1CE4E5B9);
+    h = (h ^ (h >> 32) ^ (uint64_t)c[2]) * UINT64_C(0x94D049BB133111EB);
+    return (uint32_t)(h ^ (h >> 31)) & (grid->capacity - 1);
+}
+
+// The slot holding the cell, or the empty slot where it would go.
+uint32_t Find_Cell(const PairGrid *grid, const int64_t c[3]) {
+    uint32_t i = Cell_Slot(grid, c);
+    while (grid->heads[i] >= 0 &&
+           !(grid->cells[3 * i] == c[0] && grid->cells[3 * i + 1] == c[1] && grid->cells[3 * i + 2] == c[2]))
+        i = (i + 1) & (grid->capacity - 1);
+    return i;
+}
+
+void Grow_Grid(PairGrid *grid) {
+    PairGrid old = *grid;
+    grid->capacity = old.capacity ? old.capacity * 2 : 1024;
+    grid->cells = New(int64_t, 3 * (size_t)grid->capacity);
+    grid->heads = New(int32_t, grid->capacity);
+    for (uint32_t i = 0; i < grid->capacity; i++) grid->heads[i] = -1;
+    for (uint32_t i = 0; i < old.capacity; i++) {
+        if (old.heads[i] < 0) continue;
+        uint32_t j = Find_Cell(grid, old.cells + 3 * i);
+        memcpy(grid->cells + 3 * j, old.cells + 3 * i, 3 * sizeof(int64_t));
+        grid->heads[j] = old.heads[i];
+    }
+    free(old.cells);
+    free(old.heads);
+}
+
+void Free_Grid(PairGrid *grid) {
+    free(grid->cells);
+    free(grid->heads);
+    free(grid->next);
+    memset(grid, 0, sizeof(*grid));
+}
+
+int32_t Find_Or_Add_Pair(SplitMesh *mesh, PairGrid *grid, const Vector &position, const Vector &normal) {
+    bool finite = isfinite(position.x) && isfinite(position.y) && isfinite(position.z);
+    int64_t cell[3] = {0, 0, 0};
+    if (finite) {
+        cell[0] = Cell_Coordinate(position.x);
+        cell[1] = Cell_Coordinate(position.y);
+        cell[2] = Cell_Coordinate(position.z);
+        int32_t best = -1;
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dz = -1; dz <= 1; dz++) {
+                    if (!grid->capacity) continue;
+                    int64_t c[3] = {cell[0] + dx, cell[1] + dy, cell[2] + dz};
+                    uint32_t slot = Find_Cell(grid, c);
+                    for (int32_t i = grid->heads[slot]; i >= 0; i = grid->next[i])
+                        if ((best < 0 || i < best) && Same_Vector(mesh->positions[i], position) &&
+                            Same_Vector(mesh->normals[i], normal))
+                            best = i;
+                }
+        if (best >= 0) return best;
+    }
     if (mesh->count >= mesh->capacity) {
-        mesh->capacity += 50;
+        mesh->capacity = Grow_Capacity(mesh->capacity, mesh->count + 1, 50);
         mesh->positions = More(mesh->positions, Vector, mesh->capacity);
         mesh->normals = More(mesh->normals, Vector, mesh->capacity);
+        grid->next = More(grid->next, int32_t, mesh->capacity);
     }
-    mesh->positions[mesh->count] = position;
-    mesh->normals[mesh->count] = normal;
-    return mesh->count++;
+    int32_t index = mesh->count++;
+    mesh->positions[index] = position;
+    mesh->normals[index] = normal;
+    grid->next[index] = -1;
+    if (finite) {
+        if (2 * (grid->used + 1) > grid->capacity) Grow_Grid(grid);
+        uint32_t slot = Find_Cell(grid, cell);
+        if (grid->heads[slot] < 0) {
+            memcpy(grid->cells + 3 * slot, cell, sizeof(cell));
+            grid->used++;
+        }
+        // Chains run newest first; the search takes the lowest index anyway.
+        grid->next[index] = grid->heads[slot];
+        grid->heads[slot] = index;
+    }
+    return index;
 }
 
 char *Export_Proposal(const char *base_name) {
@@ -636,6 +727,8 @@ int Split_Vertices_By_Normal(Wireframe *wireframe, SplitMesh *mesh) {
     int32_t faces = wireframe->num_faces;
     mesh->corners = New(int32_t *, faces);
     mesh->corner_counts = New(int32_t, faces);
+    PairGrid grid;
+    memset(&grid, 0, sizeof(grid));
     for (int32_t f = 0; f < faces; f++) {
         const Face *face = &wireframe->faces[f];
         int32_t n = face->num_vertices;
@@ -644,16 +737,20 @@ int Split_Vertices_By_Normal(Wireframe *wireframe, SplitMesh *mesh) {
         mesh->num_faces = f + 1;
         for (int32_t c = 0; c < n; c++) {
             int32_t v = face->vertex_indices[c];
-            if (v < 0 || v >= wireframe->num_vertices) return 0;
+            if (v < 0 || v >= wireframe->num_vertices) {
+                Free_Grid(&grid);
+                return 0;
+            }
             // A corner without a usable normal takes its face's.
             Vector normal = face->normal;
             if (face->normal_indices) {
                 int32_t k = face->normal_indices[c];
                 if (k >= 0 && k < wireframe->num_vertex_normals) normal = wireframe->vertex_normals[k];
             }
-            mesh->corners[f][c] = Find_Or_Add_Pair(mesh, wireframe->vertices[v], normal);
+            mesh->corners[f][c] = Find_Or_Add_Pair(mesh, &grid, wireframe->vertices[v], normal);
         }
     }
+    Free_Grid(&grid);
     return 1;
 }
 

@@ -76,7 +76,7 @@ void Set_Wireframe_Base_Menus_Sensitive(int state);
 // ---- export -------------------------------------------------------------
 // A base's faces with every corner referring to one (position, normal) pair.
 struct SplitMesh {
-    Vector *positions;         // count pairs, grown by 50
+    Vector *positions;         // count pairs
     Vector *normals;
     int32_t count;
     int32_t capacity;

@@ -276,6 +276,9 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
         c->num_specs = i + 1;
         if (!Lex_Vector(&s->value, true)) goto fail;
     }
+    // Grown by doubling while read; trimmed so a scene holds no spare room.
+    if (c->num_specs > 0 && capacity > (size_t)c->num_specs)
+        c->specs = More(c->specs, ReferenceSpec, c->num_specs);
     // The array is final now: the pending references may point into it.
     for (int i = 0; i < c->num_specs; i++)
         if (Names_Object(c->specs[i].kind)) Note_Reference(owner, c->specs + i, identities[i]);
@@ -313,6 +316,9 @@ int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *o
                 f->num_constraints = j + 1;
                 if (!ok) goto fail;
             }
+            // The constraints' own records hold no pointer into this array.
+            if (f->num_constraints > 0 && capacity > (size_t)f->num_constraints)
+                f->constraints = More(f->constraints, Constraint, f->num_constraints);
         }
         if (!Lex_Int(&f->state)) goto fail;
     }

@@ -86,7 +86,7 @@ BaseObject *Find_Base_Object(const char *name) {
 void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base) {
     if (!instance || !base) return;
     if (base->num_instances >= base->max_instances) {
-        base->max_instances += BASE_INSTANCES_STEP;
+        base->max_instances = Grow_Capacity(base->max_instances, base->num_instances + 1, BASE_INSTANCES_STEP);
         base->instances = More(base->instances, ObjectInstance *, base->max_instances);
     }
     base->instances[base->num_instances++] = instance;
@@ -107,7 +107,7 @@ void Remove_Instance_From_Base(ObjectInstance *instance) {
 
 void Add_Base_To_Table(BaseObject *base) {
     if (num_base_objects >= max_base_objects) {
-        max_base_objects += BASE_TABLE_STEP;
+        max_base_objects = Grow_Capacity(max_base_objects, num_base_objects + 1, BASE_TABLE_STEP);
         base_objects = More(base_objects, BaseObject *, max_base_objects);
     }
     base_objects[num_base_objects++] = base;

@@ -7,6 +7,62 @@
 
 // ---- instance lists ----
 
+// Appending must not walk the list, yet a list is only a pointer to its first
+// node. A few remembered (first node, last node) pairs make repeated appends
+// to the same lists constant time; every operation here that unlinks or frees
+// a node keeps them true, and nothing outside this file touches the links.
+struct ListEnds {
+    InstanceList head;
+    InstanceList tail;
+};
+enum { NUM_LIST_ENDS = 8 };
+static ListEnds list_ends[NUM_LIST_ENDS];
+static int next_list_end = 0;
+
+static ListEnds *Find_Ends(InstanceList head) {
+    for (int i = 0; i < NUM_LIST_ENDS; i++)
+        if (list_ends[i].head == head) return &list_ends[i];
+    return NULL;
+}
+
+static void Remember_Ends(InstanceList head, InstanceList tail) {
+    ListEnds *ends = Find_Ends(head);
+    if (!ends) {
+        ends = &list_ends[next_list_end];
+        next_list_end = (next_list_end + 1) % NUM_LIST_ENDS;
+    }
+    ends->head = head;
+    ends->tail = tail;
+}
+
+// A node is leaving its list (unlinked or freed).
+static void Forget_Node(InstanceList node) {
+    for (int i = 0; i < NUM_LIST_ENDS; i++) {
+        ListEnds *ends = &list_ends[i];
+        if (!ends->head) continue;
+        if (ends->head == node && ends->tail == node) {
+            ends->head = ends->tail = NULL;
+        } else if (ends->head == node) {
+            // The rest of the chain keeps the same last node.
+            ends->head = node->next;
+            if (!ends->head) ends->tail = NULL;
+        } else if (ends->tail == node) {
+            // Its predecessor is the new last node of the same chain.
+            ends->tail = node->prev;
+            if (!ends->tail) ends->head = NULL;
+        }
+    }
+}
+
+static InstanceList Last_Node(InstanceList head) {
+    ListEnds *ends = Find_Ends(head);
+    // A remembered last node is still in the chain; nodes may have been added
+    // after it, never removed without it being forgotten.
+    InstanceList last = ends && ends->tail ? ends->tail : head;
+    while (last->next) last = last->next;
+    return last;
+}
+
 static InstanceList New_Node(ObjectInstance *instance) {
     InstanceList node = New(InstanceListElmt, 1);
     node->instance = instance;
@@ -20,6 +76,9 @@ void Insert_Element(InstanceList *where, ObjectInstance *instance) {
     InstanceList at = *where;
     if (!at) {
         *where = node;
+        // At the end of a chain: its last node changes.
+        for (int i = 0; i < NUM_LIST_ENDS; i++)
+            if (list_ends[i].tail && &list_ends[i].tail->next == where) list_ends[i].tail = node;
         return;
     }
     node->next = at;
@@ -29,18 +88,21 @@ void Insert_Element(InstanceList *where, ObjectInstance *instance) {
     else
         *where = node;
     at->prev = node;
+    ListEnds *ends = Find_Ends(at);
+    if (ends && !node->prev) ends->head = node;
 }
 
 InstanceList Append_Element(InstanceList *list, ObjectInstance *instance) {
     InstanceList node = New_Node(instance);
     if (!*list) {
         *list = node;
+        Remember_Ends(node, node);
         return node;
     }
-    InstanceList last = *list;
-    while (last->next) last = last->next;
+    InstanceList last = Last_Node(*list);
     last->next = node;
     node->prev = last;
+    Remember_Ends(*list, node);
     return node;
 }
 
@@ -50,14 +112,18 @@ void Merge_Lists(InstanceList *list, InstanceList second) {
         *list = second;
         return;
     }
-    InstanceList last = *list;
-    while (last->next) last = last->next;
+    InstanceList last = Last_Node(*list);
     last->next = second;
     second->prev = last;
+    InstanceList tail = Last_Node(second);
+    ListEnds *ends = Find_Ends(second);
+    if (ends) ends->head = ends->tail = NULL;
+    Remember_Ends(*list, tail);
 }
 
 InstanceList Unlink_Element(InstanceList node) {
     if (!node) return NULL;
+    Forget_Node(node);
     if (node->prev) node->prev->next = node->next;
     if (node->next) node->next->prev = node->prev;
     return node;
@@ -94,6 +160,7 @@ ObjectInstance *Delete_Element(InstanceList node) {
 
 void Free_List(InstanceList list) {
     while (list) {
+        Forget_Node(list);
         InstanceList next = list->next;
         free(list);
         list = next;
@@ -110,14 +177,22 @@ int List_Length(InstanceList list) {
 
 int Hash_Bucket(HashKey key) { return (int)((key % 197) / 2); }
 
+// A grown table spreads keys by a multiplicative hash (addresses share their
+// low bits, so plain remainders would crowd buckets).
+static unsigned int Bucket_Of(const HashTableRec *table, HashKey key) {
+    if (table->num_buckets == HASH_TABLE_SIZE) return (unsigned int)Hash_Bucket(key);
+    uint64_t mixed = (uint64_t)key * UINT64_C(0x9E3779B97F4A7C15);
+    return (unsigned int)((mixed >> 32) % table->num_buckets);
+}
+
 // One traversal cursor for the whole program.
 static HashTable traverse_table = NULL;
-static int traverse_bucket = 0;
+static unsigned int traverse_bucket = 0;
 static HashEntry *traverse_entry = NULL;
 
-static void Traverse_Seek(HashTable table, int from_bucket) {
+static void Traverse_Seek(HashTable table, unsigned int from_bucket) {
     traverse_entry = NULL;
-    for (int b = from_bucket; b < HASH_TABLE_SIZE; b++) {
+    for (unsigned int b = from_bucket; b < table->num_buckets; b++) {
         if (table->buckets[b]) {
             traverse_bucket = b;
             traverse_entry = table->buckets[b];
@@ -128,29 +203,61 @@ static void Traverse_Seek(HashTable table, int from_bucket) {
 
 HashTable Hash_Create(void) {
     HashTable table = New(HashTableRec, 1);
-    for (int b = 0; b < HASH_TABLE_SIZE; b++) table->buckets[b] = NULL;
+    table->num_buckets = HASH_TABLE_SIZE;
+    table->num_entries = 0;
+    table->buckets = New(HashEntry *, HASH_TABLE_SIZE);
+    for (unsigned int b = 0; b < HASH_TABLE_SIZE; b++) table->buckets[b] = NULL;
     return table;
 }
 
+// Chains stay short: past four entries a bucket on average, the table grows
+// about fourfold. Growing ends a traversal of the table (no caller inserts
+// while it traverses).
+static void Grow_Table(HashTable table) {
+    unsigned int old_count = table->num_buckets;
+    HashEntry **old = table->buckets;
+    unsigned int count = old_count * 4 + 1;
+    table->buckets = New(HashEntry *, count);
+    table->num_buckets = count;
+    for (unsigned int b = 0; b < count; b++) table->buckets[b] = NULL;
+    for (unsigned int b = 0; b < old_count; b++) {
+        HashEntry *e = old[b];
+        while (e) {
+            HashEntry *next = e->next;
+            unsigned int nb = Bucket_Of(table, e->key);
+            e->next = table->buckets[nb];
+            table->buckets[nb] = e;
+            e = next;
+        }
+    }
+    free(old);
+    if (traverse_table == table) traverse_table = NULL, traverse_entry = NULL;
+}
+
 void Hash_Insert(HashTable table, HashKey key, HashValue value) {
-    int b = Hash_Bucket(key);
+    unsigned int b = Bucket_Of(table, key);
     for (HashEntry *e = table->buckets[b]; e; e = e->next)
         if (e->key == key) return;  // the first value stays
+    if (table->num_entries >= table->num_buckets * 4) {
+        Grow_Table(table);
+        b = Bucket_Of(table, key);
+    }
     HashEntry *entry = New(HashEntry, 1);
     entry->key = key;
     entry->value = value;
     entry->next = table->buckets[b];
     table->buckets[b] = entry;
+    table->num_entries++;
 }
 
 HashValue Hash_Get(HashTable table, HashKey key) {
-    for (HashEntry *e = table->buckets[Hash_Bucket(key)]; e; e = e->next)
+    for (HashEntry *e = table->buckets[Bucket_Of(table, key)]; e; e = e->next)
         if (e->key == key) return e->value;
     return HASH_NOT_FOUND;
 }
 
 HashValue Hash_Delete(HashTable table, HashKey key) {
-    int b = Hash_Bucket(key);
+    unsigned int b = Bucket_Of(table, key);
     for (HashEntry **link = &table->buckets[b]; *link; link = &(*link)->next) {
         HashEntry *e = *link;
         if (e->key != key) continue;
@@ -164,6 +271,7 @@ HashValue Hash_Delete(HashTable table, HashKey key) {
         *link = e->next;
         HashValue value = e->value;
         free(e);
+        table->num_entries--;
         return value;
     }
     return NULL;
@@ -185,7 +293,7 @@ HashValue Hash_Traverse(HashTable table, int restart) {
 
 void Hash_Free(HashTable table) {
     if (!table) return;
-    for (int b = 0; b < HASH_TABLE_SIZE; b++) {
+    for (unsigned int b = 0; b < table->num_buckets; b++) {
         HashEntry *e = table->buckets[b];
         while (e) {
             HashEntry *next = e->next;
@@ -197,6 +305,7 @@ void Hash_Free(HashTable table) {
         traverse_table = NULL;
         traverse_entry = NULL;
     }
+    free(table->buckets);
     free(table);
 }
 

@@ -37,8 +37,12 @@ struct HashEntry {
     HashValue value;
     HashEntry *next;
 };
+// Starts with HASH_TABLE_SIZE buckets chosen by Hash_Bucket, so small tables
+// keep their order of traversal; a table that fills grows its bucket array.
 struct HashTableRec {
-    HashEntry *buckets[HASH_TABLE_SIZE];
+    HashEntry **buckets;
+    unsigned int num_buckets;
+    unsigned int num_entries;
 };
 typedef HashTableRec *HashTable;
 

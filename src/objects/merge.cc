@@ -75,6 +75,186 @@ int Weld_Compare(SearchTreeKey node_key, SearchTreeKey key, void *points, int de
     return VComp(held, axis) > VComp(added, axis) ? -1 : 1;
 }
 
+// Welding a point: the k-d tree decides, but a point exactly equal to one
+// looked up before needs no walk down it. The tree only grows at its leaves,
+// and a stored point was no match for any node above it, so the walk for an
+// exact copy of a point ends where the walk for that point ended: at the same
+// index. The map remembers every looked-up point's answer; points with a NaN
+// coordinate (never equal to anything) always take the tree.
+namespace {
+
+struct ExactEntry {
+    Vector key;
+    int32_t index;  // -1 for an empty slot
+};
+
+struct Welder {
+    SearchTreeNode *tree;
+    ExactEntry *slots;
+    uint32_t capacity;  // a power of two, or 0
+    uint32_t count;
+};
+
+bool Has_NaN(Vector v) { return v.x != v.x || v.y != v.y || v.z != v.z; }
+
+uint64_t Bits(double d) {
+    d += 0.0;  // -0 and +0 are the same point
+    uint64_t u;
+    memcpy(&u, &d, sizeof(u));
+    return u;
+}
+
+// Coordinates of generated shapes differ mostly in their high bits, so every
+// bit is mixed down before the low ones pick the slot.
+uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
+    z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
+    return z ^ (z >> 31);
+}
+
+uint32_t Slot_Of(Vector v, uint32_t capacity) {
+    uint64_t h = Mix(Bits(v.x));
+    h = Mix(h ^ Bits(v.y));
+    h = Mix(h ^ Bits(v.z));
+    return (uint32_t)h & (capacity - 1);
+}
+
+ExactEntry *Find_Slot(Welder *welder, Vector v) {
+    uint32_t i = Slot_Of(v, welder->capacity);
+    for (;;) {
+        ExactEntry *entry = &welder->slots[i];
+        if (entry->index < 0 || (entry->key.x == v.x && entry->key.y == v.y && entry->key.z == v.z))
+            return entry;
+        i = (i + 1) & (welder->capacity - 1);
+    }
+}
+
+void Grow_Map(Welder *welder) {
+    uint32_t old_capacity = welder->capacity;
+    ExactEntry *old = welder->slots;
+    welder->capacity = old_capacity ? old_capacity * 2 : 64;
+    welder->slots = New(ExactEntry, welder->capacity);
+    for (uint32_t i = 0; i < welder->capacity; i++) welder->slots[i].index = -1;
+    for (uint32_t i = 0; i < old_capacity; i++)
+        if (old[i].index >= 0) *Find_Slot(welder, old[i].key) = old[i];
+    free(old);
+}
+
+// Search_Tree_Insert with Weld_Compare, written out: the same walk and the
+// same new leaf, without a call per node.
+int Weld_Tree_Insert(SearchTreeNode **root, int key, const Vector *points) {
+    SearchTreeNode **link = root;
+    const Vector added = points[key];
+    int axis = 0;
+    while (*link) {
+        const Vector held = points[(*link)->key];
+        if (VEqual(held, added)) return (int)(*link)->key;
+        link = VComp(held, axis) > VComp(added, axis) ? &(*link)->left : &(*link)->right;
+        axis = axis == 2 ? 0 : axis + 1;
+    }
+    SearchTreeNode *node = New(SearchTreeNode, 1);
+    node->key = key;
+    node->left = NULL;
+    node->right = NULL;
+    *link = node;
+    return key;
+}
+
+// The index the point points[slot] welds to (slot itself when it is new).
+int Weld(Welder *welder, int slot, Vector *points) {
+    Vector p = points[slot];
+    if (Has_NaN(p)) return Weld_Tree_Insert(&welder->tree, slot, points);
+    if (2 * (welder->count + 1) > welder->capacity) Grow_Map(welder);
+    ExactEntry *entry = Find_Slot(welder, p);
+    if (entry->index >= 0) return entry->index;
+    int index = Weld_Tree_Insert(&welder->tree, slot, points);
+    entry->key = p;
+    entry->index = index;
+    welder->count++;
+    return index;
+}
+
+void Free_Welder(Welder *welder) {
+    Search_Tree_Free(welder->tree);
+    free(welder->slots);
+    memset(welder, 0, sizeof(*welder));
+}
+
+// The welders of the last destination appended to. Callers append many
+// sources to one destination with one attribute table, so rebuilding the
+// trees over everything already welded would make a combination quadratic.
+// The trees hold indices, so growing the arrays does not disturb them; they
+// are taken only while the destination still has exactly the vertices and
+// normals the last append left, and inserting those in index order is the
+// very tree a rebuild would give, so welding is unchanged.
+// The destination's arrays grow geometrically while it is being built (an
+// exact size per append would copy them whole every time): what was
+// allocated is kept with the welders.
+struct Room {
+    int64_t vertices, normals, faces;
+};
+
+struct KeptWelders {
+    Wireframe *destination;
+    HashTable table;
+    int num_real_vertices;
+    int num_vertex_normals;
+    int num_faces;
+    Welder vertices;
+    Welder normals;
+    Room room;
+};
+KeptWelders kept_welders;
+
+void Take_Welders(Wireframe *destination, HashTable table, Welder *vertices, Welder *normals,
+                  Room *room) {
+    KeptWelders *kept = &kept_welders;
+    if (kept->destination == destination && kept->table == table &&
+        kept->num_real_vertices == destination->num_real_vertices &&
+        kept->num_vertex_normals == destination->num_vertex_normals &&
+        kept->num_faces == destination->num_faces) {
+        *vertices = kept->vertices;
+        *normals = kept->normals;
+        *room = kept->room;
+    } else {
+        // Arrays made elsewhere are taken to be exactly as long as they are full.
+        room->vertices = destination->num_real_vertices;
+        room->normals = destination->num_vertex_normals;
+        room->faces = destination->num_faces;
+        Free_Welder(&kept->vertices);
+        Free_Welder(&kept->normals);
+        memset(vertices, 0, sizeof(*vertices));
+        memset(normals, 0, sizeof(*normals));
+        for (int i = 0; i < destination->num_real_vertices; i++) Weld(vertices, i, destination->vertices);
+        for (int i = 0; i < destination->num_vertex_normals; i++)
+            Weld(normals, i, destination->vertex_normals);
+    }
+    memset(kept, 0, sizeof(*kept));
+}
+
+void Keep_Welders(Wireframe *destination, HashTable table, const Welder *vertices,
+                  const Welder *normals, const Room *room) {
+    kept_welders.num_faces = destination->num_faces;
+    kept_welders.room = *room;
+    kept_welders.destination = destination;
+    kept_welders.table = table;
+    kept_welders.num_real_vertices = destination->num_real_vertices;
+    kept_welders.num_vertex_normals = destination->num_vertex_normals;
+    kept_welders.vertices = *vertices;
+    kept_welders.normals = *normals;
+}
+}  // namespace
+
+void Forget_Weld_Trees(void) {
+    Free_Welder(&kept_welders.vertices);
+    Free_Welder(&kept_welders.normals);
+    memset(&kept_welders, 0, sizeof(kept_welders));
+}
+
+void Forget_Weld_Trees_Of(const Wireframe *destination) {
+    if (destination && kept_welders.destination == destination) Forget_Weld_Trees();
+}
+
 int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *instance, HashTable table) {
     int src_real = source->num_real_vertices;
     int src_normals = source->num_vertex_normals;
@@ -116,17 +296,21 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
 
     int first_free = destination->num_real_vertices;
     int first_free_normal = destination->num_vertex_normals;
-    destination->vertices = More(destination->vertices, Vector, vertex_room);
-    destination->vertex_normals = More(destination->vertex_normals, Vector, normal_room);
+    Welder vertex_welder, normal_welder;
+    Room room;
+    Take_Welders(destination, table, &vertex_welder, &normal_welder, &room);
+    if (vertex_room > room.vertices) {
+        room.vertices = Grow_Capacity((int)room.vertices, (int)vertex_room, 64);
+        destination->vertices = More(destination->vertices, Vector, room.vertices);
+    }
+    if (normal_room > room.normals) {
+        room.normals = Grow_Capacity((int)room.normals, (int)normal_room, 64);
+        destination->vertex_normals = More(destination->vertex_normals, Vector, room.normals);
+    }
     int *vertex_map = New(int, src_all);
     int *normal_map = New(int, src_normals);
     for (int i = 0; i < src_all; i++) vertex_map[i] = -1;
 
-    SearchTreeNode *vertex_tree = NULL, *normal_tree = NULL;
-    for (int i = 0; i < destination->num_real_vertices; i++)
-        Search_Tree_Insert(&vertex_tree, i, destination->vertices, Weld_Compare);
-    for (int i = 0; i < destination->num_vertex_normals; i++)
-        Search_Tree_Insert(&normal_tree, i, destination->vertex_normals, Weld_Compare);
 
     // Fetch the object-space geometry into the free space behind the arrays.
     Vector *free_vertices = destination->vertices + first_free;
@@ -152,7 +336,7 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     for (int i = 0; i < fetched; i++) {
         int slot = destination->num_real_vertices;
         destination->vertices[slot] = Instance_Point_To_World(instance, free_vertices[i]);
-        int index = (int)Search_Tree_Insert(&vertex_tree, slot, destination->vertices, Weld_Compare);
+        int index = Weld(&vertex_welder, slot, destination->vertices);
         vertex_map[fetched_index[i]] = index;
         if (index == slot) {
             destination->num_real_vertices++;
@@ -162,15 +346,16 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     for (int i = 0; i < src_normals; i++) {
         int slot = destination->num_vertex_normals;
         destination->vertex_normals[slot] = Instance_Normal_To_World(instance, free_normals[i]);
-        int index = (int)Search_Tree_Insert(&normal_tree, slot, destination->vertex_normals, Weld_Compare);
+        int index = Weld(&normal_welder, slot, destination->vertex_normals);
         normal_map[i] = index;
         if (index == slot) destination->num_vertex_normals++;
     }
-    Search_Tree_Free(vertex_tree);
-    Search_Tree_Free(normal_tree);
     free(fetched_index);
 
-    destination->faces = More(destination->faces, Face, face_room);
+    if (face_room > room.faces) {
+        room.faces = Grow_Capacity((int)room.faces, (int)face_room, 64);
+        destination->faces = More(destination->faces, Face, room.faces);
+    }
     for (int f = 0; f < src_faces; f++) {
         const Face *from = &source->faces[f];
         Face *to = &destination->faces[destination->num_faces + f];
@@ -186,6 +371,7 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
         to->attributes = Shared_Face_Attributes(destination, from->attributes, instance, table);
     }
     destination->num_faces += src_faces;
+    Keep_Welders(destination, table, &vertex_welder, &normal_welder, &room);
     free(vertex_map);
     free(normal_map);
     return 1;

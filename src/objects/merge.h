@@ -23,6 +23,11 @@ int Weld_Compare(SearchTreeKey node_key, SearchTreeKey key, void *points, int de
 int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *instance,
                      HashTable table);
 
+// Appends keep the destination's weld trees for the next append to it; this
+// drops them (Free_Wireframe calls it for the wireframe they belong to).
+void Forget_Weld_Trees(void);
+void Forget_Weld_Trees_Of(const Wireframe *destination);
+
 // A new polyhedron from a triangulated wireframe, corner order reversed.
 // With with_planes set each triangle gets its plane from the face normal.
 // Returns NULL, with a message on standard error, when a face is not a triangle.

@@ -36,7 +36,7 @@ struct NormalStore {
 // Stores the direction once for the whole wireframe and returns its index.
 int32_t Store_Normal(NormalStore *store, Vector direction) {
     if (store->count == store->capacity) {
-        store->capacity += NORMAL_STEP;
+        store->capacity = Grow_Capacity(store->capacity, store->count + 1, NORMAL_STEP);
         store->normals = More(store->normals, Vector, store->capacity);
     }
     store->normals[store->count] = direction;

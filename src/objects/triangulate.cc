@@ -129,9 +129,38 @@ void Add_Triangle(Wireframe *source, int a, int b, int c, int normal_a, int norm
     result->num_faces++;
 }
 
+// Whether ear cutting would take the ear at the first corner at every step,
+// so that its triangles are the fan from that corner: every corner turns the
+// interior's way by a clear margin and the loop winds once. Removing an ear
+// from such a loop leaves another such loop. Cuts a large convex face (a
+// dense cylinder's cap) in linear time instead of quadratic.
+static bool Is_Convex_Fan(Wireframe *source, const int *loop, int n, int code) {
+    if (code < 0 || code > 5) return false;
+    int u = (code % 3 + 1) % 3, w = (code % 3 + 2) % 3;
+    double side = code <= 2 ? -1.0 : 1.0;
+    double turning = 0;
+    for (int i = 0; i < n; i++) {
+        Vector a = Loop_Point(source, loop, (i + n - 1) % n), b = Loop_Point(source, loop, i),
+               c = Loop_Point(source, loop, (i + 1) % n);
+        double e1u = VComp(b, u) - VComp(a, u), e1w = VComp(b, w) - VComp(a, w);
+        double e2u = VComp(c, u) - VComp(b, u), e2w = VComp(c, w) - VComp(b, w);
+        double cross = side * (e1u * e2w - e1w * e2u);
+        double scale = (fabs(e1u) + fabs(e1w)) * (fabs(e2u) + fabs(e2w));
+        // The same quantity, up to sign, as the ear test's projected area.
+        if (!(cross > 1e-6 * scale) || !(cross > 1e3 * EPSILON)) return false;
+        turning += atan2(cross, e1u * e2u + e1w * e2w);
+    }
+    return turning < 3 * 3.141592653589793;
+}
+
 void Triangulate_Polygon(Wireframe *source, int *vertex_indices, int *normal_indices, int n,
                          Wireframe *result, int code) {
     int *v = vertex_indices, *nrm = normal_indices;
+    if (n > 8 && Is_Convex_Fan(source, v, n, code)) {
+        for (int k = 1; k + 1 < n; k++)
+            Add_Triangle(source, v[0], v[k], v[k + 1], nrm[0], nrm[k], nrm[k + 1], result);
+        return;
+    }
     for (;;) {
         if (n <= 2) return;
         if (n == 3) {
@@ -194,7 +223,8 @@ Wireframe *Triangulate_Wireframe(Wireframe *source) {
         Face *face = &source->faces[f];
         int d = face->num_vertices;
         if ((int64_t)result->num_faces + d - 2 >= room) {
-            room += (((int64_t)d + 8) / 10) * 10;
+            // Geometric growth: appending stays linear overall.
+            room = room * 2 > (int64_t)result->num_faces + d ? room * 2 : (int64_t)result->num_faces + d;
             result->faces = More(result->faces, Face, room);
         }
         int code = Projection_Code(face->normal);

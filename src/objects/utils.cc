@@ -59,6 +59,14 @@ void *Realloc_Array_Or_Exit(void *block, size_t count, size_t size) {
     return Realloc_Or_Exit(block, count * size);
 }
 
+int Grow_Capacity(int current, int needed, int step) {
+    // Small arrays keep their fixed steps; large ones grow by half.
+    int64_t grown = (int64_t)current + (current >= 8 * step ? current / 2 : step);
+    if (grown < needed) grown = needed;
+    if (grown > INT32_MAX) grown = INT32_MAX;
+    return (int)grown;
+}
+
 char *Strdup_Or_Exit(const char *s) {
     if (!s) return NULL;
     size_t len = strlen(s);

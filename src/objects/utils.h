@@ -18,6 +18,12 @@ int Size_Overflows(size_t count, size_t size);
 #define New(type, n) ((type *)Alloc_Array_Or_Exit((size_t)(n), sizeof(type)))
 #define More(block, type, n) ((type *)Realloc_Array_Or_Exit((block), (size_t)(n), sizeof(type)))
 
+// The capacity for an array of current capacity that must hold needed
+// elements: current + step while the array is small (below 8 steps), half as
+// much again past that, so appending n elements costs O(n) in all. At least
+// needed; never past the int range.
+int Grow_Capacity(int current, int needed, int step);
+
 // Private copy of a string in strlen + 2 bytes; NULL gives NULL.
 char *Strdup_Or_Exit(const char *s);
 

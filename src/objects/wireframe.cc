@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app/attributes.h"
+#include "objects/merge.h"
 #include "objects/utils.h"
 
 // Lists grow this many entries at a time: a vertex rarely has many
@@ -165,6 +166,7 @@ Wireframe *Copy_Wireframe(const Wireframe *source) {
 
 void Free_Wireframe(Wireframe *wireframe) {
     if (!wireframe) return;
+    Forget_Weld_Trees_Of(wireframe);
     free(wireframe->vertices);
     free(wireframe->vertex_normals);
     if (wireframe->attributes) {

@@ -97,9 +97,43 @@ void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_verti
     }
 }
 
+// Edges go to the server in XDrawSegments requests rather than one
+// XDrawLine call each (Xlib takes its display lock for every call). Runs of
+// one GC on one drawable are gathered and sent in order, so the picture is
+// exactly the one single lines would draw; Xlib splits a long array into
+// requests of the largest size the server takes.
+enum { SEGMENT_BATCH = 16384 };
+static XSegment segment_batch[SEGMENT_BATCH];
+static int num_batched = 0;
+static Display *batch_display = NULL;
+static Drawable batch_drawable = 0;
+static GC batch_gc = NULL;
+
+static void Flush_Segments(void) {
+    if (num_batched > 0) XDrawSegments(batch_display, batch_drawable, batch_gc, segment_batch, num_batched);
+    num_batched = 0;
+}
+
+static inline void Batch_Segment(Display *display, Drawable drawable, GC gc, short x1, short y1,
+                                 short x2, short y2) {
+    if (gc != batch_gc || drawable != batch_drawable || display != batch_display ||
+        num_batched == SEGMENT_BATCH) {
+        Flush_Segments();
+        batch_display = display;
+        batch_drawable = drawable;
+        batch_gc = gc;
+    }
+    XSegment &segment = segment_batch[num_batched++];
+    segment.x1 = x1;
+    segment.y1 = y1;
+    segment.x2 = x2;
+    segment.y2 = y2;
+}
+
 // Walks the edge table; pass 0 draws every edge with front_gc, 1 only the
 // marked ones, 2 the marked ones with front_gc and the others with back_gc.
-static void Draw_Edges(Display *display, Drawable drawable, GC front_gc, GC back_gc,
+// The edges stay batched: callers flush before anything else is drawn.
+static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC back_gc,
                        Wireframe *wireframe, ViewVertex *vertices, Viewport *viewport, int pass) {
     if (!wireframe || !wireframe->edges || !vertices) return;
     double near_plane = -viewport->eye_distance;
@@ -115,10 +149,16 @@ static void Draw_Edges(Display *display, Drawable drawable, GC front_gc, GC back
             if (!(vertices[i].view.z > near_plane || vertices[j].view.z > near_plane)) continue;
             vertices[i].visible = 1;
             vertices[j].visible = 1;
-            XDrawLine(display, drawable, gc, vertices[i].sx, vertices[i].sy, vertices[j].sx,
-                      vertices[j].sy);
+            Batch_Segment(display, drawable, gc, vertices[i].sx, vertices[i].sy, vertices[j].sx,
+                          vertices[j].sy);
         }
     }
+}
+
+static void Draw_Edges(Display *display, Drawable drawable, GC front_gc, GC back_gc,
+                       Wireframe *wireframe, ViewVertex *vertices, Viewport *viewport, int pass) {
+    Batch_Edges(display, drawable, front_gc, back_gc, wireframe, vertices, viewport, pass);
+    Flush_Segments();
 }
 
 void Draw_Wireframe(Display *display, Drawable drawable, GC gc, Wireframe *wireframe,
@@ -246,6 +286,18 @@ int Object_Edge_Pass(const ObjectInstance *object, int draw_mode, int flags) {
         return PASS_FRONT;
     if (draw_mode == DRAW_DASHED || draw_mode == DRAW_CULLED) return PASS_DASHED;
     return PASS_ALL;
+}
+
+// Batches the object's edges without flushing them.
+static void Batch_Object_Edges(Display *display, Drawable drawable, ObjectInstance *object,
+                               int pass, GC front, GC back, Viewport *viewport) {
+    Wireframe *wireframe = object->wireframe;
+    if (!wireframe || !wireframe->edges) return;
+    if (pass == PASS_FRONT || pass == PASS_DASHED)
+        Mark_Front_Edges(wireframe, wireframe->edges, object->world_vertices, object->face_normals,
+                         viewport);
+    Batch_Edges(display, drawable, front, back, wireframe, object->view_vertices, viewport,
+                pass == PASS_FRONT ? 1 : pass == PASS_DASHED ? 2 : 0);
 }
 
 static void Draw_Object_Edges(Display *display, Drawable drawable, ObjectInstance *object,
@@ -377,15 +429,18 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
         for (int i = 0; i < object->num_real_vertices; i++) object->view_vertices[i].visible = 0;
         for (int i = object->num_real_vertices; i < object->num_vertices; i++)
             object->view_vertices[i].visible = object->view_vertices[i].view.z > near_plane;
-        Draw_Object_Edges(display, window->pixmap, object,
-                          Object_Edge_Pass(object, window->viewport.draw_mode, flags),
-                          Style_GC(front), Style_GC(back), &window->viewport);
+        Batch_Object_Edges(display, window->pixmap, object,
+                           Object_Edge_Pass(object, window->viewport.draw_mode, flags),
+                           Style_GC(front), Style_GC(back), &window->viewport);
         if (object->base && object->base->type == light_obj && object->num_vertices > 0) {
+            Flush_Segments();
             const ViewVertex &centre = object->view_vertices[object->num_vertices - 1];
             Fill_Disc(display, window->pixmap, light_gc, centre.sx, centre.sy,
                       app_resources.lightPointRadius);
         }
     }
+
+    Flush_Segments();
 
     if (edit) {
         Draw_Edit_Instance(window, flags, edit, 0);

@@ -438,6 +438,38 @@ TEST_F(OFFTest, SplittingGivesOneVertexPerPositionAndNormal) {
     Free_Wireframe(w);
 }
 
+// Pairs are matched within the tolerance wherever they lie, also on both
+// sides of the lookup grid's cell walls, and the lowest matching pair wins,
+// as a search through every pair would have it.
+TEST_F(OFFTest, SplittingMatchesPairsWithinTheToleranceAcrossCells) {
+    const double wall = 3e-9;  // a multiple of the grid's cell
+    const std::vector<Vector> points = {
+        Vec(wall - 4e-14, 0, 0), Vec(wall + 4e-14, 0, 0),  // one point within the tolerance
+        Vec(wall + 4e-14, 1, 0), Vec(wall - 4e-14, 1, 0),  // again, the other order
+        Vec(wall + 2e-13, 2, 0), Vec(wall, 2, 0),          // two points
+        Vec(1e300, 0, 0),        Vec(1e300, 0, 0),         // huge but equal
+        Vec(NAN, 0, 0),          Vec(NAN, 0, 0),           // never equal
+    };
+    int n = (int)points.size();
+    Wireframe *w = Unit_Wireframe_New(n + 1, n, 1, n / 2);
+    for (int i = 0; i < n; i++) w->vertices[i] = points[i];
+    w->vertices[n] = Vec(0, 0, 0);
+    w->vertex_normals[0] = Vec(0, 0, 1);
+    for (int f = 0; f < n / 2; f++) {
+        int32_t corners[2] = {2 * f, 2 * f + 1}, normals[2] = {0, 0};
+        Unit_Wireframe_Face(w, f, 2, corners, normals, 0);
+    }
+    SplitMesh mesh;
+    memset(&mesh, 0, sizeof(mesh));
+    ASSERT_EQ(Split_Vertices_By_Normal(w, &mesh), 1);
+    const std::vector<std::vector<int>> expected = {{0, 0}, {1, 1}, {2, 3}, {4, 4}, {5, 6}};
+    for (int f = 0; f < n / 2; f++)
+        EXPECT_EQ(std::vector<int>(mesh.corners[f], mesh.corners[f] + 2), expected[f]) << "face " << f;
+    EXPECT_EQ(mesh.count, 7);
+    Free_Split_Mesh(&mesh);
+    Free_Wireframe(w);
+}
+
 TEST_F(OFFTest, ExportedBaseReadsBackAsTheSameMesh) {
     BaseObject *base = Add_Wireframe_Base("Box", Cube_Base_Wireframe(), NULL, 0);
     ASSERT_NE(base, nullptr);

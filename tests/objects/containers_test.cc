@@ -219,6 +219,75 @@ TEST(HashTable, DeletingTheEntryUnderTheCursorKeepsTheTraversalSound) {
     Hash_Free(t);
 }
 
+// Many keys: the table grows, yet every key is found, deleted once, and a
+// traversal visits each remaining value exactly once.
+TEST(HashTable, AGrowingTableKeepsEveryEntry) {
+    const int n = 50000;
+    std::vector<int> values(n);
+    HashTable t = Hash_Create();
+    for (int i = 0; i < n; i++) Hash_Insert(t, (HashKey)(i * 8 + 0x10000), &values[i]);
+    for (int i = 0; i < n; i++) ASSERT_EQ(&values[i], Hash_Get(t, (HashKey)(i * 8 + 0x10000)));
+    for (int i = 0; i < n; i += 2) ASSERT_EQ(&values[i], Hash_Delete(t, (HashKey)(i * 8 + 0x10000)));
+    std::set<void *> seen;
+    int visits = 0;
+    for (void *x = Hash_Traverse(t, 1); x; x = Hash_Traverse(t, 0)) {
+        seen.insert(x);
+        visits++;
+    }
+    EXPECT_EQ(n / 2, visits);
+    EXPECT_EQ((size_t)(n / 2), seen.size());
+    for (int i = 0; i < n; i++)
+        EXPECT_EQ(i % 2 ? (void *)&values[i] : HASH_NOT_FOUND, Hash_Get(t, (HashKey)(i * 8 + 0x10000)));
+    Hash_Free(t);
+}
+
+// Appends reach the end in constant time through remembered last nodes; every
+// other operation must keep those true. A random mix is checked against a
+// model after each step.
+TEST(InstanceList, RandomMixOfOperationsKeepsListsConsistent) {
+    srand(7);
+    const int kLists = 12;  // more than are remembered at once
+    InstanceList lists[kLists] = {};
+    std::vector<ObjectInstance *> model[kLists];
+    for (int step = 0; step < 20000; step++) {
+        int l = rand() % kLists;
+        ObjectInstance *item = Obj(rand() % 16);
+        int op = rand() % 7;
+        std::vector<ObjectInstance *> &m = model[l];
+        if (op <= 2) {
+            Append_Element(&lists[l], item);
+            m.push_back(item);
+        } else if (op == 3) {
+            Insert_Element(&lists[l], item);
+            m.insert(m.begin(), item);
+        } else if (op == 4 && !m.empty()) {
+            // Delete a random node; the head moves when it goes.
+            int at = rand() % (int)m.size();
+            InstanceList node = lists[l];
+            for (int k = 0; k < at; k++) node = node->next;
+            if (node == lists[l]) lists[l] = node->next;
+            Delete_Element(node);
+            m.erase(m.begin() + at);
+        } else if (op == 5) {
+            int other = rand() % kLists;
+            if (other == l) continue;
+            Merge_Lists(&lists[l], lists[other]);
+            m.insert(m.end(), model[other].begin(), model[other].end());
+            lists[other] = NULL;
+            model[other].clear();
+        } else if (op == 6 && rand() % 20 == 0) {
+            Free_List(lists[l]);
+            lists[l] = NULL;
+            m.clear();
+        }
+        ASSERT_EQ(m, Contents(lists[l])) << "step " << step;
+    }
+    for (int l = 0; l < kLists; l++) {
+        EXPECT_EQ(model[l], Contents(lists[l]));
+        Free_List(lists[l]);
+    }
+}
+
 // Orders integer keys; counts the calls and records depths.
 struct TreeLog {
     std::vector<int> depths;

@@ -169,6 +169,50 @@ TEST(AppendWireframe, CubesSideBySideShareTheirCommonCorners) {
     Free_Wireframe(cube);
 }
 
+// The weld trees kept between appends must give the very welding a fresh
+// combination gives, also when two destinations are built in turn, one is
+// changed between appends, or freed and another takes its place.
+TEST(AppendWireframe, InterleavedCombinationsWeldAsSeparateOnes) {
+    Wireframe *cube = Cube_Base_Wireframe();
+    const int n = 27;
+    std::vector<TestInstance> inst(n);
+    for (int i = 0; i < n; i++)
+        Init_Instance(&inst[i], cube_obj, cube, cube,
+                      Placed(MIdentity(), Vec(2.0 * (i % 3), 2.0 * (i / 3 % 3), 2.0 * (i / 9))), NULL);
+
+    Wireframe *alone = Empty_Wireframe();
+    HashTable alone_table = Hash_Create();
+    for (int i = 0; i < n; i++) ASSERT_TRUE(Append_Wireframe(alone, cube, &inst[i].instance, alone_table));
+    EXPECT_EQ(64, alone->num_real_vertices);
+
+    Wireframe *first = Empty_Wireframe(), *second = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    for (int i = 0; i < n; i++) {
+        ASSERT_TRUE(Append_Wireframe(first, cube, &inst[i].instance, table));
+        ASSERT_TRUE(Append_Wireframe(second, cube, &inst[n - 1 - i].instance, table));
+    }
+    ASSERT_EQ(alone->num_real_vertices, first->num_real_vertices);
+    ASSERT_EQ(alone->num_faces, first->num_faces);
+    for (int v = 0; v < alone->num_real_vertices; v++) Expect_Near(alone->vertices[v], first->vertices[v], 0);
+    for (int f = 0; f < alone->num_faces; f++)
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(alone->faces[f].vertex_indices[k], first->faces[f].vertex_indices[k]);
+    EXPECT_EQ(64, second->num_real_vertices);
+
+    // A destination freed and a new one in its place starts afresh.
+    Free_Wireframe(first);
+    Wireframe *again = Empty_Wireframe();
+    for (int i = 0; i < n; i++) ASSERT_TRUE(Append_Wireframe(again, cube, &inst[i].instance, table));
+    EXPECT_EQ(64, again->num_real_vertices);
+
+    Hash_Free(table);
+    Hash_Free(alone_table);
+    Free_Wireframe(again);
+    Free_Wireframe(second);
+    Free_Wireframe(alone);
+    Free_Wireframe(cube);
+}
+
 TEST(AppendWireframe, NormalsAndPointsGoToTheWorld) {
     Wireframe *cube = Cube_Base_Wireframe();
     Matrix m = Rotate_Z_90();

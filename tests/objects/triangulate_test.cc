@@ -2,6 +2,7 @@
 // convex faces, concave and degenerate faces, what the copy carries over.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/attributes.h"
+#include "objects/dense_wireframes.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
 #include "objects/utils.h"
@@ -232,4 +234,103 @@ TEST(TriangulateWireframe, SegmentTests) {
     EXPECT_TRUE(Projected_Between(Vec(0, 0, 0), Vec(2, 0, 0), Vec(1, 0, 0), 2));
     EXPECT_FALSE(Projected_Between(Vec(0, 0, 0), Vec(0, 2, 0), Vec(0, 3, 0), 2));
     EXPECT_EQ(Projected_Area2(a, b, up, 7), 0.0);
+}
+
+namespace {
+
+// Ear cutting as the triangulation does it for any face: the first ear from
+// the start of the loop, again and again. The reference for large faces,
+// which are cut faster when the result is known to be the same.
+std::vector<Tri> Ear_Cut_Reference(Wireframe *w) {
+    const Face &face = w->faces[0];
+    std::vector<int> loop(face.vertex_indices, face.vertex_indices + face.num_vertices);
+    int code = Projection_Code(face.normal);
+    std::vector<Tri> out;
+    while (loop.size() > 3) {
+        int n = (int)loop.size(), ear = -1;
+        for (int i = 0; i < n && ear < 0; i++)
+            if (Is_Diagonal(i, (i + 2) % n, w, loop.data(), n, code)) ear = i;
+        if (ear < 0) return out;
+        int mid = (ear + 1) % n, k = (ear + 2) % n;
+        Vector a = w->vertices[loop[ear]], b = w->vertices[loop[mid]], c = w->vertices[loop[k]];
+        if (!VZero(VCross(VSub(c, a), VSub(b, a)))) out.push_back({loop[ear], loop[mid], loop[k]});
+        loop.erase(loop.begin() + mid);
+    }
+    if (loop.size() == 3) {
+        Vector a = w->vertices[loop[0]], b = w->vertices[loop[1]], c = w->vertices[loop[2]];
+        if (!VZero(VCross(VSub(c, a), VSub(b, a)))) out.push_back({loop[0], loop[1], loop[2]});
+    }
+    return out;
+}
+
+// n points on a circle of the given radius in the plane square to axis
+// (0, 1, 2), clockwise seen from the side the normal points to; turns
+// times around; optionally every other point pulled onto the chord.
+std::vector<Vector> Ring(int n, int axis, double sign, double radius, int turns, bool collinear) {
+    std::vector<Vector> points;
+    for (int i = 0; i < n; i++) {
+        double t = -sign * 2 * M_PI * turns * i / n;
+        double u = radius * cos(t), v = radius * sin(t);
+        if (collinear && i % 2 == 1) {
+            double t0 = -sign * 2 * M_PI * turns * (i - 1) / n, t1 = -sign * 2 * M_PI * turns * (i + 1) / n;
+            u = radius * (cos(t0) + cos(t1)) / 2;
+            v = radius * (sin(t0) + sin(t1)) / 2;
+        }
+        double c[3];
+        c[axis] = 0.5;
+        c[(axis + 1) % 3] = u;
+        c[(axis + 2) % 3] = v;
+        points.push_back(Vec(c[0], c[1], c[2]));
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST(TriangulateWireframe, LargeFacesAreCutAsEarCuttingCutsThem) {
+    struct Case {
+        const char *name;
+        int n, turns;
+        double radius;
+        bool collinear;
+    } cases[] = {
+        {"convex 500-gon", 500, 1, 1.0, false},
+        {"tiny convex 300-gon", 300, 1, 1e-6, false},
+        {"convex with points on the chords", 200, 1, 1.0, true},
+        {"loop winding twice", 101, 2, 1.0, false},
+    };
+    for (const Case &c : cases)
+        for (int axis = 0; axis < 3; axis++)
+            for (double sign : {1.0, -1.0}) {
+                Vector normal = Vec(axis == 0 ? sign : 0, axis == 1 ? sign : 0, axis == 2 ? sign : 0);
+                // Clockwise seen from the normal's side is what the cutter expects; the
+                // reversed loop must give what ear cutting gives too (nothing, mostly).
+                for (double order : {1.0, -1.0}) {
+                    Wireframe *w = Single_Face(Ring(c.n, axis, sign * order, c.radius, c.turns, c.collinear), normal);
+                    Wireframe *t = Triangulate_Wireframe(w);
+                    EXPECT_EQ(Ear_Cut_Reference(w), Triangles(t))
+                        << c.name << " axis " << axis << " sign " << sign << " order " << order;
+                    Free_Wireframe(t);
+                    Free_Wireframe(w);
+                }
+            }
+}
+
+TEST(TriangulateWireframe, DenseCapsAreCutAsEarCuttingCutsThem) {
+    for (int level = 1; level <= 7; level++) {
+        Wireframe *cylinder = Cylinder_Wireframe(level);
+        for (int f = 0; f < cylinder->num_faces; f++) {
+            if (cylinder->faces[f].num_vertices <= 8) continue;
+            std::vector<Vector> points;
+            for (int k = 0; k < cylinder->faces[f].num_vertices; k++)
+                points.push_back(cylinder->vertices[cylinder->faces[f].vertex_indices[k]]);
+            Wireframe *cap = Single_Face(points, cylinder->faces[f].normal);
+            Wireframe *t = Triangulate_Wireframe(cap);
+            EXPECT_EQ(Ear_Cut_Reference(cap), Triangles(t)) << "level " << level << " face " << f;
+            EXPECT_EQ((int)points.size() - 2, t->num_faces);
+            Free_Wireframe(t);
+            Free_Wireframe(cap);
+        }
+        Free_Wireframe(cylinder);
+    }
 }

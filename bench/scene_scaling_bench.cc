@@ -1,0 +1,410 @@
+// How the scene's own work grows with its size, each figure beside its
+// bound and measured against a floor in the same run:
+//  - loading scenes of 1,000 to 50,000 objects, against the scanner alone
+//    over the same bytes, and the growth exponent from 1,000 to 50,000;
+//  - the heap a loaded 10,000-object scene holds per object;
+//  - building 20,000 objects in memory (growth exponent);
+//  - Append_Wireframe of 10,000 cubes against a weld by a hash of positions
+//    written here, giving the same vertices;
+//  - the dense generators and the cap triangulation between their two
+//    densest levels (growth exponent in the output size).
+// Figures are medians of interleaved rounds. Headless.
+#include <malloc.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/layers.h"
+#include "app/preferences.h"
+#include "files/defaults.h"
+#include "files/defaults.h"
+#include "files/load.h"
+#include "files/scanner.h"
+#include "files/scene_writer.h"
+#include "objects/base_objects.h"
+#include "objects/clear.h"
+#include "objects/containers.h"
+#include "objects/dense_wireframes.h"
+#include "objects/instances.h"
+#include "objects/merge.h"
+#include "objects/triangulate.h"
+#include "objects/unit_wireframes.h"
+#include "objects/utils.h"
+#include "objects/wireframe.h"
+#include "view/window_info.h"
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+double Seconds(const std::function<void()> &work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Exponent(double t_small, double t_large, double n_small, double n_large) {
+    return log(t_large / t_small) / log(n_large / n_small);
+}
+
+int failures = 0;
+
+void Report(const char *figure, double value, const char *relation, double bound) {
+    bool met = relation[0] == '<' ? value <= bound : value >= bound;
+    if (!met) failures++;
+    printf("%-62s %9.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound,
+           met ? "met" : "NOT MET");
+    fflush(stdout);
+}
+
+// ---- scenes of many objects ----
+
+const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj, plane_obj};
+
+void Build_Objects(int count) {
+    for (int i = 0; i < count; i++) {
+        ObjectInstance *o = Create_Instance(base_objects[kTypes[i % 6]], "Object");
+        Transformation t = TIdentity();
+        t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
+        Transform_Instance(o, t, 1);
+        Append_Element(&main_window.all_instances, o);
+    }
+}
+
+std::string Scene_File(int count) {
+    std::string name = "scaling_" + std::to_string(count) + ".kivo";
+    Build_Objects(count);
+    FILE *file = fopen(name.c_str(), "w");
+    Write_Scene_No_Pending(file);  // closes the file
+    Clear_Scene(1);
+    return name;
+}
+
+double Scan_Seconds(const std::string &name) {
+    FILE *file = fopen(name.c_str(), "r");
+    double t = Seconds([&] {
+        Scene_Lex_Start(file);
+        for (int token = Scene_Lex(); token != LEX_EOF; token = Scene_Lex())
+            if (token == STRING) free(lex_string);
+        Scene_Lex_Start(NULL);
+    });
+    fclose(file);
+    return t;
+}
+
+double Load_Seconds(const std::string &name) {
+    FILE *file = fopen(name.c_str(), "r");
+    return Seconds([&] { Load_Scene_File(file, 0); });
+}
+
+size_t Heap_In_Use() { return mallinfo2().uordblks; }
+
+void Loading_Figures() {
+    const int sizes[] = {1000, 10000, 50000};
+    std::string files[3];
+    for (int s = 0; s < 3; s++) files[s] = Scene_File(sizes[s]);
+    double load[3], ratio[3];
+    size_t per_object = 0;
+    for (int s = 0; s < 3; s++) {
+        std::vector<double> loads, ratios;
+        int rounds = sizes[s] >= 50000 ? 3 : 5;
+        for (int r = 0; r < rounds; r++) {
+            double scan = Scan_Seconds(files[s]);
+            size_t before = Heap_In_Use();
+            double l = Load_Seconds(files[s]);
+            if (sizes[s] == 10000 && r == 0)
+                per_object = (Heap_In_Use() - before) / (size_t)sizes[s];
+            Clear_Scene(1);
+            loads.push_back(l);
+            ratios.push_back(l / scan);
+        }
+        load[s] = Median(loads);
+        ratio[s] = Median(ratios);
+        printf("load %6d objects: %8.3f s, %5.2f times the scanner alone\n", sizes[s], load[s],
+               ratio[s]);
+    }
+    Report("load of 50,000 objects / scanner over the same bytes", ratio[2], "<=", 2.0);
+    Report("load growth exponent, 1,000 -> 50,000 objects", Exponent(load[0], load[2], 1000, 50000),
+           "<=", 1.1);
+    Report("heap per object of a loaded 10,000-object scene (KB)", per_object / 1024.0, "<=", 8.0);
+    for (auto &f : files) unlink(f.c_str());
+}
+
+void Building_Figure() {
+    double t[2];
+    const int sizes[2] = {2000, 20000};
+    for (int s = 0; s < 2; s++) {
+        std::vector<double> v;
+        for (int r = 0; r < 5; r++) {
+            v.push_back(Seconds([&] { Build_Objects(sizes[s]); }));
+            Clear_Scene(1);
+        }
+        t[s] = Median(v);
+    }
+    printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1], t[1]);
+    Report("build growth exponent, 2,000 -> 20,000 objects", Exponent(t[0], t[1], sizes[0], sizes[1]),
+           "<=", 1.1);
+}
+
+// A defaults file holding a 16 MB declaration: read once, against the
+// scanner alone over the same bytes.
+void Defaults_Figure() {
+    const char *name = "big.defaults";
+    FILE *file = fopen(name, "w");
+    fputs("Declare POVray \"", file);
+    std::string line(1023, 'x');
+    line += '\n';
+    for (int i = 0; i < 16 * 1024; i++) fputs(line.c_str(), file);
+    fputs("\"\n", file);
+    fclose(file);
+    std::vector<double> ratios, loads;
+    for (int r = 0; r < 3; r++) {
+        double scan = Scan_Seconds(name);
+        char *path = Strdup_Or_Exit(name);
+        double load = Seconds([&] { Load_Defaults(path); });
+        free(path);
+        ratios.push_back(load / scan);
+        loads.push_back(load);
+    }
+    printf("defaults file with a 16 MB declaration: %.3f s\n", Median(loads));
+    double save = Seconds([&] { Save_Defaults_Into(name, &preferences); });
+    printf("rewriting it: %.3f s\n", save);
+    Report("defaults file with a 16 MB string / scanner alone", Median(ratios), "<=", 1.5);
+    unlink(name);
+}
+
+// ---- welding ----
+
+struct PositionKey {
+    double x, y, z;
+    bool operator==(const PositionKey &o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct PositionHash {
+    size_t operator()(const PositionKey &k) const {
+        size_t h = std::hash<double>()(k.x);
+        h = h * 1000003u ^ std::hash<double>()(k.y);
+        return h * 1000003u ^ std::hash<double>()(k.z);
+    }
+};
+
+// The floor: the same combined wireframe built with hash maps of exact
+// positions for the welding: world points and normals welded, every face
+// copied with its corners renumbered and its normal computed, as the
+// wireframe record needs. Only the way of welding differs.
+Wireframe *Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube) {
+    std::unordered_map<PositionKey, int, PositionHash> points, directions;
+    std::vector<Vector> vertices, normals;
+    std::vector<int> vertex_map(cube->num_real_vertices), normal_map(cube->num_vertex_normals);
+    Wireframe *w = New(Wireframe, 1);
+    memset(w, 0, sizeof(*w));
+    w->faces = New(Face, cubes.size() * (size_t)cube->num_faces);
+    for (ObjectInstance *o : cubes) {
+        for (int v = 0; v < cube->num_real_vertices; v++) {
+            Vector p = TPoint(o->transform, cube->vertices[v]);
+            auto found = points.emplace(PositionKey{p.x, p.y, p.z}, (int)vertices.size());
+            if (found.second) vertices.push_back(p);
+            vertex_map[v] = found.first->second;
+        }
+        for (int n = 0; n < cube->num_vertex_normals; n++) {
+            Vector d = VUnit(MVMul(MTrans(o->inverse), cube->vertex_normals[n]));
+            auto found = directions.emplace(PositionKey{d.x, d.y, d.z}, (int)normals.size());
+            if (found.second) normals.push_back(d);
+            normal_map[n] = found.first->second;
+        }
+        for (int f = 0; f < cube->num_faces; f++) {
+            const Face &from = cube->faces[f];
+            Face &to = w->faces[w->num_faces++];
+            to.num_vertices = from.num_vertices;
+            to.vertex_indices = New(int32_t, from.num_vertices);
+            to.normal_indices = New(int32_t, from.num_vertices);
+            for (int k = 0; k < from.num_vertices; k++) {
+                to.vertex_indices[k] = vertex_map[from.vertex_indices[k]];
+                to.normal_indices[k] = normal_map[from.normal_indices[k]];
+            }
+            to.normal = Face_Normal_From_Corners(vertices.data(), to.vertex_indices, to.num_vertices);
+            to.attributes = NULL;
+        }
+    }
+    w->num_vertices = w->num_real_vertices = (int32_t)vertices.size();
+    w->vertices = New(Vector, vertices.size());
+    memcpy(w->vertices, vertices.data(), vertices.size() * sizeof(Vector));
+    w->num_vertex_normals = (int32_t)normals.size();
+    w->vertex_normals = New(Vector, normals.size());
+    memcpy(w->vertex_normals, normals.data(), normals.size() * sizeof(Vector));
+    return w;
+}
+
+bool Same_Vertices(const Wireframe *a, const Wireframe *b) {
+    if (a->num_real_vertices != b->num_real_vertices || a->num_faces != b->num_faces) return false;
+    for (int v = 0; v < a->num_real_vertices; v++)
+        if (a->vertices[v].x != b->vertices[v].x || a->vertices[v].y != b->vertices[v].y ||
+            a->vertices[v].z != b->vertices[v].z)
+            return false;
+    for (int f = 0; f < a->num_faces; f++)
+        for (int k = 0; k < a->faces[f].num_vertices; k++)
+            if (a->faces[f].vertex_indices[k] != b->faces[f].vertex_indices[k]) return false;
+    return true;
+}
+
+void Welding_Figure() {
+    const int count = 10000;
+    Wireframe *cube = Cube_Base_Wireframe();
+    std::vector<ObjectInstance *> cubes;
+    int side = (int)ceil(cbrt((double)count));
+    for (int i = 0; i < count; i++) {
+        ObjectInstance *o = Create_Instance(base_objects[cube_obj], "Cube");
+        Transformation t = TIdentity();
+        t.displacement = Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
+        Transform_Instance(o, t, 1);
+        cubes.push_back(o);
+    }
+    std::vector<double> ratios, appends, hashes;
+    int welded = 0, hashed = 0;
+    bool same = true;
+    for (int r = 0; r < 5; r++) {
+        Wireframe *combined = NULL, *floor = NULL;
+        HashTable table = Hash_Create();
+        double append = Seconds([&] {
+            combined = New(Wireframe, 1);
+            memset(combined, 0, sizeof(*combined));
+            for (ObjectInstance *o : cubes) Append_Wireframe(combined, cube, o, table);
+        });
+        double hash = Seconds([&] { floor = Hash_Weld(cubes, cube); });
+        welded = combined->num_real_vertices;
+        hashed = floor->num_real_vertices;
+        same = same && Same_Vertices(combined, floor);
+        Hash_Free(table);
+        Free_Wireframe(combined);
+        Free_Wireframe(floor);
+        ratios.push_back(append / hash);
+        appends.push_back(append);
+        hashes.push_back(hash);
+    }
+    printf("Append_Wireframe of %d cubes: %.2f ms, %d vertices; hash of positions: %.2f ms, %d vertices\n",
+           count, Median(appends) * 1e3, welded, Median(hashes) * 1e3, hashed);
+    Report("Append_Wireframe of 10,000 cubes / hash-of-positions weld", Median(ratios), "<=", 2.0);
+    if (!same) {
+        printf("  the two welds differ\n");
+        failures++;
+    }
+    for (ObjectInstance *o : cubes) Free_Instance(o);
+    Free_Wireframe(cube);
+}
+
+// ---- dense generators ----
+
+double Generator_Seconds(const std::function<Wireframe *()> &make, int *faces) {
+    std::vector<double> v;
+    for (int r = 0; r < 5; r++) {
+        Wireframe *w = NULL;
+        v.push_back(Seconds([&] { w = make(); }));
+        *faces = w->num_faces;
+        Free_Wireframe(w);
+    }
+    return Median(v);
+}
+
+void Generator_Figure(const char *name, const std::function<Wireframe *(int)> &make, int low, int high) {
+    int faces_low = 0, faces_high = 0;
+    double t_low = Generator_Seconds([&] { return make(low); }, &faces_low);
+    double t_high = Generator_Seconds([&] { return make(high); }, &faces_high);
+    char figure[128];
+    snprintf(figure, sizeof(figure), "%s level %d -> %d growth exponent in faces", name, low, high);
+    Report(figure, Exponent(t_low, t_high, faces_low, faces_high), "<=", 1.15);
+}
+
+// One polygon: the top cap of a cylinder of the level.
+Wireframe *Cap(int level) {
+    Wireframe *w = Cylinder_Wireframe(level);
+    int n = w->num_faces - 2;
+    for (int f = 0; f < w->num_faces; f++) {
+        if (f == n) continue;
+        free(w->faces[f].vertex_indices);
+        free(w->faces[f].normal_indices);
+    }
+    w->faces[0] = w->faces[n];
+    w->num_faces = 1;
+    return w;
+}
+
+void Triangulation_Figures() {
+    int corners_low = 0, corners_high = 0;
+    Wireframe *low = Cap(4), *high = Cap(7);
+    corners_low = low->faces[0].num_vertices;
+    corners_high = high->faces[0].num_vertices;
+    int dummy;
+    double t_low = Generator_Seconds([&] { return Triangulate_Wireframe(low); }, &dummy);
+    double t_high = Generator_Seconds([&] { return Triangulate_Wireframe(high); }, &dummy);
+    Report("cylinder cap triangulation growth exponent, 128 -> 1,024 corners",
+           Exponent(t_low, t_high, corners_low, corners_high), "<=", 1.15);
+    Free_Wireframe(low);
+    Free_Wireframe(high);
+
+    Wireframe *torus_low = Torus_Wireframe(5), *torus_high = Torus_Wireframe(6);
+    t_low = Generator_Seconds([&] { return Triangulate_Wireframe(torus_low); }, &corners_low);
+    t_high = Generator_Seconds([&] { return Triangulate_Wireframe(torus_high); }, &corners_high);
+    printf("triangulating a %d-face mesh: %.3f s\n", torus_high->num_faces * 1, t_high);
+    Report("mesh triangulation growth exponent, 65,536 -> 262,144 faces",
+           Exponent(t_low, t_high, corners_low, corners_high), "<=", 1.15);
+    Free_Wireframe(torus_low);
+    Free_Wireframe(torus_high);
+}
+
+}  // namespace
+
+// With an argument, only the groups whose name holds it: load, build, defaults, weld,
+// generators, triangulation.
+int main(int argc, char **argv) {
+    const char *only = argc > 1 ? argv[1] : "";
+    Init_Preferences();
+    Init_Base_Objects();
+    Init_Layers();
+    Init_Window_Info(&main_window);
+    Init_Window_Info(&csg_window);
+    Init_Window_Info(&aggregate_window);
+    char directory[] = "/tmp/kivo_scalingXXXXXX";
+    if (!mkdtemp(directory) || chdir(directory) != 0) {
+        perror("scene_scaling_bench");
+        return 1;
+    }
+
+    if (strstr("load", only)) Loading_Figures();
+    if (strstr("build", only)) Building_Figure();
+    if (strstr("defaults", only)) Defaults_Figure();
+    if (strstr("weld", only)) Welding_Figure();
+    if (strstr("generators", only)) {
+    Generator_Figure("sphere", [](int level) {
+        Wireframe *w = Sphere_Subdivide(1, NULL);
+        for (int l = 2; l <= level; l++) {
+            Wireframe_Build_Edges(w);
+            Wireframe *next = Sphere_Subdivide(l, w);
+            Free_Wireframe(w);
+            w = next;
+        }
+        return w;
+    }, 5, 6);
+    Generator_Figure("cylinder", Cylinder_Wireframe, 6, 7);
+    Generator_Figure("cone", Cone_Wireframe, 6, 7);
+    Generator_Figure("torus", Torus_Wireframe, 5, 6);
+    Generator_Figure("Bezier patch", Bezier_Wireframe, 5, 6);
+    }
+    if (strstr("triangulation", only)) Triangulation_Figures();
+
+    rmdir(directory);
+    printf("%s\n", failures ? "some bounds are not met" : "every bound is met");
+    return 0;
+}
