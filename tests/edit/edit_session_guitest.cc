@@ -3,6 +3,7 @@
 // Finish; a second edit sets the first aside until it ends; the window
 // manager's close; and a real drag of the origin handle in the view.
 #include "app/objdlg_fixture.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/Form.h>
 
@@ -95,6 +96,46 @@ TEST_F(EditSessionGuiTest, EditWindowShowsTheBoxesOfTheObjectsFeatures) {
     EXPECT_EQ(Entry_Text(), "No Drag in Progress");
     Edit_Drag_Feedback(FEEDBACK_ROTATION, Vec(0, 0, 1), 90);
     EXPECT_EQ(Entry_Text(), "Rot 90 @ 0 0 1");
+}
+
+// The edit window opens clear of the main window's buttons and prompt row
+// (here with no window manager), and the drag feedback it writes into the
+// main window's entry can be read there.
+TEST_F(EditSessionGuiTest, EditWindowOpensClearOfTheMainControlsAndFeedbackShows) {
+    Edit(Selected_Object(cube_obj, "cube"));
+    ASSERT_TRUE(Up(edit_shell));
+    auto root_box = [&](Widget w) {
+        Dimension width = 0, height = 0, border = 0;
+        XtVaGetValues(w, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(display(), XtWindow(w), DefaultRootWindow(display()), 0, 0, &x, &y,
+                              &child);
+        return kivo_test::Box{x - border, y - border, width + 2 * border, height + 2 * border};
+    };
+    kivo_test::Box edit = root_box(edit_shell);
+    std::vector<Widget> controls(main_menu_buttons, main_menu_buttons + num_main_menu_buttons);
+    controls.push_back(main_window.apply_button);
+    controls.push_back(main_window.text_label);
+    controls.push_back(main_window.text_entry);
+    for (Widget w : controls) {
+        kivo_test::Box c = root_box(w);
+        bool apart = edit.x >= c.x + c.width || c.x >= edit.x + edit.width ||
+                     edit.y >= c.y + c.height || c.y >= edit.y + edit.height;
+        EXPECT_TRUE(apart) << "the edit window " << kivo_test::ToString(edit) << " covers "
+                           << XtName(w) << " " << kivo_test::ToString(c);
+    }
+    Screen* screen = DefaultScreenOfDisplay(display());
+    EXPECT_LE(edit.x + edit.width, WidthOfScreen(screen));
+    EXPECT_LE(edit.y + edit.height, HeightOfScreen(screen));
+
+    kivo_test::Ink idle = kivo_test::InkOf(main_window.text_entry);
+    EXPECT_GT(idle.pixels, 0) << "\"No Drag in Progress\" is not drawn";
+    Edit_Drag_Feedback(FEEDBACK_ROTATION, Vec(0, 0, 1), 90);
+    Pump();
+    kivo_test::Ink rotating = kivo_test::InkOf(main_window.text_entry);
+    EXPECT_GT(rotating.pixels, 0);
+    EXPECT_NE(rotating.print, idle.print);
 }
 
 TEST_F(EditSessionGuiTest, SecondEditSetsTheFirstAsideUntilItEnds) {
