@@ -192,26 +192,31 @@ void Place_Beside_Main_Window(Widget shell) {
 
     Dimension width = 0, height = 0, border = 0;
     XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
-    // Room for a window manager's frame around the new window.
-    const int gap = 8, decoration = 32;
+    // Room for a window manager's frame around the new window: its sides,
+    // and its title bar with the top and bottom edges.
+    const int gap = 8, frame_sides = 8, frame_height = 32;
     int w = (int)width + 2 * (int)border, h = (int)height + 2 * (int)border;
 
-    int right_width = screen_width - main_right - gap;
-    int below_height = screen_height - main_bottom - gap - decoration;
+    int right_width = screen_width - main_right - gap - frame_sides;
+    int below_height = screen_height - main_bottom - gap - frame_height;
     int x, y, fit_w = w, fit_h = h;
     if (right_width >= w) {
+        // Beside the main window, as high as the screen allows.
+        if (fit_h > screen_height - frame_height) fit_h = screen_height - frame_height;
         x = main_right + gap;
         y = main_top > 0 ? main_top : 0;
-        if (y + h > screen_height) y = screen_height - h;
+        if (y + fit_h + frame_height > screen_height) y = screen_height - frame_height - fit_h;
+        if (y < 0) y = 0;
     } else if (below_height >= h) {
         x = main_left > 0 ? main_left : 0;
-        if (x + w > screen_width) x = screen_width - w;
+        if (x + w + frame_sides > screen_width) x = screen_width - frame_sides - w;
+        if (x < 0) x = 0;
         y = main_bottom + gap;
     } else {
         // Too big for either side: shrink it into the roomier one (its
         // contents scroll or lay out again) rather than cover the controls.
-        int right_h = h < screen_height ? h : screen_height;
-        int below_w = w < screen_width ? w : screen_width;
+        int right_h = h < screen_height - frame_height ? h : screen_height - frame_height;
+        int below_w = w < screen_width - frame_sides ? w : screen_width - frame_sides;
         long right_area = right_width > 0 ? (long)right_width * right_h : 0;
         long below_area = below_height > 0 ? (long)below_w * below_height : 0;
         const int smallest = 120;
@@ -223,7 +228,7 @@ void Place_Beside_Main_Window(Widget shell) {
         } else if (below_height >= smallest) {
             fit_w = below_w;
             fit_h = below_height;
-            x = screen_width - below_w;
+            x = screen_width - frame_sides - below_w;
             if (x > main_left && main_left >= 0) x = main_left;
             y = main_bottom + gap;
         } else {

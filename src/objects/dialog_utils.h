@@ -46,12 +46,15 @@ uint16_t Fit_Text_Field_Height(Widget text, uint16_t at_least);
 // The height a one-line text field needs (as above), without setting it.
 uint16_t Text_Field_Height(Widget text);
 
-// Moves a new top-level shell where it does not cover the main window's
-// controls: right of the main shell when the screen has room, else below it,
-// else at the screen's right edge. It sets the shell's position (x, y, and
-// the size hints' position flag, so a window manager keeps it) and must be
-// called before the shell is first popped up or mapped; it works with or
-// without a window manager. Nothing happens while no main shell is known.
+// Moves a new top-level shell (edit, CSG, aggregate, preview windows) where
+// it does not cover the main window's controls: right of the main window
+// (its frame, when a window manager drew one) when the screen has room, else
+// below it, else shrunk to fit the roomier of the two places (give such a
+// shell a scrolling or resizable child). It sets the shell's position, with
+// the size hints' position flags so that a window manager keeps it, and must
+// be called on the realized shell before it is first popped up; it works
+// with or without a window manager. Nothing happens while no main shell is
+// known or realized.
 void Place_Beside_Main_Window(Widget shell);
 
 #endif
