@@ -417,6 +417,14 @@ TEST_F(MainWindowTest, BottomRowKeepsItsPlaceThroughPromptsFeedbackAndResizes) {
     Cancel_View_Prompt(&main_window);
     Pump();
     expect_same(ready, "back at Ready");
+    // Return in the entry applies the typed viewpoint and ends the prompt.
+    Viewpoint_Callback(nullptr, &main_window, nullptr);
+    Set_Entry_Text(&main_window, "1 1 1");
+    Click(main_window.text_entry, 5, 5);
+    PressKey(XK_Return);
+    Pump();
+    EXPECT_FALSE(main_window.mode & VIEWPOINT_PROMPT);
+    expect_same(ready, "after Return");
     Distance_Prompt(&main_window, 1);
     Pump();
     expect_same(ready, "during the distance prompt");
