@@ -448,4 +448,37 @@ TEST_F(MainWindowTest, BottomRowKeepsItsPlaceThroughPromptsFeedbackAndResizes) {
     Pump();
 }
 
+// With a large font and wide margins the row grows, the view gives way, and
+// nothing reaches past the window's bottom edge.
+class MainWindowLargeFontTest : public MainWindowFixture {
+  protected:
+    const char* ShellName() const override { return "kivoLargeFont"; }
+    void BeforeBuild(Display* dpy) override {
+        XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
+        XrmPutLineResource(&db, "kivoLargeFont*font: 10x20");
+        XrmPutLineResource(&db, "kivoLargeFont*Text.topMargin: 8");
+        XrmPutLineResource(&db, "kivoLargeFont*Text.bottomMargin: 8");
+    }
+};
+
+TEST_F(MainWindowLargeFontTest, TheRowFitsTheFontAndStaysInTheWindow) {
+    Dimension entry_height = Height(main_window.text_entry);
+    EXPECT_GE(entry_height, 20 + 8 + 8);
+    EXPECT_EQ(Height(main_window.text_label), entry_height);
+    EXPECT_EQ(Height(main_window.apply_button), entry_height);
+    // The window keeps the size its geometry gives.
+    EXPECT_EQ(Height(main_window_form), 600);
+    Viewpoint_Callback(nullptr, &main_window, nullptr);
+    Pump();
+    kivo_test::ExpectFieldShowsText(app(), main_window.text_entry, "1 2 3", "Trans 0.5 0.25 1");
+    for (Widget w : {main_window.apply_button, main_window.text_label, main_window.text_entry}) {
+        kivo_test::Box b = kivo_test::BoxIn(w, main_window_form);
+        Dimension border = 0;
+        XtVaGetValues(w, XtNborderWidth, &border, NULL);
+        EXPECT_LE(b.y + b.height + border, (int)Height(main_window_form)) << XtName(w);
+    }
+    Cancel_View_Prompt(&main_window);
+    Pump();
+}
+
 }  // namespace
