@@ -8,6 +8,7 @@ PACKAGES=(
   libx11-dev libxt-dev libxaw7-dev libxmu-dev libxtst-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base
+  twm
   gzip ncompress
   povray
   view3dscene

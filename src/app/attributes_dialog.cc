@@ -102,6 +102,7 @@ Widget Make_Field(const char *name, int field, Widget form, Widget above, Widget
         XtNheight, height, XtNfromVert, above,
         XtNfromHoriz, left, XtNtop, XtChainTop, XtNbottom, XtChainTop, XtNleft, XtChainLeft,
         XtNright, XtChainLeft, XtNresizable, True, NULL);
+    Fit_Text_Field_Height(text, height);
     XtOverrideTranslations(text, translations);
     XtAddCallback(XawTextGetSource(text), XtNcallback, Bound_Field, (XtPointer)text);
     // Wide enough for a full field.

@@ -336,6 +336,7 @@ static void Build_File_Dialog(void) {
         XtNtop, XawChainTop, XtNbottom, XawChainTop, XtNwidth, width, XtNfromVert, file_label,
         XtNeditType, XawtextEdit, XtNuseStringInPlace, True, XtNstring, name_text, XtNlength,
         FILE_NAME_LENGTH, XtNresize, XawtextResizeWidth, NULL);
+    Fit_Text_Field_Height(file_text, 0);
     XtOverrideTranslations(file_text, XtParseTranslationTable(":<Key>Return: File_Action()"));
 
     Widget viewport = XtVaCreateManagedWidget(

@@ -321,6 +321,7 @@ Widget Make_Light_Field(FormDialog *d, int field, const char *name, Widget form,
     XtSetArg(extra[n], XtNeditType, XawtextEdit); n++;
     XtSetArg(extra[n], XtNstring, ""); n++;
     Widget text = Make_Form_Child(name, asciiTextWidgetClass, form, above, left, NULL, extra, n);
+    Fit_Text_Field_Height(text, 0);
     XtOverrideTranslations(text, no_return);
     XtAddCallback(XawTextGetSource(text), XtNcallback, Bound_Field, (XtPointer)text);
     XFontStruct *font = NULL;

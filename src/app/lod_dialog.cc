@@ -177,6 +177,7 @@ void Create_LOD_Dialog(int n) {
             True, XtNstring, lod_dialog.buffers[i], XtNlength, LOD_FIELD_LENGTH - 1, XtNresize,
             XawtextResizeWidth, XtNfromVert, above, XtNtop, XtChainTop, XtNbottom, XtChainTop,
             XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
+        Fit_Text_Field_Height(field, 0);
         XtOverrideTranslations(field, no_return);
         lod_dialog.fields[i] = field;
         char text[32];

@@ -119,9 +119,12 @@ void Create_Main_Window(void) {
         NULL);
     XtAddCallback(main_window.apply_button, XtNcallback, Apply_Callback, &main_window);
 
+    // The label keeps its width whatever prompt it shows (right-justified in
+    // it), so the row never asks the form for a new layout; a new layout
+    // would move the row and cut Apply off at the window's bottom edge.
     main_window.text_label = XtVaCreateManagedWidget(
         "textLabel", labelWidgetClass, main_window_form, XtNlabel, "Ready", XtNwidth,
-        Size_Of(menu_width), XtNborderWidth, 0, XtNfromVert, main_view_viewport, XtNfromHoriz,
+        Size_Of(menu_width), XtNresize, False, XtNborderWidth, 0, XtNfromVert, main_view_viewport, XtNfromHoriz,
         main_window.apply_button, XtNleft, XawChainLeft, XtNright, XawChainLeft, XtNtop,
         XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
 
@@ -129,16 +132,21 @@ void Create_Main_Window(void) {
     XtVaGetValues(main_window.text_label, XtNwidth, &label_width, XtNheight, &label_height, NULL);
 
     // The text widget ends the string with a NUL after "length" characters,
-    // so it may only fill all but the last byte of the buffer.
+    // so it may only fill all but the last byte of the buffer. Its width
+    // follows the window only: a longer text scrolls inside it.
     main_window.text_buffer[0] = '\0';
     main_window.text_entry = XtVaCreateManagedWidget(
         "textEntry", asciiTextWidgetClass, main_window_form, XtNwidth,
         Size_Of(width - menu_width - (long)label_width - 4L * distance - 6), XtNheight,
         label_height, XtNeditType, XawtextEdit, XtNlength, TEXT_BUFFER_SIZE - 1,
         XtNuseStringInPlace, True, XtNstring, main_window.text_buffer, XtNresize,
-        XawtextResizeWidth, XtNfromVert, main_view_viewport, XtNfromHoriz,
+        XawtextResizeNever, XtNfromVert, main_view_viewport, XtNfromHoriz,
         main_window.text_label, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
         XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
+    // The whole row takes the height the entry's font and margins need.
+    Dimension row_height = Fit_Text_Field_Height(main_window.text_entry, label_height);
+    XtVaSetValues(main_window.text_label, XtNheight, row_height, NULL);
+    XtVaSetValues(main_window.apply_button, XtNheight, row_height, NULL);
     XtOverrideTranslations(main_window.text_entry,
                            XtParseTranslationTable(":<Key>Return: Apply_Button()"));
 

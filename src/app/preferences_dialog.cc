@@ -81,6 +81,7 @@ Widget Make_Text(const char *name, const char *initial, int resize_width, Widget
         XtSetArg(extra[n], XtNresize, XawtextResizeWidth); n++;
     }
     Widget text = Make_Child(name, asciiTextWidgetClass, form, above, left, extra, n);
+    Fit_Text_Field_Height(text, 0);
     XtOverrideTranslations(text, no_return);
     return text;
 }

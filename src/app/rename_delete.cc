@@ -77,6 +77,7 @@ static void Rename_Button(Widget, XtPointer, XtPointer) {
             Rename_CSG_Leaf(node->instance, value);
         else
             Replace_String(&node->instance->name, value);
+        Rename_Edit_Entries(node->instance);
     }
     Advance_Rename();
 }

@@ -79,6 +79,7 @@ static Widget Size_Field(const char *name, Widget form, Widget above, Widget lef
     XtSetArg(args[n], XtNstring, buffer); n++;
     n = Chain_Top_Left(args, n);
     Widget text = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
+    Fit_Text_Field_Height(text, height);
     XtOverrideTranslations(text, XtParseTranslationTable(":<Key>Return: no-op(RingBell)"));
     return text;
 }

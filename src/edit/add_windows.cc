@@ -557,6 +557,7 @@ static Widget Create_Field(const char *name, Widget form, char *buffer, int size
         XtSetArg(args[n], XtNfromHoriz, beside); n++;
     }
     Widget field = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
+    Fit_Text_Field_Height(field, 0);
     Ring_Bell_On_Return(field);
     return field;
 }

@@ -146,3 +146,20 @@ void Edit_Menu_Select(Widget entry, XtPointer client_data, XtPointer) {
     for (int i = 0; node && i < position; i++) node = node->next;
     if (node) Edit_Instance(window, node);
 }
+
+void Rename_Edit_Entries(ObjectInstance *instance) {
+    if (!instance) return;
+    WindowInfo *windows[] = {&main_window, &csg_window, &aggregate_window};
+    for (WindowInfo *window : windows) {
+        EditMenuInfo *info = window->edit_menu;
+        if (!info) continue;
+        // Entries stand for the edit list's nodes by position.
+        int position = 0;
+        for (InstanceList node = window->edit_list; node && position < info->count;
+             node = node->next, position++) {
+            if (node->instance != instance || !info->entries[position]) continue;
+            XtVaSetValues(info->entries[position], XtNlabel, instance->name ? instance->name : "",
+                          NULL);
+        }
+    }
+}

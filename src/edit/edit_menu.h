@@ -35,6 +35,10 @@ void Add_Edit_Instances(WindowInfo *window, InstanceList list, int start_edit);
 // menu, and frees the node; the instance is untouched.
 void Remove_Edit_Instance(WindowInfo *window, InstanceList node);
 
+// Relabels, after a rename, the Edit-menu entries that stand for the
+// instance in every window (main, CSG, aggregate) with its current name.
+void Rename_Edit_Entries(ObjectInstance *instance);
+
 // The Object menu's "Edit": the window's selection onto its Edit menu,
 // editing at once when only one object is selected.
 void Edit_Menu_Callback(Widget widget, XtPointer window, XtPointer call_data);

@@ -383,7 +383,9 @@ void Fill_Edit_Shell(void) {
 void Show_Edit_Shell(EditInfo *edit) {
     if (!edit) return;
     panel_edit = edit;
+    bool created = false;
     if (!edit_shell) {
+        created = true;
         Create_Edit_Shell();
         if (!edit_shell) return;
         XtAugmentTranslations(edit_shell, XtParseTranslationTable(client_message_translation));
@@ -403,6 +405,9 @@ void Show_Edit_Shell(EditInfo *edit) {
     shown_box_count = n;
 
     Layout_Edit_Shell();
+    // A new window keeps clear of the main window's buttons and prompt row;
+    // one the user has moved stays where it was put.
+    if (created) Place_Beside_Main_Window(edit_shell);
     Set_Edit_Shell_Sensitive(1, EDIT_ALL_BITS);
     XtPopup(edit_shell, XtGrabNone);
     XMapRaised(XtDisplay(edit_shell), XtWindow(edit_shell));

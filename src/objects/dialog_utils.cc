@@ -2,12 +2,14 @@
 #include "objects/dialog_utils.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
 #include <X11/Shell.h>
 #include <X11/Xaw/Dialog.h>
 #include <X11/Xaw/Text.h>
+#include <X11/Xaw/TextSink.h>
 #include <X11/Xutil.h>
 
 #include "objects/utils.h"
@@ -132,4 +134,127 @@ void Trim_Text_Field(Widget text, int length) {
     XawTextReplace(text, length, last, &nothing);
     XawTextSetInsertionPoint(text, insert < length ? insert : length);
     XBell(XtDisplay(text), 0);
+}
+
+uint16_t Text_Field_Height(Widget text) {
+    Widget sink = NULL;
+    Position top = 0, bottom = 0;
+    XtVaGetValues(text, XtNtextSink, &sink, XtNtopMargin, &top, XtNbottomMargin, &bottom, NULL);
+    // The sink's line height already holds the font's ascent, descent and
+    // the gap it leaves for the caret; the text widget shows a line only when
+    // all of it lies between the margins.
+    int line = sink ? XawTextSinkMaxHeight(sink, 1) : 0;
+    if (line <= 0) {
+        XFontStruct *font = NULL;
+        XtVaGetValues(text, XtNfont, &font, NULL);
+        line = font ? font->max_bounds.ascent + font->max_bounds.descent + 1 : 14;
+    }
+    long height = (long)line + (top > 0 ? top : 0) + (bottom > 0 ? bottom : 0);
+    if (height > 32767) height = 32767;
+    return (uint16_t)height;
+}
+
+uint16_t Fit_Text_Field_Height(Widget text, uint16_t at_least) {
+    uint16_t height = Text_Field_Height(text);
+    if (height < at_least) height = at_least;
+    Dimension current = 0;
+    XtVaGetValues(text, XtNheight, &current, NULL);
+    if (current != height) XtVaSetValues(text, XtNheight, (Dimension)height, NULL);
+    return height;
+}
+
+// The window's outermost ancestor below the root: the window manager's frame
+// when there is one, else the window itself.
+static Window Frame_Of(Display *display, Window window) {
+    Window root = 0, parent = 0, *children = NULL;
+    unsigned int count = 0;
+    for (;;) {
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
+        if (children) XFree(children);
+        children = NULL;
+        if (parent == root || parent == 0) return window;
+        window = parent;
+    }
+}
+
+void Place_Beside_Main_Window(Widget shell) {
+    if (!shell || !main_shell || !XtIsRealized(main_shell)) return;
+    Display *display = XtDisplay(main_shell);
+    Screen *screen = XtScreen(main_shell);
+    int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
+
+    // The main window as it stands on the screen, frame included.
+    XWindowAttributes frame;
+    if (!XGetWindowAttributes(display, Frame_Of(display, XtWindow(main_shell)), &frame)) return;
+    int main_left = frame.x, main_top = frame.y;
+    int main_right = frame.x + frame.width + 2 * frame.border_width;
+    int main_bottom = frame.y + frame.height + 2 * frame.border_width;
+
+    Dimension width = 0, height = 0, border = 0;
+    XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
+    // Room for a window manager's frame around the new window: its sides,
+    // and its title bar with the top and bottom edges.
+    const int gap = 8, frame_sides = 8, frame_height = 32;
+    int w = (int)width + 2 * (int)border, h = (int)height + 2 * (int)border;
+
+    int right_width = screen_width - main_right - gap - frame_sides;
+    int below_height = screen_height - main_bottom - gap - frame_height;
+    int x, y, fit_w = w, fit_h = h;
+    if (right_width >= w) {
+        // Beside the main window, as high as the screen allows.
+        if (fit_h > screen_height - frame_height) fit_h = screen_height - frame_height;
+        x = main_right + gap;
+        y = main_top > 0 ? main_top : 0;
+        if (y + fit_h + frame_height > screen_height) y = screen_height - frame_height - fit_h;
+        if (y < 0) y = 0;
+    } else if (below_height >= h) {
+        x = main_left > 0 ? main_left : 0;
+        if (x + w + frame_sides > screen_width) x = screen_width - frame_sides - w;
+        if (x < 0) x = 0;
+        y = main_bottom + gap;
+    } else {
+        // Too big for either side: shrink it into the roomier one (its
+        // contents scroll or lay out again) rather than cover the controls.
+        int right_h = h < screen_height - frame_height ? h : screen_height - frame_height;
+        int below_w = w < screen_width - frame_sides ? w : screen_width - frame_sides;
+        long right_area = right_width > 0 ? (long)right_width * right_h : 0;
+        long below_area = below_height > 0 ? (long)below_w * below_height : 0;
+        const int smallest = 120;
+        if (right_area >= below_area && right_width >= smallest) {
+            fit_w = right_width;
+            fit_h = right_h;
+            x = main_right + gap;
+            y = 0;
+        } else if (below_height >= smallest) {
+            fit_w = below_w;
+            fit_h = below_height;
+            x = screen_width - frame_sides - below_w;
+            if (x > main_left && main_left >= 0) x = main_left;
+            y = main_bottom + gap;
+        } else {
+            // The main window fills the screen: stay at its right edge.
+            x = screen_width - w;
+            y = 0;
+        }
+        if (x < 0) x = 0;
+    }
+    if (fit_w != w || fit_h != h) {
+        int inner_w = fit_w - 2 * (int)border, inner_h = fit_h - 2 * (int)border;
+        if (inner_w < 1) inner_w = 1;
+        if (inner_h < 1) inner_h = 1;
+        XtVaSetValues(shell, XtNwidth, (Dimension)inner_w, XtNheight, (Dimension)inner_h, NULL);
+    }
+    XtVaSetValues(shell, XtNx, (Position)x, XtNy, (Position)y, NULL);
+    if (XtIsRealized(shell)) {
+        // Mark the place as the user's, so window managers keep it.
+        XSizeHints hints;
+        long supplied = 0;
+        memset(&hints, 0, sizeof(hints));
+        XGetWMNormalHints(display, XtWindow(shell), &hints, &supplied);
+        hints.flags |= USPosition | PPosition;
+        hints.x = x;
+        hints.y = y;
+        XSetWMNormalHints(display, XtWindow(shell), &hints);
+        XMoveWindow(display, XtWindow(shell), x, y);
+    }
 }

@@ -1,4 +1,5 @@
-// The modal error popup and two helpers that place and size dialog widgets.
+// The modal error popup and the helpers that place and size dialog widgets
+// and top-level windows.
 // Callers need no toolkit headers: Widget is declared as the toolkit does.
 #ifndef KIVO_OBJECTS_DIALOG_UTILS_H
 #define KIVO_OBJECTS_DIALOG_UTILS_H
@@ -32,5 +33,28 @@ void Shell_Geometry_Size(Widget shell, int *width, int *height);
 // Cuts a text widget's text back to length characters (ringing the bell), for
 // fields whose limit the text widget itself does not enforce on every edit.
 void Trim_Text_Field(Widget text, int length);
+
+// Makes a one-line Athena text field (AsciiText) tall enough to show its
+// text and caret: one line of its sink's font plus the widget's top and
+// bottom margins, all read from the widget, so any font or margin the
+// resources give still fits. The height is never less than at_least (pass a
+// row's label height to keep the row even, or 0) and is returned. Call it on
+// every one-line field right after creating it; the toolkit's fixed label
+// heights are too short for the text widget's margins.
+uint16_t Fit_Text_Field_Height(Widget text, uint16_t at_least);
+
+// The height a one-line text field needs (as above), without setting it.
+uint16_t Text_Field_Height(Widget text);
+
+// Moves a new top-level shell (edit, CSG, aggregate, preview windows) where
+// it does not cover the main window's controls: right of the main window
+// (its frame, when a window manager drew one) when the screen has room, else
+// below it, else shrunk to fit the roomier of the two places (give such a
+// shell a scrolling or resizable child). It sets the shell's position, with
+// the size hints' position flags so that a window manager keeps it, and must
+// be called on the realized shell before it is first popped up; it works
+// with or without a window manager. Nothing happens while no main shell is
+// known or realized.
+void Place_Beside_Main_Window(Widget shell);
 
 #endif

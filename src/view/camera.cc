@@ -365,6 +365,10 @@ void Create_Camera_Dialog(void) {
             field_buffers[i], XtNuseStringInPlace, True, XtNlength, CAMERA_FIELD_MAX_CHARS,
             XtNresize, XawtextResizeWidth, XtNheight, row_height, XtNfromVert, above,
             XtNfromHoriz, labels[i], XtNtop, XawChainTop, XtNleft, XawChainLeft, NULL);
+        // The next row hangs below this row's label, so the label takes the
+        // field's height.
+        Dimension field_height = Fit_Text_Field_Height(field, row_height);
+        XtVaSetValues(labels[i], XtNheight, field_height, NULL);
         XtOverrideTranslations(field, no_return);
         camera_dialog.fields[i] = field;
         above = labels[i];

@@ -1,6 +1,8 @@
 // The modal "Alias" dialog driven through its real widgets: the callback
 // runs the dialog's own loop, so a timer answers it with real XTest typing
 // and clicks while the test waits in the callback.
+#include "support/field_ink.h"
+#include "support/modal_driver.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -305,6 +307,29 @@ TEST_F(AliasDialogTest, WithoutTargetRendererAnErrorInsteadOfTheDialog) {
     EXPECT_EQ(d.message, "No Target Renderer specified.");
     EXPECT_EQ(Alias_Shell(), nullptr);
     EXPECT_EQ(a->aliases, nullptr);
+}
+
+// The alias text draws the alias it opens with and what replaces it.
+TEST_F(AliasDialogTest, TheTextShowsTheAlias) {
+    ObjectInstance *a = Select(&main_window, cube_obj, "a");
+    Give_Alias(a, POVray, "object { A }");
+    long opened = -1;
+    Widget top_widget = top();
+    kivo_test::ModalDriver driver(app(), [top_widget] {
+        Widget cancel = Alias_Widget(top_widget, "aliasCancel");
+        if (cancel) XtCallCallbacks(cancel, XtNcallback, NULL);
+    });
+    driver.Run({[&] {
+                   Widget text = Alias_Widget(top_widget, "aliasText");
+                   if (!Viewable(text)) return false;
+                   opened = kivo_test::InkOf(text).pixels;
+                   kivo_test::ExpectFieldShowsText(app(), text, "object { B }", "sphere");
+                   XtCallCallbacks(Alias_Widget(top_widget, "aliasCancel"), XtNcallback, NULL);
+                   return true;
+               }},
+               [&] { Alias_Callback(NULL, (XtPointer)&main_window, NULL); });
+    EXPECT_GT(opened, 0) << "the alias is not drawn";
+    EXPECT_EQ(Alias(a, POVray), "object { A }");
 }
 
 }  // namespace

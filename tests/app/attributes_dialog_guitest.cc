@@ -1,6 +1,7 @@
 // The Object Attributes dialog driven through its real widgets: opening for a
 // selection, typed and bounded fields, None, Default, Done and Cancel, the
 // defaults, and the way on to the target-specific dialog.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -441,6 +442,44 @@ TEST_F(AttributesDialogTest, LayoutFollowsTheRows) {
     Click(Find("redText"), 5, 5);
     PressKey(XK_Return);
     EXPECT_TRUE(Up(shell));
+}
+
+const char *const kAttributeFields[] = {"redText",      "greenText",       "blueText",
+                                        "diffuseText",  "specularText",    "specPowerText",
+                                        "reflectText",  "transparencyText", "refractText"};
+
+TEST_F(AttributesDialogTest, EveryFieldShowsItsValue) {
+    ObjectInstance *a = Select(cube_obj, "a");
+    a->attributes->defined = 1;
+    a->attributes->colour.red = 0.25f;
+    Open();
+    for (const char *name : kAttributeFields) {
+        EXPECT_GT(kivo_test::InkOf(Find(name)).pixels, 0) << name << " shows its value";
+        kivo_test::ExpectFieldShowsText(app(), Find(name), "0.5", "12345");
+    }
+    Press("cancelButton");
+}
+
+// Larger fonts and margins from the resources still fit: the fields grow.
+class AttributesLargeFontTest : public AttributesDialogTest {
+protected:
+    String *FallbackResources() override {
+        static String resources[] = {(String) "*font: 10x20", (String) "*Text.topMargin: 6",
+                                     (String) "*Text.bottomMargin: 5", nullptr};
+        return resources;
+    }
+};
+
+TEST_F(AttributesLargeFontTest, FieldsGrowWithTheFontAndMargins) {
+    Select(cube_obj, "a")->attributes->defined = 1;
+    Open();
+    for (const char *name : kAttributeFields) {
+        Dimension height = 0;
+        XtVaGetValues(Find(name), XtNheight, &height, NULL);
+        EXPECT_GE(height, 20 + 6 + 5) << name;
+        kivo_test::ExpectFieldShowsText(app(), Find(name), "0.5", "12345");
+    }
+    Press("cancelButton");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // their place in the window and on the Edit menu, and where their
 // constraints point after an individual and a system copy.
 #include "app/main_window_fixture.h"
+#include "support/field_ink.h"
+#include "support/modal_driver.h"
 
 #include <X11/Xaw/Dialog.h>
 #include <X11/keysym.h>
@@ -251,6 +253,36 @@ TEST_F(CopyDialogTest, SystemCopyWithoutAddOnlyJoinsTheWindowList) {
     EXPECT_EQ(2, hidden_copy->layer);
     EXPECT_EQ(2, Edit_Entries());  // only the two made through the chooser road
     EXPECT_EQ(0, scene_changed);
+}
+
+// The count field draws the count it proposes and what replaces it.
+TEST_F(CopyDialogTest, TheCountFieldShowsItsText) {
+    Select(New_Object(cube_obj));
+    long opened = -1;
+    Display *dpy = display();
+    kivo_test::ModalDriver driver(app(), [dpy] {
+        Copy_Answer(NULL, (XtPointer)COPY_CANCEL, NULL);
+        XBell(dpy, 0);  // an event, so that the dialog's loop looks again
+        XFlush(dpy);
+    });
+    driver.Run({[&] {
+                   Widget shell = Copy_Shell();
+                   Widget text = shell ? XtNameToWidget(shell, "copyDialog.value") : NULL;
+                   if (!Viewable(text)) return false;
+                   opened = kivo_test::InkOf(text).pixels;
+                   kivo_test::ExpectFieldShowsText(app(), text, "1", "25");
+                   // A click, not the callback: the dialog's loop waits for an event.
+                   Widget cancel = XtNameToWidget(shell, "copyDialog.Cancel");
+                   EXPECT_TRUE(kivo_test::Click(display(), XtWindow(cancel), 4, 4));
+                   return true;
+               }},
+               [&] {
+                   Widget entry = XtNameToWidget(top(), "ObjectMenu.Copy");
+                   ASSERT_NE(nullptr, entry);
+                   XtCallCallbacks(entry, XtNcallback, NULL);
+               });
+    EXPECT_GT(opened, 0) << "the proposed count is not drawn";
+    EXPECT_EQ(1u, Names(main_window.all_instances).size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The file selector under a real X server: the dialog runs its own loop, so
 // each test drives it from a chain of timers that the dialog's loop fires,
 // with real XTest pointer and key events.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 #include "support/modal_driver.h"
 
@@ -421,6 +422,21 @@ TEST_F(FileSelectGuiTest, APickThatWouldOverflowTheFieldIsRefused) {
     EXPECT_EQ(deep + "/s", after_short);
     ASSERT_NE(nullptr, chosen);
     EXPECT_EQ(deep + "/s", std::string(chosen));
+    free(chosen);
+}
+
+// The name field draws the name it opens with and what replaces it.
+TEST_F(FileSelectGuiTest, TheNameFieldShowsItsText) {
+    long opened = -1;
+    char *chosen = NULL;
+    Drive({WhenUp([&] {
+              opened = kivo_test::InkOf(W("fileText")).pixels;
+              kivo_test::ExpectFieldShowsText(app(), W("fileText"), "a.scn", "beta/other.scn");
+              EXPECT_TRUE(ClickButton("fileCancel"));
+          })},
+          [&] { chosen = Choose_File((dir_ + "/scene").c_str(), "Save Filename:"); });
+    EXPECT_GT(opened, 0) << "the proposed name is not drawn";
+    EXPECT_EQ(nullptr, chosen);
     free(chosen);
 }
 

@@ -4,6 +4,7 @@
 // toggles, with the effect on every window's lists, the Edit menu and the
 // view's pixels.
 #include "app/main_window_fixture.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/Dialog.h>
 #include <X11/Xaw/List.h>
@@ -349,6 +350,18 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
                     NULL);
     Pump();
     EXPECT_FALSE(Viewable(Layer_Toggle_Shell()));
+}
+
+// The new layer's name field draws the name it proposes and what replaces it.
+TEST_F(LayerDialogsTest, TheNewLayerFieldShowsItsText) {
+    Choose("New");
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), New_Layer_Shell()));
+    Widget text = XtNameToWidget(New_Layer_Shell(), "newLayerDialog.value");
+    ASSERT_NE(nullptr, text);
+    EXPECT_GT(kivo_test::InkOf(text).pixels, 0) << "\"Layer 2\" is not drawn";
+    kivo_test::ExpectFieldShowsText(app(), text, "Layer 2", "Walls");
+    XtCallCallbacks(XtNameToWidget(New_Layer_Shell(), "newLayerDialog.Cancel"), XtNcallback, NULL);
+    Pump();
 }
 
 }  // namespace

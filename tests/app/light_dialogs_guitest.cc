@@ -2,6 +2,7 @@
 // through their real widgets: what they show, what Done stores for objects
 // and for the defaults, how short or unreadable texts are taken, bounded
 // fields, and the chain from one dialog to the next.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -422,6 +423,41 @@ TEST_F(LightDialogsTest, FieldsHoldAtMostTheirLength) {
     Press_In(Spotlight_Shell(), "spotlightForm.spotlightDoneCommand");
     EXPECT_FALSE(Up(Spotlight_Shell()));
     EXPECT_FLOAT_EQ(spot->attributes->radius, 0.5f);
+}
+
+// Every text of the four dialogs draws its value and what replaces it.
+TEST_F(LightDialogsTest, EveryFieldShowsItsText) {
+    Add(light_obj, "p");
+    Add(spotlight_obj, "s");
+    Add(arealight_obj, "a");
+    Ambient_Callback(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Ambient_Shell()));
+    Widget ambient = XtNameToWidget(Ambient_Shell(), "ambientDialog.value");
+    ASSERT_NE(ambient, nullptr);
+    EXPECT_GT(kivo_test::InkOf(ambient).pixels, 0);
+    kivo_test::ExpectFieldShowsText(app(), ambient, "0.5", "0.1 0.2 0.3");
+    Press_In(Ambient_Shell(), "ambientDialog.Cancel");
+
+    Light_Dialog(list_, False, False);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Light_Shell()));
+    kivo_test::ExpectFieldShowsText(app(), XtNameToWidget(Light_Shell(), "lightDialog.value"),
+                                    "1", "0.2 0.4 0.6");
+    Press_In(Light_Shell(), "lightDialog.Cancel");
+
+    Spotlight_Dialog(list_, False);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Spotlight_Shell()));
+    for (const char* name : {"spotlightIntensityText", "spotlightRadiusText",
+                             "spotlightTightnessText"}) {
+        EXPECT_GT(kivo_test::InkOf(Spot(name)).pixels, 0) << name;
+        kivo_test::ExpectFieldShowsText(app(), Spot(name), "0.5", "1 1 1");
+    }
+    Press_In(Spotlight_Shell(), "spotlightForm.spotlightCancelCommand");
+
+    Arealight_Dialog(list_);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Arealight_Shell()));
+    for (const char* name : {"arealightIntensityText", "arealightXnumText", "arealightYnumText"})
+        kivo_test::ExpectFieldShowsText(app(), Area(name), "4", "0.25 0.5");
+    Press_In(Arealight_Shell(), "arealightForm.arealightCancelCommand");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The "LOD" dialog driven through its real widgets: opened from the
 // Specific Attributes dialog's "LOD" button, filled from the selection,
 // typed into, and answered with Done, Clear or Cancel.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -358,6 +359,18 @@ TEST_F(LODDialogTest, SelectionWithoutDenseWireframesGetsAnErrorAndNoDialog) {
     EXPECT_EQ(d.message, "No Dense Wireframes for LOD");
     EXPECT_EQ(LOD_Shell(), nullptr);
     Pump();
+}
+
+// Every field draws the value it opens with and what replaces it.
+TEST_F(LODDialogTest, EveryFieldShowsItsValue) {
+    Select(sphere_obj, 3, "s");
+    Open_Through_Specific_Dialog();
+    ASSERT_EQ(LOD_Field_Count(), 3);
+    for (int i = 0; i < LOD_Field_Count(); i++) {
+        EXPECT_GT(kivo_test::InkOf(LOD_Field(i)).pixels, 0) << "field " << i;
+        kivo_test::ExpectFieldShowsText(app(), LOD_Field(i), "12.5", "1000");
+    }
+    Press("lodCancel");
 }
 
 }  // namespace

@@ -28,6 +28,10 @@
 class MainWindowFixture : public XFixture {
   protected:
     bool CreatesOwnToolkit() const override { return true; }
+    // Resources named after another shell name reach only that test's window.
+    virtual const char* ShellName() const { return "kivo"; }
+    // Runs before the shell is made, for resources of its own.
+    virtual void BeforeBuild(Display*) {}
 
     void SetUp() override {
         XFixture::SetUp();
@@ -48,7 +52,8 @@ class MainWindowFixture : public XFixture {
             Register_Converters(shared_app);
             Register_Actions(shared_app);
         }
-        Widget shell = XtVaAppCreateShell("kivo", "Kivo", applicationShellWidgetClass,
+        BeforeBuild(shared_display);
+        Widget shell = XtVaAppCreateShell(ShellName(), "Kivo", applicationShellWidgetClass,
                                           shared_display, XtNtitle, "Scene Window", NULL);
         Adopt(shared_app, shell, false);
 

@@ -1,6 +1,7 @@
 // The main window: its widget tree and layout, the sensitivity masks of its
 // button column, the axes and axis GCs, the menu bitmap and the text entry.
 #include "app/main_window_fixture.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/AsciiText.h>
 #include <X11/Xaw/Command.h>
@@ -364,6 +365,120 @@ TEST_F(MainWindowTest, TextEntryEditsTheWindowBufferInPlace) {
     Pump();
     EXPECT_EQ(strlen(main_window.text_buffer), (size_t)TEXT_BUFFER_SIZE - 1);
     EXPECT_EQ(strncmp(main_window.text_buffer, "1 2 3777", 8), 0);
+}
+
+
+// The row under the view: Apply, the prompt label and the entry stay where
+// they are, as wide as they were, through prompts, drag feedback and window
+// resizes, and never reach past the window's edge.
+TEST_F(MainWindowTest, BottomRowKeepsItsPlaceThroughPromptsFeedbackAndResizes) {
+    using kivo_test::Box;
+    using kivo_test::BoxIn;
+    using kivo_test::ToString;
+    Widget row[3] = {main_window.apply_button, main_window.text_label, main_window.text_entry};
+    auto boxes = [&]() {
+        std::vector<Box> b;
+        for (Widget w : row) b.push_back(BoxIn(w, main_window_form));
+        return b;
+    };
+    auto inside = [&](const char* when) {
+        Dimension fw = Width(main_window_form), fh = Height(main_window_form);
+        for (Widget w : row) {
+            Box b = BoxIn(w, main_window_form);
+            EXPECT_LE(b.x + b.width, (int)fw) << XtName(w) << " " << when;
+            EXPECT_LE(b.y + b.height, (int)fh) << XtName(w) << " " << when;
+            EXPECT_GE(b.y, 0) << XtName(w) << " " << when;
+        }
+    };
+    auto expect_same = [&](const std::vector<Box>& want, const char* when) {
+        std::vector<Box> got = boxes();
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(ToString(got[i]), ToString(want[i])) << XtName(row[i]) << " " << when;
+    };
+    const std::vector<Box> ready = boxes();
+    inside("at start");
+    EXPECT_EQ(ready[1].width, (int)Width(main_window.apply_button));
+    EXPECT_EQ(ready[0].y, ready[2].y);
+
+    Viewpoint_Callback(nullptr, &main_window, nullptr);
+    Pump();
+    expect_same(ready, "during the viewpoint prompt");
+    inside("during the viewpoint prompt");
+    kivo_test::ExpectFieldShowsText(app(), main_window.text_entry, "1 2 3", "Trans 0.5 0.25 1");
+
+    // Feedback longer than the entry is wide scrolls inside it.
+    Set_Entry_Text(&main_window,
+                   "Trans 12345.6789 12345.6789 12345.6789 12345.6789 12345.6789 12345.6789 "
+                   "12345.6789 12345.6789 12345.6789");
+    Pump();
+    expect_same(ready, "with long feedback");
+    inside("with long feedback");
+
+    Cancel_View_Prompt(&main_window);
+    Pump();
+    expect_same(ready, "back at Ready");
+    // Return in the entry applies the typed viewpoint and ends the prompt.
+    Viewpoint_Callback(nullptr, &main_window, nullptr);
+    Set_Entry_Text(&main_window, "1 1 1");
+    Click(main_window.text_entry, 5, 5);
+    PressKey(XK_Return);
+    Pump();
+    EXPECT_FALSE(main_window.mode & VIEWPOINT_PROMPT);
+    expect_same(ready, "after Return");
+    Distance_Prompt(&main_window, 1);
+    Pump();
+    expect_same(ready, "during the distance prompt");
+    Cancel_View_Prompt(&main_window);
+    Pump();
+
+    // A larger window: the row stays at the bottom, Apply and the label keep
+    // their widths and the entry takes the extra width.
+    XtVaSetValues(top(), XtNwidth, 900, XtNheight, 700, NULL);
+    Pump(150);
+    std::vector<Box> big = boxes();
+    inside("after the resize");
+    EXPECT_EQ(big[0].width, ready[0].width);
+    EXPECT_EQ(big[1].width, ready[1].width);
+    EXPECT_EQ(big[2].width, ready[2].width + 100);
+    EXPECT_EQ(big[0].y, ready[0].y + 100);
+    Viewpoint_Callback(nullptr, &main_window, nullptr);
+    Pump();
+    expect_same(big, "prompting after the resize");
+    Cancel_View_Prompt(&main_window);
+    Pump();
+}
+
+// With a large font and wide margins the row grows, the view gives way, and
+// nothing reaches past the window's bottom edge.
+class MainWindowLargeFontTest : public MainWindowFixture {
+  protected:
+    const char* ShellName() const override { return "kivoLargeFont"; }
+    void BeforeBuild(Display* dpy) override {
+        XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
+        XrmPutLineResource(&db, "kivoLargeFont*font: 10x20");
+        XrmPutLineResource(&db, "kivoLargeFont*Text.topMargin: 8");
+        XrmPutLineResource(&db, "kivoLargeFont*Text.bottomMargin: 8");
+    }
+};
+
+TEST_F(MainWindowLargeFontTest, TheRowFitsTheFontAndStaysInTheWindow) {
+    Dimension entry_height = Height(main_window.text_entry);
+    EXPECT_GE(entry_height, 20 + 8 + 8);
+    EXPECT_EQ(Height(main_window.text_label), entry_height);
+    EXPECT_EQ(Height(main_window.apply_button), entry_height);
+    // The window keeps the size its geometry gives.
+    EXPECT_EQ(Height(main_window_form), 600);
+    Viewpoint_Callback(nullptr, &main_window, nullptr);
+    Pump();
+    kivo_test::ExpectFieldShowsText(app(), main_window.text_entry, "1 2 3", "Trans 0.5 0.25 1");
+    for (Widget w : {main_window.apply_button, main_window.text_label, main_window.text_entry}) {
+        kivo_test::Box b = kivo_test::BoxIn(w, main_window_form);
+        Dimension border = 0;
+        XtVaGetValues(w, XtNborderWidth, &border, NULL);
+        EXPECT_LE(b.y + b.height + border, (int)Height(main_window_form)) << XtName(w);
+    }
+    Cancel_View_Prompt(&main_window);
+    Pump();
 }
 
 }  // namespace

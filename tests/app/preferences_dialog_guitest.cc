@@ -2,6 +2,7 @@
 // preferences at each opening, Done applies them, Save and Cancel leave
 // them alone, unreadable minutes keep the interval, and its four buttons
 // open the default-attribute and default-light dialogs.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -260,6 +261,16 @@ TEST_F(PreferencesDialogTest, WidgetsCarryTheirLabels) {
     String title = NULL;
     XtVaGetValues(Preferences_Shell(), XtNtitle, &title, NULL);
     EXPECT_STREQ(title, "Preferences");
+    Press("cancelbutton");
+}
+
+// The minutes and the scene directory draw their texts.
+TEST_F(PreferencesDialogTest, FieldsShowTheirTexts) {
+    preferences.autosave_minutes = 5;
+    Open();
+    EXPECT_GT(kivo_test::InkOf(Find("saveText")).pixels, 0);
+    kivo_test::ExpectFieldShowsText(app(), Find("saveText"), "5", "120");
+    kivo_test::ExpectFieldShowsText(app(), Find("sceneText"), "/tmp", "/home/user/scenes");
     Press("cancelbutton");
 }
 

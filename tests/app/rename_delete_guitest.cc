@@ -3,6 +3,7 @@
 // selection with its Edit-menu entries, layers and references, and the
 // refusal to delete an object that the open edit still follows.
 #include "app/objdlg_fixture.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/Dialog.h>
 #include <X11/keysym.h>
@@ -108,6 +109,28 @@ TEST_F(RenameDeleteTest, RenameWalkRenameCancelCancelAll) {
     EXPECT_STREQ(c->name, "third");
     EXPECT_STREQ(d->name, "fourth");
     EXPECT_EQ(Rename_Current(), nullptr);
+}
+
+// The field shows the name it proposes, and a new name shows in the Edit
+// menu at once.
+TEST_F(RenameDeleteTest, TheFieldShowsTheNameAndTheEditMenuFollowsTheRename) {
+    ObjectInstance* a = Selected_Object(cube_obj, "first");
+    Selected_Object(sphere_obj, "second");
+    Choose("ObjectMenu", "Edit");  // two objects: listed, none edited
+    ASSERT_EQ(Entries(&main_window),
+              (std::vector<std::string>{"editEntry0=first", "editEntry1=second"}));
+
+    Choose("ObjectMenu", "Name");
+    ASSERT_TRUE(Up(Rename_Shell()));
+    Widget value = XtNameToWidget(Rename_Shell(), "nameDialog.value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_GT(kivo_test::InkOf(value).pixels, 0);
+    kivo_test::ExpectFieldShowsText(app(), value, "first", "Wheel");
+    Press("Rename");
+    EXPECT_STREQ(a->name, "Wheel");
+    Press("Cancel");
+    EXPECT_EQ(Entries(&main_window),
+              (std::vector<std::string>{"editEntry0=Wheel", "editEntry1=second"}));
 }
 
 TEST_F(RenameDeleteTest, NamesAreTakenAsTyped) {

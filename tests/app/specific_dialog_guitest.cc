@@ -1,6 +1,7 @@
 // The Specific Attributes and Declarations dialogs driven through their real
 // widgets: target texts per target, Simplified, Cancel, the LOD button's
 // sensitivity, and editing the declarations.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -318,6 +319,23 @@ TEST_F(SpecificDialogTest, LayoutAndNames) {
     int distance = 0;
     XtVaGetValues(XtNameToWidget(shell, "specAttributesForm"), XtNdefaultDistance, &distance, NULL);
     EXPECT_EQ((int)width, 400 - 2 * distance - 2);
+    Press(Find("CancelButton"));
+}
+
+// The surface text and the declarations draw their texts.
+TEST_F(SpecificDialogTest, TheTextsShowWhatTheyHold) {
+    ObjectInstance *a = Select(cube_obj, "a");
+    a->attributes->use_target_text = 1;
+    a->attributes->target_text[POVray] = Strdup_Or_Exit("pigment { Red }");
+    target_renderer = POVray;
+    Open();
+    EXPECT_GT(kivo_test::InkOf(Find("Text")).pixels, 0);
+    kivo_test::ExpectFieldShowsText(app(), Find("Text"), "pigment { Blue }", "finish { F }");
+    Press(Find("DeclareButton"));
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Declarations_Shell()));
+    kivo_test::ExpectFieldShowsText(app(), Find_Declare("ExistingText"), "#declare A = 1;",
+                                    "#declare B = 2;");
+    Press(Find_Declare("CancelButton"));
     Press(Find("CancelButton"));
 }
 

@@ -1,5 +1,6 @@
 // The image-size dialog, the modal target-renderer choice and the version
 // notice, on real widgets.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Shell.h>
@@ -239,6 +240,20 @@ TEST_F(TargetTest, VersionNoticeIsBuiltAfreshEachTime) {
     ASSERT_NE(Version_Notice_Shell(), nullptr);
     EXPECT_TRUE(Up(Version_Notice_Shell()));
     EXPECT_NE(XtWindow(Version_Notice_Shell()), first);
+}
+
+// Both fields draw the size they open with and what replaces it.
+TEST_F(TargetTest, ImageSizeFieldsShowTheirValues) {
+    Image_Size_Callback(nullptr, &main_window, nullptr);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Image_Size_Shell()));
+    for (const char *name : {"*imageSizeWidthText", "*imageSizeHeightText"}) {
+        Widget field = XtNameToWidget(Image_Size_Shell(), name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_GT(kivo_test::InkOf(field).pixels, 0) << name << " shows its value";
+        kivo_test::ExpectFieldShowsText(app(), field, "640", "1");
+    }
+    XtCallCallbacks(XtNameToWidget(Image_Size_Shell(), "*imageSizeCancelButton"), XtNcallback,
+                    nullptr);
 }
 
 }  // namespace

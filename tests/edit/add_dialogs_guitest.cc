@@ -2,6 +2,7 @@
 // edited: their widget trees, picks landing in rows, the title menus and
 // extra toggles, Done, Reset, Remove and the modify dialog.
 #include "app/objdlg_fixture.h"
+#include "support/field_ink.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/Xaw/AsciiText.h>
@@ -474,5 +475,29 @@ TEST_F(AddDialogGuiTest, ResetKeepsTheDialogsModeAndEmptiesTheRows) {
     Expect_Near(Vec(1, 0, 0), p.point);
 }
 
+
+// The name field of every dialog, and the ratio field, draw their texts; the
+// point rows draw theirs too.
+TEST_F(AddDialogGuiTest, EveryFieldShowsItsText) {
+    struct {
+        int code;
+        AddDialog* dialog;
+    } cases[] = {{1, &plane_dialog},  {2, &line_dialog},     {3, &point_dialog},
+                 {4, &sphere_dialog}, {5, &circle_dialog},   {8, &ratio_pt_dialog},
+                 {7, &axis_dialog}};
+    for (auto& c : cases) {
+        Open(c.code);
+        AddDialog& d = *c.dialog;
+        ASSERT_NE(d.shell, nullptr);
+        SCOPED_TRACE(XtName(d.shell));
+        ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), d.shell));
+        kivo_test::ExpectFieldShowsText(app(), d.name_text, "wall", "Plane_12");
+        if (c.dialog == &ratio_pt_dialog)
+            kivo_test::ExpectFieldShowsText(app(), d.ratio_text, "0.5", "1 2");
+        EXPECT_GT(kivo_test::InkOf(d.rows[0]).pixels, 0) << "the first row shows nothing";
+        kivo_test::SetFieldText(d.name_text, "");
+        Click_Middle(XtNameToWidget(d.shell, "*addCancel"));
+    }
+}
 
 }  // namespace

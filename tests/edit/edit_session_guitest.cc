@@ -3,6 +3,8 @@
 // Finish; a second edit sets the first aside until it ends; the window
 // manager's close; and a real drag of the origin handle in the view.
 #include "app/objdlg_fixture.h"
+#include "support/field_ink.h"
+#include "support/window_manager.h"
 
 #include <X11/Xaw/Form.h>
 
@@ -34,6 +36,38 @@ class EditSessionGuiTest : public ObjDlgFixture {
         main_window.selected = nullptr;
         Append_Element(&main_window.selected, o);
         Choose("ObjectMenu", "Edit");
+    }
+
+    // Screen box of a widget, border (and no window-manager frame) included.
+    kivo_test::Box Root_Box(Widget w) {
+        Dimension width = 0, height = 0, border = 0;
+        XtVaGetValues(w, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(display(), XtWindow(w), DefaultRootWindow(display()), 0, 0, &x, &y,
+                              &child);
+        return kivo_test::Box{x - border, y - border, width + 2 * border, height + 2 * border};
+    }
+    // The shell lies on the screen and covers none of the main window's
+    // buttons, its Apply button, label or entry.
+    void Expect_Clear_Of_Main_Controls(Widget shell) {
+        kivo_test::Box box = Root_Box(shell);
+        std::vector<Widget> controls(main_menu_buttons, main_menu_buttons + num_main_menu_buttons);
+        controls.push_back(main_window.apply_button);
+        controls.push_back(main_window.text_label);
+        controls.push_back(main_window.text_entry);
+        for (Widget w : controls) {
+            kivo_test::Box c = Root_Box(w);
+            bool apart = box.x >= c.x + c.width || c.x >= box.x + box.width ||
+                         box.y >= c.y + c.height || c.y >= box.y + box.height;
+            EXPECT_TRUE(apart) << XtName(shell) << " " << kivo_test::ToString(box) << " covers "
+                               << XtName(w) << " " << kivo_test::ToString(c);
+        }
+        Screen* screen = DefaultScreenOfDisplay(display());
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.width, WidthOfScreen(screen));
+        EXPECT_LE(box.y + box.height, HeightOfScreen(screen));
     }
 
     std::string Entry_Text() {
@@ -95,6 +129,36 @@ TEST_F(EditSessionGuiTest, EditWindowShowsTheBoxesOfTheObjectsFeatures) {
     EXPECT_EQ(Entry_Text(), "No Drag in Progress");
     Edit_Drag_Feedback(FEEDBACK_ROTATION, Vec(0, 0, 1), 90);
     EXPECT_EQ(Entry_Text(), "Rot 90 @ 0 0 1");
+}
+
+// The edit window, opened here with no window manager, keeps clear of the
+// main window's buttons and prompt row, and the drag feedback it writes into
+// the main window's entry can be read there.
+TEST_F(EditSessionGuiTest, EditWindowOpensClearOfTheMainControlsAndFeedbackShows) {
+    Edit(Selected_Object(cube_obj, "cube"));
+    ASSERT_TRUE(Up(edit_shell));
+    Expect_Clear_Of_Main_Controls(edit_shell);
+
+    kivo_test::Ink idle = kivo_test::InkOf(main_window.text_entry);
+    EXPECT_GT(idle.pixels, 0) << "\"No Drag in Progress\" is not drawn";
+    Edit_Drag_Feedback(FEEDBACK_ROTATION, Vec(0, 0, 1), 90);
+    Pump();
+    kivo_test::Ink rotating = kivo_test::InkOf(main_window.text_entry);
+    EXPECT_GT(rotating.pixels, 0);
+    EXPECT_NE(rotating.print, idle.print);
+}
+
+// Under a window manager, which frames the main window and places new
+// windows by their hints (or lets the user place one that has none).
+TEST_F(EditSessionGuiTest, EditWindowOpensClearOfTheMainControlsUnderAWindowManager) {
+    kivo_test::WindowManager wm(display(), XtWindow(top()));
+    if (!wm.Running()) GTEST_SKIP() << wm.Problem();
+    Pump();
+    Edit(Selected_Object(cube_obj, "cube"));
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), edit_shell))
+        << "the edit window was not mapped where its hints say";
+    Pump(100);
+    Expect_Clear_Of_Main_Controls(edit_shell);
 }
 
 TEST_F(EditSessionGuiTest, SecondEditSetsTheFirstAsideUntilItEnds) {

@@ -2,6 +2,7 @@
 // view widget, "Autosave" arms the timer, and the save dialogs (name,
 // confirmation) answered with real pointer and key events.
 #include "app/main_window_fixture.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/Dialog.h>
 #include <X11/keysym.h>
@@ -227,6 +228,23 @@ TEST_F(DefaultsDialogTest, ThePreferencesSaveButtonAsksForTheName) {
                [&] { XtCallCallbacks(save, XtNcallback, NULL); });
     EXPECT_TRUE(asked);
     Preferences_Cancel(NULL, NULL, NULL);
+}
+
+// The name field draws the name it proposes and what replaces it.
+TEST_F(DefaultsDialogTest, TheNameFieldShowsItsText) {
+    Load_Defaults(NULL);
+    Preferences record = preferences;
+    long opened = -1;
+    Save({[&] {
+             Widget value = Name_Widget("value");
+             if (!Viewable(value)) return false;
+             opened = kivo_test::InkOf(value).pixels;
+             kivo_test::ExpectFieldShowsText(app(), value, "~/.scenerc", "/tmp/other.defaults");
+             EXPECT_TRUE(Press(Name_Widget("Cancel")));
+             return true;
+         }},
+         &record);
+    EXPECT_GT(opened, 0) << "the proposed name is not drawn";
 }
 
 }  // namespace

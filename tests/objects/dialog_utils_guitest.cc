@@ -1,9 +1,11 @@
 // The fixture's header brings in GoogleTest, which must come before X11's.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
+#include <X11/Xaw/AsciiText.h>
 #include <X11/Xaw/Box.h>
 #include <X11/Xaw/Command.h>
 #include <X11/Xaw/Form.h>
@@ -293,6 +295,57 @@ TEST_F(DialogUtilsTest, EqualiseWidthsGivesAllTheWidest) {
     XtPopdown(shell);
     XtDestroyWidget(shell);
     Pump();
+}
+
+// A fitted field shows its text for any font and margins, and the height is
+// no larger than needed: one pixel less and the text widget draws nothing.
+TEST_F(DialogUtilsTest, FittedTextFieldsShowTheirTextWhateverTheFontAndMargins) {
+    struct Case {
+        const char *font;
+        int top, bottom;
+    } cases[] = {{"fixed", 2, 2}, {"fixed", 0, 0}, {"10x20", 2, 2}, {"6x10", 7, 3}};
+    Widget shell = XtVaCreatePopupShell("fields", transientShellWidgetClass, top(), NULL);
+    Widget form = XtVaCreateManagedWidget("form", formWidgetClass, shell, NULL);
+    Widget above = NULL;
+    std::vector<Widget> fitted, short_by_one;
+    std::vector<XFontStruct *> fonts;
+    for (const Case &c : cases) {
+        XFontStruct *font = XLoadQueryFont(display(), c.font);
+        ASSERT_NE(font, nullptr) << c.font;
+        fonts.push_back(font);
+        for (int shorter = 0; shorter < 2; shorter++) {
+            Widget field = XtVaCreateManagedWidget(
+                "field", asciiTextWidgetClass, form, XtNfont, font, XtNtopMargin, c.top, XtNbottomMargin, c.bottom, XtNeditType,
+                XawtextEdit, XtNstring, "", XtNwidth, 120, XtNheight, 4, XtNfromVert, above, NULL);
+            uint16_t height = Fit_Text_Field_Height(field, 0);
+            Dimension set = 0;
+            XtVaGetValues(field, XtNheight, &set, NULL);
+            EXPECT_EQ(height, set) << c.font;
+            EXPECT_EQ(height, Text_Field_Height(field)) << c.font;
+            if (shorter) XtVaSetValues(field, XtNheight, (Dimension)(height - 1), NULL);
+            (shorter ? short_by_one : fitted).push_back(field);
+            above = field;
+        }
+    }
+    // A row's taller label height wins.
+    EXPECT_EQ(90, Fit_Text_Field_Height(fitted[0], 90));
+    XtVaSetValues(fitted[0], XtNheight, (Dimension)Text_Field_Height(fitted[0]), NULL);
+
+    XtRealizeWidget(shell);
+    XtPopup(shell, XtGrabNone);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), above));
+    for (size_t i = 0; i < fitted.size(); i++) {
+        SCOPED_TRACE(std::string(cases[i].font) + " margins " + std::to_string(cases[i].top) +
+                     "/" + std::to_string(cases[i].bottom));
+        kivo_test::ExpectFieldShowsText(app(), fitted[i], "0.25", "Hello");
+        kivo_test::SetFieldText(short_by_one[i], "0.25");
+        Pump();
+        EXPECT_EQ(0, kivo_test::InkOf(short_by_one[i]).pixels) << "one pixel less still draws";
+    }
+    XtPopdown(shell);
+    XtDestroyWidget(shell);
+    Pump();
+    for (XFontStruct *font : fonts) XFreeFont(display(), font);
 }
 
 }  // namespace

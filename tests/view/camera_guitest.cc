@@ -3,6 +3,7 @@
 // the dialog filled from the camera, typing into its bounded fields, Done
 // keeping untouched values exact, Cancel, the "Use FOV" toggle and the
 // "Viewport" button.
+#include "support/field_ink.h"
 #include "support/xfixture.h"
 
 #include <X11/Intrinsic.h>
@@ -335,6 +336,23 @@ TEST_F(CameraDialogTest, ViewportButtonShowsTheMainViewAndDoneTakesItExactly) {
     Expect_Vector(expected.location, camera.location, 0);
     EXPECT_EQ(expected.hfov, camera.hfov);
     EXPECT_EQ(expected.eye_distance, camera.eye_distance);
+}
+
+// Every field draws the value it opens with and what replaces it, and the
+// rows do not overlap.
+TEST_F(CameraDialogTest, EveryFieldShowsItsValue) {
+    camera.location = Vec(1, 2, 3);
+    Open_Dialog();
+    int last_bottom = -1;
+    for (int i = 0; i < CAMERA_NUM_FIELDS; i++) {
+        Widget f = Field(i);
+        EXPECT_GT(kivo_test::InkOf(f).pixels, 0) << XtName(f) << " shows its value";
+        kivo_test::ExpectFieldShowsText(app(), f, "1 2 3", "45.5");
+        kivo_test::Box box = kivo_test::BoxIn(f, XtParent(f));
+        EXPECT_GE(box.y, last_bottom) << XtName(f);
+        last_bottom = box.y + box.height;
+    }
+    Press(camera_dialog.cancel_button);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (into the same or another window, with the saved size), deleting from it,
 // and the "Camera" entry.
 #include "view/input_test_window.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/Dialog.h>
 #include <X11/Xaw/List.h>
@@ -267,6 +268,18 @@ TEST_F(SavedViewsGuiTest, CameraEntryViewsThroughTheCamera) {
     Expect_Vector(expected.look_at, main_window.viewport.look_at);
     EXPECT_EQ(0, saved_views.count);
     ExpectShowsItsViewport(&main_window);
+}
+
+// The name field draws the name it proposes and what replaces it.
+TEST_F(SavedViewsGuiTest, TheNameFieldShowsItsText) {
+    Save_View_Callback(NULL, &main_window, NULL);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), View_Save_Shell()));
+    Widget value = XtNameToWidget(View_Save_Dialog(), "value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_GT(kivo_test::InkOf(value).pixels, 0) << "the proposed name is not drawn";
+    kivo_test::ExpectFieldShowsText(app(), value, "Viewport_0", "front");
+    XtCallCallbacks(XtNameToWidget(View_Save_Dialog(), "Cancel"), XtNcallback, NULL);
+    Pump();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The View and Window menus, the + and - keys, the zoom dialog with To Fit,
 // the draw-mode dialog, and the Object menus' Dense Wire and Thin Wire.
 #include "view/input_test_window.h"
+#include "support/field_ink.h"
 
 #include <X11/Xaw/Dialog.h>
 #include <X11/Xaw/Toggle.h>
@@ -280,6 +281,18 @@ TEST_F(ViewMenusTest, DenseAndThinWireChangeTheSelectionsLevel) {
     Thin_Wire_Callback(NULL, &main_window, NULL);
     EXPECT_EQ(Instance_Dense_Level(sphere), 0);
     EXPECT_EQ(sphere->num_vertices, vertices);
+}
+
+// The zoom field draws the magnification it opens with and what replaces it.
+TEST_F(ViewMenusTest, TheZoomFieldShowsItsText) {
+    Zoom_Callback(NULL, &main_window, NULL);
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Zoom_Shell()));
+    Widget value = XtNameToWidget(Zoom_Dialog_Widget(), "value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_GT(kivo_test::InkOf(value).pixels, 0) << "the magnification is not drawn";
+    kivo_test::ExpectFieldShowsText(app(), value, "100", "2500");
+    Zoom_Done_Callback(NULL, NULL, NULL);
+    Pump();
 }
 
 }  // namespace
