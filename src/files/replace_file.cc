@@ -1,6 +1,8 @@
 // A stream opened here writes to ".<leaf>.<random>" beside the target; the
 // registry below remembers, per stream, which temporary file becomes which
-// target and which compression command (if any) still has to succeed.
+// target and which compression command (if any) still has to succeed. An
+// existing target that is not a regular file (a device, a FIFO) has no
+// temporary file: it is written in place.
 #include "files/replace_file.h"
 
 #include <errno.h>
@@ -139,6 +141,15 @@ int Create_Temporary(const char *name, Replacement *replacement) {
         errno = EISDIR;
         return -1;
     }
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a FIFO cannot be replaced (a rename would put a plain
+        // file in place of the device node): it is written in place.
+        int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        replacement->temporary.clear();
+        replacement->target = target;
+        return fd;
+    }
     std::string leaf = Leaf_Of(target);
     if (leaf.empty()) {
         errno = EISDIR;
@@ -181,6 +192,7 @@ int Create_Temporary(const char *name, Replacement *replacement) {
 }
 
 void Discard(const Replacement &replacement) {
+    if (replacement.temporary.empty()) return;
     int saved = errno;
     unlink(replacement.temporary.c_str());
     errno = saved;
@@ -297,7 +309,9 @@ int Replace_File_Close(FILE *file, int ok) {
     // close usually tells why (ENOSPC), so the flag's EIO comes last.
     int write_failed = ferror(file);
     if (fflush(file) != 0) Fail(&ok, &first_errno, errno);
-    if (replacement.child < 0 && fsync(fileno(file)) != 0) Fail(&ok, &first_errno, errno);
+    int in_place = replacement.temporary.empty();
+    if (replacement.child < 0 && !in_place && fsync(fileno(file)) != 0)
+        Fail(&ok, &first_errno, errno);
     if (fclose(file) != 0) Fail(&ok, &first_errno, errno);
 
     if (replacement.child >= 0) {
@@ -309,18 +323,18 @@ int Replace_File_Close(FILE *file, int ok) {
         if (waited != replacement.child) Fail(&ok, &first_errno, errno);
         else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(&ok, &first_errno, EIO);
         Restore_Sigpipe();
-        if (fsync(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
+        if (!in_place && fsync(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
         if (close(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
     }
 
     if (write_failed) Fail(&ok, &first_errno, EIO);
-    if (ok && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+    if (ok && !in_place && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
         Fail(&ok, &first_errno, errno);
     if (!ok) {
-        unlink(replacement.temporary.c_str());
+        Discard(replacement);
         errno = first_errno;
         return 0;
     }
-    Sync_Directory(replacement.target);
+    if (!in_place) Sync_Directory(replacement.target);
     return 1;
 }

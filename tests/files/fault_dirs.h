@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-inline std::string Read_Whole_File(const std::string &path) {
+inline std::string File_Bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

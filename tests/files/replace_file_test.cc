@@ -45,14 +45,14 @@ protected:
 TEST_F(ReplaceFileTest, NewAndExistingFilesAreReplacedWhole) {
     std::string path = Here("scene");
     EXPECT_EQ(Replace_With(path, "first\n"), 1);
-    EXPECT_EQ(Read_Whole_File(path), "first\n");
+    EXPECT_EQ(File_Bytes(path), "first\n");
 
     // The old file's permission bits carry over to its replacement.
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     struct stat before;
     ASSERT_EQ(stat(path.c_str(), &before), 0);
     EXPECT_EQ(Replace_With(path, Old_Contents()), 1);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     struct stat after;
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
@@ -77,17 +77,17 @@ TEST_F(ReplaceFileTest, NothingChangesUntilTheClose) {
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(Write_All(file, "new"));
     fflush(file);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()).size(), 2u) << "the temporary file sits beside it";
     EXPECT_EQ(Replace_File_Close(file, 1), 1);
-    EXPECT_EQ(Read_Whole_File(path), "new");
+    EXPECT_EQ(File_Bytes(path), "new");
 }
 
 TEST_F(ReplaceFileTest, ACallerFailureKeepsTheOldFile) {
     std::string path = Here("scene");
     ASSERT_TRUE(Write_Whole_File(path, Old_Contents()));
     EXPECT_EQ(Replace_With(path, "half a scene", 0), 0);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene"});
 
     // A stream whose error flag is set counts as failed even with ok.
@@ -97,7 +97,7 @@ TEST_F(ReplaceFileTest, ACallerFailureKeepsTheOldFile) {
     fgetc(file);  // reading a write-only stream sets the error flag
     ASSERT_TRUE(ferror(file));
     EXPECT_EQ(Replace_File_Close(file, 1), 0);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene"});
 }
 
@@ -110,7 +110,7 @@ TEST_F(ReplaceFileTest, AFullFileSystemKeepsTheOldFile) {
     errno = 0;
     EXPECT_EQ(Replace_File_Close(file, 1), 0);
     EXPECT_NE(errno, 0);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     EXPECT_EQ(Directory_Entries(dir.Path()), (Names{"filler", "scene"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(ReplaceFileTest, AFileSizeLimitKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene"});
 }
 
@@ -141,12 +141,12 @@ TEST_F(ReplaceFileTest, AnUnwritableDirectoryFailsAtTheOpen) {
     errno = 0;
     EXPECT_EQ(Replace_File_Open(path.c_str()), nullptr);
     EXPECT_EQ(errno, EROFS);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
     EXPECT_EQ(Directory_Entries(dir.Path()), Names{"scene"});
 
     const char *gzip[] = {"gzip", "-c", NULL};
     EXPECT_EQ(Replace_File_Open_Compressed(path.c_str(), gzip), nullptr);
-    EXPECT_EQ(Read_Whole_File(path), Old_Contents());
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
 }
 
 TEST_F(ReplaceFileTest, OpenErrorsAreReported) {
@@ -177,7 +177,7 @@ TEST_F(ReplaceFileTest, SymbolicLinksStayLinks) {
     ASSERT_EQ(symlink("other/chain", Here("link").c_str()), 0);
 
     EXPECT_EQ(Replace_With(Here("link"), "through the link"), 1);
-    EXPECT_EQ(Read_Whole_File(Here("other/real")), "through the link");
+    EXPECT_EQ(File_Bytes(Here("other/real")), "through the link");
     struct stat info;
     ASSERT_EQ(lstat(Here("link").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -188,7 +188,7 @@ TEST_F(ReplaceFileTest, SymbolicLinksStayLinks) {
 
     // A failure through the link leaves the linked file alone.
     EXPECT_EQ(Replace_With(Here("link"), "lost", 0), 0);
-    EXPECT_EQ(Read_Whole_File(Here("other/real")), "through the link");
+    EXPECT_EQ(File_Bytes(Here("other/real")), "through the link");
     EXPECT_EQ(Directory_Entries(Here("other")), (Names{"chain", "real"}));
 }
 
@@ -196,7 +196,7 @@ TEST_F(ReplaceFileTest, ADanglingLinkGetsItsTarget) {
     ASSERT_EQ(mkdir(Here("other").c_str(), 0755), 0);
     ASSERT_EQ(symlink((std::string(Test_Run_Dir()) + "/other/missing").c_str(), Here("dangling").c_str()), 0);
     EXPECT_EQ(Replace_With(Here("dangling"), "made"), 1);
-    EXPECT_EQ(Read_Whole_File(Here("other/missing")), "made");
+    EXPECT_EQ(File_Bytes(Here("other/missing")), "made");
     struct stat info;
     ASSERT_EQ(lstat(Here("dangling").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -207,6 +207,24 @@ TEST_F(ReplaceFileTest, ADanglingLinkGetsItsTarget) {
     errno = 0;
     EXPECT_EQ(Replace_File_Open(Here("loop-a").c_str()), nullptr);
     EXPECT_EQ(errno, ELOOP);
+}
+
+TEST_F(ReplaceFileTest, DevicesAreWrittenInPlace) {
+    // A rename would put a plain file where the device node was.
+    EXPECT_EQ(Replace_With("/dev/null", "gone"), 1);
+    struct stat info;
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    FILE *file = Replace_File_Open("/dev/full");
+    ASSERT_NE(file, nullptr);
+    Write_All(file, Old_Contents());
+    errno = 0;
+    EXPECT_EQ(Replace_File_Close(file, 1), 0);
+    EXPECT_NE(errno, 0);
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    for (const std::string &name : Directory_Entries("/dev"))
+        EXPECT_EQ(name.rfind(".null.", 0), std::string::npos) << name;
 }
 
 TEST_F(ReplaceFileTest, CompressedBytesComeThroughTheCommand) {
@@ -220,7 +238,7 @@ TEST_F(ReplaceFileTest, CompressedBytesComeThroughTheCommand) {
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene.gz"});
     std::string check = "gzip -dc " + path + " > " + Here("plain");
     ASSERT_EQ(system(check.c_str()), 0);
-    EXPECT_EQ(Read_Whole_File(Here("plain")), Old_Contents());
+    EXPECT_EQ(File_Bytes(Here("plain")), Old_Contents());
 }
 
 TEST_F(ReplaceFileTest, AFailingCommandKeepsTheOldFile) {
@@ -236,7 +254,7 @@ TEST_F(ReplaceFileTest, AFailingCommandKeepsTheOldFile) {
         ASSERT_NE(file, nullptr) << argv[0];
         for (int i = 0; i < 20; i++) Write_All(file, Old_Contents());
         EXPECT_EQ(Replace_File_Close(file, 1), 0) << argv[0];
-        EXPECT_EQ(Read_Whole_File(path), Old_Contents()) << argv[0];
+        EXPECT_EQ(File_Bytes(path), Old_Contents()) << argv[0];
         EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene.Z"}) << argv[0];
     }
 
