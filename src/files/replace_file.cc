@@ -141,6 +141,9 @@ int Create_Temporary(const char *name, Replacement *replacement) {
         errno = EISDIR;
         return -1;
     }
+    // A file the user may not write stays protected, as an open for writing
+    // would have refused it, although the directory would allow a rename.
+    if (exists && access(target.c_str(), W_OK) != 0) return -1;
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a FIFO cannot be replaced (a rename would put a plain
         // file in place of the device node): it is written in place.

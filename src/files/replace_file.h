@@ -12,7 +12,8 @@
 // or a dangling one, is followed to the file it names, so the link stays a
 // link), to be renamed over it by Replace_File_Close. The new file takes the
 // old file's permission bits when it exists (else 0666 & ~umask). Returns
-// NULL with errno set on failure. A target that exists but is not a regular
+// NULL with errno set on failure, also for an existing file the caller may
+// not write (EACCES). A target that exists but is not a regular
 // file (a device such as /dev/null, a FIFO) cannot be replaced: it is opened
 // and written in place.
 FILE *Replace_File_Open(const char *name);

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -147,6 +148,36 @@ TEST_F(ReplaceFileTest, AnUnwritableDirectoryFailsAtTheOpen) {
     const char *gzip[] = {"gzip", "-c", NULL};
     EXPECT_EQ(Replace_File_Open_Compressed(path.c_str(), gzip), nullptr);
     EXPECT_EQ(File_Bytes(path), Old_Contents());
+}
+
+TEST_F(ReplaceFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+    // A writable directory would allow the rename; the file's own
+    // protection must hold all the same. Run as an unprivileged user, since
+    // root may write anything.
+    // In /tmp: the test run directory may not be searchable by that user,
+    // which would refuse the file for the wrong reason.
+    char pattern[] = "/tmp/kivo-locked-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    std::string path = dir + "/locked";
+    ASSERT_TRUE(Write_Whole_File(path, Old_Contents()));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        errno = 0;
+        FILE *file = Replace_File_Open(path.c_str());
+        _exit(file == NULL && errno == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(File_Bytes(path), Old_Contents());
+    EXPECT_EQ(Directory_Entries(dir), Names{"locked"});
+    Remove_Tree(dir);
 }
 
 TEST_F(ReplaceFileTest, OpenErrorsAreReported) {
