@@ -35,11 +35,20 @@ build: deps
 run: build
 	./$(BUILD_DIR)/kivo
 
-test: deps
+# The suite runs twice under one X server: on the sanitizer build, then on
+# the optimised build that `make run` starts, so code that only works at -O0
+# fails too. Both runs always go to the end; either one failing fails.
+test: build
 	$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON)
 	$(CMAKE) --build $(TEST_DIR) -j $(NPROC)
-	xvfb-run $(XVFB_ARGS) ctest --test-dir $(TEST_DIR) --output-on-failure \
-	  --no-tests=error -j $(NPROC) $(CTEST_ARGS)
+	xvfb-run $(XVFB_ARGS) sh -c '\
+	  echo "== sanitizer build ($(TEST_DIR))"; \
+	  ctest --test-dir $(TEST_DIR) --output-on-failure --no-tests=error -j $(NPROC) $(CTEST_ARGS); \
+	  sanitized=$$?; \
+	  echo "== optimised build ($(BUILD_DIR))"; \
+	  ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(NPROC) $(CTEST_ARGS); \
+	  optimised=$$?; \
+	  [ $$sanitized -eq 0 ] && [ $$optimised -eq 0 ]'
 
 # The drawing benchmarks need a display: without one they get a virtual one.
 bench: build

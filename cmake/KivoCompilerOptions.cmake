@@ -11,3 +11,11 @@ if(KIVO_SANITIZE)
   add_link_options(${_kivo_san_flags})
   message(STATUS "Kivo: building with AddressSanitizer and UndefinedBehaviorSanitizer")
 endif()
+
+# GCC 12.2 at -O2 miscompiles "x = (float)x; y = (float)y;" on neighbouring
+# doubles: the basic-block vectoriser pairs them and drops the rounding to
+# single precision, so values that older scene files hold as floats are read
+# back as doubles. The optimised build must behave as the debug build does.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-tree-slp-vectorize)
+endif()

@@ -21,6 +21,7 @@
 #include <X11/Xaw/Viewport.h>
 
 #include "app/startup.h"
+#include "files/replace_file.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 
@@ -429,7 +430,10 @@ char *Choose_File(const char *initial_name, const char *prompt) {
 FILE *Choose_Open_File(const char *initial_name, const char *prompt, const char *mode,
                        char **name_out) {
     if (!Run_File_Dialog(initial_name, prompt)) return NULL;
-    FILE *file = fopen(name_text, mode ? mode : "r");
+    // Writing makes a replacement that appears only when it is closed
+    // after a complete write, so a failed or abandoned one spoils nothing.
+    FILE *file = mode && strcmp(mode, "w") == 0 ? Replace_File_Open(name_text)
+                                                : fopen(name_text, mode ? mode : "r");
     int error = errno;
     if (name_out) *name_out = Strdup_Or_Exit(name_text);
     if (!file) {

@@ -29,7 +29,9 @@ char *Choose_File(const char *initial_name, const char *prompt);
 // The same dialog; after "Done" stores a private copy of the name in
 // *name_out and returns the name opened with fopen(name, mode), or NULL with
 // an "Error" popup when it cannot be opened (the name is stored all the
-// same). After "Cancel" returns NULL and stores nothing.
+// same). After "Cancel" returns NULL and stores nothing. Mode "w" opens
+// through Replace_File_Open (files/replace_file.h): the stream must be closed
+// with Replace_File_Close, which puts the file in place.
 FILE *Choose_Open_File(const char *initial_name, const char *prompt, const char *mode,
                        char **name_out);
 

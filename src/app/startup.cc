@@ -497,7 +497,8 @@ int Save_Yourself(void) {
     }
 
     if (written) {
-        scene_changed = 0;
+        // scene_changed stays: kivo.save is not the user's file, and Quit
+        // must still offer to save the scene there.
         Widget shell = main_window.shell;
         if (shell && XtIsRealized(shell)) {
             char *command[2] = {(char *)"kivo", path};

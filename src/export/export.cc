@@ -12,6 +12,7 @@
 #include "app/light_dialogs.h"
 #include "app/lights.h"
 #include "app/preferences.h"
+#include "files/replace_file.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
@@ -157,7 +158,16 @@ int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int p
     case 6: result = 1; break;
     default: result = 0; break;
     }
-    if (file) fclose(file);
+    // A failed or cancelled back end leaves an existing file as it was; the
+    // back ends tell their own failures, a failure that only shows at the
+    // close is told here.
+    if (file) {
+        int told = !result;
+        if (!Replace_File_Close(file, result)) {
+            if (!told) Popup_Error("Write Failed!", NULL, "Error");
+            result = 0;
+        }
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 // leave every corner list, so each one is drawn once.
 #include "export/opengl.h"
 
+#include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +13,7 @@
 #include "app/attributes.h"
 #include "app/file_select.h"
 #include "export/identifiers.h"
+#include "files/replace_file.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 
@@ -254,7 +256,8 @@ void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
     if (!base) return;
     FILE *file = NULL;
     if (file_name) {
-        file = fopen(file_name, "w");
+        file = Replace_File_Open(file_name);
+        if (!file) Popup_Error(Error_String(errno), NULL, "Error");
     } else {
         const char *name = base->name ? base->name : "";
         size_t length = strlen(name);
@@ -269,6 +272,5 @@ void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
     if (!file) return;
     Wireframe *w = base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL;
     int ok = Write_OpenGL(file, w, base->name);
-    if (!ok) Popup_Error("Write Failed!", NULL, "Error");
-    fclose(file);
+    if (!Replace_File_Close(file, ok)) Popup_Error("Write Failed!", NULL, "Error");
 }

@@ -8,6 +8,7 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/Toggle.h>
 
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "app/startup.h"
 #include "export/identifiers.h"
 #include "export/vrml.h"
+#include "files/replace_file.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
@@ -59,8 +61,11 @@ void Export_VRML_Base(BaseObject *base, const char *file_name) {
     if (!base) return;
     FILE *file;
     if (file_name) {
-        file = fopen(file_name, "w");
-        if (!file) return;
+        file = Replace_File_Open(file_name);
+        if (!file) {
+            Popup_Error(Error_String(errno), NULL, "Error");
+            return;
+        }
     } else {
         char *cwd = NULL;
         if (!preferences.scene_directory) cwd = getcwd(NULL, 0);
@@ -75,8 +80,7 @@ void Export_VRML_Base(BaseObject *base, const char *file_name) {
     unsigned char solid = 0, normals = 0;
     Ask_VRML_Options(&solid, &normals);
     int ok = Write_VRML_Prototype(file, base, solid, normals);
-    if (!ok) Popup_Error("Write Failed!", NULL, "Error");
-    fclose(file);
+    if (!Replace_File_Close(file, ok)) Popup_Error("Write Failed!", NULL, "Error");
 }
 
 void VRML_Options_Done(Widget, void *, void *) { vrml_options_done = 1; }

@@ -124,9 +124,16 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
         int ok = Write_Scene_Header(file) >= 0 && !ferror(file) &&
                  Write_Declarations(file) >= 0 && !ferror(file) &&
                  Write_Base_File_Objects(file, base) >= 0 && !ferror(file);
-        if (!ok) Popup_Error("Write Failed!", main_window.shell, "Error");
-        // A failure that only shows at the close is a failed export too.
-        if (!Close_Save_File(file) && ok) Popup_Error("Write Failed!", main_window.shell, "Error");
+        // A failure that only shows at the close is a failed export too;
+        // either way an existing file keeps its old contents.
+        if (!ok) {
+            Discard_Save_File(file);
+            Popup_Error("Write Failed!", main_window.shell, "Error");
+        } else if (!Close_Save_File(file)) {
+            Popup_Error("Write Failed!", main_window.shell, "Error");
+        }
+    } else if (name) {
+        Report_Save_Open_Failure();
     }
     free(name);
     saving_in_progress = 0;

@@ -16,6 +16,7 @@
 #include "app/globals.h"
 #include "app/preferences.h"
 #include "app/specific_dialog.h"
+#include "files/replace_file.h"
 #include "files/save.h"
 #include "files/scanner.h"
 #include "objects/dialog_utils.h"
@@ -665,7 +666,7 @@ int Write_Defaults_Entries(FILE *file, Preferences *record) {
 }
 
 int Save_New_Defaults(const char *name, Preferences *record) {
-    FILE *file = fopen(name, "w");
+    FILE *file = Replace_File_Open(name);
     if (!file) {
         Popup_Error("Error opening file: Defaults not saved", NULL, "Error");
         return 0;
@@ -673,59 +674,43 @@ int Save_New_Defaults(const char *name, Preferences *record) {
     time_t now = time(NULL);
     const char *date = ctime(&now);
     fprintf(file, "# Kivo defaults. Created %s\n", date ? date : "\n");
-    int result = Write_Defaults_Entries(file, record);
     errno = 0;
-    if (fclose(file) != 0 || result < 0) {
-        Popup_Errno(errno ? errno : EIO);
+    int result = Write_Defaults_Entries(file, record);
+    int error_number = result < 0 ? errno : 0;
+    errno = 0;
+    if (!Replace_File_Close(file, result >= 0)) {
+        if (!error_number && errno != ECANCELED) error_number = errno;
+        Popup_Errno(error_number ? error_number : EIO);
         return 0;
     }
     Set_Current_Defaults_File(name);
     return 1;
 }
 
+// The new text goes to a fresh file beside the old one (with its
+// permissions), which replaces it in one rename only when complete, so the
+// old file is never lost nor half rewritten.
 int Save_Defaults_Into(const char *name, Preferences *record) {
-    static const char suffix[] = ".transient";
-    size_t length = strlen(name);
-    char *transient = (char *)Alloc_Or_Exit(length + sizeof(suffix) + 1);
-    memcpy(transient, name, length);
-    memcpy(transient + length, suffix, sizeof(suffix));
-
     FILE *old_file = fopen(name, "r");
-    FILE *new_file = old_file ? fopen(transient, "w") : NULL;
+    FILE *new_file = old_file ? Replace_File_Open(name) : NULL;
     if (!old_file || !new_file) {
         Popup_Error("Error opening file: Defaults not saved", NULL, "Error");
         if (old_file) fclose(old_file);
-        free(transient);
         return 0;
     }
-    // The rewritten file keeps the old one's permissions.
-    struct stat info;
-    if (fstat(fileno(old_file), &info) == 0) fchmod(fileno(new_file), info.st_mode & 07777);
 
     errno = 0;
     int ok = Copy_Foreign_Defaults(old_file, new_file) >= 0;
     if (ferror(old_file)) ok = 0;
-    int error_number = errno;
+    int error_number = ok ? 0 : errno;
     if (Write_Defaults_Entries(new_file, record) < 0) ok = 0;
     fclose(old_file);
-    if (fclose(new_file) != 0) ok = 0;
-    if (!ok) {
-        // Never put a half-written copy in the old file's place.
-        if (!error_number) error_number = errno ? errno : EIO;
-        unlink(transient);
-        free(transient);
-        Popup_Errno(error_number);
+    errno = 0;
+    if (!Replace_File_Close(new_file, ok)) {
+        if (!error_number && errno != ECANCELED) error_number = errno;
+        Popup_Errno(error_number ? error_number : EIO);
         return 0;
     }
-    // rename replaces the old file in one step, so it is never lost.
-    if (rename(transient, name) != 0) {
-        error_number = errno;
-        unlink(transient);
-        free(transient);
-        Popup_Errno(error_number);
-        return 0;
-    }
-    free(transient);
     Set_Current_Defaults_File(name);
     return 1;
 }

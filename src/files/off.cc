@@ -14,6 +14,7 @@
 #include "app/attributes.h"
 #include "app/file_select.h"
 #include "app/preferences.h"
+#include "files/replace_file.h"
 #include "files/scanner.h"
 #include "objects/dialog_utils.h"
 #include "objects/normals.h"
@@ -704,7 +705,7 @@ char *Export_Proposal(const char *base_name) {
 FILE *Open_Export_File(const char *directory, const char *stem, const char *extension,
                        char **path_out) {
     char *path = Join(directory, stem, extension);
-    FILE *file = fopen(path, "w");
+    FILE *file = Replace_File_Open(path);
     *path_out = path;
     return file;
 }
@@ -803,8 +804,13 @@ void Export_OFF_Base(BaseObject *base, const char *file_name) {
     FILE *header = NULL;
     char *chosen = NULL;
     if (file_name) {
-        header = fopen(file_name, "w");
-        if (!header) return;
+        header = Replace_File_Open(file_name);
+        if (!header) {
+            char *message = Join("Unable to open file: ", file_name);
+            Popup_Error(message, NULL, "Error");
+            free(message);
+            return;
+        }
         chosen = Strdup_Or_Exit(file_name);
     } else {
         char *proposal = Export_Proposal(base->name ? base->name : "");
@@ -830,8 +836,9 @@ void Export_OFF_Base(BaseObject *base, const char *file_name) {
             Popup_Error(message, NULL, "Error");
             free(message);
             free(path);
-            for (int k = 0; k < i; k++) fclose(files[k]);
-            fclose(header);
+            // Nothing is replaced: existing files keep their contents.
+            for (int k = 0; k < i; k++) Replace_File_Close(files[k], 0);
+            Replace_File_Close(header, 0);
             free(directory);
             free(stem);
             free(chosen);
@@ -842,15 +849,23 @@ void Export_OFF_Base(BaseObject *base, const char *file_name) {
 
     SplitMesh mesh;
     memset(&mesh, 0, sizeof(mesh));
-    if (Split_Vertices_By_Normal(wireframe, &mesh)) {
-        Write_OFF_Header(header, stem, base, with_colors);
-        Write_OFF_Geometry(files[0], wireframe, &mesh);
-        Write_OFF_Normals(files[1], &mesh);
-        if (with_colors) Write_OFF_Colors(files[2], wireframe);
+    int ok = Split_Vertices_By_Normal(wireframe, &mesh);
+    if (ok) {
+        if (Write_OFF_Header(header, stem, base, with_colors) < 0) ok = 0;
+        if (Write_OFF_Geometry(files[0], wireframe, &mesh) < 0) ok = 0;
+        if (Write_OFF_Normals(files[1], &mesh) < 0) ok = 0;
+        if (with_colors && Write_OFF_Colors(files[2], wireframe) < 0) ok = 0;
     }
     Free_Split_Mesh(&mesh);
-    for (int i = 0; i < wanted; i++) fclose(files[i]);
-    fclose(header);
+    // Every file's data must be out before any of them replaces an old one,
+    // so that a full disk leaves the old set whole; the header goes last.
+    for (int i = 0; i < wanted; i++)
+        if (fflush(files[i]) != 0 || ferror(files[i])) ok = 0;
+    if (fflush(header) != 0 || ferror(header)) ok = 0;
+    for (int i = 0; i < wanted; i++)
+        if (!Replace_File_Close(files[i], ok)) ok = 0;
+    if (!Replace_File_Close(header, ok)) ok = 0;
+    if (!ok) Popup_Error("Write Failed!", NULL, "Error");
     free(directory);
     free(stem);
     free(chosen);

@@ -1,30 +1,27 @@
 // Save and Save As, the save stream (plain or through compress) and the
 // post-save actions. The autosave timer is in autosave.cc.
 //
-// The compressed form runs "compress -c -f" directly (posix_spawnp, no
-// shell): its standard input is our pipe, its standard output the file we
-// opened, so the file name never reaches a command line. -f makes compress
-// write its output even when it would not shrink the data, which it
-// otherwise reports as failure.
+// Every save goes to a new file beside the target that replaces it only once
+// the whole scene (and the compression command) succeeded, so a failed save
+// never spoils the last good copy. The compressed form runs "compress -c -f"
+// directly (no shell): -f makes compress write its output even when it would
+// not shrink the data, which it otherwise reports as failure.
 #include "files/save.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/file_select.h"
 #include "app/globals.h"
 #include "app/preferences.h"
+#include "files/replace_file.h"
 #include "files/scene_writer.h"
+#include "objects/dialog_utils.h"
 #include "objects/utils.h"
-
-extern char **environ;
+#include "view/window_info.h"
 
 // The scene file name (start-up owns the variable).
 extern char *scene_file_name;
@@ -40,9 +37,6 @@ unsigned char saving_in_progress = 0;
 unsigned char save_through_pipe = 0;
 
 static FILE *save_file_stream = NULL;  // the stream the running Save_File opened
-static FILE *pipe_stream = NULL;       // the open compress pipe, if any
-static pid_t pipe_child = -1;
-static struct sigaction saved_sigpipe;
 
 FILE *Save_File_Stream(void) { return save_file_stream; }
 
@@ -54,52 +48,25 @@ static int Has_Compressed_Suffix(const char *name) {
     return dot && (strcmp(dot, ".gz") == 0 || strcmp(dot, ".z") == 0 || strcmp(dot, ".Z") == 0);
 }
 
-static FILE *Open_Compress_Pipe(const char *name) {
-    int out = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) return NULL;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        close(out);
-        return NULL;
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    char *argv[] = {(char *)"compress", (char *)"-c", (char *)"-f", NULL};
-    pid_t child = -1;
-    int failed = posix_spawnp(&child, "compress", &actions, NULL, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out);
-    close(fds[0]);
-    if (failed) {
-        close(fds[1]);
-        return NULL;
-    }
-
-    FILE *stream = fdopen(fds[1], "w");
-    if (!stream) {
-        close(fds[1]);
-        waitpid(child, NULL, 0);
-        return NULL;
-    }
-    // A compress that dies must make our writes fail, not end the program.
-    struct sigaction ignore;
-    memset(&ignore, 0, sizeof(ignore));
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &saved_sigpipe);
-
-    pipe_stream = stream;
-    pipe_child = child;
-    save_through_pipe = 1;
-    return stream;
+static FILE *Open_Compressed(const char *name, const char *const argv[]) {
+    FILE *file = Replace_File_Open_Compressed(name, argv);
+    if (file) save_through_pipe = 1;
+    return file;
 }
 
 FILE *Open_Save_File(char **name) {
-    if (!name || !*name || !**name) return NULL;
-    if (!preferences.compress_output) return fopen(*name, "w");
+    if (!name || !*name || !**name) {
+        errno = ENOENT;
+        return NULL;
+    }
+    if (!preferences.compress_output) {
+        // The loader reads these names through zcat: plain text under them
+        // would load as an empty scene, so they are compressed all the same
+        // (gzip, which every system has, as the user did not ask for compress).
+        static const char *const gzip[] = {"gzip", "-c", "-n", NULL};
+        if (Has_Compressed_Suffix(*name)) return Open_Compressed(*name, gzip);
+        return Replace_File_Open(*name);
+    }
 
     if (!Has_Compressed_Suffix(*name)) {
         size_t length = strlen(*name);
@@ -111,29 +78,22 @@ FILE *Open_Save_File(char **name) {
         free(*name);
         *name = longer;
     }
-    return Open_Compress_Pipe(*name);
+    static const char *const compress[] = {"compress", "-c", "-f", NULL};
+    return Open_Compressed(*name, compress);
 }
 
-int Close_Save_File(FILE *file) {
+static int Finish_Save_File(FILE *file, int ok) {
     if (!file) return 0;
-    int ok = !ferror(file);
-    if (save_through_pipe && file == pipe_stream) {
-        if (fclose(file) != 0) ok = 0;
-        int status = 0;
-        pid_t waited;
-        do {
-            waited = waitpid(pipe_child, &status, 0);
-        } while (waited < 0 && errno == EINTR);
-        if (waited != pipe_child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = 0;
-        sigaction(SIGPIPE, &saved_sigpipe, NULL);
-        pipe_stream = NULL;
-        pipe_child = -1;
-        save_through_pipe = 0;
-        return ok;
-    }
-    if (fclose(file) != 0) ok = 0;
-    return ok;
+    int result = Replace_File_Close(file, ok);
+    save_through_pipe = 0;
+    return result;
 }
+
+int Close_Save_File(FILE *file) { return Finish_Save_File(file, 1); }
+
+void Discard_Save_File(FILE *file) { Finish_Save_File(file, 0); }
+
+void Report_Save_Open_Failure(void) { Popup_Error("Write Failed!", main_window.shell, "Error"); }
 
 // ---- post-save actions ----
 
@@ -179,10 +139,13 @@ void Save_Scene_To(char **name, int purpose) {
     saving_in_progress = 1;
     post_save_action = purpose;
     FILE *file = Open_Save_File(name);
-    // A file that cannot be opened: no message, the scene stays changed.
     if (file) {
         save_file_stream = file;
         Write_Scene(file);
+    } else {
+        // Also a directory that cannot be written: the user must learn that
+        // the scene was not saved (and the waiting action does not run).
+        Report_Save_Open_Failure();
     }
     // Whatever happened, nothing is left waiting for a later save.
     save_file_stream = NULL;

@@ -17,7 +17,7 @@ typedef void *XtPointer;
 extern int post_save_action;
 // Set while Save_File or a base-object export runs; the autosave skips then.
 extern unsigned char saving_in_progress;
-// Set while the open save stream is a pipe into compress.
+// Set while the open save stream is a pipe into a compression command.
 extern unsigned char save_through_pipe;
 
 // client data: the purpose (a PendingSave value cast to a pointer).
@@ -28,14 +28,23 @@ void Save_File(Widget widget, XtPointer pending, XtPointer call_data);
 // action is dropped otherwise. Also used directly by tests.
 void Save_Scene_To(char **name, int purpose);
 
-// Opens *name for writing, or a pipe into "compress -c" writing the file when
-// compression is on (the name gets ".Z" unless it ends in ".gz", ".z" or
-// ".Z"; *name is then replaced by a new heap string). No shell is involved.
-// NULL when no name or nothing could be opened (no message).
+// Opens a replacement for *name (files/replace_file.h: the file itself is
+// replaced only when the stream is closed after a complete write), through
+// "compress -c -f" when compression is on (the name gets ".Z" unless it ends
+// in ".gz", ".z" or ".Z"; *name is then replaced by a new heap string). With
+// compression off a name ending in one of those is written through gzip, so
+// that it loads back. No shell is involved. NULL with errno set when there
+// is no name or nothing could be opened (no message: see
+// Report_Save_Open_Failure).
 FILE *Open_Save_File(char **name);
-// Closes a stream of Open_Save_File (waiting for compress); 0 when the
-// closing, or the compress command, failed.
+// Closes a stream of Open_Save_File (waiting for the compression command)
+// and puts the file in place; 0 when a write, the closing or the command
+// failed, and the old file is then unchanged.
 int Close_Save_File(FILE *file);
+// Closes a stream of Open_Save_File after a failed write: the old file stays.
+void Discard_Save_File(FILE *file);
+// The "Write Failed!" popup for a save file that could not be opened.
+void Report_Save_Open_Failure(void);
 
 // The stream the running Save_File opened; only a write to it carries out
 // the post-save action (NULL outside Save_File).

@@ -469,8 +469,8 @@ static void Report_Write_Failure(void) {
 static int Write_And_Close(FILE *file, int run_pending, int clear_changed) {
     if (!file) return 0;
     if (!Write_Scene_Sections(file)) {
+        Discard_Save_File(file);
         Report_Write_Failure();
-        Close_Save_File(file);
         return 0;
     }
     // Data still in the stream's buffer (or a compress that gives up) only

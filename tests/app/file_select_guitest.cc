@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "app/file_select.h"
+#include "files/fault_dirs.h"
+#include "files/replace_file.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 
@@ -321,6 +323,38 @@ TEST_F(FileSelectGuiTest, ChooseOpenFileOpensTheNameOrSaysWhyNot) {
     EXPECT_EQ(strerror(ENOENT), message);
     ASSERT_NE(nullptr, name);
     EXPECT_EQ(dir_ + "/absent.off", std::string(name));
+    free(name);
+}
+
+TEST_F(FileSelectGuiTest, ChoosingAFileToWriteLeavesItAloneUntilTheWriteIsComplete) {
+    // An export's file: the old contents stay until the stream is closed
+    // after a complete write; an abandoned write leaves them as they were.
+    std::ofstream(dir_ + "/old.pov") << "old contents\n";
+    for (int complete : {0, 1}) {
+        char *name = NULL;
+        FILE *file = NULL;
+        Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })},
+              [&] { file = Choose_Open_File((dir_ + "/old.pov").c_str(), "Export to:", "w", &name); });
+        ASSERT_NE(nullptr, file);
+        fputs("new contents\n", file);
+        fflush(file);
+        EXPECT_EQ(File_Bytes(dir_ + "/old.pov"), "old contents\n");
+        EXPECT_EQ(complete, Replace_File_Close(file, complete));
+        EXPECT_EQ(File_Bytes(dir_ + "/old.pov"), complete ? "new contents\n" : "old contents\n");
+        free(name);
+    }
+
+    // A directory that cannot be written: the error popup says why.
+    KIVO_FAULT_DIR(ro, "read-only", "kept.pov", "kept\n");
+    char *name = NULL;
+    FILE *file = NULL;
+    std::string message;
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
+          [&] { file = Choose_Open_File((ro.Path() + "/kept.pov").c_str(), "Export to:", "w", &name); });
+    EXPECT_EQ(nullptr, file);
+    EXPECT_EQ(strerror(EROFS), message);
+    EXPECT_EQ(File_Bytes(ro.Path() + "/kept.pov"), "kept\n");
+    EXPECT_EQ(Directory_Entries(ro.Path()), std::vector<std::string>{"kept.pov"});
     free(name);
 }
 

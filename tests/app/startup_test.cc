@@ -222,7 +222,7 @@ TEST_F(InDirectory, SignalOnlyRecordsAndTheProgramGoesOn) {
     signal(SIGHUP, SIG_DFL);
 }
 
-TEST_F(InDirectory, WindowManagerSaveWritesAndKeepsTemporaryFiles) {
+TEST_F(InDirectory, WindowManagerSaveWritesKeepsTemporaryFilesAndTheChangedFlag) {
     FILE *t = fopen("preview123", "w");
     ASSERT_NE(t, nullptr);
     fclose(t);
@@ -230,7 +230,8 @@ TEST_F(InDirectory, WindowManagerSaveWritesAndKeepsTemporaryFiles) {
     scene_changed = 1;
 
     EXPECT_EQ(Save_Yourself(), 1);
-    EXPECT_EQ(scene_changed, 0);
+    // kivo.save is not the user's file: Quit must still ask.
+    EXPECT_EQ(scene_changed, 1);
     struct stat st;
     EXPECT_EQ(stat("kivo.save", &st), 0);
     // The program goes on, so its temporary files must stay.
@@ -238,6 +239,7 @@ TEST_F(InDirectory, WindowManagerSaveWritesAndKeepsTemporaryFiles) {
     std::vector<std::string> entries = Entries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"kivo.save", "preview123"}));
+    scene_changed = 0;
 }
 
 TEST_F(InDirectory, FailedWindowManagerSaveKeepsTheChangedFlag) {

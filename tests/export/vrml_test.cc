@@ -801,8 +801,10 @@ TEST_F(VRMLExportTest, PrototypeOfABase) {
     int outcome = Check_With_Tovrmlx3d(world, &messages);
     if (outcome < 0) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
     EXPECT_EQ(0, outcome) << messages;
-    // An unwritable file name writes nothing and reports nothing.
+    // An unwritable file name writes nothing and says why.
+    testing::internal::CaptureStderr();
     Export_VRML_Base(s.blob, "/nonexistent-dir/x.wrl");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: No such file or directory\n");
 }
 
 }  // namespace

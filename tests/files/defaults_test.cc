@@ -591,15 +591,20 @@ TEST_F(DefaultsTest, FailedSavesLeaveNameAndFilesAlone) {
     EXPECT_EQ(current_defaults_file, nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/absent.rc.transient"));
 
-    // A transient file that cannot be made leaves the old file as it was.
+}
+
+TEST_F(DefaultsTest, TheRewriteNeverOpensAFixedNameBesideTheFile) {
+    // Whatever sits under "<name>.transient" (here a link to another file)
+    // is left alone: the new text goes to a file created exclusively.
+    Preferences record = Record();
     std::string path = dir_ + "/kept.rc";
     Write_File(path, "Target VRML\n");
-    ASSERT_EQ(mkdir((path + ".transient").c_str(), 0700), 0);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Save_Defaults_Into(path.c_str(), &record), 0);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Read_File(path), "Target VRML\n");
-    EXPECT_EQ(current_defaults_file, nullptr);
+    Write_File(dir_ + "/victim", "not yours\n");
+    ASSERT_EQ(symlink((dir_ + "/victim").c_str(), (path + ".transient").c_str()), 0);
+    ASSERT_EQ(Save_Defaults_Into(path.c_str(), &record), 1);
+    EXPECT_EQ(Read_File(dir_ + "/victim"), "not yours\n");
+    EXPECT_EQ(Read_File(path).rfind("Target VRML\nAttributes\n", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".transient"));
 }
 
 }  // namespace

@@ -561,17 +561,20 @@ TEST_F(OFFTest, FaceColoursAreExportedWithTheDefaultsForUndefinedRecords) {
 TEST_F(OFFTest, ExportStopsWhenADataFileCannotBeMade) {
     BaseObject *base = Add_Wireframe_Base("Box", Cube_Base_Wireframe(), NULL, 0);
     ASSERT_EQ(mkdir(Path("q.vnorm").c_str(), 0700), 0);
+    Write(("q.aoff"), "old header\n");
     testing::internal::CaptureStderr();
     Export_OFF_Base(base, Path("q.aoff").c_str());
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "Error: Unable to open file: " + Path("q.vnorm") + "\n");
-    EXPECT_EQ(Read_File(Path("q.aoff")), "");
-    EXPECT_EQ(Read_File(Path("q.geom")), "");
+    // The old header stays as it was and no data file was made.
+    EXPECT_EQ(Read_File(Path("q.aoff")), "old header\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("q.geom")));
 
-    // A header that cannot be made: nothing at all, and no message.
+    // A header that cannot be made is reported too.
     testing::internal::CaptureStderr();
     Export_OFF_Base(base, Path("none/q.aoff").c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Unable to open file: " + Path("none/q.aoff") + "\n");
 }
 
 }  // namespace

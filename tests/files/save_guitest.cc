@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "fault_dirs.h"
 #include "files/save.h"
 #include "objects/dialog_utils.h"
 
@@ -184,6 +185,22 @@ TEST_F(SaveGuiTest, AFailedWriteShowsTheErrorPopupAndKeepsTheScene) {
     EXPECT_NE(main_window.all_instances, nullptr);
     EXPECT_EQ(scene_changed, 1);
     EXPECT_EQ(post_save_action, 0);
+}
+
+TEST_F(SaveGuiTest, TheResetQuestionsSaveIntoAnUnwritableDirectoryShowsTheErrorPopup) {
+    KIVO_FAULT_DIR(dir, "read-only", "kept.scn", Old_Contents());
+    Name(dir.Path() + "/kept.scn");
+    Fixture_Main(cube_obj, "Box");
+    scene_changed = 1;
+    std::string message;
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
+          [&] { Save_File(NULL, (XtPointer)3, NULL); });
+    EXPECT_EQ(message, "Write Failed!");
+    // The reset waiting for the save did not happen, and the old file stays.
+    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(post_save_action, 0);
+    EXPECT_EQ(File_Bytes(dir.Path() + "/kept.scn"), Old_Contents());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "fault_dirs.h"
 #include "files/scene_writer.h"
 
 extern char **environ;
@@ -233,6 +234,37 @@ TEST_F(SaveTest, ACompressThatFailsIsAFailedSave) {
     EXPECT_EQ(save_through_pipe, 0);
 }
 
+TEST_F(SaveTest, APlainSaveUnderACompressedNameLoadsBack) {
+    // zcat reads these names: plain text under them would load as nothing.
+    Fixture_Main(cube_obj, "Box");
+    for (const char *leaf : {"scene.gz", "scene.z", "scene.Z"}) {
+        Name(In(leaf));
+        scene_changed = 1;
+        Save_Scene_To(&scene_file_name, 5);
+        EXPECT_EQ(std::string(scene_file_name), In(leaf));
+        EXPECT_EQ(scene_changed, 0) << leaf;
+        std::string text = Zcat(In(leaf));
+        EXPECT_EQ(text.rfind("# Kivo Scene Description file\n", 0), 0u) << leaf;
+        EXPECT_NE(text.find("\n\"Box\"\n"), std::string::npos) << leaf;
+    }
+}
+
+TEST_F(SaveTest, TheQuestionsSaveIntoAnUnwritableDirectoryReportsAndWaits) {
+    KIVO_FAULT_DIR(dir, "read-only", "scene.scn", Old_Contents());
+    Build_Full_Scene();
+    for (int purpose : {1, 2, 3, 4}) {
+        Name(dir.Path() + "/scene.scn");
+        scene_changed = 1;
+        testing::internal::CaptureStderr();
+        Save_Scene_To(&scene_file_name, purpose);  // quitting would end the test
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Write Failed!\n") << purpose;
+        EXPECT_NE(main_window.all_instances, nullptr) << purpose;
+        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(post_save_action, 0);
+    }
+    EXPECT_EQ(File_Bytes(dir.Path() + "/scene.scn"), Old_Contents());
+}
+
 TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
     // Another write while an action waits (an emergency save during the
     // Save's dialogs, an autosave) must leave the action alone.
@@ -318,8 +350,10 @@ TEST_F(AutosaveTest, ExpirySavesTheNamedSceneAndRearms) {
     preferences.autosave_minutes = 5;
     Fixture_Main(cube_obj, "Box");
 
-    // No name: nothing written, the timer goes on.
+    // No name: nothing written, nothing to tell, the timer goes on.
+    testing::internal::CaptureStderr();
     Autosave_Timeout(NULL, NULL);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(Autosave_Pending());
 
     // Unchanged or not, a named scene is written and marked saved.
