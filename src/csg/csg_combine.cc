@@ -9,7 +9,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <math.h>
+
+#include <vector>
+
+#include "csg/csg_box_tree.h"
 #include "csg/csg_poly.h"
+#include "csg/csg_repair.h"
 #include "objects/utils.h"
 
 // ---- append primitives ---------------------------------------------------------------
@@ -321,11 +327,27 @@ const Subdivide_Handler subdivision_table[27] = {
 
 // ---- the Boolean operation -------------------------------------------------------------
 
+// Every cut appends at most four pieces; a regular intersection cuts each
+// piece again only a few times. Subdivision past this many triangles per
+// input triangle or overlapping pair means the cuts are feeding on
+// themselves (nearly coincident surfaces), and the operation gives up.
+static const long long SPLIT_BUDGET_FACTOR = 16;
+
 int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
     if (!Boxes_Overlap(&p->bounds, &q->bounds)) return CSG_SPLIT_DONE;
+    CSGBoxTree tree;
+    Build_Box_Tree(&tree, q);
+    const int original = p->num_triangles;
+    long long budget = SPLIT_BUDGET_FACTOR * ((long long)p->num_triangles + q->num_triangles);
+    std::vector<int> candidates;
     for (int i = 0; i < p->num_triangles; i++) {
         if (!Boxes_Overlap(&p->triangles[i].bounds, &q->bounds)) continue;
-        for (int j = 0; j < q->num_triangles; j++) {
+        // A shrunk triangle keeps its box, so the candidates stay valid
+        // while it is cut.
+        Cuboid box = p->triangles[i].bounds;
+        Box_Tree_Overlaps(&tree, &box, &candidates);
+        if (i < original) budget += SPLIT_BUDGET_FACTOR * (long long)candidates.size();
+        for (int j : candidates) {
             FaceSegment segment;
             if (!Intersect_Poly_Faces(&p->triangles[i], p->vertices, p->normals, &q->triangles[j], q->vertices,
                                       q->normals, &segment))
@@ -333,9 +355,12 @@ int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
             Subdivide_Handler handler =
                 subdivision_table[segment.start_kind * 9 + segment.middle_kind * 3 + segment.end_kind];
             if (!handler) continue;  // a combination the intersection does not report
+            int before = p->num_triangles;
             int r = handler(p, i, &segment);
             if (r == CSG_SPLIT_OVERFLOW) return CSG_SPLIT_OVERFLOW;
             if (r == CSG_SPLIT_DEGENERATE) fprintf(stderr, "Degeneracy in CSG calculations.\n");
+            budget -= p->num_triangles - before;
+            if (budget < 0) return CSG_SPLIT_RUNAWAY;
         }
     }
     return CSG_SPLIT_DONE;
@@ -347,30 +372,146 @@ static const KeepFlags keep_table[3][2] = {
     {{{0, 0, 1, 0, 1}}, {{1, 1, 0, 0, 0}}},  // difference a - b
 };
 
-CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
-    if (Split_Polyhedron(a, b) != CSG_SPLIT_DONE || Split_Polyhedron(b, a) != CSG_SPLIT_DONE ||
-        Split_Polyhedron(a, b) != CSG_SPLIT_DONE) {
-        // The operands are the caller's to free; nothing else has changed.
-        fprintf(stderr, "Overflow in CSG calculations.\n");
-        return NULL;
+static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep,
+                               std::vector<int> *classes);
+
+// Whether a result's volume can be that of the operation on operands of
+// volumes va and vb, up to tolerance.
+static bool Volume_Is_Possible(int operation, double va, double vb, double vr, double tolerance) {
+    switch (operation) {
+        case 0: return vr > fmax(va, vb) - tolerance && vr < va + vb + tolerance;
+        case 1: return vr > -tolerance && vr < fmin(va, vb) + tolerance;
+        case 2: return vr > va - vb - tolerance && vr < va + tolerance;
+        default: return true;
     }
+}
+
+static CSGPolyhedron *Refuse(CSGPolyhedron *r, const char *message) {
+    if (r) Free_CSG_Polyhedron(r);
+    fputs(message, stderr);
+    return NULL;
+}
+
+// The result of one operation on the cut operands, with the T-junctions
+// split; the classes of both operands' triangles are found on the first call
+// and reused.
+static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int operation, std::vector<int> *classes_a,
+                                    std::vector<int> *classes_b) {
     CSGPolyhedron *r = New(CSGPolyhedron, 1);
     memset(r, 0, sizeof(*r));
-    long long vertices = (long long)a->num_vertices + b->num_vertices;
-    long long normals = (long long)a->num_normals + b->num_normals;
-    if (vertices > INT_MAX || normals > INT_MAX) {
-        free(r);
-        fprintf(stderr, "Overflow in CSG calculations.\n");
-        return NULL;
-    }
-    r->max_vertices = (int)vertices;
+    r->max_vertices = a->num_vertices + b->num_vertices;
     r->vertices = New(CSGVertex, r->max_vertices);
-    r->max_normals = (int)normals;
+    r->max_normals = a->num_normals + b->num_normals;
     r->normals = New(Vector, r->max_normals);
     if (operation >= 0 && operation <= 2) {
-        Collect_Triangles(r, a, b, &keep_table[operation][0]);
-        Collect_Triangles(r, b, a, &keep_table[operation][1]);
+        Collect_Classified(r, a, b, &keep_table[operation][0], classes_a);
+        Collect_Classified(r, b, a, &keep_table[operation][1], classes_b);
     }
+    // Coplanar faces of the two operands are not cut against each other, so
+    // a vertex of one may lie inside an edge of the other.
+    Split_T_Junctions(r);
+    if (r->num_triangles == 0 && r->triangles) {
+        free(r->triangles);
+        r->triangles = NULL;
+        r->max_triangles = 0;
+    }
+    return r;
+}
+
+// The triangles another operation would keep, over one merged vertex set
+// (ids_a and ids_b map the operands' vertices into it), without normals:
+// enough to tell whether that operation's result would be closed.
+static CSGPolyhedron *Check_Mesh(const CSGPolyhedron *a, const CSGPolyhedron *b, int operation,
+                                 const std::vector<int> &classes_a, const std::vector<int> &classes_b,
+                                 const std::vector<int> &ids_a, const std::vector<int> &ids_b,
+                                 const CSGPolyhedron *merged) {
+    CSGPolyhedron *r = New(CSGPolyhedron, 1);
+    memset(r, 0, sizeof(*r));
+    r->max_vertices = merged->num_vertices > 0 ? merged->num_vertices : 1;
+    r->vertices = New(CSGVertex, r->max_vertices);
+    memcpy(r->vertices, merged->vertices, sizeof(CSGVertex) * (size_t)merged->num_vertices);
+    r->num_vertices = merged->num_vertices;
+    r->max_normals = r->num_normals = 1;
+    r->normals = New(Vector, 1);
+    r->normals[0] = Vec(1, 0, 0);
+    r->max_triangles = a->num_triangles + b->num_triangles;
+    r->triangles = New(CSGTriangle, r->max_triangles > 0 ? r->max_triangles : 1);
+    for (int side = 0; side < 2; side++) {
+        const CSGPolyhedron *p = side == 0 ? a : b;
+        const std::vector<int> &classes = side == 0 ? classes_a : classes_b;
+        const std::vector<int> &ids = side == 0 ? ids_a : ids_b;
+        const KeepFlags *keep = &keep_table[operation][side];
+        for (int t = 0; t < p->num_triangles && t < (int)classes.size(); t++) {
+            int c = classes[t];
+            if (c < 1 || c > 4 || !keep->flags[c]) continue;
+            CSGTriangle out = p->triangles[t];
+            for (int k = 0; k < 3; k++) {
+                out.vertices[k] = ids[p->triangles[t].vertices[k]];
+                out.normals[k] = 0;
+            }
+            if (keep->flags[0]) {
+                int swap = out.vertices[0];
+                out.vertices[0] = out.vertices[2];
+                out.vertices[2] = swap;
+                out.plane_normal = VNeg(out.plane_normal);
+            }
+            r->triangles[r->num_triangles++] = out;
+        }
+    }
+    Split_T_Junctions(r);
+    return r;
+}
+
+CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
+    double va = Polyhedron_Volume(a), vb = Polyhedron_Volume(b);
+    // Points of b a hair away from points of a would otherwise be cut
+    // against them for ever.
+    Weld_Onto(b, a);
+    int split = Split_Polyhedron(a, b);
+    if (split == CSG_SPLIT_DONE) split = Split_Polyhedron(b, a);
+    if (split == CSG_SPLIT_DONE) split = Split_Polyhedron(a, b);
+    if (split == CSG_SPLIT_OVERFLOW || split == CSG_SPLIT_RUNAWAY)
+        // The operands are the caller's to free; nothing else has changed.
+        return Refuse(NULL, "Overflow in CSG calculations.\n");
+    if ((long long)a->num_vertices + b->num_vertices > INT_MAX ||
+        (long long)a->num_normals + b->num_normals > INT_MAX ||
+        (long long)a->num_triangles + b->num_triangles > INT_MAX)
+        return Refuse(NULL, "Overflow in CSG calculations.\n");
+    std::vector<int> classes_a, classes_b;
+    CSGPolyhedron *r = Gather_Result(a, b, operation, &classes_a, &classes_b);
+    if (operation < 0 || operation > 2) return r;
+    // One classification serves all three operations, and where it is right
+    // each of them is a closed solid whose volumes fit together. Where one
+    // of them is not, the pieces were cut or judged wrongly somewhere, and
+    // the caller gets nothing rather than a solid that may be broken.
+    double tolerance = 1e-9 * (fabs(va) + fabs(vb)) + 1e-12;
+    double volumes[3];
+    bool sound = Polyhedron_Is_Closed(r);
+    volumes[operation] = Polyhedron_Volume(r);
+    if (sound) {
+        CSGPolyhedron merged;
+        memset(&merged, 0, sizeof(merged));
+        merged.max_vertices = a->num_vertices + b->num_vertices;
+        merged.vertices = New(CSGVertex, merged.max_vertices > 0 ? merged.max_vertices : 1);
+        std::vector<int> ids_a(a->num_vertices), ids_b(b->num_vertices);
+        for (int v = 0; v < a->num_vertices; v++) ids_a[v] = Add_Result_Vertex(&merged, &a->vertices[v]);
+        for (int v = 0; v < b->num_vertices; v++) ids_b[v] = Add_Result_Vertex(&merged, &b->vertices[v]);
+        Search_Tree_Free(merged.vertex_tree);
+        for (int op = 0; op < 3 && sound; op++) {
+            if (op == operation) continue;
+            CSGPolyhedron *check = Check_Mesh(a, b, op, classes_a, classes_b, ids_a, ids_b, &merged);
+            sound = Polyhedron_Is_Closed(check);
+            volumes[op] = Polyhedron_Volume(check);
+            Free_CSG_Polyhedron(check);
+        }
+        free(merged.vertices);
+    }
+    if (sound)
+        sound = Volume_Is_Possible(0, va, vb, volumes[0], tolerance) &&
+                Volume_Is_Possible(1, va, vb, volumes[1], tolerance) &&
+                Volume_Is_Possible(2, va, vb, volumes[2], tolerance) &&
+                fabs(volumes[0] + volumes[1] - va - vb) < tolerance && fabs(volumes[2] + volumes[1] - va) < tolerance;
+    if (!sound) return Refuse(r, "Degeneracy in CSG calculations.\n");
     Search_Tree_Free(r->vertex_tree);
     Search_Tree_Free(r->normal_tree);
     r->vertex_tree = r->normal_tree = NULL;
@@ -455,7 +596,16 @@ int Add_Result_Normal(CSGPolyhedron *r, const Vector *n) {
 }
 
 void Collect_Triangles(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep) {
+    std::vector<int> classes;
+    Collect_Classified(r, p, q, keep, &classes);
+}
+
+// Collect_Triangles that records the class of every triangle of p in
+// classes, or takes them from there when it holds one per triangle already.
+static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep,
+                               std::vector<int> *classes) {
     if (p->num_triangles <= 0) return;
+    bool known = (int)classes->size() == p->num_triangles;
     bool reverse = keep->flags[0] != 0;
     int *vertex_map = New(int, p->num_vertices);
     int *normal_map = New(int, p->num_normals);
@@ -477,15 +627,24 @@ void Collect_Triangles(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, con
         return;
     }
     r->triangles = More(r->triangles, CSGTriangle, (size_t)r->num_triangles + (size_t)p->num_triangles);
-    Build_Vertex_Neighbours(p);
+    CSGBoxTree tree;
+    if (!known) {
+        Build_Vertex_Neighbours(p);
+        Build_Box_Tree(&tree, q);
+        classes->assign(p->num_triangles, 0);
+    }
 
     for (int t = 0; t < p->num_triangles; t++) {
         CSGTriangle *tri = &p->triangles[t];
-        int c = Triangle_Corner_Status(tri->vertices, p->vertices);
-        if (c == 0) {
-            c = Classify_Triangle(tri, p->vertices, q);
-            for (int k = 0; k < 3; k++)
-                if (p->vertices[tri->vertices[k]].status == 0) Flood_Status(p->vertices, tri->vertices[k], c);
+        int c = (*classes)[t];
+        if (!known) {
+            c = Triangle_Corner_Status(tri->vertices, p->vertices);
+            if (c == 0) {
+                c = Classify_Triangle_In_Tree(tri, p->vertices, q, &tree);
+                for (int k = 0; k < 3; k++)
+                    if (p->vertices[tri->vertices[k]].status == 0) Flood_Status(p->vertices, tri->vertices[k], c);
+            }
+            (*classes)[t] = c;
         }
         if (c < 1 || c > 4 || !keep->flags[c]) continue;
         CSGTriangle *out = &r->triangles[r->num_triangles];

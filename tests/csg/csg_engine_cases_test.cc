@@ -1,0 +1,182 @@
+// The engine on inputs that push its tolerances: operands a hair apart,
+// shared and overlapping coplanar faces, long chains, and random rigid
+// placements. Every result must be a closed, outward-oriented solid of the
+// exact volume, or the operation must refuse (NULL) without harm.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "csg/csg_combine.h"
+#include "csg/csg_poly.h"
+#include "csg_engine_helpers.h"
+#include "objects/model_test_fixture.h"
+
+namespace {
+
+const char *const OP_NAMES[3] = {"union", "intersection", "difference"};
+
+class CSGEngineCasesTest : public ModelTest {
+protected:
+    CSGPolyhedron *Shape(int type, Transformation t, int level) {
+        ObjectInstance *instance = Make(type, "shape");
+        Place(instance, t);
+        return Instance_To_CSG(instance, level);
+    }
+};
+
+// A result is acceptable when it is NULL, or closed with every triangle's
+// plane normal facing the way its corners turn and the exact volume.
+void Expect_Exact_Or_Refused(const CSGPolyhedron *r, double exact, double scale, bool must_succeed) {
+    if (!r) {
+        EXPECT_FALSE(must_succeed) << "refused";
+        return;
+    }
+    MeshView m = View_Of(r);
+    EXPECT_EQ(Closedness_Fault(m), "");
+    EXPECT_NEAR(Volume(m), exact, 1e-9 * scale);
+    for (int t = 0; t < r->num_triangles; t++) {
+        const CSGTriangle &tri = r->triangles[t];
+        Vector p0 = r->vertices[tri.vertices[0]].position, p1 = r->vertices[tri.vertices[1]].position,
+               p2 = r->vertices[tri.vertices[2]].position;
+        ASSERT_GE(VDot(VCross(VSub(p2, p1), VSub(p0, p1)), tri.plane_normal), 0) << "triangle " << t;
+    }
+}
+
+TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolidOrNothing) {
+    // The second sphere is moved by d·(1, 0.7, 0.3). These used to run for
+    // ever or come back open; finishing at all is the first thing checked.
+    struct NearCase {
+        int level;
+        double d;
+        bool must_succeed;
+    };
+    const NearCase cases[] = {{2, 1e-3, false}, {2, 1e-4, false}, {2, 1e-5, false}, {2, 1e-6, false},
+                              {2, 1e-7, false}, {2, 1e-8, false}, {2, 1e-9, true},  {1, 1e-6, false},
+                              {3, 1e-6, false}};
+    for (const NearCase &c : cases) {
+        for (int op = 0; op < 3; op++) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " + OP_NAMES[op]);
+            CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), c.level);
+            CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(c.d, Vec(1, 0.7, 0.3))), c.level);
+            MeshView ma = View_Of(a), mb = View_Of(b);
+            double exact = Convex_Operation_Volume(ma, mb, op);
+            CSGPolyhedron *r = CSG_Combine(a, b, op);
+            Expect_Exact_Or_Refused(r, exact, Volume(ma) + Volume(mb), c.must_succeed);
+            Free_CSG_Polyhedron(r);
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+    }
+}
+
+TEST_F(CSGEngineCasesTest, OverlappingCoplanarCubesAreClosedWithoutTJunctions) {
+    // Faces of the two cubes share planes and overlap in part, so vertices of
+    // one land inside edges of the other.
+    const Vector offsets[] = {Vec(1, 0, 0), Vec(1, 0.5, 0), Vec(0.5, 0.5, 0.5), Vec(0, 0, 1.5)};
+    for (Vector offset : offsets) {
+        std::vector<Cuboid> boxes = {{Vec(-1, -1, -1), Vec(1, 1, 1)}, {VAdd(Vec(-1, -1, -1), offset), VAdd(Vec(1, 1, 1), offset)}};
+        double overlap = 1;
+        for (int axis = 0; axis < 3; axis++) overlap *= 2 - fabs(VComp(offset, axis));
+        const double exact[3] = {Box_Union_Volume(boxes), overlap, 8 - overlap};
+        for (int op = 0; op < 3; op++) {
+            SCOPED_TRACE(std::to_string(offset.x) + "," + std::to_string(offset.y) + " " + OP_NAMES[op]);
+            CSGPolyhedron *a = Shape(cube_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 0);
+            CSGPolyhedron *b = Shape(cube_obj, Placement(1, 1, 1, offset), 0);
+            CSGPolyhedron *r = CSG_Combine(a, b, op);
+            Expect_Exact_Or_Refused(r, exact[op], 16, true);
+            Free_CSG_Polyhedron(r);
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+    }
+}
+
+TEST_F(CSGEngineCasesTest, ChainOfTenCoplanarCubesStaysClosed) {
+    // Each result is the next operand, so an open seam would spread.
+    std::vector<Cuboid> boxes;
+    CSGPolyhedron *chain = NULL;
+    for (int i = 0; i < 10; i++) {
+        Vector offset = Vec(i, 0.5 * (i % 2), 0);
+        boxes.push_back({VAdd(Vec(-1, -1, -1), offset), VAdd(Vec(1, 1, 1), offset)});
+        CSGPolyhedron *cube = Shape(cube_obj, Placement(1, 1, 1, offset), 0);
+        if (!chain) {
+            chain = cube;
+            continue;
+        }
+        CSGPolyhedron *next = CSG_Combine(chain, cube, UNION);
+        Free_CSG_Polyhedron(chain);
+        Free_CSG_Polyhedron(cube);
+        SCOPED_TRACE(i);
+        ASSERT_NE(next, nullptr);
+        Expect_Exact_Or_Refused(next, Box_Union_Volume(boxes), 8.0 * (i + 1), true);
+        chain = next;
+    }
+    Free_CSG_Polyhedron(chain);
+}
+
+TEST_F(CSGEngineCasesTest, RandomRigidPlacementsKeepTheVolumeIdentities) {
+    // A cube and a level-2 sphere, each turned and moved at random: the exact
+    // volumes come from clipping the convex operands against each other, and
+    // the three operations must fit together.
+    std::mt19937 random(20261229);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto rigid = [&](double reach) {
+        Vector axis = Vec(unit(random), unit(random), unit(random));
+        axis = VScale(1 / VMod(axis), axis);
+        double angle = M_PI * unit(random), c = cos(angle), s = sin(angle);
+        Transformation t;
+        // Rodrigues' rotation about axis.
+        double x = axis.x, y = axis.y, z = axis.z;
+        t.matrix.x = Vec(c + x * x * (1 - c), x * y * (1 - c) - z * s, x * z * (1 - c) + y * s);
+        t.matrix.y = Vec(y * x * (1 - c) + z * s, c + y * y * (1 - c), y * z * (1 - c) - x * s);
+        t.matrix.z = Vec(z * x * (1 - c) - y * s, z * y * (1 - c) + x * s, c + z * z * (1 - c));
+        t.displacement = VScale(reach, Vec(unit(random), unit(random), unit(random)));
+        return t;
+    };
+    for (int trial = 0; trial < 12; trial++) {
+        SCOPED_TRACE(trial);
+        Transformation ta = rigid(0.2), tb = rigid(1.0);
+        int type_b = trial % 2 ? sphere_obj : cube_obj;
+        double v[3];
+        double exact[3];
+        bool all = true;
+        for (int op = 0; op < 3; op++) {
+            CSGPolyhedron *a = Shape(cube_obj, ta, 0);
+            CSGPolyhedron *b = Shape(type_b, tb, 2);
+            MeshView ma = View_Of(a), mb = View_Of(b);
+            exact[op] = Convex_Operation_Volume(ma, mb, op);
+            CSGPolyhedron *r = CSG_Combine(a, b, op);
+            // General positions have nothing to excuse a refusal.
+            Expect_Exact_Or_Refused(r, exact[op], Volume(ma) + Volume(mb), true);
+            all = all && r;
+            if (r) v[op] = Volume(View_Of(r));
+            Free_CSG_Polyhedron(r);
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+        if (!all) continue;
+        EXPECT_NEAR(v[0] + v[1], exact[0] + exact[1], 1e-9 * 16);
+        EXPECT_NEAR(v[2], 8 - v[1], 1e-9 * 16);
+    }
+}
+
+TEST_F(CSGEngineCasesTest, RunawaySubdivisionIsRefusedAndTheOperandsCanBeFreed) {
+    // Nearly coincident spheres made the cuts feed on themselves; now the
+    // operation gives up, and the caller still owns and frees the operands.
+    CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 2);
+    CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(1e-6, Vec(1, 0.7, 0.3))), 2);
+    int before = a->num_triangles + b->num_triangles;
+    EXPECT_EQ(CSG_Combine(a, b, UNION), nullptr);
+    // The cuts stopped within their bound on the work (unbounded, they
+    // went on into the tens of millions).
+    EXPECT_LT(a->num_triangles + b->num_triangles, 1000 * before);
+    Free_CSG_Polyhedron(a);
+    Free_CSG_Polyhedron(b);
+}
+
+}  // namespace
