@@ -327,11 +327,11 @@ const Subdivide_Handler subdivision_table[27] = {
 
 // ---- the Boolean operation -------------------------------------------------------------
 
-// Every cut appends at most four pieces; a regular intersection cuts each
-// piece again only a few times. Subdivision past this many triangles per
-// input triangle or overlapping pair means the cuts are feeding on
-// themselves (nearly coincident surfaces), and the operation gives up.
-static const long long SPLIT_BUDGET_FACTOR = 16;
+// Every cut appends at most four pieces, and regular intersections make
+// fewer pieces than there are input triangles and overlapping pairs.
+// Subdivision past this many per input triangle or pair means the cuts are
+// feeding on themselves (nearly coincident surfaces): the operation gives up.
+static const long long SPLIT_BUDGET_FACTOR = 4;
 
 int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
     if (!Boxes_Overlap(&p->bounds, &q->bounds)) return CSG_SPLIT_DONE;
