@@ -94,10 +94,7 @@ double Engine_Union_Seconds(int level) {
     return seconds;
 }
 
-template <typename F>
-double Median_Seconds(F f, int runs) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; i++) t.push_back(f());
+double Median(std::vector<double> t) {
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
@@ -159,15 +156,25 @@ int main(int argc, char **argv) {
 
     Operands l3 = Spheres(3), l4 = Spheres(4);
     double n3 = l3.a->num_triangles + l3.b->num_triangles, n4 = l4.a->num_triangles + l4.b->num_triangles;
-    double t3 = Median_Seconds([] { return Engine_Union_Seconds(3); }, 7);
-    double t4 = Median_Seconds([] { return Engine_Union_Seconds(4); }, 7);
+    // The runs take turns, so that a change in the machine's load falls on
+    // both sides of each ratio alike.
+    const int runs = 9;
+    std::vector<double> s3, s4, peer4;
+    for (int i = 0; i < runs; i++) {
+        s3.push_back(Engine_Union_Seconds(3));
+        s4.push_back(Engine_Union_Seconds(4));
+#ifdef KIVO_BENCH_WITH_CGAL
+        peer4.push_back(Peer_Union_Seconds(4));
+#endif
+    }
+    double t3 = Median(s3), t4 = Median(s4);
     double growth = log(t4 / t3) / log(n4 / n3);
     printf("CSG union of two spheres: level 3 (%.0f triangles) %.2f ms, level 4 (%.0f triangles) %.2f ms\n", n3,
            t3 * 1e3, n4, t4 * 1e3);
     printf("growth exponent level 3 -> 4: %.2f (bound %.1f) %s\n", growth, GROWTH_BOUND,
            growth <= GROWTH_BOUND ? "ok" : "OVER");
 #ifdef KIVO_BENCH_WITH_CGAL
-    double peer = Median_Seconds([] { return Peer_Union_Seconds(4); }, 7);
+    double peer = Median(peer4);
     double ratio = t4 / peer;
     printf("level 4 union vs corefinement (%.2f ms): %.2fx (bound %.1fx) %s\n", peer * 1e3, ratio, PEER_RATIO_BOUND,
            ratio <= PEER_RATIO_BOUND ? "ok" : "OVER");

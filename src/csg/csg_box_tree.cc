@@ -8,7 +8,7 @@
 
 namespace {
 
-const int LEAF_SIZE = 4;
+const int LEAF_SIZE = 6;
 
 inline double Less(double a, double b) { return a < b ? a : b; }
 inline double More_Of(double a, double b) { return a > b ? a : b; }
@@ -25,7 +25,7 @@ void Grow(Cuboid *box, const Cuboid &other) {
 // Splits order[lo, hi) at the median centre on the longest axis of the
 // centres' box (narrowed at each split, not measured again), and takes the
 // node's box from its children.
-void Build_Node(CSGBoxTree *tree, const CSGTriangle *triangles, const std::vector<Vector> &centres, int node, int lo,
+void Build_Node(CSGBoxTree *tree, const CSGTriangle *triangles, const std::vector<double> *centres, int node, int lo,
                 int hi, Cuboid spread) {
     if (hi - lo <= LEAF_SIZE) {
         Cuboid box = triangles[tree->order[lo]].bounds;
@@ -39,8 +39,8 @@ void Build_Node(CSGBoxTree *tree, const CSGTriangle *triangles, const std::vecto
     int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
     int mid = lo + (hi - lo) / 2;
     std::nth_element(tree->order.begin() + lo, tree->order.begin() + mid, tree->order.begin() + hi,
-                     [&](int a, int b) { return VComp(centres[a], axis) < VComp(centres[b], axis); });
-    double cut = VComp(centres[tree->order[mid]], axis);
+                     [key = centres[axis].data()](int a, int b) { return key[a] < key[b]; });
+    double cut = centres[axis][tree->order[mid]];
     Cuboid low = spread, high = spread;
     *VCompPtr(&low.max, axis) = cut;
     *VCompPtr(&high.min, axis) = cut;
@@ -84,11 +84,15 @@ void Build_Box_Tree(CSGBoxTree *tree, const CSGPolyhedron *p) {
     for (int i = 0; i < p->num_triangles; i++) tree->order[i] = i;
     tree->nodes.reserve(2 * (size_t)p->num_triangles / LEAF_SIZE + 2);
     tree->nodes.resize(1);
-    std::vector<Vector> centres(p->num_triangles);
+    std::vector<double> centres[3];
+    for (auto &c : centres) c.resize(p->num_triangles);
     Cuboid spread;
     for (int i = 0; i < p->num_triangles; i++) {
-        centres[i] = VAdd(p->triangles[i].bounds.min, p->triangles[i].bounds.max);
-        Cuboid point = {centres[i], centres[i]};
+        Vector centre = VAdd(p->triangles[i].bounds.min, p->triangles[i].bounds.max);
+        centres[0][i] = centre.x;
+        centres[1][i] = centre.y;
+        centres[2][i] = centre.z;
+        Cuboid point = {centre, centre};
         if (i == 0)
             spread = point;
         else
@@ -115,13 +119,21 @@ static void Walk(const CSGBoxTree *tree, Accept accept, std::vector<int> *found)
             stack[depth++] = node.first + 1;
         }
     }
-    std::sort(found->begin(), found->end());
+    if (found->size() > 1) std::sort(found->begin(), found->end());
 }
 
 void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<int> *found) {
     // A node's box holds its triangles' boxes, so a triangle that overlaps
     // within the tolerance is never missed.
-    Walk(tree, [&](const Cuboid &b) { return Boxes_Overlap(&b, box); }, found);
+    // The test of Boxes_Overlap, inline: it runs at every node visited.
+    const Cuboid q = *box;
+    Walk(tree,
+         [q](const Cuboid &b) {
+             return (b.min.x > q.min.x ? b.min.x : q.min.x) < (b.max.x < q.max.x ? b.max.x : q.max.x) + 1e-13 &&
+                    (b.min.y > q.min.y ? b.min.y : q.min.y) < (b.max.y < q.max.y ? b.max.y : q.max.y) + 1e-13 &&
+                    (b.min.z > q.min.z ? b.min.z : q.min.z) < (b.max.z < q.max.z ? b.max.z : q.max.z) + 1e-13;
+         },
+         found);
 }
 
 void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad, std::vector<int> *found) {

@@ -333,9 +333,12 @@ const Subdivide_Handler subdivision_table[27] = {
 // feeding on themselves (nearly coincident surfaces): the operation gives up.
 static const long long SPLIT_BUDGET_FACTOR = 4;
 
-int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
+// Split_Polyhedron that leaves the tree it built over q's triangles in tree
+// (empty when the boxes miss each other).
+static int Split_Into_Tree(CSGPolyhedron *p, CSGPolyhedron *q, CSGBoxTree &tree) {
+    tree.nodes.clear();
+    tree.order.clear();
     if (!Boxes_Overlap(&p->bounds, &q->bounds)) return CSG_SPLIT_DONE;
-    CSGBoxTree tree;
     Build_Box_Tree(&tree, q);
     const int original = p->num_triangles;
     long long budget = SPLIT_BUDGET_FACTOR * ((long long)p->num_triangles + q->num_triangles);
@@ -373,7 +376,12 @@ static const KeepFlags keep_table[3][2] = {
 };
 
 static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep,
-                               std::vector<int> *classes);
+                               std::vector<int> *classes, const CSGBoxTree *tree_of_q);
+
+int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
+    CSGBoxTree tree;
+    return Split_Into_Tree(p, q, tree);
+}
 
 // Whether a result's volume can be that of the operation on operands of
 // volumes va and vb, up to tolerance.
@@ -392,11 +400,48 @@ static CSGPolyhedron *Refuse(CSGPolyhedron *r, const char *message) {
     return NULL;
 }
 
+// What an operand held before an operation cut it.
+struct Operand_Snapshot {
+    std::vector<CSGVertex> vertices;
+    std::vector<Vector> normals;
+    std::vector<CSGTriangle> triangles;
+    Cuboid bounds;
+};
+
+static void Take_Snapshot(Operand_Snapshot *s, const CSGPolyhedron *p) {
+    s->vertices.assign(p->vertices, p->vertices + p->num_vertices);
+    s->normals.assign(p->normals, p->normals + p->num_normals);
+    s->triangles.assign(p->triangles, p->triangles + p->num_triangles);
+    s->bounds = p->bounds;
+}
+
+// The arrays only grew since the snapshot, so they hold it again. Neighbour
+// lists are working data of the classification: they are dropped.
+static void Restore_Snapshot(const Operand_Snapshot *s, CSGPolyhedron *p) {
+    for (int i = 0; i < p->num_vertices; i++)
+        if (p->vertices[i].num_neighbours != 0) free(p->vertices[i].neighbours);
+    p->num_vertices = (int)s->vertices.size();
+    p->num_normals = (int)s->normals.size();
+    p->num_triangles = (int)s->triangles.size();
+    if (p->num_vertices) memcpy(p->vertices, s->vertices.data(), sizeof(CSGVertex) * s->vertices.size());
+    if (p->num_normals) memcpy(p->normals, s->normals.data(), sizeof(Vector) * s->normals.size());
+    if (p->num_triangles) memcpy(p->triangles, s->triangles.data(), sizeof(CSGTriangle) * s->triangles.size());
+    for (int i = 0; i < p->num_vertices; i++) {
+        p->vertices[i].num_neighbours = p->vertices[i].max_neighbours = 0;
+        p->vertices[i].neighbours = NULL;
+    }
+    p->bounds = s->bounds;
+    Search_Tree_Free(p->vertex_tree);
+    Search_Tree_Free(p->normal_tree);
+    p->vertex_tree = p->normal_tree = NULL;
+    Build_Poly_Trees(p);
+}
+
 // The result of one operation on the cut operands, with the T-junctions
 // split; the classes of both operands' triangles are found on the first call
 // and reused.
 static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int operation, std::vector<int> *classes_a,
-                                    std::vector<int> *classes_b) {
+                                    std::vector<int> *classes_b, const CSGBoxTree *tree_of_b, bool *closed) {
     CSGPolyhedron *r = New(CSGPolyhedron, 1);
     memset(r, 0, sizeof(*r));
     r->max_vertices = a->num_vertices + b->num_vertices;
@@ -404,12 +449,12 @@ static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int oper
     r->max_normals = a->num_normals + b->num_normals;
     r->normals = New(Vector, r->max_normals);
     if (operation >= 0 && operation <= 2) {
-        Collect_Classified(r, a, b, &keep_table[operation][0], classes_a);
-        Collect_Classified(r, b, a, &keep_table[operation][1], classes_b);
+        Collect_Classified(r, a, b, &keep_table[operation][0], classes_a, tree_of_b);
+        Collect_Classified(r, b, a, &keep_table[operation][1], classes_b, NULL);
     }
     // Coplanar faces of the two operands are not cut against each other, so
     // a vertex of one may lie inside an edge of the other.
-    Split_T_Junctions(r);
+    *closed = Split_T_Junctions(r);
     if (r->num_triangles == 0 && r->triangles) {
         free(r->triangles);
         r->triangles = NULL;
@@ -424,7 +469,7 @@ static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int oper
 static CSGPolyhedron *Check_Mesh(const CSGPolyhedron *a, const CSGPolyhedron *b, int operation,
                                  const std::vector<int> &classes_a, const std::vector<int> &classes_b,
                                  const std::vector<int> &ids_a, const std::vector<int> &ids_b,
-                                 const CSGPolyhedron *merged) {
+                                 const CSGPolyhedron *merged, bool *closed) {
     CSGPolyhedron *r = New(CSGPolyhedron, 1);
     memset(r, 0, sizeof(*r));
     r->max_vertices = merged->num_vertices > 0 ? merged->num_vertices : 1;
@@ -458,27 +503,37 @@ static CSGPolyhedron *Check_Mesh(const CSGPolyhedron *a, const CSGPolyhedron *b,
             r->triangles[r->num_triangles++] = out;
         }
     }
-    Split_T_Junctions(r);
+    *closed = Split_T_Junctions(r);
     return r;
 }
 
 CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
     double va = Polyhedron_Volume(a), vb = Polyhedron_Volume(b);
+    // A refused operation gives the operands back as they came.
+    Operand_Snapshot saved_a, saved_b;
+    Take_Snapshot(&saved_a, a);
+    Take_Snapshot(&saved_b, b);
+    auto refuse = [&](CSGPolyhedron *r, const char *message) {
+        Restore_Snapshot(&saved_a, a);
+        Restore_Snapshot(&saved_b, b);
+        return Refuse(r, message);
+    };
     // Points of b a hair away from points of a would otherwise be cut
     // against them for ever.
     Weld_Onto(b, a);
-    int split = Split_Polyhedron(a, b);
-    if (split == CSG_SPLIT_DONE) split = Split_Polyhedron(b, a);
-    if (split == CSG_SPLIT_DONE) split = Split_Polyhedron(a, b);
+    CSGBoxTree tree_of_b, tree_of_a;
+    int split = Split_Into_Tree(a, b, tree_of_b);
+    if (split == CSG_SPLIT_DONE) split = Split_Into_Tree(b, a, tree_of_a);
+    if (split == CSG_SPLIT_DONE) split = Split_Into_Tree(a, b, tree_of_b);
     if (split == CSG_SPLIT_OVERFLOW || split == CSG_SPLIT_RUNAWAY)
-        // The operands are the caller's to free; nothing else has changed.
-        return Refuse(NULL, "Overflow in CSG calculations.\n");
+        return refuse(NULL, "Overflow in CSG calculations.\n");
     if ((long long)a->num_vertices + b->num_vertices > INT_MAX ||
         (long long)a->num_normals + b->num_normals > INT_MAX ||
         (long long)a->num_triangles + b->num_triangles > INT_MAX)
-        return Refuse(NULL, "Overflow in CSG calculations.\n");
+        return refuse(NULL, "Overflow in CSG calculations.\n");
     std::vector<int> classes_a, classes_b;
-    CSGPolyhedron *r = Gather_Result(a, b, operation, &classes_a, &classes_b);
+    bool sound;
+    CSGPolyhedron *r = Gather_Result(a, b, operation, &classes_a, &classes_b, &tree_of_b, &sound);
     if (operation < 0 || operation > 2) return r;
     // One classification serves all three operations, and where it is right
     // each of them is a closed solid whose volumes fit together. Where one
@@ -486,7 +541,6 @@ CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
     // the caller gets nothing rather than a solid that may be broken.
     double tolerance = 1e-9 * (fabs(va) + fabs(vb)) + 1e-12;
     double volumes[3];
-    bool sound = Polyhedron_Is_Closed(r);
     volumes[operation] = Polyhedron_Volume(r);
     if (sound) {
         CSGPolyhedron merged;
@@ -499,8 +553,7 @@ CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
         Search_Tree_Free(merged.vertex_tree);
         for (int op = 0; op < 3 && sound; op++) {
             if (op == operation) continue;
-            CSGPolyhedron *check = Check_Mesh(a, b, op, classes_a, classes_b, ids_a, ids_b, &merged);
-            sound = Polyhedron_Is_Closed(check);
+            CSGPolyhedron *check = Check_Mesh(a, b, op, classes_a, classes_b, ids_a, ids_b, &merged, &sound);
             volumes[op] = Polyhedron_Volume(check);
             Free_CSG_Polyhedron(check);
         }
@@ -511,7 +564,7 @@ CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
                 Volume_Is_Possible(1, va, vb, volumes[1], tolerance) &&
                 Volume_Is_Possible(2, va, vb, volumes[2], tolerance) &&
                 fabs(volumes[0] + volumes[1] - va - vb) < tolerance && fabs(volumes[2] + volumes[1] - va) < tolerance;
-    if (!sound) return Refuse(r, "Degeneracy in CSG calculations.\n");
+    if (!sound) return refuse(r, "Degeneracy in CSG calculations.\n");
     Search_Tree_Free(r->vertex_tree);
     Search_Tree_Free(r->normal_tree);
     r->vertex_tree = r->normal_tree = NULL;
@@ -597,13 +650,15 @@ int Add_Result_Normal(CSGPolyhedron *r, const Vector *n) {
 
 void Collect_Triangles(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep) {
     std::vector<int> classes;
-    Collect_Classified(r, p, q, keep, &classes);
+    Collect_Classified(r, p, q, keep, &classes, NULL);
 }
 
 // Collect_Triangles that records the class of every triangle of p in
 // classes, or takes them from there when it holds one per triangle already.
+// tree_of_q, when given and not empty, is a box tree over q's triangles as
+// they are now.
 static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep,
-                               std::vector<int> *classes) {
+                               std::vector<int> *classes, const CSGBoxTree *tree_of_q) {
     if (p->num_triangles <= 0) return;
     bool known = (int)classes->size() == p->num_triangles;
     bool reverse = keep->flags[0] != 0;
@@ -627,10 +682,14 @@ static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron
         return;
     }
     r->triangles = More(r->triangles, CSGTriangle, (size_t)r->num_triangles + (size_t)p->num_triangles);
-    CSGBoxTree tree;
+    CSGBoxTree own_tree;
+    const CSGBoxTree *tree = tree_of_q;
     if (!known) {
         Build_Vertex_Neighbours(p);
-        Build_Box_Tree(&tree, q);
+        if (!tree || tree->nodes.empty() || tree->triangles != q->triangles) {
+            Build_Box_Tree(&own_tree, q);
+            tree = &own_tree;
+        }
         classes->assign(p->num_triangles, 0);
     }
 
@@ -640,7 +699,7 @@ static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron
         if (!known) {
             c = Triangle_Corner_Status(tri->vertices, p->vertices);
             if (c == 0) {
-                c = Classify_Triangle_In_Tree(tri, p->vertices, q, &tree);
+                c = Classify_Triangle_In_Tree(tri, p->vertices, q, tree);
                 for (int k = 0; k < 3; k++)
                     if (p->vertices[tri->vertices[k]].status == 0) Flood_Status(p->vertices, tri->vertices[k], c);
             }

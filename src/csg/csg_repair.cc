@@ -56,23 +56,56 @@ void Refresh_Triangle(const CSGVertex *vertices, CSGTriangle *t) {
     t->plane_point = p0;
 }
 
-// Every directed edge of r's triangles, sorted (repeats kept).
-std::vector<uint64_t> Directed_Edges(const CSGPolyhedron *r) {
-    std::vector<uint64_t> edges;
-    edges.reserve((size_t)r->num_triangles * 3);
-    for (int t = 0; t < r->num_triangles; t++)
-        for (int k = 0; k < 3; k++)
-            edges.push_back(Edge_Key(r->triangles[t].vertices[k], r->triangles[t].vertices[(k + 1) % 3]));
-    std::sort(edges.begin(), edges.end());
-    return edges;
-}
+// The directed edges of r's triangles grouped by their first vertex
+// (a counting sort, no comparisons): the ends of the edges leaving vertex a
+// are ends[starts[a] .. starts[a + 1]).
+struct EdgeTable {
+    std::vector<int> starts;
+    std::vector<int> ends;
 
-// The same edges each turned round, sorted.
-std::vector<uint64_t> Reversed(const std::vector<uint64_t> &edges) {
-    std::vector<uint64_t> turned(edges.size());
-    for (size_t i = 0; i < edges.size(); i++) turned[i] = (edges[i] << 32) | (edges[i] >> 32);
-    std::sort(turned.begin(), turned.end());
-    return turned;
+    // False when a corner names no vertex of r.
+    bool Build(const CSGPolyhedron *r) {
+        starts.assign((size_t)r->num_vertices + 1, 0);
+        for (int t = 0; t < r->num_triangles; t++)
+            for (int k = 0; k < 3; k++) {
+                int v = r->triangles[t].vertices[k];
+                if (v < 0 || v >= r->num_vertices) return false;
+                starts[v + 1]++;
+            }
+        for (int v = 0; v < r->num_vertices; v++) starts[v + 1] += starts[v];
+        ends.resize((size_t)starts[r->num_vertices]);
+        std::vector<int> fill(starts.begin(), starts.end() - 1);
+        for (int t = 0; t < r->num_triangles; t++)
+            for (int k = 0; k < 3; k++) ends[fill[r->triangles[t].vertices[k]]++] = r->triangles[t].vertices[(k + 1) % 3];
+        return true;
+    }
+    int Uses(int a, int b) const {
+        int n = 0;
+        for (int i = starts[a]; i < starts[a + 1]; i++) n += ends[i] == b;
+        return n;
+    }
+};
+
+// The edges of r used more often than their reverse, sorted; *closed tells
+// whether every edge is used once and its reverse once.
+std::vector<uint64_t> Lonely_Edges(const CSGPolyhedron *r, bool *closed) {
+    std::vector<uint64_t> lonely;
+    EdgeTable table;
+    if (!table.Build(r)) {
+        *closed = false;
+        return lonely;
+    }
+    *closed = true;
+    for (int a = 0; a < r->num_vertices; a++)
+        for (int i = table.starts[a]; i < table.starts[a + 1]; i++) {
+            int b = table.ends[i];
+            int forth = table.Uses(a, b), back = table.Uses(b, a);
+            if (forth != 1 || back != 1) *closed = false;
+            if (back < forth) lonely.push_back(Edge_Key(a, b));
+        }
+    std::sort(lonely.begin(), lonely.end());
+    lonely.erase(std::unique(lonely.begin(), lonely.end()), lonely.end());
+    return lonely;
 }
 
 bool Repeats_Vertex(const CSGTriangle &t) {
@@ -165,22 +198,12 @@ int Weld_Onto(CSGPolyhedron *b, const CSGPolyhedron *a) {
     return moved + merged;
 }
 
-void Split_T_Junctions(CSGPolyhedron *r) {
+bool Split_T_Junctions(CSGPolyhedron *r) {
     Drop_Repeating_Triangles(r);
     for (int pass = 0; pass < 4; pass++) {
-        std::vector<uint64_t> directed = Directed_Edges(r), reversed = Reversed(directed);
-        // The edges used more often than their reverse, by a walk of the two
-        // sorted lists.
-        std::vector<uint64_t> lonely;
-        for (size_t i = 0, j = 0; i < directed.size();) {
-            uint64_t key = directed[i];
-            size_t n = 0, m = 0;
-            while (i < directed.size() && directed[i] == key) i++, n++;
-            while (j < reversed.size() && reversed[j] < key) j++;
-            while (j < reversed.size() && reversed[j] == key) j++, m++;
-            if (m < n) lonely.push_back(key);
-        }
-        if (lonely.empty()) break;
+        bool closed;
+        std::vector<uint64_t> lonely = Lonely_Edges(r, &closed);
+        if (lonely.empty()) return closed;
         auto unmatched = [&](int a, int b) { return std::binary_search(lonely.begin(), lonely.end(), Edge_Key(a, b)); };
         XIndex index(r->vertices, r->num_vertices);
         bool changed = false;
@@ -265,6 +288,7 @@ void Split_T_Junctions(CSGPolyhedron *r) {
         }
         if (!changed) break;
     }
+    return Polyhedron_Is_Closed(r);
 }
 
 bool Polyhedron_Is_Closed(const CSGPolyhedron *r) {
@@ -273,11 +297,9 @@ bool Polyhedron_Is_Closed(const CSGPolyhedron *r) {
         for (int k = 0; k < 3; k++)
             if (c[k] < 0 || c[k] >= r->num_vertices || c[k] == c[(k + 1) % 3]) return false;
     }
-    std::vector<uint64_t> directed = Directed_Edges(r);
-    for (size_t i = 0; i + 1 < directed.size(); i++)
-        if (directed[i + 1] == directed[i]) return false;
-    // Each edge once, and its reverse once: the list equals its reverse.
-    return Reversed(directed) == directed;
+    bool closed;
+    Lonely_Edges(r, &closed);
+    return closed;
 }
 
 double Polyhedron_Volume(const CSGPolyhedron *p) {

@@ -14,8 +14,9 @@ int Weld_Onto(CSGPolyhedron *b, const CSGPolyhedron *a);
 
 // Splits every edge that has no partner running the other way at the
 // vertices of r lying inside it (within the point tolerance), and drops
-// triangles that repeat a vertex.
-void Split_T_Junctions(CSGPolyhedron *r);
+// triangles that repeat a vertex. Returns whether r is then closed (as
+// Polyhedron_Is_Closed).
+bool Split_T_Junctions(CSGPolyhedron *r);
 
 // True when every edge of r has exactly two triangles, using it once in
 // each direction.

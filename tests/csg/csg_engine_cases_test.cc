@@ -165,16 +165,28 @@ TEST_F(CSGEngineCasesTest, RandomRigidPlacementsKeepTheVolumeIdentities) {
     }
 }
 
-TEST_F(CSGEngineCasesTest, RunawaySubdivisionIsRefusedAndTheOperandsCanBeFreed) {
-    // Nearly coincident spheres made the cuts feed on themselves; now the
-    // operation gives up, and the caller still owns and frees the operands.
+TEST_F(CSGEngineCasesTest, RefusedOperationGivesTheOperandsBackUnchanged) {
+    // Nearly coincident spheres made the cuts feed on themselves (tens of
+    // millions of triangles); now the operation gives up, and the operands
+    // are as they came, so they can be combined again.
     CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 2);
     CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(1e-6, Vec(1, 0.7, 0.3))), 2);
-    int before = a->num_triangles + b->num_triangles;
+    MeshView before_a = View_Of(a), before_b = View_Of(b);
     EXPECT_EQ(CSG_Combine(a, b, UNION), nullptr);
-    // The cuts stopped within their bound on the work (unbounded, they
-    // went on into the tens of millions).
-    EXPECT_LT(a->num_triangles + b->num_triangles, 1000 * before);
+    for (auto pair : {std::make_pair(a, &before_a), std::make_pair(b, &before_b)}) {
+        MeshView now = View_Of(pair.first);
+        EXPECT_EQ(now.corners, pair.second->corners);
+        ASSERT_EQ(now.positions.size(), pair.second->positions.size());
+        for (size_t i = 0; i < now.positions.size(); i++)
+            EXPECT_EQ(memcmp(&now.positions[i], &pair.second->positions[i], sizeof(Vector)), 0) << i;
+    }
+    CSGPolyhedron *far = Shape(cube_obj, Placement(0.1, 0.1, 0.1, Vec(5, 5, 5)), 0);
+    CSGPolyhedron *u = CSG_Combine(far, b, UNION);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(Closedness_Fault(View_Of(u)), "");
+    EXPECT_NEAR(Volume(View_Of(u)), 0.008 + Volume(before_b), 1e-12);
+    Free_CSG_Polyhedron(u);
+    Free_CSG_Polyhedron(far);
     Free_CSG_Polyhedron(a);
     Free_CSG_Polyhedron(b);
 }
