@@ -463,48 +463,25 @@ static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int oper
     return r;
 }
 
-// The triangles another operation would keep, over one merged vertex set
-// (ids_a and ids_b map the operands' vertices into it), without normals:
-// enough to tell whether that operation's result would be closed.
-static CSGPolyhedron *Check_Mesh(const CSGPolyhedron *a, const CSGPolyhedron *b, int operation,
-                                 const std::vector<int> &classes_a, const std::vector<int> &classes_b,
-                                 const std::vector<int> &ids_a, const std::vector<int> &ids_b,
-                                 const CSGPolyhedron *merged, bool *closed) {
-    CSGPolyhedron *r = New(CSGPolyhedron, 1);
-    memset(r, 0, sizeof(*r));
-    r->max_vertices = merged->num_vertices > 0 ? merged->num_vertices : 1;
-    r->vertices = New(CSGVertex, r->max_vertices);
-    memcpy(r->vertices, merged->vertices, sizeof(CSGVertex) * (size_t)merged->num_vertices);
-    r->num_vertices = merged->num_vertices;
-    r->max_normals = r->num_normals = 1;
-    r->normals = New(Vector, 1);
-    r->normals[0] = Vec(1, 0, 0);
-    r->max_triangles = a->num_triangles + b->num_triangles;
-    r->triangles = New(CSGTriangle, r->max_triangles > 0 ? r->max_triangles : 1);
+// The volume enclosed by the pieces another operation would keep, from the
+// classes alone (b's reversed pieces counting negatively).
+static double Kept_Volume(const CSGPolyhedron *a, const CSGPolyhedron *b, int operation,
+                          const std::vector<int> &classes_a, const std::vector<int> &classes_b) {
+    double volume = 0;
     for (int side = 0; side < 2; side++) {
         const CSGPolyhedron *p = side == 0 ? a : b;
         const std::vector<int> &classes = side == 0 ? classes_a : classes_b;
-        const std::vector<int> &ids = side == 0 ? ids_a : ids_b;
         const KeepFlags *keep = &keep_table[operation][side];
+        double sum = 0;
         for (int t = 0; t < p->num_triangles && t < (int)classes.size(); t++) {
             int c = classes[t];
             if (c < 1 || c > 4 || !keep->flags[c]) continue;
-            CSGTriangle out = p->triangles[t];
-            for (int k = 0; k < 3; k++) {
-                out.vertices[k] = ids[p->triangles[t].vertices[k]];
-                out.normals[k] = 0;
-            }
-            if (keep->flags[0]) {
-                int swap = out.vertices[0];
-                out.vertices[0] = out.vertices[2];
-                out.vertices[2] = swap;
-                out.plane_normal = VNeg(out.plane_normal);
-            }
-            r->triangles[r->num_triangles++] = out;
+            const int *k = p->triangles[t].vertices;
+            sum += VDot(p->vertices[k[0]].position, VCross(p->vertices[k[1]].position, p->vertices[k[2]].position));
         }
+        volume += (keep->flags[0] ? -sum : sum) / 6.0;
     }
-    *closed = Split_T_Junctions(r);
-    return r;
+    return volume;
 }
 
 CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
@@ -535,30 +512,17 @@ CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
     bool sound;
     CSGPolyhedron *r = Gather_Result(a, b, operation, &classes_a, &classes_b, &tree_of_b, &sound);
     if (operation < 0 || operation > 2) return r;
-    // One classification serves all three operations, and where it is right
-    // each of them is a closed solid whose volumes fit together. Where one
-    // of them is not, the pieces were cut or judged wrongly somewhere, and
-    // the caller gets nothing rather than a solid that may be broken.
+    // A result whose surface is not closed, or whose volume does not fit
+    // with those the same pieces give for the other two operations, comes
+    // from pieces cut or judged wrongly (nearly coincident surfaces): the
+    // caller gets nothing rather than a solid that may be broken. A piece
+    // judged inside that is outside, or the other way round, leaves an edge
+    // of the intersection with one or three faces; cuts that do not tile the
+    // operands, or shared patches that do not pair up, break the sums.
     double tolerance = 1e-9 * (fabs(va) + fabs(vb)) + 1e-12;
     double volumes[3];
-    volumes[operation] = Polyhedron_Volume(r);
-    if (sound) {
-        CSGPolyhedron merged;
-        memset(&merged, 0, sizeof(merged));
-        merged.max_vertices = a->num_vertices + b->num_vertices;
-        merged.vertices = New(CSGVertex, merged.max_vertices > 0 ? merged.max_vertices : 1);
-        std::vector<int> ids_a(a->num_vertices), ids_b(b->num_vertices);
-        for (int v = 0; v < a->num_vertices; v++) ids_a[v] = Add_Result_Vertex(&merged, &a->vertices[v]);
-        for (int v = 0; v < b->num_vertices; v++) ids_b[v] = Add_Result_Vertex(&merged, &b->vertices[v]);
-        Search_Tree_Free(merged.vertex_tree);
-        for (int op = 0; op < 3 && sound; op++) {
-            if (op == operation) continue;
-            CSGPolyhedron *check = Check_Mesh(a, b, op, classes_a, classes_b, ids_a, ids_b, &merged, &sound);
-            volumes[op] = Polyhedron_Volume(check);
-            Free_CSG_Polyhedron(check);
-        }
-        free(merged.vertices);
-    }
+    for (int op = 0; op < 3; op++)
+        volumes[op] = op == operation ? Polyhedron_Volume(r) : Kept_Volume(a, b, op, classes_a, classes_b);
     if (sound)
         sound = Volume_Is_Possible(0, va, vb, volumes[0], tolerance) &&
                 Volume_Is_Possible(1, va, vb, volumes[1], tolerance) &&
