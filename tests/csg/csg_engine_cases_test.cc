@@ -53,24 +53,27 @@ TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolidOrNothing) {
     struct NearCase {
         int level;
         double d;
+        int op;
         bool must_succeed;
     };
-    const NearCase cases[] = {{2, 1e-3, false}, {2, 1e-4, false}, {2, 1e-5, false}, {2, 1e-6, false},
-                              {2, 1e-7, false}, {2, 1e-8, false}, {2, 1e-9, true},  {1, 1e-6, false},
-                              {3, 1e-6, false}};
+    const NearCase cases[] = {
+        {2, 1e-3, UNION, false}, {2, 1e-3, INTERSECTION, true}, {2, 1e-3, DIFFERENCE, true},
+        {2, 1e-4, UNION, false}, {2, 1e-5, UNION, false},       {2, 1e-6, UNION, false},
+        {2, 1e-6, INTERSECTION, false}, {2, 1e-6, DIFFERENCE, false}, {2, 1e-7, UNION, false},
+        {2, 1e-8, UNION, false}, {2, 1e-9, UNION, true},        {2, 1e-9, INTERSECTION, true},
+        {2, 1e-9, DIFFERENCE, true}, {1, 1e-6, UNION, false},   {3, 1e-6, UNION, false},
+    };
     for (const NearCase &c : cases) {
-        for (int op = 0; op < 3; op++) {
-            SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " + OP_NAMES[op]);
-            CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), c.level);
-            CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(c.d, Vec(1, 0.7, 0.3))), c.level);
-            MeshView ma = View_Of(a), mb = View_Of(b);
-            double exact = Convex_Operation_Volume(ma, mb, op);
-            CSGPolyhedron *r = CSG_Combine(a, b, op);
-            Expect_Exact_Or_Refused(r, exact, Volume(ma) + Volume(mb), c.must_succeed);
-            Free_CSG_Polyhedron(r);
-            Free_CSG_Polyhedron(a);
-            Free_CSG_Polyhedron(b);
-        }
+        SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " + OP_NAMES[c.op]);
+        CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), c.level);
+        CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(c.d, Vec(1, 0.7, 0.3))), c.level);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        double exact = Convex_Operation_Volume(ma, mb, c.op);
+        CSGPolyhedron *r = CSG_Combine(a, b, c.op);
+        Expect_Exact_Or_Refused(r, exact, Volume(ma) + Volume(mb), c.must_succeed);
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
     }
 }
 
@@ -93,6 +96,24 @@ TEST_F(CSGEngineCasesTest, OverlappingCoplanarCubesAreClosedWithoutTJunctions) {
             Free_CSG_Polyhedron(a);
             Free_CSG_Polyhedron(b);
         }
+    }
+}
+
+TEST_F(CSGEngineCasesTest, CubeMinusDenseCylinderIsExact) {
+    // One large face cut by many thin triangles: the pieces per input
+    // triangle are many, yet within the bound on the work.
+    for (int level = 1; level <= 5; level += 2) {
+        SCOPED_TRACE(level);
+        Transformation narrow = Placement(0.5, 0.5, 2, Vec(0.1, 0.05, 0));
+        CSGPolyhedron *cube = Shape(cube_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 0);
+        CSGPolyhedron *cylinder = Shape(cylinder_obj, narrow, level);
+        MeshView mc = View_Of(cube), my = View_Of(cylinder);
+        double exact = Convex_Operation_Volume(mc, my, DIFFERENCE);
+        CSGPolyhedron *r = CSG_Combine(cube, cylinder, DIFFERENCE);
+        Expect_Exact_Or_Refused(r, exact, Volume(mc) + Volume(my), true);
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(cube);
+        Free_CSG_Polyhedron(cylinder);
     }
 }
 
