@@ -328,9 +328,10 @@ const Subdivide_Handler subdivision_table[27] = {
 // ---- the Boolean operation -------------------------------------------------------------
 
 // Every cut appends at most four pieces, and regular intersections make
-// fewer pieces than there are input triangles and overlapping pairs.
-// Subdivision past this many per input triangle or pair means the cuts are
-// feeding on themselves (nearly coincident surfaces): the operation gives up.
+// fewer pieces than there are input triangles and pairs of them that meet.
+// Subdivision past this many per input triangle or meeting pair means the
+// cuts are feeding on themselves (nearly coincident surfaces): the
+// operation gives up.
 static const long long SPLIT_BUDGET_FACTOR = 4;
 
 // Split_Polyhedron that leaves the tree it built over q's triangles in tree
@@ -349,7 +350,6 @@ static int Split_Into_Tree(CSGPolyhedron *p, CSGPolyhedron *q, CSGBoxTree &tree)
         // while it is cut.
         Cuboid box = p->triangles[i].bounds;
         Box_Tree_Overlaps(&tree, &box, &candidates);
-        if (i < original) budget += SPLIT_BUDGET_FACTOR * (long long)candidates.size();
         for (int j : candidates) {
             FaceSegment segment;
             if (!Intersect_Poly_Faces(&p->triangles[i], p->vertices, p->normals, &q->triangles[j], q->vertices,
@@ -358,6 +358,7 @@ static int Split_Into_Tree(CSGPolyhedron *p, CSGPolyhedron *q, CSGBoxTree &tree)
             Subdivide_Handler handler =
                 subdivision_table[segment.start_kind * 9 + segment.middle_kind * 3 + segment.end_kind];
             if (!handler) continue;  // a combination the intersection does not report
+            if (i < original) budget += SPLIT_BUDGET_FACTOR;
             int before = p->num_triangles;
             int r = handler(p, i, &segment);
             if (r == CSG_SPLIT_OVERFLOW) return CSG_SPLIT_OVERFLOW;

@@ -175,7 +175,13 @@ inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
         if (!cuts) continue;
         std::vector<std::vector<Vector>> kept;
         std::vector<Vector> cut;
-        for (const auto &f : faces) {
+        for (auto &f : faces) {
+            bool inside = true;
+            for (Vector x : f) inside = inside && VDot(n, x) - h <= 0;
+            if (inside) {
+                kept.push_back(std::move(f));
+                continue;
+            }
             std::vector<Vector> out;
             for (size_t i = 0; i < f.size(); i++) {
                 Vector p = f[i], q = f[(i + 1) % f.size()];
