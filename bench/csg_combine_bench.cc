@@ -147,6 +147,20 @@ void BM_EngineUnion(benchmark::State &state) {
 }
 BENCHMARK(BM_EngineUnion)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
 
+#ifdef KIVO_BENCH_WITH_CGAL
+void BM_PeerUnion(benchmark::State &state) {
+    int level = (int)state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Operands o = Spheres(level);
+        Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out));
+    }
+}
+BENCHMARK(BM_PeerUnion)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
+#endif
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -157,7 +171,8 @@ int main(int argc, char **argv) {
     Operands l3 = Spheres(3), l4 = Spheres(4);
     double n3 = l3.a->num_triangles + l3.b->num_triangles, n4 = l4.a->num_triangles + l4.b->num_triangles;
     // The runs take turns, so that a change in the machine's load falls on
-    // both sides of each ratio alike.
+    // both sides of each ratio alike. (Back-to-back runs, as in the table
+    // above, favour the peer a little more: its working set stays warm.)
     const int runs = 9;
     std::vector<double> s3, s4, peer4;
     for (int i = 0; i < runs; i++) {
