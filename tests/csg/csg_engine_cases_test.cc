@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "csg/csg_combine.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
 #include "objects/model_test_fixture.h"
@@ -210,6 +211,40 @@ TEST_F(CSGEngineCasesTest, RefusedOperationGivesTheOperandsBackUnchanged) {
     Free_CSG_Polyhedron(far);
     Free_CSG_Polyhedron(a);
     Free_CSG_Polyhedron(b);
+}
+
+TEST_F(CSGEngineCasesTest, EvaluationOfARefusedCombinationGivesNothing) {
+    // Silent evaluations (denser levels, exports) have no Cancel: a
+    // combination that cannot be resolved must end them with NULL, and a
+    // stepwise run must stop with the failure flagged and its stack empty.
+    auto leaf = [&](Vector where) {
+        ObjectInstance *instance = Make(sphere_obj, "leaf");
+        Place(instance, Placement(1, 1, 1, where));
+        CSGNode *node = New(CSGNode, 1);
+        memset(node, 0, sizeof(*node));
+        node->op = LEAF;
+        node->instance = instance;
+        return node;
+    };
+    CSGNode *root = New(CSGNode, 1);
+    memset(root, 0, sizeof(*root));
+    root->op = UNION;
+    root->left = leaf(Vec(0, 0, 0));
+    root->right = leaf(VScale(1e-6, Vec(1, 0.7, 0.3)));
+    root->left->parent = root->right->parent = root;
+    // Instances are made at level 0; level 2 is their dense level plus 2.
+    EXPECT_EQ(Generate_CSG_Wireframe(root, 2, 0), nullptr);
+
+    csg_work_failed = 0;
+    csg_completed_nodes = 0;
+    Push_CSG_Work(root, NULL, NULL, 2);
+    CSGPolyhedron *result = NULL;
+    for (int steps = 0; csg_work_stack && steps < 10; steps++) result = CSG_Work_Step();
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(csg_work_stack, nullptr);
+    EXPECT_TRUE(csg_work_failed);
+    Clear_CSG_Work();
+    Free_CSG_Tree(root, 0);
 }
 
 }  // namespace
