@@ -112,12 +112,14 @@ struct KeepFlags {
 // a - b). The operands are cut and marked but not freed. NULL, with
 // "Overflow in CSG calculations." on standard error, when the cuts would
 // exceed the triangle limit or their bound on the work; NULL with
-// "Degeneracy in CSG calculations." when the pieces do not make closed
-// solids of consistent volumes (nearly coincident surfaces).
+// "Degeneracy in CSG calculations." when the pieces do not make a closed
+// solid of a volume consistent with the operands (nearly coincident
+// surfaces). After a NULL the operands are as they came.
 CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation);
 // 0; CSG_SPLIT_OVERFLOW when a cut ran out of triangle numbers;
 // CSG_SPLIT_RUNAWAY when the pieces made exceed a fixed multiple of the
-// triangles and overlapping pairs of the input (p is then left part cut).
+// input triangles and of the pairs of them that meet (p is then left part
+// cut).
 int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q);
 void Collect_Triangles(CSGPolyhedron *result, CSGPolyhedron *source, CSGPolyhedron *other,
                        const KeepFlags *flags);
