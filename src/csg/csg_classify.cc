@@ -4,6 +4,9 @@
 // that grazes an edge or runs in a plane is cast again, slightly turned.
 #include <math.h>
 
+#include <vector>
+
+#include "csg/csg_box_tree.h"
 #include "csg/csg_combine.h"
 
 namespace {
@@ -80,19 +83,29 @@ int Point_In_Triangle(const CSGTriangle *k, const CSGVertex *vertices, Vector p)
     return Point_In_Triangle_XY(vertices, k->vertices, 3, p);
 }
 
-int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q) {
+// One cast as described above, over the candidate triangles of q in
+// ascending index order: all of them without a tree, else those whose boxes
+// the ray reaches (a triangle it cannot reach can neither be hit nor grazed).
+static int Classify_Over(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q,
+                         const CSGBoxTree *tree) {
     Vector c = VScale(0.3333333333333333, VAdd(VAdd(vertices[triangle->vertices[0]].position,
                                                     vertices[triangle->vertices[1]].position),
                                                vertices[triangle->vertices[2]].position));
     Vector d = triangle->plane_normal;
     const CSGTriangle *nearest = NULL;
+    std::vector<int> candidates;
     for (int attempt = 0; attempt < 1000; attempt++) {
         if (attempt > 0) d = VAdd(d, Vec(0.05, 0.07, 0.09));
+        int count = q->num_triangles;
+        if (tree) {
+            Box_Tree_Ray(tree, c, d, 1e-8, &candidates);
+            count = (int)candidates.size();
+        }
         double best = INFINITY;
         nearest = NULL;
         bool clean = true;
-        for (int j = 0; j < q->num_triangles && clean; j++) {
-            const CSGTriangle *k = &q->triangles[j];
+        for (int i = 0; i < count && clean; i++) {
+            const CSGTriangle *k = &q->triangles[tree ? candidates[i] : i];
             Vector n = k->plane_normal, p = k->plane_point;
             double e = VDot(d, n);
             double s = VDot(VSub(c, p), n);
@@ -129,4 +142,13 @@ int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices, co
     double dist = VDot(VSub(c, nearest->plane_point), nearest->plane_normal);
     if (Near_Zero(dist)) return cosine < 0 ? CLASS_OPPOSITE : CLASS_SAME;
     return cosine < 0 ? CLASS_OUTSIDE : CLASS_INSIDE;
+}
+
+int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q) {
+    return Classify_Over(triangle, vertices, q, NULL);
+}
+
+int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q,
+                              const CSGBoxTree *tree) {
+    return Classify_Over(triangle, vertices, q, tree);
 }

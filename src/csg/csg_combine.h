@@ -60,6 +60,8 @@ void Collapse_Face_Segment(FaceSegment *segment);
 #define CSG_SPLIT_DONE 0
 #define CSG_SPLIT_OVERFLOW 2
 #define CSG_SPLIT_DEGENERATE 3
+// Split_Polyhedron only: the cuts went past their bound on the work.
+#define CSG_SPLIT_RUNAWAY 4
 
 typedef int (*Subdivide_Handler)(CSGPolyhedron *polyhedron, int triangle, FaceSegment *segment);
 // Indexed by start_kind * 9 + middle_kind * 3 + end_kind; NULL where the
@@ -106,11 +108,18 @@ struct KeepFlags {
     char flags[5];
 };
 
-// A new polyhedron: a op b (0 union, 1 intersection, 2 difference a - b). The
-// operands are cut and marked but not freed. NULL, with "Overflow in CSG
-// calculations." on standard error, when a cut would exceed the triangle limit.
+// A new closed polyhedron: a op b (0 union, 1 intersection, 2 difference
+// a - b). The operands are cut and marked but not freed. NULL, with
+// "Overflow in CSG calculations." on standard error, when the cuts would
+// exceed the triangle limit or their bound on the work; NULL with
+// "Degeneracy in CSG calculations." when the pieces do not make a closed
+// solid of a volume consistent with the operands (nearly coincident
+// surfaces). After a NULL the operands are as they came.
 CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation);
-// 0, or CSG_SPLIT_OVERFLOW when a cut ran out of triangle numbers.
+// 0; CSG_SPLIT_OVERFLOW when a cut ran out of triangle numbers;
+// CSG_SPLIT_RUNAWAY when the pieces made exceed a fixed multiple of the
+// input triangles and of the pairs of them that meet (p is then left part
+// cut).
 int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q);
 void Collect_Triangles(CSGPolyhedron *result, CSGPolyhedron *source, CSGPolyhedron *other,
                        const KeepFlags *flags);

@@ -104,8 +104,10 @@ bool Raw_Segment(const CSGTriangle *t, const CSGVertex *vertices, const Vector *
 
 bool Boxes_Overlap(const Cuboid *a, const Cuboid *b) {
     for (int axis = 0; axis < 3; axis++) {
-        double lo = fmax(VComp(a->min, axis), VComp(b->min, axis));
-        double hi = fmin(VComp(a->max, axis), VComp(b->max, axis));
+        double amin = VComp(a->min, axis), bmin = VComp(b->min, axis);
+        double amax = VComp(a->max, axis), bmax = VComp(b->max, axis);
+        double lo = amin > bmin ? amin : bmin;
+        double hi = amax < bmax ? amax : bmax;
         if (!(lo < hi + 1e-13)) return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // Polyhedra from CSG leaves and the k-d trees over their points.
 #include "csg/csg_poly.h"
 
+#include <algorithm>
+
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -123,6 +125,13 @@ void Insert_Median_Normals(SearchTreeNode **root, int lo, int hi, Vector *normal
     Insert_Median_Normals(root, mid + 1, hi, normals, sorted);
 }
 
+// The order of Lex_Compare_Vertex and Lex_Compare_Normal, for std::sort.
+static bool Lex_Less(const PolySortEntry &a, const PolySortEntry &b) {
+    if (a.value.x != b.value.x) return a.value.x < b.value.x;
+    if (a.value.y != b.value.y) return a.value.y < b.value.y;
+    return a.value.z < b.value.z;
+}
+
 void Build_Poly_Trees(CSGPolyhedron *poly) {
     int n = poly->num_vertices > poly->num_normals ? poly->num_vertices : poly->num_normals;
     if (n <= 0) return;
@@ -131,13 +140,13 @@ void Build_Poly_Trees(CSGPolyhedron *poly) {
         entries[i].value = poly->vertices[i].position;
         entries[i].index = i;
     }
-    qsort(entries, (size_t)poly->num_vertices, sizeof(PolySortEntry), Lex_Compare_Vertex);
+    std::sort(entries, entries + poly->num_vertices, Lex_Less);
     Insert_Median_Vertices(&poly->vertex_tree, 0, poly->num_vertices - 1, poly->vertices, entries);
     for (int i = 0; i < poly->num_normals; i++) {
         entries[i].value = poly->normals[i];
         entries[i].index = i;
     }
-    qsort(entries, (size_t)poly->num_normals, sizeof(PolySortEntry), Lex_Compare_Normal);
+    std::sort(entries, entries + poly->num_normals, Lex_Less);
     Insert_Median_Normals(&poly->normal_tree, 0, poly->num_normals - 1, poly->normals, entries);
     free(entries);
 }

@@ -1,0 +1,250 @@
+// The engine on inputs that push its tolerances: operands a hair apart,
+// shared and overlapping coplanar faces, long chains, and random rigid
+// placements. Every result must be a closed, outward-oriented solid of the
+// exact volume, or the operation must refuse (NULL) without harm.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "csg/csg_combine.h"
+#include "csg/csg_evaluate.h"
+#include "csg/csg_poly.h"
+#include "csg_engine_helpers.h"
+#include "objects/model_test_fixture.h"
+
+namespace {
+
+const char *const OP_NAMES[3] = {"union", "intersection", "difference"};
+
+class CSGEngineCasesTest : public ModelTest {
+protected:
+    CSGPolyhedron *Shape(int type, Transformation t, int level) {
+        ObjectInstance *instance = Make(type, "shape");
+        Place(instance, t);
+        return Instance_To_CSG(instance, level);
+    }
+};
+
+// A result is acceptable when it is NULL, or closed with every triangle's
+// plane normal facing the way its corners turn and the exact volume.
+void Expect_Exact_Or_Refused(const CSGPolyhedron *r, double exact, double scale, bool must_succeed) {
+    if (!r) {
+        EXPECT_FALSE(must_succeed) << "refused";
+        return;
+    }
+    MeshView m = View_Of(r);
+    EXPECT_EQ(Closedness_Fault(m), "");
+    EXPECT_NEAR(Volume(m), exact, 1e-9 * scale);
+    for (int t = 0; t < r->num_triangles; t++) {
+        const CSGTriangle &tri = r->triangles[t];
+        Vector p0 = r->vertices[tri.vertices[0]].position, p1 = r->vertices[tri.vertices[1]].position,
+               p2 = r->vertices[tri.vertices[2]].position;
+        ASSERT_GE(VDot(VCross(VSub(p2, p1), VSub(p0, p1)), tri.plane_normal), 0) << "triangle " << t;
+    }
+}
+
+TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolidOrNothing) {
+    // The second sphere is moved by d·(1, 0.7, 0.3). These used to run for
+    // ever or come back open; finishing at all is the first thing checked.
+    struct NearCase {
+        int level;
+        double d;
+        int op;
+        bool must_succeed;
+    };
+    const NearCase cases[] = {
+        {2, 1e-3, UNION, false}, {2, 1e-3, INTERSECTION, true}, {2, 1e-3, DIFFERENCE, true},
+        {2, 1e-4, UNION, false}, {2, 1e-5, UNION, false},       {2, 1e-6, UNION, false},
+        {2, 1e-6, INTERSECTION, false}, {2, 1e-6, DIFFERENCE, false}, {2, 1e-7, UNION, false},
+        {2, 1e-8, UNION, false}, {2, 1e-9, UNION, true},        {2, 1e-9, INTERSECTION, true},
+        {2, 1e-9, DIFFERENCE, true}, {1, 1e-6, UNION, false},   {3, 1e-6, UNION, false},
+    };
+    for (const NearCase &c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " + OP_NAMES[c.op]);
+        CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), c.level);
+        CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(c.d, Vec(1, 0.7, 0.3))), c.level);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        double exact = Convex_Operation_Volume(ma, mb, c.op);
+        CSGPolyhedron *r = CSG_Combine(a, b, c.op);
+        Expect_Exact_Or_Refused(r, exact, Volume(ma) + Volume(mb), c.must_succeed);
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
+    }
+}
+
+TEST_F(CSGEngineCasesTest, OverlappingCoplanarCubesAreClosedWithoutTJunctions) {
+    // Faces of the two cubes share planes and overlap in part, so vertices of
+    // one land inside edges of the other.
+    const Vector offsets[] = {Vec(1, 0, 0), Vec(1, 0.5, 0), Vec(0.5, 0.5, 0.5), Vec(0, 0, 1.5)};
+    for (Vector offset : offsets) {
+        std::vector<Cuboid> boxes = {{Vec(-1, -1, -1), Vec(1, 1, 1)}, {VAdd(Vec(-1, -1, -1), offset), VAdd(Vec(1, 1, 1), offset)}};
+        double overlap = 1;
+        for (int axis = 0; axis < 3; axis++) overlap *= 2 - fabs(VComp(offset, axis));
+        const double exact[3] = {Box_Union_Volume(boxes), overlap, 8 - overlap};
+        for (int op = 0; op < 3; op++) {
+            SCOPED_TRACE(std::to_string(offset.x) + "," + std::to_string(offset.y) + " " + OP_NAMES[op]);
+            CSGPolyhedron *a = Shape(cube_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 0);
+            CSGPolyhedron *b = Shape(cube_obj, Placement(1, 1, 1, offset), 0);
+            CSGPolyhedron *r = CSG_Combine(a, b, op);
+            Expect_Exact_Or_Refused(r, exact[op], 16, true);
+            Free_CSG_Polyhedron(r);
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+    }
+}
+
+TEST_F(CSGEngineCasesTest, CubeMinusDenseCylinderIsExact) {
+    // One large face cut by many thin triangles: the pieces per input
+    // triangle are many, yet within the bound on the work.
+    for (int level = 1; level <= 5; level += 2) {
+        SCOPED_TRACE(level);
+        Transformation narrow = Placement(0.5, 0.5, 2, Vec(0.1, 0.05, 0));
+        CSGPolyhedron *cube = Shape(cube_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 0);
+        CSGPolyhedron *cylinder = Shape(cylinder_obj, narrow, level);
+        MeshView mc = View_Of(cube), my = View_Of(cylinder);
+        double exact = Convex_Operation_Volume(mc, my, DIFFERENCE);
+        CSGPolyhedron *r = CSG_Combine(cube, cylinder, DIFFERENCE);
+        Expect_Exact_Or_Refused(r, exact, Volume(mc) + Volume(my), true);
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(cube);
+        Free_CSG_Polyhedron(cylinder);
+    }
+}
+
+TEST_F(CSGEngineCasesTest, ChainOfTenCoplanarCubesStaysClosed) {
+    // Each result is the next operand, so an open seam would spread.
+    std::vector<Cuboid> boxes;
+    CSGPolyhedron *chain = NULL;
+    for (int i = 0; i < 10; i++) {
+        Vector offset = Vec(i, 0.5 * (i % 2), 0);
+        boxes.push_back({VAdd(Vec(-1, -1, -1), offset), VAdd(Vec(1, 1, 1), offset)});
+        CSGPolyhedron *cube = Shape(cube_obj, Placement(1, 1, 1, offset), 0);
+        if (!chain) {
+            chain = cube;
+            continue;
+        }
+        CSGPolyhedron *next = CSG_Combine(chain, cube, UNION);
+        Free_CSG_Polyhedron(chain);
+        Free_CSG_Polyhedron(cube);
+        SCOPED_TRACE(i);
+        ASSERT_NE(next, nullptr);
+        Expect_Exact_Or_Refused(next, Box_Union_Volume(boxes), 8.0 * (i + 1), true);
+        chain = next;
+    }
+    Free_CSG_Polyhedron(chain);
+}
+
+TEST_F(CSGEngineCasesTest, RandomRigidPlacementsKeepTheVolumeIdentities) {
+    // A cube and a level-2 sphere, each turned and moved at random: the exact
+    // volumes come from clipping the convex operands against each other, and
+    // the three operations must fit together.
+    std::mt19937 random(20261229);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto rigid = [&](double reach) {
+        Vector axis = Vec(unit(random), unit(random), unit(random));
+        axis = VScale(1 / VMod(axis), axis);
+        double angle = M_PI * unit(random), c = cos(angle), s = sin(angle);
+        Transformation t;
+        // Rodrigues' rotation about axis.
+        double x = axis.x, y = axis.y, z = axis.z;
+        t.matrix.x = Vec(c + x * x * (1 - c), x * y * (1 - c) - z * s, x * z * (1 - c) + y * s);
+        t.matrix.y = Vec(y * x * (1 - c) + z * s, c + y * y * (1 - c), y * z * (1 - c) - x * s);
+        t.matrix.z = Vec(z * x * (1 - c) - y * s, z * y * (1 - c) + x * s, c + z * z * (1 - c));
+        t.displacement = VScale(reach, Vec(unit(random), unit(random), unit(random)));
+        return t;
+    };
+    for (int trial = 0; trial < 12; trial++) {
+        SCOPED_TRACE(trial);
+        Transformation ta = rigid(0.2), tb = rigid(1.0);
+        int type_b = trial % 2 ? sphere_obj : cube_obj;
+        double v[3];
+        double exact[3];
+        bool all = true;
+        for (int op = 0; op < 3; op++) {
+            CSGPolyhedron *a = Shape(cube_obj, ta, 0);
+            CSGPolyhedron *b = Shape(type_b, tb, 2);
+            MeshView ma = View_Of(a), mb = View_Of(b);
+            exact[op] = Convex_Operation_Volume(ma, mb, op);
+            CSGPolyhedron *r = CSG_Combine(a, b, op);
+            // General positions have nothing to excuse a refusal.
+            Expect_Exact_Or_Refused(r, exact[op], Volume(ma) + Volume(mb), true);
+            all = all && r;
+            if (r) v[op] = Volume(View_Of(r));
+            Free_CSG_Polyhedron(r);
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+        if (!all) continue;
+        EXPECT_NEAR(v[0] + v[1], exact[0] + exact[1], 1e-9 * 16);
+        EXPECT_NEAR(v[2], 8 - v[1], 1e-9 * 16);
+    }
+}
+
+TEST_F(CSGEngineCasesTest, RefusedOperationGivesTheOperandsBackUnchanged) {
+    // Nearly coincident spheres made the cuts feed on themselves (tens of
+    // millions of triangles); now the operation gives up, and the operands
+    // are as they came, so they can be combined again.
+    CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 2);
+    CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(1e-6, Vec(1, 0.7, 0.3))), 2);
+    MeshView before_a = View_Of(a), before_b = View_Of(b);
+    EXPECT_EQ(CSG_Combine(a, b, UNION), nullptr);
+    for (auto pair : {std::make_pair(a, &before_a), std::make_pair(b, &before_b)}) {
+        MeshView now = View_Of(pair.first);
+        EXPECT_EQ(now.corners, pair.second->corners);
+        ASSERT_EQ(now.positions.size(), pair.second->positions.size());
+        for (size_t i = 0; i < now.positions.size(); i++)
+            EXPECT_EQ(memcmp(&now.positions[i], &pair.second->positions[i], sizeof(Vector)), 0) << i;
+    }
+    CSGPolyhedron *far = Shape(cube_obj, Placement(0.1, 0.1, 0.1, Vec(5, 5, 5)), 0);
+    CSGPolyhedron *u = CSG_Combine(far, b, UNION);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(Closedness_Fault(View_Of(u)), "");
+    EXPECT_NEAR(Volume(View_Of(u)), 0.008 + Volume(before_b), 1e-12);
+    Free_CSG_Polyhedron(u);
+    Free_CSG_Polyhedron(far);
+    Free_CSG_Polyhedron(a);
+    Free_CSG_Polyhedron(b);
+}
+
+TEST_F(CSGEngineCasesTest, EvaluationOfARefusedCombinationGivesNothing) {
+    // Silent evaluations (denser levels, exports) have no Cancel: a
+    // combination that cannot be resolved must end them with NULL, and a
+    // stepwise run must stop with the failure flagged and its stack empty.
+    auto leaf = [&](Vector where) {
+        ObjectInstance *instance = Make(sphere_obj, "leaf");
+        Place(instance, Placement(1, 1, 1, where));
+        CSGNode *node = New(CSGNode, 1);
+        memset(node, 0, sizeof(*node));
+        node->op = LEAF;
+        node->instance = instance;
+        return node;
+    };
+    CSGNode *root = New(CSGNode, 1);
+    memset(root, 0, sizeof(*root));
+    root->op = UNION;
+    root->left = leaf(Vec(0, 0, 0));
+    root->right = leaf(VScale(1e-6, Vec(1, 0.7, 0.3)));
+    root->left->parent = root->right->parent = root;
+    // Instances are made at level 0; level 2 is their dense level plus 2.
+    EXPECT_EQ(Generate_CSG_Wireframe(root, 2, 0), nullptr);
+
+    csg_work_failed = 0;
+    csg_completed_nodes = 0;
+    Push_CSG_Work(root, NULL, NULL, 2);
+    CSGPolyhedron *result = NULL;
+    for (int steps = 0; csg_work_stack && steps < 10; steps++) result = CSG_Work_Step();
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(csg_work_stack, nullptr);
+    EXPECT_TRUE(csg_work_failed);
+    Clear_CSG_Work();
+    Free_CSG_Tree(root, 0);
+}
+
+}  // namespace
