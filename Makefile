@@ -39,7 +39,7 @@ run: build
 # the optimised build that `make run` starts, so code that only works at -O0
 # fails too. Both runs always go to the end; either one failing fails.
 test: build
-	$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON)
+	$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF)
 	$(CMAKE) --build $(TEST_DIR) -j $(NPROC)
 	xvfb-run $(XVFB_ARGS) sh -c '\
 	  echo "== sanitizer build ($(TEST_DIR))"; \
