@@ -1,0 +1,326 @@
+// A stream opened here writes to ".<leaf>.<random>" beside the target; the
+// registry below remembers, per stream, which temporary file becomes which
+// target and which compression command (if any) still has to succeed.
+#include "files/replace_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdint.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+extern char **environ;
+
+namespace {
+
+struct Replacement {
+    std::string temporary;
+    std::string target;
+    int file_fd = -1;    // the temporary file itself when a command writes it
+    pid_t child = -1;    // the compression command, -1 for a plain stream
+};
+
+std::map<FILE *, Replacement> &Registry() {
+    static std::map<FILE *, Replacement> registry;
+    return registry;
+}
+
+// While a compression command is being fed, its early death must make our
+// writes fail with EPIPE instead of ending the program.
+int pipes_open = 0;
+struct sigaction saved_sigpipe;
+
+void Ignore_Sigpipe() {
+    if (pipes_open++ > 0) return;
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &saved_sigpipe);
+}
+
+void Restore_Sigpipe() {
+    if (--pipes_open > 0) return;
+    sigaction(SIGPIPE, &saved_sigpipe, NULL);
+}
+
+std::string Directory_Of(const std::string &path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string Leaf_Of(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// readlink into a string that grows as needed.
+int Read_Link(const std::string &path, std::string *contents) {
+    size_t size = 256;
+    for (;;) {
+        std::string buffer(size, '\0');
+        ssize_t got = readlink(path.c_str(), &buffer[0], size);
+        if (got < 0) return 0;
+        if ((size_t)got < size) {
+            buffer.resize((size_t)got);
+            *contents = buffer;
+            return 1;
+        }
+        size *= 2;
+    }
+}
+
+// The file `name` finally names, following symbolic links (relative ones
+// from the link's own directory). *exists tells whether it is there; *info
+// is its status then.
+int Resolve_Target(const char *name, std::string *target, struct stat *info, int *exists) {
+    std::string path = name;
+    for (int hops = 0;; hops++) {
+        if (lstat(path.c_str(), info) != 0) {
+            if (errno != ENOENT) return 0;
+            *exists = 0;
+            *target = path;
+            return 1;
+        }
+        if (!S_ISLNK(info->st_mode)) {
+            *exists = 1;
+            *target = path;
+            return 1;
+        }
+        if (hops >= 40) {
+            errno = ELOOP;
+            return 0;
+        }
+        std::string link;
+        if (!Read_Link(path, &link)) return 0;
+        if (link.empty()) {
+            errno = ENOENT;
+            return 0;
+        }
+        path = link[0] == '/' ? link : Directory_Of(path) + "/" + link;
+    }
+}
+
+uint64_t Next_Random() {
+    static uint64_t state = 0;
+    if (state == 0) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        state = ((uint64_t)now.tv_sec << 32) ^ (uint64_t)now.tv_nsec ^ ((uint64_t)getpid() << 16) ^
+                0x9e3779b97f4a7c15ull;
+    }
+    // xorshift64*: only uniqueness matters, O_EXCL guards the rest.
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return state * 0x2545f4914f6cdd1dull;
+}
+
+// Creates the temporary file for `name`; fills *replacement's names.
+int Create_Temporary(const char *name, Replacement *replacement) {
+    if (!name || !*name) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string target;
+    struct stat info;
+    int exists = 0;
+    if (!Resolve_Target(name, &target, &info, &exists)) return -1;
+    if (exists && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    std::string leaf = Leaf_Of(target);
+    if (leaf.empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    // Short enough for any file system's name limit, whatever the leaf.
+    if (leaf.size() > 64) leaf.resize(64);
+    std::string directory = Directory_Of(target);
+
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; attempt++) {
+        uint64_t bits = Next_Random();
+        std::string suffix;
+        for (int i = 0; i < 8; i++, bits /= 36) suffix += digits[bits % 36];
+        std::string temporary = directory + "/." + leaf + "." + suffix;
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        if (exists) {
+            // The owner first (only root may give a file away; failing is
+            // harmless), then the bits, which a change of owner may clear.
+            if (fchown(fd, info.st_uid, info.st_gid) != 0) {
+            }
+            if (fchmod(fd, info.st_mode & 0777) != 0) {
+                int saved = errno;
+                close(fd);
+                unlink(temporary.c_str());
+                errno = saved;
+                return -1;
+            }
+        }
+        replacement->temporary = temporary;
+        replacement->target = target;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void Discard(const Replacement &replacement) {
+    int saved = errno;
+    unlink(replacement.temporary.c_str());
+    errno = saved;
+}
+
+void Sync_Directory(const std::string &target) {
+    int fd = open(Directory_Of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Records the first failure's errno.
+void Fail(int *ok, int *first_errno, int error) {
+    if (*ok) *first_errno = error ? error : EIO;
+    *ok = 0;
+}
+
+}  // namespace
+
+FILE *Replace_File_Open(const char *name) {
+    Replacement replacement;
+    int fd = Create_Temporary(name, &replacement);
+    if (fd < 0) return NULL;
+    FILE *file = fdopen(fd, "w");
+    if (!file) {
+        int saved = errno;
+        close(fd);
+        Discard(replacement);
+        errno = saved;
+        return NULL;
+    }
+    Registry()[file] = replacement;
+    return file;
+}
+
+FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]) {
+    if (!argv || !argv[0]) {
+        errno = EINVAL;
+        return NULL;
+    }
+    Replacement replacement;
+    int fd = Create_Temporary(name, &replacement);
+    if (fd < 0) return NULL;
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        int saved = errno;
+        close(fd);
+        Discard(replacement);
+        errno = saved;
+        return NULL;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    // The command gets the default SIGPIPE even while we ignore it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, (char *const *)argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(fds[0]);
+    if (spawned != 0) {
+        close(fds[1]);
+        close(fd);
+        Discard(replacement);
+        errno = spawned;
+        return NULL;
+    }
+    FILE *file = fdopen(fds[1], "w");
+    if (!file) {
+        int saved = errno;
+        close(fds[1]);
+        while (waitpid(child, NULL, 0) < 0 && errno == EINTR) {
+        }
+        close(fd);
+        Discard(replacement);
+        errno = saved;
+        return NULL;
+    }
+    Ignore_Sigpipe();
+    replacement.file_fd = fd;
+    replacement.child = child;
+    Registry()[file] = replacement;
+    return file;
+}
+
+int Replace_File_Close(FILE *file, int ok) {
+    if (!file) {
+        errno = EINVAL;
+        return 0;
+    }
+    std::map<FILE *, Replacement> &registry = Registry();
+    std::map<FILE *, Replacement>::iterator found = registry.find(file);
+    if (found == registry.end()) {
+        int closed = fclose(file) == 0;
+        return ok && closed;
+    }
+    Replacement replacement = found->second;
+    registry.erase(found);
+
+    int first_errno = 0;
+    ok = ok ? 1 : 0;
+    if (!ok) first_errno = ECANCELED;
+    // A write that failed earlier left only the flag; a later flush or
+    // close usually tells why (ENOSPC), so the flag's EIO comes last.
+    int write_failed = ferror(file);
+    if (fflush(file) != 0) Fail(&ok, &first_errno, errno);
+    if (replacement.child < 0 && fsync(fileno(file)) != 0) Fail(&ok, &first_errno, errno);
+    if (fclose(file) != 0) Fail(&ok, &first_errno, errno);
+
+    if (replacement.child >= 0) {
+        int status = 0;
+        pid_t waited;
+        do {
+            waited = waitpid(replacement.child, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (waited != replacement.child) Fail(&ok, &first_errno, errno);
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(&ok, &first_errno, EIO);
+        Restore_Sigpipe();
+        if (fsync(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
+        if (close(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
+    }
+
+    if (write_failed) Fail(&ok, &first_errno, EIO);
+    if (ok && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+        Fail(&ok, &first_errno, errno);
+    if (!ok) {
+        unlink(replacement.temporary.c_str());
+        errno = first_errno;
+        return 0;
+    }
+    Sync_Directory(replacement.target);
+    return 1;
+}
