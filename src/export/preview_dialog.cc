@@ -44,10 +44,13 @@ unsigned short Text_Height_For_Font(Widget text) {
     XFontStruct *font = NULL;
     Position top = 0, bottom = 0;
     XtVaGetValues(text, XtNfont, &font, XtNtopMargin, &top, XtNbottomMargin, &bottom, NULL);
-    int height = top + bottom + (font ? font->max_bounds.ascent + font->max_bounds.descent : 0);
-    if (font && font->ascent + font->descent > font->max_bounds.ascent + font->max_bounds.descent)
-        height = top + bottom + font->ascent + font->descent;
-    return (unsigned short)(height > 1 ? height : 1);
+    int line = font ? font->ascent + font->descent : 12;
+    if (font && font->max_bounds.ascent + font->max_bounds.descent > line)
+        line = font->max_bounds.ascent + font->max_bounds.descent;
+    // The text's sink spaces its lines one pixel more than the font's height;
+    // a field one pixel lower shows no line at all.
+    int height = top + bottom + line + 1;
+    return (unsigned short)height;
 }
 
 static int Chain(Arg *args, int n, Widget left, Widget above) {
@@ -158,7 +161,6 @@ void Create_Preview_Dialog(void) {
     toggles[3] = Renderer_Toggle("previewRenderman", "RenderMan", form, toggles[2], toggles[1],
                                  Renderman, toggles[0]);
     toggles[4] = Renderer_Toggle("previewVRML", "VRML", form, NULL, toggles[2], VRML, toggles[0]);
-    XtVaSetValues(toggles[0], XtNradioGroup, toggles[0], NULL);
 
     Widget labels[2], buttons[2];
     labels[0] = Size_Label("previewWidthLabel", "Width ", form, toggles[4]);

@@ -62,7 +62,6 @@ static Widget Option_Toggle(const char *name, const char *label, Widget form, Wi
     XtSetArg(args[n], XtNradioGroup, group); n++;
     n = Chain(args, n, left, above);
     Widget toggle = XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
-    if (!group) XtVaSetValues(toggle, XtNradioGroup, toggle, NULL);
     XtOverrideTranslations(toggle, translations);
     return toggle;
 }
@@ -215,9 +214,9 @@ int Ask_Radiance_Options(void) {
     XtAppContext app = XtWidgetToApplicationContext(radiance_shell);
     while (!radiance_export_chosen && !radiance_cancelled) {
         Check_Signals();
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
+        // One event, timer or input at a time, so that a button pressed from
+        // a timer ends the loop too.
+        XtAppProcessEvent(app, XtIMAll);
     }
     if (!radiance_shell) return 0;
     XtPopdown(radiance_shell);
