@@ -482,3 +482,82 @@ TEST(RadianceChecker, RefusesMalformedScenesAndProjects) {
 }
 
 }  // namespace
+
+namespace {
+
+class RadianceCSGPreviewTest : public RadianceExportTest {
+protected:
+    // A CSG base of two cubes, one moved by offset, combined by op, and a
+    // preview instance of it without a wireframe, as the CSG window makes.
+    ObjectInstance *Tree_Instance(int op, double offset) {
+        ObjectInstance *a = Create_Instance(base_objects[cube_obj], "a");
+        ObjectInstance *b = Create_Instance(base_objects[cube_obj], "b");
+        Transform_Instance(b, Fixture_Transform(0, Vec(offset, 0, 0)), 1);
+        Wireframe **triangulated = New(Wireframe *, 1);
+        triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+        BaseObject *base =
+            Add_CSG_Base(Fixture_Op(op, Fixture_Leaf(a), Fixture_Leaf(b)),
+                         op == INTERSECTION ? "Nothing" : "Pair", 0, triangulated, NULL, 0, 0);
+        ObjectInstance *o = Fixture_Main(Base_Table_Index(base), "Tree");
+        kept_ = o->wireframe;
+        o->wireframe = NULL;
+        tree_ = o;
+        return o;
+    }
+    void TearDown() override {
+        if (tree_) tree_->wireframe = kept_;
+        RadianceExportTest::TearDown();
+    }
+    int Preview(ObjectInstance *o, std::string *rif, std::string *rad) {
+        std::string path = Fixture_Path("previewTree");
+        unlink((path + ".rad").c_str());
+        FILE *file = fopen(path.c_str(), "w");
+        InstanceList list = NULL;
+        Insert_Element(&list, o);
+        ExportScene scene;
+        Export_Fill_Request(&scene, Radiance, list);
+        testing::internal::CaptureStderr();
+        int result = Export_Dispatch(file, path.c_str(), &scene, 1);
+        stderr_text = testing::internal::GetCapturedStderr();
+        Free_List(list);
+        *rif = Read_Whole_File(path);
+        *rad = Read_Whole_File(path + ".rad");
+        return result;
+    }
+    ObjectInstance *tree_ = nullptr;
+    Wireframe *kept_ = nullptr;
+};
+
+TEST_F(RadianceCSGPreviewTest, EvaluatedTreeIsWrittenAndAnEmptyOneSaysSo) {
+    ObjectInstance *pair = Tree_Instance(UNION, 1);
+    std::string rif, rad;
+    ASSERT_EQ(1, Preview(pair, &rif, &rad));
+    RadianceScene scene;
+    std::map<std::string, std::string> values;
+    EXPECT_EQ("", Check_Radiance_Project(rif, &values)) << rif;
+    EXPECT_EQ("", Check_Radiance_Scene(rad, &scene)) << rad;
+    EXPECT_NE(nullptr, scene.Find("Tree.0", "polygon"));
+    // The zone is the evaluated solid's box: x from -1 to 2.
+    EXPECT_EQ(0u, values["ZONE"].find("I -1 2 -1 1 ")) << values["ZONE"];
+    EXPECT_EQ(nullptr, pair->wireframe) << "the evaluated wireframe goes with the export";
+
+    // A later plain export does not take the preview's path.
+    pair->wireframe = kept_;
+    std::string rif2, rad2;
+    ASSERT_EQ(1, Export("after.rif", &rif2, &rad2));
+    EXPECT_EQ("", Check_Radiance_Scene(rad2));
+    EXPECT_EQ(kept_, pair->wireframe);
+    pair->wireframe = NULL;
+}
+
+TEST_F(RadianceCSGPreviewTest, EmptyEvaluationWritesNothing) {
+    ObjectInstance *nothing = Tree_Instance(INTERSECTION, 5);
+    std::string rif, rad;
+    EXPECT_EQ(0, Preview(nothing, &rif, &rad));
+    EXPECT_NE(std::string::npos, stderr_text.find("nothing to preview")) << stderr_text;
+    EXPECT_EQ("", rif);
+    struct stat st;
+    EXPECT_NE(0, stat(Fixture_Path("previewTree.rad").c_str(), &st));
+}
+
+}  // namespace
