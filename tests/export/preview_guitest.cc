@@ -267,6 +267,15 @@ TEST_F(PreviewDialogTest, SelectionWindowViewAndRadianceOptions) {
     std::string pov = Preview_File();
     EXPECT_NE(std::string::npos, pov.find("// Chosen")) << pov;
     EXPECT_EQ(std::string::npos, pov.find("// Other"));
+
+    // From the main window again: "Preview All" counts, every displayed object.
+    Remove_Previews();
+    Preview_Callback(NULL, &main_window, NULL);
+    Pump();
+    Go({}, "Preview", &message);
+    pov = Preview_File();
+    EXPECT_NE(std::string::npos, pov.find("// Chosen")) << pov;
+    EXPECT_NE(std::string::npos, pov.find("// Other")) << pov;
 }
 
 TEST_F(PreviewDialogTest, RadianceCancelWritesNothing) {
