@@ -20,6 +20,7 @@
 #include "export/radiance.h"
 #include "export/radiance_checker.h"
 #include "files/defaults.h"
+#include "files/replace_file.h"
 #include "files/scene_fixture.h"
 #include "support/modal_driver.h"
 
@@ -278,12 +279,17 @@ TEST_F(PreviewDialogTest, SelectionWindowViewAndRadianceOptions) {
     EXPECT_NE(std::string::npos, pov.find("// Other")) << pov;
 }
 
-TEST_F(PreviewDialogTest, RadianceCancelWritesNothing) {
+TEST_F(PreviewDialogTest, RadianceCancelLeavesTheUsersFileAlone) {
     Add(cube_obj, "Box", Vec(0, 0, 0));
     std::string path = Fixture_Path("kept.rif");
     ExportScene request;
     Export_Fill_Request(&request, Radiance, main_window.all_instances);
-    FILE *file = fopen(path.c_str(), "w");
+    // The user's file exists; the export writes through a temporary beside it.
+    FILE *old = fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, old);
+    fputs("old project\n", old);
+    fclose(old);
+    FILE *file = Replace_File_Open(path.c_str());
     ASSERT_NE(nullptr, file);
     int result = -1;
     kivo_test::ModalDriver driver(app(), [] {
@@ -299,7 +305,7 @@ TEST_F(PreviewDialogTest, RadianceCancelWritesNothing) {
     EXPECT_EQ(0, result);
     struct stat st;
     EXPECT_NE(0, stat(Fixture_Path("kept.rad").c_str(), &st));
-    EXPECT_EQ("", Read_Whole_File(path));
+    EXPECT_EQ("old project\n", Read_Whole_File(path));
 }
 
 }  // namespace
