@@ -1,0 +1,60 @@
+// The preview: the scene (or a selection, or a CSG subtree) written as a
+// temporary export and handed to an outside renderer, run detached through
+// the shell. The dialog lives in preview_dialog.cc; the rest needs no
+// display apart from reading a view widget's size.
+#ifndef KIVO_EXPORT_PREVIEW_H
+#define KIVO_EXPORT_PREVIEW_H
+
+#include <stddef.h>
+
+#include "objects/containers.h"
+#include "seams/export.h"
+
+struct WindowInfo;
+
+#define PREVIEW_SIZE_STRING 16
+#define PREVIEW_SIZE_CHARS 10
+
+// ---- the dialog (preview_dialog.cc) ----
+extern Widget Preview_Shell;
+extern Widget Preview_Target_Group;
+extern Widget Preview_All_Toggle;
+extern Widget Preview_Camera_Toggle;
+extern char Preview_Width_String[PREVIEW_SIZE_STRING];
+extern char Preview_Height_String[PREVIEW_SIZE_STRING];
+extern WindowInfo *Preview_Window;
+extern int Preview_Target;
+
+void Create_Preview_Dialog(void);
+void Preview_Go_Callback(Widget widget, void *client_data, void *call_data);
+void Preview_Cancel_Callback(Widget widget, void *client_data, void *call_data);
+// Forgets the dialog (its widgets went with their shell), for tests.
+void Preview_Reset(void);
+
+// The height of a one-line text widget for its font: ascent and descent of
+// the font and the widget's top and bottom margins.
+unsigned short Text_Height_For_Font(Widget text);
+
+// ---- running it (preview.cc) ----
+
+// Preview_Callback, Set_Preview_Options_Sensitive, Check_Renderer and
+// Run_Preview are declared in seams/export.h.
+
+// The text as one single-quoted shell word (new string).
+char *Shell_Quote(const char *text);
+// The renderer's command line for the temporary file (new string); the
+// file names are single shell words, the command and options texts shell text.
+char *Preview_Command_Line(int target, const char *command, const char *options, int width,
+                           int height, const char *scene_name, const char *directory);
+// "Previewing using:\n" and the command, broken at the first white space
+// after 40 characters of a line (new string).
+char *Preview_Message(const char *command_line);
+// Runs "sh -c command" through the shell program in a grandchild that the
+// program never waits for. 0 when it runs; -1 when a fork failed; -2 when
+// the shell could not be started (the grandchild tells through a pipe that
+// closes on a successful exec).
+int Start_Detached(const char *shell, const char *command_line);
+// The shell Run_Preview starts ("/bin/sh"); tests may point it elsewhere.
+extern const char *preview_shell_program;
+
+#endif

@@ -1,0 +1,862 @@
+// The Radiance back end: the driver, the project file and the scene file.
+// Radiance has no transformations, so every primitive is written in world
+// coordinates; spheres, cylinders and cones that are still round become
+// Radiance's own shapes, everything else polygons.
+#include "export/radiance.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "app/specific_dialog.h"
+#include "files/replace_file.h"
+#include "files/scene_writer.h"
+#include "objects/bounds.h"
+#include "objects/density.h"
+#include "objects/dialog_utils.h"
+#include "objects/merge.h"
+#include "objects/simplify.h"
+#include "objects/utils.h"
+#include "seams/csg.h"
+#include "view/window_info.h"
+
+RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};
+int radiance_export_chosen = 0;
+int radiance_cancelled = 0;
+int radiance_csg_preview = 0;
+char *radiance_base_name = NULL;
+
+static const char attributes_macro[] = "(*attributes*)";
+// The instance whose wireframe the driver evaluated for a CSG-tree preview.
+static ObjectInstance *csg_preview_instance = NULL;
+
+// ---- options ----
+
+static void Replace_Text(char **field, const char *text) {
+    char *copy = Strdup_Or_Exit(text ? text : "");
+    free(*field);
+    *field = copy;
+}
+
+static void Ensure_Options(void) {
+    if (!radiance_options.zone_text) Replace_Text(&radiance_options.zone_text, "");
+    if (!radiance_options.exposure_text) Replace_Text(&radiance_options.exposure_text, "");
+    if (!radiance_options.indirect_text) Replace_Text(&radiance_options.indirect_text, "0");
+}
+
+void Radiance_Options_Reset(void) {
+    radiance_options.zone = 1;
+    radiance_options.variability = 1;
+    radiance_options.detail = 2;
+    radiance_options.quality = 1;
+    Replace_Text(&radiance_options.zone_text, "");
+    Replace_Text(&radiance_options.exposure_text, "");
+    Replace_Text(&radiance_options.indirect_text, "0");
+}
+
+int Write_Radiance_Options(FILE *file) {
+    Ensure_Options();
+    fprintf(file, "%d ", radiance_options.zone);
+    Write_Quoted_String(file, radiance_options.zone_text);
+    fprintf(file, " ");
+    Write_Quoted_String(file, radiance_options.exposure_text);
+    fprintf(file, " %d %d %d ", radiance_options.variability, radiance_options.detail,
+            radiance_options.quality);
+    Write_Quoted_String(file, radiance_options.indirect_text);
+    return fprintf(file, "\n");
+}
+
+void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
+                          int variability, int detail, int quality, const char *indirect_text) {
+    Ensure_Options();
+    if (zone >= 1 && zone <= 2) radiance_options.zone = zone;
+    Replace_Text(&radiance_options.zone_text, zone_text);
+    Replace_Text(&radiance_options.exposure_text, exposure_text);
+    if (variability >= 1 && variability <= 3) radiance_options.variability = variability;
+    if (detail >= 1 && detail <= 3) radiance_options.detail = detail;
+    if (quality >= 1 && quality <= 3) radiance_options.quality = quality;
+    Replace_Text(&radiance_options.indirect_text, indirect_text);
+}
+
+static void Widen(Cuboid *box, Cuboid part) {
+    if (part.min.x < box->min.x) box->min.x = part.min.x;
+    if (part.min.y < box->min.y) box->min.y = part.min.y;
+    if (part.min.z < box->min.z) box->min.z = part.min.z;
+    if (part.max.x > box->max.x) box->max.x = part.max.x;
+    if (part.max.y > box->max.y) box->max.y = part.max.y;
+    if (part.max.z > box->max.z) box->max.z = part.max.z;
+}
+
+void Radiance_Scene_Extent(InstanceList *instances) {
+    Cuboid box = {{0, 0, 0}, {0, 0, 0}};
+    InstanceList list = instances ? *instances : NULL;
+    if (radiance_csg_preview && list && list->instance == csg_preview_instance &&
+        list->instance->wireframe) {
+        Wireframe *w = list->instance->wireframe;
+        Widen(&box, Bounds_From_Vertices_2(w->vertices, w->num_vertices));
+    } else {
+        for (InstanceList e = list; e; e = e->next) {
+            ObjectInstance *o = e->instance;
+            if (!o || !o->world_vertices || o->num_real_vertices <= 0) continue;
+            Widen(&box, Bounds_From_Vertices_2(o->world_vertices, o->num_real_vertices));
+        }
+    }
+    char text[6 * 32];
+    snprintf(text, sizeof text, "%1.5g %1.5g %1.5g %1.5g %1.5g %1.5g", box.min.x, box.max.x,
+             box.min.y, box.max.y, box.min.z, box.max.z);
+    Ensure_Options();
+    Replace_Text(&radiance_options.zone_text, text);
+}
+
+// ---- names ----
+
+char *Radiance_Base_Name(const char *file_name, int preview) {
+    char *copy = Strdup_Or_Exit(file_name ? file_name : "");
+    if (!preview) {
+        char *dot = strrchr(copy, '.');
+        if (dot && strcmp(dot, ".rif") == 0) *dot = '\0';
+    }
+    return copy;
+}
+
+static int Is_Blank_Or_Control(unsigned char c) { return c <= ' ' || c == 0x7f; }
+
+char *Radiance_Word(const char *text) {
+    const char *slash = text ? strrchr(text, '/') : NULL;
+    const char *leaf = slash ? slash + 1 : (text ? text : "");
+    char *word = Strdup_Or_Exit(leaf);
+    for (char *p = word; *p; p++)
+        if (Is_Blank_Or_Control((unsigned char)*p)) *p = '_';
+    return word;
+}
+
+// The identifiers of the current file: each object gets one of its own,
+// made of its name without white space, so that no name can break a line
+// or start a command line.
+static std::set<std::string> *used_identifiers = NULL;
+// Numbers of the attribute records whose plastics were named in this file.
+static HashTable material_numbers = NULL;
+static long next_material_number = 0;
+// Material names handed out in this file (freed at its end).
+static std::set<std::string> *material_names = NULL;
+
+static void Begin_Scene_Names(void) {
+    delete used_identifiers;
+    delete material_names;
+    used_identifiers = new std::set<std::string>;
+    material_names = new std::set<std::string>;
+    if (material_numbers) Hash_Free(material_numbers);
+    material_numbers = Hash_Create();
+    next_material_number = 0;
+}
+
+static void End_Scene_Names(void) {
+    delete used_identifiers;
+    delete material_names;
+    used_identifiers = NULL;
+    material_names = NULL;
+    if (material_numbers) Hash_Free(material_numbers);
+    material_numbers = NULL;
+}
+
+static std::string Clean_Name(const char *name) {
+    std::string out;
+    for (const char *p = name ? name : ""; *p; p++) {
+        unsigned char c = (unsigned char)*p;
+        // "." would let a name look like another object's polygon.
+        out += Is_Blank_Or_Control(c) || c == '.' || c == '"' || c == '\\' ? '_' : (char)c;
+    }
+    if (out.empty()) out = "object";
+    // A leading "!" would make a primitive line a command line.
+    if (out[0] == '!') out[0] = '_';
+    // The plastics' names are this file's own.
+    if (out.compare(0, 9, "material_") == 0) out = "obj_" + out;
+    return out;
+}
+
+// A fresh identifier for one written object; its "_mat" and "_ring" forms
+// are kept for it too.
+static std::string Object_Identifier(const char *name) {
+    std::string stem = Clean_Name(name);
+    if (!used_identifiers) return stem;
+    std::string id = stem;
+    for (int n = 2;; n++) {
+        if (!used_identifiers->count(id) && !used_identifiers->count(id + "_mat") &&
+            !used_identifiers->count(id + "_ring"))
+            break;
+        id = stem + "_" + std::to_string(n);
+    }
+    used_identifiers->insert(id);
+    used_identifiers->insert(id + "_mat");
+    used_identifiers->insert(id + "_ring");
+    return id;
+}
+
+// A comment line's text: the name with its control characters made blanks.
+static std::string Comment_Text(const char *name) {
+    std::string out = name ? name : "";
+    for (char &c : out)
+        if ((unsigned char)c < ' ' || c == 0x7f) c = ' ';
+    return out;
+}
+
+static const char *Material_Name_Of(Attributes *attributes) {
+    char name[48];
+    long number = 0;
+    if (material_numbers) {
+        void *value = Hash_Get(material_numbers, (HashKey)attributes);
+        if (value == HASH_NOT_FOUND) {
+            number = next_material_number++;
+            Hash_Insert(material_numbers, (HashKey)attributes, (void *)(intptr_t)number);
+        } else {
+            number = (long)(intptr_t)value;
+        }
+    }
+    snprintf(name, sizeof name, "material_%ld", number);
+    if (!material_names) return "material_0";
+    return material_names->insert(name).first->c_str();
+}
+
+// ---- materials ----
+
+int Write_Radiance_Plastic(FILE *file, Attributes *a, const char *name) {
+    fprintf(file, "void plastic %s\n0\n0\n", name);
+    return fprintf(file, "5 %1.5g %1.5g %1.5g %1.5g 0\n", (double)(a->colour.red * a->diffuse),
+                   (double)(a->colour.green * a->diffuse), (double)(a->colour.blue * a->diffuse),
+                   (double)a->specular);
+}
+
+static const char *Radiance_Text(Attributes *a) {
+    if (!a || !a->defined || !a->use_target_text) return NULL;
+    const char *text = a->target_text[Radiance];
+    return text && *text ? text : NULL;
+}
+
+int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, bool *open,
+                             const char **material) {
+    *inward = false;
+    *open = false;
+    if (!attributes || !attributes->defined) {
+        *material = "void";
+        return 1;
+    }
+    const char *text = Radiance_Text(attributes);
+    if (text) {
+        *material = text;
+        *inward = attributes->transform_texture != 0;
+        *open = attributes->open != 0;
+        return 1;
+    }
+    *material = Material_Name_Of(attributes);
+    return Write_Radiance_Plastic(file, attributes, *material);
+}
+
+void Radiance_Face_Material(Attributes *attributes, const char **material,
+                            const char *default_name, bool *inward) {
+    if (!attributes || !attributes->defined) {
+        *material = default_name;
+        return;
+    }
+    const char *text = Radiance_Text(attributes);
+    if (text) {
+        *material = text;
+        *inward = attributes->transform_texture != 0;
+        return;
+    }
+    *material = Material_Name_Of(attributes);
+}
+
+int Write_Radiance_Face_Materials(FILE *file, Wireframe *wireframe) {
+    int outcome = 1;
+    for (int i = 0; wireframe && i < wireframe->num_attributes; i++) {
+        bool inward, open;
+        const char *name;
+        outcome = Radiance_Object_Material(file, wireframe->attributes[i], &inward, &open, &name);
+    }
+    return outcome;
+}
+
+// ---- geometry helpers ----
+
+static int Write_Point(FILE *file, Vector v) {
+    return fprintf(file, "%1.15g %1.15g %1.15g", v.x, v.y, v.z);
+}
+
+static Vector Through(const Transformation *t, Vector p) {
+    return VAdd(MVMul(t->matrix, p), t->displacement);
+}
+
+static Vector World_Vertex(ObjectInstance *instance, int index) {
+    if (!instance->world_vertices || index < 0 || index >= instance->num_vertices)
+        return instance->transform.displacement;
+    return instance->world_vertices[index];
+}
+
+static int Header(FILE *file, ObjectInstance *instance, bool *inward, bool *open,
+                  const char **material) {
+    fprintf(file, "#\n# %s\n#\n", Comment_Text(instance->name).c_str());
+    return Radiance_Object_Material(file, instance->attributes, inward, open, material);
+}
+
+static bool Within(double d2, double r2) { return d2 > r2 - EPSILON && d2 < r2 + EPSILON; }
+
+// ---- polygons ----
+
+static int Write_Polygon_Range(FILE *file, Wireframe *w, const char *id, const char *material,
+                               bool inward, int count) {
+    int outcome = 1;
+    bool current_inward = inward;
+    for (int i = 0; w && i < count && i < w->num_faces; i++) {
+        Face *face = &w->faces[i];
+        if (face->num_vertices < 3) continue;
+        const char *face_material = material;
+        Radiance_Face_Material(face->attributes, &face_material, material, &current_inward);
+        fprintf(file, "%s polygon %s.%d\n0\n0\n%d\n", face_material, id, i,
+                3 * (int)face->num_vertices);
+        for (int k = 0; k < face->num_vertices; k++) {
+            int corner = current_inward ? k : face->num_vertices - 1 - k;
+            int index = face->vertex_indices[corner];
+            Vector v = index >= 0 && index < w->num_vertices ? w->vertices[index] : Vec(0, 0, 0);
+            fprintf(file, "\t");
+            Write_Point(file, v);
+            outcome = fprintf(file, "\n");
+        }
+    }
+    return outcome;
+}
+
+// The object name argument is the identifier the polygons are numbered under.
+int Write_Radiance_Polygons(FILE *file, Wireframe *wireframe, const char *object_name,
+                            const char *default_material, bool inward) {
+    return Write_Polygon_Range(file, wireframe, object_name, default_material, inward,
+                               wireframe ? wireframe->num_faces : 0);
+}
+
+// ---- lights ----
+
+int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformation *t) {
+    if (!instance || !instance->base) return 1;
+    static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
+    if (!t) t = &identity;
+    std::string id = Object_Identifier(instance->name);
+    const char *name = id.c_str();
+    ColourVector c = {1, 1, 1};
+    if (instance->attributes) c = instance->attributes->intensity;
+    int type = instance->base->type;
+    if (type == dirlight_obj) {
+        fprintf(stderr, "Kivo: Directional light not supported by Radiance\n");
+        fprintf(stderr, "Kivo: Exporting as point source instead.\n");
+        type = light_obj;
+    }
+    Vector position = Through(t, instance->transform.displacement);
+    switch (type) {
+    case light_obj:
+        fprintf(file, "void light %s_mat\n0\n0\n", name);
+        fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
+        break;
+    case spotlight_obj: {
+        Vector rim = Through(t, World_Vertex(instance, 0));
+        Vector axis = Through(t, World_Vertex(instance, 8));
+        Vector apex = Through(t, World_Vertex(instance, 9));
+        Vector a = VUnit(VSub(rim, apex)), b = VUnit(VSub(axis, apex));
+        double d = VDot(a, b);
+        if (d > 1) d = 1;
+        if (d < -1) d = -1;
+        double angle = acos(d) * 180.0 / M_PI;
+        if (instance->attributes && instance->attributes->invert) {
+            b = VNeg(b);
+            angle += 90;
+        }
+        fprintf(file, "void spotlight %s_mat\n0\n0\n", name);
+        fprintf(file, "7 %1.5g %1.5g %1.5g %1.5g ", (double)c.red, (double)c.green,
+                (double)c.blue, angle);
+        Write_Point(file, b);
+        fprintf(file, "\n");
+        break;
+    }
+    case arealight_obj:
+        fprintf(file, "void light %s_mat\n0\n0\n", name);
+        fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
+        fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
+        for (int i = 0; i < 4; i++) {
+            fprintf(file, "\t");
+            Write_Point(file, Through(t, World_Vertex(instance, i)));
+            fprintf(file, "\n");
+        }
+        return fprintf(file, "\n");
+    default: return 1;
+    }
+    fprintf(file, "%s_mat sphere %s\n0\n0\n4 ", name, name);
+    Write_Point(file, position);
+    fprintf(file, " 0.2\n");
+    return fprintf(file, "\n");
+}
+
+// ---- objects ----
+
+int Write_Radiance_Alias(FILE *file, ObjectInstance *instance) {
+    bool inward, open;
+    const char *material;
+    Header(file, instance, &inward, &open, &material);
+    const char *text = instance->aliases ? instance->aliases[Radiance] : NULL;
+    int outcome = 1;
+    size_t macro = strlen(attributes_macro);
+    const char *p = text ? text : "";
+    for (; *p;) {
+        if (strncmp(p, attributes_macro, macro) == 0) {
+            outcome = fprintf(file, "%s", material);
+            p += macro;
+        } else {
+            outcome = fputc((unsigned char)*p, file) == EOF ? -1 : 1;
+            p++;
+        }
+    }
+    // The next object's comment must start a line of its own.
+    if (p > text && p[-1] != '\n') outcome = fprintf(file, "\n");
+    return outcome;
+}
+
+// The number of triangles at the end of a triangulated copy that come from
+// the last `faces` faces of the base's untriangulated wireframe.
+static int Trailing_Triangles(ObjectInstance *instance, Wireframe *triangulated, int faces) {
+    Wireframe *plain = Dense_Wireframe(instance->base, Instance_Dense_Level(instance), 0);
+    if (!plain || plain->num_faces < faces) return 0;
+    int total = 0, trailing = 0;
+    for (int i = 0; i < plain->num_faces; i++) {
+        int n = plain->faces[i].num_vertices > 2 ? plain->faces[i].num_vertices - 2 : 0;
+        total += n;
+        if (i >= plain->num_faces - faces) trailing += n;
+    }
+    // Only when the copy is the face-by-face fan of that wireframe.
+    return total == triangulated->num_faces ? trailing : 0;
+}
+
+int Write_Radiance_Generic(FILE *file, ObjectInstance *instance) {
+    Wireframe *w = Instance_Wireframe(instance, 1);
+    bool inward, open;
+    const char *material;
+    Header(file, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(instance->name);
+    // Primitives carry no face records; a mesh that does gets their plastics.
+    Write_Radiance_Face_Materials(file, w);
+    int count = w ? w->num_faces : 0;
+    if (w && open) {
+        int type = instance->base->type;
+        if (type == cylinder_obj) count -= Trailing_Triangles(instance, w, 2);
+        if (type == cone_obj) count -= Trailing_Triangles(instance, w, 1);
+    }
+    Write_Polygon_Range(file, w, id.c_str(), material, inward, count);
+    Free_Wireframe(w);
+    return fprintf(file, "\n");
+}
+
+int Write_Radiance_Sphere(FILE *file, ObjectInstance *instance) {
+    int n = instance->num_real_vertices;
+    if (!instance->world_vertices || n < 1 || instance->num_vertices <= n)
+        return Write_Radiance_Generic(file, instance);
+    Vector centre = instance->world_vertices[instance->num_vertices - 1];
+    double r2 = VMod2(VSub(instance->world_vertices[0], centre)), d2 = r2;
+    for (int i = 1; i < n; i++) {
+        d2 = VMod2(VSub(instance->world_vertices[i], centre));
+        if (!Within(d2, r2)) return Write_Radiance_Generic(file, instance);
+    }
+    bool inward, open;
+    const char *material;
+    Header(file, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(instance->name);
+    fprintf(file, "%s %s %s\n0\n0\n4 ", material, inward ? "bubble" : "sphere", id.c_str());
+    Write_Point(file, instance->transform.displacement);
+    fprintf(file, " %1.15g\n", sqrt(d2));
+    return fprintf(file, "\n");
+}
+
+static int Write_Ring(FILE *file, const char *material, const char *id, Vector centre,
+                      Vector normal, double radius) {
+    fprintf(file, "%s ring %s_ring\n0\n0\n\t8\n\t", material, id);
+    Write_Point(file, centre);
+    fprintf(file, "\n\t");
+    Write_Point(file, normal);
+    return fprintf(file, "\n\t0.0 %1.15g\n", radius);
+}
+
+int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance) {
+    int n = instance->num_real_vertices, h = n / 2;
+    Vector *v = instance->world_vertices;
+    if (!v || n < 2 || instance->num_vertices < n + 2) return Write_Radiance_Generic(file, instance);
+    Vector c0 = v[n], c1 = v[n + 1];
+    double r2 = VMod2(VSub(v[0], c0)), d2 = r2;
+    for (int i = 1; i < n; i++) {
+        d2 = VMod2(VSub(v[i], i < h ? c0 : c1));
+        if (!Within(d2, r2)) return Write_Radiance_Generic(file, instance);
+    }
+    Vector axis = VSub(c0, c1);
+    double dot = VDot(axis, VSub(v[0], c0));
+    if (!(dot > -EPSILON && dot < EPSILON)) return Write_Radiance_Generic(file, instance);
+
+    bool inward, open;
+    const char *material;
+    Header(file, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(instance->name);
+    if (inward)
+        fprintf(file, "%s tube %s\n0\n0\n7\n\t ", material, id.c_str());
+    else
+        fprintf(file, "%s cylinder %s\n0\n0\n7\n\t", material, id.c_str());
+    Write_Point(file, c0);
+    fprintf(file, "\n\t");
+    Write_Point(file, c1);
+    fprintf(file, "\n\t%1.15g\n", sqrt(r2));
+    if (!open) {
+        Vector normal = inward ? VNeg(axis) : axis;
+        Write_Ring(file, material, id.c_str(), c0, normal, sqrt(d2));
+        Write_Ring(file, material, id.c_str(), c1, VNeg(normal), sqrt(d2));
+    }
+    return fprintf(file, "\n");
+}
+
+int Write_Radiance_Cone(FILE *file, ObjectInstance *instance) {
+    int n = instance->num_real_vertices;
+    Vector *v = instance->world_vertices;
+    if (!v || n < 2 || instance->num_vertices < n + 1) return Write_Radiance_Generic(file, instance);
+    Vector base = v[n], apex = v[0];
+    double r2 = VMod2(VSub(v[1], base)), d2 = r2;
+    for (int i = 2; i < n; i++) {
+        d2 = VMod2(VSub(v[i], base));
+        if (!Within(d2, r2)) return Write_Radiance_Generic(file, instance);
+    }
+    Vector axis = VSub(apex, base);
+    double dot = VDot(axis, VSub(v[1], base));
+    if (!(dot > -EPSILON && dot < EPSILON)) return Write_Radiance_Generic(file, instance);
+
+    bool inward, open;
+    const char *material;
+    Header(file, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(instance->name);
+    fprintf(file, "%s %s %s\n0\n0\n8\n\t", material, inward ? "cup" : "cone", id.c_str());
+    Write_Point(file, apex);
+    fprintf(file, "\n\t");
+    Write_Point(file, base);
+    fprintf(file, "\n\t0.0 %1.15g\n", sqrt(d2));
+    if (!open) Write_Ring(file, material, id.c_str(), base, inward ? axis : VNeg(axis), sqrt(d2));
+    return fprintf(file, "\n");
+}
+
+int Write_Radiance_Plane(FILE *file, ObjectInstance *instance) {
+    bool inward, open;
+    const char *material;
+    Header(file, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(instance->name);
+    static const Vector square[4] = {{10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}, {10, -10, 0}};
+    Vector corners[4];
+    for (int i = 0; i < 4; i++) corners[i] = Through(&instance->transform, square[i]);
+    int32_t indices[4] = {0, 1, 2, 3};
+    int32_t normal_indices[4] = {0, 0, 0, 0};
+    Vector normal = Vec(0, 0, 1);
+    Face face = {indices, normal_indices, 4, normal, NULL};
+    Wireframe w;
+    memset(&w, 0, sizeof w);
+    w.vertices = corners;
+    w.num_vertices = w.num_real_vertices = 4;
+    w.vertex_normals = &normal;
+    w.num_vertex_normals = 1;
+    w.faces = &face;
+    w.num_faces = 1;
+    Write_Radiance_Polygons(file, &w, id.c_str(), material, inward);
+    return fprintf(file, "\n");
+}
+
+int Write_Radiance_Wireframe_Object(FILE *file, ObjectInstance *instance) {
+    fprintf(file, "#\n# %s\n#\n", Comment_Text(instance->name).c_str());
+    Wireframe *w;
+    bool own = radiance_csg_preview && instance == csg_preview_instance && instance->wireframe;
+    if (own) {
+        w = instance->wireframe;
+    } else {
+        w = Instance_Wireframe(instance, 1);
+    }
+    bool inward, open;
+    const char *material;
+    Radiance_Object_Material(file, instance->attributes, &inward, &open, &material);
+    Write_Radiance_Face_Materials(file, w);
+    std::string id = Object_Identifier(instance->name);
+    Write_Radiance_Polygons(file, w, id.c_str(), material, inward);
+    Free_Wireframe(w);
+    if (own) instance->wireframe = NULL;
+    return fprintf(file, "\n");
+}
+
+int Write_Radiance_Aggregate_Lights(FILE *file, InstanceList *members,
+                                    const Transformation *transform) {
+    int outcome = 1;
+    for (InstanceList e = members ? *members : NULL; e; e = e->next) {
+        ObjectInstance *m = e->instance;
+        if (!m || !m->base) continue;
+        // The construction layer is never exported, inside aggregates neither.
+        if (m->layer == 1) continue;
+        if (Obj_Is_Light(m->base->type)) {
+            outcome = Write_Radiance_Light(file, m, transform);
+        } else if (m->base->type == aggregate_obj && m->base->tree) {
+            Transformation inner;
+            inner.matrix = Matrix_Multiply(transform->matrix, m->transform.matrix);
+            inner.displacement = Through(transform, m->transform.displacement);
+            outcome = Write_Radiance_Aggregate_Lights(
+                file, &((AggregateData *)m->base->tree)->members, &inner);
+        }
+    }
+    return outcome;
+}
+
+int Write_Radiance_Aggregate(FILE *file, ObjectInstance *instance) {
+    Write_Radiance_Wireframe_Object(file, instance);
+    AggregateData *data = instance->base ? (AggregateData *)instance->base->tree : NULL;
+    if (data) Write_Radiance_Aggregate_Lights(file, &data->members, &instance->transform);
+    return fprintf(file, "\n");
+}
+
+int Write_Radiance_Instances(FILE *file, InstanceList *instances) {
+    static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
+    int outcome = 1;
+    for (InstanceList e = instances ? *instances : NULL; e; e = e->next) {
+        ObjectInstance *o = e->instance;
+        if (!o || !o->base || o->layer == 1) continue;
+        if (o->aliases && o->aliases[Radiance]) {
+            outcome = Write_Radiance_Alias(file, o);
+            continue;
+        }
+        switch (o->base->type) {
+        case cube_obj:
+        case triangle_obj:
+        case torus_obj:
+        case bezier_obj: outcome = Write_Radiance_Generic(file, o); break;
+        case sphere_obj: outcome = Write_Radiance_Sphere(file, o); break;
+        case cylinder_obj: outcome = Write_Radiance_Cylinder(file, o); break;
+        case cone_obj: outcome = Write_Radiance_Cone(file, o); break;
+        case plane_obj: outcome = Write_Radiance_Plane(file, o); break;
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj: outcome = Write_Radiance_Light(file, o, &identity); break;
+        case csg_obj:
+        case wireframe_obj: outcome = Write_Radiance_Wireframe_Object(file, o); break;
+        case aggregate_obj: outcome = Write_Radiance_Aggregate(file, o); break;
+        default: break;
+        }
+    }
+    return outcome;
+}
+
+static void Time_Stamp(char *when, size_t size) {
+    time_t now = time(NULL);
+    struct tm local;
+    if (!localtime_r(&now, &local) || !strftime(when, size, "%a %b %e %H:%M:%S %Y\n", &local))
+        snprintf(when, size, "\n");
+}
+
+int Write_Radiance_Scene(FILE *file, ExportScene *scene) {
+    char when[64];
+    Time_Stamp(when, sizeof when);
+    Begin_Scene_Names();
+    fprintf(file, "# File generated by Kivo\n# %s\n", when);
+    if (Declarations[Radiance]) fprintf(file, "#\n# Declarations\n#\n%s\n\n", Declarations[Radiance]);
+    if (scene->extra_light) Write_Radiance_Light(file, scene->extra_light, NULL);
+    Write_Radiance_Instances(file, &scene->instances);
+    int outcome = fprintf(file, "\n");
+    End_Scene_Names();
+    if (outcome >= 0 && (fflush(file) != 0 || ferror(file))) outcome = -1;
+    return outcome;
+}
+
+// ---- the project file ----
+
+static const char *Level(int value) { return value == 1 ? "LOW" : value == 2 ? "MEDIUM" : "HIGH"; }
+
+// A value of the project file on one line: control characters made blanks.
+static std::string One_Line(const char *text) { return Comment_Text(text); }
+
+int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene) {
+    Ensure_Options();
+    char when[64];
+    Time_Stamp(when, sizeof when);
+    fprintf(project, "# File generated by Kivo\n# %s\n", when);
+    fprintf(project, "\n");
+    fprintf(project, "ZONE = %s %s\n", radiance_options.zone == 1 ? "I" : "E",
+            One_Line(radiance_options.zone_text).c_str());
+    float exposure;
+    if (sscanf(radiance_options.exposure_text, "%g", &exposure) == 1)
+        fprintf(project, "EXPOSURE = %1g\n", (double)exposure);
+    fprintf(project, "VARIABILITY = %s\n", Level(radiance_options.variability));
+    fprintf(project, "DETAIL = %s\n", Level(radiance_options.detail));
+    fprintf(project, "QUALITY = %s\n", Level(radiance_options.quality));
+    int indirect;
+    if (sscanf(radiance_options.indirect_text, "%d", &indirect) == 1)
+        fprintf(project, "INDIRECT = %0d\n", indirect);
+    fprintf(project, "\n");
+    char *base = Radiance_Word(radiance_base_name ? radiance_base_name : "");
+    char *scene_word = Radiance_Word(scene_name);
+    fprintf(project, "OCTREE = %s.oct\n", base);
+    fprintf(project, "PICTURE = %s\n", base);
+    fprintf(project, "AMBFILE = %s.amb\n", base);
+    fprintf(project, "\nscene = %s\n\n", scene_word);
+    free(base);
+    free(scene_word);
+
+    const Camera *c = &scene->camera;
+    // An unset size is the window's; the statement is left to its default
+    // when there is no window to measure either.
+    int width = c->image_width ? c->image_width : main_window.width;
+    int height = c->image_height ? c->image_height : main_window.height;
+    if (width > 0 && height > 0) fprintf(project, "RESOLUTION = %d %d\n\n", width, height);
+    Vector d = VSub(c->look_at, c->location);
+    fprintf(project, "view = kivo -vtv -vp %1.15g %1.15g %1.15g", c->location.x, c->location.y,
+            c->location.z);
+    fprintf(project, " -vd %1.15g %1.15g %1.15g", d.x, d.y, d.z);
+    fprintf(project, " -vu %1.15g %1.15g %1.15g", c->up.x, c->up.y, c->up.z);
+    fprintf(project, " -vh %1g -vv %1g\n", (double)c->hfov, (double)c->vfov);
+    int outcome = fprintf(project, "\n");
+    if (outcome >= 0 && (fflush(project) != 0 || ferror(project))) outcome = -1;
+    return outcome;
+}
+
+int Write_Radiance_Files(FILE *project, FILE *scene_file, const char *scene_name,
+                         ExportScene *scene) {
+    int ok = Write_Radiance_Rif(project, scene_name, scene) >= 0 &&
+             Write_Radiance_Scene(scene_file, scene) >= 0;
+    if (!ok) {
+        Popup_Error("Write Failed!", main_window.shell, "Error");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- the driver ----
+
+// A new file of that name, made exclusively: an existing file or link of
+// the name is never written through.
+static FILE *Create_Exclusive(const char *name) {
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return NULL;
+    FILE *file = fdopen(fd, "w");
+    if (!file) close(fd);
+    return file;
+}
+
+static char *Joined(const char *a, const char *b) {
+    size_t la = strlen(a), lb = strlen(b);
+    char *out = (char *)Alloc_Or_Exit(la + lb + 2);
+    memcpy(out, a, la);
+    memcpy(out + la, b, lb + 1);
+    return out;
+}
+
+// In a preview of a CSG tree the first instance has no wireframe yet: its
+// tree is evaluated here. 0 when the evaluation gives nothing.
+static int Prepare_CSG_Preview(ExportScene *scene) {
+    ObjectInstance *first = scene->instances ? scene->instances->instance : NULL;
+    if (!first || first->wireframe || !first->base || first->base->type != csg_obj) return 1;
+    Wireframe *evaluated =
+        first->base->tree ? Generate_CSG_Wireframe((CSGNode *)first->base->tree, 0, 0) : NULL;
+    if (!evaluated || evaluated->num_faces == 0) {
+        Free_Wireframe(evaluated);
+        return 0;
+    }
+    first->wireframe = Simplify_Wireframe(evaluated);
+    if (first->wireframe != evaluated) Free_Wireframe(evaluated);
+    radiance_csg_preview = 1;
+    csg_preview_instance = first;
+    return 1;
+}
+
+// The scene file's name: the base with its last component made one word.
+static char *Scene_File_Name(const char *base) {
+    const char *slash = strrchr(base, '/');
+    size_t directory = slash ? (size_t)(slash - base) + 1 : 0;
+    char *word = Radiance_Word(base);
+    char *prefix = (char *)Alloc_Or_Exit(directory + 1);
+    memcpy(prefix, base, directory);
+    prefix[directory] = '\0';
+    char *stem = Joined(prefix, word);
+    char *name = Joined(stem, ".rad");
+    free(prefix);
+    free(word);
+    free(stem);
+    return name;
+}
+
+// The wireframe made for a CSG-tree preview goes with the export.
+static void Drop_CSG_Preview_Wireframe(void) {
+    if (radiance_csg_preview && csg_preview_instance) {
+        Free_Wireframe(csg_preview_instance->wireframe);
+        csg_preview_instance->wireframe = NULL;
+    }
+    csg_preview_instance = NULL;
+}
+
+static int Finish(int result) {
+    Drop_CSG_Preview_Wireframe();
+    free(radiance_base_name);
+    radiance_base_name = NULL;
+    return result;
+}
+
+int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview) {
+    radiance_base_name = (free(radiance_base_name), Radiance_Base_Name(file_name, preview));
+    radiance_export_chosen = 0;
+    radiance_cancelled = 0;
+    radiance_csg_preview = 0;
+    csg_preview_instance = NULL;
+    Ensure_Options();
+
+    if (preview && !Prepare_CSG_Preview(scene)) {
+        Popup_Error("The CSG object is empty: nothing to preview.", main_window.shell, "Error");
+        return Finish(0);
+    }
+    Radiance_Scene_Extent(&scene->instances);
+    if (!Ask_Radiance_Options()) {
+        // Nothing written: a caller that writes through a temporary keeps the old file.
+        return Finish(0);
+    }
+
+    char *scene_name = Scene_File_Name(radiance_base_name);
+    FILE *scene_file;
+    if (preview) {
+        scene_file = Create_Exclusive(scene_name);
+    } else {
+        scene_file = Replace_File_Open(scene_name);
+    }
+    if (!scene_file) {
+        char message[FILENAME_MAX + 64];
+        snprintf(message, sizeof message, "Unable to open file %s: %s", scene_name,
+                 strerror(errno));
+        Popup_Error(message, main_window.shell, "Error");
+        free(scene_name);
+        return Finish(0);
+    }
+    if (preview) {
+        char *base = radiance_base_name;
+        Add_Temporary_File(scene_name);
+        char *octree = Joined(base, ".oct"), *ambient = Joined(base, ".amb");
+        Add_Temporary_File(octree);
+        Add_Temporary_File(ambient);
+        free(octree);
+        free(ambient);
+    }
+    int result = Write_Radiance_Files(file, scene_file, scene_name, scene);
+    if (preview) {
+        if (fclose(scene_file) != 0 && result) {
+            Popup_Error("Write Failed!", main_window.shell, "Error");
+            result = 0;
+        }
+    } else if (!Replace_File_Close(scene_file, result) && result) {
+        Popup_Error("Write Failed!", main_window.shell, "Error");
+        result = 0;
+    }
+    free(scene_name);
+    return Finish(result);
+}

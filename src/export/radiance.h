@@ -1,0 +1,116 @@
+// The Radiance back end: a project file (".rif") in the export file and the
+// scene (".rad") beside it, every object in world coordinates. The options
+// of the project file live in a plain record that the options dialog only
+// mirrors, so the scene-file writer (and the emergency save) can read and
+// write them without a widget. Headless except the dialog, which lives in
+// radiance_dialog.cc.
+#ifndef KIVO_EXPORT_RADIANCE_H
+#define KIVO_EXPORT_RADIANCE_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+#include "export/export.h"
+
+typedef struct _WidgetRec *Widget;
+
+// ---- the options ----
+
+// Zone 1 interior, 2 exterior; the levels 1 LOW, 2 MEDIUM, 3 HIGH. The texts
+// are heap strings, never NULL once Radiance_Options_Reset has run.
+struct RadianceOptions {
+    int zone;
+    char *zone_text;
+    char *exposure_text;
+    int variability;
+    int detail;
+    int quality;
+    char *indirect_text;
+};
+extern RadianceOptions radiance_options;
+
+// Back to the starting values: interior, no zone or exposure text, levels
+// 1, 2, 1, indirect "0".
+void Radiance_Options_Reset(void);
+// The options as one line (the scene writer has written "Radiance " before):
+// zone, the zone and exposure texts, the three levels and the indirect text,
+// the texts through the scene writer's string routine. Its last write's result.
+int Write_Radiance_Options(FILE *file);
+// Values read from a scene file; a level or zone out of range keeps its old
+// value. The caller keeps its strings.
+void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
+                          int variability, int detail, int quality, const char *indirect_text);
+// The zone text from the scene's extent: the box of the instances' real
+// world vertices (of the first instance's own wireframe in a CSG-tree
+// preview), always holding the origin, as six "%1.5g" numbers.
+void Radiance_Scene_Extent(InstanceList *instances);
+
+// ---- the export ----
+
+// Set by the options dialog's buttons; cleared at the start of each export.
+extern int radiance_export_chosen;
+extern int radiance_cancelled;
+// Set only in the export that evaluated the first instance's CSG tree itself.
+extern int radiance_csg_preview;
+// The export name without a trailing ".rif", for the length of one export.
+extern char *radiance_base_name;
+
+// Asks for the options (dialog), then writes the project into the given
+// stream and the scene into the base name + ".rad". Returns 1 on success;
+// 0 after a failure that has been reported, and 0 without a message after
+// Cancel, so that a caller writing through a temporary keeps the old file.
+int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview);
+// The project, then (when it succeeded) the scene; 1, or 0 after "Write Failed!".
+int Write_Radiance_Files(FILE *project, FILE *scene_file, const char *scene_name,
+                         ExportScene *scene);
+// The whole project file; the result of its last write.
+int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene);
+
+// The base name of an export name: a copy with a final ".rif" removed
+// (outside a preview only); the caller frees it.
+char *Radiance_Base_Name(const char *file_name, int preview);
+// A file name's last component with every white-space or control character
+// made "_", so that it is one word in the project file (new string).
+char *Radiance_Word(const char *text);
+
+// ---- the scene file ----
+
+int Write_Radiance_Scene(FILE *file, ExportScene *scene);
+int Write_Radiance_Instances(FILE *file, InstanceList *instances);
+int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformation *transform);
+int Write_Radiance_Alias(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Sphere(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Cone(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Plane(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Generic(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Wireframe_Object(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Aggregate(FILE *file, ObjectInstance *instance);
+int Write_Radiance_Aggregate_Lights(FILE *file, InstanceList *members,
+                                    const Transformation *transform);
+int Write_Radiance_Polygons(FILE *file, Wireframe *wireframe, const char *object_name,
+                            const char *default_material, bool inward);
+int Write_Radiance_Face_Materials(FILE *file, Wireframe *wireframe);
+int Write_Radiance_Plastic(FILE *file, Attributes *attributes, const char *name);
+
+// The material of an object: writes its plastic when one is due and sets
+// *material to a name that stays valid for the rest of the export.
+int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, bool *open,
+                             const char **material);
+void Radiance_Face_Material(Attributes *attributes, const char **material,
+                            const char *default_name, bool *inward);
+
+// ---- the options dialog (radiance_dialog.cc) ----
+
+// Builds the popup once (not shown); nothing without a display.
+void Create_Radiance_Dialog(void);
+void Radiance_Export_Callback(Widget widget, void *client_data, void *call_data);
+void Radiance_Cancel_Callback(Widget widget, void *client_data, void *call_data);
+// Fills the popup from the record, shows it and waits for a button; on
+// "Export" the record takes the popup's values. 1 for "Export", 0 for
+// "Cancel". Without a display the record is used as it stands (1).
+int Ask_Radiance_Options(void);
+// The popup's shell, NULL until built (for tests).
+Widget Radiance_Dialog_Shell(void);
+
+#endif
