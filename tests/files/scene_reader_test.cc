@@ -302,9 +302,8 @@ TEST_F(SceneReaderTest, FullSceneRoundTrip) {
     EXPECT_EQ(Describe_Scene(), before);
     EXPECT_EQ(scene_changed, 0);
     EXPECT_DOUBLE_EQ(scene_version, 1.01);
-    // Each load reverses the order the objects were written in.
-    std::vector<std::string> reversed(order.rbegin(), order.rend());
-    EXPECT_EQ(Names(main_window.all_instances), reversed);
+    // A load keeps the order the objects were written in.
+    EXPECT_EQ(Names(main_window.all_instances), order);
     EXPECT_EQ(main_window.viewport.magnification, 150);
 }
 
@@ -321,7 +320,7 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     scene_changed = 1;
     Read(1);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(scene_changed, 0);  // a merge clears it too
+    EXPECT_EQ(scene_changed, 1);  // the merged scene is no file's
     EXPECT_EQ(camera.hfov, 12);
     EXPECT_EQ(ambient_light.red, 0.75f);
     EXPECT_EQ(target_renderer, POVray);
@@ -558,7 +557,7 @@ TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
               Cube_Record("a1", 1, Cube_Features()) + Cube_Record("a2", 2, Cube_Features()) +
               Cube_Record("main", 3, Cube_Features()) + "\nCSG\n0\n");
     // Two records are the section's; the third ends it and goes to the section loop.
-    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a2", "a1"}));
+    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
     // Leftover records reached no window; they must not stay behind.
