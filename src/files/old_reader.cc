@@ -92,9 +92,9 @@ int Read_Old_Ambient(bool load) {
         if (scene_version >= 0.92) {
             if (!Read_Float(colour + i)) return 0;
         } else {
-            int value;
-            if (!Read_Integer(&value)) return 0;
-            colour[i] = (float)(value / 4294967295.0);
+            double value;
+            if (!Read_Old_Colour_Integer(&value)) return 0;
+            colour[i] = (float)value;
         }
     }
     return Keep_Ambient(colour[0], colour[1], colour[2], load);

@@ -101,6 +101,10 @@ static void Note_Held(ObjectInstance *owner, ReferenceSpec *spec) {
         return;
     }
     if (!spec->target.instance) return;  // noted already
+    // A constraint the file did not replace (the built-in ones of a 0.8
+    // file, such as a torus's radius line) names its own object, not a file
+    // identity.
+    if (spec->target.instance == owner) return;
     long identity = (long)(intptr_t)spec->target.instance;
     spec->target.instance = NULL;
     Note_Reference(owner, spec, identity);
