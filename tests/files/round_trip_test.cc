@@ -91,6 +91,16 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     std::string first = Save("a.scn");
     std::string err = Load("a.scn");
     EXPECT_EQ(err, "");
+    // What the user typed comes back as typed, the VRML texts included.
+    EXPECT_STREQ(Declarations[VRML], "not written");
+    EXPECT_STREQ(Declarations[Radiance], "void plastic \"x\\\" \\n\n");
+    ObjectInstance *cube = Find_Main_Instance("Cube \"1\"");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_STREQ(cube->attributes->target_text[VRML], "Material { diffuseColor 1 0 0 }");
+    EXPECT_STREQ(cube->attributes->target_text[Radiance], "C:\\tex\\");
+    EXPECT_NE(Find_Main_Instance("C:\\dir\\"), nullptr);
+    EXPECT_NE(Find_Main_Instance("a\\nb \\\"q\\\" \\\\ two\nlines\\"), nullptr);
+    EXPECT_EQ(List_Length(main_window.all_instances), 15);
     std::string second = Save("b.scn");
     err = Load("b.scn");
     EXPECT_EQ(err, "");

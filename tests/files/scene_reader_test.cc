@@ -383,6 +383,30 @@ TEST_F(SceneReaderTest, CameraSectionForms) {
     EXPECT_EQ(target_renderer, POVray);
 }
 
+// Files written before strings escaped their backslashes read as they
+// always did, and lack the VRML texts.
+TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
+    // As the writer of 1.01 put the texts a\\b, x\"y and \tab: only quotes
+    // escaped.
+    Set_Declarations(VRML, "kept", 0);
+    Load_Text(std::string("Internal Version 1.01\nDeclare ") + R"("a\\b""x\\"y""\tab""")" +
+              "\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + Cube_Record("c", 1, Cube_Features()));
+    EXPECT_EQ(err, "");
+    EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
+    EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
+    EXPECT_STREQ(Declarations[Radiance], R"(\tab)");
+    EXPECT_STREQ(Declarations[VRML], "kept");
+    ASSERT_NE(Find_Main_Instance("c"), nullptr);
+    // As the writer puts them now, with the VRML declarations after them.
+    Load_Text(std::string("Internal Version 1.02\nDeclare ") +
+              R"("a\\\\b""x\\\"y""\\tab""""vrml")" + "\n");
+    EXPECT_EQ(err, "");
+    EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
+    EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
+    EXPECT_STREQ(Declarations[Radiance], R"(\tab)");
+    EXPECT_STREQ(Declarations[VRML], "vrml");
+}
+
 TEST_F(SceneReaderTest, ViewBlockDefaultsAndSavedViews) {
     Load_Text("Internal Version 1.01\nMainViewport LookAt 0 0 0\nViewport \"v1\" Magnify 40 Mode 1\n"
               "Viewport Ambient 0.5 0 0\n");
