@@ -18,6 +18,7 @@
 #include "app/specific_dialog.h"
 #include "files/save.h"
 #include "files/scanner.h"
+#include "files/scene_reader.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/viewport.h"
@@ -339,7 +340,7 @@ int Read_Default_View(Viewport *target, const char *name) {
                 goto done;
             }
             if (item == LEX_MAGNIFY)
-                view.magnification = (double)value;
+                view.magnification = File_Magnification(value);
             else
                 view.draw_mode = value;
             token = Scene_Lex();

@@ -11,6 +11,7 @@
 #include "files/scene_reader.h"
 
 #include <float.h>
+#include <limits.h>
 #include <math.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -519,6 +520,13 @@ int Read_Number(double *value) {
     return 1;
 }
 
+double File_Magnification(int value) {
+    // A view of magnification 0 shows nothing and can never be zoomed back.
+    if (value == INT_MIN) return INT_MAX;
+    if (value < 0) value = -value;
+    return value < 1 ? 1 : value;
+}
+
 double Single_Precision(double value) {
     // Through memory, so that no optimisation can keep the wider value; a
     // number beyond the float range keeps its sign at the largest float.
@@ -584,7 +592,7 @@ int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
             continue;
         case LEX_MAGNIFY:
             if (!Read_Integer(&i)) return 0;
-            v.magnification = i;
+            v.magnification = File_Magnification(i);
             continue;
         case LEX_MODE:
             if (!Read_Integer(&i)) return 0;

@@ -79,6 +79,8 @@ int Token_Number(int token, double *value);
 // Reads a number; on anything else the read fails as malformed and 0 is returned.
 int Read_Number(double *value);
 int Read_Float(float *value);
+// A magnification read from a file: its size, and at least 1.
+double File_Magnification(int value);
 // The value rounded to single precision (beyond the float range: the
 // largest float of its sign), the same at every optimisation level.
 double Single_Precision(double value);

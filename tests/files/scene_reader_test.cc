@@ -407,6 +407,20 @@ TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
     EXPECT_STREQ(Declarations[VRML], "vrml");
 }
 
+TEST_F(SceneReaderTest, MagnificationsReadAreAtLeastOne) {
+    struct Case {
+        const char *value;
+        double expected;
+    } cases[] = {{"0", 1}, {"-40", 40}, {"1", 1}, {"250", 250}};
+    for (const Case &c : cases) {
+        Load_Text(std::string("Internal Version 1.02\nMainViewport Magnify ") + c.value +
+                  "\nViewport \"v\" Magnify " + c.value + "\n");
+        EXPECT_EQ(main_window.magnification, c.expected) << c.value;
+        ASSERT_GT(saved_views.count, 0);
+        EXPECT_EQ(saved_views.views[saved_views.count - 1].magnification, c.expected) << c.value;
+    }
+}
+
 TEST_F(SceneReaderTest, ViewBlockDefaultsAndSavedViews) {
     Load_Text("Internal Version 1.01\nMainViewport LookAt 0 0 0\nViewport \"v1\" Magnify 40 Mode 1\n"
               "Viewport Ambient 0.5 0 0\n");
