@@ -160,7 +160,7 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
         if (Next_Token() != INT || !Read_Integer(&count)) return Malformed_Input();
     }
     if (load) {
-        if (!Transform_Instance(&camera_object, t, 1)) Object_Update_Vertices(&camera_object);
+        Transform_Read_Instance(&camera_object, t);
         camera_object.flags = shown ? DISPLAYED : 0;
         Update_Camera_Show_Label();
         *camera_object_read = true;

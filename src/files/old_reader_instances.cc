@@ -317,7 +317,7 @@ static bool Read_Transformation(ObjectInstance *instance, int token) {
     if (!Instance_Vector(&t.matrix.x) || !Instance_Vector(&t.matrix.y) ||
         !Instance_Vector(&t.matrix.z) || !Instance_Vector(&t.displacement))
         return false;
-    Transform_Instance(instance, t, 1);
+    Transform_Read_Instance(instance, t);
     return true;
 }
 

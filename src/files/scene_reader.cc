@@ -520,6 +520,19 @@ int Read_Number(double *value) {
     return 1;
 }
 
+void Transform_Read_Instance(ObjectInstance *instance, Transformation t) {
+    if (Transform_Instance(instance, t, 1)) return;
+    // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
+    // the object stays where the file puts it, unscaled, and the user is told.
+    fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
+            instance->name ? instance->name : "the camera object", lex_line);
+    Transformation unscaled;
+    unscaled.matrix = MIdentity();
+    unscaled.displacement = t.displacement;
+    // The points read must still reach the world vertices.
+    if (!Transform_Instance(instance, unscaled, 1)) Object_Update_Vertices(instance);
+}
+
 double File_Magnification(int value) {
     // A view of magnification 0 shows nothing and can never be zoomed back.
     if (value == INT_MIN) return INT_MAX;
@@ -694,7 +707,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             camera_object.features = features;
             camera_object.num_features = count;
             Drop_References_Of(&scratch, &camera_object);
-            Transform_Instance(&camera_object, tr, 1);
+            Transform_Read_Instance(&camera_object, tr);
             camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
             Update_Camera_Show_Label();
@@ -992,9 +1005,7 @@ ObjectInstance *Read_Instance(const char *name) {
         if (!Lex_Vector(&tr.matrix.x, false) || !Lex_Vector(&tr.matrix.y, false) ||
             !Lex_Vector(&tr.matrix.z, false) || !Lex_Vector(&tr.displacement, false))
             goto dropped;
-        // A singular matrix is refused by Transform_Instance; the points read
-        // must still reach the world vertices.
-        if (!Transform_Instance(instance, tr, 1)) Object_Update_Vertices(instance);
+        Transform_Read_Instance(instance, tr);
     }
 
     message = "Expecting attributes token";
@@ -1742,7 +1753,7 @@ done: {
     tr.matrix.y = Vec(m.element[1][0], m.element[1][1], m.element[1][2]);
     tr.matrix.z = Vec(m.element[2][0], m.element[2][1], m.element[2][2]);
     tr.displacement = Vec(m.element[3][0], m.element[3][1], m.element[3][2]);
-    if (!Transform_Instance(instance, tr, 1)) Object_Update_Vertices(instance);
+    Transform_Read_Instance(instance, tr);
     Attributes *a = instance->attributes;
     if (a) {
         if (scratch.defined) {

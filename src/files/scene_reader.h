@@ -79,6 +79,9 @@ int Token_Number(int token, double *value);
 // Reads a number; on anything else the read fails as malformed and 0 is returned.
 int Read_Number(double *value);
 int Read_Float(float *value);
+// Sets the transformation read for the instance; one without an inverse is
+// reported and replaced by its displacement alone.
+void Transform_Read_Instance(ObjectInstance *instance, Transformation t);
 // A magnification read from a file: its size, and at least 1.
 double File_Magnification(int value);
 // The value rounded to single precision (beyond the float range: the

@@ -238,6 +238,15 @@ TEST_F(HeaderlessTest, ObjectsArePlacedByTheirStatements) {
     EXPECT_EQ(scene_changed, 1);  // this reader does not clear it
 }
 
+TEST_F(HeaderlessTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
+    Read_Text("Object \"flat\" \"cube\" Scale 1 0 1 Position 4 5 6\n");
+    EXPECT_NE(err.find("Singular transformation of flat line "), std::string::npos) << err;
+    ObjectInstance *flat = Find_Main_Instance("flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->transform.displacement.y, 5);
+    EXPECT_EQ(flat->transform.matrix.y.y, 1);
+}
+
 TEST_F(HeaderlessTest, TorusAndControlPointsTakeTheirValues) {
     Read_Text("Object \"t\" \"torus\" 3.5\n"
               "Object \"tri\" \"triangle\" 0 0 0 4 0 0 0 4 0\n");

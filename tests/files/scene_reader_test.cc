@@ -407,6 +407,20 @@ TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
     EXPECT_STREQ(Declarations[VRML], "vrml");
 }
 
+TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
+    std::string record = Cube_Record("flat", 1, Cube_Features());
+    size_t at = record.find("0 0 1\n0 0 0\n");
+    ASSERT_NE(at, std::string::npos);
+    record.replace(at, 12, "0 0 0\n5 6 7\n");
+    Load_Text("Internal Version 1.02\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + record);
+    EXPECT_NE(err.find("Singular transformation of flat line "), std::string::npos) << err;
+    ObjectInstance *flat = Find_Main_Instance("flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->transform.displacement.x, 5);
+    EXPECT_EQ(flat->transform.displacement.z, 7);
+    EXPECT_EQ(flat->transform.matrix.z.z, 1);
+}
+
 TEST_F(SceneReaderTest, MagnificationsReadAreAtLeastOne) {
     struct Case {
         const char *value;
