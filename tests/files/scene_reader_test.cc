@@ -421,6 +421,29 @@ TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
     EXPECT_EQ(flat->transform.matrix.z.z, 1);
 }
 
+// Every component of a single-precision vector is rounded, at any
+// optimisation level (the vectoriser once kept x and y wide).
+TEST_F(SceneReaderTest, SingleValuesAreRoundedInEveryComponent) {
+    auto single = [](double v) {
+        volatile float f = (float)v;
+        return (double)f;
+    };
+    Load_Text("Internal Version 1.02\nMainViewport LookAt 0.1 0.2 0.3\n"
+              "Camera None LookFrom 0.7 1.1 1.3 LookAt 0.4 0.5 0.6\n");
+    EXPECT_EQ(err, "");
+    Vector at = main_window.viewport.look_at;
+    EXPECT_EQ(at.x, single(0.1));
+    EXPECT_EQ(at.y, single(0.2));
+    EXPECT_EQ(at.z, single(0.3));
+    EXPECT_EQ(camera.location.x, single(0.7));
+    EXPECT_EQ(camera.location.y, single(1.1));
+    EXPECT_EQ(camera.location.z, single(1.3));
+    EXPECT_EQ(camera.look_at.x, single(0.4));
+    EXPECT_EQ(camera.look_at.y, single(0.5));
+    EXPECT_EQ(camera.look_at.z, single(0.6));
+    EXPECT_NE(at.x, 0.1);
+}
+
 TEST_F(SceneReaderTest, MagnificationsReadAreAtLeastOne) {
     struct Case {
         const char *value;
