@@ -85,6 +85,10 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     s.cylinder->name = Strdup_Or_Exit("a\\nb \\\"q\\\" \\\\ two\nlines\\");
     Set_Declarations(Radiance, "void plastic \"x\\\" \\n\n", 0);
     Add_Layer(4, "back\\slash\\", 1);
+    // Values kept to single precision that are no floats in memory.
+    camera.location = Vec(0.6, 0.7, -0.1);
+    camera.up = Vec(0, 0.6, 0.8);
+    main_window.viewport.look_at = Vec(0.1, 0.2, 1.0 / 3.0);
     s.cube->attributes->target_text[VRML] = Strdup_Or_Exit("Material { diffuseColor 1 0 0 }");
     s.cube->attributes->target_text[Radiance] = Strdup_Or_Exit("C:\\tex\\");
 
