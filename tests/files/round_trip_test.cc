@@ -85,6 +85,7 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     s.cylinder->name = Strdup_Or_Exit("a\\nb \\\"q\\\" \\\\ two\nlines\\");
     Set_Declarations(Radiance, "void plastic \"x\\\" \\n\n", 0);
     Add_Layer(4, "back\\slash\\", 1);
+    target_renderer = Radiance;  // its options follow on the target line
     // Values kept to single precision that are no floats in memory.
     camera.location = Vec(0.6, 0.7, -0.1);
     camera.up = Vec(0, 0.6, 0.8);
@@ -105,6 +106,7 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     EXPECT_NE(Find_Main_Instance("C:\\dir\\"), nullptr);
     EXPECT_NE(Find_Main_Instance("a\\nb \\\"q\\\" \\\\ two\nlines\\"), nullptr);
     EXPECT_EQ(List_Length(main_window.all_instances), 15);
+    EXPECT_EQ(target_renderer, Radiance);
     std::string second = Save("b.scn");
     err = Load("b.scn");
     EXPECT_EQ(err, "");
