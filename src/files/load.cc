@@ -257,21 +257,26 @@ void Load_Callback(Widget, void *client_data, void *) {
     char *chosen = Choose_File(proposed, "Load Filename:");
     free(proposed);
     if (!chosen) return;
-    // The chosen name becomes the scene's only once a scene was read from
-    // it: a later Save must not overwrite a file that held none.
-    FILE *file = Open_Scene_File(&chosen);
-    if (!file) {
-        Report_Unopened(chosen);
-        free(chosen);
-        return;
-    }
-    if (!Read_Under_Watch(file, 0)) {
-        Report_File("No scene in file: %s", chosen);
-        free(chosen);
-        return;
-    }
-    free(scene_file_name);
+    // The chosen name is the scene's while it is read (the readers' messages
+    // name it) and stays so only when a scene was read from it: a later Save
+    // must not overwrite a file that held none.
+    char *previous = scene_file_name;
     scene_file_name = chosen;
+    FILE *file = Open_Scene_File(&scene_file_name);
+    const char *failure = NULL;
+    if (!file)
+        failure = "Unable to load file: %s";
+    else if (!Read_Under_Watch(file, 0))
+        failure = "No scene in file: %s";
+    if (!failure) {
+        free(previous);
+        return;
+    }
+    // Back before the message, whose loop may run an autosave.
+    char *failed = scene_file_name;
+    scene_file_name = previous;
+    Report_File(failure, failed);
+    free(failed);
 }
 
 void Merge_Callback(Widget, void *, void *) {

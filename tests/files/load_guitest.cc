@@ -276,6 +276,21 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
     }
 }
 
+TEST_F(LoadGuiTest, TheReadersMessagesNameTheChosenFile) {
+    FILE *f = fopen(In("stray.scn").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("Internal Version 1.02\n7\n", f);
+    fclose(f);
+    Propose(&scene_file_name, In("mine.scn"));
+    scene_changed = 0;
+    testing::internal::CaptureStderr();
+    Drive({Choose(In("stray.scn"))}, [&] { Load_Callback(NULL, NULL, NULL); });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2"), std::string::npos)
+        << err;
+    EXPECT_EQ(std::string(scene_file_name), In("stray.scn"));
+}
+
 // A merge neither names the scene after the merged file (the next Save would
 // overwrite it) nor marks the scene unchanged.
 TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndLeavesTheSceneUnnamedAndChanged) {
