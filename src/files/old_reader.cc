@@ -137,7 +137,9 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
         if (Next_Token() != LEX_FEATURES) return Malformed_Input();
         if (load) {
             // The features read take the places of the camera object's own
-            // only once the whole list is in.
+            // only once the whole list is in. Those of an earlier camera
+            // section go, and the references they left pending with them.
+            Forget_Unresolved_References(&camera_object);
             Remove_All_References(&camera_object);
             if (!Read_Old_Features(&camera_object)) return 0;
             Old_Note_References(&camera_object);

@@ -495,7 +495,7 @@ static bool Block_Single(double *value) {
     int token = Next_Token();
     double v;
     if (!Token_Number(token, &v)) return false;
-    *value = token == FLOAT ? (double)(float)v : v;
+    *value = token == FLOAT ? Single_Precision(v) : v;
     return true;
 }
 
@@ -606,6 +606,8 @@ int Read_Old_Camera_Feature_Block(bool load) {
         free(features);
         return scene_read_failed ? 0 : token;
     }
+    // An earlier camera section's features go with their pending references.
+    Forget_Unresolved_References(&camera_object);
     Remove_All_References(&camera_object);
     Free_Features(&camera_object);
     camera_object.features = features;

@@ -26,11 +26,16 @@ protected:
 
 // The second camera section replaced the camera object's features while a
 // reference read from the first was still waiting for the fix-up.
+// The same in the older reader (found again by fuzzing).
 TEST_F(RegressionTest, SecondCameraSectionReplacesTheFirst) {
-    Load("second_camera.scn");
-    EXPECT_EQ(err.find("Unknown object"), std::string::npos) << err;
-    ASSERT_EQ(camera_object.num_features, 4);
-    EXPECT_EQ(camera_object.features[0].num_constraints, 0);
+    for (const char *leaf : {"second_camera.scn", "second_camera_old.scn"}) {
+        Reset_Scene_State();
+        Camera_Object_Create();
+        Load(leaf);
+        EXPECT_EQ(err.find("Unknown object"), std::string::npos) << leaf << err;
+        ASSERT_EQ(camera_object.num_features, 4) << leaf;
+        EXPECT_EQ(camera_object.features[0].num_constraints, 0) << leaf;
+    }
 }
 
 // A layer numbered at the top of the int range leaves no number for the
