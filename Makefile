@@ -62,3 +62,28 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR)
+
+# `make fuzz`: the readers' fuzz targets (tests/fuzz, a project of its own)
+# built with clang's libFuzzer, each run for FUZZ_TIME seconds from the seed
+# files; crashes land in build-fuzz/crashes/.
+FUZZ_DIR  := build-fuzz
+FUZZ_TIME ?= 60
+.PHONY: fuzz
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@if [ -f $(FUZZ_DIR)/CMakeCache.txt ]; then \
+	  $(CMAKE) -S tests/fuzz -B $(FUZZ_DIR); \
+	else \
+	  $(CMAKE) -S tests/fuzz -B $(FUZZ_DIR) -G Ninja \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; \
+	fi
+	$(CMAKE) --build $(FUZZ_DIR) -j $(NPROC)
+	@set -e; mkdir -p $(FUZZ_DIR)/crashes; \
+	for seeds in tests/fuzz/seeds/*/; do \
+	  name=$$(basename $$seeds); \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$name; \
+	  echo "== fuzz_$$name"; \
+	  ./$(FUZZ_DIR)/fuzz_$$name -max_total_time=$(FUZZ_TIME) -print_final_stats=1 -close_fd_mask=3 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$name- \
+	    $(FUZZ_DIR)/corpus/$$name $$seeds; \
+	done

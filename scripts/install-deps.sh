@@ -17,6 +17,10 @@ PACKAGES=(
 )
 # Nice to have (xwd for screenshots); a failure to install it is not fatal.
 OPTIONAL=(x11-apps)
+# `install-deps.sh fuzz` (make fuzz) also needs clang and its libFuzzer runtime.
+if [[ "${1:-}" == fuzz ]]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 is_installed() {
   local status

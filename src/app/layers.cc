@@ -282,11 +282,17 @@ void Apply_Layer_Visibility(WindowInfo *window) {
 void Write_Layers(FILE *file) {
     fprintf(file, "Layer\n");
     if (!layer_table) return;
-    for (Layer *layer = (Layer *)Hash_Traverse(layer_table, 1); layer;
-         layer = (Layer *)Hash_Traverse(layer_table, 0)) {
-        if (layer->number <= 1) continue;
-        Write_Quoted_String(file, layer->name);
-        fprintf(file, " %d %d\n", layer->number, layer->visible ? 1 : 0);
+    // By number, so that the same layers always give the same lines.
+    int previous = 1;
+    for (;;) {
+        Layer *next = NULL;
+        for (Layer *layer = (Layer *)Hash_Traverse(layer_table, 1); layer;
+             layer = (Layer *)Hash_Traverse(layer_table, 0))
+            if (layer->number > previous && (!next || layer->number < next->number)) next = layer;
+        if (!next) break;
+        Write_Quoted_String(file, next->name);
+        fprintf(file, " %d %d\n", next->number, next->visible ? 1 : 0);
+        previous = next->number;
     }
 }
 

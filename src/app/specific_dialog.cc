@@ -60,7 +60,7 @@ void Set_Declarations(int target, const char *text, int append) {
 int Write_Declarations(FILE *file) {
     if (!file) return -1;
     int failed = fputs("Declare\n", file) == EOF;
-    for (int target = POVray; target <= Renderman; target++)
+    for (int target = POVray; target <= VRML; target++)
         if (Write_Quoted_String(file, Declarations[target] ? Declarations[target] : "") < 0)
             failed = 1;
     int result = fputc('\n', file);

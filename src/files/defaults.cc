@@ -19,6 +19,7 @@
 #include "files/replace_file.h"
 #include "files/save.h"
 #include "files/scanner.h"
+#include "files/scene_reader.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/viewport.h"
@@ -340,7 +341,7 @@ int Read_Default_View(Viewport *target, const char *name) {
                 goto done;
             }
             if (item == LEX_MAGNIFY)
-                view.magnification = (double)value;
+                view.magnification = File_Magnification(value);
             else
                 view.draw_mode = value;
             token = Scene_Lex();

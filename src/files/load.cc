@@ -4,7 +4,9 @@
 //
 // Compressed files are read through zcat started without a shell (the file
 // name is its one argument, never parsed by anything), so no character of the
-// name can change the command.
+// name can change the command. Its whole output is taken before the scene is
+// touched: a file that zcat cannot decompress, or that holds no scene, leaves
+// the scene, its name and its changed flag as they were.
 #include "files/load.h"
 
 #include <X11/Intrinsic.h>
@@ -42,41 +44,12 @@ unsigned char load_through_pipe = 0;
 namespace {
 
 Widget changed_shell = NULL;
-FILE *pipe_stream = NULL;
-pid_t pipe_child = -1;
+FILE *pipe_stream = NULL;  // the decompressed text, read from memory
+char *pipe_text = NULL;
 
 bool Compressed_Name(const char *name) {
     const char *dot = strrchr(name, '.');
     return dot && (strcmp(dot, ".gz") == 0 || strcmp(dot, ".z") == 0 || strcmp(dot, ".Z") == 0);
-}
-
-// "zcat <name>" with its standard output on a pipe we read.
-FILE *Open_Zcat(const char *name) {
-    int fds[2];
-    if (pipe(fds) != 0) return NULL;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    char *argv[] = {(char *)"zcat", (char *)name, NULL};
-    pid_t child;
-    int error = posix_spawnp(&child, "zcat", &actions, NULL, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (error != 0) {
-        // A missing zcat reads as an empty stream, as a failing one would.
-        child = -1;
-    }
-    FILE *stream = fdopen(fds[0], "r");
-    if (!stream) {
-        close(fds[0]);
-        if (child > 0) waitpid(child, NULL, 0);
-        return NULL;
-    }
-    pipe_stream = stream;
-    pipe_child = child;
-    return stream;
 }
 
 // Name followed by suffix, in a new heap string.
@@ -86,6 +59,59 @@ char *Joined(const char *name, const char *suffix) {
     memcpy(joined, name, a);
     memcpy(joined + a, suffix, b + 1);
     return joined;
+}
+
+// The output of "zcat <name>" as a stream over memory; NULL when zcat could
+// not be started, failed, or gave nothing.
+FILE *Open_Zcat(const char *name) {
+    int fds[2];
+    if (pipe(fds) != 0) return NULL;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    // A relative name that begins with "-" would be taken for an option.
+    char *argument = name[0] == '-' ? Joined("./", name) : Strdup_Or_Exit(name);
+    char *argv[] = {(char *)"zcat", argument, NULL};
+    pid_t child;
+    int error = posix_spawnp(&child, "zcat", &actions, NULL, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    free(argument);
+    close(fds[1]);
+    if (error != 0) {
+        close(fds[0]);
+        return NULL;
+    }
+    size_t length = 0, capacity = 4096;
+    char *text = New(char, capacity);
+    for (;;) {
+        if (length == capacity) {
+            capacity *= 2;
+            text = More(text, char, capacity);
+        }
+        ssize_t n = read(fds[0], text + length, capacity - length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        length += (size_t)n;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            status = -1;
+            break;
+        }
+    }
+    bool ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && length > 0;
+    FILE *stream = ok ? fmemopen(text, length, "r") : NULL;
+    if (!stream) {
+        free(text);
+        return NULL;
+    }
+    pipe_stream = stream;
+    pipe_text = text;
+    return stream;
 }
 
 // The directory proposed by the file questions: the scene directory or the
@@ -98,7 +124,9 @@ char *Proposed_Name(const char *pattern) {
     return name;
 }
 
-void Read_Under_Watch(FILE *file, int merge) {
+// Reads the file under the watch cursor; false when it held no scene (the
+// scene then untouched).
+bool Read_Under_Watch(FILE *file, int merge) {
     Widget shell = main_window.shell;
     Display *display = shell && XtIsRealized(shell) ? XtDisplay(shell) : NULL;
     Cursor watch = 0;
@@ -107,21 +135,43 @@ void Read_Under_Watch(FILE *file, int merge) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    if (!merge) Clear_Scene(1);
-    Load_Scene_File(file, merge);
+    bool read = Load_Scene_Stream(file, merge, !merge);
     if (display) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);
     }
+    return read;
 }
 
-void Report_Unopened(const char *name) {
-    const char *format = "Unable to load file: %s";
+void Report_File(const char *format, const char *name) {
     size_t length = strlen(format) + strlen(name ? name : "") + 1;
     char *message = New(char, length);
     snprintf(message, length, format, name ? name : "");
     Popup_Error(message, main_window.shell, "Error");
     free(message);
+}
+
+void Report_Unopened(const char *name) { Report_File("Unable to load file: %s", name); }
+
+// Tokens that can begin a scene file: the current format's mark or a
+// statement of a header-less file.
+bool Begins_A_Scene(int token) {
+    switch (token) {
+    case LEX_INTERNAL:
+    case LEX_VERSION:
+    case LEX_VIEWPORT:
+    case LEX_CAMERA:
+    case LEX_TARGET:
+    case LEX_DECLARE:
+    case LEX_OBJECT:
+    case LEX_CSG:
+    case LEX_WIREFRAME:
+    case LEX_AGGREGATE:
+    case LEX_AMBIENT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -160,31 +210,35 @@ void Close_Scene_File(FILE *file) {
     if (!file) return;
     if (file == pipe_stream) {
         fclose(file);
-        if (pipe_child > 0) {
-            while (waitpid(pipe_child, NULL, 0) < 0 && errno == EINTR) {
-            }
-        }
+        free(pipe_text);
         pipe_stream = NULL;
-        pipe_child = -1;
+        pipe_text = NULL;
     } else {
         fclose(file);
     }
     load_through_pipe = 0;
 }
 
-void Load_Scene_File(FILE *file, int merge) {
-    if (!file) return;
+bool Load_Scene_Stream(FILE *file, int merge, bool clear_first) {
+    if (!file) return false;
     Reader_Start(merge != 0);
     Scene_Lex_Start(file);
     int token = Next_Token();
-    if (token == LEX_INTERNAL)
-        Read_Scene(file, merge != 0);
-    else
-        Read_Headerless_Scene(file, merge != 0, token);
+    bool scene = Begins_A_Scene(token);
+    if (scene) {
+        if (clear_first) Clear_Scene(1);
+        if (token == LEX_INTERNAL)
+            Read_Scene(file, merge != 0);
+        else
+            Read_Headerless_Scene(file, merge != 0, token);
+    }
     Reader_Finish();
     Scene_Lex_Start(NULL);
     Close_Scene_File(file);
+    return scene;
 }
+
+void Load_Scene_File(FILE *file, int merge) { Load_Scene_Stream(file, merge, false); }
 
 // ---- the File menu ----
 
@@ -203,14 +257,26 @@ void Load_Callback(Widget, void *client_data, void *) {
     char *chosen = Choose_File(proposed, "Load Filename:");
     free(proposed);
     if (!chosen) return;
-    free(scene_file_name);
+    // The chosen name is the scene's while it is read (the readers' messages
+    // name it) and stays so only when a scene was read from it: a later Save
+    // must not overwrite a file that held none.
+    char *previous = scene_file_name;
     scene_file_name = chosen;
     FILE *file = Open_Scene_File(&scene_file_name);
-    if (!file) {
-        Report_Unopened(scene_file_name);
+    const char *failure = NULL;
+    if (!file)
+        failure = "Unable to load file: %s";
+    else if (!Read_Under_Watch(file, 0))
+        failure = "No scene in file: %s";
+    if (!failure) {
+        free(previous);
         return;
     }
-    Read_Under_Watch(file, 0);
+    // Back before the message, whose loop may run an autosave.
+    char *failed = scene_file_name;
+    scene_file_name = previous;
+    Report_File(failure, failed);
+    free(failed);
 }
 
 void Merge_Callback(Widget, void *, void *) {
@@ -219,13 +285,19 @@ void Merge_Callback(Widget, void *, void *) {
     if (!chosen) return;
     free(merge_file_name);
     merge_file_name = chosen;
+    // The scene keeps its own name (none stays none): the next Save must
+    // not overwrite the library file merged in.
     FILE *file = Open_Scene_File(&merge_file_name);
-    if (!scene_file_name) scene_file_name = Strdup_Or_Exit(merge_file_name);
     if (!file) {
         Report_Unopened(merge_file_name);
         return;
     }
-    Read_Under_Watch(file, 1);
+    if (!Read_Under_Watch(file, 1)) {
+        Report_File("No scene in file: %s", merge_file_name);
+        return;
+    }
+    // The scene now differs from every file.
+    scene_changed = 1;
 }
 
 // ---- the "Changed Files" dialog ----

@@ -27,15 +27,18 @@ void Load_Callback(Widget widget, void *client_data, void *call_data);
 void Merge_Callback(Widget widget, void *client_data, void *call_data);
 
 // Opens the scene file *name for reading: names ending ".gz", ".z" or ".Z"
-// through zcat (run without a shell, the name as its one argument); a plain
-// name that cannot be read is tried again with ".Z" added, and *name is then
-// replaced by that longer heap string. NULL when nothing could be opened.
+// through zcat (run without a shell, the name as its one argument), whose
+// whole output is read first; a plain name that cannot be read is tried
+// again with ".Z" added, and *name is then replaced by that longer heap
+// string. NULL when nothing could be opened or zcat failed or gave nothing.
 FILE *Open_Scene_File(char **name);
 // Starts the scanner on the stream, reads the whole file with the reader its
 // first token asks for, and closes the stream.
 void Load_Scene_File(FILE *file, int merge);
-// Closes a stream of Open_Scene_File (as a pipe when it is one). The exit
-// status of zcat is not looked at.
+// The same, clearing the scene first when asked, but only once the first
+// token shows a scene file; false (nothing cleared, nothing read) otherwise.
+bool Load_Scene_Stream(FILE *file, int merge, bool clear_first);
+// Closes a stream of Open_Scene_File.
 void Close_Scene_File(FILE *file);
 
 // The "Changed Files" dialog and its buttons.

@@ -92,9 +92,9 @@ int Read_Old_Ambient(bool load) {
         if (scene_version >= 0.92) {
             if (!Read_Float(colour + i)) return 0;
         } else {
-            int value;
-            if (!Read_Integer(&value)) return 0;
-            colour[i] = (float)(value / 4294967295.0);
+            double value;
+            if (!Read_Old_Colour_Integer(&value)) return 0;
+            colour[i] = (float)value;
         }
     }
     return Keep_Ambient(colour[0], colour[1], colour[2], load);
@@ -137,7 +137,9 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
         if (Next_Token() != LEX_FEATURES) return Malformed_Input();
         if (load) {
             // The features read take the places of the camera object's own
-            // only once the whole list is in.
+            // only once the whole list is in. Those of an earlier camera
+            // section go, and the references they left pending with them.
+            Forget_Unresolved_References(&camera_object);
             Remove_All_References(&camera_object);
             if (!Read_Old_Features(&camera_object)) return 0;
             Old_Note_References(&camera_object);
@@ -160,7 +162,7 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
         if (Next_Token() != INT || !Read_Integer(&count)) return Malformed_Input();
     }
     if (load) {
-        if (!Transform_Instance(&camera_object, t, 1)) Object_Update_Vertices(&camera_object);
+        Transform_Read_Instance(&camera_object, t);
         camera_object.flags = shown ? DISPLAYED : 0;
         Update_Camera_Show_Label();
         *camera_object_read = true;

@@ -32,6 +32,9 @@ void Read_Old_Scene(FILE *stream, bool merge);
 int Read_Old_Camera(Camera *camera, bool load, bool *camera_object_read);
 int Read_Old_Declarations(bool merge);
 int Read_Old_Ambient(bool load);
+// One colour component of a file below 0.92: an integer of 0 to 4294967295
+// scaled to 0 to 1.
+int Read_Old_Colour_Integer(double *value);
 int Read_Old_Base_Objects(void);
 int Read_Old_Instances(void);
 int Read_Old_CSG_Window(void);

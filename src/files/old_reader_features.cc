@@ -101,6 +101,10 @@ static void Note_Held(ObjectInstance *owner, ReferenceSpec *spec) {
         return;
     }
     if (!spec->target.instance) return;  // noted already
+    // A constraint the file did not replace (the built-in ones of a 0.8
+    // file, such as a torus's radius line) names its own object, not a file
+    // identity.
+    if (spec->target.instance == owner) return;
     long identity = (long)(intptr_t)spec->target.instance;
     spec->target.instance = NULL;
     Note_Reference(owner, spec, identity);
@@ -491,7 +495,7 @@ static bool Block_Single(double *value) {
     int token = Next_Token();
     double v;
     if (!Token_Number(token, &v)) return false;
-    *value = token == FLOAT ? (double)(float)v : v;
+    *value = token == FLOAT ? Single_Precision(v) : v;
     return true;
 }
 
@@ -602,6 +606,8 @@ int Read_Old_Camera_Feature_Block(bool load) {
         free(features);
         return scene_read_failed ? 0 : token;
     }
+    // An earlier camera section's features go with their pending references.
+    Forget_Unresolved_References(&camera_object);
     Remove_All_References(&camera_object);
     Free_Features(&camera_object);
     camera_object.features = features;

@@ -100,15 +100,23 @@ static void Read_Extend_Texts(Attributes *record) {
     }
 }
 
+int Read_Old_Colour_Integer(double *value) {
+    // The integers run up to 4294967295, beyond a 32-bit int: take the
+    // scanner's full-width value.
+    if (Next_Token() != INT) return Malformed_Input();
+    *value = (double)lex_long / OLD_COLOUR_SCALE;
+    return 1;
+}
+
 static bool Read_Old_Colour(ColourVector *colour) {
     float *parts[3] = {&colour->red, &colour->green, &colour->blue};
     for (int i = 0; i < 3; i++) {
         if (scene_version >= 0.92) {
             if (!Read_Float(parts[i])) return false;
         } else {
-            int value;
-            if (!Read_Integer(&value)) return false;
-            *parts[i] = (float)(value / OLD_COLOUR_SCALE);
+            double value;
+            if (!Read_Old_Colour_Integer(&value)) return false;
+            *parts[i] = (float)value;
         }
     }
     return true;
@@ -309,7 +317,7 @@ static bool Read_Transformation(ObjectInstance *instance, int token) {
     if (!Instance_Vector(&t.matrix.x) || !Instance_Vector(&t.matrix.y) ||
         !Instance_Vector(&t.matrix.z) || !Instance_Vector(&t.displacement))
         return false;
-    Transform_Instance(instance, t, 1);
+    Transform_Read_Instance(instance, t);
     return true;
 }
 

@@ -16,6 +16,7 @@ int lex_int = 0;
 long lex_long = 0;
 double lex_double = 0.0;
 char *lex_string = NULL;
+bool lex_escapes = false;
 
 namespace {
 
@@ -204,12 +205,19 @@ void Read_String_Body(void) {
         if (c == '"' && prev != '\\') break;
         if (c == '\0') break;
         if (c == '\n') lex_line++;
+        if (lex_escapes && prev == '\\' && c == '\\') {
+            // An escaped backslash stands for itself and escapes nothing more.
+            Append(&text, &length, &capacity, '\\');
+            prev = -2;
+            continue;
+        }
         if (prev == '\\' && c != '"' && c != 'n') Append(&text, &length, &capacity, '\\');
         if (prev == '\\' && c == 'n')
             Append(&text, &length, &capacity, '\n');
         else if (c != '\\')
             Append(&text, &length, &capacity, (char)c);
-        // Two backslashes give one backslash that acts on the next character.
+        // Without escapes, two backslashes give one backslash that acts on
+        // the next character, as files of version 1.01 and older expect.
         prev = c;
     }
     text[length] = '\0';
@@ -229,6 +237,7 @@ void Scene_Lex_Start(FILE *stream) {
     ahead_start = ahead_end = 0;
     at_end = false;
     lex_line = 1;
+    lex_escapes = false;
 }
 
 int Scene_Lex(void) {

@@ -110,6 +110,11 @@ extern int lex_int;       // value of the last INT
 extern long lex_long;     // the same INT at full width (object identities are addresses)
 extern double lex_double; // value of the last FLOAT
 extern char *lex_string;  // STRING: caller-owned heap text; NAME: scanner-owned word
+// Set by a reader once it knows the file escapes its backslashes (scene files
+// of ESCAPED_STRINGS_VERSION and later): inside strings a doubled backslash
+// then gives one backslash that escapes nothing further. Off after every
+// Scene_Lex_Start, so older files and other inputs keep their meaning.
+extern bool lex_escapes;
 
 // Makes the stream the scanner's input, drops whatever was held of an
 // earlier one and sets lex_line to 1. The caller opens and closes the stream.

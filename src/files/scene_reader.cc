@@ -10,6 +10,8 @@
 // from the references themselves, so they always agree with them.
 #include "files/scene_reader.h"
 
+#include <float.h>
+#include <limits.h>
 #include <math.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -131,9 +133,9 @@ int Lex_Vector(Vector *v, bool single) {
     double x, y, z;
     if (!Lex_Number(&x) || !Lex_Number(&y) || !Lex_Number(&z)) return 0;
     if (single) {
-        x = (float)x;
-        y = (float)y;
-        z = (float)z;
+        x = Single_Precision(x);
+        y = Single_Precision(y);
+        z = Single_Precision(z);
     }
     *v = Vec(x, y, z);
     return 1;
@@ -524,17 +526,46 @@ int Read_Number(double *value) {
     return 1;
 }
 
+void Transform_Read_Instance(ObjectInstance *instance, Transformation t) {
+    if (Transform_Instance(instance, t, 1)) return;
+    // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
+    // the object stays where the file puts it, unscaled, and the user is told.
+    fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
+            instance->name ? instance->name : "the camera object", lex_line);
+    Transformation unscaled;
+    unscaled.matrix = MIdentity();
+    unscaled.displacement = t.displacement;
+    // The points read must still reach the world vertices.
+    if (!Transform_Instance(instance, unscaled, 1)) Object_Update_Vertices(instance);
+}
+
+double File_Magnification(int value) {
+    // A view of magnification 0 shows nothing and can never be zoomed back.
+    if (value == INT_MIN) return INT_MAX;
+    if (value < 0) value = -value;
+    return value < 1 ? 1 : value;
+}
+
+double Single_Precision(double value) {
+    // Through memory, so that no optimisation can keep the wider value; a
+    // number beyond the float range keeps its sign at the largest float.
+    if (value > FLT_MAX) value = FLT_MAX;
+    if (value < -FLT_MAX) value = -FLT_MAX;
+    volatile float single = (float)value;
+    return single;
+}
+
 int Read_Float(float *value) {
     double v;
     if (!Read_Number(&v)) return 0;
-    *value = (float)v;
+    *value = (float)Single_Precision(v);
     return 1;
 }
 
 int Read_Single(double *value) {
     double v;
     if (!Read_Number(&v)) return 0;
-    *value = (float)v;
+    *value = Single_Precision(v);
     return 1;
 }
 
@@ -580,7 +611,7 @@ int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
             continue;
         case LEX_MAGNIFY:
             if (!Read_Integer(&i)) return 0;
-            v.magnification = i;
+            v.magnification = File_Magnification(i);
             continue;
         case LEX_MODE:
             if (!Read_Integer(&i)) return 0;
@@ -603,7 +634,12 @@ int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
         break;
     }
     v.from_defaults = 0;
+    // A direction read as a unit vector to single precision stays as read:
+    // normalising it again would move it by a rounding step on every load.
+    Vector from = v.view_from, up = v.up;
     Build_Viewport(&v);
+    if (fabs(VMod(from) - 1) < 1e-6) v.view_from = from;
+    if (fabs(VMod(up) - 1) < 1e-6) v.up = up;
     if (dest) *dest = v;
     if (name) Add_Saved_View(&v, name);
     return t;
@@ -669,12 +705,15 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             return Malformed_Input();
         }
         if (load) {
+            // A second camera section replaces the first: the references its
+            // features left pending go with them.
+            Drop_References_Of(&camera_object, NULL);
             Remove_All_References(&camera_object);
             Free_Features(&camera_object);
             camera_object.features = features;
             camera_object.num_features = count;
             Drop_References_Of(&scratch, &camera_object);
-            Transform_Instance(&camera_object, tr, 1);
+            Transform_Read_Instance(&camera_object, tr);
             camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
             Update_Camera_Show_Label();
@@ -777,8 +816,9 @@ int Read_Layer_Records(void) {
             free(name);
             return 0;
         }
+        // The layer table numbers the next layer one above the highest.
         long shifted = (long)number + read_layer_offset;
-        if (shifted < 0 || shifted > INT32_MAX) {
+        if (shifted < 0 || shifted >= INT32_MAX) {
             free(name);
             return Malformed_Input();
         }
@@ -810,6 +850,12 @@ int Read_Declarations(bool merge) {
         Set_Declarations(target, text, merge);
         free(text);
     }
+    // The VRML declarations follow from version 1.02 on.
+    int t = Next_Token();
+    if (t != STRING) return t;
+    char *text = Take_String();
+    Set_Declarations(VRML, text, merge);
+    free(text);
     return Next_Token();
 }
 
@@ -847,15 +893,26 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
     for (int i = 0; i < 9; i++)
         if (!Read_Float(v + i)) return 0;
     if (!Read_Integer(&use_text)) return 0;
-    for (int i = 0; i < 5; i++) {
-        if (Next_Token() != STRING) return Malformed_Input();
+    // Targets 0 to 4, then the VRML text, which files before version 1.02
+    // lack: there the texture-transform flag follows at once.
+    int t = 0;
+    for (int i = 0; i <= VRML; i++) {
+        t = Next_Token();
+        if (t != STRING) {
+            if (i == VRML) break;
+            return Malformed_Input();
+        }
         char *text = Take_String();
         free(a->target_text[i]);
         a->target_text[i] = text[0] ? Strdup_Or_Exit(text) : NULL;
         free(text);
+        t = 0;
     }
+    if (t == 0) t = Next_Token();
+    if (t != INT) return Malformed_Input();
+    transform = lex_int;
     float light[5];
-    if (!Read_Integer(&transform) || !Read_Integer(&open)) return 0;
+    if (!Read_Integer(&open)) return 0;
     for (int i = 0; i < 5; i++)
         if (!Read_Float(light + i)) return 0;
     if (!Read_Integer(&samples) || !Read_Integer(&jitter) || !Read_Integer(&invert)) return 0;
@@ -954,9 +1011,7 @@ ObjectInstance *Read_Instance(const char *name) {
         if (!Lex_Vector(&tr.matrix.x, false) || !Lex_Vector(&tr.matrix.y, false) ||
             !Lex_Vector(&tr.matrix.z, false) || !Lex_Vector(&tr.displacement, false))
             goto dropped;
-        // A singular matrix is refused by Transform_Instance; the points read
-        // must still reach the world vertices.
-        if (!Transform_Instance(instance, tr, 1)) Object_Update_Vertices(instance);
+        Transform_Read_Instance(instance, tr);
     }
 
     message = "Expecting attributes token";
@@ -1014,6 +1069,7 @@ failed:
 
 int Read_Instance_List(InstanceList *where, int count) {
     int n = 0;
+    InstanceList tail = NULL;
     int t = Next_Token();
     while (t == STRING && (count < 0 || n < count)) {
         char *name = Take_String();
@@ -1022,7 +1078,13 @@ int Read_Instance_List(InstanceList *where, int count) {
         n++;
         if (scene_read_failed) return 0;
         if (instance) {
-            Insert_Element(where, instance);
+            // In file order after what the list holds, so that a load keeps
+            // the order of the scene that was saved.
+            if (!tail) {
+                tail = *where;
+                while (tail && tail->next) tail = tail->next;
+            }
+            tail = Append_Element(tail ? &tail : where, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
         }
         t = Next_Token();
@@ -1434,6 +1496,8 @@ void Read_Scene(FILE *stream, bool merge) {
             return;
         }
         scene_version = version;
+        // Files that escape their backslashes say so by their version.
+        lex_escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
             Read_Old_Scene(stream, merge);
             scene_version = CURRENT_SCENE_VERSION;
@@ -1505,8 +1569,9 @@ void Read_Scene(FILE *stream, bool merge) {
     if (!merge && !camera_object_read) Camera_Object_Update(1);
     if (!merge) Update_Camera_Show_Label();
     End_Identity_Read();
-    // A read stopped by an error left a scene that no file holds.
-    scene_changed = scene_read_failed ? 1 : 0;
+    // A read stopped by an error left a scene that no file holds, and so
+    // does a merge.
+    scene_changed = scene_read_failed || merge ? 1 : 0;
     scene_version = CURRENT_SCENE_VERSION;
 }
 
@@ -1694,7 +1759,7 @@ done: {
     tr.matrix.y = Vec(m.element[1][0], m.element[1][1], m.element[1][2]);
     tr.matrix.z = Vec(m.element[2][0], m.element[2][1], m.element[2][2]);
     tr.displacement = Vec(m.element[3][0], m.element[3][1], m.element[3][2]);
-    if (!Transform_Instance(instance, tr, 1)) Object_Update_Vertices(instance);
+    Transform_Read_Instance(instance, tr);
     Attributes *a = instance->attributes;
     if (a) {
         if (scratch.defined) {

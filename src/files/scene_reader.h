@@ -25,6 +25,9 @@ struct WindowInfo;
 
 // The version of the file being read; 1.01 between reads.
 #define CURRENT_SCENE_VERSION 1.01
+// The version the writer puts in its header: from it on, strings escape
+// their backslashes (older files keep the older meaning of a backslash).
+#define ESCAPED_STRINGS_VERSION 1.02
 extern double scene_version;
 
 // ---- state of the read in progress ----
@@ -76,6 +79,14 @@ int Token_Number(int token, double *value);
 // Reads a number; on anything else the read fails as malformed and 0 is returned.
 int Read_Number(double *value);
 int Read_Float(float *value);
+// Sets the transformation read for the instance; one without an inverse is
+// reported and replaced by its displacement alone.
+void Transform_Read_Instance(ObjectInstance *instance, Transformation t);
+// A magnification read from a file: its size, and at least 1.
+double File_Magnification(int value);
+// The value rounded to single precision (beyond the float range: the
+// largest float of its sign), the same at every optimisation level.
+double Single_Precision(double value);
 // Single precision: the value scanned, rounded to float, stored as a double.
 int Read_Single(double *value);
 int Read_Single_Vector(Vector *value);

@@ -17,6 +17,7 @@
 #include "app/specific_dialog.h"
 #include "edit/features.h"
 #include "files/save.h"
+#include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
@@ -33,7 +34,15 @@ void View_Desired_Size(Widget view, int *width, int *height);
 // ---- small pieces ----
 
 static int Write_Vector_Line(FILE *file, Vector v) {
-    return fprintf(file, "%1.15g %1.15g %1.15g\n", v.x, v.y, v.z);
+    // Adding zero turns -0 into 0: the reader takes "-0" as the integer 0.
+    return fprintf(file, "%1.15g %1.15g %1.15g\n", v.x + 0.0, v.y + 0.0, v.z + 0.0);
+}
+
+// A value the reader keeps to single precision only: written as that, so
+// that a saved scene and the same scene loaded write the same text.
+static int Write_Single_Line(FILE *file, Vector v) {
+    return Write_Vector_Line(file, Vec(Single_Precision(v.x), Single_Precision(v.y),
+                                       Single_Precision(v.z)));
 }
 
 static int Write_Transformation(FILE *file, const Transformation *t) {
@@ -44,11 +53,21 @@ static int Write_Transformation(FILE *file, const Transformation *t) {
     return Write_Vector_Line(file, t->displacement);
 }
 
+// Backslashes, double quotes and line ends are escaped, so that every text
+// reads back as it was (the header's version tells the reader to expect it).
 int Write_Quoted_String(FILE *file, const char *text) {
     if (fputc('"', file) == EOF) return -1;
     for (const char *p = text ? text : ""; *p; p++) {
-        if (*p == '"' && fputc('\\', file) == EOF) return -1;
-        if (fputc((unsigned char)*p, file) == EOF) return -1;
+        int failed;
+        if (*p == '\\')
+            failed = fputs("\\\\", file) == EOF;
+        else if (*p == '"')
+            failed = fputs("\\\"", file) == EOF;
+        else if (*p == '\n')
+            failed = fputs("\\n", file) == EOF;
+        else
+            failed = fputc((unsigned char)*p, file) == EOF;
+        if (failed) return -1;
     }
     return fputc('"', file) == EOF ? -1 : 1;
 }
@@ -62,19 +81,19 @@ int Write_Scene_Header(FILE *file) {
     // ctime's text ends in its own line end, so an empty line follows.
     fprintf(file, "# %s\n", stamp ? stamp : "\n");
     fprintf(file, "Internal\n");
-    return fprintf(file, "Version 1.01\n");
+    return fprintf(file, "Version %.2f\n", ESCAPED_STRINGS_VERSION);
 }
 
 int Write_Viewport_Block(FILE *file, const Viewport *viewport, int width, int height,
                          int magnification) {
     fprintf(file, "LookFrom ");
-    Write_Vector_Line(file, viewport->view_from);
+    Write_Single_Line(file, viewport->view_from);
     fprintf(file, "LookAt ");
-    Write_Vector_Line(file, viewport->look_at);
+    Write_Single_Line(file, viewport->look_at);
     fprintf(file, "LookUp ");
-    Write_Vector_Line(file, viewport->up);
-    fprintf(file, "ViewDist %1.15g\n", viewport->view_distance);
-    fprintf(file, "EyeDist %1.15g\n", viewport->eye_distance);
+    Write_Single_Line(file, viewport->up);
+    fprintf(file, "ViewDist %1.15g\n", Single_Precision(viewport->view_distance));
+    fprintf(file, "EyeDist %1.15g\n", Single_Precision(viewport->eye_distance));
     fprintf(file, "Magnify %d\n", magnification);
     fprintf(file, "Mode %d\n", (int)viewport->draw_mode);
     return fprintf(file, "Screen %d %d\n", width, height);
@@ -156,11 +175,11 @@ int Write_Camera(FILE *file) {
     }
     if (!camera.defined) fprintf(file, "Default\n");
     fprintf(file, "LookFrom ");
-    Write_Vector_Line(file, camera.location);
+    Write_Single_Line(file, camera.location);
     fprintf(file, "LookAt ");
-    Write_Vector_Line(file, camera.look_at);
+    Write_Single_Line(file, camera.look_at);
     fprintf(file, "LookUp ");
-    Write_Vector_Line(file, camera.up);
+    Write_Single_Line(file, camera.up);
     fprintf(file, "EyeDist %1.15g\n", (double)camera.eye_distance);
     fprintf(file, "HFOV %1.15g\n", (double)camera.hfov);
     fprintf(file, "VFOV %1.15g\n", (double)camera.vfov);
@@ -186,7 +205,7 @@ int Write_Attributes(FILE *file, const Attributes *attributes) {
     fprintf(file, "%g %g %g %g %g %g %g %g %g %d ", a->colour.red, a->colour.green,
             a->colour.blue, a->diffuse, a->specular, a->specular_power, a->reflect,
             a->transparency, a->refraction, a->use_target_text ? 1 : 0);
-    for (int target = 0; target <= Renderman; target++) Write_Quoted_String(file, a->target_text[target]);
+    for (int target = 0; target <= VRML; target++) Write_Quoted_String(file, a->target_text[target]);
     fprintf(file, "\n");
     int samples = (int16_t)(uint16_t)(a->samples_x + 256 * a->samples_y);
     return fprintf(file, "%d %d %g %g %g %g %g %d %d %d\n", a->transform_texture ? 1 : 0,
@@ -208,7 +227,7 @@ int Write_Reference_Spec(FILE *file, const ReferenceSpec *spec) {
         fprintf(file, "%ld ", Object_Identity(spec->target.instance));
     else if (spec->kind == FEATURE)
         fprintf(file, "%ld ", (long)spec->target.feature);
-    return Write_Vector_Line(file, spec->value);
+    return Write_Single_Line(file, spec->value);
 }
 
 int Write_Constraint(FILE *file, const Constraint *c) {
@@ -217,25 +236,25 @@ int Write_Constraint(FILE *file, const Constraint *c) {
     fprintf(file, " %d %d ", c->active ? 1 : 0, c->forced ? 1 : 0);
     switch (c->kind) {
     case PLANE:
-        Write_Vector_Line(file, c->normal);
-        Write_Vector_Line(file, c->point);
+        Write_Single_Line(file, c->normal);
+        Write_Single_Line(file, c->point);
         if (c->flags & RATIO_PLANE) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
         break;
     case LINE:
-        Write_Vector_Line(file, c->normal);
-        Write_Vector_Line(file, c->point);
+        Write_Single_Line(file, c->normal);
+        Write_Single_Line(file, c->point);
         break;
     case POINT:
-        Write_Vector_Line(file, c->point);
+        Write_Single_Line(file, c->point);
         if (c->flags & RATIO_POINT) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
         break;
     case SPHERE:
-        Write_Vector_Line(file, c->point);
+        Write_Single_Line(file, c->point);
         fprintf(file, "%1.15g\n", c->value1);
         break;
     case CIRCLE:
-        Write_Vector_Line(file, c->normal);
-        Write_Vector_Line(file, c->point);
+        Write_Single_Line(file, c->normal);
+        Write_Single_Line(file, c->point);
         fprintf(file, "%1.15g\n", c->value1);
         break;
     default: break;
@@ -251,7 +270,7 @@ int Write_Features(FILE *file, const Feature *features, int count) {
     for (int i = 0; i < count; i++) {
         const Feature *f = &features[i];
         fprintf(file, "%d ", Feature_Class_Index(f->cls));
-        Write_Vector_Line(file, f->location);
+        Write_Single_Line(file, f->location);
         int num_constraints = f->constraints ? f->num_constraints : 0;
         fprintf(file, "%d\n", num_constraints);
         for (int j = 0; j < num_constraints; j++) Write_Constraint(file, &f->constraints[j]);

@@ -190,7 +190,9 @@ void Change_Magnify(Widget widget, XEvent *, String *params, Cardinal *num_param
         else if (strcmp(params[i], "minus") == 0)
             m /= 2;
     }
-    Set_Magnification(window, Whole_Magnification(m));
+    // Halving 1 would give 0, which no doubling brings back.
+    int whole = Whole_Magnification(m);
+    Set_Magnification(window, whole == 0 ? 1 : whole);
 }
 
 int Fit_Magnification(InstanceList list, int half_width, int half_height, int centre_x,

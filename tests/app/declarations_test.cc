@@ -95,21 +95,21 @@ TEST_F(DeclarationsTest, EntriesAreOwnCopiesAndTargetsAreSeparate) {
     EXPECT_EQ(Declarations[NoTarget], nullptr);
 }
 
-TEST_F(DeclarationsTest, WriteDeclarationsQuotesTheFourFileTargets) {
+TEST_F(DeclarationsTest, WriteDeclarationsQuotesTheFileTargets) {
     int result = 0;
-    EXPECT_EQ(Written(&result), "Declare\n\"\"\"\"\"\"\"\"\n");
+    EXPECT_EQ(Written(&result), "Declare\n\"\"\"\"\"\"\"\"\"\"\n");
     EXPECT_EQ(result, '\n');
 
     Set_Declarations(Renderman, "\"", 0);
-    EXPECT_EQ(Written(&result), std::string("Declare\n") + "\"\"\"\"\"\"" + "\"\\\"\"" + "\n");
+    EXPECT_EQ(Written(&result), std::string("Declare\n") + R"("""""""\"""")" + "\n");
 
-    // Newlines and backslashes go out as they are; the VRML entry stays in
-    // memory but is not part of the block.
+    // Line ends and backslashes are escaped; the VRML entry comes last.
     Set_Declarations(POVray, "#declare R = \"r\";\nC:\\x", 0);
     Set_Declarations(Radiance, "void plastic p", 0);
     Set_Declarations(VRML, "PROTO", 0);
-    EXPECT_EQ(Written(&result), std::string("Declare\n") + "\"#declare R = \\\"r\\\";\nC:\\x\"" +
-                                    "\"\"" + "\"void plastic p\"" + "\"\\\"\"" + "\n");
+    EXPECT_EQ(Written(&result), std::string("Declare\n") +
+                                    R"("#declare R = \"r\";\nC:\\x""""void plastic p""\"""PROTO")" +
+                                    "\n");
     EXPECT_EQ(Entry(VRML), "PROTO");
 }
 

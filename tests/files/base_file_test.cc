@@ -62,7 +62,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     Export_Base_File(outer, path.c_str());
     std::string text = Read_Whole_File(path);
 
-    std::string expected_head = "Internal\nVersion 1.01\nDeclare\n\"decl\"\"\"\"\"\"\"\nBaseObjects\n";
+    std::string expected_head = "Internal\nVersion 1.02\nDeclare\n\"decl\"\"\"\"\"\"\"\"\"\nBaseObjects\n";
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
         expected_head += std::to_string(Object_Identity(base_objects[i])) + "\n";
     size_t head = text.find("\nInternal\n");

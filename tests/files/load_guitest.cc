@@ -9,6 +9,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Label.h>
+#include <X11/Xaw/Text.h>
 
 #include <functional>
 #include <string>
@@ -112,6 +113,23 @@ protected:
             return true;
         };
     }
+    // Replaces the proposed name by another one and accepts it.
+    Step Choose(const std::string &path) {
+        return [this, path]() {
+            if (!FileDialogUp()) return false;
+            Widget text = W("fileText");
+            XawTextBlock block;
+            block.firstPos = 0;
+            block.length = (int)path.size();
+            block.ptr = (char *)path.c_str();
+            block.format = XawFmt8Bit;
+            XawTextPosition end = (XawTextPosition)Text().size();
+            EXPECT_EQ(XawTextReplace(text, 0, end, &block), XawEditDone);
+            EXPECT_EQ(Text(), path);
+            EXPECT_TRUE(Click(W("fileDone")));
+            return true;
+        };
+    }
     void Propose(char **name, const std::string &path) {
         free(*name);
         *name = Strdup_Or_Exit(path.c_str());
@@ -209,19 +227,73 @@ TEST_F(LoadGuiTest, AnUnchangedSceneGoesStraightToTheQuestionWithTheProposedName
     EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
 }
 
-TEST_F(LoadGuiTest, AFailedLoadReportsAndKeepsTheObjects) {
-    Fixture_Main(cube_obj, "Mine");
-    scene_changed = 0;
-    Propose(&scene_file_name, In("missing.scn"));
-    std::string prompt, message;
-    Drive({Accept(&prompt), Acknowledge(&message)},
-          [&] { Load_Callback(NULL, NULL, NULL); });
-    EXPECT_EQ(message, "Unable to load file: " + In("missing.scn"));
-    EXPECT_NE(Find_Main_Instance("Mine"), nullptr);
-    EXPECT_EQ(std::string(scene_file_name), In("missing.scn"));
+// A load that reads nothing says so and leaves the scene, its name and its
+// changed flag alone, so that the next Save cannot overwrite the file.
+TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
+    FILE *f = fopen(In("fake.gz").c_str(), "w");  // a scene, but not gzip data
+    ASSERT_NE(f, nullptr);
+    fputs("Internal Version 1.01\nAmbient 1 1 1\n", f);
+    fclose(f);
+    fclose(fopen(In("empty.gz").c_str(), "w"));
+    fclose(fopen(In("empty.scn").c_str(), "w"));
+    f = fopen(In("junk.scn").c_str(), "w");
+    fputs("\x01\x02 not a scene\n", f);
+    fclose(f);
+    // The first 20 bytes of a real gzip file.
+    std::string gz = In("whole.gz");
+    std::string command = "printf 'Internal Version 1.01\\n' | gzip > '" + gz + "' && head -c 20 '" +
+                          gz + "' > '" + In("short.gz") + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+    struct Case {
+        const char *leaf, *message;
+    } cases[] = {
+        {"missing.scn", "Unable to load file: "}, {"fake.gz", "Unable to load file: "},
+        {"empty.gz", "Unable to load file: "},    {"short.gz", "Unable to load file: "},
+        {"empty.scn", "No scene in file: "},      {"junk.scn", "No scene in file: "},
+    };
+    for (const Case &c : cases) {
+        for (int changed = 0; changed <= 1; changed++) {
+            Reset_Scene_State();
+            Camera_Object_Create();
+            main_window.shell = top();
+            Fixture_Main(cube_obj, "Mine");
+            Propose(&scene_file_name, In("mine.scn"));
+            scene_changed = (unsigned char)changed;
+            if (changed) Create_Changed_Dialog();
+            std::string message;
+            testing::internal::CaptureStderr();
+            Drive({Choose(In(c.leaf)), Acknowledge(&message)}, [&] {
+                Load_Callback(NULL, changed ? (void *)Changed_Dialog_Shell() : NULL, NULL);
+            });
+            testing::internal::GetCapturedStderr();  // zcat's own complaint
+            EXPECT_EQ(message, c.message + In(c.leaf)) << c.leaf;
+            EXPECT_NE(Find_Main_Instance("Mine"), nullptr) << c.leaf;
+            ASSERT_NE(scene_file_name, nullptr);
+            EXPECT_EQ(std::string(scene_file_name), In("mine.scn")) << c.leaf;
+            EXPECT_EQ(scene_changed, changed) << c.leaf;
+            EXPECT_EQ(ambient_light.red, 0.0f) << c.leaf;
+        }
+    }
 }
 
-TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndNamesAnUnnamedScene) {
+TEST_F(LoadGuiTest, TheReadersMessagesNameTheChosenFile) {
+    FILE *f = fopen(In("stray.scn").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("Internal Version 1.02\n7\n", f);
+    fclose(f);
+    Propose(&scene_file_name, In("mine.scn"));
+    scene_changed = 0;
+    testing::internal::CaptureStderr();
+    Drive({Choose(In("stray.scn"))}, [&] { Load_Callback(NULL, NULL, NULL); });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2"), std::string::npos)
+        << err;
+    EXPECT_EQ(std::string(scene_file_name), In("stray.scn"));
+}
+
+// A merge neither names the scene after the merged file (the next Save would
+// overwrite it) nor marks the scene unchanged.
+TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndLeavesTheSceneUnnamedAndChanged) {
     ObjectInstance *mine = Fixture_Main(cube_obj, "Mine");
     scene_changed = 1;
     std::string prompt, proposed;
@@ -241,9 +313,15 @@ TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndNamesAnUnnamedScene) {
     EXPECT_EQ(prompt, "Merge Filename:");
     EXPECT_EQ(Find_Main_Instance("Mine"), mine);  // nothing cleared, no question
     EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
-    EXPECT_EQ(scene_changed, 0);
-    ASSERT_NE(scene_file_name, nullptr);
-    EXPECT_EQ(std::string(scene_file_name), In("other.scn"));
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(scene_file_name, nullptr);
+
+    // An unchanged, named scene: the merge marks it changed and keeps its name.
+    Propose(&scene_file_name, In("mine.scn"));
+    scene_changed = 0;
+    Drive({Accept(&prompt)}, [&] { Merge_Callback(NULL, NULL, NULL); });
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(std::string(scene_file_name), In("mine.scn"));
 }
 
 }  // namespace

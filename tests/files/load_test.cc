@@ -142,13 +142,35 @@ TEST_F(LoadTest, MissingFilesFail) {
     EXPECT_EQ(Open_Scene_File(&none), nullptr);
 }
 
-TEST_F(LoadTest, ANonCompressedDotGzReadsAsEmpty) {
-    // zcat fails on it: the stream simply ends.
+// zcat's exit status counts: data it cannot decompress, or nothing at all,
+// opens nothing (the caller then keeps its scene).
+TEST_F(LoadTest, WhatZcatCannotDecompressOpensNothing) {
     Write(In("fake.gz"), kScene);
+    Write(In("empty.gz"), "");
+    std::string whole = In("whole.gz");
+    std::string command = "printf 'Internal Version 1.01\\n' | gzip > '" + whole +
+                          "' && head -c 20 '" + whole + "' > '" + In("short.gz") +
+                          "' && printf '' | gzip > '" + In("nothing.gz") + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+    for (const char *leaf : {"fake.gz", "empty.gz", "short.gz", "nothing.gz"}) {
+        bool opened;
+        Load(In(leaf), &opened);
+        EXPECT_FALSE(opened) << leaf;
+        EXPECT_EQ(load_through_pipe, 0) << leaf;
+    }
+}
+
+// A relative name beginning with "-" is a file to zcat, not an option.
+TEST_F(LoadTest, ADashNameIsAFileName) {
+    std::string cwd = Test_Run_Dir();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    Write("-v", kScene);
+    Run("gzip", "-f", "./-v");
     bool opened;
-    Load(In("fake.gz"), &opened);  // zcat's own complaint goes to err
+    Load("-v.gz", &opened);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ambient_light.red, 0.0f);
+    EXPECT_EQ(ambient_light.red, 0.5f);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
 TEST_F(LoadTest, ReaderStoppingEarlyStillClosesThePipe) {
@@ -214,6 +236,15 @@ TEST_F(HeaderlessTest, ObjectsArePlacedByTheirStatements) {
     EXPECT_EQ(r->attributes->defined, 1);
     EXPECT_EQ(r->attributes->colour.green, 0.0f);
     EXPECT_EQ(scene_changed, 1);  // this reader does not clear it
+}
+
+TEST_F(HeaderlessTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
+    Read_Text("Object \"flat\" \"cube\" Scale 1 0 1 Position 4 5 6\n");
+    EXPECT_NE(err.find("Singular transformation of flat line "), std::string::npos) << err;
+    ObjectInstance *flat = Find_Main_Instance("flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->transform.displacement.y, 5);
+    EXPECT_EQ(flat->transform.matrix.y.y, 1);
 }
 
 TEST_F(HeaderlessTest, TorusAndControlPointsTakeTheirValues) {

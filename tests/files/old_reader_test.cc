@@ -135,6 +135,9 @@ TEST_F(OldReaderTest, AmbientColoursByVersion) {
     struct Case { const char *version, *values; float expected; } cases[] = {
         {"0.91", "0 0 0", 0.0f},
         {"0.91", "1 1 1", (float)(1 / 4294967295.0)},
+        // Up to 4294967295, beyond a 32-bit int: white stays white.
+        {"0.91", "4294967295 4294967295 4294967295", 1.0f},
+        {"0.91", "3221225471 3221225471 3221225471", 0.75f},
         {"0.92", "1 1 1", 1.0f},
         {"0.92", "0.25 0.25 0.25", 0.25f},
     };
@@ -563,6 +566,24 @@ TEST_F(OldReaderTest, Version08ListsKeepTheBuiltInConstraints) {
     EXPECT_EQ(line->specs[0].kind, CURRENT);
     EXPECT_EQ(line->specs[1].kind, FEATURE);
     EXPECT_EQ(line->specs[1].target.feature, ORIGIN_FEATURE);
+}
+
+TEST_F(OldReaderTest, Version08TorusKeepsItsRadiusLine) {
+    std::string lists = "0\nActive 1 1 1\n0\nActive 1 1 1\n0\nActive 1 1 1\n";
+    std::string err = Read(File("0.8", std::string(kBuiltins) + "Instances\n\"T\" 100 10\n" +
+                                           "3.5 3.5 0 0\n" + kIdentity + "Attributes 0\nLayer 0\n" +
+                                           Block(false, lists) + "Dependents 0\n"));
+    EXPECT_EQ(err.find("Unknown object"), std::string::npos) << err;
+    ObjectInstance *t = Find_Main_Instance("T");
+    ASSERT_NE(t, nullptr);
+    ASSERT_GT(t->num_features, RADIUS_FEATURE);
+    Feature *radius = t->features + RADIUS_FEATURE;
+    ASSERT_GT(radius->num_constraints, 0);
+    Constraint *line = radius->constraints;
+    EXPECT_STREQ(line->name, "RadiusLine");
+    ASSERT_GT(line->num_specs, 0);
+    EXPECT_EQ(line->specs[0].kind, REFERENCE);
+    EXPECT_EQ(line->specs[0].target.instance, t);
 }
 
 TEST_F(OldReaderTest, Version09TypeCodes) {

@@ -138,7 +138,7 @@ TEST_F(SaveTest, CompressedSceneReadsBackThroughZcat) {
     EXPECT_EQ(std::string(scene_file_name), In("packed.scn.Z"));
     EXPECT_FALSE(Exists(In("packed.scn")));
     std::string text = Zcat(In("packed.scn.Z"));
-    EXPECT_NE(text.find("\nVersion 1.01\n"), std::string::npos);
+    EXPECT_NE(text.find("\nVersion 1.02\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 8), "\nCSG\n0\n\n");
     EXPECT_EQ(scene_changed, 0);
 }
@@ -195,7 +195,7 @@ TEST_F(SaveTest, QuitAfterASuccessfulSaveEndsCleanly) {
         testing::ExitedWithCode(0), "");
     // The child removed its temporary file on the way out.
     EXPECT_FALSE(Exists(temporary));
-    EXPECT_NE(Read_Whole_File(In("quit.scn")).find("\nVersion 1.01\n"), std::string::npos);
+    EXPECT_NE(Read_Whole_File(In("quit.scn")).find("\nVersion 1.02\n"), std::string::npos);
 }
 
 TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {

@@ -24,10 +24,11 @@ std::ostream &operator<<(std::ostream &os, const Token &t) {
 
 // Scans the whole text; what the scanner copied to standard output goes to *echo.
 std::vector<Token> Scan(const std::string &text, std::string *echo = nullptr,
-                        std::vector<int> *lines = nullptr) {
+                        std::vector<int> *lines = nullptr, bool escapes = false) {
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
     if (text.empty()) f = fopen("/dev/null", "r");
     Scene_Lex_Start(f);
+    lex_escapes = escapes;
     std::vector<Token> out;
     testing::internal::CaptureStdout();
     for (int t; (t = Scene_Lex()) != 0;) {
@@ -137,6 +138,36 @@ TEST(Scanner, StringEscapes) {
         ASSERT_EQ(got.size(), 1u) << c.input;
         EXPECT_EQ(got[0], (Token{STRING, c.text})) << c.input;
     }
+}
+
+// Files that escape their backslashes read every text back as written;
+// without escapes (older files, every start) a backslash keeps its old meaning.
+TEST(Scanner, EscapedBackslashesOnlyWhenAsked) {
+    struct Case {
+        const char *input;
+        const char *old_text;
+        const char *escaped_text;
+    } cases[] = {
+        {"\"a\\\\b\"", "a\\\\b", "a\\b"},
+        {"\"C:\\\\dir\\\\\" 1", "C:\\\\dir\\\" 1", "C:\\dir\\"},
+        {"\"\\\\n\"", "\\\n", "\\n"},
+        {"\"x\\\\\\\"y\"", "x\\\\\"y", "x\\\"y"},
+        {"\"a\\tb\"", "a\\tb", "a\\tb"},
+        {"\"a\\\"b\"", "a\"b", "a\"b"},
+        {"\"a\\nb\"", "a\nb", "a\nb"},
+    };
+    for (const Case &c : cases) {
+        std::vector<Token> old_tokens = Scan(c.input);
+        ASSERT_GE(old_tokens.size(), 1u) << c.input;
+        EXPECT_EQ(old_tokens[0], (Token{STRING, c.old_text})) << c.input;
+        std::vector<Token> escaped = Scan(c.input, nullptr, nullptr, true);
+        ASSERT_GE(escaped.size(), 1u) << c.input;
+        EXPECT_EQ(escaped[0], (Token{STRING, c.escaped_text})) << c.input;
+    }
+    // A new start forgets the escapes of the file before.
+    lex_escapes = true;
+    Scene_Lex_Start(NULL);
+    EXPECT_FALSE(lex_escapes);
 }
 
 TEST(Scanner, LongTokensHaveNoFixedLimit) {

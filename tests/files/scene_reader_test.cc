@@ -302,9 +302,8 @@ TEST_F(SceneReaderTest, FullSceneRoundTrip) {
     EXPECT_EQ(Describe_Scene(), before);
     EXPECT_EQ(scene_changed, 0);
     EXPECT_DOUBLE_EQ(scene_version, 1.01);
-    // Each load reverses the order the objects were written in.
-    std::vector<std::string> reversed(order.rbegin(), order.rend());
-    EXPECT_EQ(Names(main_window.all_instances), reversed);
+    // A load keeps the order the objects were written in.
+    EXPECT_EQ(Names(main_window.all_instances), order);
     EXPECT_EQ(main_window.viewport.magnification, 150);
 }
 
@@ -321,7 +320,7 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     scene_changed = 1;
     Read(1);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(scene_changed, 0);  // a merge clears it too
+    EXPECT_EQ(scene_changed, 1);  // the merged scene is no file's
     EXPECT_EQ(camera.hfov, 12);
     EXPECT_EQ(ambient_light.red, 0.75f);
     EXPECT_EQ(target_renderer, POVray);
@@ -382,6 +381,81 @@ TEST_F(SceneReaderTest, CameraSectionForms) {
     Load_Text("Internal Version 1.01\nCamera POVray Up 1 2 3\n");
     EXPECT_EQ(err, "Error token 2 in file  line 2\nError token 2 in file  line 2\n");
     EXPECT_EQ(target_renderer, POVray);
+}
+
+// Files written before strings escaped their backslashes read as they
+// always did, and lack the VRML texts.
+TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
+    // As the writer of 1.01 put the texts a\\b, x\"y and \tab: only quotes
+    // escaped.
+    Set_Declarations(VRML, "kept", 0);
+    Load_Text(std::string("Internal Version 1.01\nDeclare ") + R"("a\\b""x\\"y""\tab""")" +
+              "\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + Cube_Record("c", 1, Cube_Features()));
+    EXPECT_EQ(err, "");
+    EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
+    EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
+    EXPECT_STREQ(Declarations[Radiance], R"(\tab)");
+    EXPECT_STREQ(Declarations[VRML], "kept");
+    ASSERT_NE(Find_Main_Instance("c"), nullptr);
+    // As the writer puts them now, with the VRML declarations after them.
+    Load_Text(std::string("Internal Version 1.02\nDeclare ") +
+              R"("a\\\\b""x\\\"y""\\tab""""vrml")" + "\n");
+    EXPECT_EQ(err, "");
+    EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
+    EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
+    EXPECT_STREQ(Declarations[Radiance], R"(\tab)");
+    EXPECT_STREQ(Declarations[VRML], "vrml");
+}
+
+TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
+    std::string record = Cube_Record("flat", 1, Cube_Features());
+    size_t at = record.find("0 0 1\n0 0 0\n");
+    ASSERT_NE(at, std::string::npos);
+    record.replace(at, 12, "0 0 0\n5 6 7\n");
+    Load_Text("Internal Version 1.02\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + record);
+    EXPECT_NE(err.find("Singular transformation of flat line "), std::string::npos) << err;
+    ObjectInstance *flat = Find_Main_Instance("flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->transform.displacement.x, 5);
+    EXPECT_EQ(flat->transform.displacement.z, 7);
+    EXPECT_EQ(flat->transform.matrix.z.z, 1);
+}
+
+// Every component of a single-precision vector is rounded, at any
+// optimisation level (the vectoriser once kept x and y wide).
+TEST_F(SceneReaderTest, SingleValuesAreRoundedInEveryComponent) {
+    auto single = [](double v) {
+        volatile float f = (float)v;
+        return (double)f;
+    };
+    Load_Text("Internal Version 1.02\nMainViewport LookAt 0.1 0.2 0.3\n"
+              "Camera None LookFrom 0.7 1.1 1.3 LookAt 0.4 0.5 0.6\n");
+    EXPECT_EQ(err, "");
+    Vector at = main_window.viewport.look_at;
+    EXPECT_EQ(at.x, single(0.1));
+    EXPECT_EQ(at.y, single(0.2));
+    EXPECT_EQ(at.z, single(0.3));
+    EXPECT_EQ(camera.location.x, single(0.7));
+    EXPECT_EQ(camera.location.y, single(1.1));
+    EXPECT_EQ(camera.location.z, single(1.3));
+    EXPECT_EQ(camera.look_at.x, single(0.4));
+    EXPECT_EQ(camera.look_at.y, single(0.5));
+    EXPECT_EQ(camera.look_at.z, single(0.6));
+    EXPECT_NE(at.x, 0.1);
+}
+
+TEST_F(SceneReaderTest, MagnificationsReadAreAtLeastOne) {
+    struct Case {
+        const char *value;
+        double expected;
+    } cases[] = {{"0", 1}, {"-40", 40}, {"1", 1}, {"250", 250}};
+    for (const Case &c : cases) {
+        Load_Text(std::string("Internal Version 1.02\nMainViewport Magnify ") + c.value +
+                  "\nViewport \"v\" Magnify " + c.value + "\n");
+        EXPECT_EQ(main_window.magnification, c.expected) << c.value;
+        ASSERT_GT(saved_views.count, 0);
+        EXPECT_EQ(saved_views.views[saved_views.count - 1].magnification, c.expected) << c.value;
+    }
 }
 
 TEST_F(SceneReaderTest, ViewBlockDefaultsAndSavedViews) {
@@ -558,7 +632,7 @@ TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
               Cube_Record("a1", 1, Cube_Features()) + Cube_Record("a2", 2, Cube_Features()) +
               Cube_Record("main", 3, Cube_Features()) + "\nCSG\n0\n");
     // Two records are the section's; the third ends it and goes to the section loop.
-    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a2", "a1"}));
+    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
     // Leftover records reached no window; they must not stay behind.

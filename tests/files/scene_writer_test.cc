@@ -78,7 +78,7 @@ std::vector<size_t> Line_Positions(const std::string &text, const std::vector<st
 
 using SceneWriterTest = SceneFileTest;
 
-TEST_F(SceneWriterTest, QuotedStringsEscapeOnlyDoubleQuotes) {
+TEST_F(SceneWriterTest, QuotedStringsEscapeQuotesBackslashesAndLineEnds) {
     struct Case {
         const char *text;
         const char *written;
@@ -88,7 +88,10 @@ TEST_F(SceneWriterTest, QuotedStringsEscapeOnlyDoubleQuotes) {
         {NULL, "\"\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"\"", "\"\\\"\""},
-        {"back\\slash", "\"back\\slash\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"C:\\dir\\", "\"C:\\\\dir\\\\\""},
+        {"two\nlines", "\"two\\nlines\""},
+        {"\\n\\\"", "\"\\\\n\\\\\\\"\""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Written([&](FILE *f) { Write_Quoted_String(f, c.text); }), c.written)
@@ -100,13 +103,13 @@ TEST_F(SceneWriterTest, HeaderHasCommentDateAndVersion) {
     ASSERT_EQ(text.rfind("# Kivo Scene Description file\n# ", 0), 0u) << text;
     // ctime's 24 characters, its line end, then the empty line.
     size_t date = strlen("# Kivo Scene Description file\n# ");
-    EXPECT_EQ(text.substr(date + 24), "\n\nInternal\nVersion 1.01\n");
+    EXPECT_EQ(text.substr(date + 24), "\n\nInternal\nVersion 1.02\n");
 }
 
 TEST_F(SceneWriterTest, SectionsComeInFileOrder) {
     Build_Full_Scene();
     std::string text = Written(Write_Scene_Sections);
-    std::vector<std::string> order = {"Internal",  "Version 1.01", "MainViewport",
+    std::vector<std::string> order = {"Internal",  "Version 1.02", "MainViewport",
                                       "Layer",     "Ambient 0.25 0.5 0.1", "Camera 1",
                                       "Rayshade",  "Declare",      "BaseObjects",
                                       "Instances", "Aggregate 1",  "CSG"};
@@ -128,7 +131,8 @@ TEST_F(SceneWriterTest, ViewportsSavedViewsAndLayers) {
     snprintf(block, sizeof(block),
              "MainViewport\nLookFrom %1.15g %1.15g %1.15g\nLookAt 1 2 3\nLookUp %1.15g %1.15g "
              "%1.15g\nViewDist 12.5\nEyeDist 40\nMagnify 150\nMode 3\nScreen 0 0\nAxes %ld\n\n",
-             v.view_from.x, v.view_from.y, v.view_from.z, v.up.x, v.up.y, v.up.z,
+             (float)v.view_from.x, (float)v.view_from.y, (float)v.view_from.z, (float)v.up.x,
+             (float)v.up.y, (float)v.up.z,
              Object_Identity(&main_window.axes));
     EXPECT_EQ(text.rfind(block, 0), 0u) << text;
     // Only the saved view that did not come from the defaults file, with its
@@ -194,8 +198,12 @@ TEST_F(SceneWriterTest, AttributeRecordForm) {
     std::string text = Written([&](FILE *f) { Write_Attributes(f, a); });
     EXPECT_EQ(text, "Attributes " + Id(a) +
                         " 1\n0.25 0.5 0.75 0.8 0.3 20 0.1 0.2 1.33 1 \"\"\"texture { \\\"stone\\\" "
-                        "}\"\"\"\"\"\"Surface \\\"plastic\\\"\"\n"
+                        "}\"\"\"\"\"\"Surface \\\"plastic\\\"\"\"\"\n"
                         "1 1 1 1 1 1 10 771 0 0\n");
+    // The VRML text comes last on its line.
+    a->target_text[VRML] = Strdup_Or_Exit("Material {}");
+    text = Written([&](FILE *f) { Write_Attributes(f, a); });
+    EXPECT_NE(text.find("Surface \\\"plastic\\\"\"\"Material {}\"\n1 1 "), std::string::npos) << text;
     Attributes *l = Find_Main_Instance("Arealight_1")->attributes;
     text = Written([&](FILE *f) { Write_Attributes(f, l); });
     // 4 + 256 * 200 does not fit a signed 16-bit number: it is written wrapped.
@@ -285,8 +293,12 @@ TEST_F(SceneWriterTest, InstanceRecordItems) {
     EXPECT_NE(cube.find("\nFeatures 4\n0 "), std::string::npos);
     // Feature 0 holds its built-in constraints and then the two added ones;
     // its state is the second alternative.
-    EXPECT_NE(cube.find("\"Ref \\\"plane\\\"\" 1 0 0 0.6 0.8\n1.5 -2.25 3.125\n3\n2 " + Id(s.sphere) +
-                        " 0.1 0.2 0.3\n5 " + Id(s.triangle) + " 1 0 0\n6 " + Id(s.bezier) +
+    // Normals, points and spec values are kept to single precision by the
+    // reader and written as such.
+    EXPECT_NE(cube.find("\"Ref \\\"plane\\\"\" 1 0 0 0.600000023841858 0.800000011920929\n1.5 "
+                        "-2.25 3.125\n3\n2 " + Id(s.sphere) +
+                        " 0.100000001490116 0.200000002980232 0.300000011920929\n5 " +
+                        Id(s.triangle) + " 1 0 0\n6 " + Id(s.bezier) +
                         " 0.25 0.75 0\n"),
               std::string::npos)
         << cube;
@@ -436,7 +448,7 @@ TEST_F(SceneWriterTest, SuccessfulWriteClearsChangedFlagAndClosesTheFile) {
     EXPECT_EQ(Write_Scene_Result(file), 1);
     EXPECT_EQ(scene_changed, 0);
     std::string text = Read_Whole_File(path);
-    EXPECT_NE(text.find("\nVersion 1.01\n"), std::string::npos);
+    EXPECT_NE(text.find("\nVersion 1.02\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 8), "\nCSG\n0\n\n");
     unlink(path.c_str());
 }
@@ -451,7 +463,7 @@ TEST_F(SceneWriterTest, FailedSectionStopsTheWriteAndKeepsTheSceneChanged) {
     EXPECT_NE(err.find("Write Failed!"), std::string::npos) << err;
     EXPECT_EQ(err.find("Write Failed!"), err.rfind("Write Failed!"));  // reported once
     EXPECT_EQ(scene_changed, 1);
-    EXPECT_NE(cookie.text.find("Version 1.01"), std::string::npos);
+    EXPECT_NE(cookie.text.find("Version 1.02"), std::string::npos);
     // Later sections were not attempted.
     EXPECT_EQ(cookie.text.find("Ambient"), std::string::npos);
 }

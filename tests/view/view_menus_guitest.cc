@@ -62,15 +62,16 @@ TEST_F(ViewMenusTest, PlusAndMinusKeysDoubleAndHalveTheMagnification) {
     PressKey(XK_minus);
     ExpectMagnification(&main_window, 50);
 
-    // Halving keeps whole numbers: 101 -> 50, 1 -> 0, and 0 stays 0.
+    // Halving keeps whole numbers: 101 -> 50; it stops at 1, from which
+    // doubling can bring the view back (0 could never be).
     Set_Magnification(&main_window, 101);
     PressKey(XK_minus);
     ExpectMagnification(&main_window, 50);
     Set_Magnification(&main_window, 1);
     PressKey(XK_minus);
-    ExpectMagnification(&main_window, 0);
+    ExpectMagnification(&main_window, 1);
     PressKey(XK_plus);
-    ExpectMagnification(&main_window, 0);
+    ExpectMagnification(&main_window, 2);
 }
 
 TEST_F(ViewMenusTest, MagnifyKeysRedrawTheView) {

@@ -1,0 +1,121 @@
+// Saving a scene, loading it and saving it again gives the same file (apart
+// from the date line and the identities, which are addresses); a second
+// cycle gives exactly the first.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "files/load.h"
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
+#include "scene_fixture.h"
+
+namespace {
+
+class RoundTripTest : public SceneFileTest {
+protected:
+    std::string Save(const char *leaf) {
+        std::string file = Fixture_Path(leaf);
+        FILE *f = fopen(file.c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        if (!f) return "";
+        EXPECT_EQ(Write_Scene_Sections(f), 1);
+        fclose(f);
+        return Read_Whole_File(file);
+    }
+    std::string Load(const char *leaf) {
+        FILE *f = fopen(Fixture_Path(leaf).c_str(), "r");
+        EXPECT_NE(f, nullptr);
+        if (!f) return "";
+        Reset_Scene_State();
+        Camera_Object_Create();
+        testing::internal::CaptureStderr();
+        Load_Scene_File(f, 0);
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+// Drops the date line and numbers identities (integers of nine digits or
+// more outside strings: no count or flag of the fixture is that long) by
+// first appearance.
+std::string Comparable(const std::string &text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::map<std::string, int> ids;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        if (++number == 2) continue;
+        std::string result;
+        size_t i = 0;
+        while (i < line.size()) {
+            if (line[i] == '"') {  // a quoted string, copied as it is
+                size_t j = i + 1;
+                while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
+                j = j < line.size() ? j + 1 : line.size();
+                result += line.substr(i, j - i);
+                i = j;
+                continue;
+            }
+            size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '"') j++;
+            std::string word = line.substr(i, j - i);
+            if (word.size() >= 9 && word.find_first_not_of("0123456789") == std::string::npos) {
+                auto it = ids.find(word);
+                int n = it == ids.end() ? (ids[word] = (int)ids.size() + 1) : it->second;
+                word = "#" + std::to_string(n);
+            }
+            result += word;
+            while (j < line.size() && line[j] == ' ') result += line[j++];
+            i = j;
+        }
+        out << result << "\n";
+    }
+    return out.str();
+}
+
+TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
+    FixtureScene s = Build_Full_Scene();
+    // Names and texts holding quotes, backslashes and line ends.
+    free(s.sphere->name);
+    s.sphere->name = Strdup_Or_Exit("C:\\dir\\");
+    free(s.cylinder->name);
+    s.cylinder->name = Strdup_Or_Exit("a\\nb \\\"q\\\" \\\\ two\nlines\\");
+    Set_Declarations(Radiance, "void plastic \"x\\\" \\n\n", 0);
+    Add_Layer(4, "back\\slash\\", 1);
+    target_renderer = Radiance;  // its options follow on the target line
+    // Values kept to single precision that are no floats in memory.
+    camera.location = Vec(0.6, 0.7, -0.1);
+    camera.up = Vec(0, 0.6, 0.8);
+    main_window.viewport.look_at = Vec(0.1, 0.2, 1.0 / 3.0);
+    s.cube->attributes->target_text[VRML] = Strdup_Or_Exit("Material { diffuseColor 1 0 0 }");
+    s.cube->attributes->target_text[Radiance] = Strdup_Or_Exit("C:\\tex\\");
+
+    std::string first = Save("a.scn");
+    std::string err = Load("a.scn");
+    EXPECT_EQ(err, "");
+    // What the user typed comes back as typed, the VRML texts included.
+    EXPECT_STREQ(Declarations[VRML], "not written");
+    EXPECT_STREQ(Declarations[Radiance], "void plastic \"x\\\" \\n\n");
+    ObjectInstance *cube = Find_Main_Instance("Cube \"1\"");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_STREQ(cube->attributes->target_text[VRML], "Material { diffuseColor 1 0 0 }");
+    EXPECT_STREQ(cube->attributes->target_text[Radiance], "C:\\tex\\");
+    EXPECT_NE(Find_Main_Instance("C:\\dir\\"), nullptr);
+    EXPECT_NE(Find_Main_Instance("a\\nb \\\"q\\\" \\\\ two\nlines\\"), nullptr);
+    EXPECT_EQ(List_Length(main_window.all_instances), 15);
+    EXPECT_EQ(target_renderer, Radiance);
+    std::string second = Save("b.scn");
+    err = Load("b.scn");
+    EXPECT_EQ(err, "");
+    std::string third = Save("c.scn");
+    EXPECT_EQ(Comparable(second), Comparable(first));
+    EXPECT_EQ(Comparable(third), Comparable(second));
+    std::string c2 = Comparable(second), c3 = Comparable(third);
+    // A second cycle changes nothing, not even an identity's place.
+    EXPECT_EQ(c3, c2);
+}
+
+}  // namespace
