@@ -6,6 +6,7 @@
 
 #include "app/layers.h"
 #include "files/load.h"
+#include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "scene_fixture.h"
 
@@ -49,6 +50,28 @@ TEST_F(RegressionTest, LayerNumberAtTheTopOfTheRange) {
         EXPECT_EQ(Find_Layer(2147483647), nullptr) << leaf;
         EXPECT_GT(Next_Layer_Number(), 1) << leaf;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A CSG object of a torus scaled by about 1e33, in a statement file:
+// evaluating it made the engine cut faces without end. It must finish,
+// with a solid or without one.
+TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
+    std::string path = std::string(KIVO_TESTS_DIR) + "/files/regressions/huge_scale_csg.scn";
+    FILE *f = fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr) << path;
+    testing::internal::CaptureStderr();
+    Reader_Start(false);
+    Scene_Lex_Start(f);
+    Read_Headerless_Scene(f, false, Next_Token());
+    Reader_Finish();
+    Scene_Lex_Start(NULL);
+    fclose(f);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("CSG"), std::string::npos) << err;
 }
 
 }  // namespace
