@@ -36,6 +36,7 @@
 #include "seams/csg.h"
 #include "seams/edit.h"
 #include "seams/export.h"
+#include "files/load.h"
 #include "seams/files.h"
 #include "view/camera.h"
 #include "view/redraw.h"
@@ -324,6 +325,17 @@ static char *Current_Directory(void) {
     return copy;
 }
 
+// A file that holds something but gave no scene (a damaged ".gz", another
+// program's file) must not be overwritten by the next Save: the scene goes
+// on without a name.
+static void Forget_Unreadable_Scene_Name(void) {
+    struct stat status;
+    if (!scene_file_name || stat(scene_file_name, &status) != 0 || status.st_size == 0) return;
+    fprintf(stderr, "No scene in file %s\n", scene_file_name);
+    free(scene_file_name);
+    scene_file_name = NULL;
+}
+
 void Load_Command_Line_Scene(void) {
     if (!scene_file_name) return;
     FILE *file = Open_Scene_File(&scene_file_name);
@@ -338,7 +350,7 @@ void Load_Command_Line_Scene(void) {
             free(joined);
         }
     }
-    // A later Save writes to this name, also when it could not be opened.
+    // A later Save writes to this name, also when there was no such file.
     if (scene_file_name[0] != '/') {
         char *cwd = Current_Directory();
         char *absolute = New_Joined_Path(cwd, scene_file_name);
@@ -346,7 +358,10 @@ void Load_Command_Line_Scene(void) {
         free(scene_file_name);
         scene_file_name = absolute;
     }
-    if (!file) return;
+    if (!file) {
+        Forget_Unreadable_Scene_Name();
+        return;
+    }
 
     Widget shell = main_window.shell;
     Display *display = shell ? XtDisplay(shell) : NULL;
@@ -356,7 +371,7 @@ void Load_Command_Line_Scene(void) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    Load_Scene_File(file, 0);
+    if (!Load_Scene_Stream(file, 0, false)) Forget_Unreadable_Scene_Name();
     if (watch) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);

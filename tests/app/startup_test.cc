@@ -211,6 +211,26 @@ TEST_F(InDirectory, SceneMissingFromTheSceneDirectoryToo) {
     EXPECT_EQ(std::string(scene_file_name), Path("gone.scn"));
 }
 
+// A file that holds something but no scene (here a ".gz" that is no gzip
+// data, and a text of another program) keeps its bytes: the scene gets no
+// name, so the next Save asks for one instead of overwriting the file.
+TEST_F(InDirectory, UnreadableSceneFileLeavesTheSceneWithoutAName) {
+    for (const char *leaf : {"broken.scn.gz", "letter.scn"}) {
+        FILE *f = fopen(leaf, "w");
+        ASSERT_NE(f, nullptr);
+        fputs("Dear reader,\nthis is no scene.\n", f);
+        fclose(f);
+        scene_file_name = Strdup_Or_Exit(leaf);
+        testing::internal::CaptureStderr();
+        Load_Command_Line_Scene();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scene_file_name, nullptr) << leaf;
+        EXPECT_NE(err.find("No scene in file " + Path(leaf)), std::string::npos) << err;
+        free(scene_file_name);
+        scene_file_name = NULL;
+    }
+}
+
 TEST_F(InDirectory, SignalOnlyRecordsAndTheProgramGoesOn) {
     Install_Protocols();
     EXPECT_EQ(Signal_Pending(), 0);
