@@ -114,4 +114,3 @@ WEAK void Set_Aggregate_Window_Sensitive(unsigned char, int) {}
 WEAK void csg_tree_notify(Widget, XEvent *, char **, unsigned int *) {}
 WEAK void menu_notify(Widget, XEvent *, char **, unsigned int *) {}
 WEAK void csg_motion(Widget, XEvent *, char **, unsigned int *) {}
-WEAK void csg_complete(Widget, XEvent *, char **, unsigned int *) {}
