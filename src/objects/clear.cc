@@ -45,7 +45,9 @@ void Clear_Scene(int full) {
     }
 
     if (csg_window.shell) Clear_CSG_Window();
-    if (aggregate_window.shell) Clear_Aggregate_Window();
+    // A scene file may have put objects into the aggregate window before it
+    // was ever opened; they belong to the scene all the same.
+    if (aggregate_window.shell || aggregate_window.all_instances) Clear_Aggregate_Window();
 
     if (full) {
         Delete_All_Bases();
