@@ -17,6 +17,8 @@ typedef struct _WidgetRec *Widget;
 void Export_Callback(Widget widget, void *client_data, void *call_data);
 // The main window's "Preview" button (client data: the window record).
 void Preview_Callback(Widget widget, void *client_data, void *call_data);
+// The preview dialog's "Preview All" and "Camera" toggles.
+void Set_Preview_Options_Sensitive(int state);
 
 // Exports of one base (file name NULL: ask for it).
 void Export_VRML_Base(BaseObject *base, const char *file_name);
