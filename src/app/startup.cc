@@ -30,6 +30,8 @@
 #include "app/preferences.h"
 #include "app/quit.h"
 #include "app/rename_delete.h"
+#include "csg/csg_interaction.h"
+#include "csg/csg_window.h"
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"

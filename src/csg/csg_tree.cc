@@ -1,5 +1,5 @@
 // CSG tree nodes and the operations on one tree. Buttons are reached only
-// through the button layer, so the model builds and runs without a display.
+// through the button layer (csg_tree_widgets.cc).
 #include "csg/csg_tree.h"
 
 #include <stdlib.h>
@@ -8,13 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "csg/csg_tree_list.h"
 #include "edit/constraint_types.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/objects.h"
 #include "objects/utils.h"
-
-#define WEAK __attribute__((weak))
 
 const char csg_node_translations[] =
     "<EnterWindow>: highlight() \n"
@@ -48,17 +47,6 @@ const char *Node_Menu_Name(const CSGNode *node) {
     if (node->op == LEAF) return node->parent ? "ExternalMenu" : "ExternalRootMenu";
     return node->parent ? "InternalMenu" : "InternalRootMenu";
 }
-
-// --- the button layer without a window ------------------------------------------
-
-WEAK Widget Create_Node_Widget(CSGNode *node) {
-    if (node) node->widget = NULL;
-    return NULL;
-}
-WEAK void Update_Node_Widget(CSGNode *) {}
-WEAK void Set_Node_Widget_Parent(Widget, Widget) {}
-WEAK void Destroy_Node_Widget(Widget) {}
-WEAK int Node_Widget_X(Widget) { return 0; }
 
 // --- nodes ---------------------------------------------------------------------------
 
@@ -317,6 +305,8 @@ void ReOrder_Operands(CSGNode *node) {
 }
 
 void Keep_Operand_Order(CSGNode *node) {
+    // The positions are only current once the Tree widget has placed the buttons.
+    Layout_CSG_Tree_Widget();
     if (Node_Widget_X(node->right->widget) < Node_Widget_X(node->left->widget)) {
         Swap_Operand_Widgets(node);
         Layout_CSG_Tree_Widget();

@@ -1,18 +1,10 @@
-// Weak stand-ins for what the scene writer needs from code not written yet:
-// the CSG window's tree list and the Radiance export options. The real
-// definitions replace them.
+// Weak stand-in for what the scene writer needs from code not written yet:
+// the Radiance export options. The real definition replaces it.
 #include <stdio.h>
 
 #include "files/scene_writer.h"
 
 #define WEAK __attribute__((weak))
-
-// No CSG window code yet: it holds no trees.
-WEAK int CSG_Window_Tree_Count(void) { return 0; }
-WEAK CSGNode *CSG_Window_Tree(int, int *displayed) {
-    if (displayed) *displayed = 0;
-    return NULL;
-}
 
 // The options dialog's starting values: interior zone, no zone or exposure
 // text, low variability, medium detail, low quality, indirect "0".

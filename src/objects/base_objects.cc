@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/lights.h"
+#include "csg/csg_tree.h"
 #include "objects/bezier.h"
 #include "objects/instances.h"
 #include "objects/torus.h"

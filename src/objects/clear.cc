@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/layers.h"
+#include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/base_objects.h"
 #include "objects/containers.h"

@@ -68,49 +68,19 @@ WEAK void Free_Aggregate_Data(AggregateData *data) {
     free(data);
 }
 
-// --- CSG trees -------------------------------------------------------------------
-
-WEAK void Add_CSG_Tree(CSGNode *, int, BaseObject *) {}
-WEAK void Add_CSG_Tree_With_Widgets(CSGNode *, int, BaseObject *) {}
-WEAK void Forget_Edited_Base(BaseObject *) {}
-// Without the CSG window there are no node widgets: free the nodes, and the
-// leaf objects when asked.
-WEAK void Free_CSG_Tree(CSGNode *root, int free_instances) {
-    if (!root) return;
-    Free_CSG_Tree(root->left, free_instances);
-    Free_CSG_Tree(root->right, free_instances);
-    if (root->op == LEAF && free_instances && root->instance) Free_Instance(root->instance);
-    free(root);
-}
-WEAK CSGNode *Copy_CSG_Tree(CSGNode *, void *) { return NULL; }
-WEAK void Layout_CSG_Tree_Widget(void) {}
-
 // --- the CSG and aggregate windows ----------------------------------------------
 
-WEAK void Clear_CSG_Window(void) {}
 WEAK void Clear_Aggregate_Window(void) {}
-WEAK void Close_CSG_Window(void) {}
 WEAK void Close_Aggregate_Window(void) {}
 
-WEAK void Add_Instance_To_CSG_Window(ObjectInstance *) {}
 WEAK void Insert_Evaluated_Instance(ObjectInstance *) {}
-// The name at least changes without the tree display.
-WEAK void Rename_CSG_Leaf(ObjectInstance *instance, const char *name) {
-    if (instance) Replace_String(&instance->name, name);
-}
 
 WEAK void Copy_Aggregate_To_Window(Widget, BaseObject *) {}
 
-WEAK void Move_To_CSG_Window(Widget, void *, void *) {}
 WEAK void Move_To_Aggregate_Window(Widget, void *, void *) {}
 
 // --- menus --------------------------------------------------------------------------
 
-WEAK void Set_CSG_Base_Menus_Sensitive(int) {}
 WEAK void Set_Aggregate_Base_Menus_Sensitive(int) {}
-WEAK void Set_CSG_Window_Sensitive(unsigned char, int) {}
 WEAK void Set_Aggregate_Window_Sensitive(unsigned char, int) {}
 
-WEAK void csg_tree_notify(Widget, XEvent *, char **, unsigned int *) {}
-WEAK void menu_notify(Widget, XEvent *, char **, unsigned int *) {}
-WEAK void csg_motion(Widget, XEvent *, char **, unsigned int *) {}

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "app/main_window.h"
+#include "csg/csg_window.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
 #include "seams/csg.h"
