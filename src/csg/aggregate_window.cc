@@ -355,6 +355,7 @@ void Close_Aggregate_Window(void) {
 void Aggregate_Window_Reset(void) {
     Widget shell = aggregate_window.shell;
     Forget_Aggregate_Window();
+    Free_Edit_Menu(&aggregate_window);
     if (shell) XtDestroyWidget(shell);
 }
 

@@ -82,6 +82,9 @@ void Create_Reference_Shell(void) {
     XtAddCallback(reference_shell, XtNdestroyCallback, Forget_Shell, NULL);
     int width = 400, height = 400;
     Shell_Geometry_Size(reference_shell, &width, &height);
+    // The shell keeps the size it is realized with, which is the one asked
+    // for: the form must not shrink it to the label alone.
+    XtVaSetValues(reference_shell, XtNwidth, (Dimension)width, XtNheight, (Dimension)height, NULL);
     Widget form = XtVaCreateManagedWidget("csgReferenceForm", formWidgetClass, reference_shell,
                                           XtNwidth, (Dimension)width, XtNheight,
                                           (Dimension)height, NULL);
