@@ -12,6 +12,8 @@
 #include "app/attributes.h"
 #include "app/base_select.h"
 #include "app/globals.h"
+#include "csg/aggregate_window.h"
+#include "csg/csg_complete.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
 #include "edit/edit_menu.h"

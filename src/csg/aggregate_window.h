@@ -1,17 +1,34 @@
 // The aggregate window: the third editing window, into which the main
 // window moves objects to be grouped into aggregate bases. Its record is
 // aggregate_window (view/window_info.h); the window itself exists only
-// between the first Move and a close by the window manager. Move_To_
-// Aggregate_Window, Close_Aggregate_Window, Set_Aggregate_Window_Sensitive,
-// Set_Aggregate_Base_Menus_Sensitive, Complete_Aggregate's neighbours
-// Copy_Aggregate_To_Window and Clear_Aggregate_Window are declared in
-// seams/csg.h.
+// between the first Move and a close by the window manager. Headless
+// callers need no toolkit headers.
 #ifndef KIVO_CSG_AGGREGATE_WINDOW_H
 #define KIVO_CSG_AGGREGATE_WINDOW_H
 
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "seams/csg.h"
+
+typedef struct _WidgetRec *Widget;
+
+// The main window's "Agg Window" button (client data: the address of the
+// main window's selected list): the selection moves into the window, which
+// is built or shown first; only a press asks "Clear Attributes?".
+void Move_To_Aggregate_Window(Widget widget, void *client_data, void *call_data);
+// The window manager's close: refused with a message while the window
+// holds objects, else the window is destroyed.
+void Close_Aggregate_Window(void);
+// The buttons of the column (but Edit) whose mask bit is set; bit 7 also
+// covers Edit while its menu has entries. Nothing without the window.
+void Set_Aggregate_Window_Sensitive(unsigned char state, int mask);
+// The entries that need an aggregate base: the AggMenu's Copy, Delete and
+// Export and the new-object chooser's aggregate button.
+void Set_Aggregate_Base_Menus_Sensitive(int state);
+// Copies of the members of the picture's base (base used when the picture
+// names none) join the window.
+void Copy_Aggregate_To_Window(Widget picture, BaseObject *base);
+// Frees the window's objects, whether or not the window exists.
+void Clear_Aggregate_Window(void);
 
 // The column's buttons in creation order; "Edit" is the last.
 enum { NUM_AGGREGATE_BUTTONS = 9 };

@@ -1,8 +1,7 @@
 // CSG trees become bases: "Complete" turns a whole tree of the CSG window
 // into a new CSG base, "Evaluate" does so for a subtree and puts an
 // instance of the new base back in its place, and "Preview" renders a
-// subtree through the export preview. Insert_Evaluated_Instance is declared
-// in seams/csg.h.
+// subtree through the export preview.
 #ifndef KIVO_CSG_CSG_COMPLETE_H
 #define KIVO_CSG_CSG_COMPLETE_H
 
@@ -31,6 +30,10 @@ void Replace_Edited_Base(BaseObject *old_base, BaseObject *new_base);
 void Cut_Tree_Outside_Links(CSGNode *node, CSGNode *tree);
 // True when no leaf of the tree (a CSGNode*) holds the instance.
 unsigned char Not_In_Tree(ObjectInstance *instance, void *tree);
+
+// A new instance of the evaluated base takes the evaluated subtree's place
+// (a tree of its own when no evaluation is pending).
+void Insert_Evaluated_Instance(ObjectInstance *instance);
 
 // The node menus' "Preview": the subtree alone, seen through the CSG
 // window's view.

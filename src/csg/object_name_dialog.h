@@ -3,7 +3,8 @@
 #ifndef KIVO_CSG_OBJECT_NAME_DIALOG_H
 #define KIVO_CSG_OBJECT_NAME_DIALOG_H
 
-#include "seams/csg.h"  // csg_complete
+typedef struct _WidgetRec *Widget;
+typedef union _XEvent XEvent;
 
 // Shows the proposed name in the dialog and waits for its answer: the name
 // typed (owned by the dialog, valid until its next use; callers copy it),
@@ -11,6 +12,9 @@
 // refused with a message and the dialog is shown again, since two bases
 // under one name could not be told apart in files and exports.
 char *Ask_Object_Name(const char *proposed);
+
+// The action bound to Return in the dialog's text field: answers Complete.
+void csg_complete(Widget widget, XEvent *event, char **params, unsigned int *num_params);
 
 // Why a name cannot be a new base's name, or NULL when it can.
 const char *Object_Name_Problem(const char *name);

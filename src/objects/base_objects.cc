@@ -1,3 +1,4 @@
+#include "csg/aggregate.h"
 #include "objects/base_objects.h"
 
 #include <stdlib.h>

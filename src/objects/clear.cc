@@ -1,3 +1,4 @@
+#include "csg/aggregate_window.h"
 #include "objects/clear.h"
 
 #include <stdlib.h>

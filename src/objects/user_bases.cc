@@ -1,3 +1,5 @@
+#include "csg/aggregate.h"
+#include "csg/aggregate_window.h"
 #include "objects/user_bases.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+#include "csg/aggregate_window.h"
 #include "view/window_input.h"
 
 #include <X11/Shell.h>
