@@ -236,4 +236,21 @@ TEST_F(CSGCompleteTest, CompletingAModifiedTreeGivesTheMarkedInstancesTheNewBase
     EXPECT_EQ(Find_Base_Object("Old"), old_base);
 }
 
+TEST_F(CSGCompleteTest, FullWireframeChosenAtThePickShowsTheLeavesAndKeepsTheMesh) {
+    // Two overlapping cubes: the full wireframe has the inner corners too.
+    CSGNode *root = Op(UNION, Leaf(Cube("a", 1, Vec(0, 0, 0))), Leaf(Cube("b", 1, Vec(1, 1, 1))));
+    Show(root);
+    std::vector<Step> steps = Name_Steps(NULL, "Whole");
+    steps.push_back(Reference_Button_Step("csgRefButton"));
+    steps.push_back([] { return Reference_Up() && Shown_Vertex(Vec(1, 1, 1)) >= 0; });
+    for (const Step &s : Pick_Steps(Vec(1, 1, 1))) steps.push_back(s);
+    Choose(root, "Complete", steps);
+    BaseObject *base = Find_Base_Object("Whole");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->full_wireframe, 1);
+    EXPECT_EQ(base->display_wireframes[0]->num_real_vertices, 16);
+    EXPECT_TRUE(VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
+    EXPECT_NEAR(Volume(base->triangulated_wireframes[0]), 15.0, 1e-9);
+}
+
 }  // namespace
