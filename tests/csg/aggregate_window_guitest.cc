@@ -10,6 +10,7 @@
 
 #include <X11/Xaw/SmeBSB.h>
 
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "csg/aggregate.h"
 #include "csg/aggregate_window.h"
 #include "csg/clear_attributes_dialog.h"
+#include "csg/csg_text.h"
 #include "edit/edit_menu.h"
 #include "objects/dependencies.h"
 #include "objects/model_test_fixture.h"
@@ -255,6 +257,21 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     Copy_Aggregate_To_Window(agg_select_box.buttons[0], NULL);
     EXPECT_EQ(List_Length(aggregate_window.all_instances), 3);
     EXPECT_EQ(List_Length(data->members), 2);
+}
+
+TEST_F(AggregateWindowTest, TextEntryFillsAllButTheLastByteOfItsBuffer) {
+    Move_Selection({});
+    Widget entry = aggregate_window.text_entry;
+    ASSERT_TRUE(Viewable(entry));
+    Dimension height = 0;
+    XtVaGetValues(entry, XtNheight, &height, NULL);
+    EXPECT_GE((int)height, Text_Field_Height(entry, 1));
+    std::string text(TEXT_BUFFER_SIZE + 10, 'x');
+    XRaiseWindow(display(), XtWindow(aggregate_window.shell));
+    Click(entry, 5, 5);
+    TypeText(text.c_str());
+    Pump();
+    EXPECT_EQ(strlen(aggregate_window.text_buffer), (size_t)TEXT_BUFFER_SIZE - 1);
 }
 
 }  // namespace
