@@ -28,6 +28,7 @@
 #include "app/startup.h"
 #include "csg/csg_complete.h"
 #include "csg/csg_interaction.h"
+#include "csg/csg_text.h"
 #include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/dialog_utils.h"
@@ -82,16 +83,6 @@ Widget Build_Menu(const char *name, const MenuEntry *entries, int count,
 }
 
 #define LINE {NULL, NULL, NULL}
-
-// The text entry must show a whole line of its font: the label's height is
-// only right when both use fonts of the same size.
-Dimension Entry_Height(Widget text, Dimension label_height) {
-    XFontStruct *font = NULL;
-    Position top = 0, bottom = 0;
-    XtVaGetValues(text, XtNfont, &font, XtNtopMargin, &top, XtNbottomMargin, &bottom, NULL);
-    long needed = (font ? font->ascent + font->descent : 0) + (long)top + (long)bottom;
-    return needed > label_height ? Size_Of(needed) : label_height;
-}
 
 }  // namespace
 
@@ -329,9 +320,8 @@ void Create_CSG_Window(void) {
         csg_pane_widget, XtNfromHoriz, csg_window.text_label, XtNleft, XawChainLeft, XtNright,
         XawChainRight, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True,
         NULL);
-    Dimension entry_height = Entry_Height(csg_window.text_entry, label_height);
-    if (entry_height != label_height)
-        XtVaSetValues(csg_window.text_entry, XtNheight, entry_height, NULL);
+    // The label's height fits the entry only when both fonts are of one size.
+    Fit_Text_Height(csg_window.text_entry, 1);
     XtOverrideTranslations(csg_window.text_entry,
                            XtParseTranslationTable(":<Key>Return: Apply_Button()"));
 

@@ -10,6 +10,7 @@
 #include <X11/Xaw/MenuButton.h>
 #include <X11/Xaw/Tree.h>
 #include <X11/Xaw/SmeBSB.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "csg/clear_attributes_dialog.h"
 #include "csg/csg_interaction.h"
+#include "csg/csg_text.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
@@ -437,6 +439,21 @@ TEST_F(CSGWindowTest, CloseIsRefusedWhileTreesRemainAndHideKeepsThem) {
     Set_CSG_Window_Sensitive(0, 0x80);
     EXPECT_FALSE(XtIsSensitive(csg_tree_widget));
     Set_CSG_Window_Sensitive(1, -1);
+}
+
+TEST_F(CSGWindowTest, TextEntryIsTallEnoughAndFillsAllButTheLastByte) {
+    Move_Selection({});
+    Widget entry = csg_window.text_entry;
+    ASSERT_TRUE(Viewable(entry));
+    Dimension height = 0;
+    XtVaGetValues(entry, XtNheight, &height, NULL);
+    EXPECT_GE((int)height, Text_Field_Height(entry, 1));
+    std::string text(TEXT_BUFFER_SIZE + 10, 'x');
+    XRaiseWindow(display(), XtWindow(csg_window.shell));
+    Click(entry, 5, 5);
+    TypeText(text.c_str());
+    Pump();
+    EXPECT_EQ(strlen(csg_window.text_buffer), (size_t)TEXT_BUFFER_SIZE - 1);
 }
 
 // Outside any event dispatch a destroyed widget is gone at once, so a
