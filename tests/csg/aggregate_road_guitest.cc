@@ -5,7 +5,8 @@
 // into a base by "Complete" with its name and reference point; offered by
 // Object -> New's aggregate chooser, whose instance shows the members'
 // combined wireframe and moves as one; saved, reset and loaded back; and
-// exported for POV-Ray and VRML, which povray and tovrmlx3d accept.
+// exported for POV-Ray and VRML, and the base itself as a VRML prototype,
+// which povray and tovrmlx3d accept.
 #include "app/objdlg_fixture.h"
 #include "support/menu_driving.h"
 #include "support/new_base_steps.h"
@@ -89,6 +90,16 @@ protected:
             Widget cancel = File_Widget(top(), "fileCancel");
             if (Viewable(cancel)) {
                 XtCallCallbacks(cancel, XtNcallback, NULL);
+                return;
+            }
+            Widget options = XtNameToWidget(top(), "Options.vrmlBaseForm.exportButton");
+            if (Viewable(options)) {
+                XtCallCallbacks(options, XtNcallback, NULL);
+                return;
+            }
+            Widget format = XtNameToWidget(top(), "Format.formatDialogForm.cancelToggle");
+            if (Viewable(format)) {
+                XtCallCallbacks(format, XtNcallback, NULL);
                 return;
             }
             Widget pov = XtNameToWidget(top(), "Target.targetDialogForm.povrayToggle");
@@ -239,10 +250,34 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     std::string wrl = dir_ + "/road.wrl";
     Export_To(wrl, "vrmlToggle");
     ASSERT_EQ(access(wrl.c_str(), R_OK), 0);
+    // The base itself, from the Aggregate menu's "Export" as a VRML prototype.
+    std::string proto = dir_ + "/lamp_proto.wrl";
+    std::vector<Step> export_steps = {[&] {
+        if (!Viewable(agg_select_box.shell)) return false;
+        Widget picture = agg_select_box.buttons[0];
+        int x, y;
+        Center_Of(picture, &x, &y);
+        kivo_test::Click(display(), XtWindow(picture), x, y);
+        return true;
+    }};
+    export_steps.push_back(Click_Step(top(), "Format.formatDialogForm.vrmlToggle"));
+    export_steps = Then(export_steps, File_Steps(top(), proto));
+    export_steps.push_back(Click_Step(top(), "Options.vrmlBaseForm.exportButton"));
+    Run(export_steps, [&] {
+        EXPECT_TRUE(Choose_Entry(app(), Agg_Button(0), "Export"));
+        // The chooser is not modal: wait here until the export has run.
+        for (int i = 0; i < 600 && access(proto.c_str(), R_OK) != 0; i++) {
+            while (XtAppPending(app())) XtAppProcessEvent(app(), XtIMAll);
+            usleep(5000);
+        }
+    });
+    ASSERT_EQ(access(proto.c_str(), R_OK), 0);
     if (system("command -v tovrmlx3d >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(Run_Command("tovrmlx3d '" + wrl + "'", &log), 0) << log;
-        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-        EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+        for (const std::string &file : {wrl, proto}) {
+            EXPECT_EQ(Run_Command("tovrmlx3d '" + file + "'", &log), 0) << file << "\n" << log;
+            EXPECT_EQ(log.find("Error"), std::string::npos) << file << "\n" << log;
+            EXPECT_EQ(log.find("Warning"), std::string::npos) << file << "\n" << log;
+        }
     }
 }
 
