@@ -349,6 +349,8 @@ void Close_Aggregate_Window(void) {
     }
     Widget shell = aggregate_window.shell;
     Forget_Aggregate_Window();
+    // The next Move builds the Edit menu again.
+    Free_Edit_Menu(&aggregate_window);
     XtDestroyWidget(shell);
 }
 
