@@ -59,7 +59,10 @@ Widget Create_Node_Widget(CSGNode *node) {
     Widget button = XtCreateManagedWidget(CSG_NODE_BUTTON_NAME, menuButtonWidgetClass,
                                           csg_tree_widget, args, n);
     XtAddCallback(button, XtNcallback, Node_Select_Callback, node);
-    XtOverrideTranslations(button, XtParseTranslationTable(csg_node_translations));
+    // Parsed once: Xt never frees a parsed table, and every button takes the same.
+    static XtTranslations translations = NULL;
+    if (!translations) translations = XtParseTranslationTable(csg_node_translations);
+    XtOverrideTranslations(button, translations);
     node->widget = button;
     return button;
 }
