@@ -17,6 +17,7 @@
 #include "app/globals.h"
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
+#include "csg/aggregate.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "seams/csg.h"

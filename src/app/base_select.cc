@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "app/new_object.h"
+#include "csg/aggregate_window.h"
 #include "objects/dialog_utils.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"

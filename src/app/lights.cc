@@ -7,6 +7,7 @@
 
 #include "app/attributes.h"
 #include "app/new_object.h"
+#include "csg/aggregate.h"
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"

@@ -20,6 +20,8 @@
 #include "app/quit.h"
 #include "app/rename_delete.h"
 #include "app/target.h"
+#include "csg/aggregate_window.h"
+#include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/user_bases.h"
 #include "seams/csg.h"

@@ -6,6 +6,8 @@
 #include <X11/Xaw/Dialog.h>
 
 #include "app/globals.h"
+#include "csg/aggregate_window.h"
+#include "csg/csg_tree_list.h"
 #include "objects/clear.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "app/globals.h"
+#include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"

@@ -7,7 +7,6 @@
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
-#include "seams/csg.h"  // Combine_Wireframes, Aggregate_Has_*, Free_Aggregate_Data
 
 // Combine_Wireframes flags. The drawn form passes COMBINE_DRAWN, the
 // triangulated one COMBINE_DRAWN | COMBINE_TRIANGULATED (lights left out).
@@ -18,13 +17,22 @@ enum CombineFlags {
     COMBINE_NO_OBJECTS = 8
 };
 
-// Combine_Wireframes(list, level_offset, flags) (seams/csg.h): the appended,
-// welded world wireframes of the listed instances off the construction
-// layer, each at its own dense level plus the offset, then one reference
-// vertex at the origin. No edge table. The caller owns the result.
+// The appended, welded world wireframes of the listed instances off the
+// construction layer, each at its own dense level plus the offset, then one
+// reference vertex at the origin. No edge table. The caller owns the result.
+Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags);
 
-// Aggregate_Has_Lights and the four one-kind queries (seams/csg.h) answer 1
-// or 0 whatever collect says; the matching members themselves come from:
+// Whether an aggregate base holds, among its direct members, a light of any
+// kind or of the one kind: 1 or 0 whatever collect says.
+int Aggregate_Has_Lights(BaseObject *base, char collect);
+int Aggregate_Has_Point_Lights(BaseObject *base, char collect);
+int Aggregate_Has_Dirlights(BaseObject *base, char collect);
+int Aggregate_Has_Spotlights(BaseObject *base, char collect);
+int Aggregate_Has_Arealights(BaseObject *base, char collect);
+// Frees every member instance and its list node, then the record.
+void Free_Aggregate_Data(AggregateData *data);
+
+// The matching members themselves:
 // a new list of the direct members whose base has that type (-1: any light),
 // in reverse member order; NULL for none or for a base that is no aggregate.
 InstanceList Aggregate_Light_Members(BaseObject *base, int type);

@@ -1,17 +1,19 @@
 // CSG tree nodes and the operations on one tree. Buttons are reached only
-// through the button layer, so the model builds and runs without a display.
+// through the button layer (csg_tree_widgets.cc).
 #include "csg/csg_tree.h"
 
 #include <stdlib.h>
 #include <string.h>
 
+#include <unordered_map>
+#include <vector>
+
+#include "csg/csg_tree_list.h"
 #include "edit/constraint_types.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/objects.h"
 #include "objects/utils.h"
-
-#define WEAK __attribute__((weak))
 
 const char csg_node_translations[] =
     "<EnterWindow>: highlight() \n"
@@ -46,17 +48,6 @@ const char *Node_Menu_Name(const CSGNode *node) {
     return node->parent ? "InternalMenu" : "InternalRootMenu";
 }
 
-// --- the button layer without a window ------------------------------------------
-
-WEAK Widget Create_Node_Widget(CSGNode *node) {
-    if (node) node->widget = NULL;
-    return NULL;
-}
-WEAK void Update_Node_Widget(CSGNode *) {}
-WEAK void Set_Node_Widget_Parent(Widget, Widget) {}
-WEAK void Destroy_Node_Widget(Widget) {}
-WEAK int Node_Widget_X(Widget) { return 0; }
-
 // --- nodes ---------------------------------------------------------------------------
 
 CSGNode *New_Tree_Node(CSGNode *parent, ObjectInstance *instance, int op) {
@@ -75,29 +66,70 @@ void Free_Tree_Node(CSGNode *node, int free_instance) {
     free(node);
 }
 
+// Trees may be far deeper than the stack allows recursion for (a chain of
+// attaches, a file), so every walk below keeps its own stack.
+typedef std::vector<CSGNode *> NodeStack;
+
 void Free_CSG_Tree(CSGNode *root, int free_instances) {
     if (!root) return;
-    Free_CSG_Tree(root->left, free_instances);
-    Free_CSG_Tree(root->right, free_instances);
-    Free_Tree_Node(root, free_instances);
+    // Bottom-up: a node goes once both of its operands have gone, so that a
+    // button is never destroyed while buttons still hang from it.
+    NodeStack stack;
+    stack.push_back(root);
+    CSGNode *last_freed = NULL;
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        bool leaf = !node->left && !node->right;
+        bool done = leaf || last_freed == node->right ||
+                    (last_freed == node->left && !node->right);
+        if (done) {
+            stack.pop_back();
+            Free_Tree_Node(node, free_instances);
+            last_freed = node;
+            continue;
+        }
+        if (node->left && last_freed != node->left) {
+            stack.push_back(node->left);
+        } else if (node->right) {
+            stack.push_back(node->right);
+        }
+    }
 }
 
 // --- copies ----------------------------------------------------------------------------
 
-static CSGNode *Copy_Subtree(CSGNode *source, CSGNode *parent, HashTable table) {
-    if (!source) return NULL;
-    if (source->op == LEAF) {
-        ObjectInstance *copy = Copy_Instance(source->instance);
-        CSGNode *node = New_Tree_Node(parent, copy, LEAF);
+// Parent first, left subtree before right, so that every button's tree parent
+// already exists when it is made.
+static CSGNode *Copy_Subtree(CSGNode *source_root, CSGNode *parent, HashTable table) {
+    struct Pending {
+        CSGNode *source;
+        CSGNode *parent;
+        CSGNode **slot;
+    };
+    CSGNode *result = NULL;
+    std::vector<Pending> stack;
+    stack.push_back({source_root, parent, &result});
+    while (!stack.empty()) {
+        Pending p = stack.back();
+        stack.pop_back();
+        CSGNode *source = p.source;
+        if (!source) continue;
+        CSGNode *node;
+        if (source->op == LEAF) {
+            ObjectInstance *copy = Copy_Instance(source->instance);
+            node = New_Tree_Node(p.parent, copy, LEAF);
+            if (copy) Hash_Insert(table, (HashKey)source->instance, copy);
+        } else {
+            node = New_Tree_Node(p.parent, NULL, source->op);
+        }
+        *p.slot = node;
         Create_Node_Widget(node);
-        if (copy) Hash_Insert(table, (HashKey)source->instance, copy);
-        return node;
+        if (source->op != LEAF) {
+            stack.push_back({source->right, node, &node->right});
+            stack.push_back({source->left, node, &node->left});
+        }
     }
-    CSGNode *node = New_Tree_Node(parent, NULL, source->op);
-    Create_Node_Widget(node);
-    node->left = Copy_Subtree(source->left, node, table);
-    node->right = Copy_Subtree(source->right, node, table);
-    return node;
+    return result;
 }
 
 // A reference to an instance that was copied with the tree now names the copy.
@@ -112,12 +144,25 @@ static void Remap_Copied_Reference(ReferenceSpec *spec, ObjectInstance *referrer
     Add_Dependency((ObjectInstance *)copy, referrer);
 }
 
-static void Remap_Leaves(CSGNode *node, HashTable table) {
-    if (!node) return;
-    if (node->op == LEAF && node->instance)
-        For_Each_Instance_Spec(node->instance, table, NULL, Remap_Copied_Reference);
-    Remap_Leaves(node->left, table);
-    Remap_Leaves(node->right, table);
+// The nodes of a tree in pre-order (node, left subtree, right subtree).
+static void Pre_Order(CSGNode *tree, NodeStack *order) {
+    NodeStack stack;
+    if (tree) stack.push_back(tree);
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        stack.pop_back();
+        order->push_back(node);
+        if (node->right) stack.push_back(node->right);
+        if (node->left) stack.push_back(node->left);
+    }
+}
+
+static void Remap_Leaves(CSGNode *tree, HashTable table) {
+    NodeStack order;
+    Pre_Order(tree, &order);
+    for (CSGNode *node : order)
+        if (node->op == LEAF && node->instance)
+            For_Each_Instance_Spec(node->instance, table, NULL, Remap_Copied_Reference);
 }
 
 CSGNode *Copy_CSG_Tree(CSGNode *root, void *parent) {
@@ -135,58 +180,102 @@ static CSGNode *Bare_Copy(const CSGNode *node) {
     return copy;
 }
 
-CSGNode *Prune_Excluded_Leaves(CSGNode *node) {
-    if (!node) return NULL;
-    if (node->op == LEAF) {
-        if (node->instance && node->instance->layer == 1) return NULL;
-        return Bare_Copy(node);
+// What is left of an operator once its pruned operands are known (either may
+// be NULL): the leaves taken out count as empty solids, so a difference
+// without its minuend and an intersection without either operand are empty.
+static CSGNode *Pruned_Operator(const CSGNode *node, CSGNode *left, CSGNode *right) {
+    if (left && right) {
+        CSGNode *copy = Bare_Copy(node);
+        copy->left = left;
+        copy->right = right;
+        return copy;
     }
-    CSGNode *left = Prune_Excluded_Leaves(node->left);
-    CSGNode *right = Prune_Excluded_Leaves(node->right);
-    if (!left) return right;
-    if (!right) return left;
-    CSGNode *copy = Bare_Copy(node);
-    copy->left = left;
-    copy->right = right;
-    return copy;
+    CSGNode *kept = left ? left : right;
+    bool empty = node->op == INTERSECTION || (node->op == DIFFERENCE && !left);
+    if (empty && kept) {
+        Free_CSG_Tree(kept, 0);
+        return NULL;
+    }
+    return kept;
+}
+
+CSGNode *Prune_Excluded_Leaves(CSGNode *tree) {
+    if (!tree) return NULL;
+    // Operands before their operator: the pre-order read backwards.
+    NodeStack order;
+    Pre_Order(tree, &order);
+    std::unordered_map<const CSGNode *, CSGNode *> pruned;
+    pruned.reserve(order.size());
+    for (size_t i = order.size(); i-- > 0;) {
+        CSGNode *node = order[i];
+        CSGNode *result;
+        if (node->op == LEAF) {
+            result = node->instance && node->instance->layer == 1 ? NULL : Bare_Copy(node);
+        } else {
+            result = Pruned_Operator(node, pruned[node->left], pruned[node->right]);
+            pruned.erase(node->left);
+            pruned.erase(node->right);
+        }
+        pruned[node] = result;
+    }
+    return pruned[tree];
 }
 
 // --- walks -------------------------------------------------------------------------------
 
 int Count_CSG_Leaves(CSGNode *tree) {
-    if (!tree) return 0;
-    if (tree->op == LEAF) return 1;
-    return Count_CSG_Leaves(tree->left) + Count_CSG_Leaves(tree->right);
-}
-
-static void Collect_Into(CSGNode *node, InstanceList *list) {
-    if (!node) return;
-    if (node->op == LEAF) {
-        Append_Element(list, node->instance);
-        return;
+    int count = 0;
+    NodeStack stack;
+    if (tree) stack.push_back(tree);
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        stack.pop_back();
+        if (node->op == LEAF) {
+            count++;
+            continue;
+        }
+        if (node->right) stack.push_back(node->right);
+        if (node->left) stack.push_back(node->left);
     }
-    Collect_Into(node->left, list);
-    Collect_Into(node->right, list);
+    return count;
 }
 
 InstanceList Collect_Leaves(CSGNode *tree) {
-    InstanceList list = NULL;
-    Collect_Into(tree, &list);
+    InstanceList list = NULL, last = NULL;
+    NodeStack order;
+    Pre_Order(tree, &order);
+    for (CSGNode *node : order) {
+        if (node->op != LEAF) continue;
+        // Appending after the last node keeps this linear in the leaves.
+        last = Append_Element(last ? &last : &list, node->instance);
+    }
     return list;
 }
 
 CSGNode *Find_Subtree_Node_By_Widget(Widget widget, CSGNode *tree) {
-    if (!tree) return NULL;
-    if (tree->widget == widget) return tree;
-    CSGNode *found = Find_Subtree_Node_By_Widget(widget, tree->left);
-    return found ? found : Find_Subtree_Node_By_Widget(widget, tree->right);
+    NodeStack stack;
+    if (tree) stack.push_back(tree);
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        stack.pop_back();
+        if (node->widget == widget) return node;
+        if (node->right) stack.push_back(node->right);
+        if (node->left) stack.push_back(node->left);
+    }
+    return NULL;
 }
 
 CSGNode *Find_Subtree_Node_By_Instance(ObjectInstance *instance, CSGNode *tree) {
-    if (!tree) return NULL;
-    if (tree->instance == instance) return tree;
-    CSGNode *found = Find_Subtree_Node_By_Instance(instance, tree->left);
-    return found ? found : Find_Subtree_Node_By_Instance(instance, tree->right);
+    NodeStack stack;
+    if (tree) stack.push_back(tree);
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        stack.pop_back();
+        if (node->instance == instance) return node;
+        if (node->right) stack.push_back(node->right);
+        if (node->left) stack.push_back(node->left);
+    }
+    return NULL;
 }
 
 // --- operands and their buttons ------------------------------------------------------
@@ -216,6 +305,8 @@ void ReOrder_Operands(CSGNode *node) {
 }
 
 void Keep_Operand_Order(CSGNode *node) {
+    // The positions are only current once the Tree widget has placed the buttons.
+    Layout_CSG_Tree_Widget();
     if (Node_Widget_X(node->right->widget) < Node_Widget_X(node->left->widget)) {
         Swap_Operand_Widgets(node);
         Layout_CSG_Tree_Widget();
@@ -223,16 +314,16 @@ void Keep_Operand_Order(CSGNode *node) {
 }
 
 void Create_Tree_Widgets(CSGNode *tree) {
-    if (!tree) return;
-    Create_Node_Widget(tree);
-    Create_Tree_Widgets(tree->left);
-    Create_Tree_Widgets(tree->right);
+    NodeStack order;
+    Pre_Order(tree, &order);
+    for (CSGNode *node : order) Create_Node_Widget(node);
 }
 
 void Destroy_Tree_Widgets(CSGNode *tree) {
-    if (!tree) return;
-    if (tree->widget) Destroy_Node_Widget(tree->widget);
-    tree->widget = NULL;
-    Destroy_Tree_Widgets(tree->left);
-    Destroy_Tree_Widgets(tree->right);
+    NodeStack order;
+    Pre_Order(tree, &order);
+    for (CSGNode *node : order) {
+        if (node->widget) Destroy_Node_Widget(node->widget);
+        node->widget = NULL;
+    }
 }

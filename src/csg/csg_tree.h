@@ -10,17 +10,19 @@
 
 #include "csg/csg_types.h"
 #include "objects/containers.h"
-#include "seams/csg.h"  // Free_CSG_Tree, Copy_CSG_Tree
 
 // A node with these three fields, no button, no operands, bounds unset.
 CSGNode *New_Tree_Node(CSGNode *parent, ObjectInstance *instance, int op);
 // Frees the node's instance when asked and present, destroys its button when
 // present, frees the node. The operands are the caller's.
 void Free_Tree_Node(CSGNode *node, int free_instance);
-// Free_CSG_Tree(root, free_instances): every node bottom-up (seams/csg.h).
-// Copy_CSG_Tree(root, parent): a deep copy whose leaves hold copies of the
-// instances, references among the leaves redirected to the copies; parent
-// is the CSGNode* the copy hangs from (NULL for a new root) (seams/csg.h).
+// Every node bottom-up, each with its button, and the leaf instances too
+// with free_instances; nothing for NULL.
+void Free_CSG_Tree(CSGNode *root, int free_instances);
+// A deep copy with buttons whose leaves hold copies of the instances,
+// references among the leaves redirected to the copies; parent is the
+// CSGNode* the copy hangs from (NULL for a new root). NULL for NULL.
+CSGNode *Copy_CSG_Tree(CSGNode *root, void *parent);
 
 // A button-less copy without the leaves on the construction layer (an
 // operator left with one operand is replaced by it), sharing the instances;
@@ -62,8 +64,9 @@ const char *Node_Menu_Name(const CSGNode *node);
 const unsigned char *CSG_Operator_Bits(int op);
 
 // --- the button layer ---------------------------------------------------------------
-// Weak here (no window: no buttons); the CSG window's toolkit code defines
-// them. Each does nothing for a node or button that is NULL.
+// Defined with the CSG window's toolkit code; while the window does not
+// exist nodes get no button. Each does nothing for a node or button that is
+// NULL.
 
 // Creates the node's managed button under the parent node's button (see
 // Node_Menu_Name, CSG_Operator_Bits, csg_node_translations; leaves are

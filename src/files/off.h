@@ -62,10 +62,8 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
 // vertex (-1: discards both and gives NULL); takes over the wireframe.
 BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex);
 
-// The reference-point dialog of the CSG subsystem: shows the wireframe and
-// gives the index of the vertex picked, -1 for Cancel. (Until that subsystem
-// is built, a weak stand-in in pending_defaults.cc takes the last vertex.)
-int Select_Reference_Point(Wireframe **wireframe, CSGNode *tree, const char *name);
+// The new base's reference vertex is picked with Select_Reference_Point
+// (csg/reference_point.h).
 
 // The Wireframe menu's "Load" and "Delete".
 void Load_OFF_Callback(Widget widget, XtPointer client_data, XtPointer call_data);

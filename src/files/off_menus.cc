@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "app/main_menus.h"
 #include "app/new_object.h"
+#include "csg/reference_point.h"
 #include "files/off.h"
 #include "objects/objects.h"
 #include "objects/user_bases.h"
@@ -57,7 +58,7 @@ void Load_OFF_Callback(Widget, XtPointer, XtPointer) {
     char *name = NULL;
     Wireframe *wireframe = Read_OFF_Object(header, chosen, &name);
     if (!wireframe) return;
-    int reference = Select_Reference_Point(&wireframe, NULL, name);
+    int reference = Select_Reference_Point(&wireframe, NULL, NULL);
     Add_OFF_Base(name, wireframe, reference);
 }
 

@@ -14,7 +14,9 @@
 #include "app/layers.h"
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
+#include "csg/csg_tree_list.h"
 #include "csg/csg_types.h"
+#include "csg/csg_window.h"
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
@@ -36,7 +38,6 @@
 // reader stays free of X includes.
 void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
 void Base_Select_Add(BaseObject *base);
-void Create_CSG_Window(void);
 void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
                           int variability, int detail, int quality, const char *indirect_text);
 

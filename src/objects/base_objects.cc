@@ -1,3 +1,4 @@
+#include "csg/aggregate.h"
 #include "objects/base_objects.h"
 
 #include <stdlib.h>
@@ -5,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/lights.h"
+#include "csg/csg_tree.h"
 #include "objects/bezier.h"
 #include "objects/instances.h"
 #include "objects/torus.h"

@@ -1,9 +1,11 @@
+#include "csg/aggregate_window.h"
 #include "objects/clear.h"
 
 #include <stdlib.h>
 
 #include "app/globals.h"
 #include "app/layers.h"
+#include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/base_objects.h"
 #include "objects/containers.h"
@@ -45,7 +47,9 @@ void Clear_Scene(int full) {
     }
 
     if (csg_window.shell) Clear_CSG_Window();
-    if (aggregate_window.shell) Clear_Aggregate_Window();
+    // A scene file may have put objects into the aggregate window before it
+    // was ever opened; they belong to the scene all the same.
+    if (aggregate_window.shell || aggregate_window.all_instances) Clear_Aggregate_Window();
 
     if (full) {
         Delete_All_Bases();

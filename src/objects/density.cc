@@ -1,4 +1,5 @@
 // The level store of base objects and the level of an instance.
+#include "csg/aggregate.h"
 #include "objects/density.h"
 
 #include <stdio.h>

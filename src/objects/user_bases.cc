@@ -1,3 +1,5 @@
+#include "csg/aggregate.h"
+#include "csg/aggregate_window.h"
 #include "objects/user_bases.h"
 
 #include <stdlib.h>
@@ -7,6 +9,9 @@
 #include "app/base_select.h"
 #include "app/globals.h"
 #include "app/new_object.h"
+#include "csg/csg_tree.h"
+#include "csg/csg_tree_list.h"
+#include "csg/csg_window.h"
 #include "edit/constraint_types.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"

@@ -1,12 +1,9 @@
-// Weak stand-ins for the CSG and aggregate code; its own definitions take
-// their place at link time. Each does the least that keeps the model
-// consistent without a display.
+// Weak stand-ins for the CSG evaluation; its own definitions take their
+// place at link time.
 #include "seams/csg.h"
 
-#include <stdlib.h>
 #include <string.h>
 
-#include "objects/instances.h"
 #include "objects/utils.h"
 
 #define WEAK __attribute__((weak))
@@ -26,92 +23,3 @@ static Wireframe *Origin_Only_Wireframe(void) {
 
 WEAK Wireframe *Generate_CSG_Wireframe(CSGNode *, int, int) { return Origin_Only_Wireframe(); }
 WEAK Wireframe *Full_CSG_Wireframe(CSGNode *, int) { return Origin_Only_Wireframe(); }
-WEAK Wireframe *Combine_Wireframes(InstanceList, int, int) { return Origin_Only_Wireframe(); }
-
-// --- aggregate bases ----------------------------------------------------------
-
-// Without the aggregate code an aggregate's direct members are still there
-// to look at.
-WEAK int Aggregate_Has_Lights(BaseObject *base, char) {
-    if (!base || base->type != aggregate_obj || !base->tree) return 0;
-    for (InstanceList m = ((AggregateData *)base->tree)->members; m; m = m->next)
-        if (m->instance && m->instance->base && Obj_Is_Light(m->instance->base->type)) return 1;
-    return 0;
-}
-
-static int Aggregate_Has_Type(BaseObject *base, int type) {
-    if (!base || base->type != aggregate_obj || !base->tree) return 0;
-    for (InstanceList m = ((AggregateData *)base->tree)->members; m; m = m->next)
-        if (m->instance && m->instance->base && (int)m->instance->base->type == type) return 1;
-    return 0;
-}
-WEAK int Aggregate_Has_Point_Lights(BaseObject *base, char) {
-    return Aggregate_Has_Type(base, light_obj);
-}
-WEAK int Aggregate_Has_Dirlights(BaseObject *base, char) {
-    return Aggregate_Has_Type(base, dirlight_obj);
-}
-WEAK int Aggregate_Has_Spotlights(BaseObject *base, char) {
-    return Aggregate_Has_Type(base, spotlight_obj);
-}
-WEAK int Aggregate_Has_Arealights(BaseObject *base, char) {
-    return Aggregate_Has_Type(base, arealight_obj);
-}
-
-WEAK void Free_Aggregate_Data(AggregateData *data) {
-    if (!data) return;
-    while (data->members) {
-        InstanceList node = data->members;
-        data->members = node->next;
-        Free_Instance(Delete_Element(node));
-    }
-    free(data);
-}
-
-// --- CSG trees -------------------------------------------------------------------
-
-WEAK void Add_CSG_Tree(CSGNode *, int, BaseObject *) {}
-WEAK void Add_CSG_Tree_With_Widgets(CSGNode *, int, BaseObject *) {}
-WEAK void Forget_Edited_Base(BaseObject *) {}
-// Without the CSG window there are no node widgets: free the nodes, and the
-// leaf objects when asked.
-WEAK void Free_CSG_Tree(CSGNode *root, int free_instances) {
-    if (!root) return;
-    Free_CSG_Tree(root->left, free_instances);
-    Free_CSG_Tree(root->right, free_instances);
-    if (root->op == LEAF && free_instances && root->instance) Free_Instance(root->instance);
-    free(root);
-}
-WEAK CSGNode *Copy_CSG_Tree(CSGNode *, void *) { return NULL; }
-WEAK void Layout_CSG_Tree_Widget(void) {}
-
-// --- the CSG and aggregate windows ----------------------------------------------
-
-WEAK void Clear_CSG_Window(void) {}
-WEAK void Clear_Aggregate_Window(void) {}
-WEAK void Close_CSG_Window(void) {}
-WEAK void Close_Aggregate_Window(void) {}
-
-WEAK void Add_Instance_To_CSG_Window(ObjectInstance *) {}
-WEAK void Insert_Evaluated_Instance(ObjectInstance *) {}
-// The name at least changes without the tree display.
-WEAK void Rename_CSG_Leaf(ObjectInstance *instance, const char *name) {
-    if (instance) Replace_String(&instance->name, name);
-}
-
-WEAK void Copy_Aggregate_To_Window(Widget, BaseObject *) {}
-
-WEAK void Move_To_CSG_Window(Widget, void *, void *) {}
-WEAK void Move_To_Aggregate_Window(Widget, void *, void *) {}
-
-// --- menus --------------------------------------------------------------------------
-
-WEAK void Set_CSG_Base_Menus_Sensitive(int) {}
-WEAK void Set_Aggregate_Base_Menus_Sensitive(int) {}
-WEAK void Set_CSG_Window_Sensitive(unsigned char, int) {}
-WEAK void Set_Aggregate_Window_Sensitive(unsigned char, int) {}
-
-WEAK void csg_tree_notify(Widget, XEvent *, char **, unsigned int *) {}
-WEAK void menu_notify(Widget, XEvent *, char **, unsigned int *) {}
-WEAK void csg_motion(Widget, XEvent *, char **, unsigned int *) {}
-WEAK void csg_complete(Widget, XEvent *, char **, unsigned int *) {}

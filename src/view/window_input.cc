@@ -1,3 +1,4 @@
+#include "csg/aggregate_window.h"
 #include "view/window_input.h"
 
 #include <X11/Shell.h>
@@ -10,6 +11,7 @@
 #include <string.h>
 
 #include "app/main_window.h"
+#include "csg/csg_window.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
 #include "seams/csg.h"

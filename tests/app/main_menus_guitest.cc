@@ -21,6 +21,8 @@
 #include "app/new_object.h"
 #include "app/preferences_dialog.h"
 #include "app/rename_delete.h"
+#include "csg/aggregate_window.h"
+#include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/user_bases.h"
 #include "seams/csg.h"

@@ -20,6 +20,9 @@
 #include "app/quit.h"
 #include "app/startup.h"
 #include "app/target.h"
+#include "csg/csg_interaction.h"
+#include "csg/csg_tree_list.h"
+#include "csg/csg_window.h"
 #include "objects/dialog_utils.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
@@ -74,6 +77,14 @@ class MainWindowFixture : public XFixture {
     void TearDown() override {
         Widget shell = top();
         if (built_) {
+            // A scene file with CSG trees builds the CSG window on its own.
+            if (csg_window.shell) {
+                Clear_CSG_Window();
+                Close_CSG_Window();
+            }
+            CSG_Window_Reset();
+            CSG_Tree_List_Reset();
+            CSG_Interaction_Reset();
             scene_changed = 0;
             force_monochrome = 0;
             Free_GCs();

@@ -14,6 +14,7 @@
 #include "csg/csg_combine.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_poly.h"
+#include "csg/csg_tree.h"
 #include "csg_engine_helpers.h"
 #include "objects/model_test_fixture.h"
 

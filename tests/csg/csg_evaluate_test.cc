@@ -5,6 +5,7 @@
 
 #include "csg/csg_evaluate.h"
 #include "csg/csg_poly.h"
+#include "csg/csg_tree.h"
 #include "csg_engine_helpers.h"
 #include "objects/model_test_fixture.h"
 
@@ -106,17 +107,23 @@ TEST_F(CSGEvaluateTest, ConstructionLayerLeavesAreLeftOut) {
     EXPECT_EQ(csg_work_stack, nullptr);
     Free_CSG_Tree(all_hidden, 0);
 
-    // A minus B with A on the construction layer is B alone.
+    // A minus B with A on the construction layer is empty, not B; B left out
+    // of A minus B leaves A.
     CSGNode *difference = Op(DIFFERENCE, Cube_At(0, 0, 0, 1), Leaf(cube_obj, Placement(2, 1, 1, Vec(3, 0, 0))));
-    Wireframe *w = Generate_CSG_Wireframe(difference, 0, 0);
-    ASSERT_NE(w, nullptr);
-    EXPECT_NEAR(Volume(View_Of(w)), 16, 1e-12);
-    Expect_Box(Bounds_Of(View_Of(w)), Vec(1, -1, -1), Vec(5, 1, 1));
-    Free_Wireframe(w);
+    EXPECT_EQ(Generate_CSG_Wireframe(difference, 0, 0), nullptr);
+    EXPECT_EQ(csg_work_stack, nullptr);
     // The tree itself is untouched.
     EXPECT_EQ(difference->op, DIFFERENCE);
     EXPECT_NE(difference->left, nullptr);
     Free_CSG_Tree(difference, 0);
+
+    CSGNode *kept = Op(DIFFERENCE, Leaf(cube_obj, Placement(2, 1, 1, Vec(3, 0, 0))), Cube_At(0, 0, 0, 1));
+    Wireframe *w = Generate_CSG_Wireframe(kept, 0, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(Volume(View_Of(w)), 16, 1e-12);
+    Expect_Box(Bounds_Of(View_Of(w)), Vec(1, -1, -1), Vec(5, 1, 1));
+    Free_Wireframe(w);
+    Free_CSG_Tree(kept, 0);
 }
 
 TEST_F(CSGEvaluateTest, SameTreeTwiceGivesTheSameWireframe) {

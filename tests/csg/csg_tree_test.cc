@@ -3,6 +3,8 @@
 // menu names and operator bitmaps, and freeing (leaks fail the run).
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <string>
 #include <vector>
 
@@ -72,8 +74,12 @@ TEST_F(CSGTreeTest, PrunedCopyDropsConstructionLeavesAndSharesInstances) {
     };
     const Case cases[] = {
         {"both kept", DIFFERENCE, 0, 0, 2, DIFFERENCE, -1},
-        {"left excluded gives the right side alone", DIFFERENCE, 1, 0, 1, LEAF, 1},
-        {"right excluded gives the left side alone", UNION, 0, 1, 1, LEAF, 0},
+        {"difference without its minuend is empty", DIFFERENCE, 1, 0, 0, 0, -1},
+        {"difference without its subtrahend is the minuend", DIFFERENCE, 0, 1, 1, LEAF, 0},
+        {"union without its left side is the right side", UNION, 1, 0, 1, LEAF, 1},
+        {"union without its right side is the left side", UNION, 0, 1, 1, LEAF, 0},
+        {"intersection without its left side is empty", INTERSECTION, 1, 0, 0, 0, -1},
+        {"intersection without its right side is empty", INTERSECTION, 0, 1, 0, 0, -1},
         {"both excluded", UNION, 1, 1, 0, 0, -1},
     };
     for (const Case &c : cases) {
@@ -239,3 +245,64 @@ TEST_F(CSGTreeTest, FreeingWithInstancesReleasesLinkedLeaves) {
 }
 
 }  // namespace
+
+// A chain of attaches can nest a tree deeper than the stack allows a
+// recursive walk: every operation must walk it with its own stack. The walks
+// run on a thread with a small stack, so that a modest depth shows it.
+struct DeepTreeRun {
+    CSGTreeTest *test;
+    void (*body)(CSGTreeTest *);
+};
+
+static void *Run_Deep(void *data) {
+    DeepTreeRun *run = (DeepTreeRun *)data;
+    run->body(run->test);
+    return NULL;
+}
+
+static void On_Small_Stack(CSGTreeTest *test, void (*body)(CSGTreeTest *)) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    DeepTreeRun run = {test, body};
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, Run_Deep, &run), 0);
+    pthread_join(thread, NULL);
+    pthread_attr_destroy(&attr);
+}
+
+class CSGDeepTreeTest : public CSGTreeTest {
+public:
+    static void Walk(CSGTreeTest *t) { static_cast<CSGDeepTreeTest *>(t)->Walk_Deep_Tree(); }
+    void Walk_Deep_Tree() {
+        const int depth = 8000;
+        CSGNode *tree = Leaf("first");
+        for (int i = 0; i < depth; i++)
+            tree = Op(i % 3 == 0 ? UNION : DIFFERENCE, tree, Leaf("next", i == 1 ? 1 : 0));
+        CSGNode *bottom = tree;
+        while (bottom->left) bottom = bottom->left;
+        ObjectInstance *first = bottom->instance;
+
+        EXPECT_EQ(Count_CSG_Leaves(tree), depth + 1);
+        InstanceList leaves = Collect_Leaves(tree);
+        EXPECT_EQ(List_Length(leaves), depth + 1);
+        EXPECT_EQ(leaves->instance, first);
+        Free_List(leaves);
+        EXPECT_EQ(Find_Subtree_Node_By_Instance(first, tree), bottom);
+        EXPECT_EQ(Find_Subtree_Node_By_Widget((Widget)&depth, tree), nullptr);
+
+        // One excluded subtrahend: its difference gives way to its minuend.
+        CSGNode *pruned = Prune_Excluded_Leaves(tree);
+        EXPECT_EQ(Count_CSG_Leaves(pruned), depth);
+        Free_CSG_Tree(pruned, 0);
+
+        CSGNode *copy = Copy_CSG_Tree(tree, NULL);
+        EXPECT_EQ(Count_CSG_Leaves(copy), depth + 1);
+        Create_Tree_Widgets(copy);
+        Destroy_Tree_Widgets(copy);
+        Free_CSG_Tree(copy, 1);
+        Free_CSG_Tree(tree, 1);
+    }
+};
+
+TEST_F(CSGDeepTreeTest, DeepTreesAreWalkedWithoutRecursion) { On_Small_Stack(this, Walk); }

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "csg/csg_tree_list.h"
+#include "csg/csg_window.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "files/scene_writer.h"
@@ -58,6 +60,13 @@ protected:
     }
 
     void TearDown() override {
+        // A scene with a CSG section builds the CSG window: take it down.
+        if (csg_window.shell) {
+            Clear_CSG_Window();
+            Close_CSG_Window();
+        }
+        CSG_Window_Reset();
+        CSG_Tree_List_Reset();
         Save_Reset();
         Load_Reset();
         app_context = saved_context_;

@@ -17,6 +17,7 @@
 
 #include "app/file_select.h"
 #include "files/defaults_off_driver.h"
+#include "support/new_base_steps.h"
 #include "files/off.h"
 #include "objects/unit_wireframes.h"
 
@@ -44,6 +45,7 @@ protected:
         Widget file_shell = File_Shell();
         if (file_shell) XtPopdown(file_shell);
         OFF_Reset();
+        Reference_Point_Reset();
         ObjDlgFixture::TearDown();
         if (had_path_)
             setenv("OBJ_PATH", old_path_.c_str(), 1);
@@ -118,7 +120,10 @@ protected:
     void Run(std::vector<Step> steps, const std::function<void()> &body) {
         ModalDriver driver(app(), [this] {
             Widget cancel = File_Widget("fileCancel");
-            if (Viewable(cancel)) XtCallCallbacks(cancel, XtNcallback, NULL);
+            if (Viewable(cancel))
+                XtCallCallbacks(cancel, XtNcallback, NULL);
+            else
+                new_base_steps::End_New_Base_Dialogs(top());
         });
         driver.Run(std::move(steps), body);
         Pump();
@@ -153,9 +158,11 @@ TEST_F(OFFMenuTest, LoadMakesABaseThatDeleteRemovesAgain) {
     EXPECT_FALSE(Sensitive(wireframe_delete_entry));
     int counter = Instance_Counters[wireframe_obj];
 
+    // The file, then the new base's reference point: the corner (1, 1, 1).
     std::string proposed;
-    Run(Choose_In_Selector(&proposed, "cube.aoff", "fileDone"),
-        [&] { Load_From_Menu(); });
+    std::vector<Step> steps = Choose_In_Selector(&proposed, "cube.aoff", "fileDone");
+    for (const Step &step : new_base_steps::Pick_Steps(Vec(1, 1, 1))) steps.push_back(step);
+    Run(steps, [&] { Load_From_Menu(); });
     EXPECT_EQ(proposed, dir_ + "/*.aoff");
     ASSERT_EQ(num_wireframe_bases, 1);
     BaseObject *base = base_objects[num_base_objects - 1];
@@ -163,7 +170,7 @@ TEST_F(OFFMenuTest, LoadMakesABaseThatDeleteRemovesAgain) {
     EXPECT_EQ(base->type, wireframe_obj);
     EXPECT_EQ(base->display_wireframes[0]->num_real_vertices, 8);
     EXPECT_EQ(base->display_wireframes[0]->num_faces, 6);
-    EXPECT_EQ(base->reference_vertex, 8);
+    EXPECT_EQ(base->reference_vertex, 6);
     EXPECT_NE(base->triangulated_wireframes[0], nullptr);
     ASSERT_EQ(wire_select_box.count, 1);
     EXPECT_EQ(Picture_Base(wire_select_box.buttons[0]), base);

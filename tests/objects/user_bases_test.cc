@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "csg/csg_tree.h"
 #include "csg/csg_types.h"
 #include "model_test_fixture.h"
 #include "objects/density.h"

@@ -1,0 +1,515 @@
+// The CSG window with the real main window, driven through its widgets: the
+// main window's "CSG Window" moves solids in as one-leaf trees (asking
+// "Clear Attributes?" once), the node buttons' menus attach, break, delete,
+// copy, reorder, move and hide trees, the window refuses to close while it
+// holds a tree, and deep or wide trees get their buttons without trouble.
+#include "app/objdlg_fixture.h"
+#include "node_menu_driving.h"
+#include "support/modal_driver.h"
+
+#include <X11/Xaw/MenuButton.h>
+#include <X11/Xaw/Tree.h>
+#include <X11/Xaw/SmeBSB.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "csg/clear_attributes_dialog.h"
+#include "csg/csg_interaction.h"
+#include "csg/csg_text.h"
+#include "csg/csg_tree.h"
+#include "csg/csg_tree_list.h"
+#include "csg/csg_window.h"
+#include "objects/dependencies.h"
+
+namespace {
+
+using kivo_test::Step;
+using kivo_test::Viewable;
+
+void Note_Done(Widget, XtPointer flag, XtPointer) { *(bool *)flag = true; }
+
+class CSGWindowTest : public ObjDlgFixture {
+protected:
+    void TearDown() override {
+        if (built_) {
+            if (csg_window.shell) {
+                Clear_CSG_Window();
+                Close_CSG_Window();
+            }
+            CSG_Window_Reset();
+            CSG_Tree_List_Reset();
+            CSG_Interaction_Reset();
+            Clear_Attributes_Reset();
+            Free_Window_Objects(&csg_window);
+        }
+        ObjDlgFixture::TearDown();
+    }
+
+    // Dispatches until the flag is set (about five seconds at most).
+    bool Dispatch_Until(const bool &flag) {
+        for (int i = 0; i < 1000 && !flag; i++) {
+            while (!flag && XtAppPending(app())) XtAppProcessEvent(app(), XtIMAll);
+            if (!flag) usleep(5000);
+        }
+        return flag;
+    }
+
+    // Runs body while the steps answer the dialogs it opens; whatever is
+    // still up at the end is answered so that the test returns.
+    void Run(std::vector<Step> steps, const std::function<void()> &body) {
+        kivo_test::ModalDriver driver(app(), [this] {
+            Widget no = Attribs_Button("No");
+            if (Viewable(no)) {
+                XtCallCallbacks(no, XtNcallback, NULL);
+                return;
+            }
+            const char *popups[] = {"Sorry.errDialog.Acknowledge", "Error.errDialog.Acknowledge"};
+            for (const char *name : popups) {
+                Widget w = XtNameToWidget(top(), name);
+                if (Viewable(w)) XtCallCallbacks(w, XtNcallback, NULL);
+            }
+        });
+        driver.Run(std::move(steps), body);
+        Pump();
+    }
+
+    static Widget Attribs_Button(const char *name) {
+        Widget shell = Clear_Attributes_Shell();
+        return shell ? XtNameToWidget(shell, (std::string("csgAttribsDialog.") + name).c_str())
+                     : NULL;
+    }
+    static Step Click_When_Up(std::function<Widget()> find) {
+        return [=]() {
+            Widget b = find();
+            if (!Viewable(b)) return false;
+            kivo_test::Click(XtDisplay(b), XtWindow(b), 4, 4);
+            return true;
+        };
+    }
+    static Step Answer_Attribs(const char *answer) {
+        return Click_When_Up([=] { return Attribs_Button(answer); });
+    }
+    Step Acknowledge(const char *title) {
+        std::string name = std::string(title) + ".errDialog.Acknowledge";
+        Widget top_widget = top();
+        return Click_When_Up([=] { return XtNameToWidget(top_widget, name.c_str()); });
+    }
+
+    // Presses a Command button with the pointer; returns once its callbacks ran.
+    void Press(Widget button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(Viewable(button));
+        bool done = false;
+        XtAddCallback(button, XtNcallback, Note_Done, &done);
+        kivo_test::Click(display(), XtWindow(button), 4, 4);
+        EXPECT_TRUE(Dispatch_Until(done)) << "the button's callbacks did not run";
+        XtRemoveCallback(button, XtNcallback, Note_Done, &done);
+        Pump();
+    }
+
+    ObjectInstance *Selected(int type, const char *name) {
+        ObjectInstance *o = Create_Instance(base_objects[type], name);
+        Append_Element(&main_window.all_instances, o);
+        o->flags |= SELECTED;
+        Append_Element(&main_window.selected, o);
+        return o;
+    }
+
+    void Move_Selection(std::vector<Step> steps) {
+        Run(std::move(steps), [&] { Press(XtNameToWidget(top(), "*csgWindowButton")); });
+        ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), csg_window.shell));
+        Pump();
+    }
+
+    // The popup a node button shows now.
+    static std::string Menu_Name(Widget button) {
+        String name = NULL;
+        XtVaGetValues(button, XtNmenuName, &name, NULL);
+        return name ? name : "";
+    }
+    static std::string Label(Widget w) {
+        String label = NULL;
+        XtVaGetValues(w, XtNlabel, &label, NULL);
+        return label ? label : "";
+    }
+    static Position X_Of(Widget w) {
+        Position x = 0;
+        XtVaGetValues(w, XtNx, &x, NULL);
+        return x;
+    }
+
+    // Chooses a node command with the pointer; the steps answer the
+    // dialogs it opens.
+    void Choose_Node_Entry(Widget button, const char *entry_name, std::vector<Step> steps = {}) {
+        bool ran = node_menu_driving::Choose_Node_Entry(
+            app(), button, entry_name, &last_menu_,
+            [&](const std::function<void()> &release) { Run(std::move(steps), release); });
+        EXPECT_TRUE(ran) << entry_name << " did not run (menu " << last_menu_ << ")";
+        Pump();
+    }
+
+    // A plain click on a node button in a mode (its menu then pops down by
+    // the release outside any entry).
+    void Click_Node(Widget button) {
+        Dimension width = 0, height = 0;
+        XtVaGetValues(button, XtNwidth, &width, XtNheight, &height, NULL);
+        kivo_test::Click(display(), XtWindow(button), width / 2, height / 2);
+        Pump();
+    }
+
+    // Whether the button shows ink of its foreground.
+    bool Shows_Ink(Widget w) {
+        Pixel fg = 0;
+        Dimension width = 0, height = 0;
+        XtVaGetValues(w, XtNforeground, &fg, XtNwidth, &width, XtNheight, &height, NULL);
+        return CountPixels(XtWindow(w), 2, 2, width - 4, height - 4, fg) > 4;
+    }
+
+    std::vector<std::string> Tree_Names() {
+        std::vector<std::string> out;
+        for (int i = 0; i < num_csg_trees; i++) {
+            CSGNode *r = csg_trees[i].root;
+            out.push_back(r->op == LEAF ? r->instance->name : "op" + std::to_string(r->op));
+        }
+        return out;
+    }
+    Widget Root_Button(int i) { return csg_trees[i].root->widget; }
+
+    // Checks each button against its node: menu name by kind and place, leaf
+    // labels, tree parents, operand buttons in left-to-right order.
+    void Expect_Buttons_Match(CSGNode *root) {
+        std::vector<CSGNode *> stack{root};
+        while (!stack.empty()) {
+            CSGNode *n = stack.back();
+            stack.pop_back();
+            ASSERT_NE(n->widget, nullptr);
+            EXPECT_EQ(Menu_Name(n->widget), Node_Menu_Name(n));
+            // The Tree widget hangs roots from a hidden node of its own.
+            if (n->parent) {
+                Widget parent = NULL;
+                XtVaGetValues(n->widget, XtNtreeParent, &parent, NULL);
+                EXPECT_EQ(parent, n->parent->widget);
+            }
+            if (n->op == LEAF) {
+                EXPECT_EQ(Label(n->widget), n->instance->name);
+                continue;
+            }
+            EXPECT_LT(X_Of(n->left->widget), X_Of(n->right->widget));
+            stack.push_back(n->left);
+            stack.push_back(n->right);
+        }
+    }
+
+    std::string last_menu_;
+};
+
+TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
+    ObjectInstance *cube = Selected(cube_obj, "cube");
+    ObjectInstance *light = Selected(light_obj, "lamp");
+    ObjectInstance *sphere = Selected(sphere_obj, "ball");
+    ObjectInstance *plane = Selected(plane_obj, "floor");
+    ObjectInstance *stays = Create_Instance(base_objects[cone_obj], "stays");
+    Append_Element(&main_window.all_instances, stays);
+    // cube refers to ball (moving with it) and to stays (left behind).
+    Constraint *c = Add_Test_Constraint(cube, 0, {{REFERENCE, sphere}, {REFERENCE, stays}});
+    cube->attributes->defined = 1;
+
+    int asked = 0;
+    Move_Selection({[&] {
+        if (!Viewable(Attribs_Button("Yes"))) return false;
+        asked++;
+        return Answer_Attribs("Yes")();
+    }});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"cube", "ball"}));
+    EXPECT_EQ(Names(main_window.all_instances), (std::vector<std::string>{"lamp", "floor", "stays"}));
+    EXPECT_EQ(main_window.selected, nullptr);
+    EXPECT_FALSE(light->flags & SELECTED);
+    EXPECT_FALSE(plane->flags & SELECTED);
+    EXPECT_EQ(cube->attributes->defined, 0);
+    EXPECT_EQ(c->specs[0].kind, REFERENCE);
+    EXPECT_NE(c->specs[1].kind, REFERENCE);
+    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(List_Length(csg_window.all_instances), 2);
+
+    // Seven menu buttons, and each tree a leaf button with its object's name.
+    EXPECT_EQ(num_csg_buttons, 7);
+    for (int i = 0; i < 2; i++) {
+        Widget b = Root_Button(i);
+        ASSERT_TRUE(Viewable(b));
+        EXPECT_EQ(Menu_Name(b), "ExternalRootMenu");
+        EXPECT_TRUE(Shows_Ink(b)) << Label(b);
+    }
+    EXPECT_EQ(Label(Root_Button(0)), "cube");
+    EXPECT_LT(X_Of(Root_Button(0)), X_Of(Root_Button(1)));
+    // With no CSG base, the CSG menu's base commands are off.
+    Widget modify = XtNameToWidget(csg_window.shell, "CSGMenu.Modify");
+    ASSERT_NE(modify, nullptr);
+    EXPECT_FALSE(XtIsSensitive(modify));
+}
+
+TEST_F(CSGWindowTest, AttachBuildsADifferenceThroughTheNodeMenus) {
+    Selected(cube_obj, "cube");
+    Selected(sphere_obj, "ball");
+    Move_Selection({Answer_Attribs("No")});
+    ASSERT_EQ(num_csg_trees, 2);
+    Widget cube_button = Root_Button(0), ball_button = Root_Button(1);
+
+    // Attach the ball's tree to the cube: a difference, cube minus ball.
+    Choose_Node_Entry(ball_button, "Attach");
+    EXPECT_EQ(tree_mode, TREE_MODE_ATTACH);
+    EXPECT_TRUE(Rubber_Box_Shown());
+    Choose_Node_Entry(cube_button, "Difference");
+    EXPECT_EQ(last_menu_, "AttachMenu");
+    EXPECT_EQ(tree_mode, TREE_MODE_NONE);
+    ASSERT_EQ(num_csg_trees, 1);
+    CSGNode *root = csg_trees[0].root;
+    EXPECT_EQ(root->op, DIFFERENCE);
+    EXPECT_STREQ(root->left->instance->name, "cube");
+    EXPECT_STREQ(root->right->instance->name, "ball");
+    EXPECT_EQ(List_Length(csg_trees[0].leaves), 2);
+    Expect_Buttons_Match(root);
+    EXPECT_EQ(Menu_Name(cube_button), "ExternalMenu");  // the target got its own menu back
+    EXPECT_TRUE(Shows_Ink(root->widget));  // the operator's bitmap
+
+    // ReOrder swaps minuend and subtrahend; the buttons stay where they are.
+    Widget left_button = root->left->widget;
+    Choose_Node_Entry(root->widget, "ReOrder");
+    EXPECT_STREQ(root->left->instance->name, "ball");
+    EXPECT_EQ(root->left->widget, left_button);
+    EXPECT_EQ(Label(left_button), "ball");
+    Expect_Buttons_Match(root);
+
+    // Attaching a tree to a node of itself rings and changes nothing.
+    Choose_Node_Entry(root->widget, "Attach");
+    Choose_Node_Entry(root->left->widget, "Union");
+    EXPECT_EQ(csg_trees[0].root, root);
+    EXPECT_EQ(root->op, DIFFERENCE);
+    // Pressing its own root says why; the same press then pops up the
+    // root's own menu, the mode being over.
+    Choose_Node_Entry(root->widget, "Attach");
+    Widget top_widget = top();
+    bool told = false;
+    Run({[&] {
+            Widget ack = XtNameToWidget(top_widget, "Error.errDialog.Acknowledge");
+            if (!Viewable(ack)) return false;
+            told = true;
+            // The pointer button is still down on the node: answer without it.
+            XtCallCallbacks(ack, XtNcallback, NULL);
+            return true;
+        }},
+        [&] { Choose_Node_Entry(root->widget, "Display"); });
+    EXPECT_TRUE(told);
+    EXPECT_EQ(last_menu_, "InternalRootMenu");
+    EXPECT_EQ(tree_mode, TREE_MODE_NONE);
+    EXPECT_EQ(csg_trees[0].displayed, 0);
+}
+
+TEST_F(CSGWindowTest, BreakDeleteCopyAndDisplayKeepTreesAndButtonsInStep) {
+    Selected(cube_obj, "a");
+    Selected(sphere_obj, "b");
+    Selected(cylinder_obj, "c");
+    Move_Selection({Answer_Attribs("No")});
+    ASSERT_EQ(num_csg_trees, 3);
+    // (a ∪ b) − c, built with the menus.
+    Choose_Node_Entry(Root_Button(1), "Attach");
+    Choose_Node_Entry(Root_Button(0), "Union");
+    ASSERT_EQ(num_csg_trees, 2);
+    Choose_Node_Entry(Root_Button(1), "Attach");
+    Choose_Node_Entry(Root_Button(0), "Difference");
+    ASSERT_EQ(num_csg_trees, 1);
+    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(root->op, DIFFERENCE);
+    ASSERT_EQ(root->left->op, UNION);
+    Expect_Buttons_Match(root);
+
+    // Copy of the union: a new hidden tree with copied objects.
+    Choose_Node_Entry(root->left->widget, "Copy");
+    ASSERT_EQ(num_csg_trees, 2);
+    EXPECT_EQ(csg_trees[1].displayed, 0);
+    EXPECT_EQ(Count_CSG_Leaves(csg_trees[1].root), 2);
+    EXPECT_NE(csg_trees[1].root->left->instance, root->left->left->instance);
+    EXPECT_EQ(List_Length(csg_window.all_instances), 3);
+    Expect_Buttons_Match(csg_trees[1].root);
+
+    // Break b off the union: the union gives way to a; b is a tree of its own.
+    CSGNode *b = root->left->right;
+    Choose_Node_Entry(b->widget, "Break");
+    ASSERT_EQ(num_csg_trees, 3);
+    EXPECT_EQ(csg_trees[2].root, b);
+    EXPECT_EQ(csg_trees[2].displayed, 1);
+    EXPECT_STREQ(root->left->instance->name, "a");
+    EXPECT_EQ(root->left->parent, root);
+    Expect_Buttons_Match(root);
+    Expect_Buttons_Match(b);
+    EXPECT_EQ(Menu_Name(b->widget), "ExternalRootMenu");
+
+    // Display on a shown root hides its objects; its menu then offers Display.
+    Choose_Node_Entry(root->widget, "Display");
+    EXPECT_EQ(csg_trees[0].displayed, 0);
+    EXPECT_EQ(Names(csg_window.all_instances), (std::vector<std::string>{"b"}));
+    Choose_Node_Entry(root->widget, "Display");
+    EXPECT_EQ(csg_trees[0].displayed, 1);
+    EXPECT_EQ(List_Length(csg_window.all_instances), 3);
+    // The entry is relabelled by the press on a shown root.
+    Choose_Node_Entry(root->widget, "Display");
+    EXPECT_EQ(Label(csg_display_entries[0]), "Hide");
+    EXPECT_EQ(csg_trees[0].displayed, 0);
+
+    // Delete below the root frees the subtree; at the root, the whole tree.
+    Choose_Node_Entry(root->right->widget, "Delete");
+    EXPECT_EQ(csg_trees[0].root->op, LEAF);
+    EXPECT_STREQ(csg_trees[0].root->instance->name, "a");
+    Expect_Buttons_Match(csg_trees[0].root);
+    Choose_Node_Entry(csg_trees[0].root->widget, "Delete");
+    EXPECT_EQ(Tree_Names().size(), 2u);
+    EXPECT_EQ(scene_changed, 1);
+}
+
+TEST_F(CSGWindowTest, MoveModeReordersTreesOnScreen) {
+    Selected(cube_obj, "one");
+    Selected(sphere_obj, "two");
+    Selected(cone_obj, "three");
+    Move_Selection({Answer_Attribs("No")});
+    ASSERT_EQ(num_csg_trees, 3);
+    // Move the first tree after the third.
+    Choose_Node_Entry(Root_Button(0), "Move");
+    EXPECT_EQ(tree_mode, TREE_MODE_MOVE);
+    Click_Node(Root_Button(2));
+    EXPECT_EQ(tree_mode, TREE_MODE_NONE);
+    EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"two", "three", "one"}));
+    for (int i = 0; i < 3; i++) EXPECT_EQ(Label(Root_Button(i)), Tree_Names()[i]);
+    EXPECT_LT(X_Of(Root_Button(0)), X_Of(Root_Button(1)));
+    EXPECT_LT(X_Of(Root_Button(1)), X_Of(Root_Button(2)));
+
+    // Onto the tree just before it: nothing changes.
+    Choose_Node_Entry(Root_Button(1), "Move");
+    Click_Node(Root_Button(0));
+    EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"two", "three", "one"}));
+
+    // A press with no root to its left puts the tree first.
+    Choose_Node_Entry(Root_Button(2), "Move");
+    // The first root button stands at the left edge: a press there is on
+    // the edge, not right of it.
+    ASSERT_EQ(X_Of(Root_Button(0)), 0);
+    kivo_test::Click(display(), XtWindow(csg_tree_widget), 0, 60);
+    Pump();
+    EXPECT_EQ(tree_mode, TREE_MODE_NONE);
+    EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(Label(Root_Button(0)), "one");
+}
+
+TEST_F(CSGWindowTest, CloseIsRefusedWhileTreesRemainAndHideKeepsThem) {
+    Selected(torus_obj, "ring");
+    Move_Selection({Answer_Attribs("No")});
+    Widget shell = csg_window.shell;
+    Run({Acknowledge("Sorry")}, [] { Close_CSG_Window(); });
+    EXPECT_EQ(csg_window.shell, shell);
+    EXPECT_EQ(num_csg_trees, 1);
+
+    // "Close" of the CSG menu only hides; the next move shows the tree again.
+    Widget close = XtNameToWidget(shell, "CSGMenu.Close");
+    ASSERT_NE(close, nullptr);
+    XtCallCallbacks(close, XtNcallback, NULL);
+    Pump();
+    EXPECT_FALSE(Viewable(shell));
+    Move_Selection({});
+    EXPECT_TRUE(Viewable(shell));
+    EXPECT_EQ(num_csg_trees, 1);
+
+    // Empty, the window goes; a later move builds a new one.
+    Clear_CSG_Window();
+    Close_CSG_Window();
+    EXPECT_EQ(csg_window.shell, nullptr);
+    EXPECT_EQ(csg_tree_widget, nullptr);
+    EXPECT_EQ(num_csg_buttons, 0);
+    Selected(cube_obj, "again");
+    Move_Selection({Answer_Attribs("No")});
+    ASSERT_NE(csg_window.shell, nullptr);
+    EXPECT_EQ(num_csg_buttons, 7);
+    EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"again"}));
+    EXPECT_TRUE(Shows_Ink(Root_Button(0)));
+
+    // The edit button stays off while the Edit menu is empty.
+    Set_CSG_Window_Sensitive(1, -1);
+    EXPECT_FALSE(XtIsSensitive(csg_buttons[6]));
+    Set_CSG_Window_Sensitive(0, 0x80);
+    EXPECT_FALSE(XtIsSensitive(csg_tree_widget));
+    Set_CSG_Window_Sensitive(1, -1);
+}
+
+TEST_F(CSGWindowTest, TextEntryIsTallEnoughAndFillsAllButTheLastByte) {
+    Move_Selection({});
+    Widget entry = csg_window.text_entry;
+    ASSERT_TRUE(Viewable(entry));
+    Dimension height = 0;
+    XtVaGetValues(entry, XtNheight, &height, NULL);
+    EXPECT_GE((int)height, Text_Field_Height(entry, 1));
+    std::string text(TEXT_BUFFER_SIZE + 10, 'x');
+    XRaiseWindow(display(), XtWindow(csg_window.shell));
+    Click(entry, 5, 5);
+    TypeText(text.c_str());
+    Pump();
+    EXPECT_EQ(strlen(csg_window.text_buffer), (size_t)TEXT_BUFFER_SIZE - 1);
+}
+
+// Outside any event dispatch a destroyed widget is gone at once, so a
+// second destruction of the same button would touch freed memory.
+TEST_F(CSGWindowTest, BreakingOutsideADispatchDestroysEachButtonOnce) {
+    Selected(cube_obj, "p");
+    Selected(sphere_obj, "q");
+    Selected(cone_obj, "r");
+    Move_Selection({Answer_Attribs("No")});
+    CSGNode *p = csg_trees[0].root, *q = csg_trees[1].root, *r = csg_trees[2].root;
+    CSGTreeItem item = Remove_CSG_Tree(q);
+    Attach_CSG_Tree(q, p, UNION, item.edited_bases, item.num_edited_bases);
+    item = Remove_CSG_Tree(r);
+    Attach_CSG_Tree(r, q, INTERSECTION, item.edited_bases, item.num_edited_bases);
+    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(Count_CSG_Leaves(root), 3);
+    // Below the root, then at the root.
+    Add_CSG_Tree(Break_Subtree(r), 1, NULL);
+    Add_CSG_Tree(Break_Subtree(q), 1, NULL);
+    Pump();
+    EXPECT_EQ(num_csg_trees, 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(csg_trees[i].root->op, LEAF);
+        EXPECT_TRUE(Viewable(Root_Button(i)));
+    }
+}
+
+// A chain hundreds of operators deep gets its buttons, is shown and hidden,
+// and loses them again (every button move is a request to the server, so
+// the Tree widget's own layout bounds the size worth testing here; the walks
+// themselves are tested deeper without a display).
+TEST_F(CSGWindowTest, DeepAndWideTreesGetAndLoseTheirButtons) {
+    Selected(cube_obj, "seed");
+    Move_Selection({Answer_Attribs("No")});
+    const int leaves = 600;
+    CSGNode *chain = New_Tree_Node(NULL, Create_Instance(base_objects[cube_obj], "c0"), LEAF);
+    for (int i = 1; i < leaves; i++) {
+        CSGNode *op = New_Tree_Node(NULL, NULL, i % 2 ? UNION : DIFFERENCE);
+        op->left = chain;
+        op->right = New_Tree_Node(op, Create_Instance(base_objects[sphere_obj], "s"), LEAF);
+        chain->parent = op;
+        chain = op;
+    }
+    Add_CSG_Tree_With_Widgets(chain, 0, NULL);
+    Layout_CSG_Tree_Widget();
+    Pump();
+    ASSERT_EQ(num_csg_trees, 2);
+    EXPECT_EQ(Find_Node_By_Widget(chain->left->left->widget), chain->left->left);
+    EXPECT_EQ(Count_CSG_Leaves(csg_trees[1].root), leaves);
+    // Shown and hidden again as a whole.
+    Show_CSG_Objects(csg_trees[1].leaves);
+    EXPECT_EQ(List_Length(csg_window.all_instances), leaves + 1);
+    Hide_CSG_Objects(csg_trees[1].leaves);
+    Clear_CSG_Window();
+    Pump();
+    EXPECT_EQ(num_csg_trees, 0);
+}
+
+}  // namespace
