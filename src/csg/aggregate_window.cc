@@ -36,7 +36,6 @@
 #include "app/startup.h"
 #include "csg/aggregate.h"
 #include "csg/clear_attributes_dialog.h"
-#include "csg/csg_text.h"
 #include "csg/object_name_dialog.h"
 #include "csg/reference_point.h"
 #include "edit/edit_menu.h"
@@ -299,7 +298,7 @@ void Create_Aggregate_Window(void) {
         XawtextResizeWidth, XtNfromVert, agg_viewport, XtNfromHoriz, aggregate_window.text_label,
         XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop, XawChainBottom, XtNbottom,
         XawChainBottom, XtNresizable, True, NULL);
-    Fit_Text_Height(aggregate_window.text_entry, 1);
+    Fit_Text_Field_Height(aggregate_window.text_entry, 0);
     XtOverrideTranslations(aggregate_window.text_entry,
                            XtParseTranslationTable(":<Key>Return: Apply_Button()"));
 

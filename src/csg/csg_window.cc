@@ -28,7 +28,6 @@
 #include "app/startup.h"
 #include "csg/csg_complete.h"
 #include "csg/csg_interaction.h"
-#include "csg/csg_text.h"
 #include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/dialog_utils.h"
@@ -321,7 +320,7 @@ void Create_CSG_Window(void) {
         XawChainRight, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True,
         NULL);
     // The label's height fits the entry only when both fonts are of one size.
-    Fit_Text_Height(csg_window.text_entry, 1);
+    Fit_Text_Field_Height(csg_window.text_entry, 0);
     XtOverrideTranslations(csg_window.text_entry,
                            XtParseTranslationTable(":<Key>Return: Apply_Button()"));
 

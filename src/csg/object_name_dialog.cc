@@ -10,7 +10,6 @@
 #include <X11/Xaw/AsciiText.h>
 #include <X11/Xaw/Dialog.h>
 
-#include "csg/csg_text.h"
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
@@ -51,7 +50,7 @@ void Create_Name_Dialog(void) {
     Widget value = XtNameToWidget(name_dialog, "value");
     if (value) {
         XtOverrideTranslations(value, XtParseTranslationTable(":<Key>Return: csg_complete()"));
-        Fit_Text_Height(value, 1);
+        Fit_Text_Field_Height(value, 0);
         Dimension width = 0;
         XtVaGetValues(value, XtNwidth, &width, NULL);
         if (width < 200) XtVaSetValues(value, XtNwidth, (Dimension)200, NULL);

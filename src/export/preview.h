@@ -31,9 +31,6 @@ void Preview_Cancel_Callback(Widget widget, void *client_data, void *call_data);
 // Forgets the dialog (its widgets went with their shell), for tests.
 void Preview_Reset(void);
 
-// The height of a one-line text widget for its font: ascent and descent of
-// the font and the widget's top and bottom margins.
-unsigned short Text_Height_For_Font(Widget text);
 
 // ---- running it (preview.cc) ----
 

@@ -40,18 +40,6 @@ static void Forget_Preview_Dialog(Widget, XtPointer, XtPointer) {
     Preview_Shell = Preview_Target_Group = Preview_All_Toggle = Preview_Camera_Toggle = NULL;
 }
 
-unsigned short Text_Height_For_Font(Widget text) {
-    XFontStruct *font = NULL;
-    Position top = 0, bottom = 0;
-    XtVaGetValues(text, XtNfont, &font, XtNtopMargin, &top, XtNbottomMargin, &bottom, NULL);
-    int line = font ? font->ascent + font->descent : 12;
-    if (font && font->max_bounds.ascent + font->max_bounds.descent > line)
-        line = font->max_bounds.ascent + font->max_bounds.descent;
-    // The text's sink spaces its lines one pixel more than the font's height;
-    // a field one pixel lower shows no line at all.
-    int height = top + bottom + line + 1;
-    return (unsigned short)height;
-}
 
 static int Chain(Arg *args, int n, Widget left, Widget above) {
     XtSetArg(args[n], XtNtop, XawChainTop); n++;
@@ -99,7 +87,7 @@ static Widget Size_Text(const char *name, char *buffer, Widget form, Widget left
                   &right_margin, NULL);
     Dimension width = (Dimension)(left_margin + right_margin +
                                   (font ? PREVIEW_SIZE_CHARS * font->max_bounds.width : 80));
-    XtVaSetValues(text, XtNheight, Text_Height_For_Font(text), XtNwidth, width, NULL);
+    XtVaSetValues(text, XtNheight, Text_Field_Height(text), XtNwidth, width, NULL);
     XtOverrideTranslations(text, XtParseTranslationTable(":<Key>Return: no-op(RingBell)"));
     return text;
 }

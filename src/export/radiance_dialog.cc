@@ -75,7 +75,7 @@ static Widget Option_Text(const char *name, const char *text, Widget form, Widge
     XtSetArg(args[n], XtNresize, XawtextResizeBoth); n++;
     n = Chain(args, n, left, above);
     Widget field = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
-    XtVaSetValues(field, XtNheight, Text_Height_For_Font(field), NULL);
+    XtVaSetValues(field, XtNheight, Text_Field_Height(field), NULL);
     XtOverrideTranslations(field, XtParseTranslationTable(":<Key>Return: no-op(RingBell)"));
     return field;
 }

@@ -20,7 +20,8 @@
 #include "csg/aggregate.h"
 #include "csg/aggregate_window.h"
 #include "csg/clear_attributes_dialog.h"
-#include "csg/csg_text.h"
+#include "objects/dialog_utils.h"
+#include "support/field_ink.h"
 #include "edit/edit_menu.h"
 #include "objects/dependencies.h"
 #include "objects/model_test_fixture.h"
@@ -265,7 +266,9 @@ TEST_F(AggregateWindowTest, TextEntryFillsAllButTheLastByteOfItsBuffer) {
     ASSERT_TRUE(Viewable(entry));
     Dimension height = 0;
     XtVaGetValues(entry, XtNheight, &height, NULL);
-    EXPECT_GE((int)height, Text_Field_Height(entry, 1));
+    EXPECT_GE((int)height, Text_Field_Height(entry));
+    kivo_test::ExpectFieldShowsText(app(), entry, "Ready", "1 2 3");
+    kivo_test::SetFieldText(entry, "");
     std::string text(TEXT_BUFFER_SIZE + 10, 'x');
     XRaiseWindow(display(), XtWindow(aggregate_window.shell));
     Click(entry, 5, 5);

@@ -18,6 +18,7 @@
 #include "app/base_select.h"
 #include "csg/clear_attributes_dialog.h"
 #include "csg/csg_complete.h"
+#include "export/preview.h"
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
@@ -188,21 +189,30 @@ TEST_F(CSGCompleteTest, EvaluateKeepsTheSubtreesSideOfADifference) {
     }
 }
 
-TEST_F(CSGCompleteTest, PreviewOfASubtreeSaysWhatItCanWithoutChangingIt) {
+// The subtree's preview opens the preview dialog on a window of its own
+// that holds one instance of the subtree, with "Preview All" and "Camera"
+// insensitive; the tree itself is untouched.
+TEST_F(CSGCompleteTest, PreviewOfASubtreeOpensThePreviewOfItAlone) {
     CSGNode *u = Op(UNION, Leaf(Cube("a", 1, Vec(0, 0, 0))), Leaf(Cube("b", 1, Vec(1, 0, 0))));
     Show(u);
-    std::string message;
-    Choose(u, "Preview", {Acknowledge_Step(top(), &message, "Sorry")});
-    EXPECT_EQ(message, "Preview is not available.");
-    WindowInfo *preview = CSG_Preview_Window();
-    ASSERT_NE(preview->selected, nullptr);
-    EXPECT_EQ(preview->selected->instance, CSG_Preview_Instance());
-    EXPECT_EQ(preview->selected->next, nullptr);
-    EXPECT_EQ(CSG_Preview_Instance()->base->tree, u);
-    EXPECT_STREQ(CSG_Preview_Instance()->name, "CSGPreviewObj");
-    // Twice: the same objects serve again, and the tree is untouched.
-    Choose(u, "Preview", {Acknowledge_Step(top(), &message, "Sorry")});
-    EXPECT_EQ(CSG_Preview_Window()->selected->instance, CSG_Preview_Instance());
+    for (int round = 0; round < 2; round++) {
+        // Twice: the same objects serve again.
+        EXPECT_TRUE(Choose_Entry(app(), u->widget, "Preview"));
+        Pump();
+        ASSERT_NE(Preview_Shell, nullptr);
+        EXPECT_TRUE(kivo_test::WaitViewable(app(), display(), Preview_Shell));
+        EXPECT_FALSE(XtIsSensitive(Preview_All_Toggle));
+        EXPECT_FALSE(XtIsSensitive(Preview_Camera_Toggle));
+        WindowInfo *preview = CSG_Preview_Window();
+        EXPECT_EQ(Preview_Window, preview);
+        ASSERT_NE(preview->selected, nullptr);
+        EXPECT_EQ(preview->selected->instance, CSG_Preview_Instance());
+        EXPECT_EQ(preview->selected->next, nullptr);
+        EXPECT_EQ(CSG_Preview_Instance()->base->tree, u);
+        EXPECT_STREQ(CSG_Preview_Instance()->name, "CSGPreviewObj");
+        Preview_Cancel_Callback(NULL, NULL, NULL);
+        Pump();
+    }
     EXPECT_EQ(num_csg_trees, 1);
     EXPECT_EQ(csg_trees[0].root, u);
 }

@@ -18,7 +18,8 @@
 
 #include "csg/clear_attributes_dialog.h"
 #include "csg/csg_interaction.h"
-#include "csg/csg_text.h"
+#include "objects/dialog_utils.h"
+#include "support/field_ink.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
@@ -447,7 +448,9 @@ TEST_F(CSGWindowTest, TextEntryIsTallEnoughAndFillsAllButTheLastByte) {
     ASSERT_TRUE(Viewable(entry));
     Dimension height = 0;
     XtVaGetValues(entry, XtNheight, &height, NULL);
-    EXPECT_GE((int)height, Text_Field_Height(entry, 1));
+    EXPECT_GE((int)height, Text_Field_Height(entry));
+    kivo_test::ExpectFieldShowsText(app(), entry, "Ready", "1 2 3");
+    kivo_test::SetFieldText(entry, "");
     std::string text(TEXT_BUFFER_SIZE + 10, 'x');
     XRaiseWindow(display(), XtWindow(csg_window.shell));
     Click(entry, 5, 5);

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "csg/csg_text.h"
+#include "objects/dialog_utils.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
 #include "objects/unit_wireframes.h"
@@ -90,7 +90,7 @@ TEST_F(NewBaseDialogsTest, NameFieldIsTallEnoughForItsFont) {
     ASSERT_NE(value, nullptr);
     Dimension height = 0;
     XtVaGetValues(value, XtNheight, &height, NULL);
-    EXPECT_GE((int)height, Text_Field_Height(value, 1));
+    EXPECT_GE((int)height, Text_Field_Height(value));
 }
 
 TEST_F(NewBaseDialogsTest, PickedVertexIsTheResultAndTheShellGoes) {
