@@ -205,6 +205,10 @@ TEST_F(SavedViewsGuiTest, RecallIntoAnotherWindowTakesTheSavedSize) {
     if (csg_window.pixmap) XFreePixmap(display(), csg_window.pixmap);
     csg_window.pixmap = 0;
     XtDestroyWidget(shell);
+    // A destroyed window's record forgets its widgets: clearing the scene
+    // tells by them whether the window is there to redraw.
+    csg_window.shell = NULL;
+    csg_window.view_widget = NULL;
     Free_List(csg_window.all_instances);
     csg_window.all_instances = NULL;
     Free_Instance(csg_cube);
