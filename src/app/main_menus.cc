@@ -123,16 +123,40 @@ Widget Create_Reset_Menu(void) {
     return Build_Menu("ResetMenu", entries, XtNumber(entries));
 }
 
-// One button of the column: a menu button when menu is given, else a
-// command button with its callback.
-struct ColumnButton {
-    const char *label;
-    const char *name;
-    const char *menu;
-    XtCallbackProc callback;
-    XtPointer client_data;
-    int wide_gap;  // five default distances above it
-};
+Widget Create_Button_Column(Widget form, const ColumnButton *column, int count, int distance,
+                            Widget *made) {
+    Widget above = NULL;
+    for (int i = 0; i < count; i++) {
+        const ColumnButton *b = &column[i];
+        Arg args[12];
+        Cardinal n = 0;
+        XtSetArg(args[n], XtNlabel, b->label); n++;
+        XtSetArg(args[n], XtNtop, XawChainTop); n++;
+        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
+        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
+        XtSetArg(args[n], XtNright, XawChainLeft); n++;
+        XtSetArg(args[n], XtNresizable, True); n++;
+        XtSetArg(args[n], XtNfromVert, above); n++;
+        if (b->wide_gap) {
+            XtSetArg(args[n], XtNvertDistance, 5 * distance); n++;
+        }
+        Widget button;
+        if (b->menu) {
+            XtSetArg(args[n], XtNmenuName, b->menu); n++;
+            XtSetArg(args[n], XtNleftBitmap, menu_bitmap); n++;
+            if (i == count - 1) {
+                XtSetArg(args[n], XtNsensitive, False); n++;
+            }
+            button = XtCreateManagedWidget(b->name, menuButtonWidgetClass, form, args, n);
+        } else {
+            button = XtCreateManagedWidget(b->name, commandWidgetClass, form, args, n);
+            XtAddCallback(button, XtNcallback, b->callback, b->client_data);
+        }
+        if (made) made[i] = button;
+        above = button;
+    }
+    return above;
+}
 
 Widget Create_Main_Menus(int default_distance) {
     Create_File_Menu();
@@ -164,39 +188,9 @@ Widget Create_Main_Menus(int default_distance) {
         {"Edit", "editButton", "EditMenu", NULL, NULL, 1},
     };
     const int count = XtNumber(column);
-
-    Widget above = NULL;
-    for (int i = 0; i < count; i++) {
-        const ColumnButton *b = &column[i];
-        Arg args[12];
-        Cardinal n = 0;
-        XtSetArg(args[n], XtNlabel, b->label); n++;
-        XtSetArg(args[n], XtNtop, XawChainTop); n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-        XtSetArg(args[n], XtNright, XawChainLeft); n++;
-        XtSetArg(args[n], XtNresizable, True); n++;
-        XtSetArg(args[n], XtNfromVert, above); n++;
-        if (b->wide_gap) {
-            XtSetArg(args[n], XtNvertDistance, 5 * default_distance); n++;
-        }
-        Widget button;
-        if (b->menu) {
-            XtSetArg(args[n], XtNmenuName, b->menu); n++;
-            XtSetArg(args[n], XtNleftBitmap, menu_bitmap); n++;
-            // The Edit button waits for objects on its menu.
-            if (i == count - 1) {
-                XtSetArg(args[n], XtNsensitive, False); n++;
-            }
-            button = XtCreateManagedWidget(b->name, menuButtonWidgetClass, main_window_form, args,
-                                           n);
-        } else {
-            button = XtCreateManagedWidget(b->name, commandWidgetClass, main_window_form, args, n);
-            XtAddCallback(button, XtNcallback, b->callback, b->client_data);
-        }
-        Add_Main_Menu_Button(button);
-        above = button;
-    }
+    Widget made[XtNumber(column)];
+    Widget above = Create_Button_Column(main_window_form, column, count, default_distance, made);
+    for (int i = 0; i < count; i++) Add_Main_Menu_Button(made[i]);
 
     if (main_window.edit_menu) main_window.edit_menu->button = above;
     return above;

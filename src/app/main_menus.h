@@ -14,6 +14,23 @@ extern Widget wireframe_delete_entry;
 // returns the last button (Edit).
 Widget Create_Main_Menus(int default_distance);
 
+// One button of a window's column: a menu button when menu is given, else a
+// command button with its callback.
+struct ColumnButton {
+    const char *label;
+    const char *name;
+    const char *menu;
+    XtCallbackProc callback;
+    XtPointer client_data;
+    int wide_gap;  // five default distances above it
+};
+
+// Makes the column's buttons in the form, one under the other, the last one
+// (the Edit button, which waits for objects on its menu) insensitive; each
+// button goes into made[i] when made is given. Returns the last button.
+Widget Create_Button_Column(Widget form, const ColumnButton *column, int count, int distance,
+                            Widget *made);
+
 // One menu each, as SimpleMenu popups of the main window's shell.
 Widget Create_File_Menu(void);
 Widget Create_Wireframe_Menu(void);

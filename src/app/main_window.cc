@@ -252,3 +252,14 @@ void Main_Window_Reset(void) {
         main_window.edit_menu = NULL;
     }
 }
+
+int Chain_Form_Args(Arg *args, int n, Widget left, Widget above) {
+    XtSetArg(args[n], XtNtop, XawChainTop); n++;
+    XtSetArg(args[n], XtNbottom, XawChainTop); n++;
+    XtSetArg(args[n], XtNleft, XawChainLeft); n++;
+    XtSetArg(args[n], XtNright, XawChainLeft); n++;
+    XtSetArg(args[n], XtNresizable, True); n++;
+    if (left) { XtSetArg(args[n], XtNfromHoriz, left); n++; }
+    if (above) { XtSetArg(args[n], XtNfromVert, above); n++; }
+    return n;
+}

@@ -16,6 +16,11 @@
 extern const unsigned char menu_bitmap_bits[];
 // Made on the root window by Create_Main_Window (0 before).
 extern Pixmap menu_bitmap;
+// Adds to args (n used) the Form constraints of a child that keeps its size
+// and place at the top left: chained to the top and left, resizable, right
+// of left and below above where those are given. Returns the new count.
+int Chain_Form_Args(Arg *args, int n, Widget left, Widget above);
+
 // Makes menu_bitmap on the widget's root window if it is not there yet.
 Pixmap Create_Menu_Bitmap(Widget widget);
 

@@ -29,6 +29,7 @@
 #include "app/layer_dialogs.h"
 #include "app/layers.h"
 #include "app/lights.h"
+#include "app/main_menus.h"
 #include "app/main_window.h"
 #include "app/new_object.h"
 #include "app/quit.h"
@@ -130,15 +131,6 @@ void Create_Aggregate_Lights_Menu(void) {
     Build_Menu("LightsMenu", entries, XtNumber(entries));
 }
 
-struct ColumnButton {
-    const char *name;
-    const char *label;
-    const char *menu;
-    XtCallbackProc callback;
-    XtPointer client_data;
-    int wide_gap;
-};
-
 Widget Create_Aggregate_Menu_Bar(int distance) {
     Create_Aggregate_Menu();
     Create_Aggregate_Object_Menu();
@@ -150,48 +142,19 @@ Widget Create_Aggregate_Menu_Bar(int distance) {
     Create_Menu_Bitmap(aggregate_window.shell);
 
     const ColumnButton column[NUM_AGGREGATE_BUTTONS] = {
-        {"aggButton", "Aggregate", "AggMenu", NULL, NULL, 0},
-        {"objectButton", "Complete", NULL, Complete_Aggregate, NULL, 1},
-        {"objectButton", "Object", "ObjectMenu", NULL, NULL, 1},
-        {"lightsButton", "Lights", "LightsMenu", NULL, NULL, 1},
-        {"viewButton", "View", "ViewMenu", NULL, NULL, 1},
-        {"windowButton", "Window", "WindowMenu", NULL, NULL, 0},
-        {"layerButton", "Layers", "LayerMenu", NULL, NULL, 0},
-        {"resetButton", "Clear Agg", NULL, Clear_Callback, &aggregate_window, 1},
-        {"editButton", "Edit", "EditMenu", NULL, NULL, 1},
+        {"Aggregate", "aggButton", "AggMenu", NULL, NULL, 0},
+        {"Complete", "objectButton", NULL, Complete_Aggregate, NULL, 1},
+        {"Object", "objectButton", "ObjectMenu", NULL, NULL, 1},
+        {"Lights", "lightsButton", "LightsMenu", NULL, NULL, 1},
+        {"View", "viewButton", "ViewMenu", NULL, NULL, 1},
+        {"Window", "windowButton", "WindowMenu", NULL, NULL, 0},
+        {"Layers", "layerButton", "LayerMenu", NULL, NULL, 0},
+        {"Clear Agg", "resetButton", NULL, Clear_Callback, &aggregate_window, 1},
+        {"Edit", "editButton", "EditMenu", NULL, NULL, 1},
     };
-    Widget above = NULL;
-    num_aggregate_buttons = 0;
-    for (int i = 0; i < NUM_AGGREGATE_BUTTONS; i++) {
-        const ColumnButton *b = &column[i];
-        Arg args[12];
-        Cardinal n = 0;
-        XtSetArg(args[n], XtNlabel, b->label); n++;
-        XtSetArg(args[n], XtNtop, XawChainTop); n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-        XtSetArg(args[n], XtNright, XawChainLeft); n++;
-        XtSetArg(args[n], XtNresizable, True); n++;
-        XtSetArg(args[n], XtNfromVert, above); n++;
-        if (b->wide_gap) {
-            XtSetArg(args[n], XtNvertDistance, 5 * distance); n++;
-        }
-        Widget button;
-        if (b->menu) {
-            XtSetArg(args[n], XtNmenuName, b->menu); n++;
-            XtSetArg(args[n], XtNleftBitmap, menu_bitmap); n++;
-            // The Edit button waits for objects on its menu.
-            if (i == NUM_AGGREGATE_BUTTONS - 1) {
-                XtSetArg(args[n], XtNsensitive, False); n++;
-            }
-            button = XtCreateManagedWidget(b->name, menuButtonWidgetClass, agg_form, args, n);
-        } else {
-            button = XtCreateManagedWidget(b->name, commandWidgetClass, agg_form, args, n);
-            XtAddCallback(button, XtNcallback, b->callback, b->client_data);
-        }
-        aggregate_buttons[num_aggregate_buttons++] = button;
-        above = button;
-    }
+    Widget above =
+        Create_Button_Column(agg_form, column, NUM_AGGREGATE_BUTTONS, distance, aggregate_buttons);
+    num_aggregate_buttons = NUM_AGGREGATE_BUTTONS;
     if (aggregate_window.edit_menu) aggregate_window.edit_menu->button = above;
     return above;
 }

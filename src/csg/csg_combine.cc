@@ -42,9 +42,10 @@ int Compare_Normal(SearchTreeKey node_key, SearchTreeKey new_key, void *normals,
     return Compare_Vectors(n[node_key], n[new_key], depth);
 }
 
-// Arrays grow by a fixed step, never past the largest int.
+// Arrays grow by their fixed step while small and geometrically past that
+// (Grow_Capacity), never past the largest int.
 static int Grown_Capacity(int capacity, int step) {
-    return capacity > INT_MAX - step ? INT_MAX : capacity + step;
+    return capacity == INT_MAX ? INT_MAX : Grow_Capacity(capacity, capacity + 1, step);
 }
 
 int Add_Poly_Vertex(CSGPolyhedron *p, Vector position) {

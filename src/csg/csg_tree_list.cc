@@ -30,7 +30,7 @@ Widget csg_tree_widget = NULL;
 
 static CSGTreeItem *New_Tree_Item(void) {
     if (num_csg_trees == max_csg_trees) {
-        max_csg_trees += CSG_TREES_GROWTH;
+        max_csg_trees = Grow_Capacity(max_csg_trees, num_csg_trees + 1, CSG_TREES_GROWTH);
         csg_trees = More(csg_trees, CSGTreeItem, max_csg_trees);
     }
     CSGTreeItem *item = csg_trees + num_csg_trees;

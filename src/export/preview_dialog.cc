@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "app/globals.h"
+#include "app/main_window.h"
 #include "export/preview.h"
 #include "objects/containers.h"
 #include "objects/dialog_utils.h"
@@ -41,16 +42,6 @@ static void Forget_Preview_Dialog(Widget, XtPointer, XtPointer) {
 }
 
 
-static int Chain(Arg *args, int n, Widget left, Widget above) {
-    XtSetArg(args[n], XtNtop, XawChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-    XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-    XtSetArg(args[n], XtNright, XawChainLeft); n++;
-    XtSetArg(args[n], XtNresizable, True); n++;
-    if (left) { XtSetArg(args[n], XtNfromHoriz, left); n++; }
-    if (above) { XtSetArg(args[n], XtNfromVert, above); n++; }
-    return n;
-}
 
 static Widget Renderer_Toggle(const char *name, const char *label, Widget form, Widget left,
                               Widget above, long data, Widget group) {
@@ -59,7 +50,7 @@ static Widget Renderer_Toggle(const char *name, const char *label, Widget form, 
     XtSetArg(args[n], XtNlabel, label); n++;
     XtSetArg(args[n], XtNradioData, (XtPointer)data); n++;
     XtSetArg(args[n], XtNradioGroup, group); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     return XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
 }
 
@@ -68,7 +59,7 @@ static Widget Size_Label(const char *name, const char *label, Widget form, Widge
     int n = 0;
     XtSetArg(args[n], XtNlabel, label); n++;
     XtSetArg(args[n], XtNborderWidth, 0); n++;
-    n = Chain(args, n, NULL, above);
+    n = Chain_Form_Args(args, n, NULL, above);
     return XtCreateManagedWidget(name, labelWidgetClass, form, args, n);
 }
 
@@ -79,7 +70,7 @@ static Widget Size_Text(const char *name, char *buffer, Widget form, Widget left
     XtSetArg(args[n], XtNuseStringInPlace, True); n++;
     XtSetArg(args[n], XtNstring, buffer); n++;
     XtSetArg(args[n], XtNlength, PREVIEW_SIZE_CHARS); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     Widget text = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     XFontStruct *font = NULL;
     Position left_margin = 0, right_margin = 0;
@@ -98,7 +89,7 @@ static Widget Plain_Toggle(const char *name, const char *label, Widget form, Wid
     int n = 0;
     XtSetArg(args[n], XtNlabel, label); n++;
     XtSetArg(args[n], XtNstate, False); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     return XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
 }
 
@@ -107,7 +98,7 @@ static Widget Dialog_Button(const char *name, const char *label, Widget form, Wi
     Arg args[10];
     int n = 0;
     XtSetArg(args[n], XtNlabel, label); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     XtAddCallback(button, XtNcallback, callback, NULL);
     return button;

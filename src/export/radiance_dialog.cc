@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include "app/startup.h"
+#include "app/main_window.h"
 #include "export/preview.h"
 #include "export/radiance.h"
 #include "objects/dialog_utils.h"
@@ -33,23 +34,13 @@ static void Forget_Radiance_Dialog(Widget, XtPointer, XtPointer) {
     if (!radiance_export_chosen) radiance_cancelled = 1;
 }
 
-static int Chain(Arg *args, int n, Widget left, Widget above) {
-    XtSetArg(args[n], XtNtop, XawChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-    XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-    XtSetArg(args[n], XtNright, XawChainLeft); n++;
-    XtSetArg(args[n], XtNresizable, True); n++;
-    if (left) { XtSetArg(args[n], XtNfromHoriz, left); n++; }
-    if (above) { XtSetArg(args[n], XtNfromVert, above); n++; }
-    return n;
-}
 
 static Widget Row_Label(const char *name, const char *label, Widget form, Widget above) {
     Arg args[10];
     int n = 0;
     XtSetArg(args[n], XtNlabel, label); n++;
     XtSetArg(args[n], XtNborderWidth, 0); n++;
-    n = Chain(args, n, NULL, above);
+    n = Chain_Form_Args(args, n, NULL, above);
     return XtCreateManagedWidget(name, labelWidgetClass, form, args, n);
 }
 
@@ -60,7 +51,7 @@ static Widget Option_Toggle(const char *name, const char *label, Widget form, Wi
     XtSetArg(args[n], XtNlabel, label); n++;
     XtSetArg(args[n], XtNradioData, (XtPointer)data); n++;
     XtSetArg(args[n], XtNradioGroup, group); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     Widget toggle = XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
     XtOverrideTranslations(toggle, translations);
     return toggle;
@@ -73,7 +64,7 @@ static Widget Option_Text(const char *name, const char *text, Widget form, Widge
     XtSetArg(args[n], XtNeditType, XawtextEdit); n++;
     XtSetArg(args[n], XtNstring, text); n++;
     XtSetArg(args[n], XtNresize, XawtextResizeBoth); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     Widget field = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     XtVaSetValues(field, XtNheight, Text_Field_Height(field), NULL);
     XtOverrideTranslations(field, XtParseTranslationTable(":<Key>Return: no-op(RingBell)"));
@@ -85,7 +76,7 @@ static Widget Option_Button(const char *name, const char *label, Widget form, Wi
     Arg args[10];
     int n = 0;
     XtSetArg(args[n], XtNlabel, label); n++;
-    n = Chain(args, n, left, above);
+    n = Chain_Form_Args(args, n, left, above);
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     XtAddCallback(button, XtNcallback, callback, NULL);
     return button;

@@ -4,6 +4,7 @@
 #ifndef KIVO_TESTS_CSG_NODE_MENU_DRIVING_H
 #define KIVO_TESTS_CSG_NODE_MENU_DRIVING_H
 
+#include "support/menu_driving.h"
 #include "support/modal_driver.h"
 #include "support/xfixture.h"
 
@@ -19,15 +20,8 @@ namespace node_menu_driving {
 
 using kivo_test::Viewable;
 
-inline void Note_Done(Widget, XtPointer flag, XtPointer) { *(bool *)flag = true; }
-
-inline bool Dispatch_Until(XtAppContext app, const bool &flag) {
-    for (int i = 0; i < 1000 && !flag; i++) {
-        while (!flag && XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
-        if (!flag) usleep(5000);
-    }
-    return flag;
-}
+using menu_driving::Dispatch_Until;
+using menu_driving::Note_Done;
 
 inline void Dispatch_For(XtAppContext app, int rounds) {
     for (int i = 0; i < rounds; i++) {
