@@ -112,6 +112,8 @@ void Export_Callback(Widget, void *client_data, void *) {
     int displayed_only = (int)(intptr_t)client_data;
 
     if (target_renderer == 0) Target_Callback(NULL, NULL, NULL);
+    // No target chosen: there is nothing to write, so no file is asked for.
+    if (target_renderer < POVray || target_renderer > VRML) return;
 
     InstanceList list = displayed_only ? Displayed_Instances(main_window.all_instances)
                                        : main_window.all_instances;
@@ -163,6 +165,11 @@ int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int p
     // close is told here.
     if (file) {
         int told = !result;
+        // Targets that write nothing leave an existing file as it was.
+        if (scene->target < POVray || scene->target > VRML) {
+            Replace_File_Close(file, 0);
+            return result;
+        }
         if (!Replace_File_Close(file, result)) {
             if (!told) Popup_Error("Write Failed!", NULL, "Error");
             result = 0;

@@ -6,6 +6,7 @@
 
 #include "app/file_select.h"
 #include "app/lights.h"
+#include "files/replace_file.h"
 
 namespace {
 
@@ -126,6 +127,24 @@ TEST_F(ExportRequestTest, DispatchByTarget) {
         std::string text = Export_To_Text(&scene, "dispatch.out", &result);
         EXPECT_EQ(c.result, result) << "target " << c.target;
         EXPECT_EQ(c.written, !text.empty()) << "target " << c.target;
+    }
+}
+
+// A request without a real target writes nothing, and an existing file the
+// export was to replace keeps its bytes.
+TEST_F(ExportRequestTest, TargetsThatWriteNothingLeaveTheFileAlone) {
+    for (int target : {(int)NoTarget, (int)LastTarget}) {
+        std::string path = Fixture_Path("kept.out");
+        FILE *old = fopen(path.c_str(), "w");
+        ASSERT_NE(nullptr, old);
+        fputs("the user's own file\n", old);
+        fclose(old);
+        ExportScene scene;
+        Export_Fill_Request(&scene, target, NULL);
+        FILE *file = Replace_File_Open(path.c_str());
+        ASSERT_NE(nullptr, file);
+        EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 0)) << target;
+        EXPECT_EQ("the user's own file\n", Read_Whole_File(path)) << target;
     }
 }
 
