@@ -142,7 +142,7 @@ int Read_CSG_Window(void);
 CSGNode *Read_CSG_Tree(CSGNode *parent);
 
 // ---- what the reader needs from the CSG window and the Radiance export ----
-// (weak stand-ins until those exist)
+// (defined there)
 void Create_CSG_Window(void);
 void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
                           int variability, int detail, int quality, const char *indirect_text);
