@@ -18,6 +18,7 @@
 #include "csg/csg_tree_list.h"
 #include "csg/csg_types.h"
 #include "csg/csg_window.h"
+#include "export/radiance.h"
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
