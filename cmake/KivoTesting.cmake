@@ -26,7 +26,7 @@ function(kivo_add_gtest target)
   # Linked whole so the support library's per-process working directory is
   # set up in every test program, referenced or not.
   target_link_libraries(${target} PRIVATE
-                        "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_test_support>" kivo_whole
+                        "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_test_support>" kivo_core
                         GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
                              KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

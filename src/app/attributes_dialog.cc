@@ -18,9 +18,9 @@
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
 #include "csg/aggregate.h"
+#include "csg/csg_evaluate.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "seams/csg.h"
 #include "view/window_info.h"
 
 namespace {

@@ -37,7 +37,7 @@ void Modify_Pressed(Widget, XtPointer client_data, XtPointer) {
 }
 
 void Build_Modify_Dialog(void) {
-    // The dialog belongs to the CSG window; before that window exists it
+    // The dialog belongs to the CSG window; before that window is opened it
     // hangs off the main shell.
     Widget parent = csg_window.shell ? csg_window.shell
                   : main_window.shell ? main_window.shell

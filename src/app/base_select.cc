@@ -14,10 +14,10 @@
 
 #include "app/new_object.h"
 #include "csg/aggregate_window.h"
+#include "csg/csg_evaluate.h"
 #include "objects/dialog_utils.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
 #include "view/SimpleWire.h"
 #include "view/window_info.h"
 

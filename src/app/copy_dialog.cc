@@ -11,10 +11,10 @@
 #include "app/globals.h"
 #include "app/layers.h"
 #include "app/startup.h"
+#include "edit/edit_menu.h"
+#include "edit/edit_session.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "edit/edit_menu.h"
-#include "seams/edit.h"
 #include "view/window_info.h"
 
 namespace {

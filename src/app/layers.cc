@@ -5,9 +5,9 @@
 
 #include "app/globals.h"
 #include "edit/edit_menu.h"
+#include "files/scene_writer.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
-#include "seams/files.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 
@@ -174,7 +174,7 @@ void Set_Layer_Visible(int number, unsigned char visible, WindowInfo *window) {
     WindowInfo *windows[4];
     int count = Layer_Windows(window, windows);
     for (int w = 0; w < count; w++) {
-        // Windows without a view (not built yet, or tests) have nothing to show.
+        // Windows without a view (not opened, or tests) have nothing to show.
         if (windows[w] != window && !windows[w]->view_widget) continue;
         if (layer->visible) {
             Redraw_View(windows[w], windows[w]->all_instances, 1);

@@ -8,12 +8,12 @@
 #include "app/attributes.h"
 #include "app/new_object.h"
 #include "csg/aggregate.h"
+#include "csg/csg_evaluate.h"
+#include "edit/callbacks.h"
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
-#include "seams/edit.h"
 #include "view/window_info.h"
 
 namespace {

@@ -17,9 +17,10 @@
 
 #include "app/attributes_dialog.h"
 #include "app/light_dialogs.h"
+#include "files/defaults.h"
+#include "files/save.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/files.h"
 #include "view/window_info.h"
 
 namespace {

@@ -7,13 +7,14 @@
 
 #include "app/globals.h"
 #include "csg/aggregate_window.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_tree_list.h"
+#include "edit/edit_session.h"
+#include "edit/edit_types.h"
+#include "files/save.h"
 #include "objects/clear.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
-#include "seams/edit.h"
-#include "seams/files.h"
 #include "view/window_info.h"
 
 static Widget quit_shell = NULL;

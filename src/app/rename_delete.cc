@@ -7,13 +7,15 @@
 #include <string.h>
 
 #include "app/globals.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_tree_list.h"
+#include "edit/callbacks.h"
 #include "edit/edit_menu.h"
+#include "edit/edit_session.h"
+#include "edit/edit_types.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
-#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

@@ -17,10 +17,10 @@
 #include "app/attributes_dialog.h"
 #include "app/globals.h"
 #include "app/lod_dialog.h"
+#include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/files.h"
 #include "view/window_info.h"
 
 char *Declarations[LastTarget];

@@ -19,13 +19,13 @@
 #include "csg/csg_tree_list.h"
 #include "csg/object_name_dialog.h"
 #include "csg/reference_point.h"
+#include "export/preview.h"
 #include "objects/bounds.h"
 #include "objects/dependencies.h"
 #include "objects/simplify.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/export.h"
 #include "view/redraw.h"
 
 namespace {

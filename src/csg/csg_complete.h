@@ -5,9 +5,9 @@
 #ifndef KIVO_CSG_CSG_COMPLETE_H
 #define KIVO_CSG_CSG_COMPLETE_H
 
+#include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
 #include "objects/objects.h"
-#include "seams/csg.h"
 #include "view/window_info.h"
 
 // The node menus' "Complete" (client data 0: the tree of the remembered

@@ -1,15 +1,25 @@
 // Wireframes of CSG trees: the Boolean evaluation (silent by recursion, or
 // one step at a time on an explicit stack under a progress dialog that can
-// cancel it) and the unevaluated concatenation of the leaves. The
-// entry points Generate_CSG_Wireframe and Full_CSG_Wireframe are declared in
-// seams/csg.h.
+// cancel it) and the unevaluated concatenation of the leaves. Headless: the
+// toolkit types are only named.
 #ifndef KIVO_CSG_CSG_EVALUATE_H
 #define KIVO_CSG_CSG_EVALUATE_H
 
 #include "csg/csg_types.h"
 #include "objects/containers.h"
+#include "objects/objects.h"
 #include "objects/wireframe.h"
-#include "seams/csg.h"
+
+// Same types as Xlib's and the toolkit's, so that headless callers need not
+// include them.
+typedef union _XEvent XEvent;
+typedef struct _WidgetRec *Widget;
+
+// Evaluates the tree into one wireframe at the density level (a progress
+// dialog only with dialog set).
+Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog);
+// The leaves' wireframes put together without Boolean evaluation.
+Wireframe *Full_CSG_Wireframe(CSGNode *root, int level);
 
 struct CSGWorkItem {
     CSGNode *node;

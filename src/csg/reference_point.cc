@@ -13,12 +13,12 @@
 #include <X11/Xaw/Form.h>
 #include <X11/Xaw/Label.h>
 
+#include "csg/csg_evaluate.h"
 #include "edit/edit_types.h"
+#include "edit/point_select.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
-#include "seams/edit.h"
 #include "view/View.h"
 #include "view/redraw.h"
 #include "view/viewport.h"

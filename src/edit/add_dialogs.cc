@@ -10,17 +10,16 @@
 #include <string.h>
 
 #include "edit/constraints.h"
+#include "edit/edit_session.h"
 #include "edit/edit_types.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 
-EditInfo *Current_Edit(void);
 // Boolean is the toolkit's char; declared here so this file needs no toolkit header.
 void ConstraintBox_Insert_Toggle(Widget box, const char *label, char state, int index);
 // The bell on the display (add_windows.cc).
-void Add_Dialog_Bell(void);
 
 AddDialog plane_dialog, line_dialog, point_dialog, sphere_dialog, circle_dialog,
     ratio_pt_dialog, axis_dialog;
@@ -349,7 +348,7 @@ unsigned char Build_Constraint(Constraint *c) {
     Constraint_Add_Dependencies(c, edit->instance);
     Vector build_origin = edit->feature_data ? edit->feature_data[0].world : origin;
     if (!Constraint_Build(c, points, build_origin)) {
-        Add_Dialog_Bell();
+        Edit_Ring_Bell(Current_Edit());
         Constraint_Remove_Dependencies(c, edit->instance);
         free(c->specs);
         c->specs = NULL;

@@ -24,17 +24,13 @@
 #include "edit/edit_types.h"
 #include "edit/edit_window.h"
 #include "edit/features.h"
+#include "edit/point_select.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/window_info.h"
 #include "view/window_input.h"
 
 #define EMPTY_ROW_LABEL "?? ?? ??"
-
-void Add_Dialog_Bell(void) {
-    Widget shell = main_window.shell;
-    if (shell && XtIsRealized(shell)) XBell(XtDisplay(shell), 0);
-}
 
 // Set while a handler turns its own extra toggle back off, so that the
 // change is not taken for the user's: Plane and Line, Sphere and Circle, Axis.
@@ -318,7 +314,7 @@ int Add_Dialog_Select_Point(ReferenceSpec *spec) {
     int with_row = dialog->flags | Row_Bit(row);
     if (kind != ADD_POINT && Flags_Complete(dialog, with_row) &&
         !Trial_Build(Dialog_Trial_Kind(dialog), with_row, p, row)) {
-        Add_Dialog_Bell();
+        Edit_Ring_Bell(Current_Edit());
         return PICK_DONE;
     }
     if (dialog->flags & Row_Bit(row)) {
@@ -378,7 +374,7 @@ static void Extra_Changed(AddDialog *dialog, int state) {
     // A control point offers no own point: the toggle only goes back off.
     Vector p = usable ? edit->feature_data[f].world : Vec(0, 0, 0);
     if (!usable || Extra_Point_Refused(dialog, dialog->flags, p)) {
-        Add_Dialog_Bell();
+        Edit_Ring_Bell(Current_Edit());
         Set_Extra_Quietly(dialog, False);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "edit/constraints.h"
 #include "edit/drags.h"
+#include "edit/edit_session.h"
 #include "view/window_info.h"
 
 unsigned char Matrix_Is_Identity(const Matrix *m) {
@@ -68,7 +69,7 @@ static unsigned char Align_Major(EditInfo *edit, Vector d) {
 static unsigned char Align_Minor(EditInfo *edit, Vector d, unsigned char about_major) {
     if (VZero(VCross(edit->axes.x, d))) {
         // The minor axis cannot lie along the major one.
-        if (main_window.shell) XBell(XtDisplay(main_window.shell), 0);
+        Edit_Ring_Bell(edit);
         return 0;
     }
     Matrix m = Minor_Axis_Rotation(d, &edit->axes, about_major);

@@ -19,7 +19,6 @@
 #include "objects/containers.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
-#include "seams/edit.h"  // the methods, dependents_list, Maintain_Dependencies
 
 struct WindowInfo;
 
@@ -82,5 +81,46 @@ void Rotate_About_Origin(ObjectInstance *instance, Quaternion q);
 
 // Back to the start-up state (no dependents list, Maintain on), for tests.
 void Callbacks_Reset(void);
+
+// ---- dependent objects ------------------------------------------------------------
+
+// The objects that depend on the one being moved, built by
+// Maintain_Dependencies (the moved object first).
+extern InstanceList dependents_list;
+
+// Builds dependents_list for the instance when it is empty and runs the
+// update method of each listed instance (from the first when include_first
+// is set, else from the second); redraws the window with that list when any
+// moved. 1 when any moved.
+int Maintain_Dependencies(ObjectInstance *instance, WindowInfo *window,
+                          unsigned char include_first);
+// Clears DEPENDS_ON_EDIT of every instance of dependents_list and empties it.
+void Free_Dependencies(void);
+
+// ---- drag and update methods of the object types ----------------------------------
+
+// Generic objects, user-defined bases and the camera object.
+void Generic_Drag_Callback(EditInfo *edit, int kind, const Vector *start_centre,
+                           const Transformation *start_transform);
+int Generic_Update_Callback(ObjectInstance *instance);
+
+// Triangles and Bezier patches.
+void Control_Points_Drag_Callback(EditInfo *edit, int kind, const Vector *start_centre,
+                                  const Transformation *start_transform);
+int Control_Points_Update_Callback(ObjectInstance *instance);
+
+// Tori.
+void Torus_Drag_Callback(EditInfo *edit, int kind, const Vector *start_centre,
+                         const Transformation *start_transform);
+int Torus_Update_Callback(ObjectInstance *instance);
+
+// Point lights (origin only) and directional lights (origin and two axes).
+void Light_Drag_Callback(EditInfo *edit, int kind, const Vector *start_centre,
+                         const Transformation *start_transform);
+int Light_Update_Callback(ObjectInstance *instance);
+void Dirlight_Drag_Callback(EditInfo *edit, int kind, const Vector *start_centre,
+                            const Transformation *start_transform);
+int Dirlight_Update_Callback(ObjectInstance *instance);
+
 
 #endif

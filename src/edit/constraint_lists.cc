@@ -22,8 +22,6 @@ void ConstraintBox_Remove_Toggle(Widget box, int index);
 void ConstraintBox_Set_Label(Widget box, int index, const char *label);
 // The modify dialog, opened on a constraint of the edit's active feature.
 void Open_Modify_Dialog(EditInfo *edit, Constraint *constraint);
-// The bell on the display of the edit's window.
-void Edit_Ring_Bell(EditInfo *edit);
 
 // The call data of a box's stateCallback: the toggle's index and new state.
 struct BoxToggleState {

@@ -6,7 +6,7 @@
 //
 // The class-table slots (drag operations, hit and availability tests,
 // constraints_changed, Resolve_Axis_Constraints) and the handle updates are
-// declared in seams/edit.h, which this header includes.
+// at the end.
 #ifndef KIVO_EDIT_DRAGS_H
 #define KIVO_EDIT_DRAGS_H
 
@@ -19,7 +19,6 @@
 #include "edit/quaternion.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
-#include "seams/edit.h"
 #include "view/viewport.h"
 
 struct WindowInfo;
@@ -228,5 +227,43 @@ unsigned char Bezier_Constrain_Points(EditInfo *edit, Vector origin, int first);
 
 // The handle disc of radius editPointRadius about a projected point.
 void Set_Handle_Arc(const ViewVertex *point, XArc *arc);
+
+// ---- slots of the feature-class table ----------------------------------------------
+
+unsigned char Point_Handle_Hit(int x, int y, int index, EditInfo *edit);
+unsigned char Axis_Handle_Hit(int x, int y, int index, EditInfo *edit);
+unsigned char Point_Feature_Free_Test(int index, EditInfo *edit);
+unsigned char Axis_Feature_Free_Test(int index, EditInfo *edit);
+
+void Origin_Drag_Start(XEvent *event, int index, EditInfo *edit);
+void Origin_Drag_Motion(XEvent *event, int index, EditInfo *edit);
+void Origin_Drag_End(XEvent *event, int index, EditInfo *edit);
+void Rotate_Drag_Start(XEvent *event, int index, EditInfo *edit);
+void Rotate_Drag_Motion(XEvent *event, int index, EditInfo *edit);
+void Rotate_Drag_End(XEvent *event, int index, EditInfo *edit);
+void Scale_Drag_Start(XEvent *event, int index, EditInfo *edit);
+void Scale_Drag_Motion(XEvent *event, int index, EditInfo *edit);
+void Scale_Drag_End(XEvent *event, int index, EditInfo *edit);
+void Radius_Drag_Start(XEvent *event, int index, EditInfo *edit);
+void Radius_Drag_Motion(XEvent *event, int index, EditInfo *edit);
+void Radius_Drag_End(XEvent *event, int index, EditInfo *edit);
+void Control_Drag_Start(XEvent *event, int index, EditInfo *edit);
+void Control_Drag_Motion(XEvent *event, int index, EditInfo *edit);
+void Control_Drag_End(XEvent *event, int index, EditInfo *edit);
+
+void Resolve_Axis_Constraints(ObjectInstance *instance, Constraint *constraints, int count,
+                              ResolvedConstraint *out);
+
+unsigned char Origin_Constraints_Changed(EditInfo *edit, int index, unsigned char keep_alternative);
+unsigned char Axis_Constraints_Changed(EditInfo *edit, int index, unsigned char keep_alternative);
+unsigned char Scale_Constraints_Changed(EditInfo *edit, int index, unsigned char keep_alternative);
+unsigned char Radius_Constraints_Changed(EditInfo *edit, int index, unsigned char keep_alternative);
+unsigned char Control_Constraints_Changed(EditInfo *edit, int index,
+                                          unsigned char keep_alternative);
+
+// Handle geometry of a feature slot, in the edit window's screen coordinates.
+void Update_Point_Handle(int index, FeatureClass *cls, EditInfo *edit);
+void Update_Major_Axis_Handle(int index, FeatureClass *cls, EditInfo *edit);
+void Update_Minor_Axis_Handle(int index, FeatureClass *cls, EditInfo *edit);
 
 #endif

@@ -10,9 +10,9 @@
 
 #include "app/globals.h"
 #include "app/layers.h"
+#include "edit/edit_session.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

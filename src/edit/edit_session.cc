@@ -8,6 +8,8 @@
 #include <string.h>
 
 #include "edit/callbacks.h"
+#include "edit/edit_window.h"
+#include "edit/point_select.h"
 #include "edit/undo.h"
 #include "objects/dependencies.h"
 #include "objects/torus.h"
@@ -36,15 +38,16 @@ int Is_Being_Edited(ObjectInstance *instance) {
     return 0;
 }
 
-static void Ring_Bell(void) {
-    Widget shell = main_window.shell;
-    if (shell) XBell(XtDisplay(shell), 0);
+void Edit_Ring_Bell(EditInfo *edit) {
+    WindowInfo *window = edit ? edit->window : NULL;
+    Widget widget = window && window->view_widget ? window->view_widget : main_window.shell;
+    if (widget) XBell(XtDisplay(widget), 0);
 }
 
 void Edit_Instance(WindowInfo *window, InstanceList element) {
     if (!window || !element || !element->instance) return;
     if (Is_Being_Edited(element->instance)) {
-        Ring_Bell();
+        Edit_Ring_Bell(NULL);
         return;
     }
     if (edit_stack_count == 0)

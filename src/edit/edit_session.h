@@ -11,9 +11,9 @@
 #include "edit/constraint_types.h"
 #include "edit/edit_types.h"
 #include "edit/features.h"  // Widget, Cursor, XEvent
+#include "objects/containers.h"
 #include "objects/geometry.h"
-#include "seams/edit.h"     // Edit_Instance, Current_Edit, Is_Being_Edited, Edit_Build_Lists,
-                            // the pointer actions, Set_Edit_Shell_Sensitive, Close_Edit_Shell
+#include "objects/objects.h"
 
 struct WindowInfo;
 
@@ -113,5 +113,26 @@ Widget Create_Axis_Pick_Menu(Widget parent, const char *name, int axis);
 // Forgets the edit window's program-wide widgets (not the widgets), for tests
 // that build the toolkit again.
 void Edit_Panel_Reset(void);
+
+// ---- sessions and the pointer ------------------------------------------------------
+
+// Edit sessions: opens (or rings the bell for) an edit of the instance held
+// by a node of the window's edit list.
+void Edit_Instance(WindowInfo *window, InstanceList element);
+// Makes the edit's lists of the objects drawn with it again from its window
+// (after objects of that window were deleted), letting go of the old ones.
+void Edit_Build_Lists(EditInfo *edit);
+// Rings the bell on the display of the edit's window (the main window's
+// without an edit or view).
+void Edit_Ring_Bell(EditInfo *edit);
+// The session on top of the edit stack, or NULL.
+EditInfo *Current_Edit(void);
+// Whether the instance is the object of any open edit session.
+int Is_Being_Edited(ObjectInstance *instance);
+
+// The edit-mode pointer actions of a view.
+void Edit_Button_Down(Widget widget, XEvent *event, char **params, unsigned int *num_params);
+void Edit_Motion(Widget widget, XEvent *event, char **params, unsigned int *num_params);
+void Edit_Button_Up(Widget widget, XEvent *event, char **params, unsigned int *num_params);
 
 #endif

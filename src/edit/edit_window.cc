@@ -29,6 +29,7 @@
 #include "edit/drags.h"
 #include "edit/edit_menu.h"
 #include "edit/edit_session.h"
+#include "edit/point_select.h"
 #include "edit/undo.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"

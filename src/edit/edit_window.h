@@ -60,4 +60,12 @@ Widget Create_Constraint_Box(Widget parent, const char *name, int feature);
 // tests that build the toolkit again.
 void Edit_Window_Reset(void);
 
+// ---- the window ---------------------------------------------------------------------
+
+// The edit window's commands (mask bits 0-4) and constraint boxes (bits 5-25).
+void Set_Edit_Shell_Sensitive(unsigned char state, int mask);
+// The edit window's close from the window manager.
+void Close_Edit_Shell(void);
+
+
 #endif

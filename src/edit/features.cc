@@ -4,9 +4,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "edit/constraints.h"
+#include "edit/drags.h"
+#include "edit/edit_types.h"
 #include "objects/dependencies.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
 #include "view/draw_edit.h"
 
 // Cursors and popups are made at start-up, GCs on the first drawing of a

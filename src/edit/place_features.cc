@@ -11,6 +11,7 @@
 #include "edit/drags.h"
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
+#include "edit/point_select.h"
 #include "edit/undo.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
@@ -22,11 +23,6 @@ PickState scale_midpoint_pick;
 PickState origin_midpoint_pick;
 PickState radius_midpoint_pick;
 PickState axis_direction_pick;
-
-static void Bell(EditInfo *edit) {
-    WindowInfo *w = edit ? edit->window : NULL;
-    if (w && w->view_widget) XBell(XtDisplay(w->view_widget), 0);
-}
 
 static Feature *Feature_Of(EditInfo *edit, int index) {
     if (!edit || !edit->instance || index >= edit->instance->num_features) return NULL;
@@ -41,7 +37,7 @@ enum PlaceOperation { PLACE_SCALE, PLACE_ORIGIN, PLACE_RADIUS, PLACE_AXIS };
 static void Start_Pick(EditInfo *edit, int feature, int operation, SelectPointCallback callback) {
     Feature *f = Feature_Of(edit, feature);
     if (!f) {
-        Bell(edit);
+        Edit_Ring_Bell(edit);
         return;
     }
     if (f->cls->change_menu) XtPopdown(f->cls->change_menu);
@@ -169,7 +165,7 @@ int Axis_Point_Chosen(ReferenceSpec *spec) {
     if (!edit) return PICK_DONE;
     Vector d = VSub(Picked_Point(spec), edit->feature_data[ORIGIN_FEATURE].world);
     if (VZero(d)) {
-        Bell(edit);
+        Edit_Ring_Bell(edit);
         return PICK_DONE;
     }
     Place_Axis(edit, d);

@@ -5,10 +5,6 @@
 // button release on it hands a ReferenceSpec to the request's callback,
 // whose answer decides whether the point stays marked. A point may also be
 // typed at the window's "Point:" prompt.
-//
-// Start_Select_Point, End_Select_Point, the three actions, Unselect_Point,
-// Highlight_Pointer_Position, Draw_Selection_Markers and
-// Reproject_Selected_Points are declared in seams/edit.h.
 #ifndef KIVO_EDIT_POINT_SELECT_H
 #define KIVO_EDIT_POINT_SELECT_H
 
@@ -17,9 +13,9 @@
 
 #include "edit/constraint_types.h"
 #include "edit/edit_types.h"
+#include "edit/features.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "seams/edit.h"
 #include "view/viewport.h"
 
 // At most this many points are kept marked at a time.
@@ -74,5 +70,24 @@ extern Widget point_type_shell;
 // Forgets the selection state and what was made on the display (contexts,
 // cursor, dialog), for tests that build the toolkit again.
 void Point_Select_Reset(void);
+
+// Enters point selection in the picking window, offering the candidates'
+// vertices (and a typed point when allowed).
+void Start_Select_Point(void);
+// Leaves point selection.
+void End_Select_Point(void);
+// The point-picking actions of a view.
+void Highlight_Object(Widget widget, XEvent *event, char **params, unsigned int *num_params);
+void Highlight_Closest(Widget widget, XEvent *event, char **params, unsigned int *num_params);
+void Select_Point(Widget widget, XEvent *event, char **params, unsigned int *num_params);
+// Takes a point off the selected points and erases its marker.
+void Unselect_Point(ReferenceSpec *spec);
+
+// Point selection's markers in a view.
+void Highlight_Pointer_Position(Window window);
+void Draw_Selection_Markers(Window window);
+void Reproject_Selected_Points(Viewport *viewport, int16_t width, int16_t height,
+                               double magnification);
+
 
 #endif

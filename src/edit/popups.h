@@ -10,8 +10,8 @@
 typedef void (*PopupCallback)(Widget widget, void *client_data, void *call_data);
 
 // Builds the two constraint popups, then for each class in table order its
-// cursor and change popup, and stores them in feature_class_table. Declared
-// also in seams/edit.h. Nothing without a main window shell.
+// cursor and change popup, and stores them in feature_class_table.
+// Nothing without a main window shell.
 void Create_Constraint_Popups(void);
 
 // "newConstraintPopup": the seven constraint kinds and "Cancel".

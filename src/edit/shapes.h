@@ -2,9 +2,6 @@
 // markers of the reference points they are built from, stored in each
 // feature's FeatureData for the drawing code (view/draw_edit.cc) to draw.
 // Pure arithmetic on the edit window's viewport: no display is touched.
-//
-// Update_Constraint_Shape and Update_Axis_Constraint_Shape, the entry points,
-// are declared in seams/edit.h.
 #ifndef KIVO_EDIT_SHAPES_H
 #define KIVO_EDIT_SHAPES_H
 
@@ -13,7 +10,6 @@
 #include "edit/constraint_types.h"
 #include "edit/edit_types.h"
 #include "objects/geometry.h"
-#include "seams/edit.h"
 
 // Points of one ring, and the three rings of a sphere.
 #define RING_POINTS 31
@@ -51,5 +47,10 @@ void Update_Spec_Markers(EditInfo *edit, Constraint *first, int n, SpecMarker **
 // program-wide marker collection.
 void Add_Constraint_Marker_Points(EditInfo *edit, Constraint *constraint);
 void Add_Spec_Marker_Point(EditInfo *edit, ReferenceSpec *spec);
+
+// Shape geometry of a feature slot, in the edit window's screen coordinates.
+void Update_Constraint_Shape(EditInfo *edit, int index);
+void Update_Axis_Constraint_Shape(EditInfo *edit, int index);
+
 
 #endif

@@ -99,11 +99,6 @@ static Feature *Record_Feature(EditInfo *edit, UndoRecord *record) {
     return f->cls ? f : NULL;
 }
 
-static void Ring_Bell(void) {
-    Widget shell = Main_Shell();
-    if (shell) XBell(XtDisplay(shell), 0);
-}
-
 void Save_Undo_State(int kind, int feature, int index) {
     EditInfo *edit = Current_Edit();
     if (!edit || !edit->instance) return;
@@ -293,7 +288,7 @@ static void Apply_Record(UndoRecord *record) {
 // Takes the top record off one stack, applies it and puts it on the other.
 static void Move_Record(UndoRecord **from, UndoRecord **to) {
     if (!*from) {
-        Ring_Bell();
+        Edit_Ring_Bell(Current_Edit());
         return;
     }
     UndoRecord *record = *from;
@@ -306,7 +301,7 @@ static void Move_Record(UndoRecord **from, UndoRecord **to) {
 
 void Undo_Edit(EditInfo *edit) {
     if (!edit) {
-        Ring_Bell();
+        Edit_Ring_Bell(NULL);
         return;
     }
     Move_Record(&edit->undo_stack, &edit->redo_stack);
@@ -315,7 +310,7 @@ void Undo_Edit(EditInfo *edit) {
 void Redo_Edit(Widget, void *, void *) {
     EditInfo *edit = Current_Edit();
     if (!edit) {
-        Ring_Bell();
+        Edit_Ring_Bell(NULL);
         return;
     }
     Move_Record(&edit->redo_stack, &edit->undo_stack);

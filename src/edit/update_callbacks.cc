@@ -13,6 +13,7 @@
 
 #include "edit/constraints.h"
 #include "edit/drags.h"
+#include "edit/edit_session.h"
 #include "edit/quaternion.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"

@@ -37,7 +37,6 @@ extern char *last_export_name;
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview);
 
 // File menu "Export" (client data 0) and "Export Displayed" (client data 1).
-// Declared with the same signature in seams/export.h.
 void Export_Callback(Widget widget, void *client_data, void *call_data);
 
 // ---- the pieces of Export_Callback that need no display ----

@@ -8,7 +8,10 @@
 #include <stddef.h>
 
 #include "objects/containers.h"
-#include "seams/export.h"
+#include "objects/objects.h"
+
+// Same types as the toolkit's, so that headless callers need not include them.
+typedef struct _WidgetRec *Widget;
 
 struct WindowInfo;
 
@@ -34,8 +37,19 @@ void Preview_Reset(void);
 
 // ---- running it (preview.cc) ----
 
-// Preview_Callback, Set_Preview_Options_Sensitive, Check_Renderer and
-// Run_Preview are declared in seams/export.h.
+// A window's "Preview" button (client data: the window record to preview
+// from): builds the dialog when needed, makes "Preview All" and "Camera"
+// sensitive and pops it up.
+void Preview_Callback(Widget widget, void *client_data, void *call_data);
+// Builds the dialog when needed and sets the sensitivity of "Preview All"
+// and "Camera" (the CSG window's preview of a subtree makes them insensitive).
+void Set_Preview_Options_Sensitive(char sensitive);
+// Whether the renderer (a TargetRenderer) has a command; tells the user when not.
+int Check_Renderer(int target, WindowInfo *window);
+// Writes the temporary export of the list and starts the renderer on it. It
+// takes over the list and frees it before returning.
+void Run_Preview(WindowInfo *window, int target, InstanceList list, int width, int height,
+                 char use_camera);
 
 // The text as one single-quoted shell word (new string).
 char *Shell_Quote(const char *text);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/specific_dialog.h"
+#include "csg/csg_evaluate.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/bounds.h"
@@ -25,7 +26,6 @@
 #include "objects/merge.h"
 #include "objects/simplify.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
 #include "view/window_info.h"
 
 RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};

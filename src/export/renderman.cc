@@ -10,12 +10,12 @@
 #include <time.h>
 
 #include "app/specific_dialog.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"
 #include "objects/bezier.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
 
 int RIB_Light_Number = 1;
 

@@ -9,13 +9,13 @@
 #include <time.h>
 
 #include "app/startup.h"
+#include "csg/csg_evaluate.h"
 #include "edit/quaternion.h"
 #include "export/identifiers.h"
-#include "objects/dialog_utils.h"
 #include "objects/density.h"
+#include "objects/dialog_utils.h"
 #include "objects/merge.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
 
 static const double kTiny = 1e-13;
 

@@ -24,7 +24,6 @@
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "seams/export.h"
 #include "view/window_info.h"
 
 static Widget vrml_options_shell = NULL;

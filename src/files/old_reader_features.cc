@@ -9,6 +9,8 @@
 #include <string.h>
 
 #include "edit/constraint_types.h"
+#include "edit/constraints.h"
+#include "edit/edit_types.h"
 #include "edit/features.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
@@ -18,7 +20,6 @@
 #include "objects/unit_wireframes.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
 #include "view/camera_object.h"
 
 // Declared here rather than through the toolkit-facing headers.

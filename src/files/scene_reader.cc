@@ -23,7 +23,10 @@
 #include "app/layers.h"
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
+#include "csg/csg_evaluate.h"
+#include "csg/csg_window.h"
 #include "edit/features.h"
+#include "export/radiance.h"
 #include "files/load.h"
 #include "files/old_reader.h"
 #include "files/scanner.h"
@@ -46,8 +49,6 @@
 extern char *scene_file_name;
 void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
 void Base_Select_Add(BaseObject *base);
-Wireframe *Full_CSG_Wireframe(CSGNode *root, int level);
-Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog);
 Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags);
 void Add_CSG_Tree_With_Widgets(CSGNode *root, int displayed, BaseObject *base);
 

@@ -141,12 +141,6 @@ int Read_CSG_Window(void);
 // The root of the tree read; NULL when the read failed (nothing is left over).
 CSGNode *Read_CSG_Tree(CSGNode *parent);
 
-// ---- what the reader needs from the CSG window and the Radiance export ----
-// (weak stand-ins until those exist)
-void Create_CSG_Window(void);
-void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
-                          int variability, int detail, int quality, const char *indirect_text);
-
 // ---- fix-up ----
 // Notes a reference point of owner whose object is the identity; the fix-up
 // fills it in. The spec must stay where it is until then.

@@ -72,12 +72,4 @@ int Write_CSG_Window(FILE *file);
 // last line written failed.
 int Write_CSG_Tree(FILE *file, const CSGNode *root);
 
-// ---- what the CSG window and the Radiance export provide ----
-// The CSG window's tree list (the CSG window defines these; stand-ins give an
-// empty list until it exists).
-int CSG_Window_Tree_Count(void);
-CSGNode *CSG_Window_Tree(int index, int *displayed);
-// The Radiance export options on one line after "Radiance " (export code).
-int Write_Radiance_Options(FILE *file);
-
 #endif

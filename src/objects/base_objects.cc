@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/lights.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "objects/bezier.h"
 #include "objects/instances.h"
@@ -15,7 +16,6 @@
 #include "objects/unit_wireframes.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
 
 BaseObject **base_objects = NULL;
 int num_base_objects = 0;

@@ -6,12 +6,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
 #include "objects/density.h"
 #include "objects/simplify.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/csg.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
 #include "objects/bounds.h"
 #include "objects/dense_wireframes.h"
@@ -13,7 +14,6 @@
 #include "objects/triangulate.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/csg.h"
 #include "view/redraw.h"
 #include "view/viewport.h"
 #include "view/window_info.h"

@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/layers.h"
+#include "edit/callbacks.h"
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
@@ -14,7 +15,6 @@
 #include "objects/torus.h"
 #include "objects/triangle.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
 #include "view/viewport.h"
 
 // ---- names ----

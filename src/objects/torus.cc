@@ -4,11 +4,11 @@
 
 #include <stdlib.h>
 
+#include "edit/callbacks.h"
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
 
 // The radius the shared base wireframe is built for.
 #define BASE_TORUS_RADIUS 2.0

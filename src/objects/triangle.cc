@@ -3,11 +3,11 @@
 
 #include <stdlib.h>
 
+#include "edit/callbacks.h"
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
 
 void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
                                  void (*compute_vertices)(ObjectInstance *, Vector *, int, int),

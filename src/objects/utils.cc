@@ -10,7 +10,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "seams/files.h"
+#include "files/scene_writer.h"
 
 // ---- allocation ----
 

@@ -8,6 +8,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "edit/callbacks.h"
 #include "edit/edit_menu.h"
 #include "edit/features.h"
 #include "edit/quaternion.h"
@@ -17,7 +18,6 @@
 #include "objects/unit_wireframes.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/window_info.h"
 

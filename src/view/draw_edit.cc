@@ -7,6 +7,8 @@
 #include <stdio.h>
 
 #include "app/startup.h"
+#include "edit/drags.h"
+#include "edit/shapes.h"
 #include "view/View.h"
 #include "view/redraw.h"
 

@@ -7,8 +7,8 @@
 #include <X11/Xlib.h>
 #include <stdint.h>
 
+#include "edit/edit_types.h"
 #include "edit/features.h"
-#include "seams/edit.h"
 #include "view/window_info.h"
 
 // Marker half-size of each feature slot, filled by Create_GCs.

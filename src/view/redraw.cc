@@ -6,7 +6,9 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
-#include "seams/edit.h"
+#include "edit/edit_session.h"
+#include "edit/edit_types.h"
+#include "edit/point_select.h"
 #include "view/View.h"
 #include "view/camera_object.h"
 #include "view/draw_edit.h"
@@ -363,6 +365,10 @@ static void Fill_Disc(Display *display, Drawable drawable, GC gc, int x, int y, 
     int diameter = 2 * radius > 65535 ? 65535 : 2 * radius;
     XFillArc(display, drawable, gc, Clamp16((long)x - radius), Clamp16((long)y - radius),
              (unsigned)diameter, (unsigned)diameter, 0, 23040);
+}
+
+void Flush_Display(void) {
+    if (main_window.view_widget) XFlush(XtDisplay(main_window.view_widget));
 }
 
 void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {

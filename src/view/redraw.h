@@ -67,6 +67,8 @@ Pixmap Create_Stipple(Display *display, Drawable drawable);
 
 // Redraws the window into its pixmap and copies it to the view.
 void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
+// Sends what is queued for the main window's display; nothing without a view.
+void Flush_Display(void);
 // Makes every GC of the drawing code and the marker sizes; needs the main
 // window's shell and realized View widget, and the application resources.
 void Create_GCs(void);

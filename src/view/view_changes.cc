@@ -9,9 +9,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "edit/constraints.h"
+#include "edit/edit_types.h"
+#include "edit/point_select.h"
 #include "objects/bounds.h"
 #include "objects/objects.h"
-#include "seams/edit.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
 #include "view/window_input.h"

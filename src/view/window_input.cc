@@ -11,11 +11,14 @@
 #include <string.h>
 
 #include "app/main_window.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_window.h"
+#include "edit/edit_session.h"
+#include "edit/edit_types.h"
+#include "edit/edit_window.h"
+#include "edit/point_select.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
-#include "seams/csg.h"
-#include "seams/edit.h"
 #include "view/redraw.h"
 #include "view/rubber_band.h"
 #include "view/view_changes.h"

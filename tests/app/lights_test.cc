@@ -8,7 +8,7 @@
 
 #include "app/lights.h"
 #include "edit/features.h"
-#include "seams/edit.h"
+#include "edit/callbacks.h"
 
 namespace {
 

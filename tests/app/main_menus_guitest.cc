@@ -25,9 +25,12 @@
 #include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
 #include "objects/user_bases.h"
-#include "seams/csg.h"
-#include "seams/export.h"
-#include "seams/files.h"
+#include "csg/csg_evaluate.h"
+#include "export/export.h"
+#include "export/preview.h"
+#include "files/load.h"
+#include "files/save.h"
+#include "files/off.h"
 #include "view/view_menus.h"
 
 namespace {

@@ -20,7 +20,8 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
+#include "edit/edit_session.h"
+#include "edit/edit_types.h"
 #include "view/window_info.h"
 
 namespace {

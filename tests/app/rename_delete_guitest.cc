@@ -8,7 +8,8 @@
 #include <X11/Xaw/Dialog.h>
 #include <X11/keysym.h>
 
-#include "seams/edit.h"
+#include "edit/callbacks.h"
+#include "edit/edit_types.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <X11/Xaw/AsciiText.h>
 #include <X11/Xaw/MenuButton.h>
 #include <X11/Xaw/Toggle.h>
+#include <X11/XKBlib.h>
 
 #include <string>
 #include <vector>
@@ -370,6 +371,54 @@ TEST_F(AddDialogGuiTest, ModifyDialogLoadsTheConstraintAndRemovesAnInactiveOne) 
     EXPECT_EQ(Origin()->num_constraints, 3);
     EXPECT_EQ(edit_->undo_stack->kind, CONSTRAINT_DELETED);
     EXPECT_EQ(Toggles(constraint_boxes[0]).size(), 3u);
+}
+
+// Bell notifications seen by a second connection to the display.
+class BellListener {
+  public:
+    explicit BellListener(Display* display) {
+        int major = XkbMajorVersion, minor = XkbMinorVersion, error = 0;
+        listener_ = XkbOpenDisplay(DisplayString(display), &event_base_, &error, &major, &minor,
+                                   &error);
+        if (listener_)
+            XkbSelectEvents(listener_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+        if (listener_) XSync(listener_, False);
+    }
+    ~BellListener() {
+        if (listener_) XCloseDisplay(listener_);
+    }
+    bool Open() const { return listener_ != nullptr; }
+    int Rings() {
+        XSync(listener_, False);
+        int rings = 0;
+        while (XPending(listener_)) {
+            XEvent event;
+            XNextEvent(listener_, &event);
+            if (event.type == event_base_ &&
+                ((XkbAnyEvent*)&event)->xkb_type == XkbBellNotify)
+                rings++;
+        }
+        return rings;
+    }
+
+  private:
+    Display* listener_ = nullptr;
+    int event_base_ = 0;
+};
+
+TEST_F(AddDialogGuiTest, RefusedModifyRingsTheBell) {
+    BellListener bells(display());
+    ASSERT_TRUE(bells.Open()) << "no XKB on the display";
+    ASSERT_GT(Origin()->cls->builtin_constraints, 0);
+    EXPECT_EQ(bells.Rings(), 0);
+
+    EXPECT_FALSE(Constraint_Select_For_Modify(edit_, ORIGIN_FEATURE, 0)) << "a built-in constraint";
+    XSync(display(), False);
+    EXPECT_EQ(bells.Rings(), 1);
+    EXPECT_FALSE(Constraint_Select_For_Modify(edit_, ORIGIN_FEATURE, 99)) << "no such constraint";
+    XSync(display(), False);
+    EXPECT_EQ(bells.Rings(), 1);
+    EXPECT_FALSE(Up(point_dialog.shell));
 }
 
 TEST_F(AddDialogGuiTest, ExtraToggleOffersTheEditedObjectsOwnPoint) {

@@ -228,7 +228,7 @@ TEST_F(EditSessionGuiTest, PointerOverTheOriginHandleHighlightsAndDragsIt) {
     EditInfo* edit = Current_Edit();
     ASSERT_NE(edit, nullptr);
     FeatureData* origin = &edit->feature_data[ORIGIN_FEATURE];
-    if (origin->num_handle_points == 0) GTEST_SKIP() << "handles not projected yet";
+    ASSERT_GT(origin->num_handle_points, 0) << "the origin handle is projected once the edit opens";
     int x = origin->handle_points[0].sx, y = origin->handle_points[0].sy;
     Display* d = display();
     Window view = XtWindow(main_window.view_widget);
@@ -261,10 +261,6 @@ TEST_F(EditSessionGuiTest, PointerOverTheOriginHandleHighlightsAndDragsIt) {
     Pump();
     EXPECT_EQ(edit->drag_kind, DRAG_NONE);
     Vector after = cube->transform.displacement;
-    if (VZero(VSub(after, before))) {
-        // The drag handlers may still be stand-ins: only the dispatch is checked.
-        GTEST_SKIP() << "origin drag not built";
-    }
     EXPECT_NEAR(after.z, before.z, 1e-9) << "kept in the X-Y plane";
     EXPECT_GT(VMod(VSub(after, before)), 0.01);
 }

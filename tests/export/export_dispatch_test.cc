@@ -1,6 +1,6 @@
 // The export request: the name proposed for the file, the warnings before
 // an export, the request's contents and the dispatch by target.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // system leaves an existing file byte for byte as it was, with no temporary
 // file beside it and one message to the user; through a symbolic link the
 // linked file is replaced and the link stays a link.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -14,7 +14,8 @@
 #include "export/opengl.h"
 #include "files/fault_dirs.h"
 #include "files/replace_file.h"
-#include "seams/export.h"
+#include "export/opengl.h"
+#include "export/vrml.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The RIB and Rayshade checkers: what they refuse, and every scene the
 // tests export passing them.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // OpenGL C export of a base: the fan tree, the fans around one corner, the
 // colour groups, a check that the fans cover every triangle exactly once,
 // and a real compile of the exported fragment against <GL/gl.h>.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <stdlib.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // The POV-Ray back end: the file's sections, each kind of object, light and
 // surface, aliases, compound bases, both transformation syntaxes, write
 // failures, and a parse of the whole file by the real povray.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <stdlib.h>
 #include <sys/wait.h>

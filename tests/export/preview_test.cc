@@ -1,7 +1,7 @@
 // The preview without its dialog: command lines whose file names stay single
 // shell words, the wrapped message, the detached start and its failure, the
 // renderer check, and the temporary export that Run_Preview writes.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // the format, the shapes each object becomes, the names derived from the
 // export name, the options in the project and in scene files, and names
 // that must not break the files.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <sys/stat.h>
 

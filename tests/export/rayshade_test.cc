@@ -1,7 +1,7 @@
 // The Rayshade back end: the file's structure, objects and surfaces, lights
 // (also those inside aggregates), compound bases with their grids, aliases,
 // target texts, degenerate triangles and write failures.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <string>
 

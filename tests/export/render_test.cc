@@ -3,7 +3,7 @@
 // shot by view3dscene (when the test has an X server); every object must
 // land where the editor's own camera projection puts it, the renderers must
 // not warn, and lights and surfaces must look alike in both.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <stdlib.h>
 

@@ -1,7 +1,7 @@
 // The RenderMan back end: the file's sections for a scene of every primitive
 // and light, the camera statements, light numbering and colours, surfaces,
 // aliases, compound bases, the image name and write failures.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <string>
 

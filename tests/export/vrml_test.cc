@@ -2,7 +2,7 @@
 // orientation (exact lines and round trips), lights, objects, LOD, aliases,
 // the mesh writer with DEF and USE, the prototype file, and whole files
 // read back by the real tovrmlx3d.
-#include "export/export1_fixture.h"
+#include "export/export_scene_fixture.h"
 
 #include <stdlib.h>
 #include <sys/wait.h>

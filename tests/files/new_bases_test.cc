@@ -17,7 +17,7 @@
 #include "files/scene_writer.h"
 #include "objects/simplify.h"
 #include "objects/wireframe.h"
-#include "seams/csg.h"
+#include "csg/csg_evaluate.h"
 
 namespace {
 

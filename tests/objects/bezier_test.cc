@@ -11,7 +11,7 @@
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
-#include "seams/edit.h"
+#include "edit/callbacks.h"
 #include "objects/bezier.h"
 #include "objects/density.h"
 #include "objects/instances.h"

@@ -94,7 +94,7 @@ TEST_F(InstancesTest, EachBuiltInTypeGetsItsFeaturesAndScalingPoint) {
             EXPECT_EQ(instance->features[4].cls, nullptr);
         }
     }
-    // Lights are usable until their own methods exist: attributes and an origin at least.
+    // Lights have attributes and an origin at least.
     for (int type : {light_obj, spotlight_obj, arealight_obj, dirlight_obj}) {
         ObjectInstance *light = Make(type);
         EXPECT_NE(light->attributes, nullptr);

@@ -10,7 +10,7 @@
 #include "edit/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
-#include "seams/edit.h"
+#include "edit/callbacks.h"
 #include "objects/dense_wireframes.h"
 #include "objects/density.h"
 #include "objects/instances.h"

@@ -10,7 +10,7 @@
 #include "edit/features.h"
 #include "objects/base_objects.h"
 #include "objects/density.h"
-#include "seams/edit.h"
+#include "edit/callbacks.h"
 #include "objects/instances.h"
 #include "objects/triangle.h"
 

@@ -8,7 +8,7 @@
 #include "objects/density.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "seams/csg.h"
+#include "csg/csg_evaluate.h"
 
 namespace {
 
@@ -291,7 +291,7 @@ TEST_F(UserBasesTest, SelectBaseInstancesSetsAndClears) {
 
 TEST_F(UserBasesTest, CancelledExportWritesNothing) {
     BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
-    Export_Base(NULL, w);  // the stand-in format dialog answers Cancel
+    Export_Base(NULL, w);  // without a display the format dialog answers Cancel
     Export_Base_As(w, FORMAT_CANCEL);
     Export_Base_As(NULL, FORMAT_KIVO);
     EXPECT_EQ(Base_Table_Index(w), 12);

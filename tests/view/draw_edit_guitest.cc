@@ -17,7 +17,7 @@
 #include "objects/base_objects.h"
 #include "objects/model_test_fixture.h"
 #include "objects/utils.h"
-#include "seams/edit.h"
+#include "edit/edit_types.h"
 #include "view/View.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"

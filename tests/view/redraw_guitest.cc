@@ -519,7 +519,7 @@ TEST_F(RedrawTest, EdgesNeedOneEndBeforeTheEyeAndNeverWrapAtTheScreenLimit) {
 TEST_F(RedrawTest, CameraObjectIsDrawnInTheMainWindowWhenShown) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
-    // A stand-in camera object: a cube's geometry without a base.
+    // A camera object made for the test: a cube's geometry without a base.
     ObjectInstance* cube = Create_Instance(base_objects[cube_obj], "Cube_1");
     camera_object = *cube;
     camera_object.base = NULL;

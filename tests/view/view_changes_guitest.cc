@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "seams/edit.h"
+#include "edit/edit_types.h"
 #include "view/view_changes.h"
 
 namespace {

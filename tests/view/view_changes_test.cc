@@ -12,7 +12,7 @@
 #include "edit/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "seams/edit.h"
+#include "edit/edit_types.h"
 #include "view/camera_object.h"
 #include "view/saved_views.h"
 #include "view/view_changes.h"

@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 #include "app/main_window.h"
-#include "seams/edit.h"
+#include "edit/edit_types.h"
 #include "view/view_changes.h"
 
 namespace {
@@ -207,7 +207,7 @@ TEST_F(WindowInputTest, ResizeRedrawsWithNewScreenPositionsAndPixmap) {
 }
 
 TEST_F(WindowInputTest, EditAndLookModesSwitchTheMenus) {
-    // Stand-ins for the main window's column of menu buttons.
+    // Test widgets in place of the main window's column of menu buttons.
     Widget buttons[14];
     for (int i = 0; i < 14; i++) {
         char name[16];

@@ -3,8 +3,8 @@
 // declarations, surfaces with and without target texts, aliases, and user
 // bases of the three kinds (a CSG base with a leaf on the construction
 // layer, a mesh, and an aggregate holding a light).
-#ifndef KIVO_TESTS_EXPORT_EXPORT1_FIXTURE_H
-#define KIVO_TESTS_EXPORT_EXPORT1_FIXTURE_H
+#ifndef KIVO_TESTS_EXPORT_EXPORT_SCENE_FIXTURE_H
+#define KIVO_TESTS_EXPORT_EXPORT_SCENE_FIXTURE_H
 
 #include "files/scene_fixture.h"
 
