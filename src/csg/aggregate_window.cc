@@ -41,6 +41,7 @@
 #include "csg/reference_point.h"
 #include "edit/edit_menu.h"
 #include "objects/bounds.h"
+#include "objects/clear.h"
 #include "objects/dependencies.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
@@ -458,22 +459,6 @@ void Copy_Aggregate_To_Window(Widget picture, BaseObject *base) {
 }
 
 void Clear_Aggregate_Window(void) {
-    Free_List(aggregate_window.selected);
-    aggregate_window.selected = NULL;
-    while (aggregate_window.edit_list) {
-        InstanceList node = aggregate_window.edit_list;
-        Remove_Edit_Instance(&aggregate_window, node);
-        if (aggregate_window.edit_list == node) {
-            // Nothing took it off (no Edit menu): do it here.
-            aggregate_window.edit_list = node->next;
-            Unlink_Element(node);
-            free(node);
-        }
-    }
-    while (aggregate_window.all_instances) {
-        InstanceList node = aggregate_window.all_instances;
-        aggregate_window.all_instances = node->next;
-        Free_Instance(Delete_Element(node));
-    }
+    Clear_Window_Instances(&aggregate_window);
     Redraw_View(&aggregate_window, NULL, 0);
 }

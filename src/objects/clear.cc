@@ -24,26 +24,29 @@ void Delete_All_Bases(void) {
     }
 }
 
-void Clear_Scene(int full) {
-    Free_List(main_window.selected);
-    main_window.selected = NULL;
-
-    while (main_window.edit_list) {
-        InstanceList node = main_window.edit_list;
-        Remove_Edit_Instance(&main_window, node);
-        if (main_window.edit_list == node) {
-            // The node is still the head, so nothing took it off: do it here.
-            main_window.edit_list = node->next;
+void Clear_Window_Instances(WindowInfo *window) {
+    Free_List(window->selected);
+    window->selected = NULL;
+    while (window->edit_list) {
+        InstanceList node = window->edit_list;
+        Remove_Edit_Instance(window, node);
+        if (window->edit_list == node) {
+            // The node is still the head (the window has no Edit menu), so
+            // nothing took it off: do it here.
+            window->edit_list = node->next;
             Unlink_Element(node);
             free(node);
         }
     }
-
-    while (main_window.all_instances) {
-        InstanceList node = main_window.all_instances;
-        main_window.all_instances = node->next;
+    while (window->all_instances) {
+        InstanceList node = window->all_instances;
+        window->all_instances = node->next;
         Free_Instance(Delete_Element(node));
     }
+}
+
+void Clear_Scene(int full) {
+    Clear_Window_Instances(&main_window);
 
     if (csg_window.shell) Clear_CSG_Window();
     // A scene file may have put objects into the aggregate window before it

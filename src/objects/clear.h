@@ -6,6 +6,9 @@
 // user bases, the layers above 1 and the scene's saved views. Clears
 // scene_changed. Camera, ambient light, target, declarations and viewports stay.
 void Clear_Scene(int full);
+struct WindowInfo;
+// Empties one window: its selection, its Edit menu and its instances (freed).
+void Clear_Window_Instances(WindowInfo *window);
 // Deletes every user base from the last table entry down to entry 12.
 void Delete_All_Bases(void);
 
