@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/layers.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "objects/base_objects.h"

@@ -23,7 +23,7 @@
 #include "objects/instances.h"
 #include "view/View.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

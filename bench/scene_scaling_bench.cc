@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/layers.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "files/defaults.h"
 #include "files/defaults.h"
 #include "files/load.h"
@@ -40,7 +40,7 @@
 #include "objects/unit_wireframes.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-# kivo_add_gtest(<target> [GUI] SOURCES <files...>)
+# kivo_add_gtest(<target> [GUI] [MODEL] SOURCES <files...>)
 #
 # Builds one GoogleTest executable and registers each of its tests with CTest.
 # GUI suites share one X display and the pointer, so their tests run alone
-# (RUN_SERIAL) and carry the label "gui"; the others carry "unit".
+# (RUN_SERIAL) and carry the label "gui"; the others carry "unit". MODEL
+# programs link the model floor alone, without X.
 
 include(GoogleTest)
 
@@ -21,13 +22,19 @@ set(KIVO_TEST_ENVIRONMENT
 set(KIVO_TEST_TIMEOUT 120)
 
 function(kivo_add_gtest target)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;MODEL" "" "SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  # Linked whole so the support library's per-process working directory is
-  # set up in every test program, referenced or not.
-  target_link_libraries(${target} PRIVATE
-                        "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_test_support>" kivo_core
-                        GTest::gtest_main GTest::gmock)
+  # Support linked whole so that the per-process working directory (and, above
+  # the model, the hooks) are set up in every test program, referenced or not.
+  if(ARG_MODEL)
+    target_link_libraries(${target} PRIVATE
+                          "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_test_model_support>" kivo_model
+                          GTest::gtest_main GTest::gmock)
+  else()
+    target_link_libraries(${target} PRIVATE
+                          "$<LINK_LIBRARY:WHOLE_ARCHIVE,kivo_test_support>" kivo_ui
+                          GTest::gtest_main GTest::gmock)
+  endif()
   target_compile_definitions(${target} PRIVATE
                              KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              KIVO_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests"

@@ -13,11 +13,11 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xutil.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // ---- the aliases ----
 

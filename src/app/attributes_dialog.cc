@@ -14,14 +14,14 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/Toggle.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #ifndef KIVO_APP_ATTRIBUTES_DIALOG_H
 #define KIVO_APP_ATTRIBUTES_DIALOG_H
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 
 // The toolkit's own declarations, so callers need no toolkit headers.
 typedef struct _WidgetRec *Widget;

@@ -19,7 +19,7 @@
 #include "objects/user_bases.h"
 #include "objects/utils.h"
 #include "view/SimpleWire.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 #define PICTURE_SIZE 118
 #define PICTURE_GROWTH 5

@@ -8,14 +8,14 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Dialog.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/startup.h"
 #include "edit/edit_menu.h"
 #include "edit/edit_session.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/layers.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 #define TOGGLE_GROWTH 5
 

@@ -3,13 +3,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "edit/edit_menu.h"
 #include "files/scene_writer.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 #define LAYER_GROWTH 5
 

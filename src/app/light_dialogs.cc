@@ -20,11 +20,10 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/Toggle.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "objects/dialog_utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
-ColourVector ambient_light = {0.0f, 0.0f, 0.0f};
 
 namespace {
 

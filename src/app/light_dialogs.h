@@ -6,7 +6,8 @@
 #ifndef KIVO_APP_LIGHT_DIALOGS_H
 #define KIVO_APP_LIGHT_DIALOGS_H
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "objects/containers.h"
 
 typedef struct _WidgetRec *Widget;
@@ -14,8 +15,6 @@ typedef void *XtPointer;
 typedef char Boolean;
 typedef union _XEvent XEvent;
 
-// The scene's ambient light, 0 0 0 at start; scene files and exports read it.
-extern ColourVector ambient_light;
 
 // Characters a spotlight or area-light field holds at most.
 #define LIGHT_FIELD_LENGTH 24

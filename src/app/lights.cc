@@ -5,16 +5,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "app/new_object.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "edit/callbacks.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <X11/Xaw/Label.h>
 
 #include "app/attributes_dialog.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // ---- the records ----
 

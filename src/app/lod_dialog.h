@@ -5,7 +5,7 @@
 #ifndef KIVO_APP_LOD_DIALOG_H
 #define KIVO_APP_LOD_DIALOG_H
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/containers.h"
 
 // The toolkit's own declarations, so callers need no toolkit headers.

@@ -32,7 +32,7 @@
 #include "objects/user_bases.h"
 #include "view/camera_object.h"
 #include "view/view_menus.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 Widget wireframe_delete_entry = NULL;
 

@@ -8,7 +8,7 @@
 
 #include <X11/Intrinsic.h>
 
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The menu bitmap: a framed 20 x 12 box with three bars.
 #define MENU_BITMAP_WIDTH 20

@@ -9,9 +9,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "app/base_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "csg/aggregate_window.h"
 #include "csg/csg_complete.h"
 #include "csg/csg_evaluate.h"
@@ -24,7 +24,7 @@
 #include "objects/instances.h"
 #include "objects/user_bases.h"
 #include "view/SimpleWire.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 const char *const default_name_patterns[NUM_BUILTIN_BASES] = {
     "Cube_%d",  "Sphere_%d",    "Cylinder_%d",  "Cone_%d",  "Triangle_%d", "Plane_%d",

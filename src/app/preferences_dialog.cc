@@ -21,7 +21,7 @@
 #include "files/save.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

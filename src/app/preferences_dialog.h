@@ -4,7 +4,7 @@
 #ifndef KIVO_APP_PREFERENCES_DIALOG_H
 #define KIVO_APP_PREFERENCES_DIALOG_H
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 
 typedef struct _WidgetRec *Widget;
 typedef void *XtPointer;

@@ -5,7 +5,7 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Dialog.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "csg/aggregate_window.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree_list.h"
@@ -15,7 +15,7 @@
 #include "objects/clear.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static Widget quit_shell = NULL;
 static Widget reset_shell = NULL;

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree_list.h"
 #include "edit/callbacks.h"
@@ -17,7 +17,7 @@
 #include "objects/instances.h"
 #include "objects/utils.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static Widget name_shell = NULL;
 static Widget name_dialog = NULL;

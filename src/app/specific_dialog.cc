@@ -15,57 +15,15 @@
 #include <X11/Xutil.h>
 
 #include "app/attributes_dialog.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/lod_dialog.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
-
-char *Declarations[LastTarget];
-
-// ---- the declarations table ----
+#include "objects/window_info.h"
 
 static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }
-
-void Clear_Declarations(int target) {
-    if (!Valid_Target(target)) return;
-    free(Declarations[target]);
-    Declarations[target] = NULL;
-}
-
-void Set_Declarations(int target, const char *text, int append) {
-    if (!Valid_Target(target)) return;
-    if (!text) {
-        if (!append) Clear_Declarations(target);
-        return;
-    }
-    char *old = Declarations[target];
-    if (append && old) {
-        size_t old_length = strlen(old), length = strlen(text);
-        if (Size_Overflows(1, old_length + length + 2) || old_length + length + 2 < old_length)
-            return;
-        char *joined = New(char, old_length + length + 2);
-        memcpy(joined, old, old_length);
-        memcpy(joined + old_length, text, length + 1);
-        Declarations[target] = joined;
-    } else {
-        // Copied before the old entry goes, in case the text is that entry.
-        Declarations[target] = Strdup_Or_Exit(text);
-    }
-    free(old);
-}
-
-int Write_Declarations(FILE *file) {
-    if (!file) return -1;
-    int failed = fputs("Declare\n", file) == EOF;
-    for (int target = POVray; target <= VRML; target++)
-        if (Write_Quoted_String(file, Declarations[target] ? Declarations[target] : "") < 0)
-            failed = 1;
-    int result = fputc('\n', file);
-    return failed ? -1 : result;
-}
 
 // ---- object texts ----
 

@@ -1,31 +1,17 @@
-// Target-specific surface texts of objects, the program-wide declarations
-// per target renderer, and the "Specific Attributes" and "Declarations"
-// dialogs that edit them. The table and text operations need no display.
+// Target-specific surface texts of objects, and the "Specific Attributes" and
+// "Declarations" dialogs that edit them and the declarations table
+// (objects/declarations.h). The text operations need no display.
 #ifndef KIVO_APP_SPECIFIC_DIALOG_H
 #define KIVO_APP_SPECIFIC_DIALOG_H
 
 #include <stdio.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/containers.h"
+#include "objects/declarations.h"
 
 typedef struct _WidgetRec *Widget;
 typedef void *XtPointer;
-
-// One declarations text per TargetRenderer, NULL or owned by the table.
-// Entry 0 is unused; entries 1 to 4 go into scene files; every entry,
-// VRML's included, is kept as edited.
-extern char *Declarations[LastTarget];
-
-// NULL text: clears the entry unless append is set. With append and an
-// existing entry the text is added to its end; otherwise the entry becomes a
-// copy of the text. A target outside the table is ignored.
-void Set_Declarations(int target, const char *text, int append);
-// Frees the entry and sets it to NULL.
-void Clear_Declarations(int target);
-// Writes the "Declare" block; the result of writing its final newline, or
-// negative when any write failed.
-int Write_Declarations(FILE *file);
 
 // Gives every object of the list that has attributes and is not a light its
 // own copy of the text for the current target, with defined and

@@ -3,6 +3,8 @@
 // handlers and the window-manager protocols.
 #include "app/startup.h"
 
+#include "app/model_hooks.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -22,12 +24,12 @@
 
 #include "app/copy_dialog.h"
 #include "app/file_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layer_dialogs.h"
 #include "app/layers.h"
 #include "app/light_dialogs.h"
 #include "app/main_window.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/quit.h"
 #include "app/rename_delete.h"
 #include "csg/aggregate_window.h"
@@ -49,7 +51,7 @@
 #include "view/redraw.h"
 #include "view/saved_views.h"
 #include "view/view_menus.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 // ---- program-wide values ----
@@ -57,8 +59,6 @@
 AppResources app_resources;
 XtAppContext app_context = NULL;
 Pixmap icon_bitmap = 0;
-double scene_version = 1.01;
-char *scene_file_name = NULL;
 char *defaults_file_name = NULL;
 char startup_directory[STARTUP_DIRECTORY_SIZE];
 CommandLineImage command_line_image = {0, 0, 0};
@@ -537,6 +537,7 @@ int Save_Yourself(void) {
 // ---- start-up ----
 
 void Start_Up(int *argc, char **argv) {
+    Register_Model_Hooks();
     Init_Window_Info(&main_window);
     Init_Window_Info(&csg_window);
     Init_Window_Info(&aggregate_window);

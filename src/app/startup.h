@@ -5,6 +5,7 @@
 #define KIVO_APP_STARTUP_H
 
 #include <X11/Intrinsic.h>
+#include "objects/scene.h"
 #include <X11/Xmu/Converters.h>
 #include <stdint.h>
 
@@ -84,8 +85,6 @@ extern XtActionsRec kivo_actions[NUM_ACTIONS];
 // Program-wide values.
 extern XtAppContext app_context;
 extern Pixmap icon_bitmap;             // 43 x 44, the icon of every top-level shell
-extern double scene_version;           // 1.01 between reads
-extern char *scene_file_name;          // private copy or NULL
 extern char *defaults_file_name;       // from option D, or NULL
 #define STARTUP_DIRECTORY_SIZE 4096
 extern char startup_directory[STARTUP_DIRECTORY_SIZE];

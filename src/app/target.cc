@@ -15,11 +15,11 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/Toggle.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "objects/dialog_utils.h"
 #include "view/View.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 const char version_notice_text[] = "KiVo Version 1.01";
 

@@ -25,7 +25,7 @@
 #include "app/attributes_dialog.h"
 #include "app/base_select.h"
 #include "app/copy_dialog.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layer_dialogs.h"
 #include "app/layers.h"
 #include "app/lights.h"
@@ -50,7 +50,7 @@
 #include "view/View.h"
 #include "view/redraw.h"
 #include "view/view_menus.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 Widget aggregate_buttons[NUM_AGGREGATE_BUTTONS];

@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "objects/dialog_utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <X11/cursorfont.h>
 
 #include "app/base_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/new_object.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"

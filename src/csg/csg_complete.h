@@ -8,7 +8,7 @@
 #include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
 #include "objects/objects.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The node menus' "Complete" (client data 0: the tree of the remembered
 // node button) and "Evaluate" (client data 1: the remembered node itself).

@@ -9,13 +9,13 @@
 #include <X11/Xaw/Tree.h>
 
 #include "app/base_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
 #include "objects/dialog_utils.h"
 #include "objects/objects.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 int tree_mode = TREE_MODE_NONE;
 Widget current_node_widget = NULL;

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "csg/csg_combine.h"
 #include "objects/density.h"
 #include "objects/merge.h"

@@ -8,7 +8,7 @@
 
 #include "csg/csg_evaluate.h"
 #include "objects/dialog_utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static Widget csg_progress_shell = NULL;
 static Widget csg_progress_label = NULL;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "csg/csg_tree_list.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/objects.h"

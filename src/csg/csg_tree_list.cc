@@ -6,8 +6,8 @@
 
 #include <X11/Intrinsic.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/startup.h"
 #include "csg/clear_attributes_dialog.h"
@@ -19,7 +19,7 @@
 #include "objects/instances.h"
 #include "objects/utils.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 CSGTreeItem *csg_trees = NULL;
 int num_csg_trees = 0;

@@ -11,7 +11,7 @@
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "objects/objects.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "objects/user_bases.h"
 #include "view/View.h"
 #include "view/view_menus.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 Widget csg_buttons[CSG_WINDOW_BUTTONS];

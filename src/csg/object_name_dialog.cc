@@ -13,7 +13,7 @@
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "objects/utils.h"
 #include "view/View.h"
 #include "view/redraw.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 namespace {
 

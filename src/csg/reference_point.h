@@ -5,7 +5,7 @@
 #define KIVO_CSG_REFERENCE_POINT_H
 
 #include "csg/csg_types.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
 

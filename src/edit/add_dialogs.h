@@ -12,7 +12,7 @@
 #ifndef KIVO_EDIT_ADD_DIALOGS_H
 #define KIVO_EDIT_ADD_DIALOGS_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/geometry.h"
 
 struct EditInfo;

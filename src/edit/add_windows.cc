@@ -27,7 +27,7 @@
 #include "edit/point_select.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 #define EMPTY_ROW_LABEL "?? ?? ??"

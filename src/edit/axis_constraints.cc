@@ -7,7 +7,7 @@
 #include "edit/constraints.h"
 #include "edit/drags.h"
 #include "edit/edit_session.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 unsigned char Matrix_Is_Identity(const Matrix *m) {
     const Vector *rows[3] = {&m->x, &m->y, &m->z};

@@ -13,9 +13,9 @@
 #ifndef KIVO_EDIT_CALLBACKS_H
 #define KIVO_EDIT_CALLBACKS_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"

@@ -7,7 +7,7 @@
 #ifndef KIVO_EDIT_CONSTRAINTS_H
 #define KIVO_EDIT_CONSTRAINTS_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/dependencies.h"  // For_Each_Spec, Add_Dependency, Remove_Dependency
 #include "objects/geometry.h"
 #include "objects/objects.h"

@@ -6,7 +6,7 @@
 
 #include "edit/constraints.h"
 #include "edit/drags.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static bool Finite(Vector v) { return isfinite(v.x) && isfinite(v.y) && isfinite(v.z); }
 

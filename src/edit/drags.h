@@ -13,13 +13,13 @@
 #include <X11/Xlib.h>
 #include <stdint.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
 #include "edit/features.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 struct WindowInfo;
 

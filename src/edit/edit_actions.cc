@@ -9,7 +9,7 @@
 
 #include "edit/edit_session.h"
 #include "objects/dialog_utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 int highlighted_feature = NO_FEATURE;
 Cursor current_edit_cursor = 0;

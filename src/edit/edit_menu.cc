@@ -8,13 +8,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "edit/edit_session.h"
 #include "objects/bounds.h"
 #include "objects/utils.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 #define EDIT_MENU_GROWTH 5
 

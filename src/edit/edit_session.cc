@@ -18,7 +18,7 @@
 #include "view/camera_object.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 #define EDIT_STACK_GROWTH 5

@@ -8,7 +8,7 @@
 #ifndef KIVO_EDIT_EDIT_SESSION_H
 #define KIVO_EDIT_EDIT_SESSION_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
 #include "edit/features.h"  // Widget, Cursor, XEvent
 #include "objects/containers.h"

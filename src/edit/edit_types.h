@@ -8,11 +8,11 @@
 #include <X11/Xlib.h>
 #include <stdint.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 struct WindowInfo;
 

@@ -20,7 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "edit/ConstraintBox.h"
@@ -36,7 +36,7 @@
 #include "objects/utils.h"
 #include "view/redraw.h"
 #include "view/view_changes.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 // Callbacks of the box menus, owned by the add dialogs and the feature picks.

@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/features.h"  // Widget
 #include "objects/geometry.h"
 

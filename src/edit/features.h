@@ -5,7 +5,7 @@
 #ifndef KIVO_EDIT_FEATURES_H
 #define KIVO_EDIT_FEATURES_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
 

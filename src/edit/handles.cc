@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "edit/drags.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static const short FULL_CIRCLE = 23040;  // 360 degrees in 1/64 degree
 

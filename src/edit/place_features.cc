@@ -15,7 +15,7 @@
 #include "edit/undo.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 int axis_pick_target = 1;

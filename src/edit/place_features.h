@@ -7,7 +7,7 @@
 #ifndef KIVO_EDIT_PLACE_FEATURES_H
 #define KIVO_EDIT_PLACE_FEATURES_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
 #include "edit/features.h"  // Widget
 #include "objects/geometry.h"

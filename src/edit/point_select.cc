@@ -18,7 +18,7 @@
 #include "edit/constraints.h"
 #include "objects/dialog_utils.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 SelectPointRequest point_selection;

@@ -11,12 +11,12 @@
 #include <X11/Xlib.h>
 #include <stdint.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
 #include "edit/features.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 // At most this many points are kept marked at a time.
 #define MAX_SELECTED_POINTS 6

@@ -10,9 +10,9 @@
 #include <stdint.h>
 
 #include "edit/add_dialogs.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/dialog_utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The placing callbacks of the features, owned by the feature picks.
 void Origin_Select_Point_Callback(Widget widget, void *client_data, void *call_data);

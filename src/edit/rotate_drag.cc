@@ -10,7 +10,7 @@
 #include "edit/undo.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 RotationDrag rotation_drag;
 

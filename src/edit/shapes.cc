@@ -12,9 +12,9 @@
 #include "app/startup.h"
 #include "edit/constraints.h"
 #include "edit/features.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static ViewVertex *ring_buffer = NULL;
 

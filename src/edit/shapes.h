@@ -7,7 +7,7 @@
 
 #include <X11/Xlib.h>  // XPoint, XArc as value types
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
 #include "objects/geometry.h"
 

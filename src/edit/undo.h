@@ -5,7 +5,7 @@
 #ifndef KIVO_EDIT_UNDO_H
 #define KIVO_EDIT_UNDO_H
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_types.h"
 
 // Same type as the toolkit's, so headless code need not include it.

@@ -14,11 +14,11 @@
 #include "edit/constraints.h"
 #include "edit/drags.h"
 #include "edit/edit_session.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 InstanceList dependents_list = NULL;
 unsigned char maintain_enabled = 1;

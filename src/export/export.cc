@@ -8,18 +8,17 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/light_dialogs.h"
 #include "app/lights.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "files/replace_file.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // Declared in headers that pull in the toolkit; this file stays headless.
-extern char *scene_file_name;
 void Target_Callback(Widget widget, void *client_data, void *call_data);
 
 char *last_export_name = NULL;

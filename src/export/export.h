@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "csg/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "app/file_select.h"
 #include "export/identifiers.h"
 #include "files/replace_file.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"

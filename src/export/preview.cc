@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/light_dialogs.h"
 #include "app/lights.h"
 #include "app/startup.h"
@@ -25,7 +25,7 @@
 #include "objects/instances.h"
 #include "objects/utils.h"
 #include "view/camera.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 const char *preview_shell_program = "/bin/sh";
 

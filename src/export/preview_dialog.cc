@@ -13,14 +13,14 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/main_window.h"
 #include "export/preview.h"
 #include "objects/containers.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "view/View.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 Widget Preview_Shell = NULL;
 Widget Preview_Target_Group = NULL;

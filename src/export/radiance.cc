@@ -26,7 +26,7 @@
 #include "objects/merge.h"
 #include "objects/simplify.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};
 int radiance_export_chosen = 0;

@@ -17,7 +17,7 @@
 #include "export/radiance.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static Widget radiance_shell = NULL;
 static Widget zone_group = NULL, variability_group = NULL, detail_group = NULL,

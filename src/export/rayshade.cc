@@ -9,7 +9,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"

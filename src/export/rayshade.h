@@ -6,7 +6,7 @@
 
 #include <stdio.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "csg/csg_types.h"
 #include "export/export.h"
 #include "objects/containers.h"

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "export/renderman.h"
 #include "objects/dialog_utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static Widget RenderMan_File_Shell = NULL;
 static Widget RenderMan_File_Dialog = NULL;

@@ -10,7 +10,7 @@
 
 #include "app/startup.h"
 #include "csg/csg_evaluate.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "export/identifiers.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <time.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "export/export.h"
 #include "objects/containers.h"
 #include "objects/objects.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/startup.h"
 #include "export/identifiers.h"
 #include "export/vrml.h"
@@ -24,7 +24,7 @@
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static Widget vrml_options_shell = NULL;
 static Widget vrml_solid_toggle = NULL;

@@ -2,11 +2,11 @@
 // written to its file, unless a Save or a base-object export is running.
 #include <X11/Intrinsic.h>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/startup.h"
 #include "files/save.h"
 #include "files/scene_writer.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 static XtIntervalId autosave_timer = 0;
 static int autosave_armed = 0;

@@ -12,7 +12,7 @@
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 #define DEPENDENCY_CHILDREN_STEP 3
 

@@ -13,8 +13,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "app/globals.h"
-#include "app/preferences.h"
+#include "objects/scene.h"
+#include "objects/preferences.h"
 #include "app/specific_dialog.h"
 #include "files/replace_file.h"
 #include "files/save.h"
@@ -22,8 +22,8 @@
 #include "files/scene_reader.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 RendererCommand renderer_commands[NUM_RENDERER_COMMANDS];
 char *current_defaults_file = NULL;

@@ -11,12 +11,12 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "files/defaults.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/View.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 void Request_Main_View_Size(int width, int height);
 

@@ -24,8 +24,8 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
-#include "app/globals.h"
-#include "app/preferences.h"
+#include "objects/scene.h"
+#include "objects/preferences.h"
 #include "app/startup.h"
 #include "files/save.h"
 #include "files/scanner.h"
@@ -34,11 +34,10 @@
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/View.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 extern char **environ;
 
-char *merge_file_name = NULL;
 unsigned char load_through_pipe = 0;
 
 namespace {

@@ -6,6 +6,7 @@
 #define KIVO_FILES_LOAD_H
 
 #include <stdio.h>
+#include "objects/scene.h"
 
 #include "csg/csg_types.h"
 #include "objects/objects.h"
@@ -14,9 +15,6 @@
 typedef struct _WidgetRec *Widget;
 struct WindowInfo;
 
-// The name last chosen in Merge (heap string or NULL). The scene file name
-// is scene_file_name (app/startup.h).
-extern char *merge_file_name;
 // Set while the open scene stream is a pipe from zcat.
 extern unsigned char load_through_pipe;
 

@@ -11,9 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "app/file_select.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "files/replace_file.h"
 #include "files/scanner.h"
 #include "objects/dialog_utils.h"

@@ -8,7 +8,7 @@
 
 #include "app/base_select.h"
 #include "app/file_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/main_menus.h"
 #include "app/new_object.h"
 #include "csg/reference_point.h"

@@ -9,8 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
@@ -33,7 +33,7 @@
 #include "objects/utils.h"
 #include "view/camera.h"
 #include "view/camera_object.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // Declared here rather than through the toolkit-facing headers, so that the
 // reader stays free of X includes.

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/constraints.h"
 #include "edit/edit_types.h"
 #include "edit/features.h"

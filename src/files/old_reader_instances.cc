@@ -9,10 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "app/layers.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"

@@ -15,16 +15,15 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
-#include "app/globals.h"
-#include "app/preferences.h"
+#include "objects/scene.h"
+#include "objects/preferences.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The scene file name (start-up owns the variable).
-extern char *scene_file_name;
 
 // The commands a post-save action runs (declared here with the toolkit's
 // types so that this file needs no toolkit header).

@@ -18,8 +18,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/light_dialogs.h"
 #include "app/specific_dialog.h"
@@ -42,11 +42,10 @@
 #include "view/camera.h"
 #include "view/camera_object.h"
 #include "view/saved_views.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // Declared here rather than through the toolkit-facing headers, so that the
 // reader stays free of X includes.
-extern char *scene_file_name;
 void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
 void Base_Select_Add(BaseObject *base);
 Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags);

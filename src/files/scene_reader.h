@@ -12,13 +12,14 @@
 #define KIVO_FILES_SCENE_READER_H
 
 #include <stdio.h>
+#include "objects/scene.h"
 
 #include "csg/csg_types.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "view/camera.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 struct Attributes;
 struct WindowInfo;
@@ -28,7 +29,6 @@ struct WindowInfo;
 // The version the writer puts in its header: from it on, strings escape
 // their backslashes (older files keep the older meaning of a backslash).
 #define ESCAPED_STRINGS_VERSION 1.02
-extern double scene_version;
 
 // ---- state of the read in progress ----
 // Identity map of the read (NULL outside one): file identities to objects.

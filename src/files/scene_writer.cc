@@ -9,11 +9,11 @@
 #include <string.h>
 #include <time.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/light_dialogs.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/specific_dialog.h"
 #include "csg/csg_tree_list.h"
 #include "edit/features.h"
@@ -27,7 +27,7 @@
 #include "view/camera.h"
 #include "view/camera_object.h"
 #include "view/saved_views.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The desired size of a window's View widget (view_size.cc, which needs the
 // toolkit); 0 when the widget does not exist.

@@ -10,10 +10,10 @@
 #include <stdio.h>
 
 #include "csg/csg_types.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 struct Attributes;
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/lights.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"

@@ -5,7 +5,7 @@
 #include <math.h>
 
 #include "csg/csg_types.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 Cuboid Bounds_From_Vertices(const Vector *vertices, int count) {
     Cuboid box;

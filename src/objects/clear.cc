@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree_list.h"
@@ -14,7 +14,7 @@
 #include "objects/user_bases.h"
 #include "view/redraw.h"
 #include "view/saved_views.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 void Delete_All_Bases(void) {
     // From the end: a base made later may own instances of earlier ones.

@@ -15,8 +15,8 @@
 #include "objects/utils.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 int Is_Density_Type(int type) {
     switch (type) {

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 

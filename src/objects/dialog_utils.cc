@@ -12,13 +12,19 @@
 #include <X11/Xaw/TextSink.h>
 #include <X11/Xutil.h>
 
+#include "objects/messages.h"
 #include "objects/utils.h"
 
 static Widget main_shell = NULL;
 
 static void Forget_Main_Shell(Widget shell, XtPointer, XtPointer) {
-    if (shell == main_shell) main_shell = NULL;
+    if (shell == main_shell) {
+        main_shell = NULL;
+        Set_Error_Presenter(NULL);
+    }
 }
+
+static void Show_Error_Dialog(const char *message, const char *title);
 
 void Set_Main_Shell(Widget shell) {
     if (main_shell && main_shell != shell)
@@ -27,6 +33,7 @@ void Set_Main_Shell(Widget shell) {
     if (shell && shell != main_shell)
         XtAddCallback(shell, XtNdestroyCallback, Forget_Main_Shell, NULL);
     main_shell = shell;
+    Set_Error_Presenter(shell ? Show_Error_Dialog : NULL);
 }
 Widget Main_Shell(void) { return main_shell; }
 
@@ -44,14 +51,9 @@ static void Acknowledge_Callback(Widget, XtPointer client_data, XtPointer) {
     popup->acknowledged = 1;
 }
 
-void Popup_Error(const char *message, Widget, const char *title) {
-    if (!message) message = "";
-    if (!title) title = "Error";
-    if (!main_shell || Popups_Suppressed()) {
-        fprintf(stderr, "%s: %s\n", title, message);
-        return;
-    }
-
+// Error messages of the model and of every dialog come here while a main
+// shell is known.
+static void Show_Error_Dialog(const char *message, const char *title) {
     ErrorPopup popup;
     popup.acknowledged = 0;
     popup.shell = XtCreatePopupShell(title, transientShellWidgetClass, main_shell, NULL, 0);

@@ -6,18 +6,17 @@
 
 #include <stdint.h>
 
+#include "objects/messages.h"
+
 typedef struct _WidgetRec *Widget;
 
-// The application shell that error popups are made children of. Until one is
-// registered (and whenever popups are suppressed, see utils.h) Popup_Error
-// writes its message to standard error instead.
+// The application shell that error popups are made children of. Setting it
+// makes Popup_Error (objects/messages.h) show each message in a modal popup
+// whose shell is named (and titled) by the title, returning once its
+// "Acknowledge" button has been pressed; without one the message goes to
+// standard error.
 void Set_Main_Shell(Widget shell);
 Widget Main_Shell(void);
-
-// Shows the message in a modal popup whose shell is named (and titled) by the
-// title, and returns once its "Acknowledge" button has been pressed. The
-// widget argument is not used.
-void Popup_Error(const char *message, Widget widget, const char *title);
 
 // Moves a realized shell next to the pointer (centred on it, or beside it to
 // the right and below when beside is set), kept on the screen.

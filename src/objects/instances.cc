@@ -4,10 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "edit/callbacks.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
 #include "objects/bezier.h"
@@ -15,7 +15,7 @@
 #include "objects/torus.h"
 #include "objects/triangle.h"
 #include "objects/utils.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 // ---- names ----
 

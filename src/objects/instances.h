@@ -4,7 +4,7 @@
 #ifndef KIVO_OBJECTS_INSTANCES_H
 #define KIVO_OBJECTS_INSTANCES_H
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 

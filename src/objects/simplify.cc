@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/geometry.h"
 #include "objects/utils.h"
 

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "edit/callbacks.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"

@@ -7,13 +7,13 @@
 
 #include "app/base_dialogs.h"
 #include "app/base_select.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/new_object.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_session.h"
 #include "export/opengl.h"
 #include "export/vrml.h"
@@ -30,7 +30,7 @@
 #include "objects/utils.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 int num_csg_bases = 0;
 int num_wireframe_bases = 0;

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/merge.h"
 #include "objects/utils.h"
 

@@ -16,7 +16,7 @@
 
 #include <X11/Intrinsic.h>
 
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 // Typed as String so that C++ callers can put them in argument lists.
 #define XtNbasePtr ((char *)"basePtr")

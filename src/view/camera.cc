@@ -15,17 +15,17 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
 #include "view/View.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
-
-Camera camera = {0, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 90.0f, 90.0f, 1.0f, 0, 0};
+#include "objects/window_info.h"
 
 CameraDialog camera_dialog;
+
+static const double DEGREES_PER_HALF_RADIAN = 114.59155902616465;  // 360 / pi
 
 // The buffers the fields edit in place, and what each field was last filled
 // with: a field whose text is still that text keeps the exact value behind
@@ -33,29 +33,6 @@ CameraDialog camera_dialog;
 static char field_buffers[CAMERA_NUM_FIELDS][CAMERA_FIELD_SIZE];
 static char filled_texts[CAMERA_NUM_FIELDS][CAMERA_FIELD_SIZE];
 static Camera filled_camera;
-
-static const double DEGREES_PER_HALF_RADIAN = 114.59155902616465;  // 360 / pi
-
-void Init_Camera(Camera *c) {
-    c->defined = 0;
-    c->location = Vec(0, 0, 1);
-    c->look_at = Vec(0, 0, -1);
-    c->up = Vec(1, 0, 0);
-    c->hfov = 90.0f;
-    c->vfov = 90.0f;
-    c->eye_distance = 1.0f;
-    c->image_width = 0;
-    c->image_height = 0;
-}
-
-void Set_Camera_Image_Size(uint16_t width, uint16_t height) {
-    camera.image_width = width;
-    camera.image_height = height;
-}
-
-double Camera_Plane_Size(double eye_distance, double fov) {
-    return 2.0 * eye_distance * tan(fov * M_PI / 360.0);
-}
 
 // ---- conversions ----
 
@@ -69,11 +46,6 @@ static void Widget_Size(Widget widget, const char *width_name, const char *heigh
 
 void Viewport_To_Camera(const Viewport *viewport, Widget widget, Camera *out,
                         unsigned char use_widget_size) {
-    out->location = VAdd(viewport->look_at, VScale(viewport->view_distance + viewport->eye_distance,
-                                                   viewport->view_from));
-    out->look_at = viewport->look_at;
-    out->up = viewport->up;
-
     unsigned w = 0, h = 0;
     if (use_widget_size) {
         Widget_Size(widget, XtNwidth, XtNheight, &w, &h);
@@ -84,41 +56,7 @@ void Viewport_To_Camera(const Viewport *viewport, Widget widget, Camera *out,
         Widget_Size(widget, XtNdesiredWidth, XtNdesiredHeight, &w, &h);
         if (!w || !h) Widget_Size(widget, XtNwidth, XtNheight, &w, &h);
     }
-
-    double scale = viewport->magnification * viewport->eye_distance;
-    out->hfov = (float)(atan(w / 2.0 / scale) * DEGREES_PER_HALF_RADIAN);
-    out->vfov = (float)(atan(h / 2.0 / scale) * DEGREES_PER_HALF_RADIAN);
-    out->eye_distance = (float)viewport->eye_distance;
-    out->image_width = (uint16_t)w;
-    out->image_height = (uint16_t)h;
-}
-
-void Camera_Image_Size(const Camera *c, double *width, double *height) {
-    *width = c->image_width ? (double)c->image_width : (double)main_window.width;
-    *height = c->image_height ? (double)c->image_height : (double)main_window.height;
-}
-
-void Camera_Picture_Fov(const Camera *c, double *hfov, double *vfov) {
-    double width, height;
-    Camera_Image_Size(c, &width, &height);
-    *hfov = c->hfov;
-    *vfov = c->vfov;
-    if (width > 0 && height > 0)
-        *vfov = atan(tan(c->hfov * M_PI / 360.0) * height / width) * 360.0 / M_PI;
-}
-
-void Camera_To_Viewport(const Camera *c, Viewport *viewport) {
-    Vector from = VSub(c->location, c->look_at);
-    viewport->view_from = from;
-    viewport->look_at = c->look_at;
-    viewport->up = c->up;
-    viewport->view_distance = VMod(from) - c->eye_distance;
-    viewport->eye_distance = c->eye_distance;
-    // The magnification follows the main view whichever window this is for.
-    double width, height;
-    Camera_Image_Size(c, &width, &height);
-    viewport->magnification = width / Camera_Plane_Size(c->eye_distance, c->hfov);
-    Build_Viewport(viewport);
+    Viewport_Camera(viewport, w, h, out);
 }
 
 void Camera_View(WindowInfo *window) {

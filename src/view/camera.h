@@ -1,15 +1,14 @@
-// The scene camera: the one eye position, aim, fields of view and image size
-// that the renderers are given, its conversions to and from a window's
-// viewport, and the "Camera" dialog in which its values are typed.
-// The record and the conversions need no display; the dialog functions are
-// toolkit callbacks.
+// The "Camera" dialog in which the scene camera's values are typed, and the
+// camera of what a view widget shows. The record and its other conversions
+// are the model's (objects/camera.h).
 #ifndef KIVO_VIEW_CAMERA_H
 #define KIVO_VIEW_CAMERA_H
 
 #include <stdint.h>
 
+#include "objects/camera.h"
 #include "objects/geometry.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 // Same types as the toolkit's, so headless code need not include it.
 typedef struct _WidgetRec *Widget;
@@ -17,50 +16,12 @@ typedef void *XtPointer;
 
 struct WindowInfo;
 
-struct Camera {
-    unsigned char defined;  // set by the dialog, the camera object or a scene file
-    Vector location;        // eye position
-    Vector look_at;
-    Vector up;              // not kept at unit length
-    float hfov;             // full angles in degrees
-    float vfov;
-    float eye_distance;     // eye to image plane
-    uint16_t image_width;   // rendered image size; 0 = the window's size
-    uint16_t image_height;
-};
-
-// The scene camera. Clearing or resetting the scene leaves it alone.
-extern Camera camera;
-
-// The start-up values: undefined, at (0, 0, 1) looking at (0, 0, -1) with up
-// (1, 0, 0), both fields of view 90, eye distance 1, image size 0 x 0.
-void Init_Camera(Camera *c);
-
-// The image size that the command line gives (0 = the window's size).
-void Set_Camera_Image_Size(uint16_t width, uint16_t height);
-
-// Size of the image plane at the eye distance for a full field of view in
-// degrees: 2 * eye_distance * tan(fov / 2).
-double Camera_Plane_Size(double eye_distance, double fov);
-
 // Fills every field but defined with the camera that sees what the viewport
 // shows. The image size is the widget's current size when use_widget_size is
 // set; otherwise the viewport's stored screen size, else the widget's desired
 // size, else its current size. widget may be NULL when neither is needed.
 void Viewport_To_Camera(const Viewport *viewport, Widget widget, Camera *out,
                         unsigned char use_widget_size);
-// Sets the viewport's direction, look-at point, up, distances and
-// magnification from the camera and builds it; draw mode and screen size stay.
-// A zero image width takes the main window's current view width.
-void Camera_To_Viewport(const Camera *c, Viewport *viewport);
-// The image size a renderer is to make: the camera's, a zero dimension
-// taken from the main view (and 0 when that is unknown too).
-void Camera_Image_Size(const Camera *c, double *width, double *height);
-// The fields of view (full angles, degrees) of the one picture that the
-// camera view and every export show: the horizontal angle spans the image's
-// width and the vertical one follows from the image's shape, pixels being
-// square. Without a known image shape the camera's vertical angle stands.
-void Camera_Picture_Fov(const Camera *c, double *hfov, double *vfov);
 // Makes the window look through the scene camera; "No camera defined!" when
 // it is not defined.
 void Camera_View(WindowInfo *window);

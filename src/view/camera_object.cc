@@ -11,7 +11,7 @@
 #include "edit/callbacks.h"
 #include "edit/edit_menu.h"
 #include "edit/features.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "objects/bounds.h"
 #include "objects/containers.h"
 #include "objects/instances.h"
@@ -19,7 +19,7 @@
 #include "objects/utils.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 ObjectInstance camera_object;
 Widget camera_menu;

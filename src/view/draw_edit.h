@@ -9,7 +9,7 @@
 
 #include "edit/edit_types.h"
 #include "edit/features.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // Marker half-size of each feature slot, filled by Create_GCs.
 extern int16_t marker_sizes[MAX_FEATURES];

@@ -4,7 +4,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/startup.h"
 #include "edit/edit_session.h"
 #include "edit/edit_types.h"

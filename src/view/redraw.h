@@ -11,8 +11,8 @@
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 // Redraw flags, the third argument of Redraw_View.
 enum RedrawFlags {

@@ -8,8 +8,8 @@
 
 #include "objects/containers.h"
 #include "objects/wireframe.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 // A screen point in signed 16-bit pixels.
 struct ScreenPoint {

@@ -6,8 +6,8 @@
 
 #include <X11/Intrinsic.h>
 
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 struct SavedViews {
     Viewport *views;  // count entries, by value

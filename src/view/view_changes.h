@@ -7,10 +7,10 @@
 #include <X11/Intrinsic.h>
 #include <stdint.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 enum RotateMode {
     ROTATE_BOTH = 0,

@@ -6,7 +6,7 @@
 
 #include <X11/Intrinsic.h>
 
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The "ViewMenu" and "WindowMenu" popups, children of the parent shell, with
 // the window as every entry's client data.

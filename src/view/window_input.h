@@ -8,7 +8,7 @@
 #include <X11/Intrinsic.h>
 
 #include "objects/wireframe.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 // The views' translation table: parsed by each window builder and installed
 // with override on the main, CSG and aggregate View widgets.

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/copy_dialog.h"
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "objects/containers.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/main_menus.h"
 #include "app/main_window.h"
 #include "app/quit.h"
@@ -25,7 +25,7 @@
 #include "csg/csg_window.h"
 #include "objects/dialog_utils.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 class MainWindowFixture : public XFixture {

@@ -9,7 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/unit_wireframes.h"
 #include "view/SimpleWire.h"
 

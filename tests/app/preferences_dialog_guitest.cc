@@ -27,7 +27,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/main_window.h"
 #include "app/quit.h"
 #include "app/startup.h"
 #include "app/target.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 namespace {

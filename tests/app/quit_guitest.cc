@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/quit.h"
 #include "objects/base_objects.h"
@@ -22,7 +22,7 @@
 #include "objects/utils.h"
 #include "edit/edit_session.h"
 #include "edit/edit_types.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

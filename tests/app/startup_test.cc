@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/startup.h"
 #include "objects/base_objects.h"
 #include "objects/utils.h"

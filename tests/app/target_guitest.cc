@@ -16,11 +16,11 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/target.h"
 #include "objects/dialog_utils.h"
 #include "view/View.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

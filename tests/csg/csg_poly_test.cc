@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace node_menu_driving {
 

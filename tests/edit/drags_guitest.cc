@@ -12,7 +12,7 @@
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

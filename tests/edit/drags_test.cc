@@ -11,7 +11,7 @@
 #include "callbacks_fixture.h"
 #include "edit/drags.h"
 #include "edit/features.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

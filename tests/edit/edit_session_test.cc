@@ -17,7 +17,7 @@
 #include "objects/torus.h"
 #include "objects/wireframe.h"
 #include "view/camera_object.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

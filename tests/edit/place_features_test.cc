@@ -15,8 +15,8 @@
 #include "edit/point_select.h"
 #include "edit/undo.h"
 #include "objects/model_test_fixture.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "edit/point_select.h"
 #include "view/view_changes.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "edit/features.h"
 #include "edit/shapes.h"
 #include "objects/model_test_fixture.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 namespace {
 

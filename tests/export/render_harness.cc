@@ -16,7 +16,7 @@
 
 #include "objects/density.h"
 #include "objects/wireframe.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 void PixelBox::Add(int x, int y) {
     if (Empty()) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "export/render_harness.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

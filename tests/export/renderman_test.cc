@@ -10,7 +10,7 @@
 #include "export/renderman.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 #include "export/vrml.h"
 #include "objects/density.h"
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/preferences_dialog.h"
 #include "files/defaults.h"
 #include "files/defaults_off_driver.h"

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/preferences.h"
+#include "objects/scene.h"
+#include "objects/preferences.h"
 #include "app/specific_dialog.h"
 #include "files/defaults.h"
 #include "files/scanner.h"
 #include "objects/utils.h"
 #include "view/saved_views.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 namespace {
 

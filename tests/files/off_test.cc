@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
-#include "app/preferences.h"
+#include "objects/attributes.h"
+#include "objects/preferences.h"
 #include "files/off.h"
 #include "objects/model_test_fixture.h"
 #include "objects/normals.h"

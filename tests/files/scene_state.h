@@ -6,14 +6,14 @@
 
 #include <stdlib.h>
 
-#include "app/attributes.h"
-#include "app/globals.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
 #include "app/layers.h"
 #include "app/light_dialogs.h"
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "app/specific_dialog.h"
 #include "csg/csg_types.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/base_objects.h"
 #include "objects/clear.h"
 #include "objects/containers.h"
@@ -27,7 +27,7 @@
 #include "view/camera.h"
 #include "view/camera_object.h"
 #include "view/saved_views.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 inline void Reset_Scene_State() {
     // The aggregate window's own clearing may not exist yet: free its objects here.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/layers.h"
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"
 #include "edit/callbacks.h"

@@ -10,7 +10,7 @@
 
 #include "csg/csg_types.h"
 #include "objects/wireframe.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
 #include "objects/wireframe.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 namespace {
 

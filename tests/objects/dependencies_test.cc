@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/dependencies.h"
 #include "objects/objects.h"

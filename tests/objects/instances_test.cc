@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "edit/features.h"
 #include "model_test_fixture.h"
 #include "objects/density.h"
 #include "objects/torus.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

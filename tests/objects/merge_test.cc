@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "csg/csg_types.h"
 #include "objects/containers.h"
 #include "objects/merge.h"

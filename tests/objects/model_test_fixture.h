@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/layers.h"
-#include "app/preferences.h"
-#include "edit/constraint_types.h"
+#include "objects/preferences.h"
+#include "objects/constraint_types.h"
 #include "edit/edit_session.h"
 #include "objects/base_objects.h"
 #include "objects/clear.h"
@@ -22,7 +22,7 @@
 #include "objects/instances.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 inline void Reset_Model_State() {
     Edit_Stack_Reset();

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/normals.h"
 #include "objects/unit_wireframes.h"
 #include "objects/utils.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/simplify.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"

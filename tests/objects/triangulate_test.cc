@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/dense_wireframes.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"

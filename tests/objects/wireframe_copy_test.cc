@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 #include "objects/unit_wireframes.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/startup.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
@@ -27,7 +27,7 @@
 #include "view/camera.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <math.h>
 #include <string.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/utils.h"
 #include "view/camera.h"
 #include "view/camera_object.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

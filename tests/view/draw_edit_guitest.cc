@@ -21,7 +21,7 @@
 #include "view/View.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "view/redraw.h"
 #include "view/rubber_band.h"
 #include "view/view_menus.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 class InputWindowTest : public XFixture {

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "app/globals.h"
+#include "objects/scene.h"
 #include "app/startup.h"
 #include "objects/base_objects.h"
 #include "objects/model_test_fixture.h"
@@ -21,7 +21,7 @@
 #include "view/View.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "objects/wireframe.h"
 #include "view/SimpleWire.h"
 #include "view/SimpleWireP.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 namespace {
 

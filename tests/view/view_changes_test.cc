@@ -9,15 +9,15 @@
 
 #include <vector>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "edit/edit_types.h"
 #include "view/camera_object.h"
 #include "view/saved_views.h"
 #include "view/view_changes.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 #include "view/window_input.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The program-wide preferences, among them the default attributes from which
 // new objects' attribute records are made. Headless.
-#ifndef KIVO_APP_PREFERENCES_H
-#define KIVO_APP_PREFERENCES_H
+#ifndef KIVO_OBJECTS_PREFERENCES_H
+#define KIVO_OBJECTS_PREFERENCES_H
 
-#include "app/attributes.h"
+#include "objects/attributes.h"
 
 struct Preferences {
     int autosave_minutes;                     // 0: no autosave

@@ -1,8 +1,8 @@
 // Unit quaternions for rotations: made from an axis and the cosine of the
 // angle, turned into rotation matrices, multiplied and taken apart into an
 // axis and an angle. Headless.
-#ifndef KIVO_EDIT_QUATERNION_H
-#define KIVO_EDIT_QUATERNION_H
+#ifndef KIVO_OBJECTS_QUATERNION_H
+#define KIVO_OBJECTS_QUATERNION_H
 
 #include "objects/geometry.h"
 

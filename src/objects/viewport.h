@@ -1,6 +1,6 @@
 // Viewports: the view of a window onto the world, and projected vertices.
-#ifndef KIVO_VIEW_VIEWPORT_H
-#define KIVO_VIEW_VIEWPORT_H
+#ifndef KIVO_OBJECTS_VIEWPORT_H
+#define KIVO_OBJECTS_VIEWPORT_H
 
 #include <stdint.h>
 

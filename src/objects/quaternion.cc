@@ -1,4 +1,4 @@
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 
 #include <math.h>
 

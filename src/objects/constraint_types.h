@@ -1,7 +1,7 @@
 // Feature, constraint and reference-point records. Headless: feature classes
 // (with their graphics contexts and cursors) are declared by the editor.
-#ifndef KIVO_EDIT_CONSTRAINT_TYPES_H
-#define KIVO_EDIT_CONSTRAINT_TYPES_H
+#ifndef KIVO_OBJECTS_CONSTRAINT_TYPES_H
+#define KIVO_OBJECTS_CONSTRAINT_TYPES_H
 
 #include "objects/geometry.h"
 

@@ -1,9 +1,9 @@
-#include "app/attributes.h"
+#include "objects/attributes.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "objects/geometry.h"
 #include "objects/utils.h"
 

@@ -5,9 +5,9 @@
 
 #include <string.h>
 
-#include "edit/constraint_types.h"
-#include "view/viewport.h"
-#include "view/window_info.h"
+#include "objects/constraint_types.h"
+#include "objects/viewport.h"
+#include "objects/window_info.h"
 
 namespace {
 

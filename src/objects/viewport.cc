@@ -1,8 +1,8 @@
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 #include <math.h>
 
-#include "edit/constraint_types.h"
+#include "objects/constraint_types.h"
 
 int Init_Viewport(Viewport *viewport) {
     viewport->view_from = Vec(5, 4, 3);

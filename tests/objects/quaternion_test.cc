@@ -4,7 +4,7 @@
 
 #include <math.h>
 
-#include "edit/quaternion.h"
+#include "objects/quaternion.h"
 
 namespace {
 

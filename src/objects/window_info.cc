@@ -1,4 +1,4 @@
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -1,10 +1,10 @@
-#include "app/attributes.h"
+#include "objects/attributes.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/preferences.h"
+#include "objects/preferences.h"
 #include "objects/utils.h"
 
 namespace {

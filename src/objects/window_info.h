@@ -1,13 +1,13 @@
 // The record of one editing window (main, CSG, aggregate): its widgets,
 // viewport, axes, object lists, off-screen pixmap and mode word.
-#ifndef KIVO_VIEW_WINDOW_INFO_H
-#define KIVO_VIEW_WINDOW_INFO_H
+#ifndef KIVO_OBJECTS_WINDOW_INFO_H
+#define KIVO_OBJECTS_WINDOW_INFO_H
 
 #include <stdint.h>
 
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "view/viewport.h"
+#include "objects/viewport.h"
 
 // Same types as the toolkit's and Xlib's, declared here so headless code need not include them.
 typedef struct _WidgetRec *Widget;

@@ -1,7 +1,7 @@
 // Surface and light attribute records, level-of-detail records and the
 // program-wide default attributes. Headless: no toolkit types here.
-#ifndef KIVO_APP_ATTRIBUTES_H
-#define KIVO_APP_ATTRIBUTES_H
+#ifndef KIVO_OBJECTS_ATTRIBUTES_H
+#define KIVO_OBJECTS_ATTRIBUTES_H
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "objects/preferences.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -1,0 +1,52 @@
+cmake_minimum_required(VERSION 3.25)
+# cmake -DSRC=<src dir> -DMODEL=<model .cc files, ;-separated>
+#       -DUPPER=<upper-floor files of the model folders> -P CheckModelFloor.cmake
+#
+# Fails when a file of the model floor, or a header it includes (followed
+# through every project header), includes an X header, a header of view/,
+# app/ or edit/, or the header of an upper-floor file of the model folders.
+
+set(_upper_headers "")
+foreach(_file IN LISTS UPPER)
+  string(REGEX REPLACE "\\.cc$" ".h" _header "${_file}")
+  list(APPEND _upper_headers "${_header}")
+endforeach()
+
+set(_faults "")
+set(_seen "")
+set(_queue "")
+foreach(_file IN LISTS MODEL)
+  file(RELATIVE_PATH _rel "${SRC}" "${_file}")
+  list(APPEND _queue "${_rel}")
+endforeach()
+
+while(_queue)
+  list(POP_FRONT _queue _rel)
+  if(_rel IN_LIST _seen)
+    continue()
+  endif()
+  list(APPEND _seen "${_rel}")
+  file(STRINGS "${SRC}/${_rel}" _lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(_line IN LISTS _lines)
+    if(_line MATCHES "<X11/([^>]+)>")
+      list(APPEND _faults "${_rel}: includes <X11/${CMAKE_MATCH_1}>")
+    elseif(_line MATCHES "\"([^\"]+)\"")
+      set(_inc "${CMAKE_MATCH_1}")
+      if(_inc MATCHES "^(view|app|edit)/")
+        list(APPEND _faults "${_rel}: includes \"${_inc}\" of the floor above")
+      elseif(_inc IN_LIST _upper_headers)
+        list(APPEND _faults "${_rel}: includes \"${_inc}\", an upper-floor header")
+      elseif(EXISTS "${SRC}/${_inc}")
+        list(APPEND _queue "${_inc}")
+      endif()
+    endif()
+  endforeach()
+endwhile()
+
+if(_faults)
+  list(LENGTH _faults _count)
+  string(REPLACE ";" "\n  " _text "${_faults}")
+  message(FATAL_ERROR "${_count} model-floor include faults:\n  ${_text}")
+endif()
+list(LENGTH _seen _count)
+message(STATUS "model floor: ${_count} files, no X or upper-floor includes")

@@ -1,0 +1,25 @@
+// The program-wide declarations per target renderer: texts that scene files
+// keep and exports write ahead of the objects.
+#ifndef KIVO_OBJECTS_DECLARATIONS_H
+#define KIVO_OBJECTS_DECLARATIONS_H
+
+#include <stdio.h>
+
+#include "objects/attributes.h"
+
+// One declarations text per TargetRenderer, NULL or owned by the table.
+// Entry 0 is unused; entries 1 to 4 go into scene files; every entry,
+// VRML's included, is kept as edited.
+extern char *Declarations[LastTarget];
+
+// NULL text: clears the entry unless append is set. With append and an
+// existing entry the text is added to its end; otherwise the entry becomes a
+// copy of the text. A target outside the table is ignored.
+void Set_Declarations(int target, const char *text, int append);
+// Frees the entry and sets it to NULL.
+void Clear_Declarations(int target);
+// Writes the "Declare" block; the result of writing its final newline, or
+// negative when any write failed.
+int Write_Declarations(FILE *file);
+
+#endif

@@ -1,0 +1,7 @@
+// Test programs of the upper floors get the model's hooks filled before any
+// test runs, as the program's start-up fills them.
+#include "app/model_hooks.h"
+
+namespace {
+const int hooks_registered = (Register_Model_Hooks(), 0);
+}
