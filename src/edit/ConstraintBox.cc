@@ -50,6 +50,22 @@ static XtResource resources[] = {
 };
 #undef offset
 
+// Class methods.
+static void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
+                                     Cardinal *num_args);
+static void ConstraintBox_Destroy(Widget widget);
+static void ConstraintBox_Resize(Widget widget);
+static void ConstraintBox_Expose(Widget widget, XEvent *event, Region region);
+static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+                                        Cardinal *num_args);
+static XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+                                                     XtWidgetGeometry *preferred);
+static XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
+                                                       XtWidgetGeometry *reply);
+static void ConstraintBox_Change_Managed(Widget widget);
+static void ConstraintBox_Insert_Child(Widget child);
+static void ConstraintBox_Delete_Child(Widget child);
+
 ConstraintBoxClassRec constraintBoxClassRec = {
     {
         /* superclass            */ (WidgetClass)&compositeClassRec,
@@ -333,7 +349,7 @@ void ConstraintBox_Layout(ConstraintBoxWidget box, Widget except, Boolean ask_pa
 
 // ---- class methods ---------------------------------------------------------
 
-void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
+static void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
                               Cardinal *num_args) {
     (void)request;
     (void)args;
@@ -361,7 +377,7 @@ void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
     ConstraintBox_Layout(box, NULL, False);
 }
 
-void ConstraintBox_Destroy(Widget widget) {
+static void ConstraintBox_Destroy(Widget widget) {
     ConstraintBoxPart *cb = &((ConstraintBoxWidget)widget)->constraint_box;
     XtFree(cb->titleLabel);
     XtFree(cb->newLabel);
@@ -369,11 +385,11 @@ void ConstraintBox_Destroy(Widget widget) {
     XtReleaseGC(widget, cb->gc);
 }
 
-void ConstraintBox_Resize(Widget widget) {
+static void ConstraintBox_Resize(Widget widget) {
     ConstraintBox_Layout((ConstraintBoxWidget)widget, NULL, False);
 }
 
-void ConstraintBox_Expose(Widget widget, XEvent *event, Region region) {
+static void ConstraintBox_Expose(Widget widget, XEvent *event, Region region) {
     (void)event;
     (void)region;
     ConstraintBoxPart *cb = &((ConstraintBoxWidget)widget)->constraint_box;
@@ -391,7 +407,7 @@ static void Renew_Label(String *label, String old) {
     XtFree(old);
 }
 
-Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
                                  Cardinal *num_args) {
     (void)request;
     (void)args;
@@ -469,7 +485,7 @@ Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widg
     return False;
 }
 
-XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+static XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
                                               XtWidgetGeometry *preferred) {
     int width, height;
     ConstraintBox_Preferred_Size((ConstraintBoxWidget)widget, &width, &height, NULL);
@@ -484,7 +500,7 @@ XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *p
     return XtGeometryAlmost;
 }
 
-XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
+static XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
                                                 XtWidgetGeometry *reply) {
     (void)reply;
     ConstraintBoxWidget box = (ConstraintBoxWidget)XtParent(child);
@@ -501,18 +517,18 @@ XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *
     return XtGeometryYes;
 }
 
-void ConstraintBox_Change_Managed(Widget widget) {
+static void ConstraintBox_Change_Managed(Widget widget) {
     ConstraintBox_Layout((ConstraintBoxWidget)widget, NULL, True);
 }
 
-void ConstraintBox_Insert_Child(Widget child) {
+static void ConstraintBox_Insert_Child(Widget child) {
     (*((CompositeWidgetClass)compositeWidgetClass)->composite_class.insert_child)(child);
     ConstraintBoxWidget box = (ConstraintBoxWidget)XtParent(child);
     // The three children made at creation cause no layout.
     if (box->composite.num_children > 3) ConstraintBox_Layout(box, NULL, True);
 }
 
-void ConstraintBox_Delete_Child(Widget child) {
+static void ConstraintBox_Delete_Child(Widget child) {
     (*((CompositeWidgetClass)compositeWidgetClass)->composite_class.delete_child)(child);
     ConstraintBox_Layout((ConstraintBoxWidget)XtParent(child), NULL, True);
 }

@@ -52,22 +52,6 @@ typedef struct _ConstraintBoxRec {
     ConstraintBoxPart constraint_box;
 } ConstraintBoxRec;
 
-// Class methods.
-void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
-                              Cardinal *num_args);
-void ConstraintBox_Destroy(Widget widget);
-void ConstraintBox_Resize(Widget widget);
-void ConstraintBox_Expose(Widget widget, XEvent *event, Region region);
-Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                 Cardinal *num_args);
-XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
-                                              XtWidgetGeometry *preferred);
-XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
-                                                XtWidgetGeometry *reply);
-void ConstraintBox_Change_Managed(Widget widget);
-void ConstraintBox_Insert_Child(Widget child);
-void ConstraintBox_Delete_Child(Widget child);
-
 // The preferred size over the managed children; *widest (when not NULL) gets
 // the largest child width.
 void ConstraintBox_Preferred_Size(ConstraintBoxWidget box, int *width, int *height, int *widest);

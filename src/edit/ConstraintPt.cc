@@ -47,6 +47,17 @@ static XtResource resources[] = {
 };
 #undef offset
 
+// Class methods.
+static void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
+static void ConstraintPt_Destroy(Widget widget);
+static void ConstraintPt_Resize(Widget widget);
+static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+                                       Cardinal *num_args);
+static XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+                                                    XtWidgetGeometry *preferred);
+static XtGeometryResult ConstraintPt_Geometry_Manager(Widget child, XtWidgetGeometry *request,
+                                                      XtWidgetGeometry *reply);
+
 ConstraintPtClassRec constraintPtClassRec = {
     {
         /* superclass            */ (WidgetClass)&compositeClassRec,
@@ -210,7 +221,7 @@ void ConstraintPt_Layout(ConstraintPtWidget row, Boolean ask_parent) {
 
 // ---- class methods ---------------------------------------------------------
 
-void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
+static void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -288,7 +299,7 @@ void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Ca
     ConstraintPt_Layout(row, False);
 }
 
-void ConstraintPt_Destroy(Widget widget) {
+static void ConstraintPt_Destroy(Widget widget) {
     ConstraintPtPart *cp = &((ConstraintPtWidget)widget)->constraint_pt;
     XtFree(cp->titleLabel);
     XtFree(cp->label);
@@ -296,9 +307,9 @@ void ConstraintPt_Destroy(Widget widget) {
     if (cp->extraRequired) XtFree(cp->extraLabel);
 }
 
-void ConstraintPt_Resize(Widget widget) { ConstraintPt_Layout((ConstraintPtWidget)widget, False); }
+static void ConstraintPt_Resize(Widget widget) { ConstraintPt_Layout((ConstraintPtWidget)widget, False); }
 
-Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
                                 Cardinal *num_args) {
     (void)request;
     (void)args;
@@ -372,7 +383,7 @@ Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widge
     return False;
 }
 
-XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+static XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
                                              XtWidgetGeometry *preferred) {
     int width, height;
     ConstraintPt_Preferred_Size((ConstraintPtWidget)widget, &width, &height);
@@ -387,7 +398,7 @@ XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *pr
     return XtGeometryAlmost;
 }
 
-XtGeometryResult ConstraintPt_Geometry_Manager(Widget child, XtWidgetGeometry *request,
+static XtGeometryResult ConstraintPt_Geometry_Manager(Widget child, XtWidgetGeometry *request,
                                                XtWidgetGeometry *reply) {
     (void)reply;
     if (request->request_mode & (CWX | CWY)) return XtGeometryNo;

@@ -45,17 +45,6 @@ typedef struct _ConstraintPtRec {
     ConstraintPtPart constraint_pt;
 } ConstraintPtRec;
 
-// Class methods.
-void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
-void ConstraintPt_Destroy(Widget widget);
-void ConstraintPt_Resize(Widget widget);
-Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                Cardinal *num_args);
-XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
-                                             XtWidgetGeometry *preferred);
-XtGeometryResult ConstraintPt_Geometry_Manager(Widget child, XtWidgetGeometry *request,
-                                               XtWidgetGeometry *reply);
-
 // Preferred size over the managed children.
 void ConstraintPt_Preferred_Size(ConstraintPtWidget row, int *width, int *height);
 // The children side by side from x 0 at their own widths; with ask_parent the

@@ -46,6 +46,16 @@ static char translations[] =
     "                              <Key>8 : keypressWireframe(8)\n"
     "                              <Key>9 : keypressWireframe(9)";
 
+// Class methods.
+static void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
+static void SimpleWire_Destroy(Widget widget);
+static void SimpleWire_Resize(Widget widget);
+static void SimpleWire_Expose(Widget widget, XEvent *event, Region region);
+static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+                                     Cardinal *num_args);
+// Draws the picture into the widget's pixmap.
+static void SimpleWire_Draw(Widget widget);
+
 SimpleWireClassRec simpleWireClassRec = {
     {
         /* superclass            */ (WidgetClass)&widgetClassRec,
@@ -122,7 +132,7 @@ static void Make_GCs(SimpleWireWidget w) {
         XtGetGC((Widget)w, GCForeground | GCBackground | GCFillStyle | GCStipple, &values);
 }
 
-void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
+static void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -134,7 +144,7 @@ void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Card
     w->simple_wire.pixmap = None;
 }
 
-void SimpleWire_Destroy(Widget widget) {
+static void SimpleWire_Destroy(Widget widget) {
     SimpleWireWidget w = (SimpleWireWidget)widget;
     if (w->simple_wire.pixmap != None) XFreePixmap(XtDisplay(widget), w->simple_wire.pixmap);
     w->simple_wire.pixmap = None;
@@ -142,7 +152,7 @@ void SimpleWire_Destroy(Widget widget) {
     XtReleaseGC(widget, w->simple_wire.insensitive_gc);
 }
 
-void SimpleWire_Resize(Widget widget) {
+static void SimpleWire_Resize(Widget widget) {
     SimpleWireWidget w = (SimpleWireWidget)widget;
     if (!XtIsRealized(widget) || w->core.width == 0 || w->core.height == 0) return;
     Display *display = XtDisplay(widget);
@@ -152,7 +162,7 @@ void SimpleWire_Resize(Widget widget) {
     SimpleWire_Draw(widget);
 }
 
-void SimpleWire_Expose(Widget widget, XEvent *event, Region region) {
+static void SimpleWire_Expose(Widget widget, XEvent *event, Region region) {
     (void)event;
     (void)region;
     SimpleWireWidget w = (SimpleWireWidget)widget;
@@ -162,7 +172,7 @@ void SimpleWire_Expose(Widget widget, XEvent *event, Region region) {
               0, 0, w->core.width, w->core.height, 0, 0);
 }
 
-Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
                               Cardinal *num_args) {
     (void)request;
     (void)args;
@@ -224,7 +234,7 @@ int SimpleWire_Scale(double mx, double my, int width, int height) {
     return sx < sy ? sx : sy;
 }
 
-void SimpleWire_Draw(Widget widget) {
+static void SimpleWire_Draw(Widget widget) {
     SimpleWireWidget w = (SimpleWireWidget)widget;
     Wireframe *wire = w->simple_wire.wireframe;
     if (!XtIsRealized(widget) || w->simple_wire.pixmap == None) return;

@@ -41,14 +41,4 @@ typedef struct _SimpleWireRec {
     SimpleWirePart simple_wire;
 } SimpleWireRec;
 
-// Class methods.
-void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
-void SimpleWire_Destroy(Widget widget);
-void SimpleWire_Resize(Widget widget);
-void SimpleWire_Expose(Widget widget, XEvent *event, Region region);
-Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                              Cardinal *num_args);
-// Draws the picture into the widget's pixmap.
-void SimpleWire_Draw(Widget widget);
-
 #endif

@@ -21,6 +21,14 @@ static XtResource resources[] = {
 };
 #undef offset
 
+// Class methods.
+static void View_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
+static Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+                               Cardinal *num_args);
+static XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+                                            XtWidgetGeometry *preferred);
+static void View_Expose(Widget widget, XEvent *event, Region region);
+
 ViewClassRec viewClassRec = {
     {
         /* superclass            */ (WidgetClass)&widgetClassRec,
@@ -70,7 +78,7 @@ static void Apply_Desired_Size(ViewWidget w) {
     if (w->view.desired_height) w->core.height = w->view.desired_height;
 }
 
-void View_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
+static void View_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -78,7 +86,7 @@ void View_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *
     if (w->view.maintain_size) Apply_Desired_Size(w);
 }
 
-Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
+static Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
                         Cardinal *num_args) {
     (void)request;
     (void)args;
@@ -91,7 +99,7 @@ Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgLi
     return False;
 }
 
-XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
+static XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
                                      XtWidgetGeometry *preferred) {
     ViewWidget w = (ViewWidget)widget;
     if (w->view.maintain_size) {
@@ -126,7 +134,7 @@ XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
     return XtGeometryAlmost;
 }
 
-void View_Expose(Widget widget, XEvent *event, Region region) {
+static void View_Expose(Widget widget, XEvent *event, Region region) {
     (void)event;
     (void)region;
     XtCallCallbacks(widget, (String)XtNexposeCallback, NULL);

@@ -33,12 +33,4 @@ typedef struct _ViewRec {
     ViewPart view;
 } ViewRec;
 
-// Class methods.
-void View_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
-Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                        Cardinal *num_args);
-XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
-                                     XtWidgetGeometry *preferred);
-void View_Expose(Widget widget, XEvent *event, Region region);
-
 #endif
