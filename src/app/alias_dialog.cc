@@ -132,11 +132,8 @@ void Alias_Callback(Widget, XtPointer window, XtPointer) {
 
     Place_At_Pointer(alias_dialog.shell, 0);
     XtPopup(alias_dialog.shell, XtGrabExclusive);
-    XtAppContext app = XtWidgetToApplicationContext(alias_dialog.shell);
     running = 1;
-    // One event, timer or input at a time, so that an answer given from a
-    // timer ends the loop too.
-    while (running && !XtAppGetExitFlag(app)) XtAppProcessEvent(app, XtIMAll);
+    Run_Modal_Loop(XtWidgetToApplicationContext(alias_dialog.shell), &running, 1);
     running = 0;
 }
 

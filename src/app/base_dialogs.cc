@@ -121,14 +121,7 @@ int Choose_Export_Format(BaseObject *) {
     Place_At_Pointer(format_shell, 0);
     XtPopup(format_shell, XtGrabExclusive);
     chosen_format = FORMAT_NONE;
-    XtAppContext app = XtWidgetToApplicationContext(format_shell);
-    while (chosen_format == FORMAT_NONE) {
-        // A signal noted meanwhile is acted on here, not in its handler.
-        Check_Signals();
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
-    }
+    Run_Modal_Loop(XtWidgetToApplicationContext(format_shell), &chosen_format, FORMAT_NONE);
     return chosen_format;
 }
 

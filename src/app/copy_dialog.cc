@@ -116,14 +116,7 @@ void Copy_Callback(Widget, XtPointer client_data, XtPointer) {
     XtVaSetValues(copy_dialog, XtNvalue, "1", NULL);
     Place_At_Pointer(copy_shell, 0);
     XtPopup(copy_shell, XtGrabExclusive);
-    XtAppContext app = XtWidgetToApplicationContext(copy_shell);
-    while (copy_answer == COPY_NO_ANSWER) {
-        // A signal noted meanwhile is acted on here, not in its handler.
-        Check_Signals();
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
-    }
+    Run_Modal_Loop(XtWidgetToApplicationContext(copy_shell), &copy_answer, COPY_NO_ANSWER);
     if (!copy_shell) return;  // the dialog went with the main shell
     XtPopdown(copy_shell);
 

@@ -407,14 +407,7 @@ static int Run_File_Dialog(const char *initial_name, const char *prompt) {
     if (file_shell) {
         Place_At_Pointer(file_shell, 0);
         XtPopup(file_shell, XtGrabExclusive);
-        XtAppContext app = XtWidgetToApplicationContext(file_shell);
-        while (dialog_result == 0) {
-            // A signal noted meanwhile is acted on here, not in its handler.
-            Check_Signals();
-            XEvent event;
-            XtAppNextEvent(app, &event);
-            XtDispatchEvent(&event);
-        }
+        Run_Modal_Loop(XtWidgetToApplicationContext(file_shell), &dialog_result, 0);
     } else {
         dialog_result = 2;  // the main shell went away while an error was shown
     }

@@ -189,7 +189,7 @@ void Image_Size_Cancel(Widget, XtPointer, XtPointer) { XtPopdown(image_shell); }
 
 static Widget target_shell = NULL;
 static Widget radio_group = NULL;
-static volatile unsigned char target_chosen = 0;
+static volatile int target_chosen = 0;
 // Set while the radio group is being set up, whose toggles call back too.
 static unsigned char setting_toggles = 0;
 
@@ -249,12 +249,7 @@ void Target_Callback(Widget, XtPointer, XtPointer) {
 
     Place_At_Pointer(target_shell, 0);
     XtPopup(target_shell, XtGrabExclusive);
-    XtAppContext app = XtWidgetToApplicationContext(target_shell);
-    while (!target_chosen) {
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
-    }
+    Run_Modal_Loop(XtWidgetToApplicationContext(target_shell), &target_chosen, 0);
 
     Redraw_If_Shown(&main_window);
     Redraw_If_Shown(&csg_window);

@@ -48,13 +48,7 @@ bool Ask_Clear_Attributes(void) {
     attribs_answer = -1;
     Place_At_Pointer(attribs_shell, 0);
     XtPopup(attribs_shell, XtGrabExclusive);
-    XtAppContext app = XtWidgetToApplicationContext(attribs_shell);
-    while (attribs_answer == -1) {
-        Check_Signals();
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
-    }
+    Run_Modal_Loop(XtWidgetToApplicationContext(attribs_shell), &attribs_answer, -1);
     if (attribs_shell) XtPopdown(attribs_shell);
     return attribs_answer == 1;
 }

@@ -65,12 +65,9 @@ int Run_Name_Dialog(const char *text) {
     if (value) XawTextSetInsertionPoint(value, (XawTextPosition)strlen(text ? text : ""));
     Place_At_Pointer(name_shell, 0);
     XtPopup(name_shell, XtGrabExclusive);
-    XtAppContext app = XtWidgetToApplicationContext(name_shell);
     answer = ANSWER_PENDING;
     running = 1;
-    // One event, timer or input at a time, so that an answer given from a
-    // timer ends the loop as well.
-    while (answer == ANSWER_PENDING && !XtAppGetExitFlag(app)) XtAppProcessEvent(app, XtIMAll);
+    Run_Modal_Loop(XtWidgetToApplicationContext(name_shell), &answer, ANSWER_PENDING);
     running = 0;
     if (name_shell) XtPopdown(name_shell);
     return answer == ANSWER_PENDING ? ANSWER_CANCEL : answer;

@@ -266,9 +266,8 @@ int Run_Reference_Selection(int first, int allow_full) {
 
     if (!first) return reference_result;
     reference_result = RESULT_WAITING;
-    XtAppContext app = XtWidgetToApplicationContext(reference_shell);
-    while (reference_result == RESULT_WAITING && !XtAppGetExitFlag(app))
-        XtAppProcessEvent(app, XtIMAll);
+    Run_Modal_Loop(XtWidgetToApplicationContext(reference_shell), &reference_result,
+                   RESULT_WAITING);
     if (reference_result == RESULT_WAITING) {
         // The application is ending: leave nothing half done.
         End_Reference_Selection();

@@ -12,6 +12,7 @@
 #include <X11/Xaw/TextSink.h>
 #include <X11/Xutil.h>
 
+#include "app/startup.h"
 #include "objects/messages.h"
 #include "objects/utils.h"
 
@@ -67,11 +68,14 @@ static void Show_Error_Dialog(const char *message, const char *title) {
     Place_At_Pointer(popup.shell, 0);
     XtPopup(popup.shell, XtGrabExclusive);
 
-    XtAppContext app = XtWidgetToApplicationContext(main_shell);
-    while (!popup.acknowledged) {
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
+    Run_Modal_Loop(XtWidgetToApplicationContext(main_shell), &popup.acknowledged, 0);
+}
+
+void Run_Modal_Loop(XtAppContext app, const volatile int *answer, int pending) {
+    while (*answer == pending && !XtAppGetExitFlag(app)) {
+        // A signal noted meanwhile is acted on here, not in its handler.
+        Check_Signals();
+        XtAppProcessEvent(app, XtIMAll);
     }
 }
 

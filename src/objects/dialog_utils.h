@@ -9,6 +9,7 @@
 #include "objects/messages.h"
 
 typedef struct _WidgetRec *Widget;
+typedef struct _XtAppStruct *XtAppContext;
 
 // The application shell that error popups are made children of. Setting it
 // makes Popup_Error (objects/messages.h) show each message in a modal popup
@@ -17,6 +18,13 @@ typedef struct _WidgetRec *Widget;
 // standard error.
 void Set_Main_Shell(Widget shell);
 Widget Main_Shell(void);
+
+// Runs the toolkit's events, timers and inputs one at a time until *answer
+// differs from pending (or the application is told to exit), acting on a
+// noted SIGHUP or SIGTERM on every turn. Every modal dialog waits through
+// it, so an answer given from a timer ends the wait as well as one from an
+// event.
+void Run_Modal_Loop(XtAppContext app, const volatile int *answer, int pending);
 
 // Moves a realized shell next to the pointer (centred on it, or beside it to
 // the right and below when beside is set), kept on the screen.
