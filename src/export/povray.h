@@ -8,10 +8,10 @@
 
 #include "objects/attributes.h"
 #include "csg/csg_types.h"
-#include "export/export.h"
+#include "export/dispatch.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "view/camera.h"
+#include "objects/camera.h"
 
 // Bases declared in this export (key: the base's address), and the numbers of
 // the named transforms (key: the address of an instance's transformation).

@@ -10,12 +10,12 @@
 #include <time.h>
 
 #include "objects/preferences.h"
-#include "app/specific_dialog.h"
+#include "objects/declarations.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
+#include "objects/messages.h"
 #include "objects/merge.h"
 
 HashTable Rayshade_Declared_Bases = NULL;

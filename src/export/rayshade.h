@@ -8,11 +8,11 @@
 
 #include "objects/attributes.h"
 #include "csg/csg_types.h"
-#include "export/export.h"
+#include "export/dispatch.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
-#include "view/camera.h"
+#include "objects/camera.h"
 
 // Bases declared in this export (key: the base's address); only while
 // Export_Rayshade runs.

@@ -8,12 +8,12 @@
 #include <string.h>
 #include <time.h>
 
-#include "app/startup.h"
+#include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "objects/quaternion.h"
 #include "export/identifiers.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
+#include "objects/messages.h"
 #include "objects/merge.h"
 #include "objects/utils.h"
 
