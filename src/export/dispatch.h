@@ -7,8 +7,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include "objects/attributes.h"
 #include "csg/csg_types.h"
+#include "objects/attributes.h"
 #include "objects/camera.h"
 #include "objects/containers.h"
 #include "objects/objects.h"

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "objects/attributes.h"
 #include "export/identifiers.h"
 #include "files/replace_file.h"
+#include "objects/attributes.h"
 #include "objects/messages.h"
 #include "objects/utils.h"
 

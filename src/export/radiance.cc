@@ -16,14 +16,14 @@
 #include <set>
 #include <string>
 
-#include "objects/declarations.h"
 #include "csg/csg_evaluate.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/bounds.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
-#include "objects/messages.h"
 #include "objects/merge.h"
+#include "objects/messages.h"
 #include "objects/simplify.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"

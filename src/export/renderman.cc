@@ -9,11 +9,11 @@
 #include <string.h>
 #include <time.h>
 
-#include "objects/declarations.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"
 #include "objects/bezier.h"
+#include "objects/declarations.h"
 #include "objects/messages.h"
 #include "objects/utils.h"
 

@@ -9,12 +9,12 @@
 #include <stdio.h>
 #include <time.h>
 
-#include "objects/attributes.h"
 #include "export/dispatch.h"
+#include "objects/attributes.h"
+#include "objects/camera.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
-#include "objects/camera.h"
 
 // ---- transforms and orientations ----
 
