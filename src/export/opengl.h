@@ -35,8 +35,8 @@ struct OpenGLExportHooks {
 void Set_OpenGL_Export_Hooks(const OpenGLExportHooks *hooks);
 
 // Writes the base's level-0 triangulated wireframe to the named file, or,
-// without a name, to a file chosen in the file selector (proposing the
-// base's name with ".c"). Nothing is written when no file could be opened;
+// without a name, to a file chosen through the hook (proposing the base's
+// name with ".c"). Nothing is written when no file could be opened;
 // a failed write shows "Write Failed!".
 void Export_OpenGL_Base(BaseObject *base, const char *file_name);
 

@@ -63,8 +63,8 @@ struct RadianceExportHooks {
 // NULL: none; the record is then used as it stands.
 void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks);
 
-// Asks for the options (through the hook), then writes the project into the given
-// stream and the scene into the base name + ".rad". Returns 1 on success;
+// Asks for the options (through the hook), then writes the project into the
+// given stream and the scene into the base name + ".rad". Returns 1 on success;
 // 0 after a failure that has been reported, and 0 without a message after
 // Cancel, so that a caller writing through a temporary keeps the old file.
 int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview);

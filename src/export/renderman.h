@@ -25,10 +25,10 @@ struct RenderManExportHooks {
 // NULL: none; every export that must ask is then cancelled.
 void Set_RenderMan_Export_Hooks(const RenderManExportHooks *hooks);
 
-// Asks for the image name (through the hook), then writes the file (see Write_RenderMan). A
-// cancelled dialog writes nothing and gives 0 without a message, so that a
-// file the user chose is not replaced; a failed write shows "Write Failed!"
-// and gives 0.
+// Asks for the image name (through the hook), then writes the file (see
+// Write_RenderMan). A cancelled dialog writes nothing and gives 0 without a
+// message, so that a file the user chose is not replaced; a failed write
+// shows "Write Failed!" and gives 0.
 int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview);
 
 // The whole file for the given image name (preview: always "preview.tif").
