@@ -40,7 +40,7 @@
 #include "edit/edit_window.h"
 #include "edit/point_select.h"
 #include "edit/popups.h"
-#include "export/renderman.h"
+#include "export/renderman_dialog.h"
 #include "files/defaults.h"
 #include "files/load.h"
 #include "files/scene_writer.h"

@@ -1,5 +1,5 @@
-// The File menu's "Export" and "Export Displayed", and the dispatcher that
-// hands a request to the back end of its target.
+// The File menu's "Export" and "Export Displayed": the target, the
+// warnings and the file are settled here before the dispatcher writes.
 #include "export/export.h"
 
 #include <stdint.h>
@@ -8,80 +8,19 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
-#include "objects/scene.h"
-#include "app/light_dialogs.h"
 #include "app/lights.h"
-#include "objects/preferences.h"
-#include "files/replace_file.h"
-#include "objects/dialog_utils.h"
+#include "app/target.h"
+#include "export/opengl.h"
+#include "objects/camera.h"
 #include "objects/instances.h"
+#include "objects/messages.h"
+#include "objects/preferences.h"
+#include "objects/scene.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
 
-// Declared in headers that pull in the toolkit; this file stays headless.
-void Target_Callback(Widget widget, void *client_data, void *call_data);
-
-char *last_export_name = NULL;
-
 // Room for the proposed name: the file selector's text holds as much.
 #define PROPOSED_NAME_SIZE FILE_NAME_SIZE
-
-const char *Export_Extension(int target) {
-    static const char *const extensions[] = {NULL, "pov", "ray", "rif", "rib", "wrl"};
-    if (target < 1 || target > 5) return NULL;
-    return extensions[target];
-}
-
-// Appends text to buffer (holding *used bytes); 0 when it does not fit.
-static int Append_Text(char *buffer, size_t size, size_t *used, const char *text) {
-    size_t n = strlen(text);
-    if (*used + n + 1 > size) return 0;
-    memcpy(buffer + *used, text, n + 1);
-    *used += n;
-    return 1;
-}
-
-int Export_Propose_Name(char *buffer, size_t size, int target, const char *last_name,
-                        const char *scene_name, const char *scene_directory,
-                        const char *working_directory) {
-    if (!buffer || size == 0) return 0;
-    buffer[0] = '\0';
-    size_t used = 0;
-    const char *extension = Export_Extension(target);
-
-    if (last_name) {
-        if (Append_Text(buffer, size, &used, last_name)) return 1;
-        buffer[0] = '\0';
-        return 0;
-    }
-
-    if (scene_name) {
-        const char *slash = strrchr(scene_name, '/');
-        const char *component = slash ? slash + 1 : scene_name;
-        const char *dot = strchr(component, '.');
-        // The name up to and with the first "." of its last component.
-        size_t keep = dot ? (size_t)(dot - scene_name) + 1 : strlen(scene_name);
-        if (keep + 1 > size) return 0;
-        memcpy(buffer, scene_name, keep);
-        buffer[keep] = '\0';
-        used = keep;
-        int ok = dot ? 1 : Append_Text(buffer, size, &used, ".");
-        if (ok && extension) ok = Append_Text(buffer, size, &used, extension);
-        if (!ok) buffer[0] = '\0';
-        return ok;
-    }
-
-    const char *directory = scene_directory ? scene_directory : working_directory;
-    int ok = Append_Text(buffer, size, &used, directory ? directory : "") &&
-             Append_Text(buffer, size, &used, "/*.");
-    if (ok && extension) ok = Append_Text(buffer, size, &used, extension);
-    if (!ok) buffer[0] = '\0';
-    return ok;
-}
-
-int Export_Ambient_Is_Black(const float ambient[3]) {
-    return ambient[0] == 0.0f && ambient[1] == 0.0f && ambient[2] == 0.0f;
-}
 
 char *Export_Warnings(const Camera *scene_camera, InstanceList list, const float ambient[3]) {
     static const char camera_warning[] = "Warning: No camera defined.\n";
@@ -94,17 +33,6 @@ char *Export_Warnings(const Camera *scene_camera, InstanceList list, const float
     if (Export_Ambient_Is_Black(ambient)) strcat(message, ambient_warning);
     if (!message[0]) return NULL;
     return Strdup_Or_Exit(message);
-}
-
-void Export_Fill_Request(ExportScene *scene, int target, InstanceList list) {
-    memset(scene, 0, sizeof(*scene));
-    scene->target = target;
-    scene->camera = camera;
-    scene->extra_light = NULL;
-    scene->ambient[0] = ambient_light.red;
-    scene->ambient[1] = ambient_light.green;
-    scene->ambient[2] = ambient_light.blue;
-    scene->instances = list;
 }
 
 void Export_Callback(Widget, void *client_data, void *) {
@@ -147,47 +75,7 @@ void Export_Callback(Widget, void *client_data, void *) {
     if (displayed_only) Free_List(list);
 }
 
-int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview) {
-    int result;
-    switch (scene->target) {
-    case 1: result = Export_POV(file, scene); break;
-    case 2: result = Export_Rayshade(file, scene); break;
-    case 3: result = Export_Radiance(file, file_name, scene, preview); break;
-    case 4: result = Export_RenderMan(file, file_name, scene, preview); break;
-    case 5: result = Export_VRML(file, scene); break;
-    case 0:
-    case 6: result = 1; break;
-    default: result = 0; break;
-    }
-    // A failed or cancelled back end leaves an existing file as it was; the
-    // back ends tell their own failures, a failure that only shows at the
-    // close is told here.
-    if (file) {
-        int told = !result;
-        // Targets that write nothing leave an existing file as it was.
-        if (scene->target < POVray || scene->target > VRML) {
-            Replace_File_Close(file, 0);
-            return result;
-        }
-        if (!Replace_File_Close(file, result)) {
-            if (!told) Popup_Error("Write Failed!", NULL, "Error");
-            result = 0;
-        }
-    }
-    return result;
-}
+// The OpenGL export of a base asks for its file in the file selector.
+static const OpenGLExportHooks opengl_export_hooks = {Choose_Open_File};
 
-Attributes *Export_Own_Attributes(ObjectInstance *instance) {
-    if (!instance || !instance->attributes || !instance->attributes->defined) return NULL;
-    return instance->attributes;
-}
-
-const char *Export_Alias(ObjectInstance *instance, int target) {
-    if (!instance || !instance->aliases || target < 0 || target >= NUM_TARGETS) return NULL;
-    return instance->aliases[target];
-}
-
-void Export_Reset(void) {
-    free(last_export_name);
-    last_export_name = NULL;
-}
+void Register_Export_Hooks(void) { Set_OpenGL_Export_Hooks(&opengl_export_hooks); }

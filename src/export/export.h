@@ -1,87 +1,21 @@
-// The export request that every renderer back end is given, the dispatcher
-// that picks the back end by target, and the File menu's "Export" entries.
-// Headless: the toolkit types are only named.
+// The File menu's "Export" entries: they choose the target, warn, propose
+// and choose the file, then hand the request to the dispatcher
+// (export/dispatch.h, which this header brings along).
 #ifndef KIVO_EXPORT_EXPORT_H
 #define KIVO_EXPORT_EXPORT_H
 
-#include <stddef.h>
-#include <stdio.h>
-
-#include "objects/attributes.h"
-#include "csg/csg_types.h"
-#include "objects/containers.h"
-#include "objects/objects.h"
-#include "view/camera.h"
+#include "export/dispatch.h"
 
 typedef struct _WidgetRec *Widget;
 
-// One export: built by its maker for the length of the export and never kept.
-// The back ends only read it; the maker owns the extra light and the list.
-struct ExportScene {
-    int target;                   // a TargetRenderer value
-    Camera camera;                // a full copy, defined or not
-    ObjectInstance *extra_light;  // written besides the list's lights; NULL for an export
-    float ambient[3];             // red, green, blue
-    InstanceList instances;       // written in list order; NULL when empty
-};
-
-// The name chosen for the last export (private copy), proposed for the next
-// one whatever its target; NULL until a file has been chosen.
-extern char *last_export_name;
-
-// Calls the request's back end with the open stream, then closes the stream
-// (also after a failure). The file name is for the back ends that write
-// files of their own beside it; preview is 1 when the preview calls. Returns
-// the back end's result (non-zero = success); targets 0 and 6 write nothing
-// and give 1, other unknown targets give 0.
-int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview);
-
 // File menu "Export" (client data 0) and "Export Displayed" (client data 1).
 void Export_Callback(Widget widget, void *client_data, void *call_data);
-
-// ---- the pieces of Export_Callback that need no display ----
-
-// The default extension of a target ("pov", "ray", "rif", "rib", "wrl"), or
-// NULL outside 1..5.
-const char *Export_Extension(int target);
-
-// The file name proposed for an export, in buffer (capacity size, at least 1):
-// the last export's name; else the scene's name with everything after the
-// first "." of its last component replaced by the extension; else the
-// directory (working_directory when NULL) followed by "/*." and the
-// extension. Returns 0, leaving the buffer empty, when the result would not
-// fit (the file selector then starts from its own directory).
-int Export_Propose_Name(char *buffer, size_t size, int target, const char *last_name,
-                        const char *scene_name, const char *scene_directory,
-                        const char *working_directory);
 
 // The warnings before an export, as one new string (the caller frees it), or
 // NULL when there is nothing to warn about.
 char *Export_Warnings(const Camera *scene_camera, InstanceList list, const float ambient[3]);
 
-// The ambient components of a request are exactly zero: "No ambient light".
-int Export_Ambient_Is_Black(const float ambient[3]);
+// Gives the model's single-base exports the file selector.
+void Register_Export_Hooks(void);
 
-// Fills a request for an export of the list with the scene camera and the
-// scene's ambient colour and no extra light.
-void Export_Fill_Request(ExportScene *scene, int target, InstanceList list);
-
-// Forgets the last export name (for tests).
-void Export_Reset(void);
-
-// ---- the back ends ----
-// Each writes the file, neither closes the stream nor frees anything of the
-// request, and returns non-zero on success, 0 on failure.
-int Export_POV(FILE *file, ExportScene *scene);
-int Export_Rayshade(FILE *file, ExportScene *scene);
-int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview);
-int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview);
-int Export_VRML(FILE *file, ExportScene *scene);
-
-// ---- shared by the back ends ----
-
-// A defined record of the instance's own, or NULL.
-Attributes *Export_Own_Attributes(ObjectInstance *instance);
-// The instance's alias text for the target, or NULL when it has none.
-const char *Export_Alias(ObjectInstance *instance, int target);
 #endif

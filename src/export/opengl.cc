@@ -10,12 +10,15 @@
 
 #include <algorithm>
 
-#include "objects/attributes.h"
-#include "app/file_select.h"
 #include "export/identifiers.h"
 #include "files/replace_file.h"
-#include "objects/dialog_utils.h"
+#include "objects/attributes.h"
+#include "objects/messages.h"
 #include "objects/utils.h"
+
+static const OpenGLExportHooks *opengl_hooks = NULL;
+
+void Set_OpenGL_Export_Hooks(const OpenGLExportHooks *hooks) { opengl_hooks = hooks; }
 
 static int Compare_Key(int vertex, int normal, const FanNode *node) {
     if (vertex != node->vertex) return vertex < node->vertex ? -1 : 1;
@@ -265,7 +268,9 @@ void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
         memcpy(proposed, name, length);
         memcpy(proposed + length, ".c", 3);
         char *chosen = NULL;
-        file = Choose_Open_File(proposed, "OpenGL Export", "w", &chosen);
+        // Nobody to ask (no file selector): nothing is written.
+        if (opengl_hooks && opengl_hooks->choose_file)
+            file = opengl_hooks->choose_file(proposed, "OpenGL Export", "w", &chosen);
         free(chosen);
         free(proposed);
     }

@@ -1,7 +1,7 @@
 // One CSG or aggregate base as a fragment of C that draws its surface with
 // OpenGL immediate-mode calls: a colour per group of faces and the triangles
-// covered greedily by triangle fans. Headless; the file selector is only
-// called.
+// covered greedily by triangle fans. Headless; the file to write, when no
+// name is given, is asked through a hook that the floor above registers.
 #ifndef KIVO_EXPORT_OPENGL_H
 #define KIVO_EXPORT_OPENGL_H
 
@@ -22,9 +22,21 @@ struct FanNode {
     FanNode *right;
 };
 
+// What the export asks of the floor above. choose_file runs the file
+// selector as the upper floor's Choose_Open_File does: the proposed name, the
+// prompt and the mode; an open stream (closed with Replace_File_Close for
+// mode "w") or NULL, and a new copy of the chosen name, which the caller
+// frees, through the last argument. NULL: no file can be chosen.
+struct OpenGLExportHooks {
+    FILE *(*choose_file)(const char *proposed, const char *prompt, const char *mode,
+                         char **chosen);
+};
+// NULL: none.
+void Set_OpenGL_Export_Hooks(const OpenGLExportHooks *hooks);
+
 // Writes the base's level-0 triangulated wireframe to the named file, or,
-// without a name, to a file chosen in the file selector (proposing the
-// base's name with ".c"). Nothing is written when no file could be opened;
+// without a name, to a file chosen through the hook (proposing the base's
+// name with ".c"). Nothing is written when no file could be opened;
 // a failed write shows "Write Failed!".
 void Export_OpenGL_Base(BaseObject *base, const char *file_name);
 

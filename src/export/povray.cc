@@ -11,15 +11,15 @@
 
 #include <string>
 
-#include "objects/preferences.h"
-#include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"
 #include "objects/bezier.h"
 #include "objects/bounds.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
+#include "objects/messages.h"
+#include "objects/preferences.h"
 
 HashTable POV_Declared_Bases = NULL;
 HashTable POV_Declared_Transforms = NULL;

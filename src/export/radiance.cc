@@ -16,19 +16,24 @@
 #include <set>
 #include <string>
 
-#include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/bounds.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
 #include "objects/merge.h"
+#include "objects/messages.h"
 #include "objects/simplify.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
 
 RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};
+
+static const RadianceExportHooks *radiance_hooks = NULL;
+
+void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks) { radiance_hooks = hooks; }
+
 int radiance_export_chosen = 0;
 int radiance_cancelled = 0;
 int radiance_csg_preview = 0;
@@ -818,7 +823,8 @@ int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int p
         return Finish(0);
     }
     Radiance_Scene_Extent(&scene->instances);
-    if (!Ask_Radiance_Options()) {
+    // Nobody to ask (no display): the record as it stands.
+    if (radiance_hooks && radiance_hooks->ask_options && !radiance_hooks->ask_options()) {
         // Nothing written: a caller that writes through a temporary keeps the old file.
         return Finish(0);
     }

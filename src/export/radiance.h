@@ -2,17 +2,15 @@
 // scene (".rad") beside it, every object in world coordinates. The options
 // of the project file live in a plain record that the options dialog only
 // mirrors, so the scene-file writer (and the emergency save) can read and
-// write them without a widget. Headless except the dialog, which lives in
-// radiance_dialog.cc.
+// write them without a widget. Headless: the options are asked through a hook
+// that the options dialog (radiance_dialog.h) registers.
 #ifndef KIVO_EXPORT_RADIANCE_H
 #define KIVO_EXPORT_RADIANCE_H
 
 #include <stddef.h>
 #include <stdio.h>
 
-#include "export/export.h"
-
-typedef struct _WidgetRec *Widget;
+#include "export/dispatch.h"
 
 // ---- the options ----
 
@@ -55,8 +53,18 @@ extern int radiance_csg_preview;
 // The export name without a trailing ".rif", for the length of one export.
 extern char *radiance_base_name;
 
-// Asks for the options (dialog), then writes the project into the given
-// stream and the scene into the base name + ".rad". Returns 1 on success;
+// What the export asks of the floor above. ask_options shows the options
+// (the zone text already taken from the scene), waits for the user and, on
+// "Export", leaves the record with the user's values: 1 for "Export", 0 for
+// "Cancel".
+struct RadianceExportHooks {
+    int (*ask_options)(void);
+};
+// NULL: none; the record is then used as it stands.
+void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks);
+
+// Asks for the options (through the hook), then writes the project into the
+// given stream and the scene into the base name + ".rad". Returns 1 on success;
 // 0 after a failure that has been reported, and 0 without a message after
 // Cancel, so that a caller writing through a temporary keeps the old file.
 int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview);
@@ -99,18 +107,5 @@ int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, b
                              const char **material);
 void Radiance_Face_Material(Attributes *attributes, const char **material,
                             const char *default_name, bool *inward);
-
-// ---- the options dialog (radiance_dialog.cc) ----
-
-// Builds the popup once (not shown); nothing without a display.
-void Create_Radiance_Dialog(void);
-void Radiance_Export_Callback(Widget widget, void *client_data, void *call_data);
-void Radiance_Cancel_Callback(Widget widget, void *client_data, void *call_data);
-// Fills the popup from the record, shows it and waits for a button; on
-// "Export" the record takes the popup's values. 1 for "Export", 0 for
-// "Cancel". Without a display the record is used as it stands (1).
-int Ask_Radiance_Options(void);
-// The popup's shell, NULL until built (for tests).
-Widget Radiance_Dialog_Shell(void);
 
 #endif

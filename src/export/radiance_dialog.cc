@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "export/preview.h"
 #include "export/radiance.h"
+#include "export/radiance_dialog.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
@@ -215,3 +216,7 @@ int Ask_Radiance_Options(void) {
     Take_Record();
     return 1;
 }
+
+static const RadianceExportHooks radiance_dialog_hooks = {Ask_Radiance_Options};
+
+void Register_Radiance_Dialog_Hooks(void) { Set_Radiance_Export_Hooks(&radiance_dialog_hooks); }

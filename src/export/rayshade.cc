@@ -9,14 +9,14 @@
 #include <string.h>
 #include <time.h>
 
-#include "objects/preferences.h"
-#include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
 #include "objects/merge.h"
+#include "objects/messages.h"
+#include "objects/preferences.h"
 
 HashTable Rayshade_Declared_Bases = NULL;
 const Transformation Identity_Transformation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};

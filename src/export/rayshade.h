@@ -6,13 +6,13 @@
 
 #include <stdio.h>
 
-#include "objects/attributes.h"
 #include "csg/csg_types.h"
-#include "export/export.h"
+#include "export/dispatch.h"
+#include "objects/attributes.h"
+#include "objects/camera.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
-#include "view/camera.h"
 
 // Bases declared in this export (key: the base's address); only while
 // Export_Rayshade runs.

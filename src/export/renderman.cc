@@ -9,12 +9,12 @@
 #include <string.h>
 #include <time.h>
 
-#include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"
 #include "objects/bezier.h"
-#include "objects/dialog_utils.h"
+#include "objects/declarations.h"
+#include "objects/messages.h"
 #include "objects/utils.h"
 
 int RIB_Light_Number = 1;
@@ -374,14 +374,21 @@ int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int 
     return fprintf(file, "WorldEnd\n");
 }
 
+static const RenderManExportHooks *renderman_hooks = NULL;
+
+void Set_RenderMan_Export_Hooks(const RenderManExportHooks *hooks) { renderman_hooks = hooks; }
+
 int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview) {
     const char *image_name = preview_image;
     if (!preview) {
-        image_name = Ask_RenderMan_Image_Name(file_name);
+        // Nobody to ask (no display) counts as a cancel.
+        image_name = renderman_hooks && renderman_hooks->ask_image_name
+                         ? renderman_hooks->ask_image_name(file_name)
+                         : NULL;
         // Nothing written: the file the user chose must stay as it was.
         if (!image_name) return 0;
     }
-    // The widget owns the text; a copy outlives any later change to it.
+    // The dialog owns the text; a copy outlives any later change to it.
     char *image = Strdup_Or_Exit(image_name);
     int outcome = Write_RenderMan(file, image, scene, preview);
     free(image);

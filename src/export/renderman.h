@@ -1,26 +1,34 @@
 // The RenderMan back end: one scene as a RIB file. Every instance is written
 // in full inside its own attribute block; aggregates and CSG trees nest such
 // blocks, and an instance without attributes of its own takes those of the
-// block around it. Headless except the image-name dialog, which lives in
-// renderman_dialog.cc.
+// block around it. Headless: the image name is asked through a hook that the
+// image-name dialog (renderman_dialog.h) registers.
 #ifndef KIVO_EXPORT_RENDERMAN_H
 #define KIVO_EXPORT_RENDERMAN_H
 
 #include <stddef.h>
 #include <stdio.h>
 
-#include "export/export.h"
-
-typedef union _XEvent XEvent;
+#include "export/dispatch.h"
 
 // The number the next light source receives; each export starts it at 1
 // (the ambient light).
 extern int RIB_Light_Number;
 
-// Asks for the image name, then writes the file (see Write_RenderMan). A
-// cancelled dialog writes nothing and gives 0 without a message, so that a
-// file the user chose is not replaced; a failed write shows "Write Failed!"
-// and gives 0.
+// What the export asks of the floor above. ask_image_name asks for the
+// name of the image the renderer is to write, proposing one from the RIB
+// file's name; it gives the name the user confirmed (valid until the next
+// call) or NULL after Cancel.
+struct RenderManExportHooks {
+    const char *(*ask_image_name)(const char *rib_name);
+};
+// NULL: none; every export that must ask is then cancelled.
+void Set_RenderMan_Export_Hooks(const RenderManExportHooks *hooks);
+
+// Asks for the image name (through the hook), then writes the file (see
+// Write_RenderMan). A cancelled dialog writes nothing and gives 0 without a
+// message, so that a file the user chose is not replaced; a failed write
+// shows "Write Failed!" and gives 0.
 int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview);
 
 // The whole file for the given image name (preview: always "preview.tif").
@@ -43,17 +51,5 @@ void Write_RIB_Surface(FILE *file, Attributes *attributes, const char *name);
 void Write_RIB_CSG_Tree(FILE *file, CSGNode *node);
 void Write_RIB_Wireframe(FILE *file, Wireframe *wireframe, const char *name);
 void Write_RIB_Transform(FILE *file, Transformation transform);
-
-// ---- the image-name dialog (renderman_dialog.cc) ----
-
-// The name the user confirmed (owned by the dialog's widget; use it at once),
-// or NULL after Cancel or when there is no display to ask on.
-const char *Ask_RenderMan_Image_Name(const char *rib_name);
-// "Done" (client data 1) and "Cancel" (0).
-void RenderMan_File_Button(Widget widget, void *client_data, void *call_data);
-// Return in the text field: "Done".
-void Renderman_File_Action(Widget widget, XEvent *event, char **params, unsigned int *num_params);
-// The dialog's shell, NULL until it is first shown (for tests).
-Widget RenderMan_File_Shell_Widget(void);
 
 #endif

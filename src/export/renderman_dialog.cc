@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "export/renderman.h"
+#include "export/renderman_dialog.h"
 #include "objects/dialog_utils.h"
 #include "objects/window_info.h"
 
@@ -82,3 +83,7 @@ const char *Ask_RenderMan_Image_Name(const char *rib_name) {
 }
 
 Widget RenderMan_File_Shell_Widget(void) { return RenderMan_File_Shell; }
+
+static const RenderManExportHooks renderman_dialog_hooks = {Ask_RenderMan_Image_Name};
+
+void Register_RenderMan_Dialog_Hooks(void) { Set_RenderMan_Export_Hooks(&renderman_dialog_hooks); }

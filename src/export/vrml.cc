@@ -8,13 +8,13 @@
 #include <string.h>
 #include <time.h>
 
-#include "app/startup.h"
 #include "csg/csg_evaluate.h"
-#include "objects/quaternion.h"
 #include "export/identifiers.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
 #include "objects/merge.h"
+#include "objects/messages.h"
+#include "objects/quaternion.h"
+#include "objects/scene.h"
 #include "objects/utils.h"
 
 static const double kTiny = 1e-13;

@@ -1,19 +1,20 @@
 // The VRML 2.0 back end: a scene as one world file, the nested Transform
 // nodes that reproduce any linear map, surfaces and meshes (shared between
 // objects through DEF and USE), and one compound base as a prototype file.
-// Headless apart from the prototype's options dialog.
+// Headless: a prototype's file and options are asked through hooks that
+// the floor above registers (export/vrml_proto.h).
 #ifndef KIVO_EXPORT_VRML_H
 #define KIVO_EXPORT_VRML_H
 
 #include <stdio.h>
 #include <time.h>
 
+#include "export/dispatch.h"
 #include "objects/attributes.h"
-#include "export/export.h"
+#include "objects/camera.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
-#include "view/camera.h"
 
 // ---- transforms and orientations ----
 
@@ -92,10 +93,23 @@ void Write_VRML_LOD(FILE *file, Wireframe **wireframes, int n, LOD *lod, Attribu
                     int reuse);
 void Write_VRML_Alias(FILE *file, ObjectInstance *instance);
 
-// ---- one base as a prototype ----
+// ---- one base as a prototype (vrml_base.cc) ----
 
-// Writes the base as a PROTO to the named file, or to one chosen in the file
-// selector when file_name is NULL. A failed write shows "Write Failed!".
+// What the export of a base asks of the floor above. choose_file runs the
+// file selector as the upper floor's Choose_Open_File does (the proposed
+// name, the prompt, the mode; an open stream or NULL, and a new copy of the
+// chosen name through the last argument, which the caller frees);
+// ask_options asks whether the mesh is solid and wants normals.
+struct VRMLBaseExportHooks {
+    FILE *(*choose_file)(const char *proposed, const char *prompt, const char *mode,
+                         char **chosen);
+    void (*ask_options)(unsigned char *solid, unsigned char *normals);
+};
+// NULL: none; no file can then be chosen, and both options are off.
+void Set_VRML_Base_Export_Hooks(const VRMLBaseExportHooks *hooks);
+
+// Writes the base as a PROTO to the named file, or to one chosen through the
+// hook when file_name is NULL. A failed write shows "Write Failed!".
 void Export_VRML_Base(BaseObject *base, const char *file_name);
 // The part after the file is open and the options are known; 0 after a
 // write error.
@@ -104,8 +118,5 @@ int Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals);
 // "/" name ".wrl", in a new string the caller frees.
 char *VRML_Base_Proposed_Name(const char *directory, const char *working_directory,
                               const char *base_name);
-void Ask_VRML_Options(unsigned char *solid, unsigned char *normals);
-void Create_VRML_Options_Dialog(void);
-void VRML_Options_Done(Widget widget, void *client_data, void *call_data);
 
 #endif

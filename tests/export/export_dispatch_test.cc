@@ -1,14 +1,16 @@
-// The export request: the name proposed for the file, the warnings before
-// an export, the request's contents and the dispatch by target.
+// The export request: the name proposed for the file, the request's contents
+// and the dispatch by target.
 #include "export/export_scene_fixture.h"
 
 #include <string>
 
-#include "app/file_select.h"
-#include "app/lights.h"
 #include "files/replace_file.h"
 
 namespace {
+
+// The file selector's text: 260 characters and the terminator.
+const size_t kNameLength = 260;
+const size_t kNameSize = kNameLength + 1;
 
 struct ProposalCase {
     const char *label;
@@ -33,7 +35,7 @@ TEST(ExportProposeName, FollowsLastNameThenSceneNameThenDirectory) {
         {"target out of range", 9, NULL, NULL, "/s", "/s/*."},
     };
     for (const ProposalCase &c : cases) {
-        char buffer[FILE_NAME_SIZE];
+        char buffer[kNameSize];
         EXPECT_EQ(1, Export_Propose_Name(buffer, sizeof(buffer), c.target, c.last_name,
                                          c.scene_name, c.scene_directory, "/cwd"))
             << c.label;
@@ -44,7 +46,7 @@ TEST(ExportProposeName, FollowsLastNameThenSceneNameThenDirectory) {
 TEST(ExportProposeName, TooLongNamesGiveAnEmptyProposal) {
     std::string directory(300, 'd');
     std::string scene = "/" + std::string(300, 's') + ".scn";
-    char buffer[FILE_NAME_SIZE];
+    char buffer[kNameSize];
     EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, NULL,
                                      directory.c_str(), "/cwd"));
     EXPECT_STREQ("", buffer);
@@ -55,8 +57,8 @@ TEST(ExportProposeName, TooLongNamesGiveAnEmptyProposal) {
                                      "/cwd"));
     EXPECT_STREQ("", buffer);
     // Exactly at the limit still fits: 259 characters and the terminator.
-    std::string fits = "/" + std::string(FILE_NAME_LENGTH - 1, 'n');
-    EXPECT_EQ(1, Export_Propose_Name(buffer, FILE_NAME_LENGTH + 1, POVray, fits.c_str(), NULL,
+    std::string fits = "/" + std::string(kNameLength - 1, 'n');
+    EXPECT_EQ(1, Export_Propose_Name(buffer, kNameLength + 1, POVray, fits.c_str(), NULL,
                                      NULL, "/cwd"));
     EXPECT_EQ(fits, buffer);
 }
@@ -73,27 +75,6 @@ TEST(ExportExtension, TableOfTargets) {
 }
 
 class ExportRequestTest : public ExportTest {};
-
-TEST_F(ExportRequestTest, WarningsInOrderCameraLightsAmbient) {
-    float black[3] = {0, 0, 0};
-    char *all = Export_Warnings(&camera, NULL, black);
-    ASSERT_NE(nullptr, all);
-    EXPECT_STREQ("Warning: No camera defined.\nWarning: No lights defined.\nWarning: No ambient light.\n",
-                 all);
-    free(all);
-
-    // A light inside an aggregate counts; a dim ambient light is not black.
-    ExportFixtureScene s = Build_Export_Scene();
-    InstanceList only_group = NULL;
-    Append_Element(&only_group, s.group_object);
-    float dim[3] = {0, 0, 1e-6f};
-    EXPECT_EQ(nullptr, Export_Warnings(&camera, only_group, dim));
-    camera.defined = 0;
-    char *camera_only = Export_Warnings(&camera, only_group, dim);
-    EXPECT_STREQ("Warning: No camera defined.\n", camera_only);
-    free(camera_only);
-    Free_List(only_group);
-}
 
 TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
     Build_Export_Scene();

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "export/export.h"
+#include "export/dispatch.h"
 
 struct ExportFixtureScene {
     ObjectInstance *cube, *sphere, *cylinder, *cone, *triangle, *plane, *torus, *bezier;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "export/format_checkers.h"
-#include "objects/dialog_utils.h"
+#include "objects/utils.h"
 
 namespace {
 

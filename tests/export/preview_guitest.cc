@@ -18,6 +18,7 @@
 #include "export/export.h"
 #include "export/preview.h"
 #include "export/radiance.h"
+#include "export/radiance_dialog.h"
 #include "export/radiance_checker.h"
 #include "files/defaults.h"
 #include "files/replace_file.h"

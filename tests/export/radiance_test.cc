@@ -188,6 +188,39 @@ TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
     }
 }
 
+// What the options popup was shown, and what the user does there.
+std::string options_zone_shown;
+int options_answer = 1;
+
+int Answer_Options(void) {
+    options_zone_shown = radiance_options.zone_text ? radiance_options.zone_text : "(none)";
+    if (options_answer) Set_Radiance_Options(1, radiance_options.zone_text, "", 3, 3, 3, "0");
+    return options_answer;
+}
+
+TEST_F(RadianceExportTest, OptionsAreAskedOfTheFloorAboveOnceTheZoneIsKnown) {
+    Build_Export_Scene();
+    static const RadianceExportHooks hooks = {Answer_Options};
+    Set_Radiance_Export_Hooks(&hooks);
+    // The popup shows the scene's box and its answer is written.
+    options_answer = 1;
+    std::string rif, rad;
+    EXPECT_EQ(1, Export("asked.rif", &rif, &rad));
+    std::map<std::string, std::string> values;
+    RadianceScene scene;
+    Check(rif, rad, &scene, &values);
+    EXPECT_EQ("I " + options_zone_shown, values["ZONE"]);
+    EXPECT_EQ("HIGH", values["QUALITY"]);
+
+    // Cancel: neither file is written, and the result keeps the user's file.
+    options_answer = 0;
+    EXPECT_EQ(0, Export("cancelled.rif", &rif, &rad));
+    EXPECT_EQ("", rif);
+    struct stat st;
+    EXPECT_NE(0, stat(Fixture_Path("cancelled.rad").c_str(), &st));
+    Set_Radiance_Export_Hooks(NULL);
+}
+
 TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     // No objects: the box is the origin alone.
     Radiance_Scene_Extent(nullptr);

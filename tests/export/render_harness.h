@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "objects/objects.h"
-#include "view/camera.h"
+#include "objects/camera.h"
 
 struct RenderImage {
     int width = 0, height = 0;

@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "app/light_dialogs.h"
-#include "app/specific_dialog.h"
 #include "export/renderman.h"
-#include "objects/dialog_utils.h"
+#include "objects/declarations.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
 
@@ -433,16 +431,46 @@ TEST_F(RenderManExportTest, ImageNameAndNamesAreQuotedSafely) {
     Free_List(list);
 }
 
-TEST_F(RenderManExportTest, NoDisplayMeansCancelledAndEmptyFile) {
-    if (Main_Shell() || main_window.shell) GTEST_SKIP() << "a display is open";
+// What the image-name dialog is asked for, and what it answers.
+std::string image_name_asked_for;
+const char *image_name_answer = NULL;
+
+const char *Answer_Image_Name(const char *rib_name) {
+    image_name_asked_for = rib_name ? rib_name : "(none)";
+    return image_name_answer;
+}
+
+TEST_F(RenderManExportTest, ImageNameIsAskedOfTheFloorAbove) {
     Build_Export_Scene();
     ExportScene scene;
     Export_Fill_Request(&scene, Renderman, main_window.all_instances);
-    int result = 0;
+    // Nobody to ask counts as a cancel: nothing written, and a result that
+    // lets no file be replaced by it.
+    int result = -1;
     std::string text = Export_To_Text(&scene, "cancelled.rib", &result);
-    // Nothing written, and a result that lets no file be replaced by it.
     EXPECT_EQ(0, result);
     EXPECT_EQ("", text);
+
+    static const RenderManExportHooks hooks = {Answer_Image_Name};
+    Set_RenderMan_Export_Hooks(&hooks);
+    image_name_answer = "asked picture.tif";
+    text = Export_To_Text(&scene, "asked.rib", &result);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(Fixture_Path("asked.rib"), image_name_asked_for);
+    EXPECT_NE(std::string::npos, text.find("Display \"asked picture.tif\""));
+
+    image_name_answer = NULL;
+    text = Export_To_Text(&scene, "cancelled again.rib", &result);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ("", text);
+
+    // A preview never asks.
+    image_name_asked_for.clear();
+    text = Export(&result);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("", image_name_asked_for);
+    EXPECT_NE(std::string::npos, text.find("Display \"preview.tif\""));
+    Set_RenderMan_Export_Hooks(NULL);
 }
 
 TEST_F(RenderManExportTest, WriteFailureIsReported) {

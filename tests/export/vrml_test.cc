@@ -14,10 +14,12 @@
 #include <random>
 #include <string>
 
-#include "app/startup.h"
 #include "objects/quaternion.h"
 #include "export/vrml.h"
+#include "files/replace_file.h"
 #include "objects/density.h"
+#include "objects/preferences.h"
+#include "objects/scene.h"
 
 namespace {
 
@@ -784,7 +786,7 @@ TEST_F(VRMLExportTest, PrototypeOfABase) {
     EXPECT_STREQ("/scenes/Gear.wrl", name);
     free(name);
 
-    // Headless there is no options dialog: both options off. A name that is
+    // Without the floor above nobody asks for options: both off. A name that is
     // no VRML identifier is made into one.
     Replace_String(&s.blob->name, "2 blobs.v1");
     std::string path = Fixture_Path("proto.wrl");
@@ -805,6 +807,51 @@ TEST_F(VRMLExportTest, PrototypeOfABase) {
     testing::internal::CaptureStderr();
     Export_VRML_Base(s.blob, "/nonexistent-dir/x.wrl");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: No such file or directory\n");
+}
+
+// What the file selector was asked, and the file it gives (empty: cancel).
+std::string chooser_asked;
+std::string chooser_gives;
+
+FILE *Choose_Test_File(const char *proposed, const char *prompt, const char *mode,
+                       char **chosen) {
+    chooser_asked = std::string(proposed) + "|" + prompt + "|" + mode;
+    if (chooser_gives.empty()) return NULL;
+    *chosen = Strdup_Or_Exit(chooser_gives.c_str());
+    return Replace_File_Open(chooser_gives.c_str());
+}
+
+void Both_Options_On(unsigned char *solid, unsigned char *normals) {
+    *solid = 1;
+    *normals = 1;
+}
+
+TEST_F(VRMLExportTest, PrototypeFileAndOptionsAreAskedAbove) {
+    ExportFixtureScene s = Build_Export_Scene();
+    char *cwd = getcwd(NULL, 0);
+    ASSERT_TRUE(cwd);
+    std::string proposed = std::string(preferences.scene_directory ? preferences.scene_directory : cwd) +
+                           "/Blob.wrl";
+    free(cwd);
+    // Nobody to choose a file: nothing is written.
+    Export_VRML_Base(s.blob, NULL);
+    EXPECT_EQ(-1, access(proposed.c_str(), F_OK));
+
+    static const VRMLBaseExportHooks hooks = {Choose_Test_File, Both_Options_On};
+    Set_VRML_Base_Export_Hooks(&hooks);
+    chooser_gives = Fixture_Path("chosen.wrl");
+    Export_VRML_Base(s.blob, NULL);
+    EXPECT_EQ(proposed + "|Export to:|w", chooser_asked);
+    std::string text = Read_Whole_File(chooser_gives);
+    EXPECT_NE(std::string::npos, text.find("PROTO Blob [] {\n"));
+    EXPECT_EQ(std::string::npos, text.find("solid FALSE"));
+    EXPECT_NE(std::string::npos, text.find("\tnormal Normal { vector [\n"));
+    // A cancel writes nothing.
+    chooser_gives.clear();
+    remove(Fixture_Path("chosen.wrl").c_str());
+    Export_VRML_Base(s.blob, NULL);
+    EXPECT_EQ(-1, access(Fixture_Path("chosen.wrl").c_str(), F_OK));
+    Set_VRML_Base_Export_Hooks(NULL);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The preview without its dialog: command lines whose file names stay single
 // shell words, the wrapped message, the detached start and its failure, the
-// renderer check, and the temporary export that Run_Preview writes.
+// renderer check, and the temporary export that Run_Preview writes. The
+// preview sits above the model, so these run with that floor linked in.
 #include "export/export_scene_fixture.h"
 
 #include <dirent.h>
