@@ -36,6 +36,8 @@ static void Forget_Radiance_Dialog(Widget, XtPointer, XtPointer) {
 }
 
 
+static int Radiance_Answered(void) { return radiance_export_chosen || radiance_cancelled; }
+
 static Widget Row_Label(const char *name, const char *label, Widget form, Widget above) {
     Arg args[10];
     int n = 0;
@@ -203,13 +205,7 @@ int Ask_Radiance_Options(void) {
     radiance_cancelled = 0;
     Place_At_Pointer(radiance_shell, 0);
     XtPopup(radiance_shell, XtGrabExclusive);
-    XtAppContext app = XtWidgetToApplicationContext(radiance_shell);
-    while (!radiance_export_chosen && !radiance_cancelled) {
-        Check_Signals();
-        // One event, timer or input at a time, so that a button pressed from
-        // a timer ends the loop too.
-        XtAppProcessEvent(app, XtIMAll);
-    }
+    Run_Modal_Loop_Until(XtWidgetToApplicationContext(radiance_shell), Radiance_Answered);
     if (!radiance_shell) return 0;
     XtPopdown(radiance_shell);
     if (radiance_cancelled) return 0;

@@ -68,14 +68,7 @@ const char *Ask_RenderMan_Image_Name(const char *rib_name) {
 
     RenderMan_File_Done = 0;
     RenderMan_File_Cancelled = 0;
-    XtAppContext app = XtWidgetToApplicationContext(RenderMan_File_Shell);
-    while (!RenderMan_File_Done) {
-        // A signal noted meanwhile is acted on here, not in its handler.
-        Check_Signals();
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
-    }
+    Run_Modal_Loop(XtWidgetToApplicationContext(RenderMan_File_Shell), &RenderMan_File_Done, 0);
     if (!RenderMan_File_Shell) return NULL;  // the dialog went with the main shell
     XtPopdown(RenderMan_File_Shell);
     if (RenderMan_File_Cancelled) return NULL;

@@ -18,7 +18,7 @@
 static Widget vrml_options_shell = NULL;
 static Widget vrml_solid_toggle = NULL;
 static Widget vrml_normal_toggle = NULL;
-static unsigned char vrml_options_done = 0;
+static int vrml_options_done = 0;
 
 void VRML_Options_Done(Widget, void *, void *) { vrml_options_done = 1; }
 
@@ -67,13 +67,7 @@ void Ask_VRML_Options(unsigned char *solid, unsigned char *normals) {
     Place_At_Pointer(vrml_options_shell, 0);
     XtPopup(vrml_options_shell, XtGrabExclusive);
     vrml_options_done = 0;
-    XtAppContext app = XtWidgetToApplicationContext(vrml_options_shell);
-    while (!vrml_options_done) {
-        Check_Signals();
-        XEvent event;
-        XtAppNextEvent(app, &event);
-        XtDispatchEvent(&event);
-    }
+    Run_Modal_Loop(XtWidgetToApplicationContext(vrml_options_shell), &vrml_options_done, 0);
     if (!vrml_options_shell) return;  // the dialog went with the main shell
     XtPopdown(vrml_options_shell);
     Boolean state = False;

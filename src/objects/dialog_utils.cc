@@ -71,12 +71,19 @@ static void Show_Error_Dialog(const char *message, const char *title) {
     Run_Modal_Loop(XtWidgetToApplicationContext(main_shell), &popup.acknowledged, 0);
 }
 
+// One turn of a modal loop: a signal noted meanwhile is acted on here, not in
+// its handler; then one event, timer or input.
+static void Modal_Turn(XtAppContext app) {
+    Check_Signals();
+    XtAppProcessEvent(app, XtIMAll);
+}
+
 void Run_Modal_Loop(XtAppContext app, const volatile int *answer, int pending) {
-    while (*answer == pending && !XtAppGetExitFlag(app)) {
-        // A signal noted meanwhile is acted on here, not in its handler.
-        Check_Signals();
-        XtAppProcessEvent(app, XtIMAll);
-    }
+    while (*answer == pending && !XtAppGetExitFlag(app)) Modal_Turn(app);
+}
+
+void Run_Modal_Loop_Until(XtAppContext app, int (*answered)(void)) {
+    while (!answered() && !XtAppGetExitFlag(app)) Modal_Turn(app);
 }
 
 void Place_At_Pointer(Widget shell, int beside) {

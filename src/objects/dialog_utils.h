@@ -25,6 +25,9 @@ Widget Main_Shell(void);
 // it, so an answer given from a timer ends the wait as well as one from an
 // event.
 void Run_Modal_Loop(XtAppContext app, const volatile int *answer, int pending);
+// The same, until answered() returns non-zero, for a dialog whose answer is
+// more than one value.
+void Run_Modal_Loop_Until(XtAppContext app, int (*answered)(void));
 
 // Moves a realized shell next to the pointer (centred on it, or beside it to
 // the right and below when beside is set), kept on the screen.
