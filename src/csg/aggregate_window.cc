@@ -61,6 +61,9 @@ namespace {
 Widget agg_copy_entry = NULL, agg_delete_entry = NULL, agg_export_entry = NULL;
 Widget agg_form = NULL;
 Widget agg_viewport = NULL;
+// Set once the window has been put beside the main window after it was
+// built; a window the user has moved since stays where it is.
+bool agg_window_placed = false;
 
 #define DEFAULT_AGG_WIDTH 800
 #define DEFAULT_AGG_HEIGHT 600
@@ -207,6 +210,8 @@ void Create_Aggregate_Window(void) {
         XtNiconPixmap, icon_bitmap, NULL);
     int width = DEFAULT_AGG_WIDTH, height = DEFAULT_AGG_HEIGHT;
     Shell_Geometry_Size(aggregate_window.shell, &width, &height);
+    // Laid out at the size it will have beside the main window.
+    Fit_Beside_Main_Window(aggregate_window.shell, &width, &height);
 
     agg_form = XtVaCreateManagedWidget("aggWindowForm", formWidgetClass, aggregate_window.shell,
                                        XtNwidth, Size_Of(width), XtNheight, Size_Of(height), NULL);
@@ -302,6 +307,7 @@ static void Forget_Aggregate_Window(void) {
     agg_copy_entry = agg_delete_entry = agg_export_entry = NULL;
     agg_form = NULL;
     agg_viewport = NULL;
+    agg_window_placed = false;
 }
 
 void Close_Aggregate_Window(void) {
@@ -364,6 +370,12 @@ void Move_To_Aggregate_Window(Widget widget, void *client_data, void *) {
         if (!aggregate_window.shell) return;
         XtAugmentTranslations(aggregate_window.shell,
                               XtParseTranslationTable(client_message_translation));
+    }
+    // Clear of the main window's controls, perhaps smaller than its geometry
+    // (the view then scrolls).
+    if (!agg_window_placed) {
+        Place_Beside_Main_Window(aggregate_window.shell);
+        agg_window_placed = true;
     }
     XtMapWidget(aggregate_window.shell);
     XRaiseWindow(XtDisplay(aggregate_window.shell), XtWindow(aggregate_window.shell));

@@ -50,6 +50,9 @@ namespace {
 // The CSG menu's entries that need a CSG base.
 Widget csg_base_entries[4] = {NULL, NULL, NULL, NULL};
 Atom delete_window_atom = None;
+// Set once the window has been put beside the main window after it was
+// built; a window the user has moved since stays where it is.
+bool csg_window_placed = false;
 
 #define DEFAULT_CSG_WIDTH 800
 #define DEFAULT_CSG_HEIGHT 600
@@ -249,6 +252,8 @@ void Create_CSG_Window(void) {
     csg_window.shell = XtCreatePopupShell("csgShell", topLevelShellWidgetClass, parent, args, n);
     int width = DEFAULT_CSG_WIDTH, height = DEFAULT_CSG_HEIGHT;
     Shell_Geometry_Size(csg_window.shell, &width, &height);
+    // Laid out at the size it will have beside the main window.
+    Fit_Beside_Main_Window(csg_window.shell, &width, &height);
 
     csg_window_form = XtVaCreateManagedWidget("csgWindowForm", formWidgetClass, csg_window.shell,
                                               XtNwidth, Size_Of(width), XtNheight,
@@ -281,11 +286,14 @@ void Create_CSG_Window(void) {
         XtNmaintainSize, False, NULL);
     csg_window.magnification = viewport->magnification;
 
+    // In a window made smaller than its geometry (beside the main window, or
+    // by the user) the view gives up height and the tree keeps its own, so
+    // that the node buttons stay in sight.
     csg_tree_viewport = XtVaCreateManagedWidget(
         "csgTreeViewport", viewportWidgetClass, csg_pane_widget, XtNwidth, Size_Of(pane_width),
         XtNheight, Size_Of(tree_height), XtNallowHoriz, True, XtNallowVert, True, XtNuseBottom,
         True, XtNuseRight, True, XtNresizeToPreferred, True, XtNpreferredPaneSize,
-        Size_Of(tree_height), NULL);
+        Size_Of(tree_height), XtNskipAdjust, True, NULL);
     csg_tree_widget = XtVaCreateManagedWidget(
         "csgTreeWindow", treeWidgetClass, csg_tree_viewport, XtNwidth, Size_Of(pane_width),
         XtNheight, Size_Of(tree_height), XtNgravity, NorthGravity, XtNautoReconfigure, False,
@@ -340,6 +348,11 @@ void Show_CSG_Window(void) {
     // reach Close_CSG_Window whoever built the window (augmenting twice
     // changes nothing).
     XtAugmentTranslations(csg_window.shell, XtParseTranslationTable(client_message_translation));
+    // Clear of the main window's controls, perhaps smaller than its geometry.
+    if (!csg_window_placed) {
+        Place_Beside_Main_Window(csg_window.shell);
+        csg_window_placed = true;
+    }
     XMapRaised(XtDisplay(csg_window.shell), XtWindow(csg_window.shell));
 }
 
@@ -358,6 +371,7 @@ static void Forget_CSG_Widgets(void) {
     csg_window_form = csg_pane_widget = csg_view_viewport = csg_tree_viewport = NULL;
     csg_tree_widget = NULL;
     csg_window.shell = NULL;
+    csg_window_placed = false;
     csg_window.view_widget = NULL;
     csg_window.text_entry = NULL;
     csg_window.text_label = NULL;

@@ -190,25 +190,24 @@ static Window Frame_Of(Display *display, Window window) {
     }
 }
 
-void Place_Beside_Main_Window(Widget shell) {
-    if (!shell || !main_shell || !XtIsRealized(main_shell)) return;
+// Where a new window of outer size w x h goes beside the main window, and
+// the outer size it gets there; false while no main shell is realized.
+static bool Beside_Main_Window(int w, int h, int *x_out, int *y_out, int *w_out, int *h_out) {
+    if (!main_shell || !XtIsRealized(main_shell)) return false;
     Display *display = XtDisplay(main_shell);
     Screen *screen = XtScreen(main_shell);
     int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
 
     // The main window as it stands on the screen, frame included.
     XWindowAttributes frame;
-    if (!XGetWindowAttributes(display, Frame_Of(display, XtWindow(main_shell)), &frame)) return;
+    if (!XGetWindowAttributes(display, Frame_Of(display, XtWindow(main_shell)), &frame)) return false;
     int main_left = frame.x, main_top = frame.y;
     int main_right = frame.x + frame.width + 2 * frame.border_width;
     int main_bottom = frame.y + frame.height + 2 * frame.border_width;
 
-    Dimension width = 0, height = 0, border = 0;
-    XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
     // Room for a window manager's frame around the new window: its sides,
     // and its title bar with the top and bottom edges.
     const int gap = 8, frame_sides = 8, frame_height = 32;
-    int w = (int)width + 2 * (int)border, h = (int)height + 2 * (int)border;
 
     int right_width = screen_width - main_right - gap - frame_sides;
     int below_height = screen_height - main_bottom - gap - frame_height;
@@ -251,6 +250,32 @@ void Place_Beside_Main_Window(Widget shell) {
         }
         if (x < 0) x = 0;
     }
+    *x_out = x;
+    *y_out = y;
+    *w_out = fit_w;
+    *h_out = fit_h;
+    return true;
+}
+
+void Fit_Beside_Main_Window(Widget shell, int *width, int *height) {
+    if (!shell || !width || !height || *width < 1 || *height < 1) return;
+    int x, y, fit_w, fit_h;
+    if (!Beside_Main_Window(*width, *height, &x, &y, &fit_w, &fit_h)) return;
+    if (fit_w == *width && fit_h == *height) return;
+    *width = fit_w;
+    *height = fit_h;
+    // Realized with it, the shell would take the geometry's size again.
+    XtVaSetValues(shell, XtNgeometry, NULL, NULL);
+}
+
+void Place_Beside_Main_Window(Widget shell) {
+    if (!shell) return;
+    Dimension width = 0, height = 0, border = 0;
+    XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
+    int w = (int)width + 2 * (int)border, h = (int)height + 2 * (int)border;
+    int x, y, fit_w, fit_h;
+    if (!Beside_Main_Window(w, h, &x, &y, &fit_w, &fit_h)) return;
+    Display *display = XtDisplay(shell);
     if (fit_w != w || fit_h != h) {
         int inner_w = fit_w - 2 * (int)border, inner_h = fit_h - 2 * (int)border;
         if (inner_w < 1) inner_w = 1;

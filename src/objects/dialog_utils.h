@@ -67,4 +67,12 @@ uint16_t Text_Field_Height(Widget text);
 // known or realized.
 void Place_Beside_Main_Window(Widget shell);
 
+// For a builder that lays a new top-level shell out before realizing it:
+// lowers the width and height it read from the shell's geometry (the outer
+// size) to what Place_Beside_Main_Window would leave of them, and then drops
+// the shell's geometry resource so that the shell takes its child's (that
+// smaller) size when realized. Nothing changes where the window fits, or
+// while no main shell is known or realized.
+void Fit_Beside_Main_Window(Widget shell, int *width, int *height);
+
 #endif

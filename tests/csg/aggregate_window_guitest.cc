@@ -22,6 +22,9 @@
 #include "csg/clear_attributes_dialog.h"
 #include "objects/dialog_utils.h"
 #include "support/field_ink.h"
+#include "support/menu_driving.h"
+#include "support/window_manager.h"
+#include "support/window_placement.h"
 #include "edit/edit_menu.h"
 #include "objects/dependencies.h"
 #include "objects/model_test_fixture.h"
@@ -275,6 +278,59 @@ TEST_F(AggregateWindowTest, TextEntryFillsAllButTheLastByteOfItsBuffer) {
     TypeText(text.c_str());
     Pump();
     EXPECT_EQ(strlen(aggregate_window.text_buffer), (size_t)TEXT_BUFFER_SIZE - 1);
+}
+
+// The program's own geometry for the aggregate window, 800x600, too big for
+// the room right of or below the main window on the 1280x1024 test screen.
+class AggregateWindowPlacementTest : public AggregateWindowTest {
+protected:
+    const char *ShellName() const override { return "kivoPlacedAgg"; }
+    void BeforeBuild(Display *dpy) override {
+        XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
+        XrmPutLineResource(&db, "kivoPlacedAgg.aggShell.geometry: 800x600");
+    }
+
+    // The window keeps clear of the main window's controls; its menu column,
+    // its view and its Apply, label and entry row show whole, the view
+    // without scroll bars; its menus work ("Close" hides it), and shown
+    // again it stays where it was.
+    void Expect_Placed_With_Every_Part_In_Sight() {
+        ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), aggregate_window.shell));
+        Pump(100);
+        kivo_test::ExpectClearOf(aggregate_window.shell, kivo_test::MainWindowControls());
+        std::vector<Widget> parts(aggregate_buttons, aggregate_buttons + num_aggregate_buttons);
+        EXPECT_EQ(parts.size(), 9u);
+        Widget viewport = XtParent(aggregate_window.view_widget);
+        parts.push_back(viewport);
+        parts.push_back(aggregate_window.apply_button);
+        parts.push_back(aggregate_window.text_label);
+        parts.push_back(aggregate_window.text_entry);
+        kivo_test::ExpectShowWhole(parts);
+        for (const char *bar : {"horizontal", "vertical"})
+            EXPECT_FALSE(Viewable(XtNameToWidget(viewport, bar))) << bar << " scroll bar";
+
+        kivo_test::Box placed = kivo_test::ScreenBox(aggregate_window.shell);
+        EXPECT_TRUE(menu_driving::Choose_Entry(app(), aggregate_buttons[0], "Close"));
+        Pump();
+        EXPECT_FALSE(Mapped(aggregate_window.shell));
+        Move_Selection({});
+        ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), aggregate_window.shell));
+        Pump(100);
+        EXPECT_EQ(kivo_test::ScreenBox(aggregate_window.shell), placed);
+    }
+};
+
+TEST_F(AggregateWindowPlacementTest, OpensClearOfTheMainControlsWithEveryPartInSight) {
+    Move_Selection({});
+    Expect_Placed_With_Every_Part_In_Sight();
+}
+
+TEST_F(AggregateWindowPlacementTest, OpensClearOfTheMainControlsUnderAWindowManager) {
+    kivo_test::WindowManager wm(display(), XtWindow(top()));
+    if (!wm.Running()) GTEST_SKIP() << wm.Problem();
+    Pump();
+    Move_Selection({});
+    Expect_Placed_With_Every_Part_In_Sight();
 }
 
 }  // namespace

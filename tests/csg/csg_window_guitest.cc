@@ -20,6 +20,8 @@
 #include "csg/csg_interaction.h"
 #include "objects/dialog_utils.h"
 #include "support/field_ink.h"
+#include "support/window_manager.h"
+#include "support/window_placement.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
@@ -155,6 +157,7 @@ protected:
     // A plain click on a node button in a mode (its menu then pops down by
     // the release outside any entry).
     void Click_Node(Widget button) {
+        ASSERT_TRUE(kivo_test::ScrollIntoView(app(), button)) << Label(button);
         Dimension width = 0, height = 0;
         XtVaGetValues(button, XtNwidth, &width, XtNheight, &height, NULL);
         kivo_test::Click(display(), XtWindow(button), width / 2, height / 2);
@@ -204,8 +207,115 @@ protected:
         }
     }
 
+    // The window keeps clear of the main window's controls; its menu column
+    // and its Apply, label and entry row show whole; the view needs no
+    // scrolling; the view and the tree area are each at least two node
+    // buttons high, and the last root button shows whole (scrolled to) with
+    // a menu that works.
+    void Expect_Placed_With_Every_Part_In_Sight() {
+        kivo_test::ExpectClearOf(csg_window.shell, kivo_test::MainWindowControls());
+        std::vector<Widget> parts(csg_buttons, csg_buttons + num_csg_buttons);
+        parts.push_back(csg_window.apply_button);
+        parts.push_back(csg_window.text_label);
+        parts.push_back(csg_window.text_entry);
+        parts.push_back(csg_view_viewport);
+        parts.push_back(csg_tree_viewport);
+        kivo_test::ExpectShowWhole(parts);
+        for (const char *bar : {"horizontal", "vertical"})
+            EXPECT_FALSE(Viewable(XtNameToWidget(csg_view_viewport, bar))) << bar << " scroll bar";
+        ASSERT_GT(num_csg_trees, 0);
+        Widget button = Root_Button(num_csg_trees - 1);
+        int button_height = kivo_test::ScreenBox(button).height;
+        for (Widget pane : {csg_view_viewport, csg_tree_viewport}) {
+            Widget clip = XtNameToWidget(pane, "clip");
+            ASSERT_NE(clip, nullptr);
+            EXPECT_GE(kivo_test::ScreenBox(clip).height, 2 * button_height) << XtName(pane);
+        }
+        EXPECT_TRUE(kivo_test::ScrollIntoView(app(), button));
+        EXPECT_TRUE(kivo_test::ShowsWhole(button));
+        int shown = csg_trees[num_csg_trees - 1].displayed;
+        Choose_Node_Entry(button, "Display");
+        EXPECT_EQ(csg_trees[num_csg_trees - 1].displayed, !shown);
+    }
+
     std::string last_menu_;
 };
+
+// The program's own geometry for the CSG window, 800x600, too big for the
+// room right of or below the main window on the 1280x1024 test screen.
+class CSGWindowPlacementTest : public CSGWindowTest {
+protected:
+    const char *ShellName() const override { return "kivoPlaced"; }
+    void BeforeBuild(Display *dpy) override {
+        XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
+        XrmPutLineResource(&db, "kivoPlaced.csgShell.geometry: 800x600");
+    }
+};
+
+// With no window manager the window is made smaller rather than put over the
+// main window's buttons, and every part of it can still be used.
+TEST_F(CSGWindowPlacementTest, OpensClearOfTheMainControlsWithEveryPartInSight) {
+    Selected(cube_obj, "cube");
+    Selected(sphere_obj, "ball");
+    Move_Selection({Answer_Attribs("No")});
+    Expect_Placed_With_Every_Part_In_Sight();
+    // Hidden and shown again, it stays where it was.
+    kivo_test::Box placed = kivo_test::ScreenBox(csg_window.shell);
+    Hide_CSG_Window(NULL, NULL, NULL);
+    Pump();
+    Move_Selection({});
+    EXPECT_EQ(kivo_test::ScreenBox(csg_window.shell), placed);
+
+    // Made smaller still by the user, the view gives up height and the tree
+    // area keeps its own; the bottom row moves up with the window's edge.
+    Widget tree_clip = XtNameToWidget(csg_tree_viewport, "clip");
+    ASSERT_NE(tree_clip, nullptr);
+    int tree_height = kivo_test::ScreenBox(tree_clip).height;
+    int view_height = kivo_test::ScreenBox(csg_view_viewport).height;
+    XWindowAttributes before;
+    ASSERT_TRUE(XGetWindowAttributes(display(), XtWindow(csg_window.shell), &before));
+    XResizeWindow(display(), XtWindow(csg_window.shell), before.width, before.height - 80);
+    Pump(200);
+    ASSERT_EQ(kivo_test::ScreenBox(csg_window.shell).height, placed.height - 80);
+    EXPECT_EQ(kivo_test::ScreenBox(tree_clip).height, tree_height);
+    EXPECT_LE(kivo_test::ScreenBox(csg_view_viewport).height, view_height - 70);
+    kivo_test::ExpectShowWhole({csg_window.apply_button, csg_window.text_label,
+                                csg_window.text_entry, Root_Button(0)});
+}
+
+// Under a window manager, which frames the main window and places new
+// windows by their hints.
+TEST_F(CSGWindowPlacementTest, OpensClearOfTheMainControlsUnderAWindowManager) {
+    kivo_test::WindowManager wm(display(), XtWindow(top()));
+    if (!wm.Running()) GTEST_SKIP() << wm.Problem();
+    Pump();
+    Selected(cube_obj, "cube");
+    Selected(sphere_obj, "ball");
+    Move_Selection({Answer_Attribs("No")});
+    Pump(100);
+    Expect_Placed_With_Every_Part_In_Sight();
+}
+
+// More trees than the tree area is wide: a button out of sight is scrolled
+// to with the scroll bar and its menu works, and so does the first one's
+// after that.
+TEST_F(CSGWindowTest, NodeButtonsOutOfSightAreScrolledToAndTheirMenusWork) {
+    const int count = 16;
+    for (int i = 0; i < count; i++)
+        Selected(i % 2 ? sphere_obj : cube_obj, ("solid" + std::to_string(i)).c_str());
+    Move_Selection({Answer_Attribs("No")});
+    ASSERT_EQ(num_csg_trees, count);
+    Widget last = Root_Button(count - 1), first = Root_Button(0);
+    ASSERT_TRUE(Viewable(last));
+    ASSERT_FALSE(kivo_test::ShowsWhole(last)) << "the trees fit; the test needs them wider";
+    Choose_Node_Entry(last, "Display");
+    EXPECT_EQ(csg_trees[count - 1].displayed, 0);
+    EXPECT_TRUE(kivo_test::ShowsWhole(last));
+    EXPECT_FALSE(kivo_test::ShowsWhole(first));
+    Choose_Node_Entry(first, "Display");
+    EXPECT_EQ(csg_trees[0].displayed, 0);
+    EXPECT_TRUE(kivo_test::ShowsWhole(first));
+}
 
 TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     ObjectInstance *cube = Selected(cube_obj, "cube");

@@ -1,11 +1,13 @@
-// Choosing a command from a CSG node button's menu as a user does: press on
-// the button (the press itself picks the menu), move onto the entry,
-// release; and a plain click on a node button while a mode is on.
+// Choosing a command from a CSG node button's menu as a user does: scroll
+// the button into sight when the tree area shows another part of the tree,
+// press on the button (the press itself picks the menu), move onto the
+// entry, release; and a plain click on a node button while a mode is on.
 #ifndef KIVO_TESTS_CSG_NODE_MENU_DRIVING_H
 #define KIVO_TESTS_CSG_NODE_MENU_DRIVING_H
 
 #include "support/menu_driving.h"
 #include "support/modal_driver.h"
+#include "support/window_placement.h"
 #include "support/xfixture.h"
 
 #include <X11/StringDefs.h>
@@ -38,6 +40,8 @@ inline bool Choose_Node_Entry(XtAppContext app, Widget button, const char *entry
                               std::string *menu_name,
                               const std::function<void(const std::function<void()> &)> &release) {
     if (!button || !csg_window.shell) return false;
+    // A button scrolled out of the tree area is scrolled back first.
+    if (!kivo_test::ScrollIntoView(app, button)) return false;
     Display *dpy = XtDisplay(button);
     Dimension width = 0, height = 0;
     XtVaGetValues(button, XtNwidth, &width, XtNheight, &height, NULL);

@@ -5,6 +5,7 @@
 #include "app/objdlg_fixture.h"
 #include "support/field_ink.h"
 #include "support/window_manager.h"
+#include "support/window_placement.h"
 
 #include <X11/Xaw/Form.h>
 
@@ -36,38 +37,6 @@ class EditSessionGuiTest : public ObjDlgFixture {
         main_window.selected = nullptr;
         Append_Element(&main_window.selected, o);
         Choose("ObjectMenu", "Edit");
-    }
-
-    // Screen box of a widget, border (and no window-manager frame) included.
-    kivo_test::Box Root_Box(Widget w) {
-        Dimension width = 0, height = 0, border = 0;
-        XtVaGetValues(w, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
-        int x = 0, y = 0;
-        Window child;
-        XTranslateCoordinates(display(), XtWindow(w), DefaultRootWindow(display()), 0, 0, &x, &y,
-                              &child);
-        return kivo_test::Box{x - border, y - border, width + 2 * border, height + 2 * border};
-    }
-    // The shell lies on the screen and covers none of the main window's
-    // buttons, its Apply button, label or entry.
-    void Expect_Clear_Of_Main_Controls(Widget shell) {
-        kivo_test::Box box = Root_Box(shell);
-        std::vector<Widget> controls(main_menu_buttons, main_menu_buttons + num_main_menu_buttons);
-        controls.push_back(main_window.apply_button);
-        controls.push_back(main_window.text_label);
-        controls.push_back(main_window.text_entry);
-        for (Widget w : controls) {
-            kivo_test::Box c = Root_Box(w);
-            bool apart = box.x >= c.x + c.width || c.x >= box.x + box.width ||
-                         box.y >= c.y + c.height || c.y >= box.y + box.height;
-            EXPECT_TRUE(apart) << XtName(shell) << " " << kivo_test::ToString(box) << " covers "
-                               << XtName(w) << " " << kivo_test::ToString(c);
-        }
-        Screen* screen = DefaultScreenOfDisplay(display());
-        EXPECT_GE(box.x, 0);
-        EXPECT_GE(box.y, 0);
-        EXPECT_LE(box.x + box.width, WidthOfScreen(screen));
-        EXPECT_LE(box.y + box.height, HeightOfScreen(screen));
     }
 
     std::string Entry_Text() {
@@ -137,7 +106,7 @@ TEST_F(EditSessionGuiTest, EditWindowShowsTheBoxesOfTheObjectsFeatures) {
 TEST_F(EditSessionGuiTest, EditWindowOpensClearOfTheMainControlsAndFeedbackShows) {
     Edit(Selected_Object(cube_obj, "cube"));
     ASSERT_TRUE(Up(edit_shell));
-    Expect_Clear_Of_Main_Controls(edit_shell);
+    kivo_test::ExpectClearOf(edit_shell, kivo_test::MainWindowControls());
 
     kivo_test::Ink idle = kivo_test::InkOf(main_window.text_entry);
     EXPECT_GT(idle.pixels, 0) << "\"No Drag in Progress\" is not drawn";
@@ -158,7 +127,7 @@ TEST_F(EditSessionGuiTest, EditWindowOpensClearOfTheMainControlsUnderAWindowMana
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), edit_shell))
         << "the edit window was not mapped where its hints say";
     Pump(100);
-    Expect_Clear_Of_Main_Controls(edit_shell);
+    kivo_test::ExpectClearOf(edit_shell, kivo_test::MainWindowControls());
 }
 
 TEST_F(EditSessionGuiTest, SecondEditSetsTheFirstAsideUntilItEnds) {
