@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "view/window_info.h"
+#include "objects/window_info.h"
 
 namespace kivo_test {
 
