@@ -1,3 +1,17 @@
 #include "app/model_hooks.h"
 
-void Register_Model_Hooks(void) {}
+#include "app/layers.h"
+#include "files/defaults_dialogs.h"
+#include "files/load.h"
+#include "files/off.h"
+#include "files/save.h"
+#include "view/saved_views.h"
+
+void Register_Model_Hooks(void) {
+    Register_Layer_Hooks();
+    Register_Saved_View_Hooks();
+    Register_Scene_Reader_Hooks();
+    Register_Scene_Writer_Hooks();
+    Register_Defaults_Hooks();
+    Register_OFF_Hooks();
+}

@@ -41,7 +41,7 @@
 #include "edit/point_select.h"
 #include "edit/popups.h"
 #include "export/renderman.h"
-#include "files/defaults.h"
+#include "files/defaults_dialogs.h"
 #include "files/load.h"
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"

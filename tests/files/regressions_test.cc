@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"

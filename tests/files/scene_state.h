@@ -8,7 +8,7 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "app/light_dialogs.h"
 #include "objects/preferences.h"
 #include "app/specific_dialog.h"
