@@ -12,6 +12,7 @@ void Register_Model_Hooks(void) {
     Register_Saved_View_Hooks();
     Register_Scene_Reader_Hooks();
     Register_Scene_Writer_Hooks();
+    Register_Base_File_Hooks();
     Register_Defaults_Hooks();
     Register_OFF_Hooks();
 }

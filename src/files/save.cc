@@ -11,6 +11,7 @@
 #include "app/file_select.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
+#include "files/base_file.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
@@ -28,8 +29,6 @@ void Clear_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 static FILE *save_file_stream = NULL;  // the stream the running Save_File opened
 
 FILE *Save_File_Stream(void) { return save_file_stream; }
-
-void Report_Save_Open_Failure(void) { Popup_Error("Write Failed!", main_window.shell, "Error"); }
 
 // ---- post-save actions ----
 
@@ -126,6 +125,19 @@ void Save_File(Widget, XtPointer pending, XtPointer) {
     saving_in_progress = 0;
     post_save_action = 0;
 }
+
+// The base-object file's name question: the Save question with the proposal
+// in the scene directory.
+static char *Choose_Base_File_Name(const char *leaf) {
+    char *proposal = Save_Proposal(leaf);
+    char *name = Choose_File(proposal, "Save to:");
+    free(proposal);
+    return name;
+}
+
+static const BaseFileHooks base_file_hooks = {Choose_Base_File_Name};
+
+void Register_Base_File_Hooks(void) { Set_Base_File_Hooks(&base_file_hooks); }
 
 void Save_Reset(void) {
     post_save_action = 0;

@@ -22,8 +22,6 @@ void Save_File(Widget widget, XtPointer pending, XtPointer call_data);
 // directly by tests.
 void Save_Scene_To(char **name, int purpose);
 
-// The "Write Failed!" popup for a save file that could not be opened.
-void Report_Save_Open_Failure(void);
 
 // The stream the running Save_File opened (NULL outside Save_File).
 FILE *Save_File_Stream(void);
@@ -45,6 +43,8 @@ int Autosave_Pending(void);
 
 // A View widget's desired size; 0 by 0 without a widget (view_size.cc).
 void View_Desired_Size(Widget view, int *width, int *height);
+// Points the base-object file's hooks at the Save question (save.cc).
+void Register_Base_File_Hooks(void);
 // Points the scene writer's hooks at the CSG window and the views
 // (view_size.cc).
 void Register_Scene_Writer_Hooks(void);

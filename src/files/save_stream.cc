@@ -11,8 +11,10 @@
 #include <string.h>
 
 #include "files/replace_file.h"
+#include "objects/messages.h"
 #include "objects/preferences.h"
 #include "objects/utils.h"
+#include "objects/window_info.h"
 
 int post_save_action = 0;
 unsigned char saving_in_progress = 0;
@@ -69,3 +71,4 @@ int Close_Save_File(FILE *file) { return Finish_Save_File(file, 1); }
 
 void Discard_Save_File(FILE *file) { Finish_Save_File(file, 0); }
 
+void Report_Save_Open_Failure(void) { Popup_Error("Write Failed!", main_window.shell, "Error"); }

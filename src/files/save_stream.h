@@ -31,5 +31,7 @@ FILE *Open_Save_File(char **name);
 int Close_Save_File(FILE *file);
 // Closes a stream of Open_Save_File after a failed write: the old file stays.
 void Discard_Save_File(FILE *file);
+// The "Write Failed!" popup for a save file that could not be opened.
+void Report_Save_Open_Failure(void);
 
 #endif

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "objects/layers.h"
-#include "files/load.h"
+#include "files/scene_file.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "scene_fixture.h"
