@@ -199,7 +199,7 @@ void Set_View_Widget_Size(WindowInfo *window, int width, int height) {
 
 // ---- what a read needs of the windows ----
 
-static void Main_View_Size(WindowInfo *window, unsigned *width, unsigned *height) {
+static void View_Widget_Size(WindowInfo *window, unsigned *width, unsigned *height) {
     Dimension w = 0, h = 0;
     if (window && window->view_widget)
         XtVaGetValues(window->view_widget, XtNwidth, &w, XtNheight, &h, NULL);
@@ -219,7 +219,7 @@ static const SceneFileHooks scene_file_hooks = {Clear_Scene};
 
 static const SceneReaderHooks scene_reader_hooks = {
     Base_Select_Add,      Redraw_View,             Set_View_Widget_Size,
-    Main_View_Size,       Camera_Object_Update,    Update_Camera_Show_Label,
+    View_Widget_Size,     Camera_Object_Update,    Update_Camera_Show_Label,
     Open_CSG_Window_For_Read, Add_Read_CSG_Tree,
 };
 

@@ -1,3 +1,4 @@
+// The camera object record and the camera it shows.
 #include "objects/camera_object.h"
 
 #include <math.h>

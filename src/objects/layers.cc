@@ -1,3 +1,4 @@
+// The layer table, the layer list's entries and the "Layer" section.
 #include "objects/layers.h"
 
 #include <stdlib.h>
