@@ -1,12 +1,8 @@
 // Loading and merging scene files: the File menu's "Load" and "Merge", the
-// "Changed Files" question, the opening of plain and compressed scene files,
-// and the choice of reader by the file's first token.
-//
-// Compressed files are read through zcat started without a shell (the file
-// name is its one argument, never parsed by anything), so no character of the
-// name can change the command. Its whole output is taken before the scene is
-// touched: a file that zcat cannot decompress, or that holds no scene, leaves
-// the scene, its name and its changed flag as they were.
+// "Changed Files" question, the watch cursor while a file is read, and what a
+// read needs of the windows. Opening and reading the file itself is
+// scene_file.cc: a file that zcat cannot decompress, or that holds no scene,
+// leaves the scene, its name and its changed flag as they were.
 #include "files/load.h"
 
 #include <X11/Intrinsic.h>
@@ -14,13 +10,8 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Dialog.h>
 #include <X11/cursorfont.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/base_select.h"

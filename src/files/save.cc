@@ -9,22 +9,16 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
+#include "app/quit.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
 #include "files/base_file.h"
+#include "files/load.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
-
-// The scene file name (start-up owns the variable).
-
-// The commands a post-save action runs (declared here with the toolkit's
-// types so that this file needs no toolkit header).
-void Load_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-void Reset_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-void Clear_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 
 static FILE *save_file_stream = NULL;  // the stream the running Save_File opened
 
@@ -77,8 +71,8 @@ void Save_Scene_To(char **name, int purpose) {
     if (file) {
         save_file_stream = file;
         // The scene is only marked saved, and the waiting action only run,
-        // once the file is complete; an emergency save meanwhile (popups
-        // suppressed) runs nothing.
+        // once the file is complete; where popups are suppressed (signal
+        // handlers, the emergency save) no action runs.
         if (Write_Scene_No_Pending(file)) {
             if (Popups_Suppressed()) {
                 scene_changed = 0;

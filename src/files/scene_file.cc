@@ -1,5 +1,10 @@
 // Opening a scene file (plain, or compressed and read through zcat) and
 // reading it with the reader its first token asks for.
+//
+// Compressed files are read through zcat started without a shell (the file
+// name is its one argument, never parsed by anything), so no character of the
+// name can change the command. Its whole output is taken before the scene is
+// touched.
 #include "files/scene_file.h"
 
 #include <errno.h>
