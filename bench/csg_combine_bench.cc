@@ -13,7 +13,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "objects/preferences.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"

@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "objects/preferences.h"
 #include "files/defaults.h"
 #include "files/defaults.h"

@@ -17,7 +17,7 @@
 
 #include "app/attributes_dialog.h"
 #include "app/light_dialogs.h"
-#include "files/defaults.h"
+#include "files/defaults_dialogs.h"
 #include "files/save.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"

@@ -42,6 +42,7 @@
 #include "edit/popups.h"
 #include "export/renderman_dialog.h"
 #include "files/defaults.h"
+#include "files/defaults_dialogs.h"
 #include "files/load.h"
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"

@@ -5,12 +5,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/file_select.h"
-#include "app/specific_dialog.h"
-#include "files/save.h"
+#include "files/save_stream.h"
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"
-#include "objects/dialog_utils.h"
+#include "objects/declarations.h"
+#include "objects/messages.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
 
@@ -99,6 +98,10 @@ int Write_Base_File_Objects(FILE *file, BaseObject *base) {
     return fprintf(file, "\n");
 }
 
+static const BaseFileHooks *base_file_hooks = NULL;
+
+void Set_Base_File_Hooks(const BaseFileHooks *hooks) { base_file_hooks = hooks; }
+
 void Export_Base_File(BaseObject *base, const char *file_name) {
     if (!base) return;
     saving_in_progress = 1;
@@ -113,10 +116,9 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
         memcpy(leaf, base_name, length);
         memcpy(leaf + length, ".base", 6);
         leaf[length + 6] = '\0';
-        char *proposal = Save_Proposal(leaf);
+        if (base_file_hooks && base_file_hooks->choose_name)
+            name = base_file_hooks->choose_name(leaf);
         free(leaf);
-        name = Choose_File(proposal, "Save to:");
-        free(proposal);
     }
 
     FILE *file = name ? Open_Save_File(&name) : NULL;

@@ -17,8 +17,17 @@ struct DependencyNode {
     int order;  // post-order number
 };
 
-// With file_name NULL the name is asked ("Save to:", proposing
-// "<scene directory or cwd>/<base name>.base").
+// How an export without a name asks for one: given the leaf "<base
+// name>.base", a heap string with the chosen name, or NULL for none. NULL
+// hook: such an export writes nothing.
+struct BaseFileHooks {
+    char *(*choose_name)(const char *leaf);
+};
+// The table is kept, not copied; NULL: none.
+void Set_Base_File_Hooks(const BaseFileHooks *hooks);
+
+// With file_name NULL the name is asked (the Save question "Save to:",
+// proposing "<scene directory or cwd>/<base name>.base"; see files/save.h).
 void Export_Base_File(BaseObject *base, const char *file_name);
 // The BaseObjects section of the file; the result of its final line.
 int Write_Base_File_Objects(FILE *file, BaseObject *base);

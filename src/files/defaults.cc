@@ -15,12 +15,12 @@
 
 #include "objects/scene.h"
 #include "objects/preferences.h"
-#include "app/specific_dialog.h"
 #include "files/replace_file.h"
-#include "files/save.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
-#include "objects/dialog_utils.h"
+#include "objects/declarations.h"
+#include "objects/messages.h"
+#include "objects/saved_views.h"
 #include "objects/utils.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
@@ -28,10 +28,20 @@
 RendererCommand renderer_commands[NUM_RENDERER_COMMANDS];
 char *current_defaults_file = NULL;
 
-// Gives the main view widget the size of the main viewport (defaults_dialogs.cc).
-void Request_Main_View_Size(int width, int height);
-// The saved-view table (view/saved_views.h, which needs the toolkit's headers).
-void Add_Saved_View(Viewport *viewport, const char *name);
+static const DefaultsHooks *defaults_hooks = NULL;
+
+void Set_Defaults_Hooks(const DefaultsHooks *hooks) { defaults_hooks = hooks; }
+
+void Defaults_Reset(void) {
+    for (RendererCommand &entry : renderer_commands) {
+        free(entry.command);
+        free(entry.options);
+        entry.command = entry.options = NULL;
+    }
+    free(current_defaults_file);
+    current_defaults_file = NULL;
+    if (defaults_hooks && defaults_hooks->reset) defaults_hooks->reset();
+}
 
 namespace {
 
@@ -164,7 +174,7 @@ int Read_Autosave(void) {
         return t;
     }
     preferences.autosave_minutes = minutes;
-    Start_Autosave();
+    if (defaults_hooks && defaults_hooks->autosave_changed) defaults_hooks->autosave_changed();
     return Scene_Lex();
 }
 
@@ -239,8 +249,9 @@ void Parse_Defaults(FILE *file) {
         case LEX_MAINVIEWPORT:
             token = Read_Default_View(&main_window.viewport, "Main_Default");
             if (main_window.viewport.screen_width != 0)
-                Request_Main_View_Size(main_window.viewport.screen_width,
-                                       main_window.viewport.screen_height);
+                if (defaults_hooks && defaults_hooks->main_view_size)
+                    defaults_hooks->main_view_size(main_window.viewport.screen_width,
+                                                   main_window.viewport.screen_height);
             main_window.magnification = main_window.viewport.magnification;
             break;
         case LEX_CSGVIEWPORT:

@@ -1,7 +1,7 @@
 // The defaults file: read once at start-up (views, default attributes,
 // renderer commands, target, declarations, preferences), and the save of the
-// preferences into such a file from the preferences dialog. Headless except
-// for the two dialogs, whose callers need no toolkit headers.
+// preferences into such a file. The save's dialogs are in
+// files/defaults_dialogs.h.
 #ifndef KIVO_FILES_DEFAULTS_H
 #define KIVO_FILES_DEFAULTS_H
 
@@ -9,11 +9,6 @@
 
 struct Preferences;
 struct Viewport;
-// Declared as the toolkit declares them (String is char *, Cardinal is
-// unsigned int), so that Defaults_Action fits the action procedure type.
-typedef struct _WidgetRec *Widget;
-union _XEvent;
-
 // ---- renderer commands --------------------------------------------------
 // One outside renderer's command line for the preview: both strings are
 // heap strings, "" until the defaults file sets them.
@@ -63,13 +58,6 @@ int Read_Renderer_Entry(char **command, char **options);
 int Read_Default_Declaration(void);
 
 // ---- saving -------------------------------------------------------------
-// The preferences dialog's "Save": asks a name, confirms a new file, and
-// writes the owned entries (keeping the other entries of an existing file).
-void Save_Defaults_As(Preferences *record);
-// The modal name dialog; a heap copy of the answer, or NULL for "Cancel".
-char *Ask_Defaults_File_Name(const char *proposed);
-// The modal "Error: Cannot open %s" question: 1 "Create", 0 "New File".
-int Confirm_Create_Defaults(const char *name);
 // Write a new file / rewrite an existing one. 1 on success, after which the
 // name is the current defaults file; 0 after an "Error" popup.
 int Save_New_Defaults(const char *name, Preferences *record);
@@ -82,14 +70,16 @@ int Copy_Foreign_Defaults(FILE *old_file, FILE *new_file);
 // One word (with the white-space character that ended it) into buffer; its
 // length, 1 for a lone newline, -1 at the end of the file.
 int Read_Defaults_Word(FILE *file, char *buffer, int size);
-// Return in the name dialog's text field: answers as "Done".
-void Defaults_Action(Widget widget, union _XEvent *event, char **params,
-                     unsigned int *num_params);
-
-// The name dialog's shell once built, else NULL; the confirmation's shell
-// while it is up, else NULL (for tests).
-Widget Defaults_Name_Shell(void);
-Widget Defaults_Confirm_Shell(void);
+// What reading the defaults needs of the floor above: the main view takes
+// the main viewport's size, the autosave timer follows a new interval, and
+// the save's dialogs are forgotten on Defaults_Reset. Any pointer may be NULL.
+struct DefaultsHooks {
+    void (*main_view_size)(int width, int height);
+    void (*autosave_changed)(void);
+    void (*reset)(void);
+};
+// The table is kept, not copied; NULL: none.
+void Set_Defaults_Hooks(const DefaultsHooks *hooks);
 
 // Frees the renderer table and the current name and forgets the dialogs
 // (their widgets go with the main shell), for tests.

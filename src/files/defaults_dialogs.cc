@@ -12,13 +12,12 @@
 #include <unistd.h>
 
 #include "objects/preferences.h"
-#include "files/defaults.h"
+#include "files/defaults_dialogs.h"
+#include "files/save.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/View.h"
 #include "objects/window_info.h"
-
-void Request_Main_View_Size(int width, int height);
 
 namespace {
 
@@ -152,15 +151,14 @@ void Request_Main_View_Size(int width, int height) {
 Widget Defaults_Name_Shell(void) { return name_shell; }
 Widget Defaults_Confirm_Shell(void) { return confirm_shell; }
 
-void Defaults_Reset(void) {
-    for (RendererCommand &entry : renderer_commands) {
-        free(entry.command);
-        free(entry.options);
-        entry.command = entry.options = NULL;
-    }
-    free(current_defaults_file);
-    current_defaults_file = NULL;
+// The dialogs' widgets go with the main shell.
+static void Forget_Defaults_Dialogs(void) {
     name_shell = name_dialog = NULL;
     confirm_shell = NULL;
     name_answer = confirm_answer = PENDING;
 }
+
+static const DefaultsHooks defaults_hooks = {Request_Main_View_Size, Start_Autosave,
+                                             Forget_Defaults_Dialogs};
+
+void Register_Defaults_Hooks(void) { Set_Defaults_Hooks(&defaults_hooks); }

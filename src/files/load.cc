@@ -1,12 +1,8 @@
 // Loading and merging scene files: the File menu's "Load" and "Merge", the
-// "Changed Files" question, the opening of plain and compressed scene files,
-// and the choice of reader by the file's first token.
-//
-// Compressed files are read through zcat started without a shell (the file
-// name is its one argument, never parsed by anything), so no character of the
-// name can change the command. Its whole output is taken before the scene is
-// touched: a file that zcat cannot decompress, or that holds no scene, leaves
-// the scene, its name and its changed flag as they were.
+// "Changed Files" question, the watch cursor while a file is read, and what a
+// read needs of the windows. Opening and reading the file itself is
+// scene_file.cc: a file that zcat cannot decompress, or that holds no scene,
+// leaves the scene, its name and its changed flag as they were.
 #include "files/load.h"
 
 #include <X11/Intrinsic.h>
@@ -14,19 +10,17 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Dialog.h>
 #include <X11/cursorfont.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/base_select.h"
 #include "app/file_select.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
 #include "app/startup.h"
+#include "csg/csg_tree_list.h"
+#include "csg/csg_window.h"
 #include "files/save.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
@@ -34,22 +28,13 @@
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "view/View.h"
+#include "view/camera_object.h"
+#include "view/redraw.h"
 #include "objects/window_info.h"
-
-extern char **environ;
-
-unsigned char load_through_pipe = 0;
 
 namespace {
 
 Widget changed_shell = NULL;
-FILE *pipe_stream = NULL;  // the decompressed text, read from memory
-char *pipe_text = NULL;
-
-bool Compressed_Name(const char *name) {
-    const char *dot = strrchr(name, '.');
-    return dot && (strcmp(dot, ".gz") == 0 || strcmp(dot, ".z") == 0 || strcmp(dot, ".Z") == 0);
-}
 
 // Name followed by suffix, in a new heap string.
 char *Joined(const char *name, const char *suffix) {
@@ -58,59 +43,6 @@ char *Joined(const char *name, const char *suffix) {
     memcpy(joined, name, a);
     memcpy(joined + a, suffix, b + 1);
     return joined;
-}
-
-// The output of "zcat <name>" as a stream over memory; NULL when zcat could
-// not be started, failed, or gave nothing.
-FILE *Open_Zcat(const char *name) {
-    int fds[2];
-    if (pipe(fds) != 0) return NULL;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    // A relative name that begins with "-" would be taken for an option.
-    char *argument = name[0] == '-' ? Joined("./", name) : Strdup_Or_Exit(name);
-    char *argv[] = {(char *)"zcat", argument, NULL};
-    pid_t child;
-    int error = posix_spawnp(&child, "zcat", &actions, NULL, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    free(argument);
-    close(fds[1]);
-    if (error != 0) {
-        close(fds[0]);
-        return NULL;
-    }
-    size_t length = 0, capacity = 4096;
-    char *text = New(char, capacity);
-    for (;;) {
-        if (length == capacity) {
-            capacity *= 2;
-            text = More(text, char, capacity);
-        }
-        ssize_t n = read(fds[0], text + length, capacity - length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        length += (size_t)n;
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = -1;
-            break;
-        }
-    }
-    bool ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && length > 0;
-    FILE *stream = ok ? fmemopen(text, length, "r") : NULL;
-    if (!stream) {
-        free(text);
-        return NULL;
-    }
-    pipe_stream = stream;
-    pipe_text = text;
-    return stream;
 }
 
 // The directory proposed by the file questions: the scene directory or the
@@ -152,92 +84,7 @@ void Report_File(const char *format, const char *name) {
 
 void Report_Unopened(const char *name) { Report_File("Unable to load file: %s", name); }
 
-// Tokens that can begin a scene file: the current format's mark or a
-// statement of a header-less file.
-bool Begins_A_Scene(int token) {
-    switch (token) {
-    case LEX_INTERNAL:
-    case LEX_VERSION:
-    case LEX_VIEWPORT:
-    case LEX_CAMERA:
-    case LEX_TARGET:
-    case LEX_DECLARE:
-    case LEX_OBJECT:
-    case LEX_CSG:
-    case LEX_WIREFRAME:
-    case LEX_AGGREGATE:
-    case LEX_AMBIENT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
-
-FILE *Open_Scene_File(char **name) {
-    load_through_pipe = 0;
-    if (!name || !*name) return NULL;
-    char *made = NULL;
-    const char *path = *name;
-    if (!Compressed_Name(path)) {
-        if (access(path, R_OK) == 0) {
-            FILE *file = fopen(path, "r");
-            if (file) return file;
-        }
-        made = Joined(path, ".Z");
-        path = made;
-    }
-    if (access(path, R_OK) != 0) {
-        free(made);
-        return NULL;
-    }
-    FILE *stream = Open_Zcat(path);
-    if (!stream) {
-        free(made);
-        return NULL;
-    }
-    load_through_pipe = 1;
-    if (made) {
-        free(*name);
-        *name = made;
-    }
-    return stream;
-}
-
-void Close_Scene_File(FILE *file) {
-    if (!file) return;
-    if (file == pipe_stream) {
-        fclose(file);
-        free(pipe_text);
-        pipe_stream = NULL;
-        pipe_text = NULL;
-    } else {
-        fclose(file);
-    }
-    load_through_pipe = 0;
-}
-
-bool Load_Scene_Stream(FILE *file, int merge, bool clear_first) {
-    if (!file) return false;
-    Reader_Start(merge != 0);
-    Scene_Lex_Start(file);
-    int token = Next_Token();
-    bool scene = Begins_A_Scene(token);
-    if (scene) {
-        if (clear_first) Clear_Scene(1);
-        if (token == LEX_INTERNAL)
-            Read_Scene(file, merge != 0);
-        else
-            Read_Headerless_Scene(file, merge != 0, token);
-    }
-    Reader_Finish();
-    Scene_Lex_Start(NULL);
-    Close_Scene_File(file);
-    return scene;
-}
-
-void Load_Scene_File(FILE *file, int merge) { Load_Scene_Stream(file, merge, false); }
 
 // ---- the File menu ----
 
@@ -339,6 +186,37 @@ void Set_View_Widget_Size(WindowInfo *window, int width, int height) {
     XtSetArg(args[n], XtNdesiredHeight, (XtArgVal)(Dimension)height);
     n++;
     XtSetValues(window->view_widget, args, (Cardinal)n);
+}
+
+// ---- what a read needs of the windows ----
+
+static void View_Widget_Size(WindowInfo *window, unsigned *width, unsigned *height) {
+    Dimension w = 0, h = 0;
+    if (window && window->view_widget)
+        XtVaGetValues(window->view_widget, XtNwidth, &w, XtNheight, &h, NULL);
+    *width = w;
+    *height = h;
+}
+
+static void Open_CSG_Window_For_Read(void) {
+    if (!csg_window.shell) Create_CSG_Window();
+}
+
+static void Add_Read_CSG_Tree(CSGNode *root, int displayed) {
+    Add_CSG_Tree_With_Widgets(root, displayed, NULL);
+}
+
+static const SceneFileHooks scene_file_hooks = {Clear_Scene};
+
+static const SceneReaderHooks scene_reader_hooks = {
+    Base_Select_Add,      Redraw_View,             Set_View_Widget_Size,
+    View_Widget_Size,     Camera_Object_Update,    Update_Camera_Show_Label,
+    Open_CSG_Window_For_Read, Add_Read_CSG_Tree,
+};
+
+void Register_Scene_Reader_Hooks(void) {
+    Set_Scene_Reader_Hooks(&scene_reader_hooks);
+    Set_Scene_File_Hooks(&scene_file_hooks);
 }
 
 void Load_Reset(void) {

@@ -12,11 +12,10 @@
 #include <string.h>
 
 #include "objects/attributes.h"
-#include "app/file_select.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
 #include "files/scanner.h"
-#include "objects/dialog_utils.h"
+#include "objects/messages.h"
 #include "objects/normals.h"
 #include "objects/utils.h"
 
@@ -797,6 +796,10 @@ int Write_OFF_Colors(FILE *file, Wireframe *wireframe) {
     return ferror(file) ? -1 : 0;
 }
 
+static const OFFHooks *off_hooks = NULL;
+
+void Set_OFF_Hooks(const OFFHooks *hooks) { off_hooks = hooks; }
+
 void Export_OFF_Base(BaseObject *base, const char *file_name) {
     if (!base || !base->triangulated_wireframes || !base->triangulated_wireframes[0]) return;
     Wireframe *wireframe = base->triangulated_wireframes[0];
@@ -814,7 +817,8 @@ void Export_OFF_Base(BaseObject *base, const char *file_name) {
         chosen = Strdup_Or_Exit(file_name);
     } else {
         char *proposal = Export_Proposal(base->name ? base->name : "");
-        header = Choose_Open_File(proposal, "Wireframe File:", "w", &chosen);
+        if (off_hooks && off_hooks->choose_open_file)
+            header = off_hooks->choose_open_file(proposal, "Wireframe File:", "w", &chosen);
         free(proposal);
         if (!header) {
             free(chosen);

@@ -83,6 +83,17 @@ struct SplitMesh {
     int32_t *corner_counts;
 };
 
+// How an export without a name asks the user for one: the file selector's
+// Choose_Open_File (app/file_select.h). NULL: such an export does nothing.
+struct OFFHooks {
+    FILE *(*choose_open_file)(const char *initial_name, const char *prompt, const char *mode,
+                              char **name_out);
+};
+// The table is kept, not copied; NULL: none.
+void Set_OFF_Hooks(const OFFHooks *hooks);
+// Points the hooks at the file selector (off_menus.cc).
+void Register_OFF_Hooks(void);
+
 // Writes the base's triangulated wireframe of level 0 as an OFF object;
 // with no name the user chooses one.
 void Export_OFF_Base(BaseObject *base, const char *file_name);

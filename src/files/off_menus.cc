@@ -70,3 +70,7 @@ void Set_Wireframe_Base_Menus_Sensitive(int state) {
     if (wireframe_delete_entry) XtSetSensitive(wireframe_delete_entry, state ? True : False);
     Set_New_Object_Base_Button(wireframe_obj, state);
 }
+
+static const OFFHooks off_file_hooks = {Choose_Open_File};
+
+void Register_OFF_Hooks(void) { Set_OFF_Hooks(&off_file_hooks); }

@@ -11,36 +11,25 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
-#include "app/light_dialogs.h"
-#include "app/specific_dialog.h"
 #include "csg/csg_evaluate.h"
-#include "csg/csg_tree_list.h"
 #include "csg/csg_types.h"
-#include "csg/csg_window.h"
 #include "export/radiance.h"
-#include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
+#include "objects/camera.h"
+#include "objects/camera_object.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
+#include "objects/layers.h"
 #include "objects/normals.h"
 #include "objects/triangulate.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "view/camera.h"
-#include "view/camera_object.h"
 #include "objects/window_info.h"
-
-// Declared here rather than through the toolkit-facing headers, so that the
-// reader stays free of X includes.
-void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
-void Base_Select_Add(BaseObject *base);
-void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
-                          int variability, int detail, int quality, const char *indirect_text);
 
 // The attribute sets of older wireframe bases: only the copies their faces
 // take survive the base, but later faces of the same file may still name
@@ -76,7 +65,7 @@ static int Read_Window_View(WindowInfo *window, bool load) {
     int token = Read_Viewport(&window->viewport, NULL, &window->axes);
     if (scene_read_failed) return 0;
     if (window->view_widget && window->viewport.screen_width != 0)
-        Set_View_Widget_Size(window, window->viewport.screen_width, window->viewport.screen_height);
+        Reader_Set_View_Size(window, window->viewport.screen_width, window->viewport.screen_height);
     window->magnification = window->viewport.magnification;
     return token;
 }
@@ -166,7 +155,7 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
     if (load) {
         Transform_Read_Instance(&camera_object, t);
         camera_object.flags = shown ? DISPLAYED : 0;
-        Update_Camera_Show_Label();
+        Reader_Camera_Shown_Changed();
         *camera_object_read = true;
     }
     return Next_Token();
@@ -575,7 +564,7 @@ static int Read_Old_Base(char *name) {
         return scene_read_failed ? 0 : Malformed_Input();
     }
     Map_Identity(identity, base, ID_BASE);
-    Base_Select_Add(base);
+    Reader_Base_Added(base);
     return token;
 }
 
@@ -624,7 +613,7 @@ int Read_Old_Instances(void) {
         token = Next_Token();
     }
     if (main_window.view_widget && made) {
-        Redraw_View(&main_window, made, 1);
+        Reader_Redraw(&main_window, made, 1);
         Update_Screen_Bounds(main_window.all_instances);
     }
     Free_List(made);
@@ -692,7 +681,7 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
 int Read_Old_CSG_Window(void) {
     int count;
     if (!Read_Integer(&count)) return 0;
-    if (!csg_window.shell) Create_CSG_Window();
+    Reader_CSG_Window_Needed();
     for (int i = 0; i < count && !scene_read_failed; i++) {
         CSGNode *tree = Read_Old_CSG_Tree(NULL);
         if (!tree) return 0;
@@ -701,7 +690,8 @@ int Read_Old_CSG_Window(void) {
             Old_Discard_Tree(tree);
             return 0;
         }
-        Add_CSG_Tree_With_Widgets(tree, displayed != 0, NULL);
+        // Without a CSG window nothing could show or keep the tree.
+        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Old_Discard_Tree(tree);
     }
     return scene_read_failed ? 0 : Next_Token();
 }
@@ -740,8 +730,8 @@ void Read_Old_Scene(FILE *stream, bool merge) {
     }
 
     Resolve_Old_Read_Instances(camera_object_read);
-    if (!merge && !camera_object_read) Camera_Object_Update(1);
-    if (!merge) Update_Camera_Show_Label();
+    if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
+    if (!merge) Reader_Camera_Shown_Changed();
     End_Identity_Read();
     Old_Free_Orphans();
     Free_Attribute_Sets();

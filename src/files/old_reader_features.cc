@@ -20,7 +20,7 @@
 #include "objects/unit_wireframes.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
-#include "view/camera_object.h"
+#include "objects/camera_object.h"
 
 // Declared here rather than through the toolkit-facing headers.
 void Base_Select_Add(BaseObject *base);

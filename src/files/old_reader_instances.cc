@@ -11,7 +11,7 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "files/scanner.h"

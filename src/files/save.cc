@@ -1,11 +1,5 @@
-// Save and Save As, the save stream (plain or through compress) and the
-// post-save actions. The autosave timer is in autosave.cc.
-//
-// Every save goes to a new file beside the target that replaces it only once
-// the whole scene (and the compression command) succeeded, so a failed save
-// never spoils the last good copy. The compressed form runs "compress -c -f"
-// directly (no shell): -f makes compress write its output even when it would
-// not shrink the data, which it otherwise reports as failure.
+// Save and Save As and the post-save actions. The save stream (plain or
+// through compress) is in save_stream.cc, the autosave timer in autosave.cc.
 #include "files/save.h"
 
 #include <errno.h>
@@ -15,84 +9,20 @@
 #include <unistd.h>
 
 #include "app/file_select.h"
+#include "app/quit.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
+#include "files/base_file.h"
+#include "files/load.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
 
-// The scene file name (start-up owns the variable).
-
-// The commands a post-save action runs (declared here with the toolkit's
-// types so that this file needs no toolkit header).
-void Load_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-void Reset_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-void Clear_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-
-int post_save_action = 0;
-unsigned char saving_in_progress = 0;
-unsigned char save_through_pipe = 0;
-
 static FILE *save_file_stream = NULL;  // the stream the running Save_File opened
 
 FILE *Save_File_Stream(void) { return save_file_stream; }
-
-// ---- opening and closing ----
-
-// True when the part from the name's last "." is ".gz", ".z" or ".Z".
-static int Has_Compressed_Suffix(const char *name) {
-    const char *dot = strrchr(name, '.');
-    return dot && (strcmp(dot, ".gz") == 0 || strcmp(dot, ".z") == 0 || strcmp(dot, ".Z") == 0);
-}
-
-static FILE *Open_Compressed(const char *name, const char *const argv[]) {
-    FILE *file = Replace_File_Open_Compressed(name, argv);
-    if (file) save_through_pipe = 1;
-    return file;
-}
-
-FILE *Open_Save_File(char **name) {
-    if (!name || !*name || !**name) {
-        errno = ENOENT;
-        return NULL;
-    }
-    if (!preferences.compress_output) {
-        // The loader reads these names through zcat: plain text under them
-        // would load as an empty scene, so they are compressed all the same
-        // (gzip, which every system has, as the user did not ask for compress).
-        static const char *const gzip[] = {"gzip", "-c", "-n", NULL};
-        if (Has_Compressed_Suffix(*name)) return Open_Compressed(*name, gzip);
-        return Replace_File_Open(*name);
-    }
-
-    if (!Has_Compressed_Suffix(*name)) {
-        size_t length = strlen(*name);
-        if (Size_Overflows(1, length + 4)) return NULL;
-        char *longer = (char *)Alloc_Or_Exit(length + 4);  // ".Z", NUL and the spare byte
-        memcpy(longer, *name, length);
-        memcpy(longer + length, ".Z", 3);
-        longer[length + 3] = '\0';
-        free(*name);
-        *name = longer;
-    }
-    static const char *const compress[] = {"compress", "-c", "-f", NULL};
-    return Open_Compressed(*name, compress);
-}
-
-static int Finish_Save_File(FILE *file, int ok) {
-    if (!file) return 0;
-    int result = Replace_File_Close(file, ok);
-    save_through_pipe = 0;
-    return result;
-}
-
-int Close_Save_File(FILE *file) { return Finish_Save_File(file, 1); }
-
-void Discard_Save_File(FILE *file) { Finish_Save_File(file, 0); }
-
-void Report_Save_Open_Failure(void) { Popup_Error("Write Failed!", main_window.shell, "Error"); }
 
 // ---- post-save actions ----
 
@@ -140,7 +70,20 @@ void Save_Scene_To(char **name, int purpose) {
     FILE *file = Open_Save_File(name);
     if (file) {
         save_file_stream = file;
-        Write_Scene(file);
+        // The scene is only marked saved, and the waiting action only run,
+        // once the file is complete; where popups are suppressed (signal
+        // handlers, the emergency save) no action runs.
+        if (Write_Scene_No_Pending(file)) {
+            if (Popups_Suppressed()) {
+                scene_changed = 0;
+            } else {
+                int action = post_save_action;
+                post_save_action = 0;
+                if (action == 1) Run_Post_Save_Action(action);  // ends the program
+                scene_changed = 0;
+                Run_Post_Save_Action(action);
+            }
+        }
     } else {
         // Also a directory that cannot be written: the user must learn that
         // the scene was not saved (and the waiting action does not run).
@@ -176,6 +119,19 @@ void Save_File(Widget, XtPointer pending, XtPointer) {
     saving_in_progress = 0;
     post_save_action = 0;
 }
+
+// The base-object file's name question: the Save question with the proposal
+// in the scene directory.
+static char *Choose_Base_File_Name(const char *leaf) {
+    char *proposal = Save_Proposal(leaf);
+    char *name = Choose_File(proposal, "Save to:");
+    free(proposal);
+    return name;
+}
+
+static const BaseFileHooks base_file_hooks = {Choose_Base_File_Name};
+
+void Register_Base_File_Hooks(void) { Set_Base_File_Hooks(&base_file_hooks); }
 
 void Save_Reset(void) {
     post_save_action = 0;

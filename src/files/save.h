@@ -7,47 +7,23 @@
 
 #include <stdio.h>
 
+#include "files/save_stream.h"
+
 // Declared as the toolkit declares them, so this header stays light.
 typedef struct _WidgetRec *Widget;
 typedef void *XtPointer;
-
-// What a Save was started for: the PendingSave values of app/quit.h (0 none,
-// 1 quit, 2 load, 3 reset, 4 clear objects, 5 plain Save). Outside Save_File
-// it is 0.
-extern int post_save_action;
-// Set while Save_File or a base-object export runs; the autosave skips then.
-extern unsigned char saving_in_progress;
-// Set while the open save stream is a pipe into a compression command.
-extern unsigned char save_through_pipe;
 
 // client data: the purpose (a PendingSave value cast to a pointer).
 void Save_File(Widget widget, XtPointer pending, XtPointer call_data);
 
 // The part of Save_File after the name is known: opens *name, writes the
-// scene and carries out the purpose's action after a successful write; the
-// action is dropped otherwise. Also used directly by tests.
+// scene and carries out the purpose's action after a successful write (not
+// while popups are suppressed); the action is dropped otherwise. Also used
+// directly by tests.
 void Save_Scene_To(char **name, int purpose);
 
-// Opens a replacement for *name (files/replace_file.h: the file itself is
-// replaced only when the stream is closed after a complete write), through
-// "compress -c -f" when compression is on (the name gets ".Z" unless it ends
-// in ".gz", ".z" or ".Z"; *name is then replaced by a new heap string). With
-// compression off a name ending in one of those is written through gzip, so
-// that it loads back. No shell is involved. NULL with errno set when there
-// is no name or nothing could be opened (no message: see
-// Report_Save_Open_Failure).
-FILE *Open_Save_File(char **name);
-// Closes a stream of Open_Save_File (waiting for the compression command)
-// and puts the file in place; 0 when a write, the closing or the command
-// failed, and the old file is then unchanged.
-int Close_Save_File(FILE *file);
-// Closes a stream of Open_Save_File after a failed write: the old file stays.
-void Discard_Save_File(FILE *file);
-// The "Write Failed!" popup for a save file that could not be opened.
-void Report_Save_Open_Failure(void);
 
-// The stream the running Save_File opened; only a write to it carries out
-// the post-save action (NULL outside Save_File).
+// The stream the running Save_File opened (NULL outside Save_File).
 FILE *Save_File_Stream(void);
 // "<scene directory, else the working directory>/<leaf>" in a new string.
 char *Save_Proposal(const char *leaf);
@@ -64,6 +40,14 @@ void Stop_Autosave(void);
 void Autosave_Timeout(XtPointer client_data, unsigned long *id);
 // 1 while a timer is pending.
 int Autosave_Pending(void);
+
+// A View widget's desired size; 0 by 0 without a widget (view_size.cc).
+void View_Desired_Size(Widget view, int *width, int *height);
+// Points the base-object file's hooks at the Save question (save.cc).
+void Register_Base_File_Hooks(void);
+// Points the scene writer's hooks at the CSG window and the views
+// (view_size.cc).
+void Register_Scene_Writer_Hooks(void);
 
 // Forgets the save state (flags, pending timer id) for tests.
 void Save_Reset(void);

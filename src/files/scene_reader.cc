@@ -20,36 +20,27 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
-#include "app/light_dialogs.h"
-#include "app/specific_dialog.h"
+#include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
-#include "csg/csg_window.h"
 #include "edit/features.h"
 #include "export/radiance.h"
-#include "files/load.h"
 #include "files/old_reader.h"
 #include "files/scanner.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
+#include "objects/camera.h"
+#include "objects/camera_object.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
+#include "objects/layers.h"
 #include "objects/normals.h"
+#include "objects/saved_views.h"
 #include "objects/user_bases.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "view/camera.h"
-#include "view/camera_object.h"
-#include "view/saved_views.h"
 #include "objects/window_info.h"
-
-// Declared here rather than through the toolkit-facing headers, so that the
-// reader stays free of X includes.
-void Redraw_View(WindowInfo *window, InstanceList changed, int flags);
-void Base_Select_Add(BaseObject *base);
-Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags);
-void Add_CSG_Tree_With_Widgets(CSGNode *root, int displayed, BaseObject *base);
 
 #define REDRAW_PROJECT_FLAG 1
 // CSG trees are read recursively; a file nesting deeper than this is refused
@@ -61,6 +52,48 @@ InstanceList instances_read = NULL;
 int read_layer_offset = 0;
 bool read_merging = false;
 bool scene_read_failed = false;
+
+static const SceneReaderHooks *reader_hooks = NULL;
+
+void Set_Scene_Reader_Hooks(const SceneReaderHooks *hooks) { reader_hooks = hooks; }
+
+void Reader_Base_Added(BaseObject *base) {
+    if (reader_hooks && reader_hooks->base_added) reader_hooks->base_added(base);
+}
+
+void Reader_Redraw(WindowInfo *window, InstanceList changed, int flags) {
+    if (reader_hooks && reader_hooks->redraw) reader_hooks->redraw(window, changed, flags);
+}
+
+void Reader_Set_View_Size(WindowInfo *window, int width, int height) {
+    if (reader_hooks && reader_hooks->set_view_size)
+        reader_hooks->set_view_size(window, width, height);
+}
+
+void Reader_Camera_Object_Update(unsigned char redraw) {
+    if (reader_hooks && reader_hooks->camera_object_update)
+        reader_hooks->camera_object_update(redraw);
+}
+
+void Reader_Camera_Shown_Changed(void) {
+    if (reader_hooks && reader_hooks->camera_shown_changed) reader_hooks->camera_shown_changed();
+}
+
+void Reader_CSG_Window_Needed(void) {
+    if (reader_hooks && reader_hooks->csg_window_needed) reader_hooks->csg_window_needed();
+}
+
+bool Reader_CSG_Tree_Read(CSGNode *root, int displayed) {
+    if (!reader_hooks || !reader_hooks->csg_tree_read) return false;
+    reader_hooks->csg_tree_read(root, displayed);
+    return true;
+}
+
+// The current size of a window's view widget (0 by 0 without one).
+static void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height) {
+    *width = *height = 0;
+    if (reader_hooks && reader_hooks->view_size) reader_hooks->view_size(window, width, height);
+}
 
 namespace {
 
@@ -654,7 +687,7 @@ static int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *a
     if (scene_read_failed) return t;
     window->viewport = v;
     if (window->view_widget && v.screen_width != 0)
-        Set_View_Widget_Size(window, v.screen_width, v.screen_height);
+        Reader_Set_View_Size(window, v.screen_width, v.screen_height);
     window->magnification = v.magnification;
     return t;
 }
@@ -716,7 +749,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             Transform_Read_Instance(&camera_object, tr);
             camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
-            Update_Camera_Show_Label();
+            Reader_Camera_Shown_Changed();
         } else {
             Drop_References_Of(&scratch, NULL);
             Free_Feature_Array(features, count);
@@ -1381,7 +1414,7 @@ int Read_Base_Objects(void) {
         free(name);
         if (base) {
             Map_Identity(identity, base, ID_BASE);
-            Base_Select_Add(base);
+            Reader_Base_Added(base);
         }
     }
     return t;
@@ -1390,7 +1423,7 @@ int Read_Base_Objects(void) {
 int Read_Instances(void) {
     int t = Read_Instance_List(&main_window.all_instances, -1);
     if (main_window.view_widget) {
-        Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
+        Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
         Update_Screen_Bounds(main_window.all_instances);
     }
     return t;
@@ -1401,7 +1434,7 @@ int Read_Aggregate_Window(void) {
     if (!Read_Integer(&count)) return 0;
     int t = Read_Instance_List(&aggregate_window.all_instances, count);
     if (aggregate_window.view_widget) {
-        Redraw_View(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT_FLAG);
+        Reader_Redraw(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT_FLAG);
         Update_Screen_Bounds(aggregate_window.all_instances);
     }
     return t;
@@ -1410,7 +1443,7 @@ int Read_Aggregate_Window(void) {
 int Read_CSG_Window(void) {
     int count;
     if (!Read_Integer(&count)) return 0;
-    if (!csg_window.shell) Create_CSG_Window();
+    Reader_CSG_Window_Needed();
     for (int i = 0; i < count; i++) {
         CSGNode *tree = Read_CSG_Tree(NULL);
         if (!tree) return 0;
@@ -1419,7 +1452,8 @@ int Read_CSG_Window(void) {
             Discard_Tree(tree);
             return 0;
         }
-        Add_CSG_Tree_With_Widgets(tree, displayed != 0, NULL);
+        // Without a CSG window nothing could show or keep the tree.
+        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Discard_Tree(tree);
     }
     return Next_Token();
 }
@@ -1566,8 +1600,8 @@ void Read_Scene(FILE *stream, bool merge) {
     }
 
     Resolve_Read_Instances(camera_object_read);
-    if (!merge && !camera_object_read) Camera_Object_Update(1);
-    if (!merge) Update_Camera_Show_Label();
+    if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
+    if (!merge) Reader_Camera_Shown_Changed();
     End_Identity_Read();
     // A read stopped by an error left a scene that no file holds, and so
     // does a merge.
@@ -1903,7 +1937,7 @@ int Read_CSG_Statement(void) {
     triangulated[0] = w;
     BaseObject *base = Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
     free(name);
-    if (base) Base_Select_Add(base);
+    if (base) Reader_Base_Added(base);
     return t;
 }
 
@@ -1943,7 +1977,7 @@ int Read_Aggregate_Statement(void) {
     Wireframe_Build_Edges(w);
     BaseObject *base = Add_Aggregate_Base(members, name, w, NULL, 0);
     free(name);
-    if (base) Base_Select_Add(base);
+    if (base) Reader_Base_Added(base);
     return Next_Token();
 }
 
@@ -2020,7 +2054,7 @@ int Read_Wireframe_Statement(void) {
     {
         BaseObject *base = Add_Wireframe_Base(name, w, NULL, 0);
         free(name);
-        if (base) Base_Select_Add(base);
+        if (base) Reader_Base_Added(base);
     }
     return Next_Token();
 failed:
@@ -2062,8 +2096,16 @@ void Read_Headerless_Scene(FILE *, bool merge, int t) {
             t = Read_Viewport(&v, NULL, NULL);
             if (!merge && !scene_read_failed) {
                 unsigned char defined = camera.defined;
-                Viewport_To_Camera(&v, main_window.view_widget, &camera,
-                                   main_window.view_widget ? 1 : 0);
+                // The picture is the view's current size; without a view, the
+                // size the block gives.
+                unsigned width = 0, height = 0;
+                if (main_window.view_widget) {
+                    Reader_View_Size(&main_window, &width, &height);
+                } else if (v.screen_width && v.screen_height) {
+                    width = v.screen_width;
+                    height = v.screen_height;
+                }
+                Viewport_Camera(&v, width, height, &camera);
                 camera.defined = defined;
             }
             break;
@@ -2108,7 +2150,7 @@ void Read_Headerless_Scene(FILE *, bool merge, int t) {
             break;
         }
     }
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
+    Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
     Update_Screen_Bounds(main_window.all_instances);
     scene_version = CURRENT_SCENE_VERSION;
 }

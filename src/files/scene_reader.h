@@ -18,10 +18,11 @@
 #include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "view/camera.h"
+#include "objects/camera.h"
 #include "objects/viewport.h"
 
 struct Attributes;
+struct BaseObject;
 struct WindowInfo;
 
 // The version of the file being read; 1.01 between reads.
@@ -41,6 +42,45 @@ extern int read_layer_offset;
 extern bool read_merging;
 // Set by a fatal error; the readers then stop.
 extern bool scene_read_failed;
+
+// ---- what a read needs of the windows ----
+// The windows and dialogs a read fills: the base choosers, the views, the
+// camera menu and the CSG window. Any pointer may be NULL (headless); the
+// readers then skip the call, and a CSG tree read for the CSG window is
+// discarded.
+struct SceneReaderHooks {
+    // A base object was made: it is offered by its chooser.
+    void (*base_added)(BaseObject *base);
+    // Redraw_View's arguments: the window's view shows the changed objects.
+    void (*redraw)(WindowInfo *window, InstanceList changed, int flags);
+    // The window's view widget takes the size a file gives (window and
+    // desired size at once).
+    void (*set_view_size)(WindowInfo *window, int width, int height);
+    // The current size of the window's view widget.
+    void (*view_size)(WindowInfo *window, unsigned *width, unsigned *height);
+    // The camera object follows the scene camera (redraw: show the change).
+    void (*camera_object_update)(unsigned char redraw);
+    // The camera menu's Show/Hide entry follows the camera object's flag.
+    void (*camera_shown_changed)(void);
+    // A CSG section is being read: the CSG window is made when it does not
+    // exist yet.
+    void (*csg_window_needed)(void);
+    // A tree read for the CSG window goes into it; the window owns the tree
+    // from then on.
+    void (*csg_tree_read)(CSGNode *root, int displayed);
+};
+// The table is kept, not copied; NULL: none.
+void Set_Scene_Reader_Hooks(const SceneReaderHooks *hooks);
+
+// The readers' calls through the table (each does nothing without the hook).
+void Reader_Base_Added(BaseObject *base);
+void Reader_Redraw(WindowInfo *window, InstanceList changed, int flags);
+void Reader_Set_View_Size(WindowInfo *window, int width, int height);
+void Reader_Camera_Object_Update(unsigned char redraw);
+void Reader_Camera_Shown_Changed(void);
+void Reader_CSG_Window_Needed(void);
+// False without the hook: the tree is then still the caller's.
+bool Reader_CSG_Tree_Read(CSGNode *root, int displayed);
 
 // The name messages give for the file being read.
 const char *Read_File_Name(void);
@@ -153,5 +193,9 @@ void Resolve_Read_Instances(bool include_camera);
 // Turns every unresolved reference of the instance into an absolute point
 // (before a partly read instance is freed).
 void Forget_Unresolved_References(ObjectInstance *instance);
+
+// ---- header-less statement files ----
+// Reads statements from the scanner; first_token has been read already.
+void Read_Headerless_Scene(FILE *stream, bool merge, int first_token);
 
 #endif

@@ -11,27 +11,25 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
-#include "app/light_dialogs.h"
+#include "objects/layers.h"
 #include "objects/preferences.h"
-#include "app/specific_dialog.h"
-#include "csg/csg_tree_list.h"
 #include "edit/features.h"
 #include "export/radiance.h"
-#include "files/save.h"
+#include "files/save_stream.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
+#include "objects/camera.h"
+#include "objects/camera_object.h"
+#include "objects/declarations.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
+#include "objects/messages.h"
+#include "objects/saved_views.h"
 #include "objects/utils.h"
-#include "view/camera.h"
-#include "view/camera_object.h"
-#include "view/saved_views.h"
 #include "objects/window_info.h"
 
-// The desired size of a window's View widget (view_size.cc, which needs the
-// toolkit); 0 when the widget does not exist.
-void View_Desired_Size(Widget view, int *width, int *height);
+static const SceneWriterHooks *writer_hooks = NULL;
+
+void Set_Scene_Writer_Hooks(const SceneWriterHooks *hooks) { writer_hooks = hooks; }
 
 // ---- small pieces ----
 
@@ -111,7 +109,8 @@ static int Truncated(double value) {
 
 static void Write_Window_View(FILE *file, const char *keyword, WindowInfo *window) {
     int width = 0, height = 0;
-    View_Desired_Size(window->view_widget, &width, &height);
+    if (writer_hooks && writer_hooks->view_desired_size)
+        writer_hooks->view_desired_size(window->view_widget, &width, &height);
     fprintf(file, "%s\n", keyword);
     Write_Viewport_Block(file, &window->viewport, width, height, Truncated(window->magnification));
     fprintf(file, "Axes %ld\n", Object_Identity(&window->axes));
@@ -450,12 +449,13 @@ int Write_Aggregate_Window(FILE *file) {
 }
 
 int Write_CSG_Window(FILE *file) {
-    int count = CSG_Window_Tree_Count();
+    bool have_trees = writer_hooks && writer_hooks->csg_tree_count && writer_hooks->csg_tree;
+    int count = have_trees ? writer_hooks->csg_tree_count() : 0;
     if (count < 0) count = 0;
     fprintf(file, "CSG\n%d\n", count);
     for (int i = 0; i < count; i++) {
         int displayed = 0;
-        CSGNode *root = CSG_Window_Tree(i, &displayed);
+        CSGNode *root = writer_hooks->csg_tree(i, &displayed);
         Write_CSG_Tree(file, root);
         fprintf(file, "%d\n\n", displayed ? 1 : 0);
     }
@@ -484,10 +484,9 @@ static void Report_Write_Failure(void) {
     Popup_Error("Write Failed!", main_window.shell, "Error");
 }
 
-// The common body: write, close, report. run_pending: whether a Save's
-// post-save action is carried out; clear_changed: whether a successful
-// write clears scene_changed.
-static int Write_And_Close(FILE *file, int run_pending, int clear_changed) {
+// The common body: write, close, report. clear_changed: whether a
+// successful write clears scene_changed.
+static int Write_And_Close(FILE *file, int clear_changed) {
     if (!file) return 0;
     if (!Write_Scene_Sections(file)) {
         Discard_Save_File(file);
@@ -500,26 +499,12 @@ static int Write_And_Close(FILE *file, int run_pending, int clear_changed) {
         Report_Write_Failure();
         return 0;
     }
-    if (!run_pending) {
-        if (clear_changed) scene_changed = 0;
-        return 1;
-    }
-    int action = post_save_action;
-    post_save_action = 0;
-    if (action == 1) Run_Post_Save_Action(action);  // ends the program
-    scene_changed = 0;
-    Run_Post_Save_Action(action);
+    if (clear_changed) scene_changed = 0;
     return 1;
 }
 
-int Write_Scene_Result(FILE *file) {
-    // Only the stream that the running Save opened carries its action; an
-    // emergency save or autosave that happens meanwhile must not run it,
-    // nor may anything in a no-popup context.
-    int run_pending = file && file == Save_File_Stream() && !Popups_Suppressed();
-    return Write_And_Close(file, run_pending, 1);
-}
+int Write_Scene_Result(FILE *file) { return Write_And_Close(file, 1); }
 
 void Write_Scene(FILE *file) { Write_Scene_Result(file); }
 
-int Write_Scene_No_Pending(FILE *file) { return Write_And_Close(file, 0, 0); }
+int Write_Scene_No_Pending(FILE *file) { return Write_And_Close(file, 0); }

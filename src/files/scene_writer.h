@@ -14,8 +14,21 @@
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/viewport.h"
+#include "objects/window_info.h"
 
 struct Attributes;
+
+// What the writer needs of the windows: the CSG window's trees (in the
+// window's order, with their displayed flags) and a view widget's desired
+// size (0 by 0 when there is no widget). Any pointer may be NULL: then no
+// tree is written and the sizes are 0.
+struct SceneWriterHooks {
+    int (*csg_tree_count)(void);
+    CSGNode *(*csg_tree)(int index, int *displayed);
+    void (*view_desired_size)(Widget view, int *width, int *height);
+};
+// The table is kept, not copied; NULL: none.
+void Set_Scene_Writer_Hooks(const SceneWriterHooks *hooks);
 
 // The identity written for a record: its address as an integer (0 for none).
 #define Object_Identity(p) ((long)(intptr_t)(p))
@@ -24,15 +37,15 @@ struct Attributes;
 
 // Writes the scene, closes the stream, reports a failure with the popup
 // "Write Failed!" (on standard error while popups are suppressed) and, after
-// a successful write, clears scene_changed and carries out the post-save
-// action of the Save that opened this very stream (see save.h).
+// a successful write, clears scene_changed. A Save's post-save action is the
+// caller's (files/save.h).
 void Write_Scene(FILE *file);
 // The same with the outcome: 1 when every section and the closing succeeded.
 int Write_Scene_Result(FILE *file);
-// For the window manager's save: writes and closes like Write_Scene, reports
-// a failure the same way, but never carries out a post-save action and leaves
-// scene_changed to the caller (which may still fail to rename the file).
-// 1 on success, 0 on failure.
+// Writes and closes like Write_Scene and reports a failure the same way, but
+// leaves scene_changed to the caller (a Save that still has its action to
+// run, or the window manager's save, which may still fail to rename the
+// file). 1 on success, 0 on failure.
 int Write_Scene_No_Pending(FILE *file);
 // The nine sections in file order without closing the stream: 1 when all
 // succeeded, 0 at the first failure (the later sections are not written).

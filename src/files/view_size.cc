@@ -1,6 +1,10 @@
-// The one toolkit call the scene writer needs: a View widget's desired size.
+// What the scene writer needs of the windows: a View widget's desired size
+// and the CSG window's trees.
 #include <X11/Intrinsic.h>
 
+#include "csg/csg_tree_list.h"
+#include "files/save.h"
+#include "files/scene_writer.h"
 #include "view/View.h"
 
 void View_Desired_Size(Widget view, int *width, int *height) {
@@ -12,3 +16,8 @@ void View_Desired_Size(Widget view, int *width, int *height) {
     *width = w;
     *height = h;
 }
+
+static const SceneWriterHooks scene_writer_hooks = {CSG_Window_Tree_Count, CSG_Window_Tree,
+                                                    View_Desired_Size};
+
+void Register_Scene_Writer_Hooks(void) { Set_Scene_Writer_Hooks(&scene_writer_hooks); }

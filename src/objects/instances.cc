@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "edit/callbacks.h"
 #include "objects/constraint_types.h"
 #include "edit/features.h"

@@ -1,14 +1,12 @@
-// The camera object: the scene camera drawn in the main window as a pyramid
-// from the eye to the image plane, editable like any object, and the main
-// window's camera menu that shows, hides and edits it.
+// The camera object's making and its following of the scene camera, and the
+// main window's camera menu that shows, hides and edits it. The object itself
+// is objects/camera_object.h.
 #ifndef KIVO_VIEW_CAMERA_OBJECT_H
 #define KIVO_VIEW_CAMERA_OBJECT_H
 
+#include "objects/camera_object.h"
 #include "objects/objects.h"
 #include "view/camera.h"
-
-// The program-wide camera object; it belongs to no base and no window list.
-extern ObjectInstance camera_object;
 
 // Builds the camera object (hidden, at its object coordinates). Called once
 // while the main window is built, before any camera update.
@@ -16,9 +14,6 @@ void Camera_Object_Create(void);
 // Moves the camera object to show the scene camera, keeps its features and
 // dependents in step, and redraws the main window when asked and it is shown.
 void Camera_Object_Update(unsigned char redraw);
-// The camera the object shows, from its world vertices; defined is set, the
-// image size left as it was.
-void Camera_From_Object(Camera *out);
 
 // The main window's "cameraMenu" (child of the main window's shell).
 void Create_Camera_Menu(void);

@@ -1,5 +1,6 @@
-// Saved views. The names array doubles as the recall list's contents, so
-// every change of the table hands it to the List widget again.
+// The saved views' dialogs. The table's names array doubles as the recall
+// list's contents, so every change of the table hands it to the List widget
+// again.
 #include "view/saved_views.h"
 
 #include <X11/Shell.h>
@@ -19,10 +20,6 @@
 #include "view/camera.h"
 #include "view/redraw.h"
 
-SavedViews saved_views = {NULL, 0, 0, NULL, 0, NULL};
-
-#define SAVED_VIEWS_STEP 5
-
 static Widget save_shell = NULL;
 static Widget save_dialog = NULL;
 static Widget recall_shell = NULL;
@@ -30,56 +27,31 @@ static Widget recall_list = NULL;
 
 static Widget Dialog_Parent(void) { return main_window.shell ? main_window.shell : Main_Shell(); }
 
-// The names array exists from the first view or recall on, with "Camera" first.
-static void Ensure_Names(void) {
-    if (saved_views.names) return;
-    saved_views.names = New(char *, saved_views.capacity + 1);
-    saved_views.names[0] = Strdup_Or_Exit("Camera");
-}
-
 static void Update_Recall_List(void) {
     if (!recall_list) return;
     XawListChange(recall_list, (const char **)saved_views.names, saved_views.count + 1, 0, True);
 }
 
-void Add_Saved_View(Viewport *viewport, const char *name) {
-    if (!viewport) return;
+// A new view: the list is built on its first one.
+static void Saved_View_Added(void) {
     if (!recall_list) Create_View_Recall_Dialog();
-    Ensure_Names();
-    if (saved_views.count >= saved_views.capacity) {
-        int capacity = saved_views.capacity == 0 ? SAVED_VIEWS_STEP
-                                                  : saved_views.capacity + SAVED_VIEWS_STEP;
-        saved_views.views = More(saved_views.views, Viewport, capacity);
-        saved_views.names = More(saved_views.names, char *, (size_t)capacity + 1);
-        saved_views.capacity = capacity;
-    }
-    saved_views.views[saved_views.count] = *viewport;
-    saved_views.count++;
-    saved_views.names[saved_views.count] = Strdup_Or_Exit(name ? name : "");
     Update_Recall_List();
 }
 
-void Delete_Saved_View(int index) {
-    saved_views.delete_pending = 0;
-    if (index < 0 || index >= saved_views.count) {
-        Widget shell = Dialog_Parent();
-        if (shell) XBell(XtDisplay(shell), 0);
-        return;
-    }
-    free(saved_views.names[index + 1]);
-    memmove(&saved_views.views[index], &saved_views.views[index + 1],
-            sizeof(Viewport) * (size_t)(saved_views.count - index - 1));
-    memmove(&saved_views.names[index + 1], &saved_views.names[index + 2],
-            sizeof(char *) * (size_t)(saved_views.count - index - 1));
-    saved_views.count--;
-    saved_views.names[saved_views.count + 1] = NULL;
-    Update_Recall_List();
+// Deleting "Camera" is refused with the bell.
+static void Saved_View_Delete_Refused(void) {
+    Widget shell = Dialog_Parent();
+    if (shell) XBell(XtDisplay(shell), 0);
 }
 
-void Delete_Scene_Saved_Views(void) {
-    for (int i = saved_views.count - 1; i >= 0; i--)
-        if (!saved_views.views[i].from_defaults) Delete_Saved_View(i);
+static void Forget_Saved_View_Dialogs(void) {
+    save_shell = save_dialog = recall_shell = recall_list = NULL;
 }
+
+static const SavedViewHooks saved_view_dialog_hooks = {
+    Saved_View_Added, Update_Recall_List, Saved_View_Delete_Refused, Forget_Saved_View_Dialogs};
+
+void Register_Saved_View_Hooks(void) { Set_Saved_View_Hooks(&saved_view_dialog_hooks); }
 
 // A dialog destroyed with its parent must not be used again.
 static void Forget_Dialog(Widget widget, XtPointer, XtPointer) {
@@ -150,7 +122,7 @@ void Save_Cancel_Callback(Widget, XtPointer, XtPointer) {
 // ---- the recall list ----
 
 void Create_View_Recall_Dialog(void) {
-    Ensure_Names();
+    Ensure_Saved_View_Names();
     if (recall_shell) return;
     Widget parent = Dialog_Parent();
     if (!parent) return;
@@ -235,12 +207,3 @@ Widget View_Save_Shell(void) { return save_shell; }
 Widget View_Save_Dialog(void) { return save_dialog; }
 Widget View_Recall_Shell(void) { return recall_shell; }
 Widget View_Recall_List(void) { return recall_list; }
-
-void Saved_Views_Reset(void) {
-    if (saved_views.names)
-        for (int i = 0; i <= saved_views.count; i++) free(saved_views.names[i]);
-    free(saved_views.names);
-    free(saved_views.views);
-    memset(&saved_views, 0, sizeof(saved_views));
-    save_shell = save_dialog = recall_shell = recall_list = NULL;
-}

@@ -1,31 +1,16 @@
-// Saved views: one program-wide table of named viewports shared by the
-// three editing windows, with the save dialog and the recall list (whose
-// entry 0 is "Camera", the view through the scene camera).
+// The saved views' save dialog and recall list (whose entry 0 is "Camera",
+// the view through the scene camera); the table is objects/saved_views.h.
 #ifndef KIVO_VIEW_SAVED_VIEWS_H
 #define KIVO_VIEW_SAVED_VIEWS_H
 
 #include <X11/Intrinsic.h>
 
+#include "objects/saved_views.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
-struct SavedViews {
-    Viewport *views;  // count entries, by value
-    int count;
-    int capacity;
-    char **names;     // count + 1 entries: "Camera", then view i's name at i + 1
-    unsigned char delete_pending;
-    WindowInfo *target_window;
-};
-extern SavedViews saved_views;
-
-// Appends a copy of the viewport and of the name (scene and defaults
-// readers set from_defaults first); updates the recall list.
-void Add_Saved_View(Viewport *viewport, const char *name);
-// Removes view i; a negative index (the "Camera" entry) rings the bell.
-void Delete_Saved_View(int index);
-// Deletes every view not read from the defaults file, last first.
-void Delete_Scene_Saved_Views(void);
+// Points the table's hooks at the recall list and the bell.
+void Register_Saved_View_Hooks(void);
 
 // The Window menu's entries (client data the WindowInfo).
 void Save_View_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
@@ -51,8 +36,5 @@ Widget View_Save_Shell(void);
 Widget View_Save_Dialog(void);
 Widget View_Recall_Shell(void);
 Widget View_Recall_List(void);
-
-// Frees the table and forgets the dialogs (for tests).
-void Saved_Views_Reset(void);
 
 #endif

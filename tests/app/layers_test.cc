@@ -1,13 +1,8 @@
-// The layer table: start-up layers, the numbering rule, membership, deletion,
-// visibility and the "Layer" section.
+// The Layers menu's side of the layer table: what hiding, showing and
+// applying a layer's visibility does to a window's lists.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-
-#include <string>
-#include <vector>
 
 #include "objects/scene.h"
 #include "app/layers.h"
@@ -15,27 +10,6 @@
 #include "objects/window_info.h"
 
 namespace {
-
-std::vector<int> Entry_Numbers() {
-    return std::vector<int>(layer_entry_numbers, layer_entry_numbers + num_layer_entries);
-}
-
-std::vector<ObjectInstance *> Members(int number) {
-    Layer *layer = Find_Layer(number);
-    if (!layer) return {};
-    return std::vector<ObjectInstance *>(layer->members, layer->members + layer->count);
-}
-
-std::string Written_Section() {
-    char *text = NULL;
-    size_t size = 0;
-    FILE *f = open_memstream(&text, &size);
-    Write_Layers(f);
-    fclose(f);
-    std::string s(text, size);
-    free(text);
-    return s;
-}
 
 class LayersTest : public ::testing::Test {
 protected:
@@ -51,74 +25,6 @@ protected:
         scene_changed = 0;
     }
 };
-
-TEST_F(LayersTest, StartsWithWorldAndConstruction) {
-    EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-    EXPECT_STREQ("World", layer_entry_labels[0]);
-    EXPECT_STREQ("Construction", layer_entry_labels[1]);
-    EXPECT_STREQ("World", Find_Layer(0)->name);
-    EXPECT_EQ(1, Layer_Visible(0));
-    EXPECT_EQ(1, Layer_Visible(1));
-    EXPECT_EQ(2, Next_Layer_Number());
-    EXPECT_EQ(0, scene_changed);
-    EXPECT_EQ("Layer\n", Written_Section());
-}
-
-TEST_F(LayersTest, NumbersOnlyGrow) {
-    Add_Layer(Next_Layer_Number(), "Layer 2", 1);
-    Add_Layer(Next_Layer_Number(), "Layer 3", 1);
-    EXPECT_EQ(4, Next_Layer_Number());
-
-    Delete_Layer(3);  // deleting never frees a number for reuse
-    EXPECT_EQ(4, Next_Layer_Number());
-    EXPECT_EQ(nullptr, Find_Layer(3));
-
-    Add_Layer(7, "read from a file", 0);
-    EXPECT_EQ(8, Next_Layer_Number());
-    Add_Layer(5, "below the next number", 1);
-    EXPECT_EQ(8, Next_Layer_Number());
-    EXPECT_EQ((std::vector<int>{0, 1, 2, 7, 5}), Entry_Numbers());
-
-    Delete_All_Layers();
-    EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-    EXPECT_EQ(8, Next_Layer_Number());
-}
-
-TEST_F(LayersTest, AnExistingNumberKeepsItsLayer) {
-    Add_Layer(0, "Other", 0);
-    EXPECT_STREQ("World", Find_Layer(0)->name);
-    EXPECT_EQ(1, Find_Layer(0)->visible);
-    EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-}
-
-TEST_F(LayersTest, WorldIsNeverDeleted) {
-    Delete_Layer(0);
-    ASSERT_NE(nullptr, Find_Layer(0));
-    EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-    Delete_Layer(1);  // Construction can go (a merge does this)
-    EXPECT_EQ((std::vector<int>{0}), Entry_Numbers());
-    EXPECT_EQ(1, scene_changed);
-}
-
-TEST_F(LayersTest, MembersJoinInOrderAndLeaveKeepingIt) {
-    for (int i = 0; i < 7; i++) Layer_Add_Instance(NULL, 0, objects + i);  // past one growth step
-    EXPECT_EQ(1, scene_changed);
-    ASSERT_EQ(7u, Members(0).size());
-    EXPECT_EQ(objects + 6, Members(0)[6]);
-
-    scene_changed = 0;
-    Layer_Remove_Instance(NULL, 0, objects + 2);
-    Layer_Remove_Instance(Find_Layer(0), 0, objects + 7);  // not a member
-    EXPECT_EQ(0, scene_changed);
-    EXPECT_EQ((std::vector<ObjectInstance *>{objects, objects + 1, objects + 3, objects + 4,
-                                             objects + 5, objects + 6}),
-              Members(0));
-
-    Layer_Add_Instance(NULL, 42, objects);  // no such layer
-    Layer_Remove_Instance(NULL, 42, objects);
-    EXPECT_EQ(0, scene_changed);
-    EXPECT_EQ(1, Layer_Visible(42));
-}
 
 TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
     Add_Layer(2, "Hidden", 1);
@@ -169,11 +75,6 @@ TEST_F(LayersTest, ApplyingVisibilityToAWindow) {
     EXPECT_EQ(nullptr, window.selected->prev);
     Free_List(window.all_instances);
     Free_List(window.selected);
-}
-
-TEST_F(LayersTest, SectionListsUserLayersWithQuotedNames) {
-    Add_Layer(2, "say \"hi\"", 0);
-    EXPECT_EQ("Layer\n\"say \\\"hi\\\"\" 2 0\n", Written_Section());
 }
 
 }  // namespace

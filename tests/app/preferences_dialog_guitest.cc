@@ -23,7 +23,7 @@
 #include "app/attributes_dialog.h"
 #include "app/light_dialogs.h"
 #include "app/preferences_dialog.h"
-#include "files/defaults.h"
+#include "files/defaults_dialogs.h"
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
 #include "objects/utils.h"

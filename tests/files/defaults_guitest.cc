@@ -18,7 +18,7 @@
 
 #include "objects/preferences.h"
 #include "app/preferences_dialog.h"
-#include "files/defaults.h"
+#include "files/defaults_dialogs.h"
 #include "files/defaults_off_driver.h"
 #include "files/save.h"
 #include "view/View.h"

@@ -23,7 +23,7 @@
 #include "files/defaults.h"
 #include "files/scanner.h"
 #include "objects/utils.h"
-#include "view/saved_views.h"
+#include "objects/saved_views.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
@@ -230,6 +230,28 @@ TEST_F(DefaultsTest, EveryEntryTakesEffect) {
     EXPECT_EQ(preferences.compress_output, 1);
     EXPECT_EQ(preferences.save_simplified_wireframes, 1);
     EXPECT_EQ(preferences.autosave_minutes, 5);
+}
+
+// What the reader asks of the floor above: the main view's size (only when
+// the file gives one) and the autosave timer, once per entry.
+std::vector<std::string> defaults_calls;
+void Note_Main_View_Size(int width, int height) {
+    defaults_calls.push_back("size " + std::to_string(width) + " " + std::to_string(height));
+}
+void Note_Autosave(void) {
+    defaults_calls.push_back("autosave " + std::to_string(preferences.autosave_minutes));
+}
+
+TEST_F(DefaultsTest, TheMainViewAndTheAutosaveFollowTheFile) {
+    static const DefaultsHooks hooks = {Note_Main_View_Size, Note_Autosave, NULL};
+    defaults_calls.clear();
+    Set_Defaults_Hooks(&hooks);
+    std::string err = Parse("MainViewport Screen 640 480\nAutosave 3\nMainViewport ViewDist 9\n"
+                            "Autosave 0\n");
+    Set_Defaults_Hooks(NULL);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(defaults_calls,
+              (std::vector<std::string>{"size 640 480", "autosave 3", "autosave 0"}));
 }
 
 TEST_F(DefaultsTest, RendererCommandsStartEmpty) {

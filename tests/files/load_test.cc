@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "files/load.h"
+#include "files/scene_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "scene_fixture.h"
@@ -30,7 +30,8 @@ protected:
         Clean();
         free(scene_file_name);
         scene_file_name = NULL;
-        Load_Reset();
+        free(merge_file_name);
+        merge_file_name = NULL;
         SceneFileTest::TearDown();
     }
     void Clean() {

@@ -12,7 +12,7 @@
 
 #include "csg/aggregate.h"
 #include "files/base_file.h"
-#include "files/load.h"
+#include "files/scene_file.h"
 #include "files/off.h"
 #include "files/scene_writer.h"
 #include "objects/simplify.h"

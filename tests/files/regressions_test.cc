@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/layers.h"
-#include "files/load.h"
+#include "objects/layers.h"
+#include "files/scene_file.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "scene_fixture.h"

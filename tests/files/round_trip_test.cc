@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/load.h"
+#include "files/scene_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "scene_fixture.h"

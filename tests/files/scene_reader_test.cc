@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "edit/features.h"
-#include "files/load.h"
+#include "files/scene_file.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
@@ -637,6 +637,113 @@ TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
     // Leftover records reached no window; they must not stay behind.
     EXPECT_EQ(base_objects[cube_obj]->num_instances, 2);
+}
+
+// ---- what a read tells the windows ----
+
+// What the hook tables were told, and the CSG window's one tree for the writer.
+struct WindowNotes {
+    std::vector<std::string> bases;
+    int csg_window_needed = 0;
+    std::vector<std::pair<CSGNode *, int>> trees;
+    std::vector<std::string> sizes;
+    int redraws_of_main = 0;
+    int camera_shown_changed = 0;
+    CSGNode *written_tree = nullptr;
+} notes;
+
+void Note_Base(BaseObject *base) { notes.bases.push_back(base->name ? base->name : ""); }
+void Note_Redraw(WindowInfo *window, InstanceList, int) {
+    if (window == &main_window) notes.redraws_of_main++;
+}
+void Note_Set_Size(WindowInfo *window, int width, int height) {
+    notes.sizes.push_back(Format("%s %d %d", window == &main_window ? "main" : "other", width,
+                                 height));
+}
+void Note_Camera_Shown(void) { notes.camera_shown_changed++; }
+void Note_CSG_Window(void) { notes.csg_window_needed++; }
+void Note_Tree(CSGNode *root, int displayed) { notes.trees.push_back({root, displayed}); }
+
+int One_Tree(void) { return 1; }
+CSGNode *The_Tree(int, int *displayed) {
+    *displayed = 1;
+    return notes.written_tree;
+}
+void Desired_Size(Widget, int *width, int *height) {
+    *width = 320;
+    *height = 240;
+}
+
+// The op codes and leaf names in prefix order.
+std::string Tree_Shape(const CSGNode *node) {
+    if (!node) return "";
+    if (node->op == LEAF) return Name(node->instance) + " ";
+    return Format("op%d ", node->op) + Tree_Shape(node->left) + Tree_Shape(node->right);
+}
+
+void Free_Read_Tree(CSGNode *node) {
+    if (!node) return;
+    Free_Read_Tree(node->left);
+    Free_Read_Tree(node->right);
+    if (node->op == LEAF) Free_Instance(node->instance);
+    free(node);
+}
+
+TEST_F(SceneReaderTest, TheWindowsHearOfWhatAReadMadeAndNothingIsLostWithoutThem) {
+    notes = WindowNotes();
+    Build_Full_Scene();
+    notes.written_tree =
+        Fixture_Op(UNION, Fixture_Leaf(Create_Instance(base_objects[cube_obj], "left")),
+                   Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "right")));
+    std::string shape = Tree_Shape(notes.written_tree);
+    static const SceneWriterHooks writer = {One_Tree, The_Tree, Desired_Size};
+    Set_Scene_Writer_Hooks(&writer);
+    // The writer asks the widget only through the hook: any non-NULL view will do.
+    main_window.view_widget = (Widget)&notes;
+    Write_Current(path);
+    main_window.view_widget = NULL;
+    Set_Scene_Writer_Hooks(NULL);
+    Free_Read_Tree(notes.written_tree);
+    std::string text;
+    {
+        FILE *f = fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        fclose(f);
+    }
+    EXPECT_NE(text.find("Screen 320 240\n"), std::string::npos);
+    EXPECT_NE(text.find("\nCSG\n1\n"), std::string::npos);
+
+    Fresh();
+    static const SceneReaderHooks reader = {Note_Base,        Note_Redraw,      Note_Set_Size,
+                                            nullptr,          nullptr,          Note_Camera_Shown,
+                                            Note_CSG_Window,  Note_Tree};
+    Set_Scene_Reader_Hooks(&reader);
+    main_window.view_widget = (Widget)&notes;
+    Read(0);
+    main_window.view_widget = NULL;
+    Set_Scene_Reader_Hooks(NULL);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(notes.bases, (std::vector<std::string>{"Mesh", "Blob", "Group"}));
+    EXPECT_EQ(notes.sizes, (std::vector<std::string>{"main 320 240"}));
+    EXPECT_GE(notes.redraws_of_main, 1);
+    EXPECT_GE(notes.camera_shown_changed, 1);
+    EXPECT_EQ(notes.csg_window_needed, 1);
+    ASSERT_EQ(notes.trees.size(), 1u);
+    EXPECT_EQ(notes.trees[0].second, 1);
+    EXPECT_EQ(Tree_Shape(notes.trees[0].first), shape);
+    Free_Read_Tree(notes.trees[0].first);
+    int cubes = base_objects[cube_obj]->num_instances;
+    int spheres = base_objects[sphere_obj]->num_instances;
+
+    // Headless: the tree has nowhere to go and is freed with its leaves.
+    Fresh();
+    Read(0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(base_objects[cube_obj]->num_instances, cubes);
+    EXPECT_EQ(base_objects[sphere_obj]->num_instances, spheres);
 }
 
 }  // namespace

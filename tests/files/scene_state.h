@@ -8,7 +8,7 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "app/light_dialogs.h"
 #include "objects/preferences.h"
 #include "app/specific_dialog.h"
@@ -26,7 +26,7 @@
 #include "objects/utils.h"
 #include "view/camera.h"
 #include "view/camera_object.h"
-#include "view/saved_views.h"
+#include "objects/saved_views.h"
 #include "objects/window_info.h"
 
 inline void Reset_Scene_State() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "objects/preferences.h"
 #include "objects/constraint_types.h"
 #include "edit/edit_session.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "objects/constraint_types.h"
 #include "edit/features.h"
 #include "objects/base_objects.h"

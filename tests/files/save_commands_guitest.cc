@@ -1,6 +1,6 @@
-// Saving without a display: the save stream (through the real compress),
-// the post-save actions and what a failed write does to them, and the
-// autosave timer on an application context of its own.
+// The Save commands without their dialogs: the post-save actions and what a
+// failed write does to them, and the autosave timer on an application
+// context of its own. The save stream itself is tested in save_stream_test.cc.
 #include "scene_fixture.h"  // GoogleTest before the X headers
 
 #include "files/save.h"
@@ -8,49 +8,16 @@
 #include <X11/Intrinsic.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <string>
 
 #include "app/startup.h"
 #include "fault_dirs.h"
+#include "zcat.h"
 #include "files/scene_writer.h"
 
-extern char **environ;
-
 namespace {
-
-bool Exists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// Runs zcat on the file (as one argument, no shell) and gives its output;
-// "<failed>" when zcat does not succeed.
-std::string Zcat(const std::string &path) {
-    int fds[2];
-    if (pipe(fds) != 0) return "<failed>";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char *argv[] = {(char *)"zcat", (char *)path.c_str(), NULL};
-    pid_t child;
-    int failed = posix_spawnp(&child, "zcat", &actions, NULL, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, (size_t)n);
-    close(fds[0]);
-    if (failed) return "<failed>";
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "<failed>";
-}
 
 class SaveTest : public SceneFileTest {
 protected:
@@ -78,46 +45,6 @@ protected:
     std::string dir_;
 };
 
-TEST_F(SaveTest, CompressedNamesGainDotZUnlessAlreadyCompressed) {
-    preferences.compress_output = 1;
-    struct Case {
-        const char *leaf;
-        const char *written;
-    } cases[] = {
-        {"scene.scn", "scene.scn.Z"}, {"scene.gz", "scene.gz"},     {"scene.z", "scene.z"},
-        {"scene.Z", "scene.Z"},       {"scene.Z.old", "scene.Z.old.Z"}, {"noext", "noext.Z"},
-    };
-    for (const Case &c : cases) {
-        char *name = Strdup_Or_Exit(In(c.leaf).c_str());
-        FILE *file = Open_Save_File(&name);
-        ASSERT_NE(file, nullptr) << c.leaf;
-        EXPECT_EQ(save_through_pipe, 1);
-        EXPECT_EQ(std::string(name), In(c.written));
-        fputs("Internal\nVersion 1.01\n", file);
-        EXPECT_EQ(Close_Save_File(file), 1);
-        EXPECT_EQ(save_through_pipe, 0);
-        // compress's ".Z" format whatever the name says; zcat reads it.
-        EXPECT_EQ(Zcat(In(c.written)), "Internal\nVersion 1.01\n") << c.leaf;
-        free(name);
-    }
-}
-
-TEST_F(SaveTest, ANameFullOfShellCharactersIsOnlyAName) {
-    preferences.compress_output = 1;
-    std::string odd = In("a b;$(touch pwned)`touch pwned2`'\"&.scn");
-    char *name = Strdup_Or_Exit(odd.c_str());
-    FILE *file = Open_Save_File(&name);
-    ASSERT_NE(file, nullptr);
-    fputs("text\n", file);
-    EXPECT_EQ(Close_Save_File(file), 1);
-    EXPECT_EQ(std::string(name), odd + ".Z");
-    EXPECT_EQ(Zcat(odd + ".Z"), "text\n");
-    EXPECT_FALSE(Exists("pwned"));
-    EXPECT_FALSE(Exists("pwned2"));
-    EXPECT_FALSE(Exists(In("pwned")));
-    free(name);
-}
-
 TEST_F(SaveTest, UncompressedSaveKeepsTheNameAndWritesText) {
     Name(In("plain.scn"));
     Fixture_Main(cube_obj, "Box");
@@ -143,21 +70,6 @@ TEST_F(SaveTest, CompressedSceneReadsBackThroughZcat) {
     EXPECT_EQ(scene_changed, 0);
 }
 
-TEST_F(SaveTest, FilesThatCannotBeOpenedGiveNothingAndNoMessage) {
-    char *missing = Strdup_Or_Exit(In("no/such/dir/x.scn").c_str());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Open_Save_File(&missing), nullptr);
-    preferences.compress_output = 1;
-    EXPECT_EQ(Open_Save_File(&missing), nullptr);
-    EXPECT_EQ(save_through_pipe, 0);
-    char *none = NULL;
-    EXPECT_EQ(Open_Save_File(&none), nullptr);
-    EXPECT_EQ(Open_Save_File(NULL), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    free(missing);
-}
-
-// What each purpose does after a successful write.
 TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
     struct Case {
         int purpose;

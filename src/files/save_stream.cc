@@ -1,0 +1,74 @@
+// The save stream. Every save goes to a new file beside the target that
+// replaces it only once the whole scene (and the compression command)
+// succeeded, so a failed save never spoils the last good copy. The compressed
+// form runs "compress -c -f" directly (no shell): -f makes compress write its
+// output even when it would not shrink the data, which it otherwise reports
+// as failure.
+#include "files/save_stream.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "files/replace_file.h"
+#include "objects/messages.h"
+#include "objects/preferences.h"
+#include "objects/utils.h"
+#include "objects/window_info.h"
+
+int post_save_action = 0;
+unsigned char saving_in_progress = 0;
+unsigned char save_through_pipe = 0;
+
+// True when the part from the name's last "." is ".gz", ".z" or ".Z".
+static int Has_Compressed_Suffix(const char *name) {
+    const char *dot = strrchr(name, '.');
+    return dot && (strcmp(dot, ".gz") == 0 || strcmp(dot, ".z") == 0 || strcmp(dot, ".Z") == 0);
+}
+
+static FILE *Open_Compressed(const char *name, const char *const argv[]) {
+    FILE *file = Replace_File_Open_Compressed(name, argv);
+    if (file) save_through_pipe = 1;
+    return file;
+}
+
+FILE *Open_Save_File(char **name) {
+    if (!name || !*name || !**name) {
+        errno = ENOENT;
+        return NULL;
+    }
+    if (!preferences.compress_output) {
+        // The loader reads these names through zcat: plain text under them
+        // would load as an empty scene, so they are compressed all the same
+        // (gzip, which every system has, as the user did not ask for compress).
+        static const char *const gzip[] = {"gzip", "-c", "-n", NULL};
+        if (Has_Compressed_Suffix(*name)) return Open_Compressed(*name, gzip);
+        return Replace_File_Open(*name);
+    }
+
+    if (!Has_Compressed_Suffix(*name)) {
+        size_t length = strlen(*name);
+        if (Size_Overflows(1, length + 4)) return NULL;
+        char *longer = (char *)Alloc_Or_Exit(length + 4);  // ".Z", NUL and the spare byte
+        memcpy(longer, *name, length);
+        memcpy(longer + length, ".Z", 3);
+        longer[length + 3] = '\0';
+        free(*name);
+        *name = longer;
+    }
+    static const char *const compress[] = {"compress", "-c", "-f", NULL};
+    return Open_Compressed(*name, compress);
+}
+
+static int Finish_Save_File(FILE *file, int ok) {
+    if (!file) return 0;
+    int result = Replace_File_Close(file, ok);
+    save_through_pipe = 0;
+    return result;
+}
+
+int Close_Save_File(FILE *file) { return Finish_Save_File(file, 1); }
+
+void Discard_Save_File(FILE *file) { Finish_Save_File(file, 0); }
+
+void Report_Save_Open_Failure(void) { Popup_Error("Write Failed!", main_window.shell, "Error"); }

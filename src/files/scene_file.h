@@ -1,0 +1,34 @@
+// Opening a scene file (plain, or compressed and read through zcat) and
+// reading it whole with the reader its first token asks for.
+#ifndef KIVO_FILES_SCENE_FILE_H
+#define KIVO_FILES_SCENE_FILE_H
+
+#include <stdio.h>
+
+// Set while the open scene stream is a pipe from zcat.
+extern unsigned char load_through_pipe;
+
+// What a load that replaces the scene needs: Clear_Scene (objects/clear.h).
+// NULL: nothing is cleared.
+struct SceneFileHooks {
+    void (*clear_scene)(int full);
+};
+// The table is kept, not copied; NULL: none.
+void Set_Scene_File_Hooks(const SceneFileHooks *hooks);
+
+// Opens the scene file *name for reading: names ending ".gz", ".z" or ".Z"
+// through zcat (run without a shell, the name as its one argument), whose
+// whole output is read first; a plain name that cannot be read is tried
+// again with ".Z" added, and *name is then replaced by that longer heap
+// string. NULL when nothing could be opened or zcat failed or gave nothing.
+FILE *Open_Scene_File(char **name);
+// Starts the scanner on the stream, reads the whole file with the reader its
+// first token asks for, and closes the stream.
+void Load_Scene_File(FILE *file, int merge);
+// The same, clearing the scene first when asked, but only once the first
+// token shows a scene file; false (nothing cleared, nothing read) otherwise.
+bool Load_Scene_Stream(FILE *file, int merge, bool clear_first);
+// Closes a stream of Open_Scene_File.
+void Close_Scene_File(FILE *file);
+
+#endif

@@ -1,0 +1,17 @@
+// The camera object: the scene camera shown in the main window as a pyramid
+// from the eye to the image plane, editable like any object. Its making,
+// following the camera and its menu are in view/camera_object.h.
+#ifndef KIVO_OBJECTS_CAMERA_OBJECT_H
+#define KIVO_OBJECTS_CAMERA_OBJECT_H
+
+#include "objects/camera.h"
+#include "objects/objects.h"
+
+// The program-wide camera object; it belongs to no base and no window list.
+extern ObjectInstance camera_object;
+
+// The camera the object shows, from its world vertices; defined is set, the
+// image size left as it was.
+void Camera_From_Object(Camera *out);
+
+#endif
