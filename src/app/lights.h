@@ -1,5 +1,4 @@
-// The four light types' base methods (point light, spotlight, area light,
-// directional light), the Lights menu entries that add a light to a window,
+// The Lights menu entries that add a light to a window,
 // and the test whether a list of objects holds a light. Callers need no
 // toolkit headers.
 #ifndef KIVO_APP_LIGHTS_H
@@ -10,15 +9,6 @@
 
 typedef struct _WidgetRec *Widget;
 typedef void *XtPointer;
-
-// create_features of the light bases: a fresh attribute record from the
-// defaults, the type's features and its drag and update methods.
-void Light_Create_Features(ObjectInstance *instance);
-void Spotlight_Create_Features(ObjectInstance *instance);
-void Arealight_Create_Features(ObjectInstance *instance);
-void Dirlight_Create_Features(ObjectInstance *instance);
-// destroy_features of all four: frees the attribute record and its texts.
-void Light_Free_Attributes(ObjectInstance *instance);
 
 // Lights menu "Point", "Spot", "Area", "Directional": client data is the
 // window record the new light goes into.

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "app/lights.h"
+#include "objects/lights.h"
 #include "edit/features.h"
 #include "edit/callbacks.h"
 
