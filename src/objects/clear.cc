@@ -7,6 +7,7 @@
 #include "csg/csg_tree.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
+#include "objects/messages.h"
 #include "objects/scene.h"
 #include "objects/user_base_table.h"
 #include "objects/window_info.h"
@@ -16,9 +17,14 @@ static const ClearHooks *clear_hooks = NULL;
 
 void Set_Clear_Hooks(const ClearHooks *hooks) { clear_hooks = hooks; }
 
-// A user base that nothing uses any more, out of the table with what it owns.
+// A user base that nothing uses any more, out of the table with what it owns;
+// one still in use stays, with the message its deletion gives.
 static int Delete_Unused_Base(BaseObject *base) {
-    if (!base || base->num_instances > 0 || Base_Table_Index(base) < NUM_BUILTIN_BASES) return 0;
+    if (!base || Base_Table_Index(base) < NUM_BUILTIN_BASES) return 0;
+    if (base->num_instances > 0) {
+        Popup_Error("Object has instances!", NULL, "Error");
+        return 0;
+    }
     void *tree = base->tree;
     int type = base->type;
     Remove_User_Base(base);

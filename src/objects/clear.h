@@ -21,7 +21,7 @@ struct ClearHooks {
     void (*clear_aggregate_window)(void);
     // Deletes a user base as its menu command does (1 deleted, 0 refused).
     // Without it a base that no instance uses leaves the table with its tree
-    // or members.
+    // or members, and one in use stays with "Object has instances!".
     int (*delete_user_base)(BaseObject *base);
     // Redraw_View's arguments, and the flush of the display's output.
     void (*redraw_view)(WindowInfo *window, InstanceList changed, int flags);
