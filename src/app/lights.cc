@@ -1,11 +1,10 @@
-// The Lights menu entries that add a light to a window, and Scene_Has_Lights.
+// The Lights menu entries that add a light to a window.
 #include "app/lights.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include "app/new_object.h"
-#include "csg/aggregate.h"
 #include "objects/base_objects.h"
 #include "objects/window_info.h"
 
@@ -31,15 +30,4 @@ void New_Arealight_Callback(Widget, XtPointer client_data, XtPointer) {
 }
 void New_Dirlight_Callback(Widget, XtPointer client_data, XtPointer) {
     New_Light_Of("dirlight", client_data);
-}
-
-int Scene_Has_Lights(InstanceList list) {
-    for (InstanceList e = list; e; e = e->next) {
-        ObjectInstance *obj = e->instance;
-        if (!obj || !obj->base) continue;
-        int type = obj->base->type;
-        if (Obj_Is_Light(type)) return 1;
-        if (type == aggregate_obj && Aggregate_Has_Lights(obj->base, 0)) return 1;
-    }
-    return 0;
 }

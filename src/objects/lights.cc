@@ -1,9 +1,11 @@
-// Light objects: the light types' create-features and free methods.
+// Light objects: the light types' create-features and free methods, and
+// Scene_Has_Lights.
 #include "objects/lights.h"
 
 #include <stdlib.h>
 #include <string.h>
 
+#include "csg/aggregate.h"
 #include "objects/attributes.h"
 #include "objects/constraint_types.h"
 #include "objects/features.h"
@@ -75,3 +77,13 @@ void Light_Free_Attributes(ObjectInstance *instance) {
     instance->attributes = NULL;
 }
 
+int Scene_Has_Lights(InstanceList list) {
+    for (InstanceList e = list; e; e = e->next) {
+        ObjectInstance *obj = e->instance;
+        if (!obj || !obj->base) continue;
+        int type = obj->base->type;
+        if (Obj_Is_Light(type)) return 1;
+        if (type == aggregate_obj && Aggregate_Has_Lights(obj->base, 0)) return 1;
+    }
+    return 0;
+}
