@@ -1,24 +1,14 @@
-// The four light types' base methods (point light, spotlight, area light,
-// directional light), the Lights menu entries that add a light to a window,
-// and the test whether a list of objects holds a light. Callers need no
-// toolkit headers.
+// The Lights menu entries that add a light to a window (the light types
+// themselves are objects/lights.h). Callers need no toolkit headers.
 #ifndef KIVO_APP_LIGHTS_H
 #define KIVO_APP_LIGHTS_H
 
 #include "objects/containers.h"
+#include "objects/lights.h"
 #include "objects/objects.h"
 
 typedef struct _WidgetRec *Widget;
 typedef void *XtPointer;
-
-// create_features of the light bases: a fresh attribute record from the
-// defaults, the type's features and its drag and update methods.
-void Light_Create_Features(ObjectInstance *instance);
-void Spotlight_Create_Features(ObjectInstance *instance);
-void Arealight_Create_Features(ObjectInstance *instance);
-void Dirlight_Create_Features(ObjectInstance *instance);
-// destroy_features of all four: frees the attribute record and its texts.
-void Light_Free_Attributes(ObjectInstance *instance);
 
 // Lights menu "Point", "Spot", "Area", "Directional": client data is the
 // window record the new light goes into.
@@ -26,9 +16,5 @@ void New_Light_Callback(Widget widget, XtPointer client_data, XtPointer call_dat
 void New_Spotlight_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 void New_Arealight_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 void New_Dirlight_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-
-// 1 when an instance of the list is a light, or an aggregate object that
-// holds one among its direct members; 0 otherwise (also for NULL).
-int Scene_Has_Lights(InstanceList list);
 
 #endif

@@ -1,6 +1,11 @@
 #include "app/model_hooks.h"
 
 #include "app/layers.h"
+#include "csg/csg_progress.h"
+#include "csg/csg_tree_widgets.h"
+#include "edit/callbacks.h"
+#include "edit/edit_session.h"
+#include "edit/features.h"
 #include "export/export.h"
 #include "export/radiance_dialog.h"
 #include "export/renderman_dialog.h"
@@ -9,16 +14,32 @@
 #include "files/load.h"
 #include "files/off.h"
 #include "files/save.h"
+#include "objects/object_commands.h"
+#include "objects/scene.h"
+#include "objects/user_bases.h"
 #include "view/saved_views.h"
 
 void Register_Model_Hooks(void) {
+    // Open edit sessions refer to the scene's objects.
+    Set_Scene_Reset_Hook(Edit_Stack_Reset);
+    // Objects and their features.
+    Register_Feature_Classes();
+    Register_Instance_Method_Hooks();
+    Register_Density_Hooks();
+    Register_Clear_Hooks();
+    Register_User_Base_Hooks();
     Register_Layer_Hooks();
     Register_Saved_View_Hooks();
+    // Scene files.
     Register_Scene_Reader_Hooks();
     Register_Scene_Writer_Hooks();
     Register_Base_File_Hooks();
     Register_Defaults_Hooks();
     Register_OFF_Hooks();
+    // CSG.
+    Register_CSG_Tree_Widget_Hooks();
+    Register_CSG_Progress_Hooks();
+    // Export.
     Register_Export_Hooks();
     Register_Radiance_Dialog_Hooks();
     Register_RenderMan_Dialog_Hooks();

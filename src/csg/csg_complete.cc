@@ -16,6 +16,7 @@
 #include "objects/preferences.h"
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree.h"
+#include "csg/csg_tree_widgets.h"
 #include "csg/csg_tree_list.h"
 #include "csg/object_name_dialog.h"
 #include "csg/reference_point.h"

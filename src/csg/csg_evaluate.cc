@@ -100,6 +100,20 @@ CSGPolyhedron *CSG_Work_Step(void) {
     }
 }
 
+static const CSGEvaluateHooks *evaluate_hooks = NULL;
+
+void Set_CSG_Evaluate_Hooks(const CSGEvaluateHooks *hooks) { evaluate_hooks = hooks; }
+
+// The stack's steps without a dialog, from a fresh count.
+static CSGPolyhedron *Run_CSG_Steps(void) {
+    csg_completed_nodes = 0;
+    csg_work_failed = 0;
+    csg_cancel_requested = 0;
+    CSGPolyhedron *poly = NULL;
+    while (csg_work_stack) poly = CSG_Work_Step();
+    return poly;
+}
+
 Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
     if (!root) return NULL;
     CSGNode *pruned = Prune_Excluded_Leaves(root);
@@ -108,7 +122,8 @@ Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
     if (dialog) {
         Clear_CSG_Work();
         Push_CSG_Work(pruned, NULL, NULL, level);
-        poly = Run_CSG_Progress();
+        poly = evaluate_hooks && evaluate_hooks->run_progress ? evaluate_hooks->run_progress()
+                                                             : Run_CSG_Steps();
     } else {
         poly = Evaluate_CSG_Node(pruned, level);
     }

@@ -1,7 +1,7 @@
 // Wireframes of CSG trees: the Boolean evaluation (silent by recursion, or
 // one step at a time on an explicit stack under a progress dialog that can
-// cancel it) and the unevaluated concatenation of the leaves. Headless: the
-// toolkit types are only named.
+// cancel it, registered from above) and the unevaluated concatenation of the
+// leaves.
 #ifndef KIVO_CSG_CSG_EVALUATE_H
 #define KIVO_CSG_CSG_EVALUATE_H
 
@@ -9,11 +9,6 @@
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
-
-// Same types as Xlib's and the toolkit's, so that headless callers need not
-// include them.
-typedef union _XEvent XEvent;
-typedef struct _WidgetRec *Widget;
 
 // Evaluates the tree into one wireframe at the density level (a progress
 // dialog only with dialog set).
@@ -48,11 +43,14 @@ void Clear_CSG_Work(void);
 // cleared when it failed).
 CSGPolyhedron *CSG_Work_Step(void);
 
-// The interactive run of the stack under the progress dialog; without a CSG
-// window (no display) the steps run without one.
-CSGPolyhedron *Run_CSG_Progress(void);
-void Create_CSG_Progress_Dialog(void);
-void CSG_Cancel_Callback(Widget widget, void *client_data, void *call_data);
+// The run of the stack that a dialog evaluation uses, registered by the
+// progress dialog's code; without it (or headless) the steps run
+// uninterrupted. Either gives the final polyhedron, or NULL when the run
+// failed or was cancelled.
+struct CSGEvaluateHooks {
+    CSGPolyhedron *(*run_progress)(void);
+};
+void Set_CSG_Evaluate_Hooks(const CSGEvaluateHooks *hooks);  // NULL: none
 // The text the dialog's label shows for the count.
 void CSG_Progress_Label_Text(char *buffer, int size, int count);
 

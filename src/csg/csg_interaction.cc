@@ -11,6 +11,7 @@
 #include "app/base_select.h"
 #include "objects/scene.h"
 #include "csg/csg_tree.h"
+#include "csg/csg_tree_widgets.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
 #include "objects/dialog_utils.h"

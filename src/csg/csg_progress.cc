@@ -7,6 +7,7 @@
 #include <X11/Xaw/Dialog.h>
 
 #include "csg/csg_evaluate.h"
+#include "csg/csg_progress.h"
 #include "objects/dialog_utils.h"
 #include "objects/window_info.h"
 
@@ -77,4 +78,9 @@ CSGPolyhedron *Run_CSG_Progress(void) {
     Clear_CSG_Work();
     XtPopdown(csg_progress_shell);
     return NULL;
+}
+
+void Register_CSG_Progress_Hooks(void) {
+    static const CSGEvaluateHooks hooks = {Run_CSG_Progress};
+    Set_CSG_Evaluate_Hooks(&hooks);
 }

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "csg/csg_tree_list.h"
 #include "objects/constraint_types.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
@@ -48,6 +47,44 @@ const char *Node_Menu_Name(const CSGNode *node) {
     return node->parent ? "InternalMenu" : "InternalRootMenu";
 }
 
+// --- the button layer ----------------------------------------------------------------
+
+static const CSGTreeWidgetHooks *widget_hooks = NULL;
+
+void Set_CSG_Tree_Widget_Hooks(const CSGTreeWidgetHooks *hooks) { widget_hooks = hooks; }
+
+static void Create_Button(CSGNode *node) {
+    if (!node) return;
+    if (widget_hooks && widget_hooks->create_node_widget)
+        widget_hooks->create_node_widget(node);
+    else
+        node->widget = NULL;
+}
+
+static void Update_Button(CSGNode *node) {
+    if (node && widget_hooks && widget_hooks->update_node_widget)
+        widget_hooks->update_node_widget(node);
+}
+
+static void Set_Button_Parent(Widget button, Widget parent) {
+    if (button && widget_hooks && widget_hooks->set_node_widget_parent)
+        widget_hooks->set_node_widget_parent(button, parent);
+}
+
+static void Destroy_Button(Widget button) {
+    if (button && widget_hooks && widget_hooks->destroy_node_widget)
+        widget_hooks->destroy_node_widget(button);
+}
+
+static int Button_X(Widget button) {
+    if (!button || !widget_hooks || !widget_hooks->node_widget_x) return 0;
+    return widget_hooks->node_widget_x(button);
+}
+
+static void Layout_Buttons(void) {
+    if (widget_hooks && widget_hooks->layout_tree_widget) widget_hooks->layout_tree_widget();
+}
+
 // --- nodes ---------------------------------------------------------------------------
 
 CSGNode *New_Tree_Node(CSGNode *parent, ObjectInstance *instance, int op) {
@@ -62,7 +99,7 @@ CSGNode *New_Tree_Node(CSGNode *parent, ObjectInstance *instance, int op) {
 void Free_Tree_Node(CSGNode *node, int free_instance) {
     if (!node) return;
     if (free_instance && node->instance) Free_Instance(node->instance);
-    if (node->widget) Destroy_Node_Widget(node->widget);
+    if (node->widget) Destroy_Button(node->widget);
     free(node);
 }
 
@@ -123,7 +160,7 @@ static CSGNode *Copy_Subtree(CSGNode *source_root, CSGNode *parent, HashTable ta
             node = New_Tree_Node(p.parent, NULL, source->op);
         }
         *p.slot = node;
-        Create_Node_Widget(node);
+        Create_Button(node);
         if (source->op != LEAF) {
             stack.push_back({source->right, node, &node->right});
             stack.push_back({source->left, node, &node->left});
@@ -285,14 +322,14 @@ void Swap_Operand_Widgets(CSGNode *node) {
     Widget w = left->widget;
     left->widget = right->widget;
     right->widget = w;
-    Update_Node_Widget(left);
-    Update_Node_Widget(right);
+    Update_Button(left);
+    Update_Button(right);
     // The subtrees below moved with their operand; their buttons did not.
     CSGNode *operands[2] = {left, right};
     for (CSGNode *operand : operands) {
         if (operand->op == LEAF) continue;
-        Set_Node_Widget_Parent(operand->left->widget, operand->widget);
-        Set_Node_Widget_Parent(operand->right->widget, operand->widget);
+        Set_Button_Parent(operand->left->widget, operand->widget);
+        Set_Button_Parent(operand->right->widget, operand->widget);
     }
 }
 
@@ -306,24 +343,24 @@ void ReOrder_Operands(CSGNode *node) {
 
 void Keep_Operand_Order(CSGNode *node) {
     // The positions are only current once the Tree widget has placed the buttons.
-    Layout_CSG_Tree_Widget();
-    if (Node_Widget_X(node->right->widget) < Node_Widget_X(node->left->widget)) {
+    Layout_Buttons();
+    if (Button_X(node->right->widget) < Button_X(node->left->widget)) {
         Swap_Operand_Widgets(node);
-        Layout_CSG_Tree_Widget();
+        Layout_Buttons();
     }
 }
 
 void Create_Tree_Widgets(CSGNode *tree) {
     NodeStack order;
     Pre_Order(tree, &order);
-    for (CSGNode *node : order) Create_Node_Widget(node);
+    for (CSGNode *node : order) Create_Button(node);
 }
 
 void Destroy_Tree_Widgets(CSGNode *tree) {
     NodeStack order;
     Pre_Order(tree, &order);
     for (CSGNode *node : order) {
-        if (node->widget) Destroy_Node_Widget(node->widget);
+        if (node->widget) Destroy_Button(node->widget);
         node->widget = NULL;
     }
 }

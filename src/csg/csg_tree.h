@@ -3,8 +3,8 @@
 // deep copy with remapped references, the pruned copy the evaluator and the
 // exporters walk, counting, collecting and searching, exchanging operands).
 // Headless: the node buttons of the CSG window are reached through the
-// button functions declared at the end, whose toolkit side lives with the
-// window; without it nodes simply have no button.
+// hooks declared at the end, which the window's toolkit code registers;
+// without them nodes simply have no button.
 #ifndef KIVO_CSG_CSG_TREE_H
 #define KIVO_CSG_CSG_TREE_H
 
@@ -64,19 +64,23 @@ const char *Node_Menu_Name(const CSGNode *node);
 const unsigned char *CSG_Operator_Bits(int op);
 
 // --- the button layer ---------------------------------------------------------------
-// Defined with the CSG window's toolkit code; while the window does not
-// exist nodes get no button. Each does nothing for a node or button that is
+// The CSG window's toolkit code makes and places the node buttons; it
+// registers these at start-up. Without them (or while a function is NULL)
+// nodes get no button. Each is called only for a node or button that is not
 // NULL.
-
-// Creates the node's managed button under the parent node's button (see
-// Node_Menu_Name, CSG_Operator_Bits, csg_node_translations; leaves are
-// labelled with the instance's name), stores and returns it.
-Widget Create_Node_Widget(CSGNode *node);
-// Brings the button's bitmap, label and menu name up to date with the node.
-void Update_Node_Widget(CSGNode *node);
-void Set_Node_Widget_Parent(Widget button, Widget parent);
-void Destroy_Node_Widget(Widget button);
-// The button's x position in the tree widget; 0 without a button.
-int Node_Widget_X(Widget button);
+struct CSGTreeWidgetHooks {
+    // Creates the node's managed button under the parent node's button, stores
+    // and returns it.
+    Widget (*create_node_widget)(CSGNode *node);
+    // Brings the button's bitmap, label and menu name up to date with the node.
+    void (*update_node_widget)(CSGNode *node);
+    void (*set_node_widget_parent)(Widget button, Widget parent);
+    void (*destroy_node_widget)(Widget button);
+    // The button's x position in the tree widget.
+    int (*node_widget_x)(Widget button);
+    // Lets the tree widget place every button.
+    void (*layout_tree_widget)(void);
+};
+void Set_CSG_Tree_Widget_Hooks(const CSGTreeWidgetHooks *hooks);  // NULL: none
 
 #endif

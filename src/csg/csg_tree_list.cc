@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "csg/clear_attributes_dialog.h"
 #include "csg/csg_tree.h"
+#include "csg/csg_tree_widgets.h"
 #include "csg/csg_window.h"
 #include "edit/edit_menu.h"
 #include "objects/bounds.h"

@@ -10,6 +10,7 @@
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
+#include "csg/csg_tree_widgets.h"
 #include "objects/objects.h"
 #include "objects/window_info.h"
 
@@ -99,4 +100,11 @@ int Node_Widget_X(Widget button) {
 
 void Layout_CSG_Tree_Widget(void) {
     if (csg_tree_widget) XawTreeForceLayout(csg_tree_widget);
+}
+
+void Register_CSG_Tree_Widget_Hooks(void) {
+    static const CSGTreeWidgetHooks hooks = {Create_Node_Widget,  Update_Node_Widget,
+                                             Set_Node_Widget_Parent, Destroy_Node_Widget,
+                                             Node_Widget_X,       Layout_CSG_Tree_Widget};
+    Set_CSG_Tree_Widget_Hooks(&hooks);
 }

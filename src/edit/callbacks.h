@@ -122,5 +122,7 @@ void Dirlight_Drag_Callback(EditInfo *edit, int kind, const Vector *start_centre
                             const Transformation *start_transform);
 int Dirlight_Update_Callback(ObjectInstance *instance);
 
+// Gives the model's instance creation these methods (Set_Instance_Method_Hooks).
+void Register_Instance_Method_Hooks(void);
 
 #endif

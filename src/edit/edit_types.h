@@ -16,13 +16,6 @@
 
 struct WindowInfo;
 
-// The two alternatives that intersecting a feature's active constraints gives;
-// the second, when present, is always a point.
-struct ResolvedConstraint {
-    Constraint first;
-    Constraint second;
-};
-
 // One reference-point marker: the ReferenceKind (chooses the colour) and the
 // screen position.
 struct SpecMarker {

@@ -1,55 +1,73 @@
 #include "edit/features.h"
 
-#include <math.h>
-#include <stdlib.h>
-#include <string.h>
-
 #include "edit/constraints.h"
 #include "edit/drags.h"
 #include "edit/edit_types.h"
-#include "objects/dependencies.h"
-#include "objects/utils.h"
 #include "view/draw_edit.h"
 
-// Cursors and popups are made at start-up, GCs on the first drawing of a
-// handle; everything else is fixed here.
-FeatureClass feature_class_table[NUM_FEATURE_KINDS] = {
-    // origin
-    {0, Origin_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, NULL, NULL, Point_Handle_Hit,
-     0, 10, Point_Feature_Free_Test, Point_Handle_Hit, NULL, NULL, Origin_Drag_Start,
-     Origin_Drag_Motion, Origin_Drag_End, 0, Constraint_Combine, Origin_Constraints_Changed, 3},
-    // major axis: hit anywhere, so the arcball can be grabbed where nothing else is
-    {0, Major_Axis_GC_Init, Draw_Axis_Handle, Draw_Axis_Constraint, NULL, NULL, Always_True, 0, 40,
-     Axis_Feature_Free_Test, Axis_Handle_Hit, NULL, NULL, Rotate_Drag_Start, Rotate_Drag_Motion,
-     Rotate_Drag_End, 0, Resolve_Axis_Constraints, Axis_Constraints_Changed, 1},
-    // minor axis: never highlighted nor dragged
-    {0, Minor_Axis_GC_Init, Draw_Minor_Axis_Handle, Draw_Axis_Constraint, NULL, NULL, Always_False,
-     0, 40, Axis_Feature_Free_Test, Axis_Handle_Hit, NULL, NULL, NULL, NULL, NULL, 0,
-     Resolve_Axis_Constraints, Axis_Constraints_Changed, 1},
-    // scaling
-    {0, Scaling_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, NULL, NULL, Point_Handle_Hit,
-     0, 20, Point_Feature_Free_Test, Point_Handle_Hit, NULL, NULL, Scale_Drag_Start,
-     Scale_Drag_Motion, Scale_Drag_End, 1, Constraint_Combine, Scale_Constraints_Changed, 3},
-    // torus radius
-    {0, Radius_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, NULL, NULL, Point_Handle_Hit, 0,
-     30, Point_Feature_Free_Test, Point_Handle_Hit, NULL, NULL, Radius_Drag_Start,
-     Radius_Drag_Motion, Radius_Drag_End, 0, Constraint_Combine, Radius_Constraints_Changed, 1},
-    // control point
-    {0, Control_GC_Init, Draw_Control_Handle, Draw_Feature_Constraint, NULL, NULL,
-     Point_Handle_Hit, 0, 35, Point_Feature_Free_Test, Point_Handle_Hit, NULL, NULL,
-     Control_Drag_Start, Control_Drag_Motion, Control_Drag_End, 0, Constraint_Combine,
-     Control_Constraints_Changed, 3},
+namespace {
+
+// The slots of one class that name the editor's routines.
+struct ClassRoutines {
+    FeatureGCInit init_gcs;
+    FeatureDrawHandle draw_handle;
+    FeatureDrawConstraints draw_constraints;
+    FeatureHitTest hit_motion;
+    FeatureAvailable available;
+    FeatureHitTest hit_button;
+    FeatureDragFunction drag_start;
+    FeatureDragFunction drag_motion;
+    FeatureDragFunction drag_end;
+    FeatureCombine combine;
+    FeatureConstraintsChanged constraints_changed;
 };
 
-FeatureClass *Get_Feature_Class(int index) {
-    if (index < 0) return NULL;
-    return feature_class_table + index;
-}
+// Indexed by FeatureKind.
+const ClassRoutines class_routines[NUM_FEATURE_KINDS] = {
+    // origin
+    {Origin_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, Point_Handle_Hit,
+     Point_Feature_Free_Test, Point_Handle_Hit, Origin_Drag_Start, Origin_Drag_Motion,
+     Origin_Drag_End, Constraint_Combine, Origin_Constraints_Changed},
+    // major axis: hit anywhere, so the arcball can be grabbed where nothing else is
+    {Major_Axis_GC_Init, Draw_Axis_Handle, Draw_Axis_Constraint, Always_True,
+     Axis_Feature_Free_Test, Axis_Handle_Hit, Rotate_Drag_Start, Rotate_Drag_Motion,
+     Rotate_Drag_End, Resolve_Axis_Constraints, Axis_Constraints_Changed},
+    // minor axis: never highlighted nor dragged
+    {Minor_Axis_GC_Init, Draw_Minor_Axis_Handle, Draw_Axis_Constraint, Always_False,
+     Axis_Feature_Free_Test, Axis_Handle_Hit, NULL, NULL, NULL, Resolve_Axis_Constraints,
+     Axis_Constraints_Changed},
+    // scaling
+    {Scaling_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, Point_Handle_Hit,
+     Point_Feature_Free_Test, Point_Handle_Hit, Scale_Drag_Start, Scale_Drag_Motion,
+     Scale_Drag_End, Constraint_Combine, Scale_Constraints_Changed},
+    // torus radius
+    {Radius_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, Point_Handle_Hit,
+     Point_Feature_Free_Test, Point_Handle_Hit, Radius_Drag_Start, Radius_Drag_Motion,
+     Radius_Drag_End, Constraint_Combine, Radius_Constraints_Changed},
+    // control point
+    {Control_GC_Init, Draw_Control_Handle, Draw_Feature_Constraint, Point_Handle_Hit,
+     Point_Feature_Free_Test, Point_Handle_Hit, Control_Drag_Start, Control_Drag_Motion,
+     Control_Drag_End, Constraint_Combine, Control_Constraints_Changed},
+};
 
-int Feature_Class_Index(const FeatureClass *cls) {
-    for (int i = 0; i < NUM_FEATURE_KINDS; i++)
-        if (cls == feature_class_table + i) return i;
-    return -1;
+}  // namespace
+
+void Register_Feature_Classes(void) {
+    for (int i = 0; i < NUM_FEATURE_KINDS; i++) {
+        FeatureClass *cls = feature_class_table + i;
+        const ClassRoutines &r = class_routines[i];
+        cls->init_gcs = r.init_gcs;
+        cls->draw_handle = r.draw_handle;
+        cls->draw_constraints = r.draw_constraints;
+        cls->hit_motion = r.hit_motion;
+        cls->available = r.available;
+        cls->hit_button = r.hit_button;
+        cls->drag_start = r.drag_start;
+        cls->drag_motion = r.drag_motion;
+        cls->drag_end = r.drag_end;
+        cls->combine = r.combine;
+        cls->constraints_changed = r.constraints_changed;
+    }
 }
 
 unsigned char Always_True(int, int, int, EditInfo *) { return 1; }
@@ -63,192 +81,4 @@ void Features_Reset(void) {
         cls->cursor = 0;
         cls->new_menu = cls->change_menu = NULL;
     }
-}
-
-// ---- building constraints ----
-
-static ReferenceSpec Feature_Spec(int index, Vector value) {
-    ReferenceSpec spec;
-    memset(&spec, 0, sizeof(spec));
-    spec.kind = FEATURE;
-    spec.target.feature = index;
-    spec.value = value;
-    return spec;
-}
-
-static ReferenceSpec Instance_Spec(int kind, ObjectInstance *instance, Vector value) {
-    ReferenceSpec spec;
-    memset(&spec, 0, sizeof(spec));
-    spec.kind = kind;
-    spec.target.instance = instance;
-    spec.value = value;
-    return spec;
-}
-
-static ReferenceSpec Current_Spec(Vector value) {
-    ReferenceSpec spec;
-    memset(&spec, 0, sizeof(spec));
-    spec.kind = CURRENT;
-    spec.value = value;
-    return spec;
-}
-
-// An inactive built-in constraint with its own copy of the name; owner is the
-// instance holding it, registered with every object its points name.
-static void Make_Constraint(Constraint *c, int kind, const char *name, Vector normal, Vector point,
-                            double plane_constant, int flags, int num_specs,
-                            const ReferenceSpec *specs, ObjectInstance *owner) {
-    memset(c, 0, sizeof(*c));
-    c->kind = kind;
-    c->name = Strdup_Or_Exit(name);
-    c->normal = normal;
-    c->point = point;
-    c->plane_constant = plane_constant;
-    c->flags = flags;
-    c->num_specs = num_specs;
-    c->specs = New(ReferenceSpec, num_specs);
-    memcpy(c->specs, specs, (size_t)num_specs * sizeof(ReferenceSpec));
-    for (int i = 0; i < num_specs; i++) {
-        const ReferenceSpec *s = specs + i;
-        if ((s->kind == REFERENCE || s->kind == VERTEX || s->kind == PARAMETER) && s->target.instance)
-            Add_Dependency(s->target.instance, owner);
-    }
-}
-
-static void Start_Feature(Feature *feature, int kind, Vector location, int num_constraints) {
-    feature->cls = Get_Feature_Class(kind);
-    feature->location = location;
-    feature->num_constraints = num_constraints;
-    feature->constraints = New(Constraint, num_constraints);
-    feature->state = 0;
-}
-
-void Origin_Feature_Create(Feature *feature) {
-    static const char *names[3] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane"};
-    static const Vector normals[3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-    Start_Feature(feature, ORIGIN_KIND, Vec(0, 0, 0), 3);
-    ReferenceSpec spec = Feature_Spec(ORIGIN_FEATURE, feature->location);
-    for (int i = 0; i < 3; i++)
-        Make_Constraint(feature->constraints + i, PLANE, names[i], normals[i], Vec(0, 0, 0), 0,
-                        FIXED_NORMAL, 1, &spec, NULL);
-}
-
-static void Axis_Feature_Create(Feature *feature, int kind, int index, int x, int y, int z) {
-    Vector direction = Vec(x, y, z);
-    Start_Feature(feature, kind, direction, 1);
-    ReferenceSpec spec = Feature_Spec(index, direction);
-    Make_Constraint(feature->constraints, LINE, "Current", direction, Vec(0, 0, 0), 0,
-                    AXIS | DIRECTION_FROM_POINT0, 1, &spec, NULL);
-}
-
-void Major_Axis_Feature_Create(Feature *feature, int x, int y, int z) {
-    Axis_Feature_Create(feature, MAJOR_AXIS_KIND, MAJOR_FEATURE, x, y, z);
-}
-
-void Minor_Axis_Feature_Create(Feature *feature, int x, int y, int z) {
-    Axis_Feature_Create(feature, MINOR_AXIS_KIND, MINOR_FEATURE, x, y, z);
-}
-
-// "Major Plane", "Minor Plane" and "Other Plane" through p into c[0..2], each
-// with first as its point spec. With forcing, a plane is forced when p lies in
-// it at the instance's centre (its component along the plane's axis is zero).
-static void Fill_Point_Planes(Constraint *c, Vector p, ReferenceSpec first, bool forcing,
-                              ObjectInstance *owner) {
-    static const char *names[3] = {"Major Plane", "Minor Plane", "Other Plane"};
-    static const Vector normals[3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-    const ReferenceSpec seconds[3] = {Feature_Spec(MAJOR_FEATURE, Vec(0, 0, 1)),
-                                      Feature_Spec(MINOR_FEATURE, Vec(1, 0, 0)),
-                                      Current_Spec(Vec(0, 1, 0))};
-    const double along[3] = {p.z, p.x, p.y};
-    for (int i = 0; i < 3; i++) {
-        ReferenceSpec specs[2] = {first, seconds[i]};
-        Make_Constraint(c + i, PLANE, names[i], normals[i], p, VDot(normals[i], p),
-                        NORMAL_FROM_POINT1, 2, specs, owner);
-        if (forcing && fabs(along[i]) < EPSILON) c[i].forced = 1;
-    }
-}
-
-void Fill_Scale_Planes(Feature *feature, Vector point) {
-    feature->cls = Get_Feature_Class(SCALING_KIND);
-    feature->location = point;
-    feature->state = 0;
-    Fill_Point_Planes(feature->constraints, point, Feature_Spec(SCALE_FEATURE, point), true, NULL);
-}
-
-void Scale_Feature_Create(Feature *feature, Vector point) {
-    Start_Feature(feature, SCALING_KIND, point, 3);
-    Fill_Scale_Planes(feature, point);
-}
-
-// The scaling feature's three planes and a fourth line through two points.
-static void Scale_With_Line(Feature *feature, Vector point, const char *name, Vector direction,
-                            Vector line_point, const ReferenceSpec specs[2],
-                            ObjectInstance *owner) {
-    Start_Feature(feature, SCALING_KIND, point, 4);
-    Fill_Scale_Planes(feature, point);
-    Make_Constraint(feature->constraints + 3, LINE, name, direction, line_point, 0,
-                    HAS_POINT_0 | HAS_POINT_1, 2, specs, owner);
-}
-
-void Uniform_Scale_Feature_Create(Feature *feature, Vector point) {
-    Vector direction = VZero(point) ? Vec(1, 1, 1) : VScale(1.0 / VMod(point), point);
-    const ReferenceSpec specs[2] = {Feature_Spec(ORIGIN_FEATURE, Vec(0, 0, 0)),
-                                    Feature_Spec(SCALE_FEATURE, point)};
-    Scale_With_Line(feature, point, "Uniform", direction, point, specs, NULL);
-}
-
-static void Radius_Change_Create(Feature *feature, ObjectInstance *instance, Vector point,
-                                 double end) {
-    double s = 1.0 / sqrt(2.0);
-    const ReferenceSpec specs[2] = {Feature_Spec(SCALE_FEATURE, point),
-                                    Instance_Spec(REFERENCE, instance, Vec(0, 0, end))};
-    Scale_With_Line(feature, point, "ChangeRad", Vec(s, s, 0), Vec(0, 0, end), specs, instance);
-}
-
-void Cylinder_Radius_Feature_Create(Feature *feature, ObjectInstance *instance, Vector point) {
-    Radius_Change_Create(feature, instance, point, 1);
-}
-
-void Cone_Radius_Feature_Create(Feature *feature, ObjectInstance *instance, Vector point) {
-    Radius_Change_Create(feature, instance, point, -1);
-}
-
-void Camera_Scale_Feature_Create(Feature *feature, ObjectInstance *instance, Vector point) {
-    const ReferenceSpec specs[2] = {Feature_Spec(SCALE_FEATURE, point),
-                                    Instance_Spec(REFERENCE, instance, Vec(0, 0, 0))};
-    Scale_With_Line(feature, point, "ChangeFOV", Vec(1, 1, 0), Vec(0, 0, 0), specs, instance);
-}
-
-void Radius_Feature_Create(Feature *feature, ObjectInstance *instance) {
-    Start_Feature(feature, RADIUS_KIND, Vec(1, 0, 0), 1);
-    const ReferenceSpec specs[2] = {Instance_Spec(REFERENCE, instance, Vec(0, 0, 0)),
-                                    Feature_Spec(RADIUS_FEATURE, Vec(1, 0, 0))};
-    Make_Constraint(feature->constraints, LINE, "RadiusLine", Vec(1, 0, 0), Vec(0, 0, 0), 0,
-                    HAS_POINT_0 | HAS_POINT_1, 2, specs, instance);
-}
-
-void Control_Feature_Create(Feature *feature, ObjectInstance *instance, int k) {
-    SpeciesPatch *patch = instance ? (SpeciesPatch *)instance->species : NULL;
-    Vector p = Vec(0, 0, 0);
-    if (patch && patch->control_points && k >= 0 && k < patch->count) p = patch->control_points[k];
-    Start_Feature(feature, CONTROL_POINT_KIND, p, 3);
-    Fill_Point_Planes(feature->constraints, p, Instance_Spec(VERTEX, instance, Vec(k, 0, 0)), false,
-                      instance);
-}
-
-void Clear_Feature(Feature *feature) { memset(feature, 0, sizeof(*feature)); }
-
-void Free_Constraint(Constraint *constraint) {
-    free(constraint->name);
-    constraint->name = NULL;
-    free(constraint->specs);
-    constraint->specs = NULL;
-    constraint->num_specs = 0;
-}
-
-void Free_Feature(Feature *feature) {
-    for (int i = 0; i < feature->num_constraints; i++) Free_Constraint(feature->constraints + i);
-    free(feature->constraints);
-    feature->constraints = NULL;
-    feature->num_constraints = 0;
 }

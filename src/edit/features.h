@@ -1,100 +1,20 @@
-// Feature classes (the six kinds of handle an object is edited by) and the
-// constructors of every object type's default features with their built-in
-// constraints. The constructors are headless; the class records only name the
-// X types they hold.
+// The editor's side of the feature classes: the routines it puts into the
+// class table (objects/features.h) at start-up, the hit tests that ignore the
+// pointer, and the reset of what the first drawings put into the table.
 #ifndef KIVO_EDIT_FEATURES_H
 #define KIVO_EDIT_FEATURES_H
 
 #include "objects/constraint_types.h"
+#include "objects/features.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
 
-// Same types as Xlib's and the toolkit's, so headless code need not include them.
-typedef struct _XGC *GC;
-typedef unsigned long Cursor;
-typedef struct _WidgetRec *Widget;
-typedef union _XEvent XEvent;
-
-struct WindowInfo;
-struct EditInfo;
-struct ResolvedConstraint;
-
-typedef void (*FeatureGCInit)(FeatureClass *cls);
-// (feature index, feature, window, update flags, edit)
-typedef void (*FeatureDrawHandle)(int index, Feature *feature, WindowInfo *window, int flags,
-                                  EditInfo *edit);
-// (feature index, feature, window, recompute flag, edit, copy flag)
-typedef void (*FeatureDrawConstraints)(int index, Feature *feature, WindowInfo *window,
-                                       int recompute, EditInfo *edit, int copy);
-// (pointer x, y in window pixels, feature index, edit)
-typedef unsigned char (*FeatureHitTest)(int x, int y, int index, EditInfo *edit);
-typedef unsigned char (*FeatureAvailable)(int index, EditInfo *edit);
-// (button or motion event, feature index, edit)
-typedef void (*FeatureDragFunction)(XEvent *event, int index, EditInfo *edit);
-typedef void (*FeatureCombine)(ObjectInstance *instance, Constraint *constraints, int count,
-                               ResolvedConstraint *out);
-// (edit, feature index, keep-alternative flag): whether the feature moved.
-typedef unsigned char (*FeatureConstraintsChanged)(EditInfo *edit, int index,
-                                                   unsigned char keep_alternative);
-
-struct FeatureClass {
-    unsigned char gcs_ready;
-    FeatureGCInit init_gcs;
-    FeatureDrawHandle draw_handle;
-    FeatureDrawConstraints draw_constraints;
-    GC gc;
-    GC gc2;
-    FeatureHitTest hit_motion;
-    Cursor cursor;
-    int priority;  // among features hit at once, the lowest value wins
-    FeatureAvailable available;
-    FeatureHitTest hit_button;
-    Widget new_menu;
-    Widget change_menu;
-    FeatureDragFunction drag_start;
-    FeatureDragFunction drag_motion;
-    FeatureDragFunction drag_end;
-    unsigned char forced_flag;  // the built-in planes carry a forced state
-    FeatureCombine combine;
-    FeatureConstraintsChanged constraints_changed;
-    int builtin_constraints;  // leading constraints the constructors made
-};
-
-// Indexed by FeatureKind.
-extern FeatureClass feature_class_table[NUM_FEATURE_KINDS];
-
-// The table entry of a FeatureKind; -1 gives NULL.
-FeatureClass *Get_Feature_Class(int index);
-// Position of a class in the table; NULL (or a record not in it) gives -1.
-int Feature_Class_Index(const FeatureClass *cls);
+// Fills the drawing, hit-test, drag and constraint slots of every class.
+void Register_Feature_Classes(void);
 
 // Hit tests that ignore the pointer.
 unsigned char Always_True(int x, int y, int index, EditInfo *edit);
 unsigned char Always_False(int x, int y, int index, EditInfo *edit);
-
-// Constructors: each fills a caller-owned record and allocates the constraint
-// array, names and reference points. All built-in constraints start inactive.
-void Origin_Feature_Create(Feature *feature);
-void Major_Axis_Feature_Create(Feature *feature, int x, int y, int z);
-void Minor_Axis_Feature_Create(Feature *feature, int x, int y, int z);
-// Fills the first three elements of feature->constraints, which the caller
-// allocated for three or four, with the scaling point's planes.
-void Fill_Scale_Planes(Feature *feature, Vector point);
-void Scale_Feature_Create(Feature *feature, Vector point);
-void Uniform_Scale_Feature_Create(Feature *feature, Vector point);
-void Cylinder_Radius_Feature_Create(Feature *feature, ObjectInstance *instance, Vector point);
-void Cone_Radius_Feature_Create(Feature *feature, ObjectInstance *instance, Vector point);
-void Camera_Scale_Feature_Create(Feature *feature, ObjectInstance *instance, Vector point);
-void Radius_Feature_Create(Feature *feature, ObjectInstance *instance);
-// Control point k of the instance's SpeciesPatch, which must exist.
-void Control_Feature_Create(Feature *feature, ObjectInstance *instance, int k);
-// Every field zero: an empty slot.
-void Clear_Feature(Feature *feature);
-
-// Frees a constraint's name and reference points (no dependency bookkeeping).
-void Free_Constraint(Constraint *constraint);
-// Frees every constraint of the feature and its array; leaves it empty.
-void Free_Feature(Feature *feature);
 
 // Forgets what the first drawings put into the class table (GCs), for tests.
 void Features_Reset(void);

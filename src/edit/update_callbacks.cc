@@ -365,3 +365,14 @@ void Callbacks_Reset(void) {
     Free_Dependencies();
     maintain_enabled = 1;
 }
+
+void Register_Instance_Method_Hooks(void) {
+    static const InstanceMethodHooks hooks = {
+        Generic_Drag_Callback,       Generic_Update_Callback,
+        Control_Points_Drag_Callback, Control_Points_Update_Callback,
+        Torus_Drag_Callback,         Torus_Update_Callback,
+        Light_Drag_Callback,         Light_Update_Callback,
+        Dirlight_Drag_Callback,      Dirlight_Update_Callback,
+    };
+    Set_Instance_Method_Hooks(&hooks);
+}

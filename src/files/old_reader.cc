@@ -27,7 +27,7 @@
 #include "objects/layers.h"
 #include "objects/normals.h"
 #include "objects/triangulate.h"
-#include "objects/user_bases.h"
+#include "objects/user_base_table.h"
 #include "objects/utils.h"
 #include "objects/window_info.h"
 

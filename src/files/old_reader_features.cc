@@ -9,26 +9,17 @@
 #include <string.h>
 
 #include "objects/constraint_types.h"
-#include "edit/constraints.h"
-#include "edit/edit_types.h"
-#include "edit/features.h"
+#include "objects/constraints.h"
+#include "objects/features.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/unit_wireframes.h"
-#include "objects/user_bases.h"
+#include "objects/user_base_table.h"
 #include "objects/utils.h"
 #include "objects/camera_object.h"
-
-// Declared here rather than through the toolkit-facing headers.
-void Base_Select_Add(BaseObject *base);
-// The constraint editor's re-evaluation of a constraint from its reference
-// points (origin for offsets, the features for own-feature points, current
-// for current-point ones); true when the constraint changed.
-unsigned char Constraint_Evaluate(Constraint *constraint, Vector origin, Feature *features,
-                                  Vector *current);
 
 // ---- version tests ----
 
@@ -705,6 +696,6 @@ BaseObject *Make_Square_Base(void) {
     if (Square_Base_Present()) return square_base;
     square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
                                      Square_Triangulated_Wireframe(), 0);
-    Base_Select_Add(square_base);
+    Reader_Base_Added(square_base);
     return square_base;
 }

@@ -13,13 +13,13 @@
 #include "objects/scene.h"
 #include "objects/layers.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/instances.h"
-#include "objects/user_bases.h"
+#include "objects/user_base_table.h"
 #include "objects/utils.h"
 
 // Colours of files below 0.92 are integers scaled to this.

@@ -13,7 +13,7 @@
 #include "objects/scene.h"
 #include "objects/layers.h"
 #include "objects/preferences.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "export/radiance.h"
 #include "files/save_stream.h"
 #include "files/scene_reader.h"

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "app/lights.h"
+#include "objects/lights.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "objects/bezier.h"
@@ -14,7 +14,7 @@
 #include "objects/triangle.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "objects/user_bases.h"
+#include "objects/user_base_table.h"
 #include "objects/utils.h"
 
 BaseObject **base_objects = NULL;

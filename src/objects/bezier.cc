@@ -6,7 +6,7 @@
 #include <stdlib.h>
 
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
 

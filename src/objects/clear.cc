@@ -1,26 +1,46 @@
-#include "csg/aggregate_window.h"
 #include "objects/clear.h"
 
 #include <stdlib.h>
 
-#include "objects/scene.h"
-#include "app/layers.h"
-#include "csg/csg_evaluate.h"
-#include "csg/csg_tree_list.h"
-#include "edit/edit_menu.h"
+#include "objects/layers.h"
+#include "csg/aggregate.h"
+#include "csg/csg_tree.h"
 #include "objects/base_objects.h"
-#include "objects/containers.h"
 #include "objects/instances.h"
-#include "objects/user_bases.h"
-#include "view/redraw.h"
-#include "view/saved_views.h"
+#include "objects/messages.h"
+#include "objects/scene.h"
+#include "objects/user_base_table.h"
 #include "objects/window_info.h"
+#include "objects/saved_views.h"
+
+static const ClearHooks *clear_hooks = NULL;
+
+void Set_Clear_Hooks(const ClearHooks *hooks) { clear_hooks = hooks; }
+
+// A user base that nothing uses any more, out of the table with what it owns;
+// one still in use stays, with the message its deletion gives.
+static int Delete_Unused_Base(BaseObject *base) {
+    if (!base || Base_Table_Index(base) < NUM_BUILTIN_BASES) return 0;
+    if (base->num_instances > 0) {
+        Popup_Error("Object has instances!", NULL, "Error");
+        return 0;
+    }
+    void *tree = base->tree;
+    int type = base->type;
+    Remove_User_Base(base);
+    if (tree && type == csg_obj) Free_CSG_Tree((CSGNode *)tree, 1);
+    if (tree && type == aggregate_obj) Free_Aggregate_Data((AggregateData *)tree);
+    return 1;
+}
 
 void Delete_All_Bases(void) {
     // From the end: a base made later may own instances of earlier ones.
     for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
         if (i >= num_base_objects) continue;
-        Delete_User_Base(base_objects[i]);
+        if (clear_hooks && clear_hooks->delete_user_base)
+            clear_hooks->delete_user_base(base_objects[i]);
+        else
+            Delete_Unused_Base(base_objects[i]);
     }
 }
 
@@ -29,7 +49,8 @@ void Clear_Window_Instances(WindowInfo *window) {
     window->selected = NULL;
     while (window->edit_list) {
         InstanceList node = window->edit_list;
-        Remove_Edit_Instance(window, node);
+        if (clear_hooks && clear_hooks->remove_edit_instance)
+            clear_hooks->remove_edit_instance(window, node);
         if (window->edit_list == node) {
             // The node is still the head (the window has no Edit menu), so
             // nothing took it off: do it here.
@@ -48,10 +69,16 @@ void Clear_Window_Instances(WindowInfo *window) {
 void Clear_Scene(int full) {
     Clear_Window_Instances(&main_window);
 
-    if (csg_window.shell) Clear_CSG_Window();
+    if (csg_window.shell && clear_hooks && clear_hooks->clear_csg_window)
+        clear_hooks->clear_csg_window();
     // A scene file may have put objects into the aggregate window before it
     // was ever opened; they belong to the scene all the same.
-    if (aggregate_window.shell || aggregate_window.all_instances) Clear_Aggregate_Window();
+    if (aggregate_window.shell || aggregate_window.all_instances) {
+        if (clear_hooks && clear_hooks->clear_aggregate_window)
+            clear_hooks->clear_aggregate_window();
+        else
+            Clear_Window_Instances(&aggregate_window);
+    }
 
     if (full) {
         Delete_All_Bases();
@@ -59,6 +86,7 @@ void Clear_Scene(int full) {
         Delete_Scene_Saved_Views();
     }
     scene_changed = 0;
-    Redraw_View(&main_window, main_window.all_instances, 0);
-    Flush_Display();
+    if (clear_hooks && clear_hooks->redraw_view)
+        clear_hooks->redraw_view(&main_window, main_window.all_instances, 0);
+    if (clear_hooks && clear_hooks->flush_display) clear_hooks->flush_display();
 }

@@ -102,6 +102,13 @@ enum FeatureState {
     SECOND_ALTERNATIVE = 2
 };
 
+// The two alternatives that intersecting a feature's active constraints gives;
+// the second, when present, is always a point.
+struct ResolvedConstraint {
+    Constraint first;
+    Constraint second;
+};
+
 struct Feature {
     FeatureClass *cls;  // NULL for an empty slot
     Vector location;

@@ -14,7 +14,6 @@
 #include "objects/triangulate.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
-#include "view/redraw.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
@@ -169,12 +168,17 @@ void Object_Update_Vertices(ObjectInstance *instance) {
     }
 }
 
+static const DensityHooks *density_hooks = NULL;
+
+void Set_Density_Hooks(const DensityHooks *hooks) { density_hooks = hooks; }
+
 static void Change_Selected_Levels(WindowInfo *window, int step) {
     for (InstanceListElmt *e = window->selected; e; e = e->next)
         Set_Instance_Dense_Level(e->instance, Instance_Dense_Level(e->instance) + step);
     // Without a view there is nothing to project the new vertices into.
     if (window->view_widget == NULL) return;
-    Redraw_View(window, window->selected, 1);
+    if (density_hooks && density_hooks->redraw_view)
+        density_hooks->redraw_view(window, window->selected, 1);
     Update_Screen_Bounds(window->selected);
 }
 

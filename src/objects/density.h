@@ -36,6 +36,13 @@ void Set_Instance_Dense_Level(ObjectInstance *instance, int level);
 // normals from the instance's current wireframe, transformation and species.
 void Object_Update_Vertices(ObjectInstance *instance);
 
+// The view's redraw (Redraw_View's arguments), registered by the floor above;
+// without it (headless) the selection is not redrawn.
+struct DensityHooks {
+    void (*redraw_view)(WindowInfo *window, InstanceList changed, int flags);
+};
+void Set_Density_Hooks(const DensityHooks *hooks);  // NULL: none
+
 // The work of the Object menus' "Dense Wire" and "Thin Wire" entries: raise or
 // lower each selected instance of the window by one level, then redraw the
 // window and refresh the selection's screen boxes.

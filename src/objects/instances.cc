@@ -6,9 +6,8 @@
 
 #include "objects/scene.h"
 #include "objects/layers.h"
-#include "edit/callbacks.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/base_objects.h"
 #include "objects/bezier.h"
 #include "objects/dependencies.h"
@@ -57,6 +56,15 @@ char *Replace_String(char **field, const char *text) {
 }
 
 // ---- creation ----
+
+static const InstanceMethodHooks no_instance_methods = {};
+static const InstanceMethodHooks *instance_method_hooks = NULL;
+
+void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks) { instance_method_hooks = hooks; }
+
+const InstanceMethodHooks *Instance_Method_Hooks(void) {
+    return instance_method_hooks ? instance_method_hooks : &no_instance_methods;
+}
 
 static Vector *Copy_Face_Normals(Wireframe *wireframe) {
     Vector *normals = New(Vector, wireframe->num_faces);
@@ -125,8 +133,8 @@ void Create_Generic_Features(ObjectInstance *instance) {
     case bezier_obj: Scale_Feature_Create(scale, point); break;
     default: Uniform_Scale_Feature_Create(scale, point); break;
     }
-    instance->drag_callback = Generic_Drag_Callback;
-    instance->update_callback = Generic_Update_Callback;
+    instance->drag_callback = Instance_Method_Hooks()->generic_drag;
+    instance->update_callback = Instance_Method_Hooks()->generic_update;
 }
 
 void Generic_Destroy_Attributes(ObjectInstance *instance) {

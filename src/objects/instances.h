@@ -8,6 +8,25 @@
 #include "objects/containers.h"
 #include "objects/objects.h"
 
+// The editor's drag and update methods for each family of object types,
+// registered at start-up; a method left NULL (or no table, headless) leaves
+// the instance without one.
+struct InstanceMethodHooks {
+    DragMethod generic_drag;  // generic objects, user-defined bases, spot and area lights
+    UpdateMethod generic_update;
+    DragMethod control_points_drag;  // triangles and Bezier patches
+    UpdateMethod control_points_update;
+    DragMethod torus_drag;
+    UpdateMethod torus_update;
+    DragMethod light_drag;  // point lights
+    UpdateMethod light_update;
+    DragMethod dirlight_drag;
+    UpdateMethod dirlight_update;
+};
+void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks);  // NULL: none
+// The registered table, or one whose methods are all NULL.
+const InstanceMethodHooks *Instance_Method_Hooks(void);
+
 // A new instance of the base on layer 0 with the identity transformation,
 // counted in Instance_Counters; its features come from the base's create method.
 ObjectInstance *Create_Instance(BaseObject *base, const char *name);

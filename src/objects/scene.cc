@@ -1,5 +1,18 @@
 #include "objects/scene.h"
 
+#include <stdlib.h>
+
+#include "export/dispatch.h"
+#include "export/radiance.h"
+#include "files/scene_reader.h"
+#include "objects/base_objects.h"
+#include "objects/camera.h"
+#include "objects/clear.h"
+#include "objects/declarations.h"
+#include "objects/dependencies.h"
+#include "objects/layers.h"
+#include "objects/saved_views.h"
+
 unsigned char scene_changed = 0;
 int target_renderer = 0;
 int Instance_Counters[NUM_OBJECT_TYPES];
@@ -9,3 +22,29 @@ double scene_version = 1.01;
 char *merge_file_name = NULL;
 
 ColourVector ambient_light = {0.0f, 0.0f, 0.0f};
+
+static void (*scene_reset_hook)(void) = NULL;
+
+void Set_Scene_Reset_Hook(void (*drop_references)(void)) { scene_reset_hook = drop_references; }
+
+void Scene_Reset(void) {
+    if (scene_reset_hook) scene_reset_hook();
+    Clear_Scene(1);
+    Base_Objects_Reset();
+    Layers_Reset();
+    Init_Layers();
+    Dependencies_Reset();
+    Saved_Views_Reset();
+    for (int target = 0; target < LastTarget; target++) Clear_Declarations(target);
+    Init_Camera(&camera);
+    ambient_light.red = ambient_light.green = ambient_light.blue = 0.0f;
+    target_renderer = 0;
+    Radiance_Options_Reset();
+    Export_Reset();
+    free(scene_file_name);
+    scene_file_name = NULL;
+    free(merge_file_name);
+    merge_file_name = NULL;
+    scene_version = CURRENT_SCENE_VERSION;
+    scene_changed = 0;
+}

@@ -1,6 +1,13 @@
-// The state a scene holds beyond its objects: whether it has unsaved
-// changes, its file name and version, the target renderer, the ambient light
-// and the counters that name new objects.
+// The scene: the state a scene file holds, and the one reset of all of it.
+//
+// Its objects are the three windows' instance lists (objects/window_info.h)
+// and the base objects (objects/base_objects.h, objects/user_base_table.h);
+// with them go the camera (objects/camera.h) and the camera object
+// (objects/camera_object.h), the layers (objects/layers.h), the saved views
+// (objects/saved_views.h), the declarations (objects/declarations.h) and the
+// export options (export/dispatch.h, export/radiance.h). The rest is here:
+// whether the scene has unsaved changes, its file name and version, the
+// target renderer, the ambient light and the counters that name new objects.
 #ifndef KIVO_OBJECTS_SCENE_H
 #define KIVO_OBJECTS_SCENE_H
 
@@ -24,5 +31,17 @@ extern char *merge_file_name;
 
 // The scene's ambient light, 0 0 0 at start; scene files and exports read it.
 extern ColourVector ambient_light;
+
+// Puts the scene back to its start-up state, freeing what it owns: the
+// floor above first drops what refers to the scene's objects (its hook),
+// then the three windows' objects, the user bases (the built-in ones made
+// anew), the layers (World and Construction), the saved views, the
+// declarations, the camera, the ambient light, the target renderer and the
+// Radiance options, the file and merge names, the version and the changed
+// flag go. The camera object, the windows' viewports and the preferences
+// stay.
+void Scene_Reset(void);
+// What the floor above drops before the scene's objects go (NULL: nothing).
+void Set_Scene_Reset_Hook(void (*drop_references)(void));
 
 #endif

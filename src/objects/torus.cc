@@ -4,9 +4,8 @@
 
 #include <stdlib.h>
 
-#include "edit/callbacks.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
 
@@ -28,8 +27,8 @@ void Torus_Create_Features(ObjectInstance *instance) {
     instance->features = More(instance->features, Feature, instance->num_features);
     Radius_Feature_Create(&instance->features[RADIUS_FEATURE], instance);
 
-    instance->update_callback = Torus_Update_Callback;
-    instance->drag_callback = Torus_Drag_Callback;
+    instance->update_callback = Instance_Method_Hooks()->torus_update;
+    instance->drag_callback = Instance_Method_Hooks()->torus_drag;
 }
 
 void Torus_Destroy(ObjectInstance *instance) {

@@ -3,9 +3,8 @@
 
 #include <stdlib.h>
 
-#include "edit/callbacks.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/instances.h"
 #include "objects/utils.h"
 
@@ -30,8 +29,8 @@ void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points,
     Clear_Feature(&instance->features[RADIUS_FEATURE]);
     for (int k = 0; k < count; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
 
-    instance->update_callback = Control_Points_Update_Callback;
-    instance->drag_callback = Control_Points_Drag_Callback;
+    instance->update_callback = Instance_Method_Hooks()->control_points_update;
+    instance->drag_callback = Instance_Method_Hooks()->control_points_drag;
 }
 
 void Control_Point_Object_Destroy(ObjectInstance *instance) {

@@ -1,30 +1,19 @@
-// User-defined base objects (CSG, wireframe and aggregate): adding them to the
-// table, deleting them, reopening a CSG base for modification, giving objects
+// The commands on user-defined base objects (CSG, wireframe and aggregate):
+// deleting them, reopening a CSG base for modification, giving the selection
 // another base, and exporting one base. The "Modify" and "Format" dialogs are
-// separate; the operations here are what their buttons call.
+// separate; the operations here are what their buttons call. The table of
+// user bases itself is objects/user_base_table.h.
 #ifndef KIVO_OBJECTS_USER_BASES_H
 #define KIVO_OBJECTS_USER_BASES_H
 
 #include "csg/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/user_base_table.h"
 
 struct WindowInfo;
 typedef struct _WidgetRec *Widget;
 typedef void *XtPointer;
-
-extern int num_csg_bases;
-extern int num_wireframe_bases;
-extern int num_aggregate_bases;
-
-BaseObject *Add_CSG_Base(CSGNode *root, const char *name, int max_level,
-                         Wireframe **triangulated, Wireframe **display, int reference_vertex,
-                         unsigned char full);
-BaseObject *Add_Wireframe_Base(const char *name, Wireframe *wireframe, Wireframe *triangulated,
-                               int reference_vertex);
-// Takes over the member list.
-BaseObject *Add_Aggregate_Base(InstanceList members, const char *name, Wireframe *wireframe,
-                               Wireframe *triangulated, int reference_vertex);
 
 // Results of the deletions: 1 deleted (or, for Modify, handed back to the CSG
 // window or to the Modify dialog), 0 refused.
@@ -48,12 +37,6 @@ enum ModifyAnswer {
 BaseObject *Modify_Dialog_Base(void);
 void Modify_Base_Answer(int answer);
 
-// Gives the instance the new base. When the type data or features of the new
-// type differ from the old ones, they are rebuilt for the new type (keeping
-// name, transformation, attributes and layer), and other objects' references
-// to this one are turned into points.
-void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw,
-                          WindowInfo *window);
 void Change_Base_Of_List(WindowInfo *window, InstanceList list, BaseObject *base);
 void Change_Base_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 void Change_Base_Chosen(Widget picture, BaseObject *base);
@@ -74,7 +57,11 @@ void Export_Base(Widget picture, BaseObject *base);
 // The export of one chosen format (what Export_Base does after the dialog).
 void Export_Base_As(BaseObject *base, int format);
 
-// Zeroes the counters and forgets the dialog and change-base state.
-void User_Bases_Reset(void);
+// Forgets the dialog and change-base state (User_Bases_Reset's hook).
+void User_Base_Dialogs_Reset(void);
+
+// Gives the table of user bases its menus, edit test and redraw
+// (Set_User_Base_Hooks).
+void Register_User_Base_Hooks(void);
 
 #endif

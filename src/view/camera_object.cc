@@ -24,52 +24,9 @@
 Widget camera_menu;
 Widget camera_show_entry;
 
-void Camera_Object_Create(void) {
-    ObjectInstance *c = &camera_object;
-    if (c->wireframe) Camera_Object_Reset();
-    memset(c, 0, sizeof *c);
-
-    c->name = Strdup_Or_Exit("Camera");
-    Wireframe *wf = Camera_Base_Wireframe();
-    Wireframe_Build_Edges(wf);
-    c->wireframe = wf;
-    c->transform = TIdentity();
-    c->inverse = MIdentity();
-    c->layer = 0;
-
-    c->num_vertices = wf->num_vertices;
-    c->num_real_vertices = wf->num_real_vertices;
-    c->world_vertices = New(Vector, wf->num_vertices);
-    memcpy(c->world_vertices, wf->vertices, sizeof(Vector) * (size_t)wf->num_vertices);
-    c->view_vertices = New(ViewVertex, wf->num_vertices);
-    memset(c->view_vertices, 0, sizeof(ViewVertex) * (size_t)wf->num_vertices);
-    c->num_faces = wf->num_faces;
-    c->face_normals = New(Vector, wf->num_faces);
-    for (int i = 0; i < wf->num_faces; i++) c->face_normals[i] = wf->faces[i].normal;
-
-    c->num_features = 4;
-    c->features = New(Feature, 4);
-    memset(c->features, 0, sizeof(Feature) * 4);
-    Origin_Feature_Create(&c->features[0]);
-    Major_Axis_Feature_Create(&c->features[1], 0, 0, 1);
-    Minor_Axis_Feature_Create(&c->features[2], 1, 0, 0);
-    Camera_Scale_Feature_Create(&c->features[3], c, c->world_vertices[1]);
-
-    c->drag_callback = Generic_Drag_Callback;
-    c->update_callback = Generic_Update_Callback;
-    c->flags = 0;
-}
 
 void Camera_Object_Reset(void) {
-    ObjectInstance *c = &camera_object;
-    free(c->name);
-    if (c->features) Free_Features(c);
-    free(c->world_vertices);
-    free(c->view_vertices);
-    free(c->face_normals);
-    free(c->dependents);
-    Free_Wireframe(c->wireframe);
-    memset(c, 0, sizeof *c);
+    Camera_Object_Free();
     camera_menu = NULL;
     camera_show_entry = NULL;
 }

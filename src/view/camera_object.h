@@ -1,4 +1,4 @@
-// The camera object's making and its following of the scene camera, and the
+// The camera object's following of the scene camera, and the
 // main window's camera menu that shows, hides and edits it. The object itself
 // is objects/camera_object.h.
 #ifndef KIVO_VIEW_CAMERA_OBJECT_H
@@ -8,9 +8,6 @@
 #include "objects/objects.h"
 #include "view/camera.h"
 
-// Builds the camera object (hidden, at its object coordinates). Called once
-// while the main window is built, before any camera update.
-void Camera_Object_Create(void);
 // Moves the camera object to show the scene camera, keeps its features and
 // dependents in step, and redraws the main window when asked and it is shown.
 void Camera_Object_Update(unsigned char redraw);
@@ -30,8 +27,7 @@ void Update_Camera_Show_Label(void);
 extern Widget camera_menu;
 extern Widget camera_show_entry;
 
-// Frees the camera object's wireframe, arrays and features and zeroes it, and
-// forgets the menu (for tests).
+// Camera_Object_Free, and forgets the menu (for tests).
 void Camera_Object_Reset(void);
 
 #endif

@@ -158,6 +158,42 @@ TEST_F(CSGEvaluateTest, CancelledRunFreesWhatWasEvaluated) {
     Free_CSG_Tree(root, 0);
 }
 
+int progress_runs = 0;
+
+CSGPolyhedron *Counting_Progress_Run(void) {
+    progress_runs++;
+    CSGPolyhedron *poly = NULL;
+    while (csg_work_stack) poly = CSG_Work_Step();
+    return poly;
+}
+
+// A dialog evaluation runs the stack through the registered progress run, and
+// without one runs the same steps; either gives the silent run's solid.
+TEST_F(CSGEvaluateTest, DialogRunGoesThroughTheRegisteredProgress) {
+    CSGNode *root = Op(UNION, Cube_At(0, 0, 0), Cube_At(0.5, 0.25, 0));
+    Wireframe *silent = Generate_CSG_Wireframe(root, 0, 0);
+    ASSERT_NE(silent, nullptr);
+
+    static const CSGEvaluateHooks hooks = {Counting_Progress_Run};
+    progress_runs = 0;
+    Set_CSG_Evaluate_Hooks(&hooks);
+    Wireframe *shown = Generate_CSG_Wireframe(root, 0, 1);
+    Set_CSG_Evaluate_Hooks(NULL);
+    EXPECT_EQ(progress_runs, 1);
+    Wireframe *unhooked = Generate_CSG_Wireframe(root, 0, 1);
+    EXPECT_EQ(progress_runs, 1);
+    EXPECT_EQ(csg_completed_nodes, 3);
+
+    for (Wireframe *w : {shown, unhooked}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->num_faces, silent->num_faces);
+        EXPECT_EQ(w->num_vertices, silent->num_vertices);
+        Free_Wireframe(w);
+    }
+    Free_Wireframe(silent);
+    Free_CSG_Tree(root, 0);
+}
+
 TEST_F(CSGEvaluateTest, FullWireframeIsTheLeavesSideBySide) {
     CSGNode *root = Op(DIFFERENCE, Cube_At(0, 0, 0), Cube_At(5, 0, 0, 1));
     Wireframe *w = Full_CSG_Wireframe(root, 0);

@@ -175,6 +175,69 @@ TEST_F(CSGTreeTest, ReOrderExchangesOperandsAndTwiceRestores) {
     Free_CSG_Tree(tree, 1);
 }
 
+// Stands in for the CSG window's buttons: each node's "button" is the node
+// itself, and every call is logged.
+struct ButtonLog {
+    std::vector<std::string> calls;
+    int right_x = 0;  // where the right operand's button is laid out
+};
+ButtonLog button_log;
+
+std::string Node_Label(CSGNode *node) {
+    return node->op == LEAF ? node->instance->name : "op" + std::to_string(node->op);
+}
+
+const CSGTreeWidgetHooks logging_buttons = {
+    [](CSGNode *node) {
+        button_log.calls.push_back("create " + Node_Label(node));
+        node->widget = (Widget)node;
+        return node->widget;
+    },
+    [](CSGNode *node) { button_log.calls.push_back("update " + Node_Label(node)); },
+    [](Widget button, Widget) {
+        button_log.calls.push_back("parent " + Node_Label((CSGNode *)button));
+    },
+    [](Widget button) { button_log.calls.push_back("destroy " + Node_Label((CSGNode *)button)); },
+    [](Widget button) { return Node_Label((CSGNode *)button) == "right" ? button_log.right_x : 10; },
+    []() { button_log.calls.push_back("layout"); },
+};
+
+TEST_F(CSGTreeTest, ButtonsComeAndGoThroughTheRegisteredHooks) {
+    button_log = ButtonLog();
+    CSGNode *tree = Op(UNION, Leaf("left"), Leaf("right"));
+    Set_CSG_Tree_Widget_Hooks(&logging_buttons);
+    Create_Tree_Widgets(tree);
+    EXPECT_EQ(button_log.calls,
+              (std::vector<std::string>{"create op" + std::to_string(UNION), "create left",
+                                        "create right"}));
+
+    // Laid out in order: nothing to swap.
+    button_log.calls.clear();
+    button_log.right_x = 20;
+    Keep_Operand_Order(tree);
+    EXPECT_EQ(button_log.calls, (std::vector<std::string>{"layout"}));
+    // The right operand placed further left: the buttons swap and are laid out again.
+    button_log.calls.clear();
+    button_log.right_x = 0;
+    Keep_Operand_Order(tree);
+    EXPECT_EQ(button_log.calls,
+              (std::vector<std::string>{"layout", "update left", "update right", "layout"}));
+    EXPECT_EQ(tree->left->widget, (Widget)tree->right);
+
+    button_log.calls.clear();
+    Destroy_Tree_Widgets(tree);
+    EXPECT_EQ(button_log.calls.size(), 3u);
+    EXPECT_EQ(tree->left->widget, nullptr);
+    Set_CSG_Tree_Widget_Hooks(NULL);
+
+    // Without hooks nodes get no button and nothing else happens.
+    Create_Tree_Widgets(tree);
+    Keep_Operand_Order(tree);
+    EXPECT_EQ(tree->widget, nullptr);
+    EXPECT_EQ(tree->left->widget, nullptr);
+    Free_CSG_Tree(tree, 1);
+}
+
 TEST_F(CSGTreeTest, SearchesFindTheFirstNodeInPreOrder) {
     CSGNode *tree = Op(UNION, Op(DIFFERENCE, Leaf("x"), Leaf("y")), Leaf("z"));
     ObjectInstance *y = tree->left->right->instance;

@@ -20,6 +20,31 @@ protected:
     }
 };
 
+// Start-up registers the editor's methods, so every new object carries its
+// type's pair.
+TEST_F(UpdateMethodTest, NewObjectsGetTheirTypesMethods) {
+    const struct {
+        int type;
+        DragMethod drag;
+        UpdateMethod update;
+    } cases[] = {
+        {cube_obj, Generic_Drag_Callback, Generic_Update_Callback},
+        {torus_obj, Torus_Drag_Callback, Torus_Update_Callback},
+        {triangle_obj, Control_Points_Drag_Callback, Control_Points_Update_Callback},
+        {bezier_obj, Control_Points_Drag_Callback, Control_Points_Update_Callback},
+        {light_obj, Light_Drag_Callback, Light_Update_Callback},
+        {spotlight_obj, Generic_Drag_Callback, Generic_Update_Callback},
+        {arealight_obj, Generic_Drag_Callback, Generic_Update_Callback},
+        {dirlight_obj, Dirlight_Drag_Callback, Dirlight_Update_Callback},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        ObjectInstance *instance = Place(c.type, Vec(0, 0, 0), "N");
+        EXPECT_EQ(c.drag, instance->drag_callback);
+        EXPECT_EQ(c.update, instance->update_callback);
+    }
+}
+
 TEST_F(UpdateMethodTest, ReferencedOriginFollowsTheMovedObject) {
     ObjectInstance *a = Place(cube_obj, Vec(0, 0, 0), "A");
     ObjectInstance *b = Place(cube_obj, Vec(3, 0, 0), "B");

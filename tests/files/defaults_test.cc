@@ -19,7 +19,7 @@
 
 #include "objects/scene.h"
 #include "objects/preferences.h"
-#include "app/specific_dialog.h"
+#include "objects/declarations.h"
 #include "files/defaults.h"
 #include "files/scanner.h"
 #include "objects/utils.h"
@@ -76,7 +76,7 @@ protected:
         Defaults_Reset();
         Init_Preferences();
         Saved_Views_Reset();
-        Specific_Dialog_Reset();
+        for (int target = 0; target < LastTarget; target++) Clear_Declarations(target);
         Window_Info_Reset();
         Init_Window_Info(&main_window);
         Init_Window_Info(&csg_window);

@@ -9,12 +9,12 @@
 
 #include "objects/layers.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/base_objects.h"
-#include "edit/callbacks.h"
 #include "objects/bezier.h"
 #include "objects/density.h"
 #include "objects/instances.h"
+#include "instance_method_stubs.h"
 #include "objects/dense_wireframes.h"
 #include "objects/wireframe.h"
 
@@ -268,6 +268,7 @@ TEST(BezierGeometry, MovingAnInnerPointKeepsTheBoundary) {
 
 class BezierInstanceTest : public ::testing::Test {
   protected:
+    kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
         if (!base_objects) Init_Base_Objects();
         Init_Layers();
@@ -301,8 +302,8 @@ TEST_F(BezierInstanceTest, NewPatchHasTheDefaultPointsAndTwentyOneSlots) {
         EXPECT_EQ(b->features[5 + k].cls, Get_Feature_Class(CONTROL_POINT_KIND)) << k;
         EXPECT_EQ(Dist(b->features[5 + k].location, p->control_points[k]), 0.0) << k;
     }
-    EXPECT_EQ(b->update_callback, Control_Points_Update_Callback);
-    EXPECT_EQ(b->drag_callback, Control_Points_Drag_Callback);
+    EXPECT_EQ(b->update_callback, kivo_test::stub_methods.control_points_update);
+    EXPECT_EQ(b->drag_callback, kivo_test::stub_methods.control_points_drag);
 }
 
 TEST_F(BezierInstanceTest, CopyPointsAndDenserLevelFollowThePoints) {

@@ -1,5 +1,8 @@
 #include "objects/clear.h"
 
+#include <string>
+#include <vector>
+
 #include "csg/csg_types.h"
 #include "model_test_fixture.h"
 #include "objects/triangulate.h"
@@ -87,6 +90,53 @@ TEST_F(ClearTest, BaseStillInUseSurvivesDeleteAllBases) {
     EXPECT_EQ(num_base_objects, 13);
     EXPECT_EQ(base_objects[12], w);
     Free_Instance(user);
+}
+
+// Records what the clearing asks of the windows.
+struct ClearLog {
+    std::vector<std::string> calls;
+};
+ClearLog clear_log;
+
+const ClearHooks logging_clear = {
+    [](WindowInfo *window, InstanceList node) {
+        clear_log.calls.push_back(std::string("edit entry ") + node->instance->name +
+                                  (window == &main_window ? " of main" : " of other"));
+    },
+    []() { clear_log.calls.push_back("csg window"); },
+    []() {
+        clear_log.calls.push_back("aggregate window");
+        Clear_Window_Instances(&aggregate_window);
+    },
+    [](BaseObject *base) {
+        clear_log.calls.push_back(std::string("delete ") + base->name);
+        return 0;
+    },
+    [](WindowInfo *window, InstanceList, int flags) {
+        clear_log.calls.push_back(window == &main_window ? "redraw main " + std::to_string(flags)
+                                                         : "redraw other");
+    },
+    []() { clear_log.calls.push_back("flush"); },
+};
+
+TEST_F(ClearTest, TheWindowsHearOfEveryStepInOrder) {
+    ObjectInstance *objects[3];
+    Build_Scene(objects);
+    objects[1]->name[0] = 'e';
+    Add_Wireframe_Base("Later", Cube_Base_Wireframe(), NULL, 0);
+    Append_Element(&aggregate_window.all_instances, Create_Instance(base_objects[cube_obj], "a"));
+    clear_log = ClearLog();
+    Set_Clear_Hooks(&logging_clear);
+    Clear_Scene(1);
+    Set_Clear_Hooks(NULL);
+    // The edit list is emptied even when the Edit menu leaves the node; the
+    // CSG window is skipped while it does not exist; bases go from the last.
+    EXPECT_EQ(clear_log.calls,
+              (std::vector<std::string>{"edit entry e of main", "aggregate window", "delete Later",
+                                        "delete Mesh", "redraw main 0", "flush"}));
+    EXPECT_EQ(main_window.edit_list, nullptr);
+    EXPECT_EQ(aggregate_window.all_instances, nullptr);
+    EXPECT_EQ(num_base_objects, 14);  // the logging deletion refused both
 }
 
 }  // namespace

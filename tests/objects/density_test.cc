@@ -268,4 +268,32 @@ TEST_F(DensityWindowTest, DenseAndThinWireStepTheSelection) {
     t.rec.species = NULL;
 }
 
+int redraws = 0;
+WindowInfo *redrawn_window = NULL;
+InstanceList redrawn_list = NULL;
+
+TEST_F(DensityWindowTest, AWindowWithAViewIsRedrawnThroughTheHook) {
+    TestInstance s(sphere);
+    Append_Element(&window.selected, &s.rec);
+    static const DensityHooks hooks = {[](WindowInfo *w, InstanceList changed, int flags) {
+        redraws++;
+        redrawn_window = w;
+        redrawn_list = changed;
+        EXPECT_EQ(flags, 1);
+    }};
+    redraws = 0;
+    Set_Density_Hooks(&hooks);
+    Dense_Wire_Selection(&window);  // no view: nothing to draw into
+    EXPECT_EQ(redraws, 0);
+    int view_stand_in = 0;
+    window.view_widget = (Widget)&view_stand_in;
+    Dense_Wire_Selection(&window);
+    window.view_widget = NULL;
+    Set_Density_Hooks(NULL);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(redrawn_window, &window);
+    EXPECT_EQ(redrawn_list, window.selected);
+    EXPECT_EQ(Instance_Dense_Level(&s.rec), 2);
+}
+
 }  // namespace

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "objects/attributes.h"
-#include "edit/features.h"
+#include "objects/features.h"
+#include "instance_method_stubs.h"
 #include "model_test_fixture.h"
 #include "objects/density.h"
 #include "objects/torus.h"
@@ -31,6 +32,7 @@ static void Expect_Vector(Vector a, Vector b, double tolerance = 1e-12) {
 }
 
 TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
+    kivo_test::StubMethodsGuard methods;
     Instance_Counters[cube_obj] = 3;
     ObjectInstance *cube = Make(cube_obj, "Cube_3");
     Wireframe *wire = base_objects[cube_obj]->display_wireframes[0];
@@ -66,8 +68,44 @@ TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
     Expect_Vector(cube->features[MINOR_FEATURE].location, Vec(1, 0, 0), 0);
     ASSERT_NE(cube->attributes, nullptr);
     EXPECT_EQ(cube->attributes->defined, 0);
-    EXPECT_NE(cube->drag_callback, nullptr);
-    EXPECT_NE(cube->update_callback, nullptr);
+    EXPECT_EQ(cube->drag_callback, kivo_test::stub_methods.generic_drag);
+    EXPECT_EQ(cube->update_callback, kivo_test::stub_methods.generic_update);
+}
+
+TEST_F(InstancesTest, EachFamilyGetsTheRegisteredMethodsAndNoneWithoutThem) {
+    const struct {
+        int type;
+        DragMethod drag;
+        UpdateMethod update;
+    } cases[] = {
+        {cube_obj, kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
+        {torus_obj, kivo_test::stub_methods.torus_drag, kivo_test::stub_methods.torus_update},
+        {triangle_obj, kivo_test::stub_methods.control_points_drag,
+         kivo_test::stub_methods.control_points_update},
+        {bezier_obj, kivo_test::stub_methods.control_points_drag,
+         kivo_test::stub_methods.control_points_update},
+        {light_obj, kivo_test::stub_methods.light_drag, kivo_test::stub_methods.light_update},
+        {spotlight_obj, kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
+        {arealight_obj, kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
+        {dirlight_obj, kivo_test::stub_methods.dirlight_drag,
+         kivo_test::stub_methods.dirlight_update},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(base_objects[c.type]->name);
+        {
+            kivo_test::StubMethodsGuard methods;
+            ObjectInstance *instance = Make(c.type);
+            EXPECT_EQ(instance->drag_callback, c.drag);
+            EXPECT_EQ(instance->update_callback, c.update);
+        }
+        const InstanceMethodHooks *registered = Instance_Method_Hooks();
+        Set_Instance_Method_Hooks(NULL);
+        ObjectInstance *bare = Make(c.type);
+        Set_Instance_Method_Hooks(registered);
+        EXPECT_EQ(bare->drag_callback, nullptr);
+        EXPECT_EQ(bare->update_callback, nullptr);
+        EXPECT_GE(bare->num_features, 1);
+    }
 }
 
 TEST_F(InstancesTest, EachBuiltInTypeGetsItsFeaturesAndScalingPoint) {

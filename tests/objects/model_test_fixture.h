@@ -14,7 +14,6 @@
 #include "objects/layers.h"
 #include "objects/preferences.h"
 #include "objects/constraint_types.h"
-#include "edit/edit_session.h"
 #include "objects/base_objects.h"
 #include "objects/clear.h"
 #include "objects/containers.h"
@@ -25,15 +24,8 @@
 #include "objects/window_info.h"
 
 inline void Reset_Model_State() {
-    Edit_Stack_Reset();
-    Clear_Scene(1);
-    Base_Objects_Reset();
-    Layers_Reset();
-    Init_Layers();
-    Dependencies_Reset();
+    Scene_Reset();
     Init_Preferences();
-    target_renderer = 0;
-    scene_changed = 0;
 }
 
 class ModelTest : public ::testing::Test {

@@ -8,12 +8,12 @@
 
 #include "objects/layers.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/base_objects.h"
-#include "edit/callbacks.h"
 #include "objects/dense_wireframes.h"
 #include "objects/density.h"
 #include "objects/instances.h"
+#include "instance_method_stubs.h"
 #include "objects/torus.h"
 #include "objects/wireframe.h"
 
@@ -94,6 +94,7 @@ TEST(TorusGeometry, RadiusChangeMatchesGeneratedVertices) {
 
 class TorusInstanceTest : public ::testing::Test {
   protected:
+    kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
         if (!base_objects) Init_Base_Objects();
         Init_Layers();
@@ -120,8 +121,8 @@ TEST_F(TorusInstanceTest, NewTorusHasRadiusTwoAndFiveFeatures) {
     EXPECT_EQ(t->features[4].cls, Get_Feature_Class(RADIUS_KIND));
     ASSERT_EQ(t->features[4].num_constraints, 1);
     EXPECT_STREQ(t->features[4].constraints[0].name, "RadiusLine");
-    EXPECT_EQ(t->update_callback, Torus_Update_Callback);
-    EXPECT_EQ(t->drag_callback, Torus_Drag_Callback);
+    EXPECT_EQ(t->update_callback, kivo_test::stub_methods.torus_update);
+    EXPECT_EQ(t->drag_callback, kivo_test::stub_methods.torus_drag);
 }
 
 TEST_F(TorusInstanceTest, CopyTakesTheRadiusAlone) {

@@ -7,11 +7,11 @@
 
 #include "objects/layers.h"
 #include "objects/constraint_types.h"
-#include "edit/features.h"
+#include "objects/features.h"
 #include "objects/base_objects.h"
 #include "objects/density.h"
-#include "edit/callbacks.h"
 #include "objects/instances.h"
+#include "instance_method_stubs.h"
 #include "objects/triangle.h"
 
 namespace {
@@ -74,6 +74,7 @@ TEST(TriangleGeometry, ComputeVerticesWritesCentreOnlyWhenAsked) {
 
 class TriangleInstanceTest : public ::testing::Test {
   protected:
+    kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
         if (!base_objects) Init_Base_Objects();
         Init_Layers();
@@ -106,8 +107,8 @@ TEST_F(TriangleInstanceTest, NewTriangleHasDefaultPointsAndEightSlots) {
         EXPECT_EQ(t->features[5 + k].cls, Get_Feature_Class(CONTROL_POINT_KIND)) << k;
         EXPECT_EQ(Dist(t->features[5 + k].location, p->control_points[k]), 0.0) << k;
     }
-    EXPECT_EQ(t->update_callback, Control_Points_Update_Callback);
-    EXPECT_EQ(t->drag_callback, Control_Points_Drag_Callback);
+    EXPECT_EQ(t->update_callback, kivo_test::stub_methods.control_points_update);
+    EXPECT_EQ(t->drag_callback, kivo_test::stub_methods.control_points_drag);
     Vector n;
     p->face_normals(t, &n);
     EXPECT_LT(Dist(n, Vec(0, 0, 1)), 1e-15);

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "objects/dialog_utils.h"
+#include "objects/messages.h"
 
 namespace {
 
@@ -106,8 +106,8 @@ TEST(ErrorString, SystemMessagesAndNegativeNumbers) {
     EXPECT_STRNE("", unknown);
 }
 
-TEST(PopupError, WithoutAShellTheMessageGoesToStandardError) {
-    Set_Main_Shell(NULL);
+TEST(PopupError, WithoutAPresenterTheMessageGoesToStandardError) {
+    Set_Error_Presenter(NULL);
     testing::internal::CaptureStderr();
     Popup_Error("Write Failed!", NULL, "Error");
     std::string err = testing::internal::GetCapturedStderr();

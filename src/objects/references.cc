@@ -1,6 +1,6 @@
 // The world point a reference point made by point selection stands for now:
 // points fixed to another object follow it, offsets follow their origin.
-#include "edit/constraints.h"
+#include "objects/constraints.h"
 #include "objects/bezier.h"
 #include "objects/torus.h"
 

@@ -6,13 +6,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/lights.h"
-#include "edit/features.h"
-#include "edit/callbacks.h"
+#include "instance_method_stubs.h"
+#include "objects/features.h"
+#include "objects/lights.h"
 
 namespace {
 
-class LightsTest : public ModelTest {};
+class LightsTest : public ModelTest {
+protected:
+    kivo_test::StubMethodsGuard methods_;
+};
 
 struct Axis {
     int x, y, z;
@@ -44,14 +47,14 @@ void Expect_Direction(const Feature &feature, Axis axis, const char *what) {
 
 TEST_F(LightsTest, EachLightTypeGetsItsFeaturesAndMethods) {
     const LightCase cases[] = {
-        {light_obj, "light", 1, {0, 0, 0}, {0, 0, 0}, 0, Light_Drag_Callback,
-         Light_Update_Callback},
-        {spotlight_obj, "spotlight", 4, {0, 0, -1}, {-1, 0, 0}, 4, Generic_Drag_Callback,
-         Generic_Update_Callback},
-        {arealight_obj, "arealight", 4, {0, 0, 1}, {1, 0, 0}, 3, Generic_Drag_Callback,
-         Generic_Update_Callback},
-        {dirlight_obj, "dirlight", 3, {0, 0, -1}, {-1, 0, 0}, 0, Dirlight_Drag_Callback,
-         Dirlight_Update_Callback},
+        {light_obj, "light", 1, {0, 0, 0}, {0, 0, 0}, 0, kivo_test::stub_methods.light_drag,
+         kivo_test::stub_methods.light_update},
+        {spotlight_obj, "spotlight", 4, {0, 0, -1}, {-1, 0, 0}, 4,
+         kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
+        {arealight_obj, "arealight", 4, {0, 0, 1}, {1, 0, 0}, 3,
+         kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
+        {dirlight_obj, "dirlight", 3, {0, 0, -1}, {-1, 0, 0}, 0,
+         kivo_test::stub_methods.dirlight_drag, kivo_test::stub_methods.dirlight_update},
     };
     for (const LightCase &c : cases) {
         SCOPED_TRACE(c.base_name);

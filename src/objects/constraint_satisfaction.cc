@@ -4,8 +4,7 @@
 #include <math.h>
 #include <stddef.h>
 
-#include "edit/constraints.h"
-#include "edit/edit_types.h"
+#include "objects/constraints.h"
 
 // Strictly between y - EPSILON and y + EPSILON.
 static bool Within(double value, double y) { return value > y - EPSILON && value < y + EPSILON; }

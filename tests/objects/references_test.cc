@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "edit/constraints.h"
+#include "objects/constraints.h"
 #include "objects/bezier.h"
 #include "objects/model_test_fixture.h"
 

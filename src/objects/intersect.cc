@@ -5,8 +5,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "edit/constraints.h"
-#include "edit/edit_types.h"
+#include "objects/constraints.h"
 
 // ---- result helpers ------------------------------------------------------------
 

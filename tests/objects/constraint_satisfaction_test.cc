@@ -4,8 +4,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "edit/constraints.h"
-#include "edit/edit_types.h"
+#include "objects/constraints.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 #include <math.h>
 #include <string.h>
 
-#include "edit/constraints.h"
-#include "edit/edit_types.h"
-#include "edit/features.h"
+#include "objects/constraints.h"
+#include "objects/features.h"
 
 namespace {
 

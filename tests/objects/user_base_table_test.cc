@@ -1,6 +1,10 @@
-#include "objects/user_bases.h"
+// User bases entering the table and changes of an instance's base, with
+// the hooks the floor above is told through.
+#include "objects/user_base_table.h"
 
 #include <stdlib.h>
+
+#include <vector>
 
 #include "csg/csg_tree.h"
 #include "csg/csg_types.h"
@@ -101,90 +105,6 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     EXPECT_EQ(Base_Type_Position(w), 0);
 }
 
-TEST_F(UserBasesTest, DeletingABaseInUseIsRefused) {
-    BaseObject *csg = Make_CSG_Base("Blob");
-    ObjectInstance *user = Own(Create_Instance(csg, "user"));
-    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 0);
-    EXPECT_EQ(Base_Table_Index(csg), 12);
-    EXPECT_EQ(user->flags & SELECTED, 0u);  // shown while the message was up, cleared after
-    EXPECT_EQ(num_csg_bases, 1);
-
-    BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
-    Own(Create_Instance(w, "mesh user"));
-    EXPECT_EQ(Delete_Wireframe_Base(NULL, w), 0);
-    EXPECT_EQ(Base_Table_Index(w), 13);
-
-    BaseObject *agg = Add_Aggregate_Base(Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
-    Own(Create_Instance(agg, "group user"));
-    EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 0);
-    EXPECT_EQ(Base_Table_Index(agg), 14);
-    EXPECT_EQ(Delete_User_Base(base_objects[cube_obj]), 0);  // built-ins are never deleted
-}
-
-TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
-    BaseObject *w0 = Add_Wireframe_Base("W0", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *w1 = Add_Wireframe_Base("W1", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *csg = Make_CSG_Base("Between");
-    BaseObject *w2 = Add_Wireframe_Base("W2", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(Base_Type_Position(w1), 1);  // its picture's place in the chooser
-    EXPECT_EQ(Base_Type_Position(w2), 2);
-    scene_changed = 0;
-    EXPECT_EQ(Delete_Wireframe_Base(NULL, w1), 1);
-    EXPECT_EQ(scene_changed, 1);
-    EXPECT_EQ(num_wireframe_bases, 2);
-    EXPECT_EQ(num_base_objects, 15);
-    EXPECT_EQ(base_objects[12], w0);
-    EXPECT_EQ(base_objects[13], csg);
-    EXPECT_EQ(base_objects[14], w2);
-    EXPECT_EQ(Base_Type_Position(w2), 1);
-
-    // The CSG base goes with its tree and the tree's leaf objects.
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
-    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 1);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
-    EXPECT_EQ(base_objects[sphere_obj]->num_instances, 0);
-    EXPECT_EQ(num_csg_bases, 0);
-
-    BaseObject *agg = Add_Aggregate_Base(Members(3), "Group", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(base_objects[cone_obj]->num_instances, 3);
-    EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 1);
-    EXPECT_EQ(base_objects[cone_obj]->num_instances, 0);
-    EXPECT_EQ(num_aggregate_bases, 0);
-}
-
-TEST_F(UserBasesTest, ModifyWithoutInstancesHandsTheTreeBack) {
-    ObjectInstance *leaves[2];
-    BaseObject *csg = Make_CSG_Base("Blob", leaves);
-    CSGNode *tree = (CSGNode *)csg->tree;
-    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 0), 1);
-    EXPECT_EQ(num_base_objects, 12);
-    EXPECT_EQ(num_csg_bases, 0);
-    // The leaves live on in the tree, which now belongs to the CSG window.
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
-    EXPECT_EQ(tree->left->instance, leaves[0]);
-    Free_CSG_Tree(tree, 1);
-}
-
-TEST_F(UserBasesTest, ModifyWithInstancesAsksAndRemembersTheBase) {
-    BaseObject *csg = Make_CSG_Base("Blob");
-    ObjectInstance *shown = Make(12, "shown");  // in the main window
-    ObjectInstance *leaf_only = Create_Instance(csg, "inside another tree");
-    EXPECT_EQ(Delete_CSG_Base(NULL, csg, 0), 1);
-    EXPECT_EQ(Modify_Dialog_Base(), csg);
-    EXPECT_EQ(Base_Table_Index(csg), 12);  // still there while the dialog is up
-    EXPECT_NE(shown->flags & SELECTED, 0u);
-    EXPECT_NE(shown->flags & MARKED, 0u);
-    EXPECT_EQ(leaf_only->flags & MARKED, 0u);  // in no window
-    Modify_Base_Answer(MODIFY_CANCEL);
-    EXPECT_EQ(shown->flags & SELECTED, 0u);
-    EXPECT_NE(shown->flags & MARKED, 0u);  // Cancel leaves the marks
-    EXPECT_EQ(Modify_Dialog_Base(), nullptr);
-    Free_Instance(leaf_only);
-
-    // Only instances outside the windows: nothing to mark.
-    EXPECT_EQ(Mark_Base_Instances(base_objects[torus_obj]), 0);
-}
-
 TEST_F(UserBasesTest, ChangeAmongGenericBasesKeepsFeatures) {
     ObjectInstance *obj = Make(cube_obj, "Changer");
     Feature *features = obj->features;
@@ -260,41 +180,59 @@ TEST_F(UserBasesTest, ChangeAwayFromControlPointsCutsReferencesToThem) {
     EXPECT_EQ(Dependent_Count(tri, follower), 1);
 }
 
-TEST_F(UserBasesTest, ChangeOfBaseOfTheSelection) {
-    ObjectInstance *a = Make(cube_obj);
-    ObjectInstance *b = Make(cone_obj);
-    Set_Change_Base_Window(&main_window);
-    Change_Base_Chosen(NULL, base_objects[plane_obj]);  // empty selection: nothing
-    EXPECT_EQ(a->base, base_objects[cube_obj]);
-    Append_Element(&main_window.selected, a);
-    Append_Element(&main_window.selected, b);
-    Change_Base_Chosen(NULL, base_objects[plane_obj]);
-    EXPECT_EQ(a->base, base_objects[plane_obj]);
-    EXPECT_EQ(b->base, base_objects[plane_obj]);
-    ObjectInstance camera_like;
-    memset(&camera_like, 0, sizeof(camera_like));
-    Change_Instance_Base(&camera_like, base_objects[cube_obj], 0, NULL);  // no base: left alone
-    EXPECT_EQ(camera_like.base, nullptr);
+// Records what the table tells the floor above.
+struct HookLog {
+    std::vector<int> csg, wireframe, aggregate;
+    ObjectInstance *edited = nullptr;
+    int resets = 0;
+};
+HookLog hook_log;
+
+const UserBaseHooks logging_hooks = {
+    [](int state) { hook_log.csg.push_back(state); },
+    [](int state) { hook_log.wireframe.push_back(state); },
+    [](int state) { hook_log.aggregate.push_back(state); },
+    [](ObjectInstance *instance) { return instance == hook_log.edited ? 1 : 0; },
+    nullptr,
+    []() { hook_log.resets++; },
+};
+
+TEST_F(UserBasesTest, MenusHearOfTheFirstAndLastBaseOfEachKind) {
+    hook_log = HookLog();
+    Set_User_Base_Hooks(&logging_hooks);
+    BaseObject *w0 = Add_Wireframe_Base("W0", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w1 = Add_Wireframe_Base("W1", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *agg = Add_Aggregate_Base(Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
+    EXPECT_EQ(num_wireframe_bases, 2);
+    EXPECT_EQ(hook_log.wireframe, std::vector<int>({1}));
+    EXPECT_EQ(hook_log.aggregate, std::vector<int>({1}));
+    Remove_User_Base(w1);
+    EXPECT_EQ(hook_log.wireframe, std::vector<int>({1}));
+    Remove_User_Base(w0);
+    EXPECT_EQ(hook_log.wireframe, std::vector<int>({1, 0}));
+    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(Base_Table_Index(agg), NUM_BUILTIN_BASES);
+    EXPECT_TRUE(hook_log.csg.empty());
+    User_Bases_Reset();
+    EXPECT_EQ(hook_log.resets, 1);
+    EXPECT_EQ(num_aggregate_bases, 0);
+    Set_User_Base_Hooks(NULL);
 }
 
-TEST_F(UserBasesTest, SelectBaseInstancesSetsAndClears) {
-    ObjectInstance *a = Make(cone_obj);
-    ObjectInstance *b = Make(cone_obj);
-    ObjectInstance *c = Make(cube_obj);
-    Select_Base_Instances(base_objects[cone_obj], 1);
-    EXPECT_NE(a->flags & SELECTED, 0u);
-    EXPECT_NE(b->flags & SELECTED, 0u);
-    EXPECT_EQ(c->flags & SELECTED, 0u);
-    Select_Base_Instances(base_objects[cone_obj], 0);
-    EXPECT_EQ(a->flags & SELECTED, 0u);
-}
-
-TEST_F(UserBasesTest, CancelledExportWritesNothing) {
-    BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
-    Export_Base(NULL, w);  // without a display the format dialog answers Cancel
-    Export_Base_As(w, FORMAT_CANCEL);
-    Export_Base_As(NULL, FORMAT_KIVO);
-    EXPECT_EQ(Base_Table_Index(w), 12);
+TEST_F(UserBasesTest, AnEditedObjectKeepsItsFeaturesWhenTheTypeWouldChange) {
+    hook_log = HookLog();
+    Set_User_Base_Hooks(&logging_hooks);
+    ObjectInstance *obj = Make(cube_obj);
+    hook_log.edited = obj;
+    Change_Instance_Base(obj, base_objects[torus_obj], 0, &main_window);
+    EXPECT_EQ(obj->base, base_objects[cube_obj]);
+    Change_Instance_Base(obj, base_objects[sphere_obj], 0, &main_window);  // same features: allowed
+    EXPECT_EQ(obj->base, base_objects[sphere_obj]);
+    hook_log.edited = nullptr;
+    Change_Instance_Base(obj, base_objects[torus_obj], 0, &main_window);
+    EXPECT_EQ(obj->base, base_objects[torus_obj]);
+    EXPECT_EQ(obj->num_features, 5);
+    Set_User_Base_Hooks(NULL);
 }
 
 }  // namespace

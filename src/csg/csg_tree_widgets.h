@@ -1,0 +1,27 @@
+// The toolkit side of CSG tree nodes: the buttons of the CSG window's Tree
+// widget that show each node, and the registration of these functions as the
+// CSG trees' button hooks.
+#ifndef KIVO_CSG_CSG_TREE_WIDGETS_H
+#define KIVO_CSG_CSG_TREE_WIDGETS_H
+
+#include "csg/csg_types.h"
+
+// Each does nothing for a node or button that is NULL.
+
+// Creates the node's managed button under the parent node's button (see
+// Node_Menu_Name, CSG_Operator_Bits, csg_node_translations; leaves are
+// labelled with the instance's name), stores and returns it; while the
+// window has no tree widget the node gets none.
+Widget Create_Node_Widget(CSGNode *node);
+// Brings the button's bitmap, label and menu name up to date with the node.
+void Update_Node_Widget(CSGNode *node);
+void Set_Node_Widget_Parent(Widget button, Widget parent);
+void Destroy_Node_Widget(Widget button);
+// The button's x position in the tree widget; 0 without a button.
+int Node_Widget_X(Widget button);
+
+// Gives the CSG trees these functions and Layout_CSG_Tree_Widget
+// (Set_CSG_Tree_Widget_Hooks).
+void Register_CSG_Tree_Widget_Hooks(void);
+
+#endif
