@@ -6,6 +6,9 @@
 
 #include "csg/csg_combine.h"
 
+CSGBoxTree::CSGBoxTree() : triangles(NULL) {}
+CSGBoxTree::~CSGBoxTree() {}
+
 namespace {
 
 const int LEAF_SIZE = 6;

@@ -18,6 +18,10 @@ struct CSGBoxTree {
     std::vector<CSGBoxNode> nodes;  // nodes[0] is the root when not empty
     std::vector<int> order;         // triangle indices, grouped by leaf
     const CSGTriangle *triangles;   // the array the tree was built over
+
+    // Out of line, so that the program defines them once.
+    CSGBoxTree();
+    ~CSGBoxTree();
 };
 
 // Builds the tree over the current boxes of p's triangles. It stays valid

@@ -402,6 +402,7 @@ static CSGPolyhedron *Refuse(CSGPolyhedron *r, const char *message) {
     return NULL;
 }
 
+namespace {
 // What an operand held before an operation cut it.
 struct Operand_Snapshot {
     std::vector<CSGVertex> vertices;
@@ -409,6 +410,7 @@ struct Operand_Snapshot {
     std::vector<CSGTriangle> triangles;
     Cuboid bounds;
 };
+}  // namespace
 
 static void Take_Snapshot(Operand_Snapshot *s, const CSGPolyhedron *p) {
     s->vertices.assign(p->vertices, p->vertices + p->num_vertices);

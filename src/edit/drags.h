@@ -61,13 +61,13 @@ Vector Pointer_On_Constraint_A(const XPoint *pointer, const Constraint *view_pla
 Vector Pointer_On_Constraint_B(const XPoint *pointer, const Constraint *sphere,
                                const XPoint *centre, const Viewport *viewport,
                                double magnification);
-inline Vector Pointer_On_Circle(const XPoint *pointer, const Constraint *view_plane,
+static inline Vector Pointer_On_Circle(const XPoint *pointer, const Constraint *view_plane,
                                 const Constraint *circle, const Viewport *viewport,
                                 int16_t width, int16_t height, double magnification) {
     return Pointer_On_Constraint_A(pointer, view_plane, circle, viewport, width, height,
                                    magnification);
 }
-inline Vector Pointer_On_Sphere(const XPoint *pointer, const Constraint *sphere,
+static inline Vector Pointer_On_Sphere(const XPoint *pointer, const Constraint *sphere,
                                 const XPoint *centre, const Viewport *viewport,
                                 double magnification) {
     return Pointer_On_Constraint_B(pointer, sphere, centre, viewport, magnification);

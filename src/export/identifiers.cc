@@ -120,17 +120,23 @@ struct IdentifierTable {
     std::unordered_set<std::string> taken;
     std::vector<std::string> numbered_prefixes;
 
-    bool Is_Taken(const std::string &name) const {
-        if (taken.count(name)) return true;
-        for (const std::string &prefix : numbered_prefixes) {
-            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-                continue;
-            if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
-                return true;
-        }
-        return false;
-    }
+    // Out of line, so that the program defines them once.
+    IdentifierTable();
+    ~IdentifierTable();
+    bool Is_Taken(const std::string &name) const;
 };
+
+IdentifierTable::IdentifierTable() : language(0) {}
+IdentifierTable::~IdentifierTable() {}
+
+bool IdentifierTable::Is_Taken(const std::string &name) const {
+    if (taken.count(name)) return true;
+    for (const std::string &prefix : numbered_prefixes) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) return true;
+    }
+    return false;
+}
 
 IdentifierTable *Identifier_Table_Create(int language) {
     IdentifierTable *table = new IdentifierTable;

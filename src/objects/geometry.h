@@ -42,63 +42,63 @@ int Points_Are_Collinear(double x1, double y1, double z1, double x2, double y2, 
 void Rotation_From_Angles(Vector angles, Matrix *result);
 
 // ---- inline arithmetic ----
-inline Vector Vec(double x, double y, double z) { Vector v = {x, y, z}; return v; }
-inline Vector VAdd(Vector a, Vector b) { return Vec(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline Vector VSub(Vector a, Vector b) { return Vec(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline Vector VScale(double s, Vector a) { return Vec(s * a.x, s * a.y, s * a.z); }
-inline Vector VNeg(Vector a) { return Vec(-a.x, -a.y, -a.z); }
-inline double VDot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vector VCross(Vector a, Vector b) {
+static inline Vector Vec(double x, double y, double z) { Vector v = {x, y, z}; return v; }
+static inline Vector VAdd(Vector a, Vector b) { return Vec(a.x + b.x, a.y + b.y, a.z + b.z); }
+static inline Vector VSub(Vector a, Vector b) { return Vec(a.x - b.x, a.y - b.y, a.z - b.z); }
+static inline Vector VScale(double s, Vector a) { return Vec(s * a.x, s * a.y, s * a.z); }
+static inline Vector VNeg(Vector a) { return Vec(-a.x, -a.y, -a.z); }
+static inline double VDot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+static inline Vector VCross(Vector a, Vector b) {
     return Vec(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
-inline double VMod2(Vector a) { return VDot(a, a); }
-inline double VMod(Vector a) { return sqrt(VDot(a, a)); }
-inline bool DZero(double d) { return d > -EPSILON && d < EPSILON; }
+static inline double VMod2(Vector a) { return VDot(a, a); }
+static inline double VMod(Vector a) { return sqrt(VDot(a, a)); }
+static inline bool DZero(double d) { return d > -EPSILON && d < EPSILON; }
 // A vector is zero when every component is within EPSILON and its squared length below EPSILON_SQ.
-inline bool VZero(Vector a) {
+static inline bool VZero(Vector a) {
     return DZero(a.x) && DZero(a.y) && DZero(a.z) && VMod2(a) < EPSILON_SQ;
 }
-inline bool VEqual(Vector a, Vector b) { return VZero(VSub(a, b)); }
+static inline bool VEqual(Vector a, Vector b) { return VZero(VSub(a, b)); }
 // Unit vector; a zero vector is returned unchanged rather than divided by zero.
-inline Vector VUnit(Vector a) {
+static inline Vector VUnit(Vector a) {
     double l = VMod(a);
     return l > 0.0 ? VScale(1.0 / l, a) : a;
 }
-inline Vector MVMul(Matrix m, Vector v) { return Vec(VDot(m.x, v), VDot(m.y, v), VDot(m.z, v)); }
-inline Matrix MTrans(Matrix m) {
+static inline Vector MVMul(Matrix m, Vector v) { return Vec(VDot(m.x, v), VDot(m.y, v), VDot(m.z, v)); }
+static inline Matrix MTrans(Matrix m) {
     Matrix r;
     r.x = Vec(m.x.x, m.y.x, m.z.x);
     r.y = Vec(m.x.y, m.y.y, m.z.y);
     r.z = Vec(m.x.z, m.y.z, m.z.z);
     return r;
 }
-inline Matrix MIdentity() {
+static inline Matrix MIdentity() {
     Matrix m;
     m.x = Vec(1, 0, 0);
     m.y = Vec(0, 1, 0);
     m.z = Vec(0, 0, 1);
     return m;
 }
-inline double MDet(Matrix m) { return VDot(m.x, VCross(m.y, m.z)); }
-inline Matrix MScale(double s, Matrix m) {
+static inline double MDet(Matrix m) { return VDot(m.x, VCross(m.y, m.z)); }
+static inline Matrix MScale(double s, Matrix m) {
     Matrix r;
     r.x = VScale(s, m.x);
     r.y = VScale(s, m.y);
     r.z = VScale(s, m.z);
     return r;
 }
-inline Transformation TIdentity() {
+static inline Transformation TIdentity() {
     Transformation t;
     t.matrix = MIdentity();
     t.displacement = Vec(0, 0, 0);
     return t;
 }
 // Apply a transformation to a point.
-inline Vector TPoint(const Transformation &t, Vector v) {
+static inline Vector TPoint(const Transformation &t, Vector v) {
     return VAdd(MVMul(t.matrix, v), t.displacement);
 }
 // Component access by axis number 0, 1, 2.
-inline double VComp(Vector v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-inline double *VCompPtr(Vector *v, int axis) { return axis == 0 ? &v->x : axis == 1 ? &v->y : &v->z; }
+static inline double VComp(Vector v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+static inline double *VCompPtr(Vector *v, int axis) { return axis == 0 ? &v->x : axis == 1 ? &v->y : &v->z; }
 
 #endif

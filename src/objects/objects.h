@@ -35,7 +35,7 @@ enum ObjectType {
 #define NUM_OBJECT_TYPES 15
 #define NUM_BUILTIN_BASES 12
 
-inline bool Obj_Is_Light(int type) {
+static inline bool Obj_Is_Light(int type) {
     return type == light_obj || type == spotlight_obj || type == arealight_obj || type == dirlight_obj;
 }
 

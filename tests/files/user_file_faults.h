@@ -45,7 +45,8 @@ BaseObject *Fixture_Base() {
                         triangulated, NULL, 0, 0);
 }
 
-void Name_Scene(const std::string &path) {
+// Only the save commands (a GUI test) write under the scene's own name.
+[[maybe_unused]] void Name_Scene(const std::string &path) {
     free(scene_file_name);
     scene_file_name = Strdup_Or_Exit(path.c_str());
 }
