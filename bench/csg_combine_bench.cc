@@ -19,7 +19,7 @@
 #include "csg/csg_poly.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 #ifdef KIVO_BENCH_WITH_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>

@@ -21,7 +21,7 @@
 #include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/instances.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

@@ -38,7 +38,7 @@
 #include "objects/merge.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 

@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 #       -DUPPER=<upper-floor files of the model folders> -P CheckModelFloor.cmake
 #
 # Fails when a file of the model floor, or a header it includes (followed
-# through every project header), includes an X header, a header of view/,
+# through every project header), includes an X header, a header of view/, widgets/,
 # app/ or edit/, or the header of an upper-floor file of the model folders.
 
 set(_upper_headers "")
@@ -32,7 +32,7 @@ while(_queue)
       list(APPEND _faults "${_rel}: includes <X11/${CMAKE_MATCH_1}>")
     elseif(_line MATCHES "\"([^\"]+)\"")
       set(_inc "${CMAKE_MATCH_1}")
-      if(_inc MATCHES "^(view|app|edit)/")
+      if(_inc MATCHES "^(view|app|edit|widgets)/")
         list(APPEND _faults "${_rel}: includes \"${_inc}\" of the floor above")
       elseif(_inc IN_LIST _upper_headers)
         list(APPEND _faults "${_rel}: includes \"${_inc}\", an upper-floor header")

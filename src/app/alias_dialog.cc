@@ -16,7 +16,7 @@
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 // ---- the aliases ----

@@ -17,8 +17,8 @@
 #include "csg/csg_evaluate.h"
 #include "objects/dialog_utils.h"
 #include "objects/user_bases.h"
-#include "objects/utils.h"
-#include "view/SimpleWire.h"
+#include "objects/allocation.h"
+#include "widgets/SimpleWire.h"
 #include "objects/window_info.h"
 
 #define PICTURE_SIZE 118

@@ -23,7 +23,7 @@
 #include "app/startup.h"
 #include "files/replace_file.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // --- Paths ----------------------------------------------------------------
 

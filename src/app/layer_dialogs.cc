@@ -16,7 +16,7 @@
 
 #include "app/layers.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 #define TOGGLE_GROWTH 5

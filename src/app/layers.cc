@@ -6,7 +6,7 @@
 #include "objects/scene.h"
 #include "edit/edit_menu.h"
 #include "objects/bounds.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

@@ -18,7 +18,7 @@
 #include "objects/scene.h"
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 // ---- the records ----

@@ -23,7 +23,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/user_bases.h"
-#include "view/SimpleWire.h"
+#include "widgets/SimpleWire.h"
 #include "objects/window_info.h"
 
 const char *const default_name_patterns[NUM_BUILTIN_BASES] = {

@@ -20,7 +20,7 @@
 #include "files/defaults_dialogs.h"
 #include "files/save.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 namespace {

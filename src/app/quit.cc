@@ -14,7 +14,7 @@
 #include "files/save.h"
 #include "objects/clear.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 static Widget quit_shell = NULL;

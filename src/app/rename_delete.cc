@@ -15,7 +15,7 @@
 #include "edit/edit_types.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

@@ -20,7 +20,7 @@
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }

@@ -17,7 +17,7 @@
 
 #include "objects/scene.h"
 #include "objects/dialog_utils.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

@@ -7,7 +7,7 @@
 #include "objects/density.h"
 #include "objects/instances.h"
 #include "objects/merge.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 static int Is_Light_Instance(ObjectInstance *instance) {
     return instance->base && Obj_Is_Light(instance->base->type);

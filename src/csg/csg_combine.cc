@@ -16,7 +16,7 @@
 #include "csg/csg_box_tree.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_repair.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // ---- append primitives ---------------------------------------------------------------
 

@@ -25,7 +25,7 @@
 #include "objects/dependencies.h"
 #include "objects/simplify.h"
 #include "objects/user_bases.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
 

@@ -11,7 +11,7 @@
 #include "csg/csg_tree.h"
 #include "objects/density.h"
 #include "objects/merge.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 CSGWorkItem *csg_work_stack = NULL;
 char csg_cancel_requested = 0;

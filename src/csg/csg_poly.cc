@@ -13,7 +13,7 @@
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/torus.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 CSGPolyhedron *Instance_To_CSG(ObjectInstance *instance, int level_offset) {
     if (!instance || !instance->base) return NULL;

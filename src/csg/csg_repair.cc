@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "csg/csg_combine.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/objects.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 const char csg_node_translations[] =
     "<EnterWindow>: highlight() \n"

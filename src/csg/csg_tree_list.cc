@@ -18,7 +18,7 @@
 #include "objects/bounds.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

@@ -32,7 +32,7 @@
 #include "edit/edit_menu.h"
 #include "objects/dialog_utils.h"
 #include "objects/user_bases.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/view_menus.h"
 #include "objects/window_info.h"
 #include "view/window_input.h"

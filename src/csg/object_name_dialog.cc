@@ -12,7 +12,7 @@
 
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "edit/edit_window.h"
 #include "edit/undo.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // Boolean is the toolkit's char; declared here so this file needs no toolkit header.
 void ConstraintBox_Insert_Toggle(Widget box, const char *label, char state, int index);

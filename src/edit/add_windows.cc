@@ -17,7 +17,7 @@
 #include <string.h>
 
 #include "app/main_window.h"
-#include "edit/ConstraintPt.h"
+#include "widgets/ConstraintPt.h"
 #include "edit/add_dialogs.h"
 #include "edit/constraints.h"
 #include "edit/edit_session.h"
@@ -26,7 +26,7 @@
 #include "edit/features.h"
 #include "edit/point_select.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 #include "view/window_input.h"
 

@@ -13,7 +13,7 @@
 #include "edit/features.h"
 #include "edit/undo.h"
 #include "objects/dependencies.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // The ConstraintBox operations (Boolean is the toolkit's char), declared here
 // so this file needs no toolkit header.

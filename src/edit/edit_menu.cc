@@ -12,7 +12,7 @@
 #include "app/layers.h"
 #include "edit/edit_session.h"
 #include "objects/bounds.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

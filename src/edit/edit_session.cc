@@ -13,7 +13,7 @@
 #include "edit/undo.h"
 #include "objects/dependencies.h"
 #include "objects/torus.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "view/camera_object.h"
 #include "view/draw_edit.h"

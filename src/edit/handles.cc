@@ -5,7 +5,7 @@
 
 #include "app/startup.h"
 #include "edit/drags.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 static const short FULL_CIRCLE = 23040;  // 360 degrees in 1/64 degree

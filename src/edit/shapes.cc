@@ -13,7 +13,7 @@
 #include "edit/constraints.h"
 #include "edit/features.h"
 #include "objects/quaternion.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 static ViewVertex *ring_buffer = NULL;

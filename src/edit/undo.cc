@@ -16,7 +16,7 @@
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
 

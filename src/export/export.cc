@@ -16,7 +16,7 @@
 #include "objects/messages.h"
 #include "objects/preferences.h"
 #include "objects/scene.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 // Room for the proposed name: the file selector's text holds as much.

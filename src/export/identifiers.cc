@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

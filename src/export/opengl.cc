@@ -14,7 +14,7 @@
 #include "files/replace_file.h"
 #include "objects/attributes.h"
 #include "objects/messages.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 static const OpenGLExportHooks *opengl_hooks = NULL;
 

@@ -23,7 +23,8 @@
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 #include "view/camera.h"
 #include "objects/window_info.h"
 

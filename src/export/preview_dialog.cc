@@ -19,7 +19,7 @@
 #include "objects/containers.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "objects/window_info.h"
 
 Widget Preview_Shell = NULL;

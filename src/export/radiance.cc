@@ -25,7 +25,8 @@
 #include "objects/merge.h"
 #include "objects/messages.h"
 #include "objects/simplify.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};

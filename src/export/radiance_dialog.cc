@@ -17,7 +17,7 @@
 #include "export/radiance.h"
 #include "export/radiance_dialog.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 static Widget radiance_shell = NULL;

@@ -15,7 +15,7 @@
 #include "objects/bezier.h"
 #include "objects/declarations.h"
 #include "objects/messages.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 int RIB_Light_Number = 1;
 

@@ -15,7 +15,7 @@
 #include "objects/messages.h"
 #include "objects/quaternion.h"
 #include "objects/scene.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 static const double kTiny = 1e-13;
 

@@ -13,7 +13,7 @@
 #include "objects/density.h"
 #include "objects/messages.h"
 #include "objects/preferences.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 static const VRMLBaseExportHooks *vrml_base_hooks = NULL;
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "export/vrml.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 HashTable VRML_Reuse_Table = NULL;
 // Numbers for the DEF names of the current file.

@@ -10,7 +10,7 @@
 #include "objects/base_objects.h"
 #include "objects/declarations.h"
 #include "objects/messages.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 #define DEPENDENCY_CHILDREN_STEP 3

@@ -21,7 +21,7 @@
 #include "objects/declarations.h"
 #include "objects/messages.h"
 #include "objects/saved_views.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 

@@ -15,8 +15,8 @@
 #include "files/defaults_dialogs.h"
 #include "files/save.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
-#include "view/View.h"
+#include "objects/allocation.h"
+#include "widgets/View.h"
 #include "objects/window_info.h"
 
 namespace {

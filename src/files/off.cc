@@ -17,7 +17,7 @@
 #include "files/scanner.h"
 #include "objects/messages.h"
 #include "objects/normals.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 char *off_path = NULL;
 OFFHeader off_header = {NULL, NULL, NULL, NULL, NULL, 0, 0, 1, 1};

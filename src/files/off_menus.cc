@@ -15,7 +15,7 @@
 #include "files/off.h"
 #include "objects/objects.h"
 #include "objects/user_bases.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

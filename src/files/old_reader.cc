@@ -28,7 +28,7 @@
 #include "objects/normals.h"
 #include "objects/triangulate.h"
 #include "objects/user_base_table.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 // The attribute sets of older wireframe bases: only the copies their faces

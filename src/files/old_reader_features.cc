@@ -18,7 +18,7 @@
 #include "objects/instances.h"
 #include "objects/unit_wireframes.h"
 #include "objects/user_base_table.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/camera_object.h"
 
 // ---- version tests ----

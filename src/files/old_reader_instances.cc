@@ -20,7 +20,7 @@
 #include "objects/density.h"
 #include "objects/instances.h"
 #include "objects/user_base_table.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // Colours of files below 0.92 are integers scaled to this.
 #define OLD_COLOUR_SCALE 4294967295.0

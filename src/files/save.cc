@@ -17,7 +17,8 @@
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 static FILE *save_file_stream = NULL;  // the stream the running Save_File opened

@@ -13,7 +13,7 @@
 #include "files/replace_file.h"
 #include "objects/messages.h"
 #include "objects/preferences.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 int post_save_action = 0;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 FILE *lex_input = NULL;
 int lex_line = 1;

@@ -17,7 +17,7 @@
 
 #include "files/scanner.h"
 #include "files/scene_reader.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 extern char **environ;
 

@@ -38,7 +38,7 @@
 #include "objects/normals.h"
 #include "objects/saved_views.h"
 #include "objects/user_base_table.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 

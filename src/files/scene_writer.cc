@@ -24,7 +24,6 @@
 #include "objects/density.h"
 #include "objects/messages.h"
 #include "objects/saved_views.h"
-#include "objects/utils.h"
 #include "objects/window_info.h"
 
 static const SceneWriterHooks *writer_hooks = NULL;

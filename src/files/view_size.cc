@@ -5,7 +5,7 @@
 #include "csg/csg_tree_list.h"
 #include "files/save.h"
 #include "files/scene_writer.h"
-#include "view/View.h"
+#include "widgets/View.h"
 
 void View_Desired_Size(Widget view, int *width, int *height) {
     *width = 0;

@@ -5,7 +5,7 @@
 
 #include "objects/preferences.h"
 #include "objects/geometry.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 Attributes *Default_Attributes(void) { return &preferences.default_attributes; }
 

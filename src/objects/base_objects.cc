@@ -15,7 +15,7 @@
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
 #include "objects/user_base_table.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 BaseObject **base_objects = NULL;
 int num_base_objects = 0;

@@ -8,7 +8,6 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
 
 const double Bezier_Basis[4][4] = {
     {-1, 3, -3, 1},

@@ -226,3 +226,12 @@ void CSG_Tree_Bounds(CSGNode *root) {
         CSG_Bounds_Up(root);
     }
 }
+
+int Screen_Boxes_Overlap(int16_t a_min_x, int16_t a_min_y, int16_t a_max_x, int16_t a_max_y,
+                         int16_t b_min_x, int16_t b_min_y, int16_t b_max_x, int16_t b_max_y) {
+    int16_t lo_x = a_min_x > b_min_x ? a_min_x : b_min_x;
+    int16_t hi_x = a_max_x < b_max_x ? a_max_x : b_max_x;
+    int16_t lo_y = a_min_y > b_min_y ? a_min_y : b_min_y;
+    int16_t hi_y = a_max_y < b_max_y ? a_max_y : b_max_y;
+    return lo_x <= hi_x && lo_y <= hi_y ? 1 : 0;
+}

@@ -3,6 +3,8 @@
 #ifndef KIVO_OBJECTS_BOUNDS_H
 #define KIVO_OBJECTS_BOUNDS_H
 
+#include <stdint.h>
+
 #include "objects/containers.h"
 #include "objects/geometry.h"
 #include "objects/objects.h"
@@ -33,5 +35,9 @@ void CSG_Tree_Bounds(CSGNode *root);
 void CSG_Leaf_Bounds(CSGNode *node);
 void CSG_Bounds_Up(CSGNode *node);
 void CSG_Bounds_Down(CSGNode *node);
+
+// Whether two screen boxes (inclusive bounds) share a pixel.
+int Screen_Boxes_Overlap(int16_t a_min_x, int16_t a_min_y, int16_t a_max_x, int16_t a_max_y,
+                         int16_t b_min_x, int16_t b_min_y, int16_t b_max_x, int16_t b_max_y);
 
 #endif

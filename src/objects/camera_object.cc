@@ -9,7 +9,7 @@
 #include "objects/geometry.h"
 #include "objects/instances.h"
 #include "objects/unit_wireframes.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 ObjectInstance camera_object;

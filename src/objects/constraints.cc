@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // ---- reference points ----------------------------------------------------------
 

@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // ---- instance lists ----
 

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "files/scene_writer.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 char *Declarations[LastTarget];
 

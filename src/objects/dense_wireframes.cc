@@ -10,7 +10,7 @@
 #include "csg/csg_types.h"
 #include "objects/density.h"
 #include "objects/simplify.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 namespace {

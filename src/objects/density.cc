@@ -12,7 +12,7 @@
 #include "objects/dense_wireframes.h"
 #include "objects/torus.h"
 #include "objects/triangulate.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"

@@ -6,7 +6,8 @@
 
 #include "objects/bezier.h"
 #include "objects/torus.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 
 uint32_t dependency_generation = 0;
 

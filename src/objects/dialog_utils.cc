@@ -14,7 +14,6 @@
 
 #include "app/startup.h"
 #include "objects/messages.h"
-#include "objects/utils.h"
 
 static Widget main_shell = NULL;
 

@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "objects/dependencies.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // The values every class has from the start. The editor fills the drawing,
 // hit-test, drag and constraint slots at start-up, the cursors and popups when

@@ -13,7 +13,8 @@
 #include "objects/dependencies.h"
 #include "objects/torus.h"
 #include "objects/triangle.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 #include "objects/viewport.h"
 
 // ---- names ----

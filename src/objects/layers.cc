@@ -6,7 +6,7 @@
 
 #include "files/scene_writer.h"
 #include "objects/scene.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 #define LAYER_GROWTH 5
 

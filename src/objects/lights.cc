@@ -10,7 +10,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "objects/density.h"
 #include "objects/geometry.h"
 #include "objects/torus.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "objects/messages.h"
 
 #include <stdio.h>
+#include <string.h>
 
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 
 static ErrorPresenter error_presenter = NULL;
 
@@ -16,4 +17,9 @@ void Popup_Error(const char *message, Widget, const char *title) {
         return;
     }
     error_presenter(message, title);
+}
+
+const char *Error_String(int error_number) {
+    if (error_number < 0) return "";
+    return strerror(error_number);  // "Unknown error N" for numbers the table lacks
 }

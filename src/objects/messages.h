@@ -17,4 +17,7 @@ void Set_Error_Presenter(ErrorPresenter presenter);
 // The widget argument is not used.
 void Popup_Error(const char *message, Widget widget, const char *title);
 
+// The system's message for an errno value ("" for a negative one).
+const char *Error_String(int error_number);
+
 #endif

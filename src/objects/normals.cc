@@ -7,7 +7,7 @@
 
 #include "objects/containers.h"
 #include "objects/merge.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 #define INCIDENCE_STEP 3
 #define NORMAL_STEP 10

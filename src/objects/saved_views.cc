@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 SavedViews saved_views = {NULL, 0, 0, NULL, 0, NULL};
 

@@ -10,7 +10,7 @@
 
 #include "objects/attributes.h"
 #include "objects/geometry.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

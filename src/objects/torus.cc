@@ -7,7 +7,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // The radius the shared base wireframe is built for.
 #define BASE_TORUS_RADIUS 2.0

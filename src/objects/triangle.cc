@@ -6,7 +6,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
                                  void (*compute_vertices)(ObjectInstance *, Vector *, int, int),

@@ -9,7 +9,7 @@
 
 #include "objects/attributes.h"
 #include "objects/geometry.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

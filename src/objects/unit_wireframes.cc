@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "objects/dense_wireframes.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 static const double S = 0.7071067811865476;  // sqrt(1/2)
 static const double T = 0.5773502691896258;  // 1/sqrt(3)

@@ -16,7 +16,7 @@
 #include "objects/scene.h"
 #include "objects/simplify.h"
 #include "objects/triangulate.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 int num_csg_bases = 0;

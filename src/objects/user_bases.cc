@@ -27,7 +27,6 @@
 #include "objects/instances.h"
 #include "objects/simplify.h"
 #include "objects/triangulate.h"
-#include "objects/utils.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 WindowInfo main_window;
 WindowInfo csg_window;

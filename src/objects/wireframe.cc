@@ -6,7 +6,7 @@
 
 #include "objects/attributes.h"
 #include "objects/merge.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 // Lists grow this many entries at a time: a vertex rarely has many
 // higher-numbered neighbours.

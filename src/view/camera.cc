@@ -18,7 +18,7 @@
 #include "objects/scene.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"

@@ -16,7 +16,6 @@
 #include "objects/containers.h"
 #include "objects/instances.h"
 #include "objects/unit_wireframes.h"
-#include "objects/utils.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"

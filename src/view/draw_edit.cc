@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "edit/drags.h"
 #include "edit/shapes.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/redraw.h"
 
 int16_t marker_sizes[MAX_FEATURES];

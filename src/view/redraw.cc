@@ -9,7 +9,7 @@
 #include "edit/edit_session.h"
 #include "edit/edit_types.h"
 #include "edit/point_select.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/camera_object.h"
 #include "view/draw_edit.h"
 

@@ -4,8 +4,8 @@
 #include <string.h>
 
 #include "edit/edit_menu.h"
-#include "objects/utils.h"
-#include "view/View.h"
+#include "objects/bounds.h"
+#include "widgets/View.h"
 #include "view/redraw.h"
 #include "view/window_input.h"
 

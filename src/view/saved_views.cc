@@ -15,8 +15,8 @@
 
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
-#include "view/View.h"
+#include "objects/allocation.h"
+#include "widgets/View.h"
 #include "view/camera.h"
 #include "view/redraw.h"
 

@@ -16,7 +16,7 @@
 #include "app/target.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/redraw.h"
 #include "view/saved_views.h"
 #include "view/window_input.h"

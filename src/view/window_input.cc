@@ -18,7 +18,7 @@
 #include "edit/edit_window.h"
 #include "edit/point_select.h"
 #include "objects/bounds.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "view/redraw.h"
 #include "view/rubber_band.h"
 #include "view/view_changes.h"

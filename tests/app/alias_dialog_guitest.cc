@@ -19,7 +19,7 @@
 #include "app/alias_dialog.h"
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 namespace {
@@ -157,7 +157,7 @@ protected:
             Reset_Model_State();
             Window_Info_Reset();
             Set_Main_Shell(NULL);
-            Utils_Reset();
+            Program_Exit_Reset();
         }
         XFixture::TearDown();
         Alias_Dialog_Reset();

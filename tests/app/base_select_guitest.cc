@@ -7,7 +7,7 @@
 
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "view/SimpleWire.h"
+#include "widgets/SimpleWire.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "files/fault_dirs.h"
 #include "files/replace_file.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ protected:
     void TearDown() override {
         if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) ADD_FAILURE() << "chdir back";
         Set_Main_Shell(NULL);
-        Utils_Reset();
+        Program_Exit_Reset();
         XFixture::TearDown();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }

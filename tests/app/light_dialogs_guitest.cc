@@ -23,7 +23,7 @@
 #include "app/light_dialogs.h"
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 namespace {
@@ -53,7 +53,7 @@ class LightDialogsTest : public XFixture {
             Reset_Model_State();
             Window_Info_Reset();
             Set_Main_Shell(NULL);
-            Utils_Reset();
+            Program_Exit_Reset();
         }
         XFixture::TearDown();
         Light_Dialogs_Reset();

@@ -22,7 +22,7 @@
 #include "objects/density.h"
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
             Reset_Model_State();
             Window_Info_Reset();
             Set_Main_Shell(NULL);
-            Utils_Reset();
+            Program_Exit_Reset();
         }
         XFixture::TearDown();
         Attributes_Dialog_Reset();

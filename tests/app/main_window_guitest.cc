@@ -19,7 +19,7 @@
 
 #include "edit/edit_menu.h"
 #include "objects/wireframe.h"
-#include "view/View.h"
+#include "widgets/View.h"
 
 namespace {
 

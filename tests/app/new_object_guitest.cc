@@ -11,7 +11,7 @@
 
 #include "objects/attributes.h"
 #include "objects/unit_wireframes.h"
-#include "view/SimpleWire.h"
+#include "widgets/SimpleWire.h"
 
 namespace {
 

@@ -26,7 +26,8 @@
 #include "files/defaults_dialogs.h"
 #include "objects/dialog_utils.h"
 #include "objects/model_test_fixture.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 namespace {
@@ -55,7 +56,7 @@ class PreferencesDialogTest : public XFixture {
             Reset_Model_State();
             Window_Info_Reset();
             Set_Main_Shell(NULL);
-            Utils_Reset();
+            Program_Exit_Reset();
         }
         XFixture::TearDown();
         Preferences_Dialog_Reset();

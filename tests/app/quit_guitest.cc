@@ -19,7 +19,7 @@
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "edit/edit_session.h"
 #include "edit/edit_types.h"
 #include "objects/window_info.h"

@@ -2,6 +2,7 @@
 // three buttons and Return in the field, the confirmation and deletion of the
 // selection with its Edit-menu entries, layers and references, and the
 // refusal to delete an object that the open edit still follows.
+#include "objects/program_exit.h"
 #include "app/objdlg_fixture.h"
 #include "support/field_ink.h"
 

@@ -20,7 +20,8 @@
 #include "objects/preferences.h"
 #include "app/startup.h"
 #include "objects/base_objects.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 
 namespace {
 
@@ -151,13 +152,13 @@ class InDirectory : public ::testing::Test {
         snprintf(dir_, sizeof(dir_), "%s/startupXXXXXX", old_);
         ASSERT_NE(mkdtemp(dir_), nullptr);
         ASSERT_EQ(chdir(dir_), 0);
-        Utils_Reset();
+        Program_Exit_Reset();
     }
     void TearDown() override {
         Forget_Command_Line();
         free(preferences.scene_directory);
         preferences.scene_directory = NULL;
-        Utils_Reset();
+        Program_Exit_Reset();
         EXPECT_EQ(chdir(old_), 0);
         std::string command = std::string("rm -rf '") + dir_ + "'";
         EXPECT_EQ(system(command.c_str()), 0);

@@ -19,7 +19,7 @@
 #include "objects/scene.h"
 #include "app/target.h"
 #include "objects/dialog_utils.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "objects/window_info.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "objects/instances.h"
 #include "objects/unit_wireframes.h"
 #include "objects/user_bases.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "edit/ConstraintPt.h"
+#include "widgets/ConstraintPt.h"
 #include "edit/add_dialogs.h"
 #include "edit/constraints.h"
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
 #include "edit/point_select.h"
 #include "edit/undo.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 
 #include <X11/keysym.h>
 
@@ -54,7 +54,7 @@ class AddDialogGuiTest : public ObjDlgFixture {
         }
         Add_Dialogs_Reset();
         Edit_Panel_Reset();
-        Utils_Reset();
+        Program_Exit_Reset();
         ObjDlgFixture::TearDown();
     }
 

@@ -11,7 +11,7 @@
 
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "view/window_input.h"
 
 namespace {
@@ -27,7 +27,7 @@ class EditSessionGuiTest : public ObjDlgFixture {
         if (built_) Edit_Stack_Reset();
         // The edit window and command menu go with the main shell.
         Edit_Panel_Reset();
-        Utils_Reset();
+        Program_Exit_Reset();
         ObjDlgFixture::TearDown();
     }
 

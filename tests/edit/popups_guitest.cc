@@ -15,7 +15,7 @@
 #include "edit/features.h"
 #include "edit/point_select.h"
 #include "edit/popups.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 
 void Axis_Select_Point_Callback(Widget widget, void* client_data, void* call_data);
 void Axis_Select_Direction_Callback(Widget widget, void* client_data, void* call_data);
@@ -44,7 +44,7 @@ class PopupsGuiTest : public ObjDlgFixture {
         Constraint_Popups_Reset();
         Add_Dialogs_Reset();
         Edit_Panel_Reset();
-        Utils_Reset();
+        Program_Exit_Reset();
         ObjDlgFixture::TearDown();
     }
 

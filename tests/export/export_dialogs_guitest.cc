@@ -1,6 +1,7 @@
 // The dialogs that the exports ask through, on the real main window: the
 // RenderMan image name and the options of a base's VRML prototype reach the
 // files, and a cancelled image name leaves the user's file as it was.
+#include "objects/program_exit.h"
 #include "app/main_window_fixture.h"
 
 #include <X11/Xaw/Dialog.h>
@@ -20,7 +21,7 @@ namespace {
 class ExportDialogTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        Utils_Reset();
+        Program_Exit_Reset();
         Reset_Scene_State();
         Window_Info_Reset();  // the fixture sets the records up again
         MainWindowFixture::SetUp();
@@ -31,7 +32,7 @@ protected:
         MainWindowFixture::TearDown();
         if (built) {
             Reset_Scene_State();
-            Utils_Reset();
+            Program_Exit_Reset();
         }
     }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "export/format_checkers.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "export/opengl.h"
 #include "files/replace_file.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

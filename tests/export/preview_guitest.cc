@@ -1,6 +1,7 @@
 // The Preview dialog and the Radiance options popup on the real main
 // window: POV-Ray really renders the preview, the dialog's choices reach the
 // temporary file, and the options popup answers Export and Cancel.
+#include "objects/program_exit.h"
 #include "app/main_window_fixture.h"
 
 #include <X11/Xaw/AsciiText.h>
@@ -36,7 +37,7 @@ long Now_Ms() {
 class PreviewDialogTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        Utils_Reset();
+        Program_Exit_Reset();
         Reset_Scene_State();
         Window_Info_Reset();  // the fixture sets the records up again
         MainWindowFixture::SetUp();
@@ -61,7 +62,7 @@ protected:
             Defaults_Reset();
             Radiance_Options_Reset();
             Remove_Previews();
-            Utils_Reset();
+            Program_Exit_Reset();
         }
     }
 

@@ -7,7 +7,8 @@
 
 #include "export/renderman.h"
 #include "objects/declarations.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
 #include "objects/window_info.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "files/defaults_dialogs.h"
 #include "files/defaults_off_driver.h"
 #include "files/save.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/saved_views.h"
 
 namespace {

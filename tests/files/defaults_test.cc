@@ -22,7 +22,6 @@
 #include "objects/declarations.h"
 #include "files/defaults.h"
 #include "files/scanner.h"
-#include "objects/utils.h"
 #include "objects/saved_views.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"

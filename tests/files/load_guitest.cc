@@ -1,6 +1,7 @@
 // File "Load" and "Merge" through the real dialogs: the "Changed Files"
 // question before a changed scene is replaced, and the file selector, driven
 // from timers its own loop fires with real XTest clicks.
+#include "objects/program_exit.h"
 #include "support/xfixture.h"
 #include "support/modal_driver.h"
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Utils_Reset();
+        Program_Exit_Reset();
         Reset_Scene_State();
         Camera_Object_Create();
         Save_Reset();
@@ -75,7 +76,7 @@ protected:
         main_window.shell = NULL;
         Set_Main_Shell(NULL);
         Reset_Scene_State();
-        Utils_Reset();
+        Program_Exit_Reset();
         XFixture::TearDown();
         if (!dir_.empty()) {
             std::string command = "rm -rf '" + dir_ + "'";

@@ -24,7 +24,6 @@
 #include "objects/normals.h"
 #include "objects/unit_wireframes.h"
 #include "objects/user_bases.h"
-#include "objects/utils.h"
 
 namespace {
 

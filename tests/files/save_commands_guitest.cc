@@ -1,6 +1,7 @@
 // The Save commands without their dialogs: the post-save actions and what a
 // failed write does to them, and the autosave timer on an application
 // context of its own. The save stream itself is tested in save_stream_test.cc.
+#include "objects/program_exit.h"
 #include "scene_fixture.h"  // GoogleTest before the X headers
 
 #include "files/save.h"

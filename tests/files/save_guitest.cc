@@ -1,6 +1,7 @@
 // Save and Save As through the real file selector: the dialog runs its own
 // loop, so each test drives it from timers that loop fires, with real XTest
 // clicks on its buttons.
+#include "objects/program_exit.h"
 #include "support/xfixture.h"
 #include "support/modal_driver.h"
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Utils_Reset();
+        Program_Exit_Reset();
         Reset_Scene_State();
         Camera_Object_Create();
         Save_Reset();
@@ -60,7 +61,7 @@ protected:
         main_window.shell = NULL;
         Set_Main_Shell(NULL);
         Reset_Scene_State();
-        Utils_Reset();
+        Program_Exit_Reset();
         XFixture::TearDown();
         if (!dir_.empty()) {
             std::string command = "rm -rf '" + dir_ + "'";

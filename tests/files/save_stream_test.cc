@@ -10,7 +10,7 @@
 
 #include "files/save_stream.h"
 #include "objects/preferences.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "zcat.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #ifndef KIVO_TESTS_FILES_SCENE_FIXTURE_H
 #define KIVO_TESTS_FILES_SCENE_FIXTURE_H
 
+#include "objects/program_exit.h"
 #include "support/isolate.h"
 #include <gtest/gtest.h>
 
@@ -324,13 +325,13 @@ inline std::string Read_Whole_File(const std::string &path) {
 class SceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Utils_Reset();
+        Program_Exit_Reset();
         Reset_Scene_State();
         Camera_Object_Create();
     }
     void TearDown() override {
         Reset_Scene_State();
-        Utils_Reset();
+        Program_Exit_Reset();
     }
 };
 

@@ -6,6 +6,8 @@
 
 #include <stdlib.h>
 
+#include "objects/program_exit.h"
+#include "objects/allocation.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "objects/layers.h"
@@ -23,7 +25,6 @@
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
 #include "objects/user_base_table.h"
-#include "objects/utils.h"
 #include "objects/saved_views.h"
 #include "objects/window_info.h"
 

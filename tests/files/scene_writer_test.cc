@@ -1,5 +1,6 @@
 // The scene writer: the layout of the file, the exact form of each record,
 // and what a failing stream does to a save.
+#include "objects/program_exit.h"
 #include "files/scene_writer.h"
 
 #include <stdio.h>

@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "files/scene_state.h"
-#include "objects/utils.h"
 
 namespace {
 char *text = NULL;

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "objects/preferences.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         Set_Main_Shell(NULL);
-        Utils_Reset();
+        Program_Exit_Reset();
         XFixture::TearDown();
     }
 

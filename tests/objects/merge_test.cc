@@ -15,7 +15,7 @@
 #include "objects/objects.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 namespace {

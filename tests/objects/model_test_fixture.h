@@ -20,7 +20,7 @@
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/user_bases.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/window_info.h"
 
 inline void Reset_Model_State() {

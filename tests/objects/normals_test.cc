@@ -10,7 +10,7 @@
 #include "objects/attributes.h"
 #include "objects/normals.h"
 #include "objects/unit_wireframes.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 namespace {

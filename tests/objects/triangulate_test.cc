@@ -13,7 +13,7 @@
 #include "objects/dense_wireframes.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
-#include "objects/utils.h"
+#include "objects/allocation.h"
 #include "objects/wireframe.h"
 
 namespace {

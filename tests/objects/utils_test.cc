@@ -1,4 +1,6 @@
-#include "objects/utils.h"
+#include "objects/allocation.h"
+#include "objects/program_exit.h"
+#include "objects/bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +125,7 @@ protected:
 
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        Utils_Reset();
+        Program_Exit_Reset();
         const char *inherited = getenv(kDirVariable);
         if (inherited) {
             dir_ = inherited;
@@ -139,7 +141,7 @@ protected:
     }
 
     void TearDown() override {
-        Utils_Reset();
+        Program_Exit_Reset();
         if (!owner_) return;
         unsetenv(kDirVariable);
         std::string cmd = "rm -rf '" + dir_ + "'";

@@ -22,8 +22,8 @@
 #include "objects/scene.h"
 #include "app/startup.h"
 #include "objects/dialog_utils.h"
-#include "objects/utils.h"
-#include "view/View.h"
+#include "objects/program_exit.h"
+#include "widgets/View.h"
 #include "view/camera.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
@@ -93,7 +93,7 @@ class CameraDialogTest : public XFixture {
             Camera_Object_Reset();
             Camera_Reset();
             Window_Info_Reset();
-            Utils_Reset();
+            Program_Exit_Reset();
             scene_changed = 0;
         }
         XFixture::TearDown();

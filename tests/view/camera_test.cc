@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "objects/constraint_types.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "view/camera.h"
 #include "view/camera_object.h"
 #include "objects/window_info.h"
@@ -48,7 +48,7 @@ class CameraTest : public ::testing::Test {
         Camera_Object_Reset();
         Camera_Reset();
         Window_Info_Reset();
-        Utils_Reset();
+        Program_Exit_Reset();
     }
     const Vector *W() { return camera_object.world_vertices; }
 };

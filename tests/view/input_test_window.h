@@ -25,7 +25,7 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/model_test_fixture.h"
-#include "view/View.h"
+#include "widgets/View.h"
 #include "view/redraw.h"
 #include "view/rubber_band.h"
 #include "view/view_menus.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "objects/utils.h"
+#include "objects/program_exit.h"
 #include "view/camera.h"
 #include "view/saved_views.h"
 

@@ -1,12 +1,12 @@
 // Private definitions of the ConstraintBox widget class: class and instance records.
-#ifndef KIVO_EDIT_CONSTRAINTBOXP_H
-#define KIVO_EDIT_CONSTRAINTBOXP_H
+#ifndef KIVO_WIDGETS_CONSTRAINTBOXP_H
+#define KIVO_WIDGETS_CONSTRAINTBOXP_H
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/CompositeP.h>
 
-#include "edit/ConstraintBox.h"
+#include "widgets/ConstraintBox.h"
 
 typedef struct {
     XtPointer extension;

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "edit/ConstraintPt.h"
-#include "edit/ConstraintPtP.h"
+#include "widgets/ConstraintPt.h"
+#include "widgets/ConstraintPtP.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The ConstraintPt widget class: a Composite row of a title, a value label, a
 // check-mark toggle and an optional extra toggle, side by side.
-#include "edit/ConstraintPtP.h"
+#include "widgets/ConstraintPtP.h"
 
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Label.h>

@@ -26,8 +26,8 @@
 //   toggleState     Boolean   Boolean   False
 // titleLabel, label and extraLabel are copied by the row; toggleState and
 // extraState follow the toggles. All callbacks get the row as widget.
-#ifndef KIVO_EDIT_CONSTRAINTPT_H
-#define KIVO_EDIT_CONSTRAINTPT_H
+#ifndef KIVO_WIDGETS_CONSTRAINTPT_H
+#define KIVO_WIDGETS_CONSTRAINTPT_H
 
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>

@@ -14,8 +14,8 @@
 //   background      Background   Pixel      XtDefaultBackground
 // The view's own "background" is looked up under the same name as Core's, so
 // both hold the same value when it comes from the resource database.
-#ifndef KIVO_VIEW_VIEW_H
-#define KIVO_VIEW_VIEW_H
+#ifndef KIVO_WIDGETS_VIEW_H
+#define KIVO_WIDGETS_VIEW_H
 
 #include <X11/Intrinsic.h>
 

@@ -1,6 +1,6 @@
 // The View widget class: a Core subclass that reports exposures through its
 // exposeCallback list and keeps a desired size when asked to.
-#include "view/ViewP.h"
+#include "widgets/ViewP.h"
 
 #include <X11/StringDefs.h>
 

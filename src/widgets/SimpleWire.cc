@@ -1,6 +1,6 @@
 // The SimpleWire widget class: a picture of a base object's wireframe that
 // acts as a button, used by the object choosers.
-#include "view/SimpleWireP.h"
+#include "widgets/SimpleWireP.h"
 
 #include <limits.h>
 #include <stdint.h>

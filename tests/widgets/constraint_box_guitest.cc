@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "edit/ConstraintBox.h"
-#include "edit/ConstraintBoxP.h"
+#include "widgets/ConstraintBox.h"
+#include "widgets/ConstraintBoxP.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 //   titleMenu       String    String    NULL  (not copied)
 //   foreground      Color     Pixel     XtDefaultForeground  colour of the frame
 // The three labels are copied by the box. All callbacks get the box as widget.
-#ifndef KIVO_EDIT_CONSTRAINTBOX_H
-#define KIVO_EDIT_CONSTRAINTBOX_H
+#ifndef KIVO_WIDGETS_CONSTRAINTBOX_H
+#define KIVO_WIDGETS_CONSTRAINTBOX_H
 
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>

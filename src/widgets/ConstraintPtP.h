@@ -1,12 +1,12 @@
 // Private definitions of the ConstraintPt widget class: class and instance records.
-#ifndef KIVO_EDIT_CONSTRAINTPTP_H
-#define KIVO_EDIT_CONSTRAINTPTP_H
+#ifndef KIVO_WIDGETS_CONSTRAINTPTP_H
+#define KIVO_WIDGETS_CONSTRAINTPTP_H
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/CompositeP.h>
 
-#include "edit/ConstraintPt.h"
+#include "widgets/ConstraintPt.h"
 
 typedef struct {
     XtPointer extension;

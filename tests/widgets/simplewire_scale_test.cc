@@ -2,7 +2,7 @@
 // 5-pixel margin, whole numbers only, 50 when there is nothing to fit.
 #include <gtest/gtest.h>
 
-#include "view/SimpleWire.h"
+#include "widgets/SimpleWire.h"
 
 namespace {
 

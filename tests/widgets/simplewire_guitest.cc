@@ -20,8 +20,8 @@
 #include "objects/objects.h"
 #include "objects/unit_wireframes.h"
 #include "objects/wireframe.h"
-#include "view/SimpleWire.h"
-#include "view/SimpleWireP.h"
+#include "widgets/SimpleWire.h"
+#include "widgets/SimpleWireP.h"
 #include "objects/viewport.h"
 
 namespace {

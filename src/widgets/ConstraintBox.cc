@@ -1,6 +1,6 @@
 // The ConstraintBox widget class: a Composite holding a title, a framed
 // column of toggles, a "new" and a "modify" button, laid out top to bottom.
-#include "edit/ConstraintBoxP.h"
+#include "widgets/ConstraintBoxP.h"
 
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Command.h>

@@ -1,11 +1,11 @@
 // Private definitions of the View widget class: class and instance records.
-#ifndef KIVO_VIEW_VIEWP_H
-#define KIVO_VIEW_VIEWP_H
+#ifndef KIVO_WIDGETS_VIEWP_H
+#define KIVO_WIDGETS_VIEWP_H
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 
-#include "view/View.h"
+#include "widgets/View.h"
 
 typedef struct {
     XtPointer extension;

@@ -11,8 +11,8 @@
 //   foreground  Color      Pixel       XtDefaultForeground
 //   font        Font       FontStruct  XtDefaultFont
 //   callback    Callback   Callback    NULL
-#ifndef KIVO_VIEW_SIMPLEWIRE_H
-#define KIVO_VIEW_SIMPLEWIRE_H
+#ifndef KIVO_WIDGETS_SIMPLEWIRE_H
+#define KIVO_WIDGETS_SIMPLEWIRE_H
 
 #include <X11/Intrinsic.h>
 

@@ -1,6 +1,6 @@
 // Private definitions of the SimpleWire widget class: class and instance records.
-#ifndef KIVO_VIEW_SIMPLEWIREP_H
-#define KIVO_VIEW_SIMPLEWIREP_H
+#ifndef KIVO_WIDGETS_SIMPLEWIREP_H
+#define KIVO_WIDGETS_SIMPLEWIREP_H
 
 #include <stdint.h>
 
@@ -9,7 +9,7 @@
 
 #include "objects/objects.h"
 #include "objects/wireframe.h"
-#include "view/SimpleWire.h"
+#include "widgets/SimpleWire.h"
 
 typedef struct {
     XtPointer extension;

@@ -8,8 +8,8 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Viewport.h>
 
-#include "view/View.h"
-#include "view/ViewP.h"
+#include "widgets/View.h"
+#include "widgets/ViewP.h"
 
 namespace {
 

@@ -1,0 +1,75 @@
+// Allocation that never hands back NULL for a non-zero size.
+#include "objects/allocation.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "objects/program_exit.h"
+
+int Size_Overflows(size_t count, size_t size) {
+    return size != 0 && count > SIZE_MAX / size;
+}
+
+void *Alloc_Or_Exit(size_t size) {
+    if (size == 0) return NULL;
+    void *block = malloc(size);
+    if (!block) {
+        fprintf(stderr, "Unable to malloc %zu bytes.  Exiting.\n", size);
+        Emergency_Save(0);
+    }
+    return block;
+}
+
+void *Realloc_Or_Exit(void *block, size_t size) {
+    if (size == 0) {
+        free(block);
+        return NULL;
+    }
+    if (!block) return Alloc_Or_Exit(size);
+    void *grown = realloc(block, size);
+    if (!grown) {
+        fprintf(stderr, "Unable to realloc %zu bytes.  Exiting.\n", size);
+        Emergency_Save(0);
+    }
+    return grown;
+}
+
+void *Alloc_Array_Or_Exit(size_t count, size_t size) {
+    if (Size_Overflows(count, size)) {
+        // No size_t can name the request, so name its two factors.
+        fprintf(stderr, "Unable to malloc %zu * %zu bytes.  Exiting.\n", count, size);
+        Emergency_Save(0);
+    }
+    return Alloc_Or_Exit(count * size);
+}
+
+void *Realloc_Array_Or_Exit(void *block, size_t count, size_t size) {
+    if (Size_Overflows(count, size)) {
+        fprintf(stderr, "Unable to realloc %zu * %zu bytes.  Exiting.\n", count, size);
+        Emergency_Save(0);
+    }
+    return Realloc_Or_Exit(block, count * size);
+}
+
+int Grow_Capacity(int current, int needed, int step) {
+    // Small arrays keep their fixed steps; large ones grow by half.
+    int64_t grown = (int64_t)current + (current >= 8 * step ? current / 2 : step);
+    if (grown < needed) grown = needed;
+    if (grown > INT32_MAX) grown = INT32_MAX;
+    return (int)grown;
+}
+
+char *Strdup_Or_Exit(const char *s) {
+    if (!s) return NULL;
+    size_t len = strlen(s);
+    // The record copies keep one spare byte beyond the terminator.
+    char *copy = (char *)Alloc_Or_Exit(len + 2);
+    memcpy(copy, s, len + 1);
+    copy[len + 1] = '\0';
+    return copy;
+}
