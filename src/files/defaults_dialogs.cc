@@ -58,8 +58,7 @@ void Create_Name_Dialog(Widget parent) {
 }
 
 void Wait_For(Widget shell, const int *answer) {
-    XtAppContext app = XtWidgetToApplicationContext(shell);
-    while (*answer == PENDING) XtAppProcessEvent(app, XtIMAll);
+    Run_Modal_Loop(XtWidgetToApplicationContext(shell), answer, PENDING);
 }
 
 }  // namespace
