@@ -8,23 +8,11 @@
 #include "app/layers.h"
 #include "objects/containers.h"
 #include "objects/window_info.h"
+#include "objects/layers_fixture.h"
 
 namespace {
 
-class LayersTest : public ::testing::Test {
-protected:
-    ObjectInstance objects[8];
-    void SetUp() override {
-        Layers_Reset();
-        memset(objects, 0, sizeof(objects));
-        Init_Layers();
-        scene_changed = 0;
-    }
-    void TearDown() override {
-        Layers_Reset();
-        scene_changed = 0;
-    }
-};
+using LayersTest = LayersFixture;
 
 TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
     Add_Layer(2, "Hidden", 1);

@@ -12,6 +12,7 @@
 #include "objects/scene.h"
 #include "objects/containers.h"
 #include "objects/layers.h"
+#include "objects/layers_fixture.h"
 
 namespace {
 
@@ -36,20 +37,7 @@ std::string Written_Section() {
     return s;
 }
 
-class LayersTest : public ::testing::Test {
-protected:
-    ObjectInstance objects[8];
-    void SetUp() override {
-        Layers_Reset();
-        memset(objects, 0, sizeof(objects));
-        Init_Layers();
-        scene_changed = 0;
-    }
-    void TearDown() override {
-        Layers_Reset();
-        scene_changed = 0;
-    }
-};
+using LayersTest = LayersFixture;
 
 TEST_F(LayersTest, StartsWithWorldAndConstruction) {
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());

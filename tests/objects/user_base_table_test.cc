@@ -9,6 +9,7 @@
 #include "csg/csg_tree.h"
 #include "csg/csg_types.h"
 #include "model_test_fixture.h"
+#include "user_base_fixtures.h"
 #include "objects/density.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
@@ -17,44 +18,6 @@
 namespace {
 
 using UserBasesTest = ModelTest;
-
-static CSGNode *Leaf(ObjectInstance *instance) {
-    CSGNode *node = New(CSGNode, 1);
-    memset(node, 0, sizeof(*node));
-    node->op = LEAF;
-    node->instance = instance;
-    return node;
-}
-
-static CSGNode *Union(CSGNode *left, CSGNode *right) {
-    CSGNode *node = New(CSGNode, 1);
-    memset(node, 0, sizeof(*node));
-    node->op = UNION;
-    node->left = left;
-    node->right = right;
-    left->parent = right->parent = node;
-    return node;
-}
-
-// A CSG base of the union of a new cube and a new sphere, with one level of
-// triangulated wireframes and no display wireframes of its own.
-static BaseObject *Make_CSG_Base(const char *name, ObjectInstance **leaves = NULL) {
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "leaf cube");
-    ObjectInstance *sphere = Create_Instance(base_objects[sphere_obj], "leaf sphere");
-    if (leaves) {
-        leaves[0] = cube;
-        leaves[1] = sphere;
-    }
-    Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
-    return Add_CSG_Base(Union(Leaf(cube), Leaf(sphere)), name, 0, triangulated, NULL, 0, 0);
-}
-
-static InstanceList Members(int n) {
-    InstanceList list = NULL;
-    for (int i = 0; i < n; i++) Append_Element(&list, Create_Instance(base_objects[cone_obj], "member"));
-    return list;
-}
 
 TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     scene_changed = 0;
