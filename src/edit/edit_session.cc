@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/scene.h"
 #include "edit/callbacks.h"
 #include "edit/edit_window.h"
 #include "edit/point_select.h"

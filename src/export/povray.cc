@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"

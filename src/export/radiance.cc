@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"

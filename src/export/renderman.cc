@@ -9,6 +9,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "export/identifiers.h"

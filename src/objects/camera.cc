@@ -3,9 +3,8 @@
 
 #include <math.h>
 
+#include "objects/scene.h"
 #include "objects/window_info.h"
-
-Camera camera = {0, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 90.0f, 90.0f, 1.0f, 0, 0};
 
 static const double DEGREES_PER_HALF_RADIAN = 114.59155902616465;  // 360 / pi
 

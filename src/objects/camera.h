@@ -21,8 +21,8 @@ struct Camera {
     uint16_t image_height;
 };
 
-// The scene camera. Clearing or resetting the scene leaves it alone.
-extern Camera camera;
+// The scene camera is the scene record's `camera` (objects/scene.h).
+// Clearing the scene leaves it alone.
 
 // The start-up values: undefined, at (0, 0, 1) looking at (0, 0, -1) with up
 // (1, 0, 0), both fields of view 90, eye distance 1, image size 0 x 0.

@@ -4,10 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/scene.h"
 #include "files/scene_writer.h"
 #include "objects/allocation.h"
-
-char *Declarations[LastTarget];
 
 static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }
 

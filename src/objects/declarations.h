@@ -10,7 +10,7 @@
 // One declarations text per TargetRenderer, NULL or owned by the table.
 // Entry 0 is unused; entries 1 to 4 go into scene files; every entry,
 // VRML's included, is kept as edited.
-extern char *Declarations[LastTarget];
+// The table is the scene record's `Declarations` (objects/scene.h).
 
 // NULL text: clears the entry unless append is set. With append and an
 // existing entry the text is added to its end; otherwise the entry becomes a

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/scene.h"
 #include "objects/allocation.h"
 
-SavedViews saved_views = {NULL, 0, 0, NULL, 0, NULL};
 
 #define SAVED_VIEWS_STEP 5
 

@@ -15,7 +15,7 @@ struct SavedViews {
     unsigned char delete_pending;
     WindowInfo *target_window;
 };
-extern SavedViews saved_views;
+// The scene's views are the scene record's `saved_views` (objects/scene.h).
 
 // What the recall list is told of changes to the table. Any pointer may be
 // NULL.

@@ -13,15 +13,29 @@
 #include "objects/layers.h"
 #include "objects/saved_views.h"
 
-unsigned char scene_changed = 0;
-int target_renderer = 0;
+Scene current_scene = {
+    0,                                                              // scene_changed
+    0,                                                              // target_renderer
+    NULL,                                                           // scene_file_name
+    1.01,                                                           // scene_version
+    NULL,                                                           // merge_file_name
+    {0.0f, 0.0f, 0.0f},                                             // ambient_light
+    {0, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 90.0f, 90.0f, 1.0f, 0, 0},  // camera
+    {NULL},                                                         // Declarations
+    {NULL, 0, 0, NULL, 0, NULL},                                    // saved_views
+};
+
+unsigned char &scene_changed = current_scene.scene_changed;
+int &target_renderer = current_scene.target_renderer;
+char *&scene_file_name = current_scene.scene_file_name;
+double &scene_version = current_scene.scene_version;
+char *&merge_file_name = current_scene.merge_file_name;
+ColourVector &ambient_light = current_scene.ambient_light;
+Camera &camera = current_scene.camera;
+char *(&Declarations)[LastTarget] = current_scene.Declarations;
+SavedViews &saved_views = current_scene.saved_views;
+
 int Instance_Counters[NUM_OBJECT_TYPES];
-
-char *scene_file_name = NULL;
-double scene_version = 1.01;
-char *merge_file_name = NULL;
-
-ColourVector ambient_light = {0.0f, 0.0f, 0.0f};
 
 static void (*scene_reset_hook)(void) = NULL;
 

@@ -12,25 +12,38 @@
 #define KIVO_OBJECTS_SCENE_H
 
 #include "objects/attributes.h"
+#include "objects/camera.h"
 #include "objects/objects.h"
+#include "objects/saved_views.h"
 
-// 1 while the scene has changes that are not saved.
-extern unsigned char scene_changed;
-// The current TargetRenderer (0 until the user chooses one).
-extern int target_renderer;
+// The scene's state besides its objects and bases. Each field keeps the name
+// the program knows it by, and a reference of that name stands for it.
+struct Scene {
+    unsigned char scene_changed;   // 1 while there are changes not saved
+    int target_renderer;           // a TargetRenderer, 0 until the user chooses one
+    char *scene_file_name;         // a private copy, or NULL for a scene never saved
+    double scene_version;          // of the scene file being read; 1.01 between reads
+    char *merge_file_name;         // the name last chosen in Merge, or NULL
+    ColourVector ambient_light;    // 0 0 0 at start; scene files and exports read it
+    Camera camera;                 // the scene camera (objects/camera.h)
+    char *Declarations[LastTarget];  // per target, NULL or owned (objects/declarations.h)
+    SavedViews saved_views;        // the named views (objects/saved_views.h)
+};
+extern Scene current_scene;
+
+extern unsigned char &scene_changed;
+extern int &target_renderer;
+extern char *&scene_file_name;
+extern double &scene_version;
+extern char *&merge_file_name;
+extern ColourVector &ambient_light;
+extern Camera &camera;
+extern char *(&Declarations)[LastTarget];
+extern SavedViews &saved_views;
+
 // One counter per ObjectType, raised by every instance made and never
 // reset; default object names are made from them.
 extern int Instance_Counters[NUM_OBJECT_TYPES];
-
-// The scene file's name: a private copy, or NULL for a scene never saved.
-extern char *scene_file_name;
-// The version of the scene file being read; 1.01 between reads.
-extern double scene_version;
-// The name last chosen in Merge (heap string or NULL).
-extern char *merge_file_name;
-
-// The scene's ambient light, 0 0 0 at start; scene files and exports read it.
-extern ColourVector ambient_light;
 
 // Puts the scene back to its start-up state, freeing what it owns: the
 // floor above first drops what refers to the scene's objects (its hook),

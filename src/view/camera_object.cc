@@ -8,6 +8,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "objects/scene.h"
 #include "edit/callbacks.h"
 #include "edit/edit_menu.h"
 #include "edit/features.h"

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/scene.h"
 #include "objects/bounds.h"
 #include "objects/dialog_utils.h"
 #include "objects/allocation.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/scene.h"
 #include "objects/saved_views.h"
 
 namespace {

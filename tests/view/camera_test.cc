@@ -6,6 +6,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "objects/scene.h"
 #include "objects/constraint_types.h"
 #include "objects/program_exit.h"
 #include "view/camera.h"

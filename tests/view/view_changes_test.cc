@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "objects/scene.h"
 #include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
