@@ -11,6 +11,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/base_objects.h"
+#include "objects/scene.h"
 #include "objects/bezier.h"
 #include "objects/density.h"
 #include "objects/instances.h"
@@ -275,8 +276,7 @@ class BezierInstanceTest : public ::testing::Test {
     }
     void TearDown() override {
         for (ObjectInstance *i : made) Free_Instance(i);
-        Base_Objects_Reset();
-        Layers_Reset();
+        Scene_Reset();
     }
     ObjectInstance *Make(const char *name) {
         made.push_back(Create_Instance(base_objects[bezier_obj], name));

@@ -10,6 +10,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/base_objects.h"
+#include "objects/scene.h"
 #include "objects/dense_wireframes.h"
 #include "objects/density.h"
 #include "objects/instances.h"
@@ -101,8 +102,7 @@ class TorusInstanceTest : public ::testing::Test {
     }
     void TearDown() override {
         for (ObjectInstance *i : made) Free_Instance(i);
-        Base_Objects_Reset();
-        Layers_Reset();
+        Scene_Reset();
     }
     ObjectInstance *Make(const char *name) {
         made.push_back(Create_Instance(base_objects[torus_obj], name));

@@ -9,6 +9,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/base_objects.h"
+#include "objects/scene.h"
 #include "objects/density.h"
 #include "objects/instances.h"
 #include "instance_method_stubs.h"
@@ -81,8 +82,7 @@ class TriangleInstanceTest : public ::testing::Test {
     }
     void TearDown() override {
         for (ObjectInstance *i : made) Free_Instance(i);
-        Base_Objects_Reset();
-        Layers_Reset();
+        Scene_Reset();
     }
     ObjectInstance *Make(const char *name) {
         made.push_back(Create_Instance(base_objects[triangle_obj], name));
