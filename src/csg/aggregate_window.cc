@@ -183,7 +183,7 @@ void Cut_Dependents_Outside(ObjectInstance *instance, InstanceList list) {
 
 // ---- links ----
 
-unsigned char Not_In_List(ObjectInstance *instance, void *list) {
+bool Not_In_List(ObjectInstance *instance, void *list) {
     return Find_Element(instance, (InstanceList)list) ? 0 : 1;
 }
 

@@ -42,7 +42,7 @@ void Complete_Aggregate(Widget widget, void *client_data, void *call_data);
 // both ways: its own references to them, and theirs to it.
 void Cut_List_Outside_Links(ObjectInstance *instance, InstanceList list);
 // True when the list holds no node for the instance (a DependencyPredicate).
-unsigned char Not_In_List(ObjectInstance *instance, void *list);
+bool Not_In_List(ObjectInstance *instance, void *list);
 // Cut_List_Outside_Links(each instance of list, other).
 void Isolate_Instance_List(InstanceList list, InstanceList other);
 

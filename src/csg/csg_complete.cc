@@ -44,7 +44,7 @@ InstanceList preview_selection = NULL;
 
 typedef std::unordered_set<ObjectInstance *> LeafSet;
 
-unsigned char Not_In_Leaf_Set(ObjectInstance *instance, void *set) {
+bool Not_In_Leaf_Set(ObjectInstance *instance, void *set) {
     return ((LeafSet *)set)->count(instance) ? 0 : 1;
 }
 
@@ -60,7 +60,7 @@ int Window_Index_Of(ObjectInstance *instance) {
 
 // ---- links ----
 
-unsigned char Not_In_Tree(ObjectInstance *instance, void *tree) {
+bool Not_In_Tree(ObjectInstance *instance, void *tree) {
     return Find_Subtree_Node_By_Instance(instance, (CSGNode *)tree) ? 0 : 1;
 }
 

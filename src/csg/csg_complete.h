@@ -29,7 +29,7 @@ void Replace_Edited_Base(BaseObject *old_base, BaseObject *new_base);
 // tree become plain points, both ways; links among the tree's leaves stay.
 void Cut_Tree_Outside_Links(CSGNode *node, CSGNode *tree);
 // True when no leaf of the tree (a CSGNode*) holds the instance.
-unsigned char Not_In_Tree(ObjectInstance *instance, void *tree);
+bool Not_In_Tree(ObjectInstance *instance, void *tree);
 
 // A new instance of the evaluated base takes the evaluated subtree's place
 // (a tree of its own when no evaluation is pending).

@@ -376,7 +376,7 @@ int CSG_Window_Accepts(int type) {
     }
 }
 
-unsigned char Is_Outside_Link(ObjectInstance *instance, void *selection) {
+bool Is_Outside_Link(ObjectInstance *instance, void *selection) {
     if (!instance || !instance->base || !CSG_Window_Accepts(instance->base->type)) return 1;
     return Find_Element(instance, (InstanceList)selection) ? 0 : 1;
 }

@@ -86,7 +86,7 @@ int Tree_Index_Of(CSGNode *root);
 // the references of such objects to it, into plain points.
 void Cut_Outside_Links(ObjectInstance *instance, InstanceList selection);
 // Whether an object would stay behind when the selection moves.
-unsigned char Is_Outside_Link(ObjectInstance *instance, void *selection);
+bool Is_Outside_Link(ObjectInstance *instance, void *selection);
 // Whether the main window's "CSG Window" moves objects of this base type.
 int CSG_Window_Accepts(int type);
 

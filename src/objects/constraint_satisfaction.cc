@@ -11,13 +11,13 @@ static bool Within(double value, double y) { return value > y - EPSILON && value
 
 // ---- satisfaction -------------------------------------------------------------------
 
-unsigned char Satisfies_Always(const Vector *, const Constraint *) { return 1; }
+bool Satisfies_Always(const Vector *, const Constraint *) { return 1; }
 
-unsigned char Point_Satisfies_Plane(const Vector *p, const Constraint *c) {
+bool Point_Satisfies_Plane(const Vector *p, const Constraint *c) {
     return Within(VDot(c->normal, *p), c->plane_constant);
 }
 
-unsigned char Point_Satisfies_Line(const Vector *p, const Constraint *c) {
+bool Point_Satisfies_Line(const Vector *p, const Constraint *c) {
     Vector d = c->normal, q = c->point;
     if (!Within(d.x, 0)) {
         double t = (p->x - q.x) / d.x;
@@ -31,15 +31,15 @@ unsigned char Point_Satisfies_Line(const Vector *p, const Constraint *c) {
     return 0;  // a zero direction is no line
 }
 
-unsigned char Point_Satisfies_Point(const Vector *p, const Constraint *c) {
+bool Point_Satisfies_Point(const Vector *p, const Constraint *c) {
     return Within(p->x, c->point.x) && Within(p->y, c->point.y) && Within(p->z, c->point.z);
 }
 
-unsigned char Point_Satisfies_Sphere(const Vector *p, const Constraint *c) {
+bool Point_Satisfies_Sphere(const Vector *p, const Constraint *c) {
     return Within(VMod2(VSub(*p, c->point)), c->value1 * c->value1);
 }
 
-unsigned char Point_Satisfies_Circle(const Vector *p, const Constraint *c) {
+bool Point_Satisfies_Circle(const Vector *p, const Constraint *c) {
     return Point_Satisfies_Plane(p, c) && Point_Satisfies_Sphere(p, c);
 }
 

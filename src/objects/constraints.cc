@@ -94,7 +94,7 @@ static unsigned char Set_Plane(Constraint *c, const Vector p[6]) {
     return 1;
 }
 
-unsigned char Build_Ratio_Plane(Constraint *c, const Vector p[6], Vector) {
+bool Build_Ratio_Plane(Constraint *c, const Vector p[6], Vector) {
     Vector v = VSub(p[1], p[0]);
     if (VZero(v)) return 0;
     double s = c->value1 + c->value2;
@@ -105,12 +105,12 @@ unsigned char Build_Ratio_Plane(Constraint *c, const Vector p[6], Vector) {
     return 1;
 }
 
-unsigned char Build_Plane(Constraint *c, const Vector p[6], Vector origin) {
+bool Build_Plane(Constraint *c, const Vector p[6], Vector origin) {
     if (Has(c, RATIO_PLANE)) return Build_Ratio_Plane(c, p, origin);
     return Set_Plane(c, p);
 }
 
-unsigned char Build_Axis(Constraint *c, const Vector p[6], Vector origin) {
+bool Build_Axis(Constraint *c, const Vector p[6], Vector origin) {
     Vector d;
     if (Has(c, DIRECTION_FROM_POINT0))
         d = p[0];
@@ -124,7 +124,7 @@ unsigned char Build_Axis(Constraint *c, const Vector p[6], Vector origin) {
     return 1;
 }
 
-unsigned char Build_Line(Constraint *c, const Vector p[6], Vector origin) {
+bool Build_Line(Constraint *c, const Vector p[6], Vector origin) {
     if (Has(c, AXIS)) return Build_Axis(c, p, origin);
     Vector d = Has(c, HAS_POINT_2) ? VSub(p[2], p[1]) : VSub(p[1], p[0]);
     if (VZero(d)) return 0;
@@ -133,26 +133,26 @@ unsigned char Build_Line(Constraint *c, const Vector p[6], Vector origin) {
     return 1;
 }
 
-unsigned char Build_Ratio_Point(Constraint *c, const Vector p[6], Vector) {
+bool Build_Ratio_Point(Constraint *c, const Vector p[6], Vector) {
     double s = c->value1 + c->value2;
     if (DZero(s)) return 0;
     c->point = VAdd(p[0], VScale(c->value1 / s, VSub(p[1], p[0])));
     return 1;
 }
 
-unsigned char Build_Point(Constraint *c, const Vector p[6], Vector origin) {
+bool Build_Point(Constraint *c, const Vector p[6], Vector origin) {
     if (Has(c, RATIO_POINT)) return Build_Ratio_Point(c, p, origin);
     c->point = p[0];
     return 1;
 }
 
-unsigned char Build_Sphere(Constraint *c, const Vector p[6], Vector) {
+bool Build_Sphere(Constraint *c, const Vector p[6], Vector) {
     c->value1 = Has(c, HAS_POINT_2) ? VMod(VSub(p[2], p[1])) : VMod(VSub(p[1], p[0]));
     c->point = p[0];
     return 1;
 }
 
-unsigned char Build_Circle(Constraint *c, const Vector p[6], Vector) {
+bool Build_Circle(Constraint *c, const Vector p[6], Vector) {
     if (!Set_Plane(c, p)) return 0;
     bool four = Has(c, HAS_POINT_4), five = Has(c, HAS_POINT_5);
     if (four && five)
@@ -169,7 +169,7 @@ unsigned char Build_Circle(Constraint *c, const Vector p[6], Vector) {
 BuildFunction Build_Table[10] = {NULL, Build_Plane, Build_Line, Build_Point, Build_Sphere,
                                  Build_Circle, NULL, NULL, NULL, NULL};
 
-unsigned char Constraint_Build(Constraint *c, const Vector points[6], Vector origin) {
+bool Constraint_Build(Constraint *c, const Vector points[6], Vector origin) {
     if (c->kind < 0 || c->kind >= 10 || !Build_Table[c->kind]) return 0;
     return Build_Table[c->kind](c, points, origin);
 }
@@ -233,7 +233,7 @@ int Constraint_Evaluate(Constraint *c, const Vector *origin, Feature *features,
     return 1;
 }
 
-unsigned char Constraint_Evaluate(Constraint *c, Vector origin, Feature *features,
+bool Constraint_Evaluate(Constraint *c, Vector origin, Feature *features,
                                   Vector *current) {
     return (unsigned char)Constraint_Evaluate(c, (const Vector *)&origin, features,
                                               (const Vector *)current);

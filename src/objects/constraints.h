@@ -46,21 +46,21 @@ Vector Evaluate_Reference(ReferenceSpec *spec, Vector origin);
 // (constraint, the six evaluated points, the edited object's origin): true when
 // the geometry was set from the points; false (constraint untouched) when they
 // are degenerate.
-typedef unsigned char (*BuildFunction)(Constraint *c, const Vector points[6], Vector origin);
+typedef bool (*BuildFunction)(Constraint *c, const Vector points[6], Vector origin);
 // Indexed by ConstraintKind, 0 to 9; entries 1 to 5 are filled, the others NULL.
 extern BuildFunction Build_Table[10];
 
-unsigned char Build_Plane(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Line(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Point(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Sphere(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Circle(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Axis(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Ratio_Point(Constraint *c, const Vector points[6], Vector origin);
-unsigned char Build_Ratio_Plane(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Plane(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Line(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Point(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Sphere(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Circle(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Axis(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Ratio_Point(Constraint *c, const Vector points[6], Vector origin);
+bool Build_Ratio_Plane(Constraint *c, const Vector points[6], Vector origin);
 
 // Build_Table's entry for the constraint's kind; false for a kind without one.
-unsigned char Constraint_Build(Constraint *c, const Vector points[6], Vector origin);
+bool Constraint_Build(Constraint *c, const Vector points[6], Vector origin);
 
 // ---- re-evaluation ----------------------------------------------------------------
 
@@ -70,7 +70,7 @@ unsigned char Constraint_Build(Constraint *c, const Vector points[6], Vector ori
 int Constraint_Evaluate(Constraint *c, const Vector *origin, Feature *features,
                         const Vector *current);
 // The same with the origin by value, for callers written that way.
-unsigned char Constraint_Evaluate(Constraint *c, Vector origin, Feature *features, Vector *current);
+bool Constraint_Evaluate(Constraint *c, Vector origin, Feature *features, Vector *current);
 // ---- creation and freeing ------------------------------------------------------
 
 // The number of specs a constraint keeps: one more than the highest point its
@@ -129,18 +129,18 @@ void Constraint_Combine(ObjectInstance *instance, Constraint *constraints, int c
 
 // (point, constraint or alternative): reads kind-specific normal, point,
 // plane_constant and value1 only.
-typedef unsigned char (*SatisfiesFunction)(const Vector *p, const Constraint *c);
+typedef bool (*SatisfiesFunction)(const Vector *p, const Constraint *c);
 typedef Vector (*ClosestPointFunction)(const Vector *p, const Constraint *c);
 // Indexed by ConstraintKind, 0 to 6.
 extern SatisfiesFunction Satisfies_Table[7];
 extern ClosestPointFunction Closest_Point_Table[7];
 
-unsigned char Satisfies_Always(const Vector *p, const Constraint *c);
-unsigned char Point_Satisfies_Plane(const Vector *p, const Constraint *c);
-unsigned char Point_Satisfies_Line(const Vector *p, const Constraint *c);
-unsigned char Point_Satisfies_Point(const Vector *p, const Constraint *c);
-unsigned char Point_Satisfies_Sphere(const Vector *p, const Constraint *c);
-unsigned char Point_Satisfies_Circle(const Vector *p, const Constraint *c);
+bool Satisfies_Always(const Vector *p, const Constraint *c);
+bool Point_Satisfies_Plane(const Vector *p, const Constraint *c);
+bool Point_Satisfies_Line(const Vector *p, const Constraint *c);
+bool Point_Satisfies_Point(const Vector *p, const Constraint *c);
+bool Point_Satisfies_Sphere(const Vector *p, const Constraint *c);
+bool Point_Satisfies_Circle(const Vector *p, const Constraint *c);
 Vector Free_Closest_Point(const Vector *p, const Constraint *c);
 Vector Plane_Closest_Point(const Vector *p, const Constraint *c);
 Vector Line_Closest_Point(const Vector *p, const Constraint *c);

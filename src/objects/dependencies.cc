@@ -157,11 +157,11 @@ void Convert_References(ObjectInstance *instance, DependencyPredicate predicate,
     For_Each_Instance_Spec(instance, &request, NULL, Convert_One);
 }
 
-unsigned char Same_Instance(ObjectInstance *target, void *data) {
+bool Same_Instance(ObjectInstance *target, void *data) {
     return target == (ObjectInstance *)data;
 }
 
-unsigned char Any_Instance(ObjectInstance *, void *) { return 1; }
+bool Any_Instance(ObjectInstance *, void *) { return 1; }
 
 void Convert_References_To(ObjectInstance *instance, ObjectInstance *target) {
     Convert_References(instance, Same_Instance, target);
@@ -213,7 +213,7 @@ static unsigned char Visit_Dependents(ObjectInstance *instance, ObjectInstance *
     return 0;
 }
 
-unsigned char Collect_Dependents(ObjectInstance *root, ObjectInstance **exclude, int num_exclude,
+bool Collect_Dependents(ObjectInstance *root, ObjectInstance **exclude, int num_exclude,
                                  unsigned char collect, InstanceList *list,
                                  unsigned char new_walk, unsigned char mark) {
     if (!root) return 0;

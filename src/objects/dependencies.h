@@ -20,7 +20,7 @@ typedef void (*SpecFunction)(ReferenceSpec *spec, void *a, void *b, void *c, voi
 typedef void (*InstanceSpecFunction)(ReferenceSpec *spec, ObjectInstance *instance, void *a,
                                      void *b, int origin);
 // Chooses the targets whose references a conversion cuts: non-zero to convert.
-typedef unsigned char (*DependencyPredicate)(ObjectInstance *target, void *data);
+typedef bool (*DependencyPredicate)(ObjectInstance *target, void *data);
 
 // Calls fn(spec i, a, b, c, d) for each reference point of the constraint, in order.
 void For_Each_Spec(Constraint *constraint, void *a, void *b, void *c, void *d, SpecFunction fn);
@@ -42,8 +42,8 @@ void For_Each_Instance_Spec(ObjectInstance *instance, void *a, void *b, Instance
 void Convert_References(ObjectInstance *instance, DependencyPredicate predicate, void *data);
 void Convert_References_To(ObjectInstance *instance, ObjectInstance *target);
 void Remove_All_References(ObjectInstance *instance);
-unsigned char Same_Instance(ObjectInstance *target, void *data);
-unsigned char Any_Instance(ObjectInstance *target, void *data);
+bool Same_Instance(ObjectInstance *target, void *data);
+bool Any_Instance(ObjectInstance *target, void *data);
 
 // Removes constraint number index of a feature's array, with its links.
 void Remove_Feature_Constraint(ObjectInstance *instance, Constraint **constraints, int *count,
@@ -52,7 +52,7 @@ void Remove_Feature_Constraint(ObjectInstance *instance, Constraint **constraint
 // The transitive walk over root's dependents; with collect, each instance is put
 // at the head of *list after everything that depends on it. 1 when an excluded
 // instance was met or a continued walk finds root visited, else 0.
-unsigned char Collect_Dependents(ObjectInstance *root, ObjectInstance **exclude, int num_exclude,
+bool Collect_Dependents(ObjectInstance *root, ObjectInstance **exclude, int num_exclude,
                                  unsigned char collect, InstanceList *list,
                                  unsigned char new_walk, unsigned char mark);
 

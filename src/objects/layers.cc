@@ -65,7 +65,7 @@ void Add_Layer(int number, const char *name, unsigned char visible) {
     if (layer_hooks && layer_hooks->entry_added) layer_hooks->entry_added(num_layer_entries - 1);
 }
 
-unsigned char Layer_Visible(int number) {
+bool Layer_Visible(int number) {
     Layer *layer = Find_Layer(number);
     return layer ? layer->visible : 1;
 }

@@ -46,7 +46,7 @@ void Add_Layer(int number, const char *name, unsigned char visible);
 // The layer with that number, or NULL.
 Layer *Find_Layer(int number);
 // 1 when visible or when no layer has the number.
-unsigned char Layer_Visible(int number);
+bool Layer_Visible(int number);
 // With layer NULL it is looked up by number. Adds (appends) or removes (first
 // occurrence) the instance; adding marks the scene changed. The instance's own
 // layer field is the caller's to set. Unknown layers change nothing.
