@@ -1,0 +1,420 @@
+// Reader of scene files of the current format: the state of a read (the
+// token bookkeeping, the identity map, the hooks to the windows), the number
+// readers every section uses, and Read_Scene's section loop. The sections
+// themselves are in scene_sections.cc and scene_objects.cc, the references
+// between objects in read_references.cc, header-less files in
+// statement_reader.cc.
+//
+// Object identities in a file are arbitrary integers (the writer's record
+// addresses); each read maps them to the objects it makes. A mapping carries
+// the kind of object, so a hand-edited file that names an instance where a
+// base object belongs is refused instead of being taken at its word.
+#include "files/scene_reader.h"
+#include "files/scene_reader_shared.h"
+
+#include <float.h>
+#include <limits.h>
+#include <math.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "objects/attributes.h"
+#include "objects/scene.h"
+#include "csg/aggregate.h"
+#include "csg/csg_evaluate.h"
+#include "objects/features.h"
+#include "export/radiance.h"
+#include "files/old_reader.h"
+#include "files/scanner.h"
+#include "objects/base_objects.h"
+#include "objects/bounds.h"
+#include "objects/camera.h"
+#include "objects/camera_object.h"
+#include "objects/declarations.h"
+#include "objects/density.h"
+#include "objects/dependencies.h"
+#include "objects/instances.h"
+#include "objects/layers.h"
+#include "objects/normals.h"
+#include "objects/saved_views.h"
+#include "objects/user_base_table.h"
+#include "objects/utils.h"
+#include "objects/wireframe.h"
+#include "objects/window_info.h"
+
+
+HashTable read_identity_map = NULL;
+InstanceList instances_read = NULL;
+int read_layer_offset = 0;
+bool read_merging = false;
+bool scene_read_failed = false;
+
+static const SceneReaderHooks *reader_hooks = NULL;
+
+void Set_Scene_Reader_Hooks(const SceneReaderHooks *hooks) { reader_hooks = hooks; }
+
+void Reader_Base_Added(BaseObject *base) {
+    if (reader_hooks && reader_hooks->base_added) reader_hooks->base_added(base);
+}
+
+void Reader_Redraw(WindowInfo *window, InstanceList changed, int flags) {
+    if (reader_hooks && reader_hooks->redraw) reader_hooks->redraw(window, changed, flags);
+}
+
+void Reader_Set_View_Size(WindowInfo *window, int width, int height) {
+    if (reader_hooks && reader_hooks->set_view_size)
+        reader_hooks->set_view_size(window, width, height);
+}
+
+void Reader_Camera_Object_Update(unsigned char redraw) {
+    if (reader_hooks && reader_hooks->camera_object_update)
+        reader_hooks->camera_object_update(redraw);
+}
+
+void Reader_Camera_Shown_Changed(void) {
+    if (reader_hooks && reader_hooks->camera_shown_changed) reader_hooks->camera_shown_changed();
+}
+
+void Reader_CSG_Window_Needed(void) {
+    if (reader_hooks && reader_hooks->csg_window_needed) reader_hooks->csg_window_needed();
+}
+
+bool Reader_CSG_Tree_Read(CSGNode *root, int displayed) {
+    if (!reader_hooks || !reader_hooks->csg_tree_read) return false;
+    reader_hooks->csg_tree_read(root, displayed);
+    return true;
+}
+
+// The current size of a window's view widget (0 by 0 without one).
+
+void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height) {
+    *width = *height = 0;
+    if (reader_hooks && reader_hooks->view_size) reader_hooks->view_size(window, width, height);
+}
+
+namespace {
+
+int last_token = 0;
+
+struct IdentityEntry {
+    void *object;
+    int kind;
+};
+IdentityEntry *identity_entries = NULL;
+size_t num_identity_entries = 0;
+size_t max_identity_entries = 0;
+
+}  // namespace
+
+bool Names_Object(int kind) { return kind == REFERENCE || kind == VERTEX || kind == PARAMETER; }
+
+// Takes over the text of the STRING just returned.
+char *Take_String(void) {
+    char *s = lex_string;
+    lex_string = NULL;
+    return s ? s : Strdup_Or_Exit("");
+}
+
+// Room for face i of the wireframe, cleared and already counted, so that a
+// read that fails inside it frees what it holds.
+Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i) {
+    Ensure_Room(&w->faces, capacity, (size_t)i);
+    Face *face = w->faces + i;
+    memset(face, 0, sizeof(*face));
+    w->num_faces = i + 1;
+    return face;
+}
+
+// Reads a token and takes it as a number / integer / identity without any
+// message: 1 when it was one.
+int Lex_Number(double *value) { return Token_Number(Next_Token(), value); }
+
+int Lex_Int(int *value) {
+    if (Next_Token() != INT) return 0;
+    *value = lex_int;
+    return 1;
+}
+
+int Lex_Long(long *value) {
+    if (Next_Token() != INT) return 0;
+    *value = lex_long;
+    return 1;
+}
+
+int Lex_Vector(Vector *v, bool single) {
+    double x, y, z;
+    if (!Lex_Number(&x) || !Lex_Number(&y) || !Lex_Number(&z)) return 0;
+    if (single) {
+        x = Single_Precision(x);
+        y = Single_Precision(y);
+        z = Single_Precision(z);
+    }
+    *v = Vec(x, y, z);
+    return 1;
+}
+
+// Non-negative count read from the file; its size is checked against the
+// element size so that no multiplication can overflow later.
+int Lex_Count(int *value, size_t element_size) {
+    if (!Lex_Int(value) || *value < 0 || Size_Overflows((size_t)*value + 1, element_size)) return 0;
+    return 1;
+}
+
+void Unmap_Object(void *object) {
+    for (size_t i = 0; i < num_identity_entries; i++)
+        if (identity_entries[i].object == object) identity_entries[i].object = NULL;
+}
+
+// ---- state of a read ----
+
+const char *Read_File_Name(void) {
+    const char *name = read_merging ? merge_file_name : scene_file_name;
+    return name ? name : "";
+}
+
+int Next_Token(void) {
+    // A string nobody took over is freed here, so no text is ever lost.
+    if (last_token == STRING && lex_string) free(lex_string);
+    lex_string = NULL;
+    if (scene_read_failed) return last_token = 0;
+    return last_token = Scene_Lex();
+}
+
+void Reader_Start(bool merge) {
+    last_token = 0;
+    lex_string = NULL;
+    scene_read_failed = false;
+    read_merging = merge;
+}
+
+void Reader_Finish(void) {
+    if (last_token == STRING && lex_string) free(lex_string);
+    lex_string = NULL;
+    last_token = 0;
+}
+
+void Scene_Read_Fatal(const char *format, ...) {
+    if (scene_read_failed) return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    scene_read_failed = true;
+}
+
+int Malformed_Input(void) {
+    Scene_Read_Fatal("Malformed input file line %d\n", lex_line);
+    return 0;
+}
+
+void Begin_Identity_Read(bool merge) {
+    End_Identity_Read();
+    read_identity_map = Hash_Create();
+    read_layer_offset = 0;
+    read_merging = merge;
+}
+
+void End_Identity_Read(void) {
+    if (read_identity_map) Hash_Free(read_identity_map);
+    read_identity_map = NULL;
+    free(identity_entries);
+    identity_entries = NULL;
+    num_identity_entries = max_identity_entries = 0;
+    Free_List(instances_read);
+    instances_read = NULL;
+    Forget_Pending_References();
+}
+
+void Map_Identity(long identity, void *object, int kind) {
+    if (!read_identity_map || !object) return;
+    HashKey key = (HashKey)(uintptr_t)identity;
+    if (Hash_Get(read_identity_map, key) != HASH_NOT_FOUND) return;  // the first stays
+    Ensure_Room(&identity_entries, &max_identity_entries, num_identity_entries);
+    identity_entries[num_identity_entries].object = object;
+    identity_entries[num_identity_entries].kind = kind;
+    num_identity_entries++;
+    Hash_Insert(read_identity_map, key, (HashValue)(uintptr_t)num_identity_entries);
+}
+
+void *Lookup_Identity(long identity, int kind) {
+    if (!read_identity_map) return NULL;
+    HashValue value = Hash_Get(read_identity_map, (HashKey)(uintptr_t)identity);
+    if (value == HASH_NOT_FOUND) return NULL;
+    size_t index = (size_t)(uintptr_t)value;
+    if (index == 0 || index > num_identity_entries) return NULL;
+    IdentityEntry *e = identity_entries + index - 1;
+    return e->kind == kind ? e->object : NULL;
+}
+
+// ---- numbers ----
+
+int Token_Number(int token, double *value) {
+    double v;
+    if (token == INT)
+        v = (double)lex_int;
+    else if (token == FLOAT)
+        v = lex_double;
+    else
+        return 0;
+    // 1e999 scans as infinity; nothing downstream can draw or save that.
+    if (!isfinite(v)) return 0;
+    *value = v;
+    return 1;
+}
+
+int Read_Number(double *value) {
+    if (!Lex_Number(value)) return Malformed_Input();
+    return 1;
+}
+
+void Transform_Read_Instance(ObjectInstance *instance, Transformation t) {
+    if (Transform_Instance(instance, t, 1)) return;
+    // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
+    // the object stays where the file puts it, unscaled, and the user is told.
+    fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
+            instance->name ? instance->name : "the camera object", lex_line);
+    Transformation unscaled;
+    unscaled.matrix = MIdentity();
+    unscaled.displacement = t.displacement;
+    // The points read must still reach the world vertices.
+    if (!Transform_Instance(instance, unscaled, 1)) Object_Update_Vertices(instance);
+}
+
+double File_Magnification(int value) {
+    // A view of magnification 0 shows nothing and can never be zoomed back.
+    if (value == INT_MIN) return INT_MAX;
+    if (value < 0) value = -value;
+    return value < 1 ? 1 : value;
+}
+
+double Single_Precision(double value) {
+    // Through memory, so that no optimisation can keep the wider value; a
+    // number beyond the float range keeps its sign at the largest float.
+    if (value > FLT_MAX) value = FLT_MAX;
+    if (value < -FLT_MAX) value = -FLT_MAX;
+    volatile float single = (float)value;
+    return single;
+}
+
+int Read_Float(float *value) {
+    double v;
+    if (!Read_Number(&v)) return 0;
+    *value = (float)Single_Precision(v);
+    return 1;
+}
+
+int Read_Single(double *value) {
+    double v;
+    if (!Read_Number(&v)) return 0;
+    *value = Single_Precision(v);
+    return 1;
+}
+
+int Read_Single_Vector(Vector *value) {
+    if (!Lex_Vector(value, true)) return Malformed_Input();
+    return 1;
+}
+
+int Read_Exact_Vector(Vector *value) {
+    if (!Lex_Vector(value, false)) return Malformed_Input();
+    return 1;
+}
+
+int Read_Integer(int *value) {
+    if (!Lex_Int(value)) return Malformed_Input();
+    return 1;
+}
+
+// ---- the whole file ----
+
+void Read_Scene(FILE *stream, bool merge) {
+    read_merging = merge;
+    int t = Next_Token();
+    if (t == LEX_VERSION) {
+        double version;
+        if (!Read_Number(&version)) {
+            scene_changed = 1;
+            scene_version = CURRENT_SCENE_VERSION;
+            return;
+        }
+        scene_version = version;
+        // Files that escape their backslashes say so by their version.
+        lex_escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
+        if (version < OLDEST_CURRENT_VERSION) {
+            Read_Old_Scene(stream, merge);
+            scene_version = CURRENT_SCENE_VERSION;
+            return;
+        }
+        t = Next_Token();
+    }
+
+    Begin_Identity_Read(merge);
+    bool camera_object_read = false;
+    while (t != 0 && t != LEX_END) {
+        switch (t) {
+        case LEX_OPTIONS:
+            t = Skip_Options();
+            break;
+        case LEX_MAINVIEWPORT:
+        case LEX_CSGVIEWPORT:
+        case LEX_AGGVIEWPORT: {
+            WindowInfo *window = t == LEX_MAINVIEWPORT  ? &main_window
+                                 : t == LEX_CSGVIEWPORT ? &csg_window
+                                                        : &aggregate_window;
+            t = Read_Window_Viewport(window, !merge, &window->axes);
+            break;
+        }
+        case LEX_VIEWPORT:
+            t = Read_Saved_View(!merge);
+            break;
+        case LEX_LAYER:
+            t = Read_Layers();
+            break;
+        case LEX_CAMERA:
+            if (merge) {
+                Camera scratch = camera;
+                bool ignored = false;
+                t = Read_Camera(&scratch, false, &ignored);
+            } else {
+                t = Read_Camera(&camera, true, &camera_object_read);
+            }
+            break;
+        case LEX_INCLUDE:
+            t = Read_Includes();
+            break;
+        case LEX_DECLARE:
+            t = Read_Declarations(merge);
+            break;
+        case LEX_BASEOBJECTS:
+            t = Read_Base_Objects();
+            break;
+        case LEX_INSTANCES:
+            t = Read_Instances();
+            break;
+        case LEX_CSG:
+            t = Read_CSG_Window();
+            break;
+        case LEX_AGGREGATE:
+            t = Read_Aggregate_Window();
+            break;
+        case LEX_AMBIENT:
+            t = Read_Ambient(!merge);
+            break;
+        default:
+            fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(), lex_line);
+            t = Next_Token();
+            break;
+        }
+    }
+
+    Resolve_Read_Instances(camera_object_read);
+    if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
+    if (!merge) Reader_Camera_Shown_Changed();
+    End_Identity_Read();
+    // A read stopped by an error left a scene that no file holds, and so
+    // does a merge.
+    scene_changed = scene_read_failed || merge ? 1 : 0;
+    scene_version = CURRENT_SCENE_VERSION;
+}
