@@ -45,7 +45,13 @@ void Defaults_Reset(void) {
 
 namespace {
 
-void Defaults_Error(void) { fprintf(stderr, "Error in defaults file line %d\n", lex_line); }
+// Complaints since Parse_Defaults started: any makes its result false.
+int defaults_errors = 0;
+
+void Defaults_Error(void) {
+    fprintf(stderr, "Error in defaults file line %d\n", lex_line);
+    defaults_errors++;
+}
 
 // A token the reader does not take: a STRING's text is the reader's to free.
 void Drop_Token(int token) {
@@ -229,19 +235,21 @@ FILE *Open_Defaults_File(const char *path) {
     return fopen(current_defaults_file, "r");
 }
 
-void Load_Defaults(char *file_name) {
+bool Load_Defaults(char *file_name) {
     Ensure_Renderer_Commands();
     FILE *file = Open_Defaults_File(file_name);
     if (!file) {
         if (file_name) fprintf(stderr, "Couldn't open defaults file %s\n", file_name);
-        return;
+        return false;
     }
-    Parse_Defaults(file);
+    bool read = Parse_Defaults(file);
     fclose(file);
+    return read;
 }
 
-void Parse_Defaults(FILE *file) {
+bool Parse_Defaults(FILE *file) {
     Ensure_Renderer_Commands();
+    defaults_errors = 0;
     Scene_Lex_Start(file);
     int token = Scene_Lex();
     while (token != LEX_EOF) {
@@ -313,6 +321,7 @@ void Parse_Defaults(FILE *file) {
             break;
         }
     }
+    return defaults_errors == 0;
 }
 
 int Read_Default_View(Viewport *target, const char *name) {

@@ -329,7 +329,7 @@ int Read_Integer(int *value) {
 
 // ---- the whole file ----
 
-void Read_Scene(FILE *stream, bool merge) {
+bool Read_Scene(FILE *stream, bool merge) {
     read_merging = merge;
     int t = Next_Token();
     if (t == LEX_VERSION) {
@@ -337,15 +337,15 @@ void Read_Scene(FILE *stream, bool merge) {
         if (!Read_Number(&version)) {
             scene_changed = 1;
             scene_version = CURRENT_SCENE_VERSION;
-            return;
+            return false;
         }
         scene_version = version;
         // Files that escape their backslashes say so by their version.
         lex_escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
-            Read_Old_Scene(stream, merge);
+            bool read = Read_Old_Scene(stream, merge);
             scene_version = CURRENT_SCENE_VERSION;
-            return;
+            return read;
         }
         t = Next_Token();
     }
@@ -417,4 +417,5 @@ void Read_Scene(FILE *stream, bool merge) {
     // does a merge.
     scene_changed = scene_read_failed || merge ? 1 : 0;
     scene_version = CURRENT_SCENE_VERSION;
+    return !scene_read_failed;
 }

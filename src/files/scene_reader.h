@@ -136,8 +136,10 @@ int Read_Integer(int *value);
 // ---- the whole file ----
 // Reads a file of the current format; the first token ("Internal") has been
 // read. Hands files older than 1.0099 to the older reader. Leaves the scene
-// unchanged-flagged after a clean read. The stream stays open.
-void Read_Scene(FILE *stream, bool merge);
+// unchanged-flagged after a clean read. The stream stays open. True when no
+// error stopped the read (a record dropped or a stray token reported and
+// skipped does not).
+bool Read_Scene(FILE *stream, bool merge);
 
 // ---- scene-wide sections (each entered after its keyword; returns the
 // token after the section, 0 when the read failed) ----
@@ -196,6 +198,9 @@ void Forget_Unresolved_References(ObjectInstance *instance);
 
 // ---- header-less statement files ----
 // Reads statements from the scanner; first_token has been read already.
-void Read_Headerless_Scene(FILE *stream, bool merge, int first_token);
+// True when the statements ran to the end of the input; false when one of
+// them failed and ended the read (a stray token reported and skipped does
+// not).
+bool Read_Headerless_Scene(FILE *stream, bool merge, int first_token);
 
 #endif

@@ -337,7 +337,7 @@ int Read_Headerless_CSG_Tree(int first_token, CSGNode *parent, CSGNode **out) {
 int Read_CSG_Statement(void) {
     if (Next_Token() != STRING) {
         fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
-        return 0;
+        return -1;
     }
     char *name = Take_String();
     CSGNode *tree;
@@ -363,7 +363,7 @@ int Read_CSG_Statement(void) {
 int Read_Aggregate_Statement(void) {
     if (Next_Token() != STRING) {
         fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
-        return 0;
+        return -1;
     }
     char *name = Take_String();
     InstanceList members = NULL;
@@ -378,20 +378,20 @@ int Read_Aggregate_Statement(void) {
         if (t == -1) {
             Free_Headerless_List(&members);
             free(name);
-            return 0;
+            return -1;
         }
     }
     if (t != LEX_AGGREGATE) {
         fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", lex_line);
         Free_Headerless_List(&members);
         free(name);
-        return 0;
+        return -1;
     }
     Wireframe *w = Combine_Wireframes(members, 0, 2);
     if (!w) {
         Free_Headerless_List(&members);
         free(name);
-        return 0;
+        return -1;
     }
     Wireframe_Build_Edges(w);
     BaseObject *base = Add_Aggregate_Base(members, name, w, NULL, 0);
@@ -403,7 +403,7 @@ int Read_Aggregate_Statement(void) {
 int Read_Wireframe_Statement(void) {
     if (Next_Token() != STRING) {
         fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
-        return 0;
+        return -1;
     }
     char *name = Take_String();
     int n = 0, k = 0, f = 0;
@@ -479,7 +479,7 @@ int Read_Wireframe_Statement(void) {
 failed:
     Free_Wireframe(w);
     free(name);
-    return 0;
+    return -1;
 ended:
     Free_Wireframe(w);
     free(name);
@@ -494,14 +494,14 @@ int Read_Ambient_Statement(bool load) {
 
 }  // namespace
 
-void Read_Headerless_Scene(FILE *, bool merge, int t) {
+bool Read_Headerless_Scene(FILE *, bool merge, int t) {
     read_merging = merge;
     if (t == LEX_VERSION) {
         double version;
         if (!Lex_Number(&version)) {
             fprintf(stderr, "Malformed input file line %d\n", lex_line);
             scene_version = CURRENT_SCENE_VERSION;
-            return;
+            return false;
         }
         scene_version = version;
         t = Next_Token();
@@ -574,4 +574,5 @@ void Read_Headerless_Scene(FILE *, bool merge, int t) {
     Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
     Update_Screen_Bounds(main_window.all_instances);
     scene_version = CURRENT_SCENE_VERSION;
+    return t != -1 && !scene_read_failed;
 }
