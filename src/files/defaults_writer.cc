@@ -7,21 +7,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
-#include "objects/scene.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
-#include "files/scanner.h"
 #include "files/scene_reader.h"
-#include "objects/declarations.h"
 #include "objects/messages.h"
-#include "objects/saved_views.h"
 #include "objects/utils.h"
-#include "objects/viewport.h"
-#include "objects/window_info.h"
 
 // ---- saving -------------------------------------------------------------
 

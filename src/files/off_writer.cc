@@ -4,9 +4,6 @@
 // written.
 #include "files/off.h"
 
-#include <ctype.h>
-#include <errno.h>
-#include <limits.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,7 +11,6 @@
 #include "objects/attributes.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
-#include "files/scanner.h"
 #include "objects/messages.h"
 #include "objects/normals.h"
 #include "objects/utils.h"

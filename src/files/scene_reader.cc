@@ -10,7 +10,6 @@
 // the kind of object, so a hand-edited file that names an instance where a
 // base object belongs is refused instead of being taken at its word.
 #include "files/scene_reader.h"
-#include "files/scene_reader_shared.h"
 
 #include <float.h>
 #include <limits.h>
@@ -20,30 +19,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "objects/attributes.h"
+#include "files/scene_reader_shared.h"
 #include "objects/scene.h"
-#include "csg/aggregate.h"
-#include "csg/csg_evaluate.h"
-#include "objects/features.h"
-#include "export/radiance.h"
 #include "files/old_reader.h"
 #include "files/scanner.h"
-#include "objects/base_objects.h"
-#include "objects/bounds.h"
 #include "objects/camera.h"
-#include "objects/camera_object.h"
-#include "objects/declarations.h"
 #include "objects/density.h"
-#include "objects/dependencies.h"
 #include "objects/instances.h"
-#include "objects/layers.h"
-#include "objects/normals.h"
-#include "objects/saved_views.h"
-#include "objects/user_base_table.h"
 #include "objects/utils.h"
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
-
 
 HashTable read_identity_map = NULL;
 InstanceList instances_read = NULL;

@@ -2,38 +2,24 @@
 // declarations and includes, the camera, layers, the ambient light and the
 // skipped options.
 #include "files/scene_reader.h"
-#include "files/scene_reader_shared.h"
 
-#include <float.h>
-#include <limits.h>
 #include <math.h>
-#include <stdarg.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "objects/attributes.h"
+#include "files/scene_reader_shared.h"
 #include "objects/scene.h"
-#include "csg/aggregate.h"
-#include "csg/csg_evaluate.h"
-#include "objects/features.h"
 #include "export/radiance.h"
-#include "files/old_reader.h"
 #include "files/scanner.h"
-#include "objects/base_objects.h"
-#include "objects/bounds.h"
 #include "objects/camera.h"
 #include "objects/camera_object.h"
 #include "objects/declarations.h"
-#include "objects/density.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 #include "objects/layers.h"
-#include "objects/normals.h"
 #include "objects/saved_views.h"
-#include "objects/user_base_table.h"
 #include "objects/utils.h"
-#include "objects/wireframe.h"
 #include "objects/window_info.h"
 
 // ---- scene-wide sections ----
