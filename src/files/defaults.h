@@ -39,13 +39,15 @@ extern char *current_defaults_file;
 
 // Reads the defaults file: the given path (option D) used unchanged, else
 // "$HOME/.scenerc", else ".scenrc" in the current directory. Only a given
-// path that cannot be opened is reported.
-void Load_Defaults(char *file_name);
+// path that cannot be opened is reported. True when a file was opened and
+// every entry of it was understood.
+bool Load_Defaults(char *file_name);
 // Builds and records the name as above and opens it for reading.
 FILE *Open_Defaults_File(const char *path);
 // Reads every entry of the open stream; complaints are
-// "Error in defaults file line %d" on standard error.
-void Parse_Defaults(FILE *file);
+// "Error in defaults file line %d" on standard error, after which reading
+// goes on. True when there was no complaint.
+bool Parse_Defaults(FILE *file);
 
 // Block readers: each is called with its keyword consumed and returns the
 // first token it did not consume.

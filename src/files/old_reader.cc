@@ -698,7 +698,7 @@ int Read_Old_CSG_Window(void) {
 
 // ---- the whole file ----
 
-void Read_Old_Scene(FILE *stream, bool merge) {
+bool Read_Old_Scene(FILE *stream, bool merge) {
     (void)stream;  // already the scanner's input
     Begin_Identity_Read(merge);
     bool camera_object_read = false;
@@ -737,4 +737,5 @@ void Read_Old_Scene(FILE *stream, bool merge) {
     Free_Attribute_Sets();
     // A read stopped by an error left a scene that no file holds.
     scene_changed = scene_read_failed ? 1 : 0;
+    return !scene_read_failed;
 }

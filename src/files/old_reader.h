@@ -24,8 +24,8 @@ struct Wireframe;
 // marked unchanged). The caller sets the scene version back afterwards.
 // Like the current reader, a malformed file fails the read (message on
 // standard error) instead of ending the program; the scene is then marked
-// changed.
-void Read_Old_Scene(FILE *stream, bool merge);
+// changed. True when no error stopped the read.
+bool Read_Old_Scene(FILE *stream, bool merge);
 
 // ---- section readers: each is entered after its keyword and returns the
 // token that follows its section ----

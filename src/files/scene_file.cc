@@ -165,7 +165,8 @@ void Close_Scene_File(FILE *file) {
     load_through_pipe = 0;
 }
 
-bool Load_Scene_Stream(FILE *file, int merge, bool clear_first) {
+bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole) {
+    if (read_whole) *read_whole = false;
     if (!file) return false;
     Reader_Start(merge != 0);
     Scene_Lex_Start(file);
@@ -174,10 +175,9 @@ bool Load_Scene_Stream(FILE *file, int merge, bool clear_first) {
     if (scene) {
         if (clear_first && scene_file_hooks && scene_file_hooks->clear_scene)
             scene_file_hooks->clear_scene(1);
-        if (token == LEX_INTERNAL)
-            Read_Scene(file, merge != 0);
-        else
-            Read_Headerless_Scene(file, merge != 0, token);
+        bool read = token == LEX_INTERNAL ? Read_Scene(file, merge != 0)
+                                          : Read_Headerless_Scene(file, merge != 0, token);
+        if (read_whole) *read_whole = read;
     }
     Reader_Finish();
     Scene_Lex_Start(NULL);
@@ -185,4 +185,8 @@ bool Load_Scene_Stream(FILE *file, int merge, bool clear_first) {
     return scene;
 }
 
-void Load_Scene_File(FILE *file, int merge) { Load_Scene_Stream(file, merge, false); }
+bool Load_Scene_File(FILE *file, int merge) {
+    bool read = false;
+    Load_Scene_Stream(file, merge, false, &read);
+    return read;
+}

@@ -23,11 +23,14 @@ void Set_Scene_File_Hooks(const SceneFileHooks *hooks);
 // string. NULL when nothing could be opened or zcat failed or gave nothing.
 FILE *Open_Scene_File(char **name);
 // Starts the scanner on the stream, reads the whole file with the reader its
-// first token asks for, and closes the stream.
-void Load_Scene_File(FILE *file, int merge);
+// first token asks for, and closes the stream. True when the file held a
+// scene and no error stopped its read.
+bool Load_Scene_File(FILE *file, int merge);
 // The same, clearing the scene first when asked, but only once the first
 // token shows a scene file; false (nothing cleared, nothing read) otherwise.
-bool Load_Scene_Stream(FILE *file, int merge, bool clear_first);
+// *read_whole (when given): whether the reader ran without an error
+// stopping it (false too when the file held no scene).
+bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole = NULL);
 // Closes a stream of Open_Scene_File.
 void Close_Scene_File(FILE *file);
 

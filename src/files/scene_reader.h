@@ -8,6 +8,12 @@
 // and every reader returns at once (Next_Token then answers 0). What was read
 // before the error stays in the scene, consistent; the scene is then marked
 // changed, since it is no longer what any file holds.
+//
+// Where each part lives: the state of a read, the numbers and Read_Scene in
+// scene_reader.cc; the scene-wide sections in scene_sections.cc; base
+// objects, instances and the CSG and aggregate windows in scene_objects.cc;
+// the references between objects and their fix-up in read_references.cc;
+// header-less statement files in statement_reader.cc.
 #ifndef KIVO_FILES_SCENE_READER_H
 #define KIVO_FILES_SCENE_READER_H
 
@@ -31,7 +37,7 @@ struct WindowInfo;
 // their backslashes (older files keep the older meaning of a backslash).
 #define ESCAPED_STRINGS_VERSION 1.02
 
-// ---- state of the read in progress ----
+// ---- state of the read in progress (scene_reader.cc) ----
 // Identity map of the read (NULL outside one): file identities to objects.
 extern HashTable read_identity_map;
 // Every instance the read made, for the fix-up (the list owns none).
@@ -113,7 +119,7 @@ void Map_Identity(long identity, void *object, int kind);
 // The object mapped to the identity, or NULL when none, of another kind, or no map.
 void *Lookup_Identity(long identity, int kind);
 
-// ---- numbers ----
+// ---- numbers (scene_reader.cc) ----
 // The current token as a number (INT or FLOAT), 1 when it is one.
 int Token_Number(int token, double *value);
 // Reads a number; on anything else the read fails as malformed and 0 is returned.
@@ -133,14 +139,16 @@ int Read_Single_Vector(Vector *value);
 int Read_Exact_Vector(Vector *value);
 int Read_Integer(int *value);
 
-// ---- the whole file ----
+// ---- the whole file (scene_reader.cc) ----
 // Reads a file of the current format; the first token ("Internal") has been
 // read. Hands files older than 1.0099 to the older reader. Leaves the scene
-// unchanged-flagged after a clean read. The stream stays open.
-void Read_Scene(FILE *stream, bool merge);
+// unchanged-flagged after a clean read. The stream stays open. True when no
+// error stopped the read (a record dropped or a stray token reported and
+// skipped does not).
+bool Read_Scene(FILE *stream, bool merge);
 
-// ---- scene-wide sections (each entered after its keyword; returns the
-// token after the section, 0 when the read failed) ----
+// ---- scene-wide sections (scene_sections.cc; each entered after its
+// keyword; returns the token after the section, 0 when the read failed) ----
 // A view block into dest and/or the saved views under name (both may be NULL).
 // axes: the object an "Axes" identity maps to (NULL maps nothing).
 int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes = NULL);
@@ -161,7 +169,7 @@ int Read_Declarations(bool merge);
 int Read_Includes(void);
 int Skip_Options(void);
 
-// ---- objects ----
+// ---- objects (scene_objects.cc) ----
 int Read_Base_Objects(void);
 int Read_Instances(void);
 // Reads records while the tokens are strings (count < 0) or up to count
@@ -181,7 +189,7 @@ int Read_CSG_Window(void);
 // The root of the tree read; NULL when the read failed (nothing is left over).
 CSGNode *Read_CSG_Tree(CSGNode *parent);
 
-// ---- fix-up ----
+// ---- fix-up (read_references.cc) ----
 // Notes a reference point of owner whose object is the identity; the fix-up
 // fills it in. The spec must stay where it is until then.
 void Note_Reference(ObjectInstance *owner, ReferenceSpec *spec, long identity);
@@ -194,8 +202,11 @@ void Resolve_Read_Instances(bool include_camera);
 // (before a partly read instance is freed).
 void Forget_Unresolved_References(ObjectInstance *instance);
 
-// ---- header-less statement files ----
+// ---- header-less statement files (statement_reader.cc) ----
 // Reads statements from the scanner; first_token has been read already.
-void Read_Headerless_Scene(FILE *stream, bool merge, int first_token);
+// True when the statements ran to the end of the input; false when one of
+// them failed and ended the read (a stray token reported and skipped does
+// not).
+bool Read_Headerless_Scene(FILE *stream, bool merge, int first_token);
 
 #endif

@@ -90,13 +90,14 @@ protected:
         FILE *file = fopen(path.c_str(), "r");
         EXPECT_NE(file, nullptr);
         testing::internal::CaptureStderr();
-        Parse_Defaults(file);
+        parsed_ = Parse_Defaults(file);
         std::string err = testing::internal::GetCapturedStderr();
         fclose(file);
         return err;
     }
 
     std::string dir_;
+    bool parsed_ = false;  // what the last Parse's Parse_Defaults returned
     std::string old_home_;
     std::string old_cwd_;
     bool had_home_ = false;
@@ -113,7 +114,7 @@ std::vector<std::string> Saved_View_Names() {
 TEST_F(DefaultsTest, HomeFileIsReadAndNamed) {
     Write_File(dir_ + "/.scenerc", "Compress\nTarget Radiance\n");
     testing::internal::CaptureStderr();
-    Load_Defaults(NULL);
+    EXPECT_TRUE(Load_Defaults(NULL));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(std::string(current_defaults_file), dir_ + "/.scenerc");
     EXPECT_EQ(preferences.compress_output, 1);
@@ -122,7 +123,8 @@ TEST_F(DefaultsTest, HomeFileIsReadAndNamed) {
 
 TEST_F(DefaultsTest, MissingFilesAreQuietOnlyWhenNotNamed) {
     testing::internal::CaptureStderr();
-    Load_Defaults(NULL);
+    // Nothing could be read: a failure, though a quiet one.
+    EXPECT_FALSE(Load_Defaults(NULL));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(std::string(current_defaults_file), dir_ + "/.scenerc");
 
@@ -130,7 +132,7 @@ TEST_F(DefaultsTest, MissingFilesAreQuietOnlyWhenNotNamed) {
     std::vector<char> name(given.begin(), given.end());
     name.push_back('\0');
     testing::internal::CaptureStderr();
-    Load_Defaults(name.data());
+    EXPECT_FALSE(Load_Defaults(name.data()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't open defaults file " + given + "\n");
     EXPECT_EQ(std::string(current_defaults_file), given);
     EXPECT_EQ(preferences.compress_output, 0);
@@ -390,6 +392,8 @@ TEST_F(DefaultsTest, BadEntriesAreReportedAndReadingGoesOn) {
         std::string err = Parse(c.text);
         EXPECT_EQ(Count(err, "Error in defaults file line "), c.messages) << err;
         EXPECT_EQ(Count(err, "\n"), c.messages) << err;
+        // Reading goes on after a complaint, but the result tells of it.
+        EXPECT_EQ(parsed_, c.messages == 0) << err;
         c.check();
     }
 }

@@ -197,6 +197,7 @@ class SceneReaderTest : public SceneFileTest {
 protected:
     std::string path = Fixture_Path("reader.scn");
     std::string err;
+    bool read_ok = false;  // what the last Read's Load_Scene_File returned
 
     void TearDown() override {
         unlink(path.c_str());
@@ -222,7 +223,7 @@ protected:
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        Load_Scene_File(f, merge);
+        read_ok = Load_Scene_File(f, merge);
         err = testing::internal::GetCapturedStderr();
     }
 
@@ -531,6 +532,8 @@ TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
         EXPECT_NE(err.find(head), std::string::npos) << c.record << "\n" << err;
         EXPECT_NE(Find_Main_Instance("Good"), nullptr) << c.record;
         EXPECT_EQ(Find_Main_Instance("X"), nullptr) << c.record;
+        // A dropped record does not fail the read.
+        EXPECT_TRUE(read_ok) << c.record;
         // Every base instance left is in a window.
         for (int b = 0; b < num_base_objects; b++)
             for (int i = 0; i < base_objects[b]->num_instances; i++)
@@ -592,6 +595,7 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
         ambient_light.red = 0.125f;
         Load_Text(head + c.tail + "\nAmbient 1 1 1\n");
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
+        EXPECT_FALSE(read_ok) << c.name;
         // Stopped: nothing after the error is read.
         EXPECT_EQ(ambient_light.red, 0.125f) << c.name;
         // What came before stays, consistent; the scene is marked changed.
@@ -600,6 +604,44 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
         EXPECT_EQ(scene_changed, 1) << c.name;
         EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
         EXPECT_EQ(base_objects[cube_obj]->num_instances, 1) << c.name;
+    }
+}
+
+TEST_F(SceneReaderTest, EveryReaderReportsWhetherItReadTheWholeFile) {
+    // Current, older and header-less files: an error that stops the read is
+    // a false result; what is only reported and skipped is not.
+    struct Case {
+        const char *name;
+        const char *text;
+        bool read;
+    } cases[] = {
+        {"current", "Internal Version 1.02\nAmbient 0.5 0.5 0.5\nEnd\n", true},
+        {"only the mark", "Internal\n", true},
+        {"stray token skipped", "Internal Version 1.01\n42\nAmbient 0.25 0 0\n", true},
+        {"version a string", "Internal Version \"1\"\n", false},
+        {"bad ambient", "Internal Version 1.01\nAmbient 1 \"x\" 0\n", false},
+        {"bad view block", "Internal Version 1.01\nMainViewport LookFrom 1 \"two\" 3\n", false},
+        {"older", "Internal Version 0.93\nAmbient 0.5 0.5 0.5\nEnd\n", true},
+        {"older, bad ambient", "Internal Version 0.93\nAmbient 1 \"x\" 0\n", false},
+        {"older, bad layer", "Internal Version 0.9\nLayer \"L\" \"x\"\n", false},
+        {"header-less", "Ambient 0.5 0.5 0.5\nObject \"a\" \"sphere\" Position 1 0 0\n", true},
+        {"header-less, stray token skipped", "Ambient 1 1 1\n42\nAmbient 0.5 0.5 0.5\n", true},
+        {"header-less, version a string", "Version \"x\"\nAmbient 1 1 1\n", false},
+        {"header-less, object without type", "Object \"a\" 5\n", false},
+        {"header-less, unknown base", "Object \"a\" \"nothing\"\n", false},
+        {"header-less, bad ambient", "Ambient 1 \"x\" 0\n", false},
+        {"header-less, CSG without name", "CSG 5\n", false},
+        {"header-less, bad CSG tree", "CSG \"c\" Ambient\n", false},
+        {"header-less, aggregate not closed", "Aggregate \"g\" Ambient 1 1 1\n", false},
+        {"header-less, wireframe without name", "Wireframe 3\n", false},
+        {"header-less, bad camera block", "Camera LookFrom 1 \"two\" 3\n", false},
+        {"no scene", "42\n", false},
+        {"empty", "", false},
+    };
+    for (const Case &c : cases) {
+        Fresh();
+        Load_Text(c.text);
+        EXPECT_EQ(read_ok, c.read) << c.name << "\n" << err;
     }
 }
 

@@ -1,0 +1,153 @@
+// The references between the objects of a read: a reference point may name
+// an object further on in the file, so it is noted while the records are read
+// (the point holds no object meanwhile) and resolved once the whole file is
+// read; the dependents lists are then made from the references themselves,
+// so they always agree with them. Also the discarding of partly read objects,
+// which must take their pending references with them.
+#include "files/scene_reader.h"
+
+#include <stdlib.h>
+
+#include "files/scene_reader_shared.h"
+#include "objects/features.h"
+#include "objects/camera_object.h"
+#include "objects/dependencies.h"
+#include "objects/instances.h"
+
+namespace {
+
+// A reference point waiting for its object: the identity read for it.
+struct PendingReference {
+    ObjectInstance *owner;
+    ReferenceSpec *spec;
+    long identity;
+};
+PendingReference *pending = NULL;
+size_t num_pending = 0;
+size_t max_pending = 0;
+
+}  // namespace
+
+// ---- reference points ----
+
+// Forgets the pending references of an owner (its features are going away
+// or moving to another record).
+void Drop_References_Of(ObjectInstance *owner, ObjectInstance *new_owner) {
+    size_t kept = 0;
+    for (size_t i = 0; i < num_pending; i++) {
+        if (pending[i].owner == owner) {
+            if (!new_owner) continue;
+            pending[i].owner = new_owner;
+        }
+        pending[kept++] = pending[i];
+    }
+    num_pending = kept;
+}
+
+// Takes a partly read (or no longer wanted) instance out of the read and frees it.
+void Discard_Read_Instance(ObjectInstance *instance) {
+    if (!instance) return;
+    InstanceList node = Find_Element(instance, instances_read);
+    if (node) {
+        if (node == instances_read) instances_read = node->next;
+        Delete_Element(node);
+    }
+    Unmap_Object(instance);
+    Forget_Unresolved_References(instance);
+    Free_Instance(instance);
+}
+
+void Discard_Tree(CSGNode *node) {
+    if (!node) return;
+    Discard_Tree(node->left);
+    Discard_Tree(node->right);
+    if (node->op == LEAF) Discard_Read_Instance(node->instance);
+    free(node);
+}
+
+void Discard_List(InstanceList *list) {
+    while (*list) {
+        InstanceList node = *list;
+        *list = node->next;
+        ObjectInstance *instance = Delete_Element(node);
+        Discard_Read_Instance(instance);
+    }
+}
+
+void Free_Feature_Array(Feature *features, int count) {
+    for (int i = 0; i < count; i++) Free_Feature(features + i);
+    free(features);
+}
+
+void Forget_Pending_References(void) {
+    free(pending);
+    pending = NULL;
+    num_pending = max_pending = 0;
+}
+
+void Note_Reference(ObjectInstance *owner, ReferenceSpec *spec, long identity) {
+    Ensure_Room(&pending, &max_pending, num_pending);
+    pending[num_pending].owner = owner;
+    pending[num_pending].spec = spec;
+    pending[num_pending].identity = identity;
+    num_pending++;
+}
+
+// ---- fix-up ----
+
+void Forget_Unresolved_References(ObjectInstance *instance) {
+    for (size_t i = 0; i < num_pending; i++) {
+        if (pending[i].owner != instance) continue;
+        pending[i].spec->kind = ABSOLUTE;
+        pending[i].spec->target.instance = NULL;
+    }
+    Drop_References_Of(instance, NULL);
+}
+
+namespace {
+
+void Add_Dependencies_Of(ObjectInstance *instance) {
+    for (int f = 0; f < instance->num_features; f++) {
+        Feature *feature = instance->features + f;
+        for (int c = 0; c < feature->num_constraints; c++) {
+            Constraint *constraint = feature->constraints + c;
+            for (int s = 0; s < constraint->num_specs; s++) {
+                ReferenceSpec *spec = constraint->specs + s;
+                if (Names_Object(spec->kind) && spec->target.instance)
+                    Add_Dependency(spec->target.instance, instance);
+            }
+        }
+    }
+}
+
+// Whether a reference of this kind can name the object: control points
+// belong to triangles and Bezier patches, parameter points to patches.
+bool Fits_Reference(int kind, ObjectInstance *target) {
+    int type = target->base ? (int)target->base->type : -1;
+    if (kind == VERTEX) return type == triangle_obj || type == bezier_obj;
+    if (kind == PARAMETER) return type == bezier_obj;
+    return true;
+}
+
+}  // namespace
+
+void Resolve_Read_Instances(bool include_camera) {
+    for (size_t i = 0; i < num_pending; i++) {
+        PendingReference *p = pending + i;
+        ObjectInstance *target = (ObjectInstance *)Lookup_Identity(p->identity, ID_INSTANCE);
+        if (target && Fits_Reference(p->spec->kind, target)) {
+            p->spec->target.instance = target;
+        } else {
+            fprintf(stderr, "Unknown object %ld in a reference of %s: made an absolute point\n",
+                    p->identity, p->owner->name ? p->owner->name : "an object");
+            p->spec->kind = ABSOLUTE;
+            p->spec->target.instance = NULL;
+        }
+    }
+    num_pending = 0;
+    for (InstanceList node = instances_read; node; node = node->next)
+        Add_Dependencies_Of(node->instance);
+    if (include_camera) Add_Dependencies_Of(&camera_object);
+    Free_List(instances_read);
+    instances_read = NULL;
+}

@@ -1,0 +1,789 @@
+// The object sections of a scene file: base objects with their wireframes,
+// instance records with their attributes, features and constraints, and the
+// trees and objects of the CSG and aggregate windows.
+#include "files/scene_reader.h"
+
+#include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "files/scene_reader_shared.h"
+#include "objects/attributes.h"
+#include "csg/aggregate.h"
+#include "csg/csg_evaluate.h"
+#include "objects/features.h"
+#include "files/scanner.h"
+#include "objects/base_objects.h"
+#include "objects/bounds.h"
+#include "objects/density.h"
+#include "objects/instances.h"
+#include "objects/layers.h"
+#include "objects/user_base_table.h"
+#include "objects/allocation.h"
+#include "objects/wireframe.h"
+#include "objects/window_info.h"
+
+#define REDRAW_PROJECT_FLAG 1
+// CSG trees are read recursively; a file nesting deeper than this is refused
+// rather than allowed to exhaust the stack.
+
+namespace {
+
+// ---- records ----
+
+int Read_Constraint(Constraint *c, ObjectInstance *owner) {
+    memset(c, 0, sizeof(*c));
+    int active = 0, forced = 0;
+    if (!Lex_Int(&c->kind) || !Lex_Int(&c->flags)) return 0;
+    if (Next_Token() != STRING) return 0;
+    char *name = Take_String();
+    c->name = Strdup_Or_Exit(name);
+    free(name);
+    if (!Lex_Int(&active) || !Lex_Int(&forced)) return 0;
+    c->active = active != 0;
+    c->forced = forced != 0;
+    double v1, v2;
+    switch (c->kind) {
+    case PLANE:
+        if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
+        if (c->flags & RATIO_PLANE) {
+            if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+            c->value1 = v1;
+            c->value2 = v2;
+        }
+        c->plane_constant = VDot(c->normal, c->point);
+        break;
+    case LINE:
+        if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
+        break;
+    case POINT:
+        if (!Lex_Vector(&c->point, true)) return 0;
+        if (c->flags & RATIO_POINT) {
+            if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+            c->value1 = v1;
+            c->value2 = v2;
+        }
+        break;
+    case SPHERE:
+        if (!Lex_Vector(&c->point, true) || !Lex_Number(&v1)) return 0;
+        c->value1 = v1;
+        break;
+    case CIRCLE:
+        if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true) || !Lex_Number(&v1))
+            return 0;
+        c->value1 = v1;
+        break;
+    default:
+        break;
+    }
+
+    int count;
+    if (!Lex_Count(&count, sizeof(ReferenceSpec))) return 0;
+    size_t capacity = 0;
+    long *identities = NULL;
+    size_t identity_capacity = 0;
+    for (int i = 0; i < count; i++) {
+        Ensure_Room(&c->specs, &capacity, (size_t)i);
+        Ensure_Room(&identities, &identity_capacity, (size_t)i);
+        ReferenceSpec *s = c->specs + i;
+        memset(s, 0, sizeof(*s));
+        identities[i] = 0;
+        long target = 0;
+        if (!Lex_Int(&s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) goto fail;
+        if (Names_Object(s->kind) || s->kind == FEATURE) {
+            if (!Lex_Long(&target)) goto fail;
+            if (s->kind == FEATURE) {
+                if (target < 0 || target >= MAX_FEATURES) goto fail;
+                s->target.feature = (int)target;
+            } else {
+                identities[i] = target;
+            }
+        }
+        // The spec counts once its kind is in: Free_Constraint then sees it.
+        c->num_specs = i + 1;
+        if (!Lex_Vector(&s->value, true)) goto fail;
+    }
+    // Grown by doubling while read; trimmed so a scene holds no spare room.
+    if (c->num_specs > 0 && capacity > (size_t)c->num_specs)
+        c->specs = More(c->specs, ReferenceSpec, c->num_specs);
+    // The array is final now: the pending references may point into it.
+    for (int i = 0; i < c->num_specs; i++)
+        if (Names_Object(c->specs[i].kind)) Note_Reference(owner, c->specs + i, identities[i]);
+    free(identities);
+    return 1;
+fail:
+    free(identities);
+    return 0;
+}
+
+}  // namespace
+
+// Reads a feature list into a new array. expected: the count the object
+// must have (its type's), or -1 for any.
+int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *out_count) {
+    *out = NULL;
+    *out_count = 0;
+    int n;
+    if (Next_Token() != LEX_FEATURES || !Lex_Int(&n) || n < 0 || n > MAX_FEATURES ||
+        (expected >= 0 && n != expected))
+        return Malformed_Input();
+    Feature *features = n ? New(Feature, n) : NULL;
+    if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
+    for (int i = 0; i < n; i++) {
+        Feature *f = features + i;
+        int cls, count;
+        if (!Lex_Int(&cls) || cls < -1 || cls >= NUM_FEATURE_KINDS) goto fail;
+        f->cls = Get_Feature_Class(cls);
+        if (!Lex_Vector(&f->location, true)) goto fail;
+        if (!Lex_Count(&count, sizeof(Constraint))) goto fail;
+        {
+            size_t capacity = 0;
+            for (int j = 0; j < count; j++) {
+                Ensure_Room(&f->constraints, &capacity, (size_t)j);
+                Constraint *c = f->constraints + j;
+                int ok = Read_Constraint(c, owner);
+                f->num_constraints = j + 1;
+                if (!ok) goto fail;
+            }
+            // The constraints' own records hold no pointer into this array.
+            if (f->num_constraints > 0 && capacity > (size_t)f->num_constraints)
+                f->constraints = More(f->constraints, Constraint, f->num_constraints);
+        }
+        if (!Lex_Int(&f->state)) goto fail;
+    }
+    *out = features;
+    *out_count = n;
+    return 1;
+fail:
+    Drop_References_Of(owner, NULL);
+    Free_Feature_Array(features, n);
+    if (!scene_read_failed) Malformed_Input();
+    return 0;
+}
+
+// After "Dependents": the count and the pairs, which are only checked (the
+// dependents are made again from the references).
+int Skip_Dependents(const char **message) {
+    int n, value;
+    long identity;
+    *message = "Expecting dependents token and number of dependents";
+    if (!Lex_Int(&n) || n < 0) return 0;
+    for (int i = 0; i < n; i++) {
+        *message = "Expecting dependent";
+        if (!Lex_Long(&identity)) return 0;
+        *message = "Expecting dependent count";
+        if (!Lex_Int(&value)) return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+int Read_Aliases(ObjectInstance *instance) {
+    int flag;
+    if (!Lex_Int(&flag)) return Malformed_Input();
+    if (instance->aliases) {
+        for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
+        free(instance->aliases);
+        instance->aliases = NULL;
+    }
+    if (flag == 0) return Next_Token();
+    instance->aliases = New(char *, NUM_TARGETS);
+    for (int i = 0; i < NUM_TARGETS; i++) instance->aliases[i] = NULL;
+    int t, slot = 0;
+    while ((t = Next_Token()) == STRING) {
+        char *text = Take_String();
+        // A seventh or later alias has no slot; it is dropped.
+        if (slot < NUM_TARGETS && text[0]) instance->aliases[slot] = Strdup_Or_Exit(text);
+        free(text);
+        slot++;
+    }
+    return t;
+}
+
+int Read_LOD(ObjectInstance *instance) {
+    int n;
+    if (!Lex_Count(&n, sizeof(float))) return Malformed_Input();
+    if (instance->lod) {
+        free(instance->lod->levels);
+        free(instance->lod);
+        instance->lod = NULL;
+    }
+    if (n == 0) return Next_Token();
+    float *levels = NULL;
+    size_t capacity = 0;
+    for (int i = 0; i < n; i++) {
+        Ensure_Room(&levels, &capacity, (size_t)i);
+        if (!Read_Float(levels + i)) {
+            free(levels);
+            return 0;
+        }
+    }
+    instance->lod = New(LOD, 1);
+    instance->lod->count = n;
+    instance->lod->levels = levels;
+    return Next_Token();
+}
+
+// The attribute record of the current token's wireframe, when it is one of its own.
+Attributes *Own_Attributes(Wireframe *w, long identity) {
+    Attributes *a = (Attributes *)Lookup_Identity(identity, ID_ATTRIBUTES);
+    for (int i = 0; a && i < w->num_attributes; i++)
+        if (w->attributes[i] == a) return a;
+    return NULL;
+}
+
+int Wireframe_Error(Wireframe *w, const char *message) {
+    Free_Wireframe(w);
+    if (!scene_read_failed) Scene_Read_Fatal("Malformed wireframe line %d: %s\n", lex_line, message);
+    return 0;
+}
+
+int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out);
+
+}  // namespace
+
+// ---- objects ----
+
+int Read_Attributes(Attributes *a, Attributes *map_to) {
+    long identity;
+    int defined, use_text, transform, open, samples, jitter, invert;
+    float v[9];
+    if (!Lex_Long(&identity)) return Malformed_Input();
+    Map_Identity(identity, map_to, ID_ATTRIBUTES);
+    if (!Read_Integer(&defined)) return 0;
+    for (int i = 0; i < 9; i++)
+        if (!Read_Float(v + i)) return 0;
+    if (!Read_Integer(&use_text)) return 0;
+    // Targets 0 to 4, then the VRML text, which files before version 1.02
+    // lack: there the texture-transform flag follows at once.
+    int t = 0;
+    for (int i = 0; i <= VRML; i++) {
+        t = Next_Token();
+        if (t != STRING) {
+            if (i == VRML) break;
+            return Malformed_Input();
+        }
+        char *text = Take_String();
+        free(a->target_text[i]);
+        a->target_text[i] = text[0] ? Strdup_Or_Exit(text) : NULL;
+        free(text);
+        t = 0;
+    }
+    if (t == 0) t = Next_Token();
+    if (t != INT) return Malformed_Input();
+    transform = lex_int;
+    float light[5];
+    if (!Read_Integer(&open)) return 0;
+    for (int i = 0; i < 5; i++)
+        if (!Read_Float(light + i)) return 0;
+    if (!Read_Integer(&samples) || !Read_Integer(&jitter) || !Read_Integer(&invert)) return 0;
+    a->defined = defined != 0;
+    a->colour.red = v[0];
+    a->colour.green = v[1];
+    a->colour.blue = v[2];
+    a->diffuse = v[3];
+    a->specular = v[4];
+    a->specular_power = v[5];
+    a->reflect = v[6];
+    a->transparency = v[7];
+    a->refraction = v[8];
+    a->use_target_text = use_text != 0;
+    a->transform_texture = transform != 0;
+    a->open = open != 0;
+    a->intensity.red = light[0];
+    a->intensity.green = light[1];
+    a->intensity.blue = light[2];
+    a->radius = light[3];
+    a->tightness = light[4];
+    // One 16-bit number: the first count plus 256 times the second.
+    uint16_t pair = (uint16_t)samples;
+    a->samples_x = (unsigned char)(pair & 0xff);
+    a->samples_y = (unsigned char)(pair >> 8);
+    a->jitter = jitter != 0;
+    a->invert = invert != 0;
+    return Next_Token();
+}
+
+int Read_Features(ObjectInstance *instance) {
+    Feature *features;
+    int count;
+    if (!Read_Feature_List(instance, instance->num_features, &features, &count)) return 0;
+    Free_Features(instance);
+    instance->features = features;
+    instance->num_features = count;
+    return 1;
+}
+
+ObjectInstance *Read_Instance(const char *name) {
+    long identity, base_identity;
+    const char *message = "Expecting id num";
+    ObjectInstance *instance = NULL;
+    Attributes scratch;
+    New_Attributes(&scratch, 0);
+    int t;
+
+    if (!Lex_Long(&identity)) goto dropped;
+    message = "Expecting base index";
+    if (!Lex_Long(&base_identity)) goto dropped;
+    {
+        BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
+        if (!base) {
+            Free_Attributes(&scratch);
+            if (!scene_read_failed)
+                fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
+            return NULL;
+        }
+        instance = Create_Instance(base, name);
+    }
+    Map_Identity(identity, instance, ID_INSTANCE);
+
+    t = Next_Token();
+    if (t == LEX_DENSE) {
+        int level;
+        message = "Expecting dense wireframe level";
+        if (!Lex_Int(&level)) goto dropped;
+        if (level != 0) Set_Instance_Dense_Level(instance, level);
+        t = Next_Token();
+    }
+    if (instance->base->type == torus_obj && instance->species) {
+        double radius;
+        message = "Expecting torus radius";
+        if (!Token_Number(t, &radius)) goto dropped;
+        *(double *)instance->species = radius;
+        t = Next_Token();
+    } else if ((instance->base->type == triangle_obj || instance->base->type == bezier_obj) &&
+               instance->species) {
+        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+        message = "Expecting number of control vertices";
+        // More points than the object has cannot be kept: the record is refused.
+        if (t != INT || lex_int < 0 || lex_int > patch->count) goto dropped;
+        int n = lex_int;
+        message = "Expecting double";
+        for (int i = 0; i < n; i++)
+            if (!Lex_Vector(patch->control_points + i, false)) goto dropped;
+        t = Next_Token();
+    }
+
+    message = "Expecting transform token";
+    if (t != LEX_TRANSFORM) goto dropped;
+    {
+        Transformation tr;
+        message = "Expecting double";
+        if (!Lex_Vector(&tr.matrix.x, false) || !Lex_Vector(&tr.matrix.y, false) ||
+            !Lex_Vector(&tr.matrix.z, false) || !Lex_Vector(&tr.displacement, false))
+            goto dropped;
+        Transform_Read_Instance(instance, tr);
+    }
+
+    message = "Expecting attributes token";
+    if (Next_Token() != LEX_ATTRIBUTES) goto dropped;
+    t = Read_Attributes(&scratch, instance->attributes);
+    if (scene_read_failed) goto failed;
+    if (instance->attributes) {
+        Free_Attributes(instance->attributes);
+        Copy_Attributes(instance->attributes, &scratch);
+    }
+
+    message = "Expecting alias token";
+    if (t != LEX_ALIAS) goto dropped;
+    t = Read_Aliases(instance);
+    if (scene_read_failed) goto failed;
+    message = "Expecting LOD token";
+    if (t != LEX_LOD) goto dropped;
+    t = Read_LOD(instance);
+    if (scene_read_failed) goto failed;
+
+    message = "Expecting layer token and integer";
+    if (t != LEX_LAYER) goto dropped;
+    {
+        int layer;
+        if (!Lex_Int(&layer)) goto dropped;
+        if (layer != 0) {
+            long number = layer == 1 ? 1 : (long)layer + read_layer_offset;
+            // A layer that does not exist cannot take the object; it stays on layer 0.
+            if (number >= INT32_MIN && number <= INT32_MAX && Find_Layer((int)number)) {
+                Layer_Remove_Instance(NULL, 0, instance);
+                instance->layer = (int)number;
+                Layer_Add_Instance(NULL, (int)number, instance);
+            }
+        }
+    }
+
+    if (!Read_Features(instance)) goto failed;
+
+    message = "Expecting dependents token and number of dependents";
+    if (Next_Token() != LEX_DEPENDENTS) goto dropped;
+    if (!Skip_Dependents(&message)) goto dropped;
+
+    Free_Attributes(&scratch);
+    Insert_Element(&instances_read, instance);
+    return instance;
+
+dropped:
+    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d: %s\n", lex_line, message);
+failed:
+    Free_Attributes(&scratch);
+    Drop_References_Of(instance, NULL);
+    Discard_Read_Instance(instance);
+    return NULL;
+}
+
+int Read_Instance_List(InstanceList *where, int count) {
+    int n = 0;
+    InstanceList tail = NULL;
+    int t = Next_Token();
+    while (t == STRING && (count < 0 || n < count)) {
+        char *name = Take_String();
+        ObjectInstance *instance = Read_Instance(name);
+        free(name);
+        n++;
+        if (scene_read_failed) return 0;
+        if (instance) {
+            // In file order after what the list holds, so that a load keeps
+            // the order of the scene that was saved.
+            if (!tail) {
+                tail = *where;
+                while (tail && tail->next) tail = tail->next;
+            }
+            tail = Append_Element(tail ? &tail : where, instance);
+            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+        }
+        t = Next_Token();
+    }
+    return t;
+}
+
+int Read_Wireframe(Wireframe **out, bool *full) {
+    *out = NULL;
+    Wireframe *w = New(Wireframe, 1);
+    memset(w, 0, sizeof(*w));
+    int t = Next_Token();
+    *full = false;
+    if (t == LEX_FULL) {
+        *full = true;
+        t = Next_Token();
+    }
+
+    if (t != INT || lex_int < 0) return Wireframe_Error(w, "Expecting number of attribute sets.");
+    int num_attributes = lex_int;
+    size_t capacity = 0;
+    t = Next_Token();
+    for (int i = 0; i < num_attributes; i++) {
+        if (t != LEX_ATTRIBUTES) {
+            Free_Wireframe(w);
+            return Malformed_Input();
+        }
+        Ensure_Room(&w->attributes, &capacity, (size_t)i);
+        Attributes *a = New_Attributes(NULL, 1);
+        w->attributes[i] = a;
+        w->num_attributes = i + 1;
+        t = Read_Attributes(a, a);
+        if (scene_read_failed) {
+            Free_Wireframe(w);
+            return 0;
+        }
+    }
+
+    if (t != INT || lex_int < 0 || lex_int >= INT32_MAX - 1)
+        return Wireframe_Error(w, "Expecting number of real vertices");
+    int n = lex_int;
+    capacity = 0;
+    for (int i = 0; i < n; i++) {
+        Ensure_Room(&w->vertices, &capacity, (size_t)i + 1);
+        if (!Lex_Vector(w->vertices + i, false)) return Wireframe_Error(w, "Expecting float");
+    }
+    Ensure_Room(&w->vertices, &capacity, (size_t)n);
+    w->vertices[n] = Vec(0, 0, 0);
+    w->num_real_vertices = n;
+    w->num_vertices = n + 1;
+
+    int k;
+    if (!Lex_Count(&k, sizeof(Vector))) return Wireframe_Error(w, "Expecting number of normals");
+    capacity = 0;
+    for (int i = 0; i < k; i++) {
+        Ensure_Room(&w->vertex_normals, &capacity, (size_t)i);
+        w->num_vertex_normals = i;
+        if (!Lex_Vector(w->vertex_normals + i, false)) return Wireframe_Error(w, "Expecting float");
+    }
+    w->num_vertex_normals = k;
+
+    int f;
+    if (!Lex_Count(&f, sizeof(Face))) return Wireframe_Error(w, "Expecting number of faces");
+    capacity = 0;
+    for (int i = 0; i < f; i++) {
+        Face *face = Next_Read_Face(w, &capacity, i);
+        int corners;
+        if (!Lex_Count(&corners, sizeof(int32_t)))
+            return Wireframe_Error(w, "Expecting number of face verts");
+        size_t corner_capacity = 0, normal_capacity = 0;
+        for (int j = 0; j < corners; j++) {
+            Ensure_Room(&face->vertex_indices, &corner_capacity, (size_t)j);
+            Ensure_Room(&face->normal_indices, &normal_capacity, (size_t)j);
+            int vertex, normal;
+            if (!Lex_Int(&vertex) || vertex < 0 || vertex >= n)
+                return Wireframe_Error(w, "Expecting face vertex");
+            if (!Lex_Int(&normal) || (k > 0 && (normal < 0 || normal >= k)))
+                return Wireframe_Error(w, "Expecting face normal");
+            face->vertex_indices[j] = vertex;
+            // Without normals the index names nothing; keep it harmless.
+            face->normal_indices[j] = k > 0 ? normal : 0;
+            face->num_vertices = j + 1;
+        }
+        t = Next_Token();
+        double x, y, z;
+        if (t == INT) {
+            face->attributes = Own_Attributes(w, lex_long);
+            if (!Lex_Number(&x)) return Wireframe_Error(w, "Expecting face normal");
+        } else if (t == FLOAT && isfinite(lex_double)) {
+            x = lex_double;
+        } else {
+            return Wireframe_Error(w, "Expecting face normal");
+        }
+        if (!Lex_Number(&y) || !Lex_Number(&z)) return Wireframe_Error(w, "Expecting float");
+        face->normal = Vec(x, y, z);
+    }
+    *out = w;
+    return Next_Token();
+}
+
+namespace {
+
+int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
+    *out = NULL;
+    if (depth > MAX_TREE_DEPTH) return Malformed_Input();
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->parent = parent;
+    int t = Next_Token();
+    if (t == STRING) {
+        char *name = Take_String();
+        ObjectInstance *instance = Read_Instance(name);
+        free(name);
+        if (!instance) {
+            free(node);
+            if (!scene_read_failed) Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+            return 0;
+        }
+        node->op = LEAF;
+        node->instance = instance;
+    } else if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
+        node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
+        if (!Read_Tree_Node(node, depth + 1, &node->left) ||
+            !Read_Tree_Node(node, depth + 1, &node->right)) {
+            Discard_Tree(node);
+            return 0;
+        }
+    } else {
+        free(node);
+        if (!scene_read_failed)
+            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t, (long)lex_int, lex_line);
+        return 0;
+    }
+    *out = node;
+    return 1;
+}
+
+// L+1 wireframes, the first introduced by the current token; returns the
+// token after them, with the array NULL on failure.
+int Read_Levels(int t, int levels, Wireframe ***out, bool *full) {
+    Wireframe **array = New(Wireframe *, levels);
+    memset(array, 0, sizeof(Wireframe *) * (size_t)levels);
+    *out = NULL;
+    for (int l = 0; l < levels; l++) {
+        if (t != LEX_WIREFRAME) {
+            Malformed_Input();
+            t = 0;
+        } else {
+            t = Read_Wireframe(array + l, full);
+        }
+        if (!array[l]) {
+            for (int m = 0; m < l; m++) Free_Wireframe(array[m]);
+            free(array);
+            return 0;
+        }
+    }
+    *out = array;
+    return t;
+}
+
+void Free_Levels(Wireframe **array, int levels) {
+    if (!array) return;
+    for (int l = 0; l < levels; l++) Free_Wireframe(array[l]);
+    free(array);
+}
+
+bool Valid_Reference_Vertex(Wireframe *w, int reference) {
+    return w && reference >= 0 && reference < w->num_vertices;
+}
+
+}  // namespace
+
+CSGNode *Read_CSG_Tree(CSGNode *parent) {
+    CSGNode *root;
+    Read_Tree_Node(parent, 0, &root);
+    return root;
+}
+
+int Read_Base_Objects(void) {
+    int t = Next_Token();
+    int builtin = 0;
+    // Integers beyond the twelve built-in bases are read and ignored.
+    while (t == INT) {
+        if (builtin < NUM_BUILTIN_BASES && builtin < num_base_objects)
+            Map_Identity(lex_long, base_objects[builtin], ID_BASE);
+        builtin++;
+        t = Next_Token();
+    }
+    int kind = -1;
+    while (t == STRING) {
+        char *name = Take_String();
+        t = Next_Token();
+        if (t == LEX_CSG)
+            kind = csg_obj;
+        else if (t == LEX_WIREFRAME)
+            kind = wireframe_obj;
+        else if (t == LEX_AGGREGATE)
+            kind = aggregate_obj;
+        long identity;
+        int reference;
+        if (kind < 0 || !Lex_Long(&identity) || Next_Token() != LEX_REFERENCE ||
+            !Lex_Int(&reference)) {
+            free(name);
+            return Malformed_Input();
+        }
+        BaseObject *base = NULL;
+        if (kind == aggregate_obj) {
+            int count;
+            if (!Read_Integer(&count)) {
+                free(name);
+                return 0;
+            }
+            InstanceList members = NULL;
+            t = Read_Instance_List(&members, count);
+            Wireframe *w = scene_read_failed ? NULL : Combine_Wireframes(members, 0, 2);
+            if (w && !Valid_Reference_Vertex(w, reference)) {
+                Free_Wireframe(w);
+                w = NULL;
+                Malformed_Input();
+            }
+            if (!w) {
+                Discard_List(&members);
+                free(name);
+                return 0;
+            }
+            Wireframe_Build_Edges(w);
+            base = Add_Aggregate_Base(members, name, w, NULL, reference);
+        } else {
+            CSGNode *tree = NULL;
+            if (kind == csg_obj) {
+                tree = Read_CSG_Tree(NULL);
+                if (!tree) {
+                    free(name);
+                    return 0;
+                }
+            }
+            t = Next_Token();
+            int top = 0;
+            if (t == INT) {
+                top = lex_int;
+                t = Next_Token();
+            }
+            // Levels come from the file: bounded like every density level.
+            if (top < 0 || top > MAX_DENSITY_LEVEL || (kind == wireframe_obj && t != LEX_WIREFRAME)) {
+                Discard_Tree(tree);
+                free(name);
+                return Malformed_Input();
+            }
+            bool full = false;
+            Wireframe **triangulated = NULL, **display = NULL;
+            t = Read_Levels(t, top + 1, &triangulated, &full);
+            if (triangulated && kind == csg_obj) {
+                if (t == LEX_WIREFRAME) {
+                    bool ignored;
+                    t = Read_Levels(t, top + 1, &display, &ignored);
+                    if (!display) Free_Levels(triangulated, top + 1), triangulated = NULL;
+                } else if (full) {
+                    display = New(Wireframe *, top + 1);
+                    for (int l = 0; l <= top; l++) display[l] = Full_CSG_Wireframe(tree, l);
+                }
+            } else if (triangulated && t == LEX_WIREFRAME) {
+                bool ignored;
+                t = Read_Levels(t, 1, &display, &ignored);
+                if (!display) Free_Levels(triangulated, top + 1), triangulated = NULL;
+            }
+            if (triangulated &&
+                (!Valid_Reference_Vertex(triangulated[0], reference) ||
+                 (display && !Valid_Reference_Vertex(display[0], reference)))) {
+                Malformed_Input();
+                Free_Levels(triangulated, top + 1);
+                Free_Levels(display, kind == csg_obj ? top + 1 : 1);
+                triangulated = NULL;
+            }
+            if (!triangulated) {
+                Discard_Tree(tree);
+                free(name);
+                return 0;
+            }
+            if (kind == csg_obj) {
+                base = Add_CSG_Base(tree, name, top, triangulated, display, reference, full);
+            } else {
+                // A wireframe base has one level; further ones are dropped.
+                for (int l = 1; l <= top; l++) Free_Wireframe(triangulated[l]);
+                Wireframe *first = triangulated[0];
+                free(triangulated);
+                if (display) {
+                    base = Add_Wireframe_Base(name, display[0], first, reference);
+                    free(display);
+                } else {
+                    base = Add_Wireframe_Base(name, first, NULL, reference);
+                }
+            }
+        }
+        free(name);
+        if (base) {
+            Map_Identity(identity, base, ID_BASE);
+            Reader_Base_Added(base);
+        }
+    }
+    return t;
+}
+
+int Read_Instances(void) {
+    int t = Read_Instance_List(&main_window.all_instances, -1);
+    if (main_window.view_widget) {
+        Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
+        Update_Screen_Bounds(main_window.all_instances);
+    }
+    return t;
+}
+
+int Read_Aggregate_Window(void) {
+    int count;
+    if (!Read_Integer(&count)) return 0;
+    int t = Read_Instance_List(&aggregate_window.all_instances, count);
+    if (aggregate_window.view_widget) {
+        Reader_Redraw(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT_FLAG);
+        Update_Screen_Bounds(aggregate_window.all_instances);
+    }
+    return t;
+}
+
+int Read_CSG_Window(void) {
+    int count;
+    if (!Read_Integer(&count)) return 0;
+    Reader_CSG_Window_Needed();
+    for (int i = 0; i < count; i++) {
+        CSGNode *tree = Read_CSG_Tree(NULL);
+        if (!tree) return 0;
+        int displayed;
+        if (!Read_Integer(&displayed)) {
+            Discard_Tree(tree);
+            return 0;
+        }
+        // Without a CSG window nothing could show or keep the tree.
+        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Discard_Tree(tree);
+    }
+    return Next_Token();
+}

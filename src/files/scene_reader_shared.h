@@ -1,0 +1,79 @@
+// What the files of the scene reader (scene_reader.cc, scene_sections.cc,
+// scene_objects.cc, read_references.cc, statement_reader.cc) share among
+// themselves and no other module uses: token helpers, the discarding of
+// partly read objects and the pieces of records more than one section reads.
+#ifndef KIVO_FILES_SCENE_READER_SHARED_H
+#define KIVO_FILES_SCENE_READER_SHARED_H
+
+#include <stddef.h>
+#include <string.h>
+
+#include "files/scene_reader.h"
+#include "objects/allocation.h"
+
+// Redraw_View's flag: the changed objects are projected again.
+#define REDRAW_PROJECT_FLAG 1
+// CSG trees are read recursively; a file nesting deeper than this is refused
+// rather than allowed to exhaust the stack.
+#define MAX_TREE_DEPTH 1000
+
+// ---- tokens (scene_reader.cc) ----
+// Whether a reference spec of this kind names an object.
+bool Names_Object(int kind);
+// Takes over the text of the STRING just returned.
+char *Take_String(void);
+
+// Grows a caller's array so that index n fits; capacity doubles.
+template <typename T>
+inline void Ensure_Room(T **array, size_t *capacity, size_t n) {
+    if (n < *capacity) return;
+    size_t grown = *capacity ? *capacity : 8;
+    while (grown <= n) grown *= 2;
+    *array = More(*array, T, grown);
+    *capacity = grown;
+}
+
+// Room for face i of the wireframe, cleared and already counted, so that a
+// read that fails inside it frees what it holds.
+Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i);
+// Reads a token and takes it as a number / integer / identity / vector
+// without any message: 1 when it was one.
+int Lex_Number(double *value);
+int Lex_Int(int *value);
+int Lex_Long(long *value);
+int Lex_Vector(Vector *v, bool single);
+// Non-negative count read from the file; its size is checked against the
+// element size so that no multiplication can overflow later.
+int Lex_Count(int *value, size_t element_size);
+// The current size of a window's view widget (0 by 0 without one).
+void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height);
+// Takes the object out of the identity map (it is being freed).
+void Unmap_Object(void *object);
+
+// ---- discarding (read_references.cc) ----
+// Forgets the pending references of an owner (its features are going away)
+// or hands them to new_owner.
+void Drop_References_Of(ObjectInstance *owner, ObjectInstance *new_owner);
+// Takes a partly read (or no longer wanted) instance out of the read and frees it.
+void Discard_Read_Instance(ObjectInstance *instance);
+void Discard_Tree(CSGNode *node);
+void Discard_List(InstanceList *list);
+void Free_Feature_Array(Feature *features, int count);
+// Forgets every reference still waiting for its object (end of a read).
+void Forget_Pending_References(void);
+
+// ---- records (scene_objects.cc) ----
+// Reads a feature list into a new array. expected: the count the object
+// must have (its type's), or -1 for any.
+int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *out_count);
+// After "Dependents": the count and the pairs, which are only checked (the
+// dependents are made again from the references). *message: what was
+// expected when it fails.
+int Skip_Dependents(const char **message);
+
+// ---- scene-wide sections (scene_sections.cc) ----
+// A window's view block: into its viewport and view widget when loading,
+// "Axes" mapped to axes.
+int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes);
+
+#endif

@@ -1,0 +1,320 @@
+// The scene-wide sections of a scene file: view blocks and saved views,
+// declarations and includes, the camera, layers, the ambient light and the
+// skipped options.
+#include "files/scene_reader.h"
+
+#include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "files/scene_reader_shared.h"
+#include "objects/scene.h"
+#include "export/radiance.h"
+#include "files/scanner.h"
+#include "objects/camera.h"
+#include "objects/camera_object.h"
+#include "objects/declarations.h"
+#include "objects/dependencies.h"
+#include "objects/instances.h"
+#include "objects/layers.h"
+#include "objects/saved_views.h"
+#include "objects/allocation.h"
+#include "objects/window_info.h"
+
+// ---- scene-wide sections ----
+
+int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
+    Viewport v;
+    memset(&v, 0, sizeof(v));
+    Init_Viewport(&v);
+    int t, i, j;
+    for (;;) {
+        t = Next_Token();
+        switch (t) {
+        case LEX_LOOKFROM:
+            if (!Read_Single_Vector(&v.view_from)) return 0;
+            continue;
+        case LEX_LOOKAT:
+            if (!Read_Single_Vector(&v.look_at)) return 0;
+            continue;
+        case LEX_LOOKUP:
+            if (!Read_Single_Vector(&v.up)) return 0;
+            continue;
+        case LEX_VIEWDIST:
+            if (!Read_Single(&v.view_distance)) return 0;
+            continue;
+        case LEX_EYEDIST:
+            if (!Read_Single(&v.eye_distance)) return 0;
+            continue;
+        case LEX_MAGNIFY:
+            if (!Read_Integer(&i)) return 0;
+            v.magnification = File_Magnification(i);
+            continue;
+        case LEX_MODE:
+            if (!Read_Integer(&i)) return 0;
+            v.draw_mode = i;
+            continue;
+        case LEX_SCREEN:
+            if (!Read_Integer(&i) || !Read_Integer(&j)) return 0;
+            v.screen_width = (uint16_t)i;
+            v.screen_height = (uint16_t)j;
+            continue;
+        case LEX_AXES: {
+            long identity;
+            if (!Lex_Long(&identity)) return Malformed_Input();
+            if (axes) Map_Identity(identity, axes, ID_INSTANCE);
+            continue;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    v.from_defaults = 0;
+    // A direction read as a unit vector to single precision stays as read:
+    // normalising it again would move it by a rounding step on every load.
+    Vector from = v.view_from, up = v.up;
+    Build_Viewport(&v);
+    if (fabs(VMod(from) - 1) < 1e-6) v.view_from = from;
+    if (fabs(VMod(up) - 1) < 1e-6) v.up = up;
+    if (dest) *dest = v;
+    if (name) Add_Saved_View(&v, name);
+    return t;
+}
+
+// A window's view block; when loading, into its viewport (resizing its view)
+// once the block is read whole. axes: as for Read_Viewport.
+int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes) {
+    if (!load) return Read_Viewport(NULL, NULL, NULL);
+    Viewport v;
+    int t = Read_Viewport(&v, NULL, axes);
+    if (scene_read_failed) return t;
+    window->viewport = v;
+    if (window->view_widget && v.screen_width != 0)
+        Reader_Set_View_Size(window, v.screen_width, v.screen_height);
+    window->magnification = v.magnification;
+    return t;
+}
+
+int Read_Saved_View(bool load) {
+    int t = Next_Token();
+    if (t != STRING) return t;  // the keyword alone is dropped
+    char *name = Take_String();
+    t = Read_Viewport(NULL, load ? name : NULL, NULL);
+    free(name);
+    return t;
+}
+
+void Read_Declaration(int target, bool append) {
+    if (Next_Token() != STRING) {
+        Malformed_Input();
+        return;
+    }
+    char *text = Take_String();
+    Set_Declarations(target, text, append);
+    free(text);
+}
+
+int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
+    int t = Next_Token();
+    if (t == INT) {
+        int shown = lex_int;
+        long identity;
+        if (!Lex_Long(&identity)) return Malformed_Input();
+        Map_Identity(identity, &camera_object, ID_INSTANCE);
+        Transformation tr;
+        if (Next_Token() != LEX_TRANSFORM || !Read_Exact_Vector(&tr.matrix.x) ||
+            !Read_Exact_Vector(&tr.matrix.y) || !Read_Exact_Vector(&tr.matrix.z) ||
+            !Read_Exact_Vector(&tr.displacement))
+            return Malformed_Input();
+        // The features go into a scratch record first: a merge drops them, a
+        // load moves them to the camera object once the whole part is read.
+        ObjectInstance scratch;
+        memset(&scratch, 0, sizeof(scratch));
+        Feature *features;
+        int count;
+        int expected = camera_object.num_features > 0 ? camera_object.num_features : -1;
+        if (!Read_Feature_List(&scratch, expected, &features, &count)) return 0;
+        const char *message;
+        if (Next_Token() != LEX_DEPENDENTS || !Skip_Dependents(&message)) {
+            Drop_References_Of(&scratch, NULL);
+            Free_Feature_Array(features, count);
+            return Malformed_Input();
+        }
+        if (load) {
+            // A second camera section replaces the first: the references its
+            // features left pending go with them.
+            Drop_References_Of(&camera_object, NULL);
+            Remove_All_References(&camera_object);
+            Free_Features(&camera_object);
+            camera_object.features = features;
+            camera_object.num_features = count;
+            Drop_References_Of(&scratch, &camera_object);
+            Transform_Read_Instance(&camera_object, tr);
+            camera_object.flags = shown ? DISPLAYED : 0;
+            *camera_object_read = true;
+            Reader_Camera_Shown_Changed();
+        } else {
+            Drop_References_Of(&scratch, NULL);
+            Free_Feature_Array(features, count);
+        }
+        t = Next_Token();
+    }
+
+    int target = -1;
+    switch (t) {
+    case LEX_NONE: target = NoTarget; break;
+    case LEX_POVRAY: target = POVray; break;
+    case LEX_RAYSHADE: target = Rayshade; break;
+    case LEX_RENDERMAN: target = Renderman; break;
+    case LEX_VRML: target = VRML; break;
+    case LEX_RADIANCE: {
+        target = Radiance;
+        int zone, variability, detail, quality;
+        char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
+        bool ok = Lex_Int(&zone);
+        if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
+        if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
+        ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
+        if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
+        if (ok)
+            Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
+                                 indirect);
+        free(zone_text);
+        free(exposure);
+        free(indirect);
+        if (!ok) return Malformed_Input();
+        break;
+    }
+    default:
+        if (scene_read_failed) return 0;
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                lex_line);
+        return -1;
+    }
+    if (load) target_renderer = target;
+
+    c->defined = 1;
+    for (;;) {
+        t = Next_Token();
+        switch (t) {
+        case LEX_LOOKFROM:
+            if (!Read_Single_Vector(&c->location)) return 0;
+            break;
+        case LEX_LOOKAT:
+            if (!Read_Single_Vector(&c->look_at)) return 0;
+            break;
+        case LEX_LOOKUP:
+            if (!Read_Single_Vector(&c->up)) return 0;
+            break;
+        case LEX_EYEDIST:
+            if (!Read_Float(&c->eye_distance)) return 0;
+            break;
+        case LEX_HFOV:
+            if (!Read_Float(&c->hfov)) return 0;
+            break;
+        case LEX_VFOV:
+            if (!Read_Float(&c->vfov)) return 0;
+            break;
+        case LEX_SCREEN: {
+            int w, h;
+            if ((t = Next_Token()) != INT) return t;
+            w = lex_int;
+            if ((t = Next_Token()) != INT) return t;
+            h = lex_int;
+            c->image_width = (uint16_t)w;
+            c->image_height = (uint16_t)h;
+            break;
+        }
+        case LEX_DEFAULT:
+            c->defined = 0;
+            break;
+        case LEX_UP:
+        case LEX_RIGHT:
+            Next_Token();
+            break;
+        default:
+            return t;
+        }
+    }
+}
+
+int Read_Layers(void) {
+    read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
+    return Read_Layer_Records();
+}
+
+int Read_Layer_Records(void) {
+    int t;
+    while ((t = Next_Token()) == STRING) {
+        char *name = Take_String();
+        int number, visible;
+        if (!Read_Integer(&number) || !Read_Integer(&visible)) {
+            free(name);
+            return 0;
+        }
+        // The layer table numbers the next layer one above the highest.
+        long shifted = (long)number + read_layer_offset;
+        if (shifted < 0 || shifted >= INT32_MAX) {
+            free(name);
+            return Malformed_Input();
+        }
+        Add_Layer((int)shifted, name, visible != 0);
+        free(name);
+    }
+    return t;
+}
+
+int Read_Ambient(bool load) {
+    float r, g, b;
+    if (!Read_Float(&r) || !Read_Float(&g) || !Read_Float(&b)) return 0;
+    return Keep_Ambient(r, g, b, load);
+}
+
+int Keep_Ambient(float red, float green, float blue, bool load) {
+    if (load) {
+        ambient_light.red = red;
+        ambient_light.green = green;
+        ambient_light.blue = blue;
+    }
+    return Next_Token();
+}
+
+int Read_Declarations(bool merge) {
+    for (int target = 1; target <= 4; target++) {
+        if (Next_Token() != STRING) return Malformed_Input();
+        char *text = Take_String();
+        Set_Declarations(target, text, merge);
+        free(text);
+    }
+    // The VRML declarations follow from version 1.02 on.
+    int t = Next_Token();
+    if (t != STRING) return t;
+    char *text = Take_String();
+    Set_Declarations(VRML, text, merge);
+    free(text);
+    return Next_Token();
+}
+
+int Read_Includes(void) {
+    int t;
+    while ((t = Next_Token()) == STRING) {
+        char *name = Take_String();
+        size_t length = strlen(name) + sizeof("#include \"\"\n");
+        char *line = New(char, length);
+        snprintf(line, length, "#include \"%s\"\n", name);
+        Set_Declarations(target_renderer, line, 1);
+        free(line);
+        free(name);
+    }
+    return t;
+}
+
+int Skip_Options(void) {
+    int n;
+    if (!Read_Integer(&n)) return 0;
+    for (int i = 0; i < n; i++)
+        if (Next_Token() == 0) break;
+    return Next_Token();
+}

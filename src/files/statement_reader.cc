@@ -1,0 +1,568 @@
+// Reader of header-less scene files: a list of statements ("Object",
+// "CSG", "Wireframe", "Aggregate", "Viewport", "Camera", "Target",
+// "Declare", "Ambient") with no "Internal" mark and no object identities.
+#include "files/scene_reader.h"
+
+#include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "files/scene_reader_shared.h"
+#include "objects/attributes.h"
+#include "objects/scene.h"
+#include "csg/aggregate.h"
+#include "csg/csg_evaluate.h"
+#include "files/scanner.h"
+#include "objects/base_objects.h"
+#include "objects/bounds.h"
+#include "objects/camera.h"
+#include "objects/density.h"
+#include "objects/instances.h"
+#include "objects/layers.h"
+#include "objects/normals.h"
+#include "objects/user_base_table.h"
+#include "objects/allocation.h"
+#include "objects/wireframe.h"
+#include "objects/window_info.h"
+
+namespace {
+
+int Headerless_Float_Error(void) {
+    fprintf(stderr, "Malformed input file line %d: Float expected\n", lex_line);
+    return 0;
+}
+
+int Statement_Number(double *value) {
+    if (!Lex_Number(value)) return Headerless_Float_Error();
+    return 1;
+}
+
+int Statement_Vector(Vector *v) {
+    return Statement_Number(&v->x) && Statement_Number(&v->y) && Statement_Number(&v->z);
+}
+
+int Statement_Floats(float *values, int count) {
+    for (int i = 0; i < count; i++) {
+        double v;
+        if (!Statement_Number(&v)) return 0;
+        values[i] = (float)v;
+    }
+    return 1;
+}
+
+Matrix4 Matrix4_Identity(void) {
+    Matrix4 m;
+    memset(&m, 0, sizeof(m));
+    for (int i = 0; i < 4; i++) m.element[i][i] = 1;
+    return m;
+}
+
+void Free_Headerless_Tree(CSGNode *node) {
+    if (!node) return;
+    Free_Headerless_Tree(node->left);
+    Free_Headerless_Tree(node->right);
+    if (node->op == LEAF && node->instance) Free_Instance(node->instance);
+    free(node);
+}
+
+void Free_Headerless_List(InstanceList *list) {
+    while (*list) {
+        InstanceList node = *list;
+        *list = node->next;
+        Free_Instance(Delete_Element(node));
+    }
+}
+
+int Read_Object_Body(ObjectInstance *instance) {
+    Attributes scratch;
+    New_Attributes(&scratch, 0);
+    scratch.defined = 0;
+    char *extend = NULL;
+    Matrix4 m = Matrix4_Identity();
+    bool light = instance->base && Obj_Is_Light(instance->base->type);
+    int t;
+    for (;;) {
+        t = Next_Token();
+        Matrix4 x = Matrix4_Identity();
+        bool apply = false, attribute = true;
+        double v[16];
+        switch (t) {
+        case LEX_MATRIX:
+            for (int i = 0; i < 16; i++)
+                if (!Statement_Number(v + i)) goto failed;
+            for (int i = 0; i < 16; i++) x.element[i / 4][i % 4] = v[i];
+            apply = true;
+            break;
+        case LEX_SCALE:
+            if (!Statement_Number(v) || !Statement_Number(v + 1) || !Statement_Number(v + 2))
+                goto failed;
+            for (int i = 0; i < 3; i++) x.element[i][i] = v[i];
+            apply = true;
+            break;
+        case LEX_ROTATE: {
+            Vector angles;
+            Matrix r;
+            if (!Statement_Vector(&angles)) goto failed;
+            Rotation_From_Angles(angles, &r);
+            const Vector rows[3] = {r.x, r.y, r.z};
+            for (int i = 0; i < 3; i++) {
+                x.element[i][0] = rows[i].x;
+                x.element[i][1] = rows[i].y;
+                x.element[i][2] = rows[i].z;
+            }
+            apply = true;
+            break;
+        }
+        case LEX_POSITION: {
+            Vector p;
+            if (!Statement_Vector(&p)) goto failed;
+            m.element[3][0] += p.x;
+            m.element[3][1] += p.y;
+            m.element[3][2] += p.z;
+            attribute = false;
+            break;
+        }
+        case LEX_DENSE:
+            if (Next_Token() != INT) {
+                fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+                goto failed;
+            }
+            Set_Instance_Dense_Level(instance, lex_int);
+            attribute = false;
+            break;
+        case LEX_COLOUR:
+            if (!Statement_Floats(&scratch.colour.red, 1) || !Statement_Floats(&scratch.colour.green, 1) ||
+                !Statement_Floats(&scratch.colour.blue, 1))
+                goto failed;
+            break;
+        case LEX_DIFFUSE:
+            if (!Statement_Floats(&scratch.diffuse, 1)) goto failed;
+            break;
+        case LEX_SPECULAR:
+            if (!Statement_Floats(&scratch.specular, 1) || !Statement_Floats(&scratch.specular_power, 1))
+                goto failed;
+            break;
+        case LEX_REFLECT:
+            if (!Statement_Floats(&scratch.reflect, 1)) goto failed;
+            break;
+        case LEX_REFRACT:
+            if (!Statement_Floats(&scratch.refraction, 1)) goto failed;
+            break;
+        case LEX_TRANSPARENCY:
+            if (!Statement_Floats(&scratch.transparency, 1)) goto failed;
+            break;
+        case LEX_INTENSITY:
+            if (!Statement_Floats(&scratch.intensity.red, 1) ||
+                !Statement_Floats(&scratch.intensity.green, 1) ||
+                !Statement_Floats(&scratch.intensity.blue, 1))
+                goto failed;
+            break;
+        case LEX_SAMPLES: {
+            if (Next_Token() != INT) goto failed;
+            int first = lex_int;
+            if (Next_Token() != INT) goto failed;
+            scratch.samples_x = (unsigned char)(first & 0xff);
+            scratch.samples_y = (unsigned char)(lex_int & 0xff);
+            break;
+        }
+        case LEX_RADIUS:
+            if (!Statement_Floats(&scratch.radius, 1)) goto failed;
+            break;
+        case LEX_TIGHTNESS:
+            if (!Statement_Floats(&scratch.tightness, 1)) goto failed;
+            break;
+        case LEX_JITTER:
+            scratch.jitter = 1;
+            break;
+        case LEX_INVERT:
+            scratch.invert = 1;
+            break;
+        case LEX_EXTEND:
+            if (light) {
+                attribute = false;
+                break;
+            }
+            if (Next_Token() != STRING) {
+                fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+                goto failed;
+            }
+            free(extend);
+            extend = Take_String();
+            scratch.use_target_text = 1;
+            break;
+        default:
+            goto done;
+        }
+        if (apply) {
+            m = Matrix4_Multiply(x, m);
+        } else if (attribute) {
+            scratch.defined = 1;
+        }
+    }
+done: {
+    Transformation tr;
+    tr.matrix.x = Vec(m.element[0][0], m.element[0][1], m.element[0][2]);
+    tr.matrix.y = Vec(m.element[1][0], m.element[1][1], m.element[1][2]);
+    tr.matrix.z = Vec(m.element[2][0], m.element[2][1], m.element[2][2]);
+    tr.displacement = Vec(m.element[3][0], m.element[3][1], m.element[3][2]);
+    Transform_Read_Instance(instance, tr);
+    Attributes *a = instance->attributes;
+    if (a) {
+        if (scratch.defined) {
+            Free_Attributes(a);
+            Copy_Attributes(a, &scratch);
+        }
+        for (int i = 0; i < LastTarget; i++) {
+            free(a->target_text[i]);
+            a->target_text[i] = NULL;
+        }
+        int target = target_renderer >= 0 && target_renderer < LastTarget ? target_renderer : 0;
+        const char *text = extend ? extend : Default_Attributes()->target_text[target];
+        if (text) a->target_text[target] = Strdup_Or_Exit(text);
+    }
+    Free_Attributes(&scratch);
+    free(extend);
+    return t;
+}
+failed:
+    Free_Attributes(&scratch);
+    free(extend);
+    return -1;
+}
+
+int Read_Object_Statement(ObjectInstance **out, bool inside) {
+    *out = NULL;
+    if (Next_Token() != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected object name\n", lex_line);
+        return -1;
+    }
+    char *name = Take_String();
+    if (Next_Token() != STRING) {
+        free(name);
+        fprintf(stderr, "Malformed input file line %d: Expected object type\n", lex_line);
+        return -1;
+    }
+    char *base_name = Take_String();
+    BaseObject *base = Find_Base_Object(base_name);
+    if (!base) {
+        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name, lex_line);
+        free(name);
+        free(base_name);
+        return -1;
+    }
+    free(base_name);
+    ObjectInstance *instance = Create_Instance(base, name);
+    free(name);
+    if (!inside) {
+        Append_Element(&main_window.all_instances, instance);
+        if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+    }
+    *out = instance;
+
+    if (base->type == torus_obj && instance->species && instance->num_features > RADIUS_FEATURE) {
+        double radius;
+        if (!Statement_Number(&radius)) return -1;
+        // The radius is the object's own, not only its handle's.
+        *(double *)instance->species = radius;
+        Feature *f = instance->features + RADIUS_FEATURE;
+        f->location = Vec(radius, 0, 0);
+        if (f->num_constraints > 0) f->constraints[0].normal = Vec(radius, 0, 0);
+    } else if ((base->type == triangle_obj || base->type == bezier_obj) && instance->species) {
+        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+        for (int i = 0; i < patch->count; i++) {
+            Vector p;
+            if (!Statement_Vector(&p)) return -1;
+            patch->control_points[i] = p;
+            if (CONTROL_FEATURE + i >= instance->num_features) continue;
+            Feature *f = instance->features + CONTROL_FEATURE + i;
+            f->location = p;
+            for (int c = 0; c < f->num_constraints && c < 3; c++) {
+                f->constraints[c].point = p;
+                f->constraints[c].plane_constant = VDot(f->constraints[c].normal, p);
+            }
+        }
+    }
+    return Read_Object_Body(instance);
+}
+
+int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
+    *out = NULL;
+    if (depth > MAX_TREE_DEPTH) {
+        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n", lex_line);
+        return -1;
+    }
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->parent = parent;
+    if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
+        node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
+        t = Headerless_Tree(Next_Token(), node, &node->left, depth + 1);
+        // The right operand starts from whatever the left one returned.
+        t = Headerless_Tree(t, node, &node->right, depth + 1);
+        if (!node->left || !node->right) {
+            Free_Headerless_Tree(node);
+            return -1;
+        }
+    } else if (t == LEX_OBJECT) {
+        node->op = LEAF;
+        t = Read_Object_Statement(&node->instance, true);
+        if (t == -1) {
+            Free_Headerless_Tree(node);
+            return -1;
+        }
+    } else {
+        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n", lex_line);
+        free(node);
+        return -1;
+    }
+    *out = node;
+    return t;
+}
+
+int Read_Headerless_CSG_Tree(int first_token, CSGNode *parent, CSGNode **out) {
+    return Headerless_Tree(first_token, parent, out, 0);
+}
+
+int Read_CSG_Statement(void) {
+    if (Next_Token() != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        return -1;
+    }
+    char *name = Take_String();
+    CSGNode *tree;
+    int t = Read_Headerless_CSG_Tree(Next_Token(), NULL, &tree);
+    if (!tree) {
+        free(name);
+        return -1;
+    }
+    Wireframe *w = Generate_CSG_Wireframe(tree, 0, 0);
+    if (!w) {
+        Free_Headerless_Tree(tree);
+        free(name);
+        return -1;
+    }
+    Wireframe **triangulated = New(Wireframe *, 1);
+    triangulated[0] = w;
+    BaseObject *base = Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
+    free(name);
+    if (base) Reader_Base_Added(base);
+    return t;
+}
+
+int Read_Aggregate_Statement(void) {
+    if (Next_Token() != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        return -1;
+    }
+    char *name = Take_String();
+    InstanceList members = NULL;
+    int t = Next_Token();
+    while (t == LEX_OBJECT) {
+        ObjectInstance *instance;
+        t = Read_Object_Statement(&instance, true);
+        if (instance) {
+            Append_Element(&members, instance);
+            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+        }
+        if (t == -1) {
+            Free_Headerless_List(&members);
+            free(name);
+            return -1;
+        }
+    }
+    if (t != LEX_AGGREGATE) {
+        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", lex_line);
+        Free_Headerless_List(&members);
+        free(name);
+        return -1;
+    }
+    Wireframe *w = Combine_Wireframes(members, 0, 2);
+    if (!w) {
+        Free_Headerless_List(&members);
+        free(name);
+        return -1;
+    }
+    Wireframe_Build_Edges(w);
+    BaseObject *base = Add_Aggregate_Base(members, name, w, NULL, 0);
+    free(name);
+    if (base) Reader_Base_Added(base);
+    return Next_Token();
+}
+
+int Read_Wireframe_Statement(void) {
+    if (Next_Token() != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        return -1;
+    }
+    char *name = Take_String();
+    int n = 0, k = 0, f = 0;
+    Wireframe *w = New(Wireframe, 1);
+    memset(w, 0, sizeof(*w));
+    size_t capacity = 0;
+    if (!Lex_Count(&n, sizeof(Vector)) || n >= INT32_MAX - 1) {
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+        goto failed;
+    }
+    if (scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
+        fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n", lex_line);
+        goto failed;
+    }
+    if (!Lex_Count(&f, sizeof(Face))) {
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+        goto failed;
+    }
+    for (int i = 0; i < n; i++) {
+        Ensure_Room(&w->vertices, &capacity, (size_t)i + 1);
+        if (!Statement_Vector(w->vertices + i)) goto ended;
+    }
+    Ensure_Room(&w->vertices, &capacity, (size_t)n);
+    w->vertices[n] = Vec(0, 0, 0);
+    w->num_real_vertices = n;
+    w->num_vertices = n + 1;
+    capacity = 0;
+    for (int i = 0; i < k; i++) {
+        Ensure_Room(&w->vertex_normals, &capacity, (size_t)i);
+        w->num_vertex_normals = i;
+        if (!Statement_Vector(w->vertex_normals + i)) goto ended;
+    }
+    w->num_vertex_normals = k;
+    capacity = 0;
+    for (int i = 0; i < f; i++) {
+        Face *face = Next_Read_Face(w, &capacity, i);
+        int c;
+        if (!Lex_Count(&c, sizeof(int32_t))) {
+            fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+            goto failed;
+        }
+        size_t vc = 0, nc = 0;
+        for (int j = 0; j < c; j++) {
+            Ensure_Room(&face->vertex_indices, &vc, (size_t)j);
+            Ensure_Room(&face->normal_indices, &nc, (size_t)j);
+            face->vertex_indices[j] = 0;
+            face->normal_indices[j] = 0;
+            face->num_vertices = j + 1;
+            int index;
+            // Indices outside what was read would name nothing: refused like a non-integer.
+            if (!Lex_Int(&index) || index < 0 || index >= n) {
+                fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n", lex_line, j);
+                goto failed;
+            }
+            face->vertex_indices[j] = index;
+            if (k != 0) {
+                if (!Lex_Int(&index) || index < 0 || index >= k) {
+                    fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n", lex_line, j);
+                    goto failed;
+                }
+                face->normal_indices[j] = index;
+            }
+        }
+        face->normal = Face_Normal_From_Corners(w->vertices, face->vertex_indices, c);
+    }
+    if (k == 0) Compute_Vertex_Normals(w, (float)(M_PI / 4));
+    {
+        BaseObject *base = Add_Wireframe_Base(name, w, NULL, 0);
+        free(name);
+        if (base) Reader_Base_Added(base);
+    }
+    return Next_Token();
+failed:
+    Free_Wireframe(w);
+    free(name);
+    return -1;
+ended:
+    Free_Wireframe(w);
+    free(name);
+    return -1;
+}
+
+int Read_Ambient_Statement(bool load) {
+    float colour[3];
+    if (!Statement_Floats(colour, 3)) return -1;
+    return Keep_Ambient(colour[0], colour[1], colour[2], load);
+}
+
+}  // namespace
+
+bool Read_Headerless_Scene(FILE *, bool merge, int t) {
+    read_merging = merge;
+    if (t == LEX_VERSION) {
+        double version;
+        if (!Lex_Number(&version)) {
+            fprintf(stderr, "Malformed input file line %d\n", lex_line);
+            scene_version = CURRENT_SCENE_VERSION;
+            return false;
+        }
+        scene_version = version;
+        t = Next_Token();
+    }
+    while (t != 0 && t != -1 && !scene_read_failed) {
+        ObjectInstance *instance;
+        switch (t) {
+        case LEX_VIEWPORT:
+            t = Read_Window_Viewport(&main_window, !merge, NULL);
+            break;
+        case LEX_CAMERA: {
+            Viewport v;
+            t = Read_Viewport(&v, NULL, NULL);
+            if (!merge && !scene_read_failed) {
+                unsigned char defined = camera.defined;
+                // The picture is the view's current size; without a view, the
+                // size the block gives.
+                unsigned width = 0, height = 0;
+                if (main_window.view_widget) {
+                    Reader_View_Size(&main_window, &width, &height);
+                } else if (v.screen_width && v.screen_height) {
+                    width = v.screen_width;
+                    height = v.screen_height;
+                }
+                Viewport_Camera(&v, width, height, &camera);
+                camera.defined = defined;
+            }
+            break;
+        }
+        case LEX_TARGET:
+            switch (Next_Token()) {
+            case LEX_POVRAY: target_renderer = POVray; break;
+            case LEX_RAYSHADE: target_renderer = Rayshade; break;
+            case LEX_RADIANCE: target_renderer = Radiance; break;
+            case LEX_RENDERMAN: target_renderer = Renderman; break;
+            case LEX_VRML: target_renderer = VRML; break;
+            case LEX_HEADER: fprintf(stderr, "Header file output is no longer supported\n"); break;
+            default: fprintf(stderr, "Invalid target line %d\n", lex_line); break;
+            }
+            t = Next_Token();
+            break;
+        case LEX_DECLARE:
+            if (target_renderer == 0)
+                fprintf(stderr,
+                        "Input file error: A Target must be active before a Declare statement\n");
+            Read_Declaration(target_renderer, merge);
+            t = Next_Token();
+            break;
+        case LEX_OBJECT:
+            t = Read_Object_Statement(&instance, false);
+            break;
+        case LEX_CSG:
+            t = Read_CSG_Statement();
+            break;
+        case LEX_WIREFRAME:
+            t = Read_Wireframe_Statement();
+            break;
+        case LEX_AGGREGATE:
+            t = Read_Aggregate_Statement();
+            break;
+        case LEX_AMBIENT:
+            t = Read_Ambient_Statement(!merge);
+            break;
+        default:
+            fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(), lex_line);
+            t = Next_Token();
+            break;
+        }
+    }
+    Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
+    Update_Screen_Bounds(main_window.all_instances);
+    scene_version = CURRENT_SCENE_VERSION;
+    return t != -1 && !scene_read_failed;
+}
