@@ -86,7 +86,8 @@ double Engine_Union_Seconds(int level) {
     CSGPolyhedron *a = Copy(o.a), *b = Copy(o.b);
     auto start = std::chrono::steady_clock::now();
     CSGPolyhedron *r = CSG_Combine(a, b, 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!r) fprintf(stderr, "the union of two level-%d spheres was refused\n", level);
     Free_CSG_Polyhedron(r);
     Free_CSG_Polyhedron(a);
@@ -122,7 +123,8 @@ double Peer_Union_Seconds(int level) {
     Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
     auto start = std::chrono::steady_clock::now();
     bool valid = CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!valid) fprintf(stderr, "the peer union of two level-%d spheres failed\n", level);
     return seconds;
 }
@@ -155,7 +157,8 @@ void BM_PeerUnion(benchmark::State &state) {
         Operands o = Spheres(level);
         Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out));
+        benchmark::DoNotOptimize(
+            CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out));
     }
 }
 BENCHMARK(BM_PeerUnion)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
@@ -169,7 +172,8 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
 
     Operands l3 = Spheres(3), l4 = Spheres(4);
-    double n3 = l3.a->num_triangles + l3.b->num_triangles, n4 = l4.a->num_triangles + l4.b->num_triangles;
+    double n3 = l3.a->num_triangles + l3.b->num_triangles,
+           n4 = l4.a->num_triangles + l4.b->num_triangles;
     // The runs take turns, so that a change in the machine's load falls on
     // both sides of each ratio alike. (Back-to-back runs, as in the table
     // above, favour the peer a little more: its working set stays warm.)
@@ -184,17 +188,20 @@ int main(int argc, char **argv) {
     }
     double t3 = Median(s3), t4 = Median(s4);
     double growth = log(t4 / t3) / log(n4 / n3);
-    printf("CSG union of two spheres: level 3 (%.0f triangles) %.2f ms, level 4 (%.0f triangles) %.2f ms\n", n3,
-           t3 * 1e3, n4, t4 * 1e3);
+    printf(
+        "CSG union of two spheres: level 3 (%.0f triangles) %.2f ms, level 4 (%.0f triangles) %.2f "
+        "ms\n",
+        n3, t3 * 1e3, n4, t4 * 1e3);
     printf("growth exponent level 3 -> 4: %.2f (bound %.1f) %s\n", growth, GROWTH_BOUND,
            growth <= GROWTH_BOUND ? "ok" : "OVER");
 #ifdef KIVO_BENCH_WITH_CGAL
     double peer = Median(peer4);
     double ratio = t4 / peer;
-    printf("level 4 union vs corefinement (%.2f ms): %.2fx (bound %.1fx) %s\n", peer * 1e3, ratio, PEER_RATIO_BOUND,
-           ratio <= PEER_RATIO_BOUND ? "ok" : "OVER");
+    printf("level 4 union vs corefinement (%.2f ms): %.2fx (bound %.1fx) %s\n", peer * 1e3, ratio,
+           PEER_RATIO_BOUND, ratio <= PEER_RATIO_BOUND ? "ok" : "OVER");
 #else
-    printf("level 4 union vs corefinement: not measured (library not installed; bound %.1fx)\n", PEER_RATIO_BOUND);
+    printf("level 4 union vs corefinement: not measured (library not installed; bound %.1fx)\n",
+           PEER_RATIO_BOUND);
 #endif
     return 0;
 }

@@ -100,7 +100,9 @@ void BM_Triangulate_Cylinder_Cap(benchmark::State &state) {
 }
 
 // Up to the densest cylinder any base can build.
-BENCHMARK(BM_Triangulate_Cylinder_Cap)->DenseRange(0, MAX_DENSITY_LEVEL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Triangulate_Cylinder_Cap)
+    ->DenseRange(0, MAX_DENSITY_LEVEL)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -43,7 +43,8 @@ void Build_Scene() {
         Transformation t;
         memset(&t, 0, sizeof(t));
         t.matrix.x.x = t.matrix.y.y = t.matrix.z.z = 0.2;
-        t.displacement = Vec((i % 10 - 4.5) * 0.5, (i / 10 % 10 - 4.5) * 0.5, (i / 100 - 4.5) * 0.5);
+        t.displacement =
+            Vec((i % 10 - 4.5) * 0.5, (i / 10 % 10 - 4.5) * 0.5, (i / 100 - 4.5) * 0.5);
         Transform_Instance(s, t, 1);
         s->flags |= DISPLAYED;
         Append_Element(&main_window.all_instances, s);
@@ -57,8 +58,8 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
 // 100 primitives of every shape at their default density, for the redraw a
 // drag makes when one object moves.
 void Build_Mixed_Scene() {
-    static const ObjectType types[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj,
-                                       plane_obj, triangle_obj, bezier_obj};
+    static const ObjectType types[] = {cube_obj,  sphere_obj, cylinder_obj, cone_obj,
+                                       torus_obj, plane_obj,  triangle_obj, bezier_obj};
     for (int i = 0; i < 100; i++) {
         ObjectInstance *o = Create_Instance(base_objects[types[i % 8]], "Mixed");
         Transformation t;
@@ -159,7 +160,8 @@ double Alternating_Ratio(int rounds, int per_round, double *redraw_ms, double *b
 
 void Report(const char *figure, double value, const char *relation, double bound) {
     bool met = relation[0] == '<' ? value <= bound : value >= bound;
-    printf("%-58s %8.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound, met ? "met" : "NOT MET");
+    printf("%-58s %8.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound,
+           met ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -223,8 +225,10 @@ int main(int argc, char **argv) {
     Collect_Segments();
     time_redraw = Time_Drag_Redraw;
     ratio = Alternating_Ratio(5, 200, &redraw_ms, &bare_ms, NULL);
-    printf("drag redraw of 100 mixed primitives, %zu edges: %.1f per second; bare drawing: %.1f per second\n",
-           segments.size(), 1e3 / redraw_ms, 1e3 / bare_ms);
+    printf(
+        "drag redraw of 100 mixed primitives, %zu edges: %.1f per second; bare drawing: %.1f per "
+        "second\n",
+        segments.size(), 1e3 / redraw_ms, 1e3 / bare_ms);
     Report("drag redraws per second / bare drawings per second", 1.0 / ratio, ">=", 0.8);
     Free_List(dragged_list);
     return 0;

@@ -155,9 +155,10 @@ void Building_Figure() {
         }
         t[s] = Median(v);
     }
-    printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1], t[1]);
-    Report("build growth exponent, 2,000 -> 20,000 objects", Exponent(t[0], t[1], sizes[0], sizes[1]),
-           "<=", 1.1);
+    printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1],
+           t[1]);
+    Report("build growth exponent, 2,000 -> 20,000 objects",
+           Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
 }
 
 // A defaults file holding a 16 MB declaration: read once, against the
@@ -235,7 +236,8 @@ Wireframe *Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube
                 to.vertex_indices[k] = vertex_map[from.vertex_indices[k]];
                 to.normal_indices[k] = normal_map[from.normal_indices[k]];
             }
-            to.normal = Face_Normal_From_Corners(vertices.data(), to.vertex_indices, to.num_vertices);
+            to.normal =
+                Face_Normal_From_Corners(vertices.data(), to.vertex_indices, to.num_vertices);
             to.attributes = NULL;
         }
     }
@@ -268,7 +270,8 @@ void Welding_Figure() {
     for (int i = 0; i < count; i++) {
         ObjectInstance *o = Create_Instance(base_objects[cube_obj], "Cube");
         Transformation t = TIdentity();
-        t.displacement = Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
+        t.displacement =
+            Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
         Transform_Instance(o, t, 1);
         cubes.push_back(o);
     }
@@ -294,8 +297,10 @@ void Welding_Figure() {
         appends.push_back(append);
         hashes.push_back(hash);
     }
-    printf("Append_Wireframe of %d cubes: %.2f ms, %d vertices; hash of positions: %.2f ms, %d vertices\n",
-           count, Median(appends) * 1e3, welded, Median(hashes) * 1e3, hashed);
+    printf(
+        "Append_Wireframe of %d cubes: %.2f ms, %d vertices; hash of positions: %.2f ms, %d "
+        "vertices\n",
+        count, Median(appends) * 1e3, welded, Median(hashes) * 1e3, hashed);
     Report("Append_Wireframe of 10,000 cubes / hash-of-positions weld", Median(ratios), "<=", 2.0);
     if (!same) {
         printf("  the two welds differ\n");
@@ -318,7 +323,8 @@ double Generator_Seconds(const std::function<Wireframe *()> &make, int *faces) {
     return Median(v);
 }
 
-void Generator_Figure(const char *name, const std::function<Wireframe *(int)> &make, int low, int high) {
+void Generator_Figure(const char *name, const std::function<Wireframe *(int)> &make, int low,
+                      int high) {
     int faces_low = 0, faces_high = 0;
     double t_low = Generator_Seconds([&] { return make(low); }, &faces_low);
     double t_high = Generator_Seconds([&] { return make(high); }, &faces_high);
@@ -387,20 +393,23 @@ int main(int argc, char **argv) {
     if (strstr("defaults", only)) Defaults_Figure();
     if (strstr("weld", only)) Welding_Figure();
     if (strstr("generators", only)) {
-    Generator_Figure("sphere", [](int level) {
-        Wireframe *w = Sphere_Subdivide(1, NULL);
-        for (int l = 2; l <= level; l++) {
-            Wireframe_Build_Edges(w);
-            Wireframe *next = Sphere_Subdivide(l, w);
-            Free_Wireframe(w);
-            w = next;
-        }
-        return w;
-    }, 5, 6);
-    Generator_Figure("cylinder", Cylinder_Wireframe, 6, 7);
-    Generator_Figure("cone", Cone_Wireframe, 6, 7);
-    Generator_Figure("torus", Torus_Wireframe, 5, 6);
-    Generator_Figure("Bezier patch", Bezier_Wireframe, 5, 6);
+        Generator_Figure(
+            "sphere",
+            [](int level) {
+                Wireframe *w = Sphere_Subdivide(1, NULL);
+                for (int l = 2; l <= level; l++) {
+                    Wireframe_Build_Edges(w);
+                    Wireframe *next = Sphere_Subdivide(l, w);
+                    Free_Wireframe(w);
+                    w = next;
+                }
+                return w;
+            },
+            5, 6);
+        Generator_Figure("cylinder", Cylinder_Wireframe, 6, 7);
+        Generator_Figure("cone", Cone_Wireframe, 6, 7);
+        Generator_Figure("torus", Torus_Wireframe, 5, 6);
+        Generator_Figure("Bezier patch", Bezier_Wireframe, 5, 6);
     }
     if (strstr("triangulation", only)) Triangulation_Figures();
 

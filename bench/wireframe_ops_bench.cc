@@ -49,9 +49,10 @@ Wireframe *Split_Cube(int k) {
     Wireframe *w = Unit_Wireframe_New(6 * per_side + 1, 6 * per_side, 6, 6 * 2 * k * k);
     // Face axes: normal, then two in-plane directions ordered so that the
     // triangles run clockwise seen from outside.
-    const Vector axes[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                               {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
-                               {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    const Vector axes[6][3] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     int f = 0;
     for (int side = 0; side < 6; side++) {
         Vector n = axes[side][0], u = axes[side][1], v = axes[side][2];

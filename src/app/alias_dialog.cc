@@ -90,15 +90,15 @@ void Create_Alias_Dialog(void) {
         XawtextScrollWhenNeeded, XtNresize, XawtextResizeWidth, XtNstring, "", XtNwidth,
         (Dimension)text_width, XtNheight, (Dimension)text_height, XtNfromVert, label, XtNtop,
         XtChainTop, XtNbottom, XtChainBottom, XtNleft, XtChainLeft, XtNright, XtChainRight, NULL);
-    Widget done = XtVaCreateManagedWidget(
-        "aliasDone", commandWidgetClass, form, XtNlabel, "Done", XtNfromVert, alias_dialog.text,
-        XtNtop, XtChainBottom, XtNbottom, XtChainBottom, XtNleft, XtChainLeft, XtNright,
-        XtChainLeft, NULL);
+    Widget done =
+        XtVaCreateManagedWidget("aliasDone", commandWidgetClass, form, XtNlabel, "Done",
+                                XtNfromVert, alias_dialog.text, XtNtop, XtChainBottom, XtNbottom,
+                                XtChainBottom, XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
     XtAddCallback(done, XtNcallback, Alias_Done_Callback, NULL);
-    Widget cancel = XtVaCreateManagedWidget(
-        "aliasCancel", commandWidgetClass, form, XtNlabel, "Cancel", XtNfromVert,
-        alias_dialog.text, XtNfromHoriz, done, XtNtop, XtChainBottom, XtNbottom, XtChainBottom,
-        XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
+    Widget cancel = XtVaCreateManagedWidget("aliasCancel", commandWidgetClass, form, XtNlabel,
+                                            "Cancel", XtNfromVert, alias_dialog.text, XtNfromHoriz,
+                                            done, XtNtop, XtChainBottom, XtNbottom, XtChainBottom,
+                                            XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
     XtAddCallback(cancel, XtNcallback, Alias_Cancel_Callback, NULL);
     XtRealizeWidget(alias_dialog.shell);
 }

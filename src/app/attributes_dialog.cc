@@ -99,10 +99,9 @@ Widget Make_Field(const char *name, int field, Widget form, Widget above, Widget
                   Dimension height, XtTranslations translations) {
     dialog.buffers[field][0] = '\0';
     Widget text = XtVaCreateManagedWidget(
-        name, asciiTextWidgetClass, form, XtNeditType, XawtextEdit, XtNstring, "",
-        XtNheight, height, XtNfromVert, above,
-        XtNfromHoriz, left, XtNtop, XtChainTop, XtNbottom, XtChainTop, XtNleft, XtChainLeft,
-        XtNright, XtChainLeft, XtNresizable, True, NULL);
+        name, asciiTextWidgetClass, form, XtNeditType, XawtextEdit, XtNstring, "", XtNheight,
+        height, XtNfromVert, above, XtNfromHoriz, left, XtNtop, XtChainTop, XtNbottom, XtChainTop,
+        XtNleft, XtChainLeft, XtNright, XtChainLeft, XtNresizable, True, NULL);
     Fit_Text_Field_Height(text, height);
     XtOverrideTranslations(text, translations);
     XtAddCallback(XawTextGetSource(text), XtNcallback, Bound_Field, (XtPointer)text);
@@ -141,12 +140,14 @@ void Create_Attributes_Dialog(void) {
     Widget w;
     row_labels[0] = Make_Label("colourLabel", "Colour", form, title, NULL);
     w = Make_Label("redLabel", "Red", form, title, row_labels[0]);
-    w = dialog.fields[RED_FIELD] = Make_Field("redText", RED_FIELD, form, title, w, height, no_return);
+    w = dialog.fields[RED_FIELD] =
+        Make_Field("redText", RED_FIELD, form, title, w, height, no_return);
     w = Make_Label("greenLabel", "Green", form, title, w);
     w = dialog.fields[GREEN_FIELD] =
         Make_Field("greenText", GREEN_FIELD, form, title, w, height, no_return);
     w = Make_Label("blueLabel", "Blue", form, title, w);
-    dialog.fields[BLUE_FIELD] = Make_Field("blueText", BLUE_FIELD, form, title, w, height, no_return);
+    dialog.fields[BLUE_FIELD] =
+        Make_Field("blueText", BLUE_FIELD, form, title, w, height, no_return);
 
     // Each row hangs below the first field of the row above, the tallest widget there.
     Widget above = dialog.fields[RED_FIELD];
@@ -188,7 +189,8 @@ void Create_Attributes_Dialog(void) {
     buttons[1] = dialog.none_toggle =
         Make_Button("noneButton", "None", toggleWidgetClass, form, above, buttons[0]);
     XtAddCallback(buttons[1], XtNcallback, None_Toggle_Callback, NULL);
-    buttons[2] = Make_Button("defaultButton", "Default", commandWidgetClass, form, above, buttons[1]);
+    buttons[2] =
+        Make_Button("defaultButton", "Default", commandWidgetClass, form, above, buttons[1]);
     XtAddCallback(buttons[2], XtNcallback, Attributes_Default_Callback, NULL);
     buttons[3] = Make_Button("cancelButton", "Cancel", commandWidgetClass, form, above, buttons[2]);
     XtAddCallback(buttons[3], XtNcallback, Popdown_Callback, (XtPointer)dialog.shell);
@@ -242,9 +244,9 @@ float Clamp_Unit(float value) {
 // keep the record's values.
 void Read_Surface(Attributes *record) {
     float *targets[NUM_FIELDS] = {
-        &record->colour.red,     &record->colour.green, &record->colour.blue,
-        &record->diffuse,        &record->specular,     &record->specular_power,
-        &record->reflect,        &record->transparency, &record->refraction};
+        &record->colour.red, &record->colour.green, &record->colour.blue,
+        &record->diffuse,    &record->specular,     &record->specular_power,
+        &record->reflect,    &record->transparency, &record->refraction};
     for (int i = 0; i < NUM_FIELDS; i++) {
         int unbounded = i == SPEC_POWER_FIELD || i == REFRACT_FIELD;
         if (Read_Field(i, targets[i]) && !unbounded) *targets[i] = Clamp_Unit(*targets[i]);

@@ -39,16 +39,15 @@ void Modify_Pressed(Widget, XtPointer client_data, XtPointer) {
 void Build_Modify_Dialog(void) {
     // The dialog belongs to the CSG window; before that window is opened it
     // hangs off the main shell.
-    Widget parent = csg_window.shell ? csg_window.shell
-                  : main_window.shell ? main_window.shell
-                                      : Main_Shell();
+    Widget parent = csg_window.shell    ? csg_window.shell
+                    : main_window.shell ? main_window.shell
+                                        : Main_Shell();
     if (!parent) return;
-    modify_shell = XtVaCreatePopupShell("modifyShell", transientShellWidgetClass, parent,
-                                        XtNtitle, "Modify", XtNallowShellResize, True, NULL);
+    modify_shell = XtVaCreatePopupShell("modifyShell", transientShellWidgetClass, parent, XtNtitle,
+                                        "Modify", XtNallowShellResize, True, NULL);
     XtAddCallback(modify_shell, XtNdestroyCallback, Forget_Modify, NULL);
     Widget dialog = XtVaCreateManagedWidget("modifyDialog", dialogWidgetClass, modify_shell,
-                                            XtNlabel, "Instances exist.\nCopy then modify?",
-                                            NULL);
+                                            XtNlabel, "Instances exist.\nCopy then modify?", NULL);
     XawDialogAddButton(dialog, "Copy", Modify_Pressed, (XtPointer)MODIFY_COPY);
     XawDialogAddButton(dialog, "Modify Instances", Modify_Pressed, (XtPointer)MODIFY_INSTANCES);
     XawDialogAddButton(dialog, "Cancel", Modify_Pressed, (XtPointer)MODIFY_CANCEL);
@@ -72,31 +71,36 @@ void Build_Format_Dialog(void) {
     Widget form = XtCreateManagedWidget("formatDialogForm", formWidgetClass, format_shell, NULL, 0);
 
     Widget widgets[6];
-    widgets[0] = XtVaCreateManagedWidget("formatLabel", labelWidgetClass, form, XtNlabel,
-                                         "Output Format", XtNborderWidth, 0, XtNtop,
-                                         XawChainTop, XtNbottom, XawChainTop, XtNleft,
-                                         XawChainLeft, XtNright, XawChainLeft, NULL);
+    widgets[0] = XtVaCreateManagedWidget(
+        "formatLabel", labelWidgetClass, form, XtNlabel, "Output Format", XtNborderWidth, 0, XtNtop,
+        XawChainTop, XtNbottom, XawChainTop, XtNleft, XawChainLeft, XtNright, XawChainLeft, NULL);
     const struct {
         const char *name;
         const char *label;
     } buttons[5] = {
-        {"kivoToggle", "Kivo"},     {"vrmlToggle", "VRML"}, {"openglToggle", "OpenGL"},
-        {"offToggle", "OFF"},       {"cancelToggle", "Cancel"},
+        {"kivoToggle", "Kivo"}, {"vrmlToggle", "VRML"},     {"openglToggle", "OpenGL"},
+        {"offToggle", "OFF"},   {"cancelToggle", "Cancel"},
     };
     for (int i = 0; i < 5; i++) {
         Arg args[8];
         Cardinal n = 0;
-        XtSetArg(args[n], XtNlabel, buttons[i].label); n++;
-        XtSetArg(args[n], XtNfromVert, widgets[i]); n++;
-        XtSetArg(args[n], XtNtop, XawChainTop); n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-        XtSetArg(args[n], XtNright, XawChainLeft); n++;
+        XtSetArg(args[n], XtNlabel, buttons[i].label);
+        n++;
+        XtSetArg(args[n], XtNfromVert, widgets[i]);
+        n++;
+        XtSetArg(args[n], XtNtop, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNbottom, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNleft, XawChainLeft);
+        n++;
+        XtSetArg(args[n], XtNright, XawChainLeft);
+        n++;
         if (i == 4) {
-            XtSetArg(args[n], XtNvertDistance, 10); n++;
+            XtSetArg(args[n], XtNvertDistance, 10);
+            n++;
         }
-        widgets[i + 1] =
-            XtCreateManagedWidget(buttons[i].name, commandWidgetClass, form, args, n);
+        widgets[i + 1] = XtCreateManagedWidget(buttons[i].name, commandWidgetClass, form, args, n);
         XtAddCallback(widgets[i + 1], XtNcallback, Format_Pressed, (XtPointer)(long)(i + 1));
     }
     Equalise_Widths(widgets, 6);

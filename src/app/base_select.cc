@@ -27,16 +27,20 @@
 #define DEFAULT_SELECT_HEIGHT 300
 
 BaseSelectBox csg_select_box = {0, NULL, 0, 0, NULL, "csgSelectShell", NULL, CSG_Select_Callback};
-BaseSelectBox wire_select_box = {0, NULL, 0, 0, NULL, "wireSelectShell", NULL,
-                                 Wire_Select_Callback};
+BaseSelectBox wire_select_box = {
+    0, NULL, 0, 0, NULL, "wireSelectShell", NULL, Wire_Select_Callback};
 BaseSelectBox agg_select_box = {0, NULL, 0, 0, NULL, "aggSelectShell", NULL, Agg_Select_Callback};
 
 BaseSelectBox *Base_Select_Box(int type) {
     switch (type) {
-    case csg_obj: return &csg_select_box;
-    case wireframe_obj: return &wire_select_box;
-    case aggregate_obj: return &agg_select_box;
-    default: return NULL;
+        case csg_obj:
+            return &csg_select_box;
+        case wireframe_obj:
+            return &wire_select_box;
+        case aggregate_obj:
+            return &agg_select_box;
+        default:
+            return NULL;
     }
 }
 
@@ -78,9 +82,9 @@ static void Build_Chooser(BaseSelectBox *box) {
     int height = DEFAULT_SELECT_HEIGHT;
     Shell_Geometry_Size(box->shell, &width, &height);
 
-    Widget form = XtVaCreateManagedWidget("baseSelectOuterForm", formWidgetClass, box->shell,
-                                          XtNwidth, (Dimension)width, XtNheight,
-                                          (Dimension)height, NULL);
+    Widget form =
+        XtVaCreateManagedWidget("baseSelectOuterForm", formWidgetClass, box->shell, XtNwidth,
+                                (Dimension)width, XtNheight, (Dimension)height, NULL);
     int distance = 0;
     XtVaGetValues(form, XtNdefaultDistance, &distance, NULL);
 
@@ -94,10 +98,10 @@ static void Build_Chooser(BaseSelectBox *box) {
                                        Leftover(width, 2L * distance + 40), XtNheight,
                                        Leftover(height, 3L * distance + 75), NULL);
 
-    Widget cancel = XtVaCreateManagedWidget(
-        "baseSelectCancel", commandWidgetClass, form, XtNlabel, "Cancel", XtNfromVert, viewport,
-        XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNleft, XawChainLeft, XtNright,
-        XawChainLeft, NULL);
+    Widget cancel = XtVaCreateManagedWidget("baseSelectCancel", commandWidgetClass, form, XtNlabel,
+                                            "Cancel", XtNfromVert, viewport, XtNtop, XawChainBottom,
+                                            XtNbottom, XawChainBottom, XtNleft, XawChainLeft,
+                                            XtNright, XawChainLeft, NULL);
     XtAddCallback(cancel, XtNcallback, Base_Select_Cancel, (XtPointer)box);
 
     XtRealizeWidget(box->shell);
@@ -125,9 +129,9 @@ void Base_Select_Add(BaseObject *base) {
         box->capacity += PICTURE_GROWTH;
         box->buttons = More(box->buttons, Widget, box->capacity);
     }
-    Widget picture = XtVaCreateManagedWidget("baseNewObject", simpleWireWidgetClass, box->box,
-                                             XtNbasePtr, base, XtNwidth, PICTURE_SIZE, XtNheight,
-                                             PICTURE_SIZE, NULL);
+    Widget picture =
+        XtVaCreateManagedWidget("baseNewObject", simpleWireWidgetClass, box->box, XtNbasePtr, base,
+                                XtNwidth, PICTURE_SIZE, XtNheight, PICTURE_SIZE, NULL);
     XtAddCallback(picture, XtNcallback, box->select_callback, (XtPointer)box);
     box->buttons[box->count++] = picture;
 }
@@ -156,30 +160,57 @@ static int Take_Action(XtPointer client_data) {
 
 void CSG_Select_Callback(Widget picture, XtPointer client_data, XtPointer count) {
     switch (Take_Action(client_data)) {
-    case SELECT_NEW_OBJECT: New_Object_Select(picture, NULL, count); break;
-    case CSG_SELECT_MODIFY: Delete_CSG_Base(picture, NULL, 0); break;
-    case CSG_SELECT_DELETE: Delete_CSG_Base(picture, NULL, 1); break;
-    case CSG_SELECT_COPY: Copy_CSG_Base(picture, NULL); break;
-    case CSG_SELECT_EXPORT: Export_Base(picture, NULL); break;
-    case CSG_SELECT_CHANGE_BASE: Change_Base_Chosen(picture, NULL); break;
-    default: break;
+        case SELECT_NEW_OBJECT:
+            New_Object_Select(picture, NULL, count);
+            break;
+        case CSG_SELECT_MODIFY:
+            Delete_CSG_Base(picture, NULL, 0);
+            break;
+        case CSG_SELECT_DELETE:
+            Delete_CSG_Base(picture, NULL, 1);
+            break;
+        case CSG_SELECT_COPY:
+            Copy_CSG_Base(picture, NULL);
+            break;
+        case CSG_SELECT_EXPORT:
+            Export_Base(picture, NULL);
+            break;
+        case CSG_SELECT_CHANGE_BASE:
+            Change_Base_Chosen(picture, NULL);
+            break;
+        default:
+            break;
     }
 }
 
 void Wire_Select_Callback(Widget picture, XtPointer client_data, XtPointer count) {
     switch (Take_Action(client_data)) {
-    case SELECT_NEW_OBJECT: New_Object_Select(picture, NULL, count); break;
-    case WIRE_SELECT_DELETE: Delete_Wireframe_Base(picture, NULL); break;
-    default: break;
+        case SELECT_NEW_OBJECT:
+            New_Object_Select(picture, NULL, count);
+            break;
+        case WIRE_SELECT_DELETE:
+            Delete_Wireframe_Base(picture, NULL);
+            break;
+        default:
+            break;
     }
 }
 
 void Agg_Select_Callback(Widget picture, XtPointer client_data, XtPointer count) {
     switch (Take_Action(client_data)) {
-    case SELECT_NEW_OBJECT: New_Object_Select(picture, NULL, count); break;
-    case AGG_SELECT_DELETE: Delete_Aggregate_Base(picture, NULL); break;
-    case AGG_SELECT_COPY: Copy_Aggregate_To_Window(picture, NULL); break;
-    case AGG_SELECT_EXPORT: Export_Base(picture, NULL); break;
-    default: break;
+        case SELECT_NEW_OBJECT:
+            New_Object_Select(picture, NULL, count);
+            break;
+        case AGG_SELECT_DELETE:
+            Delete_Aggregate_Base(picture, NULL);
+            break;
+        case AGG_SELECT_COPY:
+            Copy_Aggregate_To_Window(picture, NULL);
+            break;
+        case AGG_SELECT_EXPORT:
+            Export_Base(picture, NULL);
+            break;
+        default:
+            break;
     }
 }

@@ -10,19 +10,19 @@
 #include "objects/objects.h"
 
 struct BaseSelectBox {
-    int action;                     // pending action, set by each opening
-    Widget *buttons;                // pictures, in the order their bases were added
+    int action;       // pending action, set by each opening
+    Widget *buttons;  // pictures, in the order their bases were added
     int count;
-    int capacity;                   // grows by 5
-    Widget shell;                   // NULL until built
+    int capacity;  // grows by 5
+    Widget shell;  // NULL until built
     const char *shell_name;
-    Widget box;                     // the Box holding the pictures
-    XtCallbackProc select_callback; // the kind's dispatcher
+    Widget box;                      // the Box holding the pictures
+    XtCallbackProc select_callback;  // the kind's dispatcher
 };
 
 // Action numbers of the choosers.
 enum BaseSelectAction {
-    SELECT_NEW_OBJECT = 1,     // all kinds
+    SELECT_NEW_OBJECT = 1,  // all kinds
     CSG_SELECT_MODIFY = 2,
     CSG_SELECT_DELETE = 3,
     CSG_SELECT_COPY = 4,

@@ -69,9 +69,7 @@ int Copy_Count_From_Text(const char *text) {
     return (int)value;
 }
 
-void Copy_Answer(Widget, XtPointer client_data, XtPointer) {
-    copy_answer = (int)(long)client_data;
-}
+void Copy_Answer(Widget, XtPointer client_data, XtPointer) { copy_answer = (int)(long)client_data; }
 
 void Copy_Action(Widget, XEvent *, String *, Cardinal *) { copy_answer = COPY_INDIVIDUAL; }
 

@@ -10,12 +10,7 @@
 struct WindowInfo;
 
 // The dialog's answers.
-enum CopyAnswerValue {
-    COPY_NO_ANSWER = 0,
-    COPY_INDIVIDUAL = 1,
-    COPY_SYSTEM = 2,
-    COPY_CANCEL = 3
-};
+enum CopyAnswerValue { COPY_NO_ANSWER = 0, COPY_INDIVIDUAL = 1, COPY_SYSTEM = 2, COPY_CANCEL = 3 };
 
 // Object menu "Copy" (client data: the window record): runs the dialog in a
 // local loop and makes the copies; returns when done.

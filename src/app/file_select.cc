@@ -59,7 +59,8 @@ void Normalise_Path(char *path, size_t size) {
 
     // "/./" becomes "/", a trailing "/." goes.
     char *p;
-    while ((p = strstr(path, "/./")) != NULL) Remove_Span(path, (size_t)(p - path), (size_t)(p - path) + 2);
+    while ((p = strstr(path, "/./")) != NULL)
+        Remove_Span(path, (size_t)(p - path), (size_t)(p - path) + 2);
     size_t n;
     while (Ends_With(path, n = strlen(path), "/.")) path[n - 2] = '\0';
 
@@ -70,8 +71,7 @@ void Normalise_Path(char *path, size_t size) {
         path[start] = '/';
         Remove_Span(path, start + 1, slash + 4);
     }
-    while (Ends_With(path, n = strlen(path), "/.."))
-        path[Segment_Start(path, n - 3)] = '\0';
+    while (Ends_With(path, n = strlen(path), "/..")) path[Segment_Start(path, n - 3)] = '\0';
 
     if (path[0] == '\0' && size >= 2) strcpy(path, "/");
 }
@@ -187,7 +187,8 @@ int Read_Directory(const char *directory, FileListing *listing) {
     }
     closedir(dir);
 
-    if (fresh.count > 1) qsort(fresh.entries, (size_t)fresh.count, sizeof(char *), Compare_Listing_Entries);
+    if (fresh.count > 1)
+        qsort(fresh.entries, (size_t)fresh.count, sizeof(char *), Compare_Listing_Entries);
     if (!fresh.entries) {
         // Even an empty listing ends in a NULL the List widget can count up to.
         fresh.capacity = 10;
@@ -327,10 +328,10 @@ static void Build_File_Dialog(void) {
     if (inner < 1) inner = 1;
     Dimension width = (Dimension)inner;
 
-    file_label = XtVaCreateManagedWidget(
-        "fileLabel", labelWidgetClass, form, XtNresizable, True, XtNleft, XawChainLeft, XtNright,
-        XawChainRight, XtNtop, XawChainTop, XtNbottom, XawChainTop, XtNwidth, width, XtNborderWidth,
-        0, XtNlabel, "", NULL);
+    file_label = XtVaCreateManagedWidget("fileLabel", labelWidgetClass, form, XtNresizable, True,
+                                         XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
+                                         XawChainTop, XtNbottom, XawChainTop, XtNwidth, width,
+                                         XtNborderWidth, 0, XtNlabel, "", NULL);
 
     file_text = XtVaCreateManagedWidget(
         "fileText", asciiTextWidgetClass, form, XtNleft, XawChainLeft, XtNright, XawChainRight,
@@ -345,16 +346,16 @@ static void Build_File_Dialog(void) {
         XtNright, XawChainRight, XtNtop, XawChainTop, XtNbottom, XawChainBottom, XtNwidth, width,
         XtNfromVert, file_text, XtNallowVert, True, NULL);
 
-    file_list = XtVaCreateManagedWidget("fileList", listWidgetClass, viewport, XtNdefaultColumns,
-                                        1, XtNforceColumns, True, XtNverticalList, True, XtNwidth,
+    file_list = XtVaCreateManagedWidget("fileList", listWidgetClass, viewport, XtNdefaultColumns, 1,
+                                        XtNforceColumns, True, XtNverticalList, True, XtNwidth,
                                         width, NULL);
     XtAddCallback(file_list, XtNcallback, Pick_Callback, NULL);
 
     Widget buttons[2];
-    buttons[0] = XtVaCreateManagedWidget(
-        "fileDone", commandWidgetClass, form, XtNlabel, "Done", XtNresizable, True, XtNtop,
-        XawChainBottom, XtNbottom, XawChainBottom, XtNleft, XawChainLeft, XtNright, XawChainLeft,
-        XtNfromVert, viewport, NULL);
+    buttons[0] = XtVaCreateManagedWidget("fileDone", commandWidgetClass, form, XtNlabel, "Done",
+                                         XtNresizable, True, XtNtop, XawChainBottom, XtNbottom,
+                                         XawChainBottom, XtNleft, XawChainLeft, XtNright,
+                                         XawChainLeft, XtNfromVert, viewport, NULL);
     XtAddCallback(buttons[0], XtNcallback, Done_Callback, NULL);
     buttons[1] = XtVaCreateManagedWidget(
         "fileCancel", commandWidgetClass, form, XtNlabel, "Cancel", XtNresizable, True, XtNtop,
@@ -376,8 +377,10 @@ static void Build_File_Dialog(void) {
 
     char *working = Working_Directory();
     // A directory too long for the buffer is listed as "." rather than cut.
-    if (strlen(working) > FILE_NAME_LENGTH) strcpy(current_directory, ".");
-    else strcpy(current_directory, working);
+    if (strlen(working) > FILE_NAME_LENGTH)
+        strcpy(current_directory, ".");
+    else
+        strcpy(current_directory, working);
     free(working);
 }
 
@@ -400,7 +403,8 @@ static int Run_File_Dialog(const char *initial_name, const char *prompt) {
     Show_Name_Text();
     // The directory of an initial name that cannot be listed does not
     // become current: picks would be joined to it.
-    if (!Show_Listing(current_directory) && file_shell) strcpy(current_directory, previous_directory);
+    if (!Show_Listing(current_directory) && file_shell)
+        strcpy(current_directory, previous_directory);
 
     dialog_result = 0;
     dialog_running = 1;

@@ -113,17 +113,16 @@ void List_Cancel(Widget, XtPointer, XtPointer) {
 }
 
 void Build_List_Dialog(Widget parent) {
-    list_shell = XtVaCreatePopupShell("layerListShell", transientShellWidgetClass, parent,
-                                      XtNtitle, "Layers", XtNallowShellResize, True, NULL);
+    list_shell = XtVaCreatePopupShell("layerListShell", transientShellWidgetClass, parent, XtNtitle,
+                                      "Layers", XtNallowShellResize, True, NULL);
     XtAddCallback(list_shell, XtNdestroyCallback, Forget_List_Dialog, NULL);
     Widget box = XtCreateManagedWidget("listBox", boxWidgetClass, list_shell, NULL, 0);
-    layer_list = XtVaCreateManagedWidget("layerList", listWidgetClass, box, XtNlist,
-                                         (String *)layer_entry_labels, XtNnumberStrings,
-                                         num_layer_entries, XtNdefaultColumns, 1,
-                                         XtNforceColumns, True, NULL);
+    layer_list = XtVaCreateManagedWidget(
+        "layerList", listWidgetClass, box, XtNlist, (String *)layer_entry_labels, XtNnumberStrings,
+        num_layer_entries, XtNdefaultColumns, 1, XtNforceColumns, True, NULL);
     XtAddCallback(layer_list, XtNcallback, List_Pick, NULL);
-    Widget cancel = XtVaCreateManagedWidget("listCancel", commandWidgetClass, box, XtNlabel,
-                                            "Cancel", NULL);
+    Widget cancel =
+        XtVaCreateManagedWidget("listCancel", commandWidgetClass, box, XtNlabel, "Cancel", NULL);
     XtAddCallback(cancel, XtNcallback, List_Cancel, NULL);
 }
 
@@ -149,8 +148,8 @@ void Grow_Toggle_Pool(void) {
     for (int slot = toggle_pool_size; slot < size; slot++) {
         char name[32];
         snprintf(name, sizeof(name), "toggle%d", slot);
-        Widget toggle = XtVaCreateWidget(name, toggleWidgetClass, toggle_box, XtNborderWidth, 0,
-                                         NULL);
+        Widget toggle =
+            XtVaCreateWidget(name, toggleWidgetClass, toggle_box, XtNborderWidth, 0, NULL);
         XtAddCallback(toggle, XtNcallback, Toggle_Changed, NULL);
         toggle_pool[slot] = toggle;
     }
@@ -212,18 +211,15 @@ void Build_New_Layer_Dialog(void) {
     Widget parent = Parent_Shell();
     if (!parent) return;
     new_layer_shell = XtVaCreatePopupShell("newLayerShell", transientShellWidgetClass, parent,
-                                           XtNtitle, "New Layer", XtNallowShellResize, True,
-                                           NULL);
+                                           XtNtitle, "New Layer", XtNallowShellResize, True, NULL);
     XtAddCallback(new_layer_shell, XtNdestroyCallback, Forget_New_Layer_Dialog, NULL);
-    new_layer_dialog = XtVaCreateManagedWidget("newLayerDialog", dialogWidgetClass,
-                                               new_layer_shell, XtNlabel, "New Layer:",
-                                               XtNvalue, "", NULL);
+    new_layer_dialog = XtVaCreateManagedWidget("newLayerDialog", dialogWidgetClass, new_layer_shell,
+                                               XtNlabel, "New Layer:", XtNvalue, "", NULL);
     XawDialogAddButton(new_layer_dialog, "Create", Create_Pressed, NULL);
     XawDialogAddButton(new_layer_dialog, "Cancel", Cancel_New_Layer, NULL);
     Widget text = XtNameToWidget(new_layer_dialog, "value");
     if (text)
-        XtOverrideTranslations(text,
-                               XtParseTranslationTable(":<Key>Return: New_Layer_Action()"));
+        XtOverrideTranslations(text, XtParseTranslationTable(":<Key>Return: New_Layer_Action()"));
     Widget label = XtNameToWidget(new_layer_dialog, "label");
     if (label) XtVaSetValues(label, XtNborderWidth, 0, NULL);
     XtRealizeWidget(new_layer_shell);

@@ -55,7 +55,8 @@ void Set_Layer_Visible(int number, unsigned char visible, WindowInfo *window) {
     Layer *layer = Find_Layer(number);
     if (!layer) return;
     layer->visible = visible ? 1 : 0;
-    for (int i = 0; i < layer->count; i++) Layer_Apply_To_Instance(layer, layer->members[i], window);
+    for (int i = 0; i < layer->count; i++)
+        Layer_Apply_To_Instance(layer, layer->members[i], window);
     WindowInfo *windows[4];
     int count = Layer_Windows(window, windows);
     for (int w = 0; w < count; w++) {
@@ -165,6 +166,6 @@ void Apply_Layer_Visibility(WindowInfo *window) {
 }
 
 static const LayerHooks layer_list_hooks = {Layer_Entry_Added, Layer_Entry_Removed,
-                                             Layer_Entries_Cleared};
+                                            Layer_Entries_Cleared};
 
 void Register_Layer_Hooks(void) { Set_Layer_Hooks(&layer_list_hooks); }

@@ -24,7 +24,6 @@
 #include "objects/dialog_utils.h"
 #include "objects/window_info.h"
 
-
 namespace {
 
 enum LightField { INTENSITY_FIELD, SECOND_FIELD, THIRD_FIELD, NUM_LIGHT_FIELDS };
@@ -121,9 +120,7 @@ int Read_Intensity(const char *text, ColourVector *colour) {
 }
 
 // One number at the start of the text; 0 when there is none.
-int Read_Number(const char *text, double *value) {
-    return Read_Numbers(text, value, 1) == 1;
-}
+int Read_Number(const char *text, double *value) { return Read_Numbers(text, value, 1) == 1; }
 
 // A whole number at the start of the text (as "%d" reads one); 0 when there
 // is none or it does not fit an int.
@@ -142,8 +139,8 @@ int Read_Int(const char *text, int *value) {
 void Popdown_And_Continue(Widget widget, XtPointer shell, XtPointer call_data);
 
 Widget Make_Value_Dialog(const char *shell_name, const char *title, const char *dialog_name,
-                         const char *label, const char *return_translation,
-                         XtCallbackProc done, Widget *dialog_out) {
+                         const char *label, const char *return_translation, XtCallbackProc done,
+                         Widget *dialog_out) {
     Widget shell = Make_Shell(shell_name, title);
     if (!shell) return NULL;
     Widget dialog = XtVaCreateManagedWidget(dialog_name, dialogWidgetClass, shell, XtNlabel, label,
@@ -170,9 +167,9 @@ void Ambient_Done(Widget, XtPointer, XtPointer);
 void Light_Done(Widget, XtPointer, XtPointer);
 
 void Create_Ambient_Dialog(void) {
-    dialogs.ambient_shell =
-        Make_Value_Dialog("ambientShell", "Ambient Light", "ambientDialog", "Ambient color:",
-                          ":<Key>Return: Ambient_Action()", Ambient_Done, &dialogs.ambient_dialog);
+    dialogs.ambient_shell = Make_Value_Dialog("ambientShell", "Ambient Light", "ambientDialog",
+                                              "Ambient color:", ":<Key>Return: Ambient_Action()",
+                                              Ambient_Done, &dialogs.ambient_dialog);
 }
 
 void Create_Light_Dialog(void) {
@@ -227,7 +224,8 @@ ObjectInstance *Shown_Light(InstanceList objects, int type, int other_type) {
     }
     for (InstanceList e = objects; e; e = e->next) {
         ObjectInstance *member = First_Member(e->instance, type, type);
-        if (!member && other_type != type) member = First_Member(e->instance, other_type, other_type);
+        if (!member && other_type != type)
+            member = First_Member(e->instance, other_type, other_type);
         if (member) return member;
     }
     return NULL;
@@ -249,7 +247,8 @@ void Light_Done(Widget, XtPointer, XtPointer) {
     if (have) {
         for (InstanceList e = chain_objects; e; e = e->next) {
             int t = Type_Of(e->instance);
-            if ((t != light_obj && t != dirlight_obj && t != aggregate_obj) || !e->instance->attributes)
+            if ((t != light_obj && t != dirlight_obj && t != aggregate_obj) ||
+                !e->instance->attributes)
                 continue;
             e->instance->attributes->intensity = intensity;
         }
@@ -264,17 +263,25 @@ Widget Make_Form_Child(const char *name, WidgetClass cls, Widget form, Widget ab
                        const char *label, ArgList extra = NULL, Cardinal num_extra = 0) {
     Arg args[16];
     Cardinal n = 0;
-    XtSetArg(args[n], XtNfromVert, above); n++;
-    XtSetArg(args[n], XtNfromHoriz, left); n++;
-    XtSetArg(args[n], XtNleft, XtChainLeft); n++;
-    XtSetArg(args[n], XtNright, XtChainRight); n++;
-    XtSetArg(args[n], XtNtop, XtChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XtChainBottom); n++;
+    XtSetArg(args[n], XtNfromVert, above);
+    n++;
+    XtSetArg(args[n], XtNfromHoriz, left);
+    n++;
+    XtSetArg(args[n], XtNleft, XtChainLeft);
+    n++;
+    XtSetArg(args[n], XtNright, XtChainRight);
+    n++;
+    XtSetArg(args[n], XtNtop, XtChainTop);
+    n++;
+    XtSetArg(args[n], XtNbottom, XtChainBottom);
+    n++;
     if (label) {
-        XtSetArg(args[n], XtNlabel, label); n++;
+        XtSetArg(args[n], XtNlabel, label);
+        n++;
     }
     if (cls == labelWidgetClass) {
-        XtSetArg(args[n], XtNborderWidth, 0); n++;
+        XtSetArg(args[n], XtNborderWidth, 0);
+        n++;
     }
     for (Cardinal i = 0; i < num_extra && n < XtNumber(args); i++) args[n++] = extra[i];
     return XtCreateManagedWidget(name, cls, form, args, n);
@@ -317,8 +324,10 @@ Widget Make_Light_Field(FormDialog *d, int field, const char *name, Widget form,
     d->buffers[field][0] = '\0';
     Arg extra[2];
     Cardinal n = 0;
-    XtSetArg(extra[n], XtNeditType, XawtextEdit); n++;
-    XtSetArg(extra[n], XtNstring, ""); n++;
+    XtSetArg(extra[n], XtNeditType, XawtextEdit);
+    n++;
+    XtSetArg(extra[n], XtNstring, "");
+    n++;
     Widget text = Make_Form_Child(name, asciiTextWidgetClass, form, above, left, NULL, extra, n);
     Fit_Text_Field_Height(text, 0);
     XtOverrideTranslations(text, no_return);
@@ -341,22 +350,28 @@ struct FormLayout {
 };
 
 const FormLayout spot_layout = {
-    "spotlightShell", "Spotlight", "spotlightForm",
+    "spotlightShell",
+    "Spotlight",
+    "spotlightForm",
     {{"spotlightIntensityLabel", "Intensity"},
      {"spotlightRadiusLabel", "Outer Radius"},
      {"spotlightTightnessLabel", "Tightness"}},
     {"spotlightIntensityText", "spotlightRadiusText", "spotlightTightnessText"},
     {"spotlightInvertToggle", "Invert"},
-    "spotlightDoneCommand", "spotlightCancelCommand"};
+    "spotlightDoneCommand",
+    "spotlightCancelCommand"};
 
 const FormLayout area_layout = {
-    "arealightShell", "Arealight", "arealightForm",
+    "arealightShell",
+    "Arealight",
+    "arealightForm",
     {{"arealightIntensityLabel", "Intensity"},
      {"arealightXnumLabel", "Xnum"},
      {"arealightYnumLabel", "Ynum"}},
     {"arealightIntensityText", "arealightXnumText", "arealightYnumText"},
     {"arealightJitterToggle", "Jitter"},
-    "arealightDoneCommand", "arealightCancelCommand"};
+    "arealightDoneCommand",
+    "arealightCancelCommand"};
 
 void Create_Form_Dialog(FormDialog *d, const FormLayout *layout, XtCallbackProc done) {
     memset(d, 0, sizeof(*d));
@@ -373,13 +388,13 @@ void Create_Form_Dialog(FormDialog *d, const FormLayout *layout, XtCallbackProc 
         above = d->fields[i];
     }
     Equalise_Widths(labels, NUM_LIGHT_FIELDS);
-    d->toggle = Make_Form_Child(layout->toggle[0], toggleWidgetClass, form, above, NULL,
-                                layout->toggle[1]);
+    d->toggle =
+        Make_Form_Child(layout->toggle[0], toggleWidgetClass, form, above, NULL, layout->toggle[1]);
     Widget done_button =
         Make_Form_Child(layout->done, commandWidgetClass, form, d->toggle, NULL, "Done");
     XtAddCallback(done_button, XtNcallback, done, NULL);
-    Widget cancel = Make_Form_Child(layout->cancel, commandWidgetClass, form, d->toggle,
-                                    done_button, "Cancel");
+    Widget cancel =
+        Make_Form_Child(layout->cancel, commandWidgetClass, form, d->toggle, done_button, "Cancel");
     XtAddCallback(cancel, XtNcallback, Popdown_And_Continue, (XtPointer)d->shell);
     XtRealizeWidget(d->shell);
 }
@@ -460,12 +475,10 @@ void Spotlight_Done(Widget, XtPointer, XtPointer) {
     if (!d->shell) return;
     XtPopdown(d->shell);
     ColourVector intensity;
-    int have_intensity =
-        Read_Intensity(Light_Field_Text(d, INTENSITY_FIELD), &intensity);
+    int have_intensity = Read_Intensity(Light_Field_Text(d, INTENSITY_FIELD), &intensity);
     double radius = 0.0, tightness = 0.0;
     int have_radius = Read_Number(Light_Field_Text(d, SECOND_FIELD), &radius);
-    int have_tightness =
-        Read_Number(Light_Field_Text(d, THIRD_FIELD), &tightness);
+    int have_tightness = Read_Number(Light_Field_Text(d, THIRD_FIELD), &tightness);
     unsigned char invert = (unsigned char)Toggle_State(d->toggle);
 
     if (editing_defaults) {
@@ -498,8 +511,7 @@ void Arealight_Done(Widget, XtPointer, XtPointer) {
     if (!d->shell) return;
     XtPopdown(d->shell);
     ColourVector intensity;
-    int have_intensity =
-        Read_Intensity(Light_Field_Text(d, INTENSITY_FIELD), &intensity);
+    int have_intensity = Read_Intensity(Light_Field_Text(d, INTENSITY_FIELD), &intensity);
     int x = 0, y = 0;
     int have_x = Read_Int(Light_Field_Text(d, SECOND_FIELD), &x);
     int have_y = Read_Int(Light_Field_Text(d, THIRD_FIELD), &y);

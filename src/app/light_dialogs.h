@@ -15,7 +15,6 @@ typedef void *XtPointer;
 typedef char Boolean;
 typedef union _XEvent XEvent;
 
-
 // Characters a spotlight or area-light field holds at most.
 #define LIGHT_FIELD_LENGTH 24
 

@@ -98,10 +98,10 @@ Widget Make_Label(const char *text, Widget form, Widget above) {
 
 Widget Make_Button(const char *name, const char *text, Widget form, Widget above, Widget left,
                    XtCallbackProc callback) {
-    Widget button = XtVaCreateManagedWidget(name, commandWidgetClass, form, XtNlabel, text,
-                                            XtNfromVert, above, XtNfromHoriz, left, XtNtop,
-                                            XtChainTop, XtNbottom, XtChainTop, XtNleft,
-                                            XtChainLeft, XtNright, XtChainLeft, NULL);
+    Widget button =
+        XtVaCreateManagedWidget(name, commandWidgetClass, form, XtNlabel, text, XtNfromVert, above,
+                                XtNfromHoriz, left, XtNtop, XtChainTop, XtNbottom, XtChainTop,
+                                XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
     XtAddCallback(button, XtNcallback, callback, NULL);
     return button;
 }

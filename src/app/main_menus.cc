@@ -44,7 +44,8 @@ struct MenuEntry {
     XtPointer client_data;
 };
 
-#define SEPARATOR {NULL, NULL, NULL}
+#define SEPARATOR \
+    { NULL, NULL, NULL }
 
 static Widget Build_Menu(const char *name, const MenuEntry *entries, int count) {
     Widget menu = XtCreatePopupShell(name, simpleMenuWidgetClass, main_window.shell, NULL, 0);
@@ -108,10 +109,8 @@ Widget Create_Object_Menu(void) {
 Widget Create_Lights_Menu(void) {
     XtPointer window = &main_window;
     const MenuEntry entries[] = {
-        {"Point", New_Light_Callback, window},
-        {"Spot", New_Spotlight_Callback, window},
-        {"Area", New_Arealight_Callback, window},
-        {"Directional", New_Dirlight_Callback, window},
+        {"Point", New_Light_Callback, window},    {"Spot", New_Spotlight_Callback, window},
+        {"Area", New_Arealight_Callback, window}, {"Directional", New_Dirlight_Callback, window},
         {"Ambient", Ambient_Callback, NULL},
     };
     return Build_Menu("LightsMenu", entries, XtNumber(entries));
@@ -133,22 +132,33 @@ Widget Create_Button_Column(Widget form, const ColumnButton *column, int count, 
         const ColumnButton *b = &column[i];
         Arg args[12];
         Cardinal n = 0;
-        XtSetArg(args[n], XtNlabel, b->label); n++;
-        XtSetArg(args[n], XtNtop, XawChainTop); n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-        XtSetArg(args[n], XtNright, XawChainLeft); n++;
-        XtSetArg(args[n], XtNresizable, True); n++;
-        XtSetArg(args[n], XtNfromVert, above); n++;
+        XtSetArg(args[n], XtNlabel, b->label);
+        n++;
+        XtSetArg(args[n], XtNtop, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNbottom, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNleft, XawChainLeft);
+        n++;
+        XtSetArg(args[n], XtNright, XawChainLeft);
+        n++;
+        XtSetArg(args[n], XtNresizable, True);
+        n++;
+        XtSetArg(args[n], XtNfromVert, above);
+        n++;
         if (b->wide_gap) {
-            XtSetArg(args[n], XtNvertDistance, 5 * distance); n++;
+            XtSetArg(args[n], XtNvertDistance, 5 * distance);
+            n++;
         }
         Widget button;
         if (b->menu) {
-            XtSetArg(args[n], XtNmenuName, b->menu); n++;
-            XtSetArg(args[n], XtNleftBitmap, menu_bitmap); n++;
+            XtSetArg(args[n], XtNmenuName, b->menu);
+            n++;
+            XtSetArg(args[n], XtNleftBitmap, menu_bitmap);
+            n++;
             if (i == count - 1) {
-                XtSetArg(args[n], XtNsensitive, False); n++;
+                XtSetArg(args[n], XtNsensitive, False);
+                n++;
             }
             button = XtCreateManagedWidget(b->name, menuButtonWidgetClass, form, args, n);
         } else {
@@ -176,8 +186,7 @@ Widget Create_Main_Menus(int default_distance) {
     const ColumnButton column[] = {
         {"File", "fileButton", "FileMenu", NULL, NULL, 0},
         {"CSG Window", "csgWindowButton", NULL, Move_To_CSG_Window, &main_window.selected, 1},
-        {"Agg Window", "aggWindowButton", NULL, Move_To_Aggregate_Window, &main_window.selected,
-         0},
+        {"Agg Window", "aggWindowButton", NULL, Move_To_Aggregate_Window, &main_window.selected, 0},
         {"Wireframe", "wireframeButton", "WireframeMenu", NULL, NULL, 0},
         {"Object", "objectButton", "ObjectMenu", NULL, NULL, 0},
         {"Lights", "lightsButton", "LightsMenu", NULL, NULL, 1},

@@ -58,7 +58,8 @@ Pixmap Create_Menu_Bitmap(Widget widget) {
 }
 
 void Add_Main_Menu_Button(Widget button) {
-    if (num_main_menu_buttons < MAIN_MENU_BUTTONS) main_menu_buttons[num_main_menu_buttons++] = button;
+    if (num_main_menu_buttons < MAIN_MENU_BUTTONS)
+        main_menu_buttons[num_main_menu_buttons++] = button;
 }
 
 // A dimension from a computed size, kept at least 1 so a tiny geometry
@@ -86,9 +87,8 @@ void Create_Main_Window(void) {
         if ((bits & HeightValue) && h > 0) height = h;
     }
 
-    main_window_form = XtVaCreateManagedWidget("mainWindowForm", formWidgetClass, shell,
-                                               XtNwidth, Size_Of(width), XtNheight,
-                                               Size_Of(height), NULL);
+    main_window_form = XtVaCreateManagedWidget("mainWindowForm", formWidgetClass, shell, XtNwidth,
+                                               Size_Of(width), XtNheight, Size_Of(height), NULL);
     int distance = 0;
     XtVaGetValues(main_window_form, XtNdefaultDistance, &distance, NULL);
 
@@ -100,10 +100,10 @@ void Create_Main_Window(void) {
     Dimension view_width = Size_Of(width - menu_width - 3L * distance - 4);
     Dimension view_height = Size_Of(height - 40);
     main_view_viewport = XtVaCreateManagedWidget(
-        "mainViewViewport", viewportWidgetClass, main_window_form, XtNwidth, view_width,
-        XtNheight, view_height, XtNallowHoriz, True, XtNallowVert, True, XtNuseBottom, True,
-        XtNuseRight, True, XtNfromHoriz, last_button, XtNleft, XawChainLeft, XtNright,
-        XawChainRight, XtNtop, XawChainTop, XtNbottom, XawChainBottom, NULL);
+        "mainViewViewport", viewportWidgetClass, main_window_form, XtNwidth, view_width, XtNheight,
+        view_height, XtNallowHoriz, True, XtNallowVert, True, XtNuseBottom, True, XtNuseRight, True,
+        XtNfromHoriz, last_button, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
+        XawChainTop, XtNbottom, XawChainBottom, NULL);
 
     main_window.view_widget = XtVaCreateManagedWidget(
         "mainViewWindow", viewWidgetClass, main_view_viewport, XtNdesiredWidth, view_width,
@@ -114,8 +114,7 @@ void Create_Main_Window(void) {
     main_window.apply_button = XtVaCreateManagedWidget(
         "applyButton", commandWidgetClass, main_window_form, XtNlabel, "Apply", XtNwidth,
         Size_Of(menu_width), XtNfromVert, main_view_viewport, XtNleft, XawChainLeft, XtNright,
-        XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True,
-        NULL);
+        XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
     XtAddCallback(main_window.apply_button, XtNcallback, Apply_Callback, &main_window);
 
     // The label keeps its width whatever prompt it shows (right-justified in
@@ -123,9 +122,9 @@ void Create_Main_Window(void) {
     // would move the row and cut Apply off at the window's bottom edge.
     main_window.text_label = XtVaCreateManagedWidget(
         "textLabel", labelWidgetClass, main_window_form, XtNlabel, "Ready", XtNwidth,
-        Size_Of(menu_width), XtNresize, False, XtNborderWidth, 0, XtNfromVert, main_view_viewport, XtNfromHoriz,
-        main_window.apply_button, XtNleft, XawChainLeft, XtNright, XawChainLeft, XtNtop,
-        XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
+        Size_Of(menu_width), XtNresize, False, XtNborderWidth, 0, XtNfromVert, main_view_viewport,
+        XtNfromHoriz, main_window.apply_button, XtNleft, XawChainLeft, XtNright, XawChainLeft,
+        XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
 
     Dimension label_width = 0, label_height = 0;
     XtVaGetValues(main_window.text_label, XtNwidth, &label_width, XtNheight, &label_height, NULL);
@@ -139,9 +138,9 @@ void Create_Main_Window(void) {
         Size_Of(width - menu_width - (long)label_width - 4L * distance - 6), XtNheight,
         label_height, XtNeditType, XawtextEdit, XtNlength, TEXT_BUFFER_SIZE - 1,
         XtNuseStringInPlace, True, XtNstring, main_window.text_buffer, XtNresize,
-        XawtextResizeNever, XtNfromVert, main_view_viewport, XtNfromHoriz,
-        main_window.text_label, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
-        XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
+        XawtextResizeNever, XtNfromVert, main_view_viewport, XtNfromHoriz, main_window.text_label,
+        XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop, XawChainBottom, XtNbottom,
+        XawChainBottom, XtNresizable, True, NULL);
     // The whole row takes the height the entry's font and margins need.
     Dimension row_height = Fit_Text_Field_Height(main_window.text_entry, label_height);
     XtVaSetValues(main_window.text_label, XtNheight, row_height, NULL);
@@ -253,12 +252,23 @@ void Main_Window_Reset(void) {
 }
 
 int Chain_Form_Args(Arg *args, int n, Widget left, Widget above) {
-    XtSetArg(args[n], XtNtop, XawChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-    XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-    XtSetArg(args[n], XtNright, XawChainLeft); n++;
-    XtSetArg(args[n], XtNresizable, True); n++;
-    if (left) { XtSetArg(args[n], XtNfromHoriz, left); n++; }
-    if (above) { XtSetArg(args[n], XtNfromVert, above); n++; }
+    XtSetArg(args[n], XtNtop, XawChainTop);
+    n++;
+    XtSetArg(args[n], XtNbottom, XawChainTop);
+    n++;
+    XtSetArg(args[n], XtNleft, XawChainLeft);
+    n++;
+    XtSetArg(args[n], XtNright, XawChainLeft);
+    n++;
+    XtSetArg(args[n], XtNresizable, True);
+    n++;
+    if (left) {
+        XtSetArg(args[n], XtNfromHoriz, left);
+        n++;
+    }
+    if (above) {
+        XtSetArg(args[n], XtNfromVert, above);
+        n++;
+    }
     return n;
 }

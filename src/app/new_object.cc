@@ -35,8 +35,17 @@ const char *const default_name_patterns[NUM_BUILTIN_BASES] = {
 #define DEFAULT_CHOOSER_WIDTH 540
 #define DEFAULT_CHOOSER_HEIGHT 300
 
-enum { CUBE_PIC, SPHERE_PIC, CYLINDER_PIC, CONE_PIC, TORUS_PIC, PLANE_PIC, TRIANGLE_PIC,
-       BEZIER_PIC, NUM_PICTURES };
+enum {
+    CUBE_PIC,
+    SPHERE_PIC,
+    CYLINDER_PIC,
+    CONE_PIC,
+    TORUS_PIC,
+    PLANE_PIC,
+    TRIANGLE_PIC,
+    BEZIER_PIC,
+    NUM_PICTURES
+};
 enum { CSG_BUTTON, WIRE_BUTTON, AGG_BUTTON, NUM_BASE_BUTTONS };
 
 static Widget chooser_shell = NULL;
@@ -62,10 +71,10 @@ static void Pop_Down(void) {
 }
 
 void Set_New_Object_Base_Button(int type, int state) {
-    int index = type == csg_obj ? CSG_BUTTON
-              : type == wireframe_obj ? WIRE_BUTTON
-              : type == aggregate_obj ? AGG_BUTTON
-              : -1;
+    int index = type == csg_obj         ? CSG_BUTTON
+                : type == wireframe_obj ? WIRE_BUTTON
+                : type == aggregate_obj ? AGG_BUTTON
+                                        : -1;
     if (index < 0 || !chooser_shell || !base_buttons[index]) return;
     XtSetSensitive(base_buttons[index], state ? True : False);
 }
@@ -79,8 +88,8 @@ static void Refresh_Base_Buttons(void) {
 
 static void CSG_Button_Callback(Widget, XtPointer, XtPointer) {
     Pop_Down();
-    Base_Select_Popup(csg_obj,
-                      chooser_mode == NEW_OBJECT_CREATE ? SELECT_NEW_OBJECT : CSG_SELECT_CHANGE_BASE);
+    Base_Select_Popup(
+        csg_obj, chooser_mode == NEW_OBJECT_CREATE ? SELECT_NEW_OBJECT : CSG_SELECT_CHANGE_BASE);
 }
 
 static void Wire_Button_Callback(Widget, XtPointer, XtPointer) {
@@ -118,30 +127,29 @@ static void Build_Chooser(void) {
     Dimension picture_width = Picture_Size(width, distance, 4);
     Dimension picture_height = Picture_Size(height, distance, 3);
 
-    Widget label = XtVaCreateManagedWidget(
-        "newObjectLabel", labelWidgetClass, form, XtNlabel, "Select A New Object", XtNleft,
-        XawChainLeft, XtNright, XawChainLeft, XtNtop, XawChainTop, XtNbottom, XawChainTop,
-        XtNborderWidth, 0, NULL);
+    Widget label = XtVaCreateManagedWidget("newObjectLabel", labelWidgetClass, form, XtNlabel,
+                                           "Select A New Object", XtNleft, XawChainLeft, XtNright,
+                                           XawChainLeft, XtNtop, XawChainTop, XtNbottom,
+                                           XawChainTop, XtNborderWidth, 0, NULL);
 
     struct Picture {
         const char *name;
         ObjectType type;
     };
     const Picture order[NUM_PICTURES] = {
-        {"cubeNewObject", cube_obj},       {"sphereNewObject", sphere_obj},
+        {"cubeNewObject", cube_obj},         {"sphereNewObject", sphere_obj},
         {"cylinderNewObject", cylinder_obj}, {"coneNewObject", cone_obj},
-        {"torusNewObject", torus_obj},     {"planeNewObject", plane_obj},
+        {"torusNewObject", torus_obj},       {"planeNewObject", plane_obj},
         {"triangleNewObject", triangle_obj}, {"bezierNewObject", bezier_obj},
     };
     for (int i = 0; i < NUM_PICTURES; i++) {
         Widget above = i < 4 ? label : pictures[i - 4];
         Widget left = i % 4 == 0 ? NULL : pictures[i - 1];
-        BaseObject *base = (int)order[i].type < num_base_objects ? base_objects[order[i].type]
-                                                                  : NULL;
+        BaseObject *base =
+            (int)order[i].type < num_base_objects ? base_objects[order[i].type] : NULL;
         pictures[i] = XtVaCreateManagedWidget(
-            order[i].name, simpleWireWidgetClass, form, XtNbasePtr, base, XtNwidth,
-            picture_width, XtNheight, picture_height, XtNfromVert, above, XtNfromHoriz, left,
-            NULL);
+            order[i].name, simpleWireWidgetClass, form, XtNbasePtr, base, XtNwidth, picture_width,
+            XtNheight, picture_height, XtNfromVert, above, XtNfromHoriz, left, NULL);
         XtAddCallback(pictures[i], XtNcallback, New_Object_Select, NULL);
     }
 
@@ -160,8 +168,8 @@ static void Build_Chooser(void) {
     for (int i = 0; i < (int)XtNumber(buttons); i++) {
         Widget button = XtVaCreateManagedWidget(
             buttons[i].name, commandWidgetClass, form, XtNlabel, buttons[i].label, XtNfromVert,
-            pictures[TORUS_PIC], XtNfromHoriz, left, XtNleft, XawChainLeft, XtNright,
-            XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, NULL);
+            pictures[TORUS_PIC], XtNfromHoriz, left, XtNleft, XawChainLeft, XtNright, XawChainLeft,
+            XtNtop, XawChainBottom, XtNbottom, XawChainBottom, NULL);
         XtAddCallback(button, XtNcallback, buttons[i].callback, NULL);
         if (i < NUM_BASE_BUTTONS) base_buttons[i] = button;
         left = button;

@@ -11,10 +11,7 @@
 
 struct WindowInfo;
 
-enum NewObjectMode {
-    NEW_OBJECT_CREATE = 1,
-    NEW_OBJECT_CHANGE_BASE = 2
-};
+enum NewObjectMode { NEW_OBJECT_CREATE = 1, NEW_OBJECT_CHANGE_BASE = 2 };
 
 // Default-name patterns of the built-in types, by type number ("Cube_%d").
 // User-defined bases use "<base name>_%d".

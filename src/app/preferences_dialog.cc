@@ -45,13 +45,20 @@ Widget Make_Child(const char *name, WidgetClass cls, Widget form, Widget above, 
                   ArgList extra, Cardinal num_extra) {
     Arg args[16];
     Cardinal n = 0;
-    XtSetArg(args[n], XtNfromVert, above); n++;
-    XtSetArg(args[n], XtNfromHoriz, left); n++;
-    XtSetArg(args[n], XtNtop, XtChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XtChainTop); n++;
-    XtSetArg(args[n], XtNleft, XtChainLeft); n++;
-    XtSetArg(args[n], XtNright, XtChainLeft); n++;
-    XtSetArg(args[n], XtNresizable, True); n++;
+    XtSetArg(args[n], XtNfromVert, above);
+    n++;
+    XtSetArg(args[n], XtNfromHoriz, left);
+    n++;
+    XtSetArg(args[n], XtNtop, XtChainTop);
+    n++;
+    XtSetArg(args[n], XtNbottom, XtChainTop);
+    n++;
+    XtSetArg(args[n], XtNleft, XtChainLeft);
+    n++;
+    XtSetArg(args[n], XtNright, XtChainLeft);
+    n++;
+    XtSetArg(args[n], XtNresizable, True);
+    n++;
     for (Cardinal i = 0; i < num_extra && n < XtNumber(args); i++) args[n++] = extra[i];
     return XtCreateManagedWidget(name, cls, form, args, n);
 }
@@ -72,14 +79,17 @@ Widget Make_Button(const char *name, const char *text, WidgetClass cls, Widget f
     return button;
 }
 
-Widget Make_Text(const char *name, const char *initial, int resize_width, Widget form,
-                 Widget above, Widget left, XtTranslations no_return) {
+Widget Make_Text(const char *name, const char *initial, int resize_width, Widget form, Widget above,
+                 Widget left, XtTranslations no_return) {
     Arg extra[3];
     Cardinal n = 0;
-    XtSetArg(extra[n], XtNeditType, XawtextEdit); n++;
-    XtSetArg(extra[n], XtNstring, initial); n++;
+    XtSetArg(extra[n], XtNeditType, XawtextEdit);
+    n++;
+    XtSetArg(extra[n], XtNstring, initial);
+    n++;
     if (resize_width) {
-        XtSetArg(extra[n], XtNresize, XawtextResizeWidth); n++;
+        XtSetArg(extra[n], XtNresize, XawtextResizeWidth);
+        n++;
     }
     Widget text = Make_Child(name, asciiTextWidgetClass, form, above, left, extra, n);
     Fit_Text_Field_Height(text, 0);
@@ -138,10 +148,10 @@ void Create_Preferences_Dialog(void) {
     Make_Button("areaButton", "Default Arealight", commandWidgetClass, form, dialog.scene_text,
                 spot, Arealight_Defaults_Callback);
 
-    Widget done = Make_Button("doneButton", "Done", commandWidgetClass, form, def, NULL,
-                              Preferences_Done);
-    Widget save = Make_Button("savebutton", "Save", commandWidgetClass, form, def, done,
-                              Preferences_Save);
+    Widget done =
+        Make_Button("doneButton", "Done", commandWidgetClass, form, def, NULL, Preferences_Done);
+    Widget save =
+        Make_Button("savebutton", "Save", commandWidgetClass, form, def, done, Preferences_Save);
     Make_Button("cancelbutton", "Cancel", commandWidgetClass, form, def, save, Preferences_Cancel);
 
     XtRealizeWidget(dialog.shell);
@@ -153,8 +163,8 @@ void Fill_Preferences_Dialog(Preferences *record) {
     snprintf(minutes, sizeof(minutes), "%d", record->autosave_minutes);
     Set_Text(dialog.minutes_text, minutes);
     XtVaSetValues(dialog.compress_toggle, XtNstate, record->compress_output ? True : False, NULL);
-    XtVaSetValues(dialog.simple_toggle, XtNstate,
-                  record->save_simplified_wireframes ? True : False, NULL);
+    XtVaSetValues(dialog.simple_toggle, XtNstate, record->save_simplified_wireframes ? True : False,
+                  NULL);
     Set_Text(dialog.scene_text, record->scene_directory ? record->scene_directory : "");
 }
 

@@ -42,9 +42,8 @@ int Scene_Needs_Asking(void) {
 
 // A transient shell named by its title holding a Dialog with the question
 // and the buttons Save, the command and Cancel; realized, not shown.
-static Widget Create_Question(const char *shell_name, const char *dialog_name,
-                              const char *command, XtCallbackProc save, XtCallbackProc act,
-                              XtCallbackProc cancel) {
+static Widget Create_Question(const char *shell_name, const char *dialog_name, const char *command,
+                              XtCallbackProc save, XtCallbackProc act, XtCallbackProc cancel) {
     Widget parent = main_window.shell ? main_window.shell : Main_Shell();
     Widget shell = XtCreatePopupShell(shell_name, transientShellWidgetClass, parent, NULL, 0);
     Widget dialog = XtVaCreateManagedWidget(dialog_name, dialogWidgetClass, shell, XtNlabel,
@@ -104,9 +103,13 @@ static void Ask_Reset_Or_Clear(XtPointer client_data, unsigned char clear) {
     Show_Question(reset_shell);
 }
 
-void Reset_Callback(Widget, XtPointer client_data, XtPointer) { Ask_Reset_Or_Clear(client_data, 0); }
+void Reset_Callback(Widget, XtPointer client_data, XtPointer) {
+    Ask_Reset_Or_Clear(client_data, 0);
+}
 
-void Clear_Callback(Widget, XtPointer client_data, XtPointer) { Ask_Reset_Or_Clear(client_data, 1); }
+void Clear_Callback(Widget, XtPointer client_data, XtPointer) {
+    Ask_Reset_Or_Clear(client_data, 1);
+}
 
 void Reset_Save(Widget widget, XtPointer, XtPointer) {
     XtPopdown(reset_shell);

@@ -116,8 +116,7 @@ static void Build_Rename(void) {
     XawDialogAddButton(name_dialog, "Cancel All", Rename_Cancel_All, NULL);
     Widget value = XtNameToWidget(name_dialog, "value");
     if (value)
-        XtOverrideTranslations(value,
-                               XtParseTranslationTable(":<Key>Return: Rename_Object()"));
+        XtOverrideTranslations(value, XtParseTranslationTable(":<Key>Return: Rename_Object()"));
     Label_Without_Border(name_dialog);
     XtRealizeWidget(name_shell);
 }
@@ -223,8 +222,8 @@ static void Delete_Confirm(Widget, XtPointer, XtPointer) {
 static void Delete_Cancel(Widget, XtPointer, XtPointer) { XtPopdown(delete_shell); }
 
 static void Build_Delete(void) {
-    delete_shell = XtVaCreatePopupShell("deleteShell", transientShellWidgetClass,
-                                        main_window.shell, XtNtitle, "Delete", NULL);
+    delete_shell = XtVaCreatePopupShell("deleteShell", transientShellWidgetClass, main_window.shell,
+                                        XtNtitle, "Delete", NULL);
     Widget dialog = XtVaCreateManagedWidget("deleteDialog", dialogWidgetClass, delete_shell,
                                             XtNlabel, "Confirm Deletion!", NULL);
     XawDialogAddButton(dialog, "Confirm", Delete_Confirm, NULL);

@@ -76,10 +76,9 @@ Widget Parent_Shell(void) { return main_window.shell ? main_window.shell : Main_
 // A widget below the text, kept at the Form's bottom left when it grows.
 Widget Make_Lower(const char *name, WidgetClass cls, const char *label, Widget form, Widget above,
                   Widget left) {
-    return XtVaCreateManagedWidget(name, cls, form, XtNlabel, label, XtNfromVert, above,
-                                   XtNfromHoriz, left, XtNtop, XtChainBottom, XtNbottom,
-                                   XtChainBottom, XtNleft, XtChainLeft, XtNright, XtChainLeft,
-                                   NULL);
+    return XtVaCreateManagedWidget(
+        name, cls, form, XtNlabel, label, XtNfromVert, above, XtNfromHoriz, left, XtNtop,
+        XtChainBottom, XtNbottom, XtChainBottom, XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
 }
 
 Widget Make_Text(const char *name, Widget form, Widget above, int width, int height) {
@@ -95,20 +94,20 @@ Widget Make_Text(const char *name, Widget form, Widget above, int width, int hei
 void Create_Specific_Dialog(void) {
     Widget parent = Parent_Shell();
     if (!parent) return;
-    specific.shell = XtVaCreatePopupShell("specAttributesShell", transientShellWidgetClass, parent,
-                                          XtNtitle, "Specific Attributes", XtNallowShellResize,
-                                          True, NULL);
+    specific.shell =
+        XtVaCreatePopupShell("specAttributesShell", transientShellWidgetClass, parent, XtNtitle,
+                             "Specific Attributes", XtNallowShellResize, True, NULL);
     XtAddCallback(specific.shell, XtNdestroyCallback, Forget_Specific, NULL);
 
     int width = 400, height = 300;
     Shell_Geometry_Size(specific.shell, &width, &height);
 
-    Widget form = XtVaCreateManagedWidget("specAttributesForm", formWidgetClass, specific.shell,
-                                          NULL);
-    Widget label = XtVaCreateManagedWidget(
-        "specAttributesLabel", labelWidgetClass, form, XtNlabel, "Texture String:",
-        XtNborderWidth, 0, XtNtop, XtChainTop, XtNbottom, XtChainTop, XtNleft, XtChainLeft,
-        XtNright, XtChainLeft, NULL);
+    Widget form =
+        XtVaCreateManagedWidget("specAttributesForm", formWidgetClass, specific.shell, NULL);
+    Widget label =
+        XtVaCreateManagedWidget("specAttributesLabel", labelWidgetClass, form, XtNlabel,
+                                "Texture String:", XtNborderWidth, 0, XtNtop, XtChainTop, XtNbottom,
+                                XtChainTop, XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
     int distance = 4;
     Dimension label_height = 0;
     XtVaGetValues(form, XtNdefaultDistance, &distance, NULL);
@@ -126,11 +125,11 @@ void Create_Specific_Dialog(void) {
     specific.lod_button = Make_Lower("specAttributesLODButton", commandWidgetClass, "LOD", form,
                                      specific.transform_toggle, declare);
     XtAddCallback(specific.lod_button, XtNcallback, LOD_Callback, NULL);
-    Widget done = Make_Lower("specAttributesDoneButton", commandWidgetClass, "Done", form, declare,
-                             NULL);
+    Widget done =
+        Make_Lower("specAttributesDoneButton", commandWidgetClass, "Done", form, declare, NULL);
     XtAddCallback(done, XtNcallback, Specific_Done_Callback, NULL);
-    Widget simple = Make_Lower("specAttributesSimpleButton", commandWidgetClass, "Simplified",
-                               form, declare, done);
+    Widget simple = Make_Lower("specAttributesSimpleButton", commandWidgetClass, "Simplified", form,
+                               declare, done);
     XtAddCallback(simple, XtNcallback, Specific_Simplified_Callback, NULL);
     Widget cancel = Make_Lower("specAttributesCancelButton", commandWidgetClass, "Cancel", form,
                                declare, simple);
@@ -142,16 +141,16 @@ void Create_Specific_Dialog(void) {
 void Create_Declarations_Dialog(void) {
     Widget parent = Parent_Shell();
     if (!parent) return;
-    declarations.shell = XtVaCreatePopupShell("povDeclareShell", topLevelShellWidgetClass, parent,
-                                              XtNtitle, "Declarations", XtNallowShellResize, True,
-                                              NULL);
+    declarations.shell =
+        XtVaCreatePopupShell("povDeclareShell", topLevelShellWidgetClass, parent, XtNtitle,
+                             "Declarations", XtNallowShellResize, True, NULL);
     XtAddCallback(declarations.shell, XtNdestroyCallback, Forget_Declarations, NULL);
-    Widget form = XtVaCreateManagedWidget("povDeclareForm", formWidgetClass, declarations.shell,
-                                          NULL);
-    Widget label = XtVaCreateManagedWidget(
-        "povDeclareExistingLabel", labelWidgetClass, form, XtNlabel, "Declarations:",
-        XtNborderWidth, 0, XtNtop, XtChainTop, XtNbottom, XtChainTop, XtNleft, XtChainLeft,
-        XtNright, XtChainLeft, NULL);
+    Widget form =
+        XtVaCreateManagedWidget("povDeclareForm", formWidgetClass, declarations.shell, NULL);
+    Widget label =
+        XtVaCreateManagedWidget("povDeclareExistingLabel", labelWidgetClass, form, XtNlabel,
+                                "Declarations:", XtNborderWidth, 0, XtNtop, XtChainTop, XtNbottom,
+                                XtChainTop, XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
     Dimension label_height = 0, label_width = 0;
     XtVaGetValues(label, XtNheight, &label_height, XtNwidth, &label_width, NULL);
     declarations.text = Make_Text("povDeclareExistingText", form, label, 3 * (int)label_width,

@@ -84,8 +84,8 @@ extern XtActionsRec kivo_actions[NUM_ACTIONS];
 
 // Program-wide values.
 extern XtAppContext app_context;
-extern Pixmap icon_bitmap;             // 43 x 44, the icon of every top-level shell
-extern char *defaults_file_name;       // from option D, or NULL
+extern Pixmap icon_bitmap;        // 43 x 44, the icon of every top-level shell
+extern char *defaults_file_name;  // from option D, or NULL
 #define STARTUP_DIRECTORY_SIZE 4096
 extern char startup_directory[STARTUP_DIRECTORY_SIZE];
 

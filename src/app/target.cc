@@ -33,10 +33,14 @@ static const char notice_body[] =
 
 // Chained left and right to the left edge, top and bottom to the top.
 static int Chain_Top_Left(Arg *args, int n) {
-    XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-    XtSetArg(args[n], XtNright, XawChainLeft); n++;
-    XtSetArg(args[n], XtNtop, XawChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XawChainTop); n++;
+    XtSetArg(args[n], XtNleft, XawChainLeft);
+    n++;
+    XtSetArg(args[n], XtNright, XawChainLeft);
+    n++;
+    XtSetArg(args[n], XtNtop, XawChainTop);
+    n++;
+    XtSetArg(args[n], XtNbottom, XawChainTop);
+    n++;
     return n;
 }
 
@@ -66,17 +70,24 @@ int Parse_View_Dimension(const char *text, unsigned short *value) {
     return 1;
 }
 
-static Widget Size_Field(const char *name, Widget form, Widget above, Widget left,
-                         Dimension height, char *buffer) {
+static Widget Size_Field(const char *name, Widget form, Widget above, Widget left, Dimension height,
+                         char *buffer) {
     Arg args[16];
     int n = 0;
-    XtSetArg(args[n], XtNfromVert, above); n++;
-    XtSetArg(args[n], XtNfromHoriz, left); n++;
-    XtSetArg(args[n], XtNheight, height); n++;
-    XtSetArg(args[n], XtNeditType, XawtextEdit); n++;
-    XtSetArg(args[n], XtNlength, IMAGE_SIZE_FIELD_LENGTH); n++;
-    XtSetArg(args[n], XtNuseStringInPlace, True); n++;
-    XtSetArg(args[n], XtNstring, buffer); n++;
+    XtSetArg(args[n], XtNfromVert, above);
+    n++;
+    XtSetArg(args[n], XtNfromHoriz, left);
+    n++;
+    XtSetArg(args[n], XtNheight, height);
+    n++;
+    XtSetArg(args[n], XtNeditType, XawtextEdit);
+    n++;
+    XtSetArg(args[n], XtNlength, IMAGE_SIZE_FIELD_LENGTH);
+    n++;
+    XtSetArg(args[n], XtNuseStringInPlace, True);
+    n++;
+    XtSetArg(args[n], XtNstring, buffer);
+    n++;
     n = Chain_Top_Left(args, n);
     Widget text = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     Fit_Text_Field_Height(text, height);
@@ -87,9 +98,12 @@ static Widget Size_Field(const char *name, Widget form, Widget above, Widget lef
 static Widget Plain_Label(const char *name, const char *label, Widget form, Widget above) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNborderWidth, 0); n++;
-    XtSetArg(args[n], XtNfromVert, above); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNborderWidth, 0);
+    n++;
+    XtSetArg(args[n], XtNfromVert, above);
+    n++;
     n = Chain_Top_Left(args, n);
     return XtCreateManagedWidget(name, labelWidgetClass, form, args, n);
 }
@@ -98,9 +112,12 @@ static Widget Button(const char *name, const char *label, Widget form, Widget ab
                      XtCallbackProc callback) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNfromVert, above); n++;
-    XtSetArg(args[n], XtNfromHoriz, left); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNfromVert, above);
+    n++;
+    XtSetArg(args[n], XtNfromHoriz, left);
+    n++;
     n = Chain_Top_Left(args, n);
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     XtAddCallback(button, XtNcallback, callback, NULL);
@@ -110,8 +127,8 @@ static Widget Button(const char *name, const char *label, Widget form, Widget ab
 static void Create_Image_Size_Dialog(void) {
     image_shell = XtVaCreatePopupShell("imageSize", transientShellWidgetClass, Main_Parent(),
                                        XtNtitle, "Image Size", NULL);
-    Widget form = XtCreateManagedWidget("imageSizeDialogForm", formWidgetClass, image_shell,
-                                        NULL, 0);
+    Widget form =
+        XtCreateManagedWidget("imageSizeDialogForm", formWidgetClass, image_shell, NULL, 0);
     Widget title = XtVaCreateManagedWidget("imageSizeLabel", labelWidgetClass, form, XtNlabel,
                                            "Image Size", XtNtop, XawChainTop, XtNbottom,
                                            XawChainTop, XtNborderWidth, 0, NULL);
@@ -163,12 +180,16 @@ void Image_Size_Done(Widget, XtPointer, XtPointer) {
     int n = 0;
     unsigned short width, height;
     if (Parse_View_Dimension(width_buffer, &width)) {
-        XtSetArg(args[n], XtNdesiredWidth, (Dimension)width); n++;
-        XtSetArg(args[n], XtNwidth, (Dimension)width); n++;
+        XtSetArg(args[n], XtNdesiredWidth, (Dimension)width);
+        n++;
+        XtSetArg(args[n], XtNwidth, (Dimension)width);
+        n++;
     }
     if (Parse_View_Dimension(height_buffer, &height)) {
-        XtSetArg(args[n], XtNdesiredHeight, (Dimension)height); n++;
-        XtSetArg(args[n], XtNheight, (Dimension)height); n++;
+        XtSetArg(args[n], XtNdesiredHeight, (Dimension)height);
+        n++;
+        XtSetArg(args[n], XtNheight, (Dimension)height);
+        n++;
     }
     if (n > 0) XtSetValues(image_window->view_widget, args, n);
 }
@@ -211,10 +232,14 @@ static void Create_Target_Dialog(void) {
     for (int i = 0; i < 5; i++) {
         Arg args[12];
         int n = 0;
-        XtSetArg(args[n], XtNlabel, labels[i]); n++;
-        XtSetArg(args[n], XtNfromVert, widgets[i]); n++;
-        XtSetArg(args[n], XtNradioData, (XtPointer)numbers[i]); n++;
-        XtSetArg(args[n], XtNradioGroup, group); n++;
+        XtSetArg(args[n], XtNlabel, labels[i]);
+        n++;
+        XtSetArg(args[n], XtNfromVert, widgets[i]);
+        n++;
+        XtSetArg(args[n], XtNradioData, (XtPointer)numbers[i]);
+        n++;
+        XtSetArg(args[n], XtNradioGroup, group);
+        n++;
         n = Chain_Top_Left(args, n);
         widgets[i + 1] = XtCreateManagedWidget(names[i], toggleWidgetClass, form, args, n);
         XtAddCallback(widgets[i + 1], XtNcallback, Target_Toggle_Callback, (XtPointer)numbers[i]);
@@ -270,9 +295,9 @@ static void Notice_Done(Widget, XtPointer, XtPointer) {
 
 void Version_Notice_Callback(Widget, XtPointer, XtPointer) {
     if (!notice_shell) {
-        notice_shell = XtVaCreatePopupShell("copyrightShell", transientShellWidgetClass,
-                                            Main_Parent(), XtNtitle, "Copyright",
-                                            XtNallowShellResize, True, NULL);
+        notice_shell =
+            XtVaCreatePopupShell("copyrightShell", transientShellWidgetClass, Main_Parent(),
+                                 XtNtitle, "Copyright", XtNallowShellResize, True, NULL);
         Widget box = XtCreateManagedWidget("copyrightBox", boxWidgetClass, notice_shell, NULL, 0);
         XtVaCreateManagedWidget("copyrightLabel", labelWidgetClass, box, XtNborderWidth, 0,
                                 XtNlabel, notice_body, NULL);

@@ -26,9 +26,8 @@ Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags) {
         int light = Is_Light_Instance(instance);
         if (light && (flags & COMBINE_NO_LIGHTS)) continue;
         if (!light && (flags & COMBINE_NO_OBJECTS)) continue;
-        Wireframe *source = Dense_Wireframe(instance->base,
-                                            Instance_Dense_Level(instance) + level_offset,
-                                            triangulated);
+        Wireframe *source = Dense_Wireframe(
+            instance->base, Instance_Dense_Level(instance) + level_offset, triangulated);
         if (source) Append_Wireframe(result, source, instance, attributes);
     }
     result->num_vertices = result->num_real_vertices + 1;

@@ -205,9 +205,9 @@ void Create_Aggregate_Window(void) {
     Display *display = XtDisplay(parent);
     Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
 
-    aggregate_window.shell = XtVaCreatePopupShell(
-        "aggShell", topLevelShellWidgetClass, parent, XtNtitle, "Aggregate Window",
-        XtNiconPixmap, icon_bitmap, NULL);
+    aggregate_window.shell =
+        XtVaCreatePopupShell("aggShell", topLevelShellWidgetClass, parent, XtNtitle,
+                             "Aggregate Window", XtNiconPixmap, icon_bitmap, NULL);
     int width = DEFAULT_AGG_WIDTH, height = DEFAULT_AGG_HEIGHT;
     Shell_Geometry_Size(aggregate_window.shell, &width, &height);
     // Laid out at the size it will have beside the main window.
@@ -225,26 +225,24 @@ void Create_Aggregate_Window(void) {
     Dimension view_height = Size_Of(height - 40);
     agg_viewport = XtVaCreateManagedWidget(
         "aggViewViewport", viewportWidgetClass, agg_form, XtNwidth, view_width, XtNheight,
-        view_height, XtNallowHoriz, True, XtNallowVert, True, XtNuseBottom, True, XtNuseRight,
-        True, XtNfromHoriz, last_button, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
+        view_height, XtNallowHoriz, True, XtNallowVert, True, XtNuseBottom, True, XtNuseRight, True,
+        XtNfromHoriz, last_button, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
         XawChainTop, XtNbottom, XawChainBottom, NULL);
 
     // A window built again keeps the size its view had.
     Dimension w = aggregate_window.viewport.screen_width ? aggregate_window.viewport.screen_width
                                                          : view_width;
-    Dimension h = aggregate_window.viewport.screen_height
-                      ? aggregate_window.viewport.screen_height
-                      : view_height;
+    Dimension h = aggregate_window.viewport.screen_height ? aggregate_window.viewport.screen_height
+                                                          : view_height;
     aggregate_window.view_widget = XtVaCreateManagedWidget(
-        "aggViewWindow", viewWidgetClass, agg_viewport, XtNwidth, w, XtNheight, h,
-        XtNdesiredWidth, w, XtNdesiredHeight, h, XtNmaintainSize, True, NULL);
+        "aggViewWindow", viewWidgetClass, agg_viewport, XtNwidth, w, XtNheight, h, XtNdesiredWidth,
+        w, XtNdesiredHeight, h, XtNmaintainSize, True, NULL);
     aggregate_window.magnification = aggregate_window.viewport.magnification;
 
     aggregate_window.apply_button = XtVaCreateManagedWidget(
         "applyButton", commandWidgetClass, agg_form, XtNlabel, "Apply", XtNwidth,
         Size_Of(menu_width), XtNfromVert, agg_viewport, XtNleft, XawChainLeft, XtNright,
-        XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True,
-        NULL);
+        XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
     XtAddCallback(aggregate_window.apply_button, XtNcallback, Apply_Callback, &aggregate_window);
 
     aggregate_window.text_label = XtVaCreateManagedWidget(

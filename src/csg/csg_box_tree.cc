@@ -28,8 +28,8 @@ void Grow(Cuboid *box, const Cuboid &other) {
 // Splits order[lo, hi) at the median centre on the longest axis of the
 // centres' box (narrowed at each split, not measured again), and takes the
 // node's box from its children.
-void Build_Node(CSGBoxTree *tree, const CSGTriangle *triangles, const std::vector<double> *centres, int node, int lo,
-                int hi, Cuboid spread) {
+void Build_Node(CSGBoxTree *tree, const CSGTriangle *triangles, const std::vector<double> *centres,
+                int node, int lo, int hi, Cuboid spread) {
     if (hi - lo <= LEAF_SIZE) {
         Cuboid box = triangles[tree->order[lo]].bounds;
         for (int i = lo + 1; i < hi; i++) Grow(&box, triangles[tree->order[i]].bounds);
@@ -116,7 +116,8 @@ static void Walk(const CSGBoxTree *tree, Accept accept, std::vector<int> *found)
         if (!accept(node.box)) continue;
         if (node.count > 0) {
             for (int i = node.first; i < node.first + node.count; i++)
-                if (accept(tree->triangles[tree->order[i]].bounds)) found->push_back(tree->order[i]);
+                if (accept(tree->triangles[tree->order[i]].bounds))
+                    found->push_back(tree->order[i]);
         } else {
             stack[depth++] = node.first;
             stack[depth++] = node.first + 1;
@@ -130,15 +131,21 @@ void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<in
     // within the tolerance is never missed.
     // The test of Boxes_Overlap, inline: it runs at every node visited.
     const Cuboid q = *box;
-    Walk(tree,
-         [q](const Cuboid &b) {
-             return (b.min.x > q.min.x ? b.min.x : q.min.x) < (b.max.x < q.max.x ? b.max.x : q.max.x) + 1e-13 &&
-                    (b.min.y > q.min.y ? b.min.y : q.min.y) < (b.max.y < q.max.y ? b.max.y : q.max.y) + 1e-13 &&
-                    (b.min.z > q.min.z ? b.min.z : q.min.z) < (b.max.z < q.max.z ? b.max.z : q.max.z) + 1e-13;
-         },
-         found);
+    Walk(
+        tree,
+        [q](const Cuboid &b) {
+            return (b.min.x > q.min.x ? b.min.x : q.min.x) <
+                       (b.max.x < q.max.x ? b.max.x : q.max.x) + 1e-13 &&
+                   (b.min.y > q.min.y ? b.min.y : q.min.y) <
+                       (b.max.y < q.max.y ? b.max.y : q.max.y) + 1e-13 &&
+                   (b.min.z > q.min.z ? b.min.z : q.min.z) <
+                       (b.max.z < q.max.z ? b.max.z : q.max.z) + 1e-13;
+        },
+        found);
 }
 
-void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad, std::vector<int> *found) {
-    Walk(tree, [&](const Cuboid &b) { return Ray_Meets_Box(b, origin, direction, pad); }, found);
+void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad,
+                  std::vector<int> *found) {
+    Walk(
+        tree, [&](const Cuboid &b) { return Ray_Meets_Box(b, origin, direction, pad); }, found);
 }

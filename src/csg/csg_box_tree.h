@@ -34,10 +34,11 @@ void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<in
 
 // The triangles whose boxes, widened by pad, the half-line origin + t·direction
 // (t ≥ 0) passes through, in ascending index order.
-void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad, std::vector<int> *found);
+void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad,
+                  std::vector<int> *found);
 
 // Classify_Triangle with q's triangles found through tree (built over q).
-int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q,
-                              const CSGBoxTree *tree);
+int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices,
+                              const CSGPolyhedron *q, const CSGBoxTree *tree);
 
 #endif

@@ -16,8 +16,8 @@ const double TOLERANCE = 1e-13;
 bool Near_Zero(double d) { return d > -TOLERANCE && d < TOLERANCE; }
 
 // The crossing test on one projection; u and v pick the two kept axes.
-int Point_In_Projected(const CSGVertex *vertices, const int *corners, int count, Vector point, int u_axis,
-                       int v_axis) {
+int Point_In_Projected(const CSGVertex *vertices, const int *corners, int count, Vector point,
+                       int u_axis, int v_axis) {
     double pu = VComp(point, u_axis), pv = VComp(point, v_axis);
     bool crossed = false;
     for (int e = 0; e < count; e++) {
@@ -25,7 +25,8 @@ int Point_In_Projected(const CSGVertex *vertices, const int *corners, int count,
         int from = e == 0 ? count - 1 : e - 1;
         int to = e == 0 ? 0 : e;
         Vector a = vertices[corners[from]].position, b = vertices[corners[to]].position;
-        double au = VComp(a, u_axis), av = VComp(a, v_axis), bu = VComp(b, u_axis), bv = VComp(b, v_axis);
+        double au = VComp(a, u_axis), av = VComp(a, v_axis), bu = VComp(b, u_axis),
+               bv = VComp(b, v_axis);
         if (fabs(av - bv) < TOLERANCE) {
             if (Near_Zero(pv - av) || Near_Zero(pv - bv)) {
                 double lo = fmin(au, bu), hi = fmax(au, bu);
@@ -68,8 +69,8 @@ int Point_In_Triangle_YZ(const CSGVertex *vertices, const int *corners, int coun
 }
 
 bool Point_In_Box(const Cuboid *box, double x, double y, double z) {
-    return box->min.x - 1e-8 < x && x < box->max.x + 1e-8 && box->min.y - 1e-8 < y && y < box->max.y + 1e-8 &&
-           box->min.z - 1e-8 < z && z < box->max.z + 1e-8;
+    return box->min.x - 1e-8 < x && x < box->max.x + 1e-8 && box->min.y - 1e-8 < y &&
+           y < box->max.y + 1e-8 && box->min.z - 1e-8 < z && z < box->max.z + 1e-8;
 }
 
 int Point_In_Triangle(const CSGTriangle *k, const CSGVertex *vertices, Vector p) {
@@ -86,8 +87,8 @@ int Point_In_Triangle(const CSGTriangle *k, const CSGVertex *vertices, Vector p)
 // One cast as described above, over the candidate triangles of q in
 // ascending index order: all of them without a tree, else those whose boxes
 // the ray reaches (a triangle it cannot reach can neither be hit nor grazed).
-static int Classify_Over(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q,
-                         const CSGBoxTree *tree) {
+static int Classify_Over(const CSGTriangle *triangle, const CSGVertex *vertices,
+                         const CSGPolyhedron *q, const CSGBoxTree *tree) {
     Vector c = VScale(0.3333333333333333, VAdd(VAdd(vertices[triangle->vertices[0]].position,
                                                     vertices[triangle->vertices[1]].position),
                                                vertices[triangle->vertices[2]].position));
@@ -144,11 +145,12 @@ static int Classify_Over(const CSGTriangle *triangle, const CSGVertex *vertices,
     return cosine < 0 ? CLASS_OUTSIDE : CLASS_INSIDE;
 }
 
-int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q) {
+int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices,
+                      const CSGPolyhedron *q) {
     return Classify_Over(triangle, vertices, q, NULL);
 }
 
-int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *q,
-                              const CSGBoxTree *tree) {
+int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices,
+                              const CSGPolyhedron *q, const CSGBoxTree *tree) {
     return Classify_Over(triangle, vertices, q, tree);
 }

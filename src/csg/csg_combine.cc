@@ -74,7 +74,8 @@ int Add_Poly_Normal(CSGPolyhedron *p, Vector normal) {
     return k;
 }
 
-int Add_Poly_Face(CSGPolyhedron *p, int v0, int v1, int v2, int n0, int n1, int n2, Attributes *attributes) {
+int Add_Poly_Face(CSGPolyhedron *p, int v0, int v1, int v2, int n0, int n1, int n2,
+                  Attributes *attributes) {
     if (p->num_triangles == INT_MAX) return CSG_SPLIT_OVERFLOW;
     if (p->num_triangles == p->max_triangles) {
         p->max_triangles = Grown_Capacity(p->max_triangles, 10);
@@ -88,7 +89,8 @@ int Add_Poly_Face(CSGPolyhedron *p, int v0, int v1, int v2, int n0, int n1, int 
     t->normals[1] = n1;
     t->normals[2] = n2;
     Face_Bounding_Box(p->vertices, t->vertices, 3, &t->bounds);
-    Vector p0 = p->vertices[v0].position, p1 = p->vertices[v1].position, p2 = p->vertices[v2].position;
+    Vector p0 = p->vertices[v0].position, p1 = p->vertices[v1].position,
+           p2 = p->vertices[v2].position;
     Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
     if (VZero(n)) return CSG_SPLIT_DEGENERATE;
     t->plane_normal = VScale(1.0 / sqrt(VMod2(n)), n);
@@ -157,16 +159,20 @@ void Set_Corner(CSGPolyhedron *p, int t, int corner, int vertex, int normal) {
     p->triangles[t].normals[corner] = normal;
 }
 
-void Mark_Corner(CSGPolyhedron *p, int t, int corner) { p->vertices[p->triangles[t].vertices[corner]].status = 3; }
+void Mark_Corner(CSGPolyhedron *p, int t, int corner) {
+    p->vertices[p->triangles[t].vertices[corner]].status = 3;
+}
 
-bool Ends_Coincide(const FaceSegment *s) { return Same_Within_Tolerance(s->start_point, s->end_point); }
+bool Ends_Coincide(const FaceSegment *s) {
+    return Same_Within_Tolerance(s->start_point, s->end_point);
+}
 
 }  // namespace
 
-#define APPEND(a, b, c, na, nb, nc)                                                  \
-    do {                                                                             \
-        int appended_ = Add_Poly_Face(p, a, b, c, na, nb, nc, k.attributes);          \
-        if (appended_ != CSG_SPLIT_DONE) return appended_;                           \
+#define APPEND(a, b, c, na, nb, nc)                                          \
+    do {                                                                     \
+        int appended_ = Add_Poly_Face(p, a, b, c, na, nb, nc, k.attributes); \
+        if (appended_ != CSG_SPLIT_DONE) return appended_;                   \
     } while (0)
 
 int Subdivide_VVV(CSGPolyhedron *p, int t, FaceSegment *s) {
@@ -320,10 +326,11 @@ int Subdivide_FFF(CSGPolyhedron *p, int t, FaceSegment *s) {
 #undef APPEND
 
 const Subdivide_Handler subdivision_table[27] = {
-    Subdivide_VVV, NULL,          NULL,          Subdivide_VEV, Subdivide_VEE, NULL,          NULL,
-    Subdivide_VFE, Subdivide_VFF, NULL,          NULL,          NULL,          Subdivide_VEE, Subdivide_EEE,
-    NULL,          Subdivide_EFV, Subdivide_EFE, Subdivide_EFF, NULL,          NULL,          NULL,
-    NULL,          NULL,          NULL,          Subdivide_FFV, Subdivide_EFF, Subdivide_FFF,
+    Subdivide_VVV, NULL,          NULL,          Subdivide_VEV, Subdivide_VEE, NULL,
+    NULL,          Subdivide_VFE, Subdivide_VFF, NULL,          NULL,          NULL,
+    Subdivide_VEE, Subdivide_EEE, NULL,          Subdivide_EFV, Subdivide_EFE, Subdivide_EFF,
+    NULL,          NULL,          NULL,          NULL,          NULL,          NULL,
+    Subdivide_FFV, Subdivide_EFF, Subdivide_FFF,
 };
 
 // ---- the Boolean operation -------------------------------------------------------------
@@ -353,11 +360,12 @@ static int Split_Into_Tree(CSGPolyhedron *p, CSGPolyhedron *q, CSGBoxTree &tree)
         Box_Tree_Overlaps(&tree, &box, &candidates);
         for (int j : candidates) {
             FaceSegment segment;
-            if (!Intersect_Poly_Faces(&p->triangles[i], p->vertices, p->normals, &q->triangles[j], q->vertices,
-                                      q->normals, &segment))
+            if (!Intersect_Poly_Faces(&p->triangles[i], p->vertices, p->normals, &q->triangles[j],
+                                      q->vertices, q->normals, &segment))
                 continue;
             Subdivide_Handler handler =
-                subdivision_table[segment.start_kind * 9 + segment.middle_kind * 3 + segment.end_kind];
+                subdivision_table[segment.start_kind * 9 + segment.middle_kind * 3 +
+                                  segment.end_kind];
             if (!handler) continue;  // a combination the intersection does not report
             if (i < original) budget += SPLIT_BUDGET_FACTOR;
             int before = p->num_triangles;
@@ -377,8 +385,9 @@ static const KeepFlags keep_table[3][2] = {
     {{{0, 0, 1, 0, 1}}, {{1, 1, 0, 0, 0}}},  // difference a - b
 };
 
-static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep,
-                               std::vector<int> *classes, const CSGBoxTree *tree_of_q);
+static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q,
+                               const KeepFlags *keep, std::vector<int> *classes,
+                               const CSGBoxTree *tree_of_q);
 
 int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
     CSGBoxTree tree;
@@ -389,10 +398,14 @@ int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
 // volumes va and vb, up to tolerance.
 static bool Volume_Is_Possible(int operation, double va, double vb, double vr, double tolerance) {
     switch (operation) {
-        case 0: return vr > fmax(va, vb) - tolerance && vr < va + vb + tolerance;
-        case 1: return vr > -tolerance && vr < fmin(va, vb) + tolerance;
-        case 2: return vr > va - vb - tolerance && vr < va + tolerance;
-        default: return true;
+        case 0:
+            return vr > fmax(va, vb) - tolerance && vr < va + vb + tolerance;
+        case 1:
+            return vr > -tolerance && vr < fmin(va, vb) + tolerance;
+        case 2:
+            return vr > va - vb - tolerance && vr < va + tolerance;
+        default:
+            return true;
     }
 }
 
@@ -427,9 +440,11 @@ static void Restore_Snapshot(const Operand_Snapshot *s, CSGPolyhedron *p) {
     p->num_vertices = (int)s->vertices.size();
     p->num_normals = (int)s->normals.size();
     p->num_triangles = (int)s->triangles.size();
-    if (p->num_vertices) memcpy(p->vertices, s->vertices.data(), sizeof(CSGVertex) * s->vertices.size());
+    if (p->num_vertices)
+        memcpy(p->vertices, s->vertices.data(), sizeof(CSGVertex) * s->vertices.size());
     if (p->num_normals) memcpy(p->normals, s->normals.data(), sizeof(Vector) * s->normals.size());
-    if (p->num_triangles) memcpy(p->triangles, s->triangles.data(), sizeof(CSGTriangle) * s->triangles.size());
+    if (p->num_triangles)
+        memcpy(p->triangles, s->triangles.data(), sizeof(CSGTriangle) * s->triangles.size());
     for (int i = 0; i < p->num_vertices; i++) {
         p->vertices[i].num_neighbours = p->vertices[i].max_neighbours = 0;
         p->vertices[i].neighbours = NULL;
@@ -444,8 +459,9 @@ static void Restore_Snapshot(const Operand_Snapshot *s, CSGPolyhedron *p) {
 // The result of one operation on the cut operands, with the T-junctions
 // split; the classes of both operands' triangles are found on the first call
 // and reused.
-static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int operation, std::vector<int> *classes_a,
-                                    std::vector<int> *classes_b, const CSGBoxTree *tree_of_b, bool *closed) {
+static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int operation,
+                                    std::vector<int> *classes_a, std::vector<int> *classes_b,
+                                    const CSGBoxTree *tree_of_b, bool *closed) {
     CSGPolyhedron *r = New(CSGPolyhedron, 1);
     memset(r, 0, sizeof(*r));
     r->max_vertices = a->num_vertices + b->num_vertices;
@@ -481,7 +497,8 @@ static double Kept_Volume(const CSGPolyhedron *a, const CSGPolyhedron *b, int op
             int c = classes[t];
             if (c < 1 || c > 4 || !keep->flags[c]) continue;
             const int *k = p->triangles[t].vertices;
-            sum += VDot(p->vertices[k[0]].position, VCross(p->vertices[k[1]].position, p->vertices[k[2]].position));
+            sum += VDot(p->vertices[k[0]].position,
+                        VCross(p->vertices[k[1]].position, p->vertices[k[2]].position));
         }
         volume += (keep->flags[0] ? -sum : sum) / 6.0;
     }
@@ -526,12 +543,14 @@ CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
     double tolerance = 1e-9 * (fabs(va) + fabs(vb)) + 1e-12;
     double volumes[3];
     for (int op = 0; op < 3; op++)
-        volumes[op] = op == operation ? Polyhedron_Volume(r) : Kept_Volume(a, b, op, classes_a, classes_b);
+        volumes[op] =
+            op == operation ? Polyhedron_Volume(r) : Kept_Volume(a, b, op, classes_a, classes_b);
     if (sound)
         sound = Volume_Is_Possible(0, va, vb, volumes[0], tolerance) &&
                 Volume_Is_Possible(1, va, vb, volumes[1], tolerance) &&
                 Volume_Is_Possible(2, va, vb, volumes[2], tolerance) &&
-                fabs(volumes[0] + volumes[1] - va - vb) < tolerance && fabs(volumes[2] + volumes[1] - va) < tolerance;
+                fabs(volumes[0] + volumes[1] - va - vb) < tolerance &&
+                fabs(volumes[2] + volumes[1] - va) < tolerance;
     if (!sound) return refuse(r, "Degeneracy in CSG calculations.\n");
     Search_Tree_Free(r->vertex_tree);
     Search_Tree_Free(r->normal_tree);
@@ -616,7 +635,8 @@ int Add_Result_Normal(CSGPolyhedron *r, const Vector *n) {
     return k;
 }
 
-void Collect_Triangles(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep) {
+void Collect_Triangles(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q,
+                       const KeepFlags *keep) {
     std::vector<int> classes;
     Collect_Classified(r, p, q, keep, &classes, NULL);
 }
@@ -625,8 +645,9 @@ void Collect_Triangles(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, con
 // classes, or takes them from there when it holds one per triangle already.
 // tree_of_q, when given and not empty, is a box tree over q's triangles as
 // they are now.
-static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q, const KeepFlags *keep,
-                               std::vector<int> *classes, const CSGBoxTree *tree_of_q) {
+static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron *q,
+                               const KeepFlags *keep, std::vector<int> *classes,
+                               const CSGBoxTree *tree_of_q) {
     if (p->num_triangles <= 0) return;
     bool known = (int)classes->size() == p->num_triangles;
     bool reverse = keep->flags[0] != 0;
@@ -649,7 +670,8 @@ static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron
         free(negated);
         return;
     }
-    r->triangles = More(r->triangles, CSGTriangle, (size_t)r->num_triangles + (size_t)p->num_triangles);
+    r->triangles =
+        More(r->triangles, CSGTriangle, (size_t)r->num_triangles + (size_t)p->num_triangles);
     CSGBoxTree own_tree;
     const CSGBoxTree *tree = tree_of_q;
     if (!known) {
@@ -669,7 +691,8 @@ static void Collect_Classified(CSGPolyhedron *r, CSGPolyhedron *p, CSGPolyhedron
             if (c == 0) {
                 c = Classify_Triangle_In_Tree(tri, p->vertices, q, tree);
                 for (int k = 0; k < 3; k++)
-                    if (p->vertices[tri->vertices[k]].status == 0) Flood_Status(p->vertices, tri->vertices[k], c);
+                    if (p->vertices[tri->vertices[k]].status == 0)
+                        Flood_Status(p->vertices, tri->vertices[k], c);
             }
             (*classes)[t] = c;
         }

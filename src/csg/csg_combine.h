@@ -38,17 +38,19 @@ struct FaceSegment {
 bool Intersect_Poly_Faces(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normals, CSGTriangle *b,
                           CSGVertex *b_vertices, Vector *b_normals, FaceSegment *segment);
 bool Boxes_Overlap(const Cuboid *a, const Cuboid *b);
-void Plane_Distances(const CSGVertex *vertices, const CSGTriangle *triangle, const Vector *plane_normal,
-                     const Vector *plane_point, double distances[3]);
+void Plane_Distances(const CSGVertex *vertices, const CSGTriangle *triangle,
+                     const Vector *plane_normal, const Vector *plane_point, double distances[3]);
 bool Classify_Plane_Sides(const double distances[3], SideClass classes[3]);
 void Rotate_Face_Left(CSGTriangle *triangle);
 void Rotate_Face_Right(CSGTriangle *triangle);
 void Canonical_Face_Order(CSGTriangle *triangle, SideClass classes[3]);
-void Face_Plane_Segments(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normals, const SideClass a_classes[3],
-                         CSGTriangle *b, CSGVertex *b_vertices, Vector *b_normals, const SideClass b_classes[3],
-                         FaceSegment *a_segment, FaceSegment *b_interval);
-void Edge_Plane_Point(Vector a, Vector a_normal, Vector b, Vector b_normal, const Vector *plane_point,
-                      const Vector *plane_normal, Vector *point, Vector *normal);
+void Face_Plane_Segments(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normals,
+                         const SideClass a_classes[3], CSGTriangle *b, CSGVertex *b_vertices,
+                         Vector *b_normals, const SideClass b_classes[3], FaceSegment *a_segment,
+                         FaceSegment *b_interval);
+void Edge_Plane_Point(Vector a, Vector a_normal, Vector b, Vector b_normal,
+                      const Vector *plane_point, const Vector *plane_normal, Vector *point,
+                      Vector *normal);
 Vector Project_Onto_Line(Vector line_point, Vector line_direction, Vector x);
 double Line_Parameter(Vector line_point, Vector line_direction, Vector x);
 bool Clip_Face_Segment(FaceSegment *segment, FaceSegment *interval);
@@ -93,7 +95,8 @@ int Subdivide_FFF(CSGPolyhedron *p, int t, FaceSegment *s);
 
 enum TriangleClass { CLASS_INSIDE = 1, CLASS_OUTSIDE = 2, CLASS_SAME = 3, CLASS_OPPOSITE = 4 };
 
-int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices, const CSGPolyhedron *other);
+int Classify_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices,
+                      const CSGPolyhedron *other);
 // 0 outside, 1 inside, 2 on the boundary.
 int Point_In_Triangle(const CSGTriangle *triangle, const CSGVertex *vertices, Vector point);
 int Point_In_Triangle_XY(const CSGVertex *vertices, const int *corners, int count, Vector point);

@@ -123,7 +123,7 @@ Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
         Clear_CSG_Work();
         Push_CSG_Work(pruned, NULL, NULL, level);
         poly = evaluate_hooks && evaluate_hooks->run_progress ? evaluate_hooks->run_progress()
-                                                             : Run_CSG_Steps();
+                                                              : Run_CSG_Steps();
     } else {
         poly = Evaluate_CSG_Node(pruned, level);
     }
@@ -139,7 +139,8 @@ void Append_Leaf_Wireframes(CSGNode *node, Wireframe *wireframe, int level, Hash
     if (node->op == LEAF) {
         ObjectInstance *instance = node->instance;
         if (!instance || !instance->base) return;
-        Wireframe *source = Dense_Wireframe(instance->base, level + Instance_Dense_Level(instance), 0);
+        Wireframe *source =
+            Dense_Wireframe(instance->base, level + Instance_Dense_Level(instance), 0);
         if (source) Append_Wireframe(wireframe, source, instance, hash);
         return;
     }

@@ -77,8 +77,8 @@ void Make_Rubber_Box_GC(void) {
         if (!XAllocColor(display, colormap, &red)) red.pixel = foreground;
         values.foreground = red.pixel ^ background;
     }
-    rubber_box_gc = XCreateGC(display, XtWindow(csg_window.shell), GCFunction | GCForeground,
-                              &values);
+    rubber_box_gc =
+        XCreateGC(display, XtWindow(csg_window.shell), GCFunction | GCForeground, &values);
     rubber_box_display = display;
 }
 
@@ -269,10 +269,18 @@ void ReOrder_Callback(Widget, XtPointer, XtPointer) {
 
 // ---- the CSG menu ----
 
-void CSG_Modify_Callback(Widget, XtPointer, XtPointer) { Base_Select_Popup(csg_obj, CSG_SELECT_MODIFY); }
-void CSG_Copy_Callback(Widget, XtPointer, XtPointer) { Base_Select_Popup(csg_obj, CSG_SELECT_COPY); }
-void CSG_Delete_Callback(Widget, XtPointer, XtPointer) { Base_Select_Popup(csg_obj, CSG_SELECT_DELETE); }
-void CSG_Export_Callback(Widget, XtPointer, XtPointer) { Base_Select_Popup(csg_obj, CSG_SELECT_EXPORT); }
+void CSG_Modify_Callback(Widget, XtPointer, XtPointer) {
+    Base_Select_Popup(csg_obj, CSG_SELECT_MODIFY);
+}
+void CSG_Copy_Callback(Widget, XtPointer, XtPointer) {
+    Base_Select_Popup(csg_obj, CSG_SELECT_COPY);
+}
+void CSG_Delete_Callback(Widget, XtPointer, XtPointer) {
+    Base_Select_Popup(csg_obj, CSG_SELECT_DELETE);
+}
+void CSG_Export_Callback(Widget, XtPointer, XtPointer) {
+    Base_Select_Popup(csg_obj, CSG_SELECT_EXPORT);
+}
 
 void CSG_Interaction_Reset(void) {
     Release_Grab();

@@ -7,11 +7,7 @@
 
 #include <X11/Intrinsic.h>
 
-enum CSGTreeMode {
-    TREE_MODE_NONE = 0,
-    TREE_MODE_ATTACH = 1,
-    TREE_MODE_MOVE = 2
-};
+enum CSGTreeMode { TREE_MODE_NONE = 0, TREE_MODE_ATTACH = 1, TREE_MODE_MOVE = 2 };
 
 extern int tree_mode;
 // The node button pressed last outside the two modes: the menu commands act

@@ -22,8 +22,12 @@ bool Points_Coincide(Vector a, Vector b) {
            VMod2(d) < 1e-16;
 }
 
-Vector Corner(const CSGTriangle *t, const CSGVertex *vertices, int k) { return vertices[t->vertices[k]].position; }
-Vector Corner_Normal(const CSGTriangle *t, const Vector *normals, int k) { return normals[t->normals[k]]; }
+Vector Corner(const CSGTriangle *t, const CSGVertex *vertices, int k) {
+    return vertices[t->vertices[k]].position;
+}
+Vector Corner_Normal(const CSGTriangle *t, const Vector *normals, int k) {
+    return normals[t->normals[k]];
+}
 
 void Set_End(FaceSegment *s, bool start, int slot, int kind, Vector point, Vector normal) {
     if (start) {
@@ -41,8 +45,9 @@ void Set_End(FaceSegment *s, bool start, int slot, int kind, Vector point, Vecto
 
 // The raw piece of triangle t (in canonical order) on the other triangle's
 // plane; returns whether its two ends are distinct corners or crossings.
-bool Raw_Segment(const CSGTriangle *t, const CSGVertex *vertices, const Vector *normals, const SideClass c[3],
-                 const Vector *plane_point, const Vector *plane_normal, FaceSegment *s) {
+bool Raw_Segment(const CSGTriangle *t, const CSGVertex *vertices, const Vector *normals,
+                 const SideClass c[3], const Vector *plane_point, const Vector *plane_normal,
+                 FaceSegment *s) {
     Vector p[3], n[3];
     for (int k = 0; k < 3; k++) {
         p[k] = Corner(t, vertices, k);
@@ -60,9 +65,11 @@ bool Raw_Segment(const CSGTriangle *t, const CSGVertex *vertices, const Vector *
                 return false;
             }
             // (-1, -1, +1)
-            Edge_Plane_Point(p[1], n[1], p[2], n[2], plane_point, plane_normal, &e_point, &e_normal);
+            Edge_Plane_Point(p[1], n[1], p[2], n[2], plane_point, plane_normal, &e_point,
+                             &e_normal);
             Set_End(s, true, 1, SEGMENT_EDGE, e_point, e_normal);
-            Edge_Plane_Point(p[2], n[2], p[0], n[0], plane_point, plane_normal, &e_point, &e_normal);
+            Edge_Plane_Point(p[2], n[2], p[0], n[0], plane_point, plane_normal, &e_point,
+                             &e_normal);
             Set_End(s, false, 2, SEGMENT_EDGE, e_point, e_normal);
             s->middle_kind = SEGMENT_FACE;
         } else if (c[1] == 0) {
@@ -71,17 +78,20 @@ bool Raw_Segment(const CSGTriangle *t, const CSGVertex *vertices, const Vector *
                 Set_End(s, false, 2, SEGMENT_VERTEX, p[2], n[2]);
                 s->middle_kind = SEGMENT_EDGE;
             } else {  // (-1, 0, +1)
-                Edge_Plane_Point(p[2], n[2], p[0], n[0], plane_point, plane_normal, &e_point, &e_normal);
+                Edge_Plane_Point(p[2], n[2], p[0], n[0], plane_point, plane_normal, &e_point,
+                                 &e_normal);
                 Set_End(s, false, 2, SEGMENT_EDGE, e_point, e_normal);
                 s->middle_kind = SEGMENT_FACE;
             }
         } else {
-            Edge_Plane_Point(p[0], n[0], p[1], n[1], plane_point, plane_normal, &e_point, &e_normal);
+            Edge_Plane_Point(p[0], n[0], p[1], n[1], plane_point, plane_normal, &e_point,
+                             &e_normal);
             Set_End(s, true, 0, SEGMENT_EDGE, e_point, e_normal);
             if (c[2] == 0) {  // (-1, +1, 0)
                 Set_End(s, false, 2, SEGMENT_VERTEX, p[2], n[2]);
             } else {  // (-1, +1, +1)
-                Edge_Plane_Point(p[2], n[2], p[0], n[0], plane_point, plane_normal, &e_point, &e_normal);
+                Edge_Plane_Point(p[2], n[2], p[0], n[0], plane_point, plane_normal, &e_point,
+                                 &e_normal);
                 Set_End(s, false, 2, SEGMENT_EDGE, e_point, e_normal);
             }
             s->middle_kind = SEGMENT_FACE;
@@ -113,10 +123,11 @@ bool Boxes_Overlap(const Cuboid *a, const Cuboid *b) {
     return true;
 }
 
-void Plane_Distances(const CSGVertex *vertices, const CSGTriangle *triangle, const Vector *plane_normal,
-                     const Vector *plane_point, double distances[3]) {
+void Plane_Distances(const CSGVertex *vertices, const CSGTriangle *triangle,
+                     const Vector *plane_normal, const Vector *plane_point, double distances[3]) {
     for (int k = 0; k < 3; k++)
-        distances[k] = VDot(VSub(vertices[triangle->vertices[k]].position, *plane_point), *plane_normal);
+        distances[k] =
+            VDot(VSub(vertices[triangle->vertices[k]].position, *plane_point), *plane_normal);
 }
 
 bool Classify_Plane_Sides(const double distances[3], SideClass classes[3]) {
@@ -182,14 +193,16 @@ void Canonical_Face_Order(CSGTriangle *t, SideClass c[3]) {
     }
 }
 
-void Edge_Plane_Point(Vector a, Vector a_normal, Vector b, Vector b_normal, const Vector *plane_point,
-                      const Vector *plane_normal, Vector *point, Vector *normal) {
+void Edge_Plane_Point(Vector a, Vector a_normal, Vector b, Vector b_normal,
+                      const Vector *plane_point, const Vector *plane_normal, Vector *point,
+                      Vector *normal) {
     double ha = VDot(VSub(a, *plane_point), *plane_normal);
     double hb = VDot(VSub(b, *plane_point), *plane_normal);
     double scale = 1.0 / (ha - hb);
     *point = VScale(scale, VSub(VScale(ha, b), VScale(hb, a)));
     Vector n = VScale(scale, VSub(VScale(ha, b_normal), VScale(hb, a_normal)));
-    if (n.x > -1e-8 && n.x < 1e-8 && n.y > -1e-8 && n.y < 1e-8 && n.z > -1e-8 && n.z < 1e-8 && VMod2(n) < 1e-16)
+    if (n.x > -1e-8 && n.x < 1e-8 && n.y > -1e-8 && n.y < 1e-8 && n.z > -1e-8 && n.z < 1e-8 &&
+        VMod2(n) < 1e-16)
         *normal = Vec(1, 0, 0);
     else
         *normal = VScale(1.0 / VMod(n), n);
@@ -203,11 +216,13 @@ Vector Project_Onto_Line(Vector line_point, Vector line_direction, Vector x) {
     return VAdd(line_point, VScale(Line_Parameter(line_point, line_direction, x), line_direction));
 }
 
-void Face_Plane_Segments(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normals, const SideClass a_classes[3],
-                         CSGTriangle *b, CSGVertex *b_vertices, Vector *b_normals, const SideClass b_classes[3],
-                         FaceSegment *a_segment, FaceSegment *b_interval) {
+void Face_Plane_Segments(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normals,
+                         const SideClass a_classes[3], CSGTriangle *b, CSGVertex *b_vertices,
+                         Vector *b_normals, const SideClass b_classes[3], FaceSegment *a_segment,
+                         FaceSegment *b_interval) {
     Vector line_point, line_direction;
-    if (Raw_Segment(a, a_vertices, a_normals, a_classes, &b->plane_point, &b->plane_normal, a_segment)) {
+    if (Raw_Segment(a, a_vertices, a_normals, a_classes, &b->plane_point, &b->plane_normal,
+                    a_segment)) {
         line_point = a_segment->start_point;
         line_direction = VSub(a_segment->end_point, a_segment->start_point);
     } else {
@@ -217,7 +232,8 @@ void Face_Plane_Segments(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normal
     }
     Raw_Segment(b, b_vertices, b_normals, b_classes, &a->plane_point, &a->plane_normal, b_interval);
     b_interval->start_param = Line_Parameter(line_point, line_direction, b_interval->start_point);
-    b_interval->start_point = Project_Onto_Line(line_point, line_direction, b_interval->start_point);
+    b_interval->start_point =
+        Project_Onto_Line(line_point, line_direction, b_interval->start_point);
     b_interval->end_param = Line_Parameter(line_point, line_direction, b_interval->end_point);
     b_interval->end_point = Project_Onto_Line(line_point, line_direction, b_interval->end_point);
 }
@@ -231,11 +247,13 @@ bool Clip_Face_Segment(FaceSegment *s, FaceSegment *interval) {
         interval->start_point = interval->end_point;
         interval->end_point = p;
     }
-    if (interval->start_param + 1e-8 > s->start_param && !Points_Coincide(s->start_point, interval->start_point)) {
+    if (interval->start_param + 1e-8 > s->start_param &&
+        !Points_Coincide(s->start_point, interval->start_point)) {
         if (s->end_param == 1.0) {
             Vector n = VAdd(VScale(interval->start_param - s->start_param, s->end_normal),
                             VScale(1.0 - interval->start_param, s->start_normal));
-            if (n.x > -1e-13 && n.x < 1e-13 && n.y > -1e-13 && n.y < 1e-13 && n.z > -1e-13 && n.z < 1e-13)
+            if (n.x > -1e-13 && n.x < 1e-13 && n.y > -1e-13 && n.y < 1e-13 && n.z > -1e-13 &&
+                n.z < 1e-13)
                 s->start_normal = s->end_normal;
             else
                 s->start_normal = VScale(1.0 / VMod(n), n);
@@ -244,11 +262,13 @@ bool Clip_Face_Segment(FaceSegment *s, FaceSegment *interval) {
         s->start_point = interval->start_point;
         s->start_kind = s->middle_kind;
     }
-    if (interval->end_param - 1e-8 < s->end_param && !Points_Coincide(s->end_point, interval->end_point)) {
+    if (interval->end_param - 1e-8 < s->end_param &&
+        !Points_Coincide(s->end_point, interval->end_point)) {
         if (s->end_param == 1.0) {
             Vector n = VAdd(VScale(interval->end_param - s->start_param, s->end_normal),
                             VScale(1.0 - interval->end_param, s->start_normal));
-            if (n.x > -1e-13 && n.x < 1e-13 && n.y > -1e-13 && n.y < 1e-13 && n.z > -1e-13 && n.z < 1e-13)
+            if (n.x > -1e-13 && n.x < 1e-13 && n.y > -1e-13 && n.y < 1e-13 && n.z > -1e-13 &&
+                n.z < 1e-13)
                 s->end_normal = s->start_normal;
             else
                 s->end_normal = VScale(1.0 / VMod(n), n);
@@ -297,8 +317,8 @@ bool Intersect_Poly_Faces(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_norma
     Canonical_Face_Order(a, a_classes);
     Canonical_Face_Order(b, b_classes);
     FaceSegment interval;
-    Face_Plane_Segments(a, a_vertices, a_normals, a_classes, b, b_vertices, b_normals, b_classes, segment,
-                        &interval);
+    Face_Plane_Segments(a, a_vertices, a_normals, a_classes, b, b_vertices, b_normals, b_classes,
+                        segment, &interval);
     if (!Clip_Face_Segment(segment, &interval)) return false;
     Collapse_Face_Segment(segment);
     return true;

@@ -24,10 +24,11 @@ static void Forget_Progress_Dialog(Widget, XtPointer, XtPointer) {
 }
 
 void Create_CSG_Progress_Dialog(void) {
-    csg_progress_shell = XtCreatePopupShell("CSG", transientShellWidgetClass, csg_window.shell, NULL, 0);
+    csg_progress_shell =
+        XtCreatePopupShell("CSG", transientShellWidgetClass, csg_window.shell, NULL, 0);
     XtAddCallback(csg_progress_shell, XtNdestroyCallback, Forget_Progress_Dialog, NULL);
-    Widget dialog = XtVaCreateManagedWidget("csgGenDialog", dialogWidgetClass, csg_progress_shell, XtNlabel,
-                                            "Generating wireframe...", NULL);
+    Widget dialog = XtVaCreateManagedWidget("csgGenDialog", dialogWidgetClass, csg_progress_shell,
+                                            XtNlabel, "Generating wireframe...", NULL);
     XawDialogAddButton(dialog, "Cancel", CSG_Cancel_Callback, NULL);
     csg_progress_label = XtNameToWidget(dialog, "label");
     if (csg_progress_label) XtVaSetValues(csg_progress_label, XtNborderWidth, 0, NULL);

@@ -76,7 +76,8 @@ struct EdgeTable {
         ends.resize((size_t)starts[r->num_vertices]);
         std::vector<int> fill(starts.begin(), starts.end() - 1);
         for (int t = 0; t < r->num_triangles; t++)
-            for (int k = 0; k < 3; k++) ends[fill[r->triangles[t].vertices[k]]++] = r->triangles[t].vertices[(k + 1) % 3];
+            for (int k = 0; k < 3; k++)
+                ends[fill[r->triangles[t].vertices[k]]++] = r->triangles[t].vertices[(k + 1) % 3];
         return true;
     }
     int Uses(int a, int b) const {
@@ -109,7 +110,8 @@ std::vector<uint64_t> Lonely_Edges(const CSGPolyhedron *r, bool *closed) {
 }
 
 bool Repeats_Vertex(const CSGTriangle &t) {
-    return t.vertices[0] == t.vertices[1] || t.vertices[1] == t.vertices[2] || t.vertices[2] == t.vertices[0];
+    return t.vertices[0] == t.vertices[1] || t.vertices[1] == t.vertices[2] ||
+           t.vertices[2] == t.vertices[0];
 }
 
 void Drop_Repeating_Triangles(CSGPolyhedron *p) {
@@ -204,7 +206,9 @@ bool Split_T_Junctions(CSGPolyhedron *r) {
         bool closed;
         std::vector<uint64_t> lonely = Lonely_Edges(r, &closed);
         if (lonely.empty()) return closed;
-        auto unmatched = [&](int a, int b) { return std::binary_search(lonely.begin(), lonely.end(), Edge_Key(a, b)); };
+        auto unmatched = [&](int a, int b) {
+            return std::binary_search(lonely.begin(), lonely.end(), Edge_Key(a, b));
+        };
         XIndex index(r->vertices, r->num_vertices);
         bool changed = false;
         const int count = r->num_triangles;
@@ -220,7 +224,8 @@ bool Split_T_Junctions(CSGPolyhedron *r) {
                 double length2 = VMod2(d);
                 if (length2 <= 0) continue;
                 std::vector<std::pair<double, int>> inside;
-                auto range = index.Range(fmin(pa.x, pb.x) - POINT_TOLERANCE, fmax(pa.x, pb.x) + POINT_TOLERANCE);
+                auto range = index.Range(fmin(pa.x, pb.x) - POINT_TOLERANCE,
+                                         fmax(pa.x, pb.x) + POINT_TOLERANCE);
                 for (size_t i = range.first; i < range.second; i++) {
                     int v = index.order[i];
                     if (v == a || v == b) continue;
@@ -232,9 +237,11 @@ bool Split_T_Junctions(CSGPolyhedron *r) {
                 }
                 if (inside.empty()) continue;
                 std::sort(inside.begin(), inside.end());
-                Vector na = r->normals[original.normals[k]], nb = r->normals[original.normals[(k + 1) % 3]];
+                Vector na = r->normals[original.normals[k]],
+                       nb = r->normals[original.normals[(k + 1) % 3]];
                 for (const auto &stop : inside) {
-                    Vector n = Unit_Or(VAdd(VScale(1 - stop.first, na), VScale(stop.first, nb)), original.plane_normal);
+                    Vector n = Unit_Or(VAdd(VScale(1 - stop.first, na), VScale(stop.first, nb)),
+                                       original.plane_normal);
                     int normal = Append_Normal(r, n);
                     ring.push_back({stop.second, normal});
                 }
@@ -250,10 +257,12 @@ bool Split_T_Junctions(CSGPolyhedron *r) {
                 int opposite = (split_edge + 2) % 3;
                 int apex_at = 0;
                 for (int i = 0; i < n; i++)
-                    if (ring[i].vertex == original.vertices[opposite] && ring[i].normal == original.normals[opposite])
+                    if (ring[i].vertex == original.vertices[opposite] &&
+                        ring[i].normal == original.normals[opposite])
                         apex_at = i;
                 for (int i = 1; i + 1 < n; i++)
-                    pieces.push_back({ring[apex_at], ring[(apex_at + i) % n], ring[(apex_at + i + 1) % n]});
+                    pieces.push_back(
+                        {ring[apex_at], ring[(apex_at + i) % n], ring[(apex_at + i + 1) % n]});
             } else {
                 // A fan around a new point at the centroid.
                 Vector centre = Vec(0, 0, 0), normal = Vec(0, 0, 0);
@@ -267,11 +276,13 @@ bool Split_T_Junctions(CSGPolyhedron *r) {
                 g->num_neighbours = g->max_neighbours = 0;
                 g->neighbours = NULL;
                 g->status = 0;
-                Stop apex = {r->num_vertices++, Append_Normal(r, Unit_Or(normal, original.plane_normal))};
+                Stop apex = {r->num_vertices++,
+                             Append_Normal(r, Unit_Or(normal, original.plane_normal))};
                 int n = (int)ring.size();
                 for (int i = 0; i < n; i++) pieces.push_back({ring[i], ring[(i + 1) % n], apex});
             }
-            r->triangles = Room_For(r->triangles, &r->max_triangles, r->num_triangles + (int)pieces.size());
+            r->triangles =
+                Room_For(r->triangles, &r->max_triangles, r->num_triangles + (int)pieces.size());
             for (size_t i = 0; i < pieces.size(); i++) {
                 CSGTriangle piece = original;
                 for (int k = 0; k < 3; k++) {
@@ -306,7 +317,8 @@ double Polyhedron_Volume(const CSGPolyhedron *p) {
     double v = 0;
     for (int t = 0; t < p->num_triangles; t++) {
         const int *c = p->triangles[t].vertices;
-        v += VDot(p->vertices[c[0]].position, VCross(p->vertices[c[1]].position, p->vertices[c[2]].position));
+        v += VDot(p->vertices[c[0]].position,
+                  VCross(p->vertices[c[1]].position, p->vertices[c[2]].position));
     }
     return v / 6.0;
 }

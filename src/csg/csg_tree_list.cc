@@ -200,7 +200,8 @@ CSGTreeItem Remove_CSG_Tree(CSGNode *root) {
     if (removed.displayed) Hide_CSG_Objects(removed.leaves);
     Free_List(removed.leaves);
     removed.leaves = NULL;
-    memmove(csg_trees + i, csg_trees + i + 1, (size_t)(num_csg_trees - i - 1) * sizeof(CSGTreeItem));
+    memmove(csg_trees + i, csg_trees + i + 1,
+            (size_t)(num_csg_trees - i - 1) * sizeof(CSGTreeItem));
     num_csg_trees--;
     return removed;
 }
@@ -365,14 +366,16 @@ void Rename_CSG_Leaf(ObjectInstance *instance, const char *name) {
 
 int CSG_Window_Accepts(int type) {
     switch (type) {
-    case cube_obj:
-    case sphere_obj:
-    case cylinder_obj:
-    case cone_obj:
-    case torus_obj:
-    case csg_obj:
-    case wireframe_obj: return 1;
-    default: return 0;
+        case cube_obj:
+        case sphere_obj:
+        case cylinder_obj:
+        case cone_obj:
+        case torus_obj:
+        case csg_obj:
+        case wireframe_obj:
+            return 1;
+        default:
+            return 0;
     }
 }
 

@@ -51,12 +51,16 @@ Widget Create_Node_Widget(CSGNode *node) {
     Cardinal n = 0;
     if (node->op == LEAF) {
         const char *name = node->instance && node->instance->name ? node->instance->name : "";
-        XtSetArg(args[n], XtNlabel, name); n++;
+        XtSetArg(args[n], XtNlabel, name);
+        n++;
     } else {
-        XtSetArg(args[n], XtNbitmap, Operator_Bitmap(node->op)); n++;
+        XtSetArg(args[n], XtNbitmap, Operator_Bitmap(node->op));
+        n++;
     }
-    XtSetArg(args[n], XtNtreeParent, node->parent ? node->parent->widget : NULL); n++;
-    XtSetArg(args[n], XtNmenuName, Node_Menu_Name(node)); n++;
+    XtSetArg(args[n], XtNtreeParent, node->parent ? node->parent->widget : NULL);
+    n++;
+    XtSetArg(args[n], XtNmenuName, Node_Menu_Name(node));
+    n++;
     Widget button = XtCreateManagedWidget(CSG_NODE_BUTTON_NAME, menuButtonWidgetClass,
                                           csg_tree_widget, args, n);
     XtAddCallback(button, XtNcallback, Node_Select_Callback, node);
@@ -103,8 +107,8 @@ void Layout_CSG_Tree_Widget(void) {
 }
 
 void Register_CSG_Tree_Widget_Hooks(void) {
-    static const CSGTreeWidgetHooks hooks = {Create_Node_Widget,  Update_Node_Widget,
+    static const CSGTreeWidgetHooks hooks = {Create_Node_Widget,     Update_Node_Widget,
                                              Set_Node_Widget_Parent, Destroy_Node_Widget,
-                                             Node_Widget_X,       Layout_CSG_Tree_Widget};
+                                             Node_Widget_X,          Layout_CSG_Tree_Widget};
     Set_CSG_Tree_Widget_Hooks(&hooks);
 }

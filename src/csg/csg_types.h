@@ -11,12 +11,7 @@ struct ObjectInstance;
 struct Attributes;
 typedef struct _WidgetRec *Widget;
 
-enum CSGOp {
-    UNION = 0,
-    INTERSECTION = 1,
-    DIFFERENCE = 2,
-    LEAF = 3
-};
+enum CSGOp { UNION = 0, INTERSECTION = 1, DIFFERENCE = 2, LEAF = 3 };
 
 struct CSGNode {
     Widget widget;

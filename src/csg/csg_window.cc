@@ -84,7 +84,8 @@ Widget Build_Menu(const char *name, const MenuEntry *entries, int count,
     return menu;
 }
 
-#define LINE {NULL, NULL, NULL}
+#define LINE \
+    { NULL, NULL, NULL }
 
 }  // namespace
 
@@ -163,7 +164,8 @@ void Create_Node_Menus(void) {
         {"Difference", Attach_Operation_Callback, (XtPointer)DIFFERENCE},
         {"Cancel", Attach_Cancel_Callback, NULL},
     };
-    Widget menu = Build_Menu("InternalRootMenu", internal_root, XtNumber(internal_root), "menuLine");
+    Widget menu =
+        Build_Menu("InternalRootMenu", internal_root, XtNumber(internal_root), "menuLine");
     csg_display_entries[0] = XtNameToWidget(menu, "Display");
     Build_Menu("InternalMenu", internal, XtNumber(internal), "menuLine");
     menu = Build_Menu("ExternalRootMenu", external_root, XtNumber(external_root), "menuLine");
@@ -184,12 +186,9 @@ Widget Create_CSG_Menu_Bar(int d) {
         const char *name, *label, *menu;
         int gap;
     } column[CSG_WINDOW_BUTTONS] = {
-        {"csgButton", "CSG", "CSGMenu", 0},
-        {"objectButton", "Object", "ObjectMenu", 1},
-        {"viewButton", "View", "ViewMenu", 1},
-        {"windowButton", "Window", "WindowMenu", 0},
-        {"layerButton", "Layers", "LayerMenu", 0},
-        {"resetButton", "Clear CSG", NULL, 1},
+        {"csgButton", "CSG", "CSGMenu", 0},        {"objectButton", "Object", "ObjectMenu", 1},
+        {"viewButton", "View", "ViewMenu", 1},     {"windowButton", "Window", "WindowMenu", 0},
+        {"layerButton", "Layers", "LayerMenu", 0}, {"resetButton", "Clear CSG", NULL, 1},
         {"editButton", "Edit", "EditMenu", 1},
     };
     Pixmap mark = Create_Menu_Bitmap(csg_window.shell);
@@ -198,28 +197,39 @@ Widget Create_CSG_Menu_Bar(int d) {
     for (int i = 0; i < CSG_WINDOW_BUTTONS; i++) {
         Arg args[14];
         Cardinal n = 0;
-        XtSetArg(args[n], XtNlabel, column[i].label); n++;
-        XtSetArg(args[n], XtNfromVert, above); n++;
-        XtSetArg(args[n], XtNtop, XawChainTop); n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-        XtSetArg(args[n], XtNright, XawChainLeft); n++;
-        XtSetArg(args[n], XtNresizable, True); n++;
+        XtSetArg(args[n], XtNlabel, column[i].label);
+        n++;
+        XtSetArg(args[n], XtNfromVert, above);
+        n++;
+        XtSetArg(args[n], XtNtop, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNbottom, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNleft, XawChainLeft);
+        n++;
+        XtSetArg(args[n], XtNright, XawChainLeft);
+        n++;
+        XtSetArg(args[n], XtNresizable, True);
+        n++;
         if (column[i].gap) {
-            XtSetArg(args[n], XtNvertDistance, 5 * d); n++;
+            XtSetArg(args[n], XtNvertDistance, 5 * d);
+            n++;
         }
         Widget button;
         if (column[i].menu) {
-            XtSetArg(args[n], XtNmenuName, column[i].menu); n++;
-            XtSetArg(args[n], XtNleftBitmap, mark); n++;
+            XtSetArg(args[n], XtNmenuName, column[i].menu);
+            n++;
+            XtSetArg(args[n], XtNleftBitmap, mark);
+            n++;
             if (i == CSG_WINDOW_BUTTONS - 1) {
-                XtSetArg(args[n], XtNsensitive, False); n++;
+                XtSetArg(args[n], XtNsensitive, False);
+                n++;
             }
             button = XtCreateManagedWidget(column[i].name, menuButtonWidgetClass, csg_window_form,
                                            args, n);
         } else {
-            button = XtCreateManagedWidget(column[i].name, commandWidgetClass, csg_window_form,
-                                           args, n);
+            button =
+                XtCreateManagedWidget(column[i].name, commandWidgetClass, csg_window_form, args, n);
             XtAddCallback(button, XtNcallback, Clear_Callback, &csg_window);
         }
         csg_buttons[num_csg_buttons++] = button;
@@ -245,9 +255,11 @@ void Create_CSG_Window(void) {
 
     Arg args[4];
     Cardinal n = 0;
-    XtSetArg(args[n], XtNtitle, "CSG Window"); n++;
+    XtSetArg(args[n], XtNtitle, "CSG Window");
+    n++;
     if (icon_bitmap) {
-        XtSetArg(args[n], XtNiconPixmap, icon_bitmap); n++;
+        XtSetArg(args[n], XtNiconPixmap, icon_bitmap);
+        n++;
     }
     csg_window.shell = XtCreatePopupShell("csgShell", topLevelShellWidgetClass, parent, args, n);
     int width = DEFAULT_CSG_WIDTH, height = DEFAULT_CSG_HEIGHT;
@@ -255,9 +267,9 @@ void Create_CSG_Window(void) {
     // Laid out at the size it will have beside the main window.
     Fit_Beside_Main_Window(csg_window.shell, &width, &height);
 
-    csg_window_form = XtVaCreateManagedWidget("csgWindowForm", formWidgetClass, csg_window.shell,
-                                              XtNwidth, Size_Of(width), XtNheight,
-                                              Size_Of(height), NULL);
+    csg_window_form =
+        XtVaCreateManagedWidget("csgWindowForm", formWidgetClass, csg_window.shell, XtNwidth,
+                                Size_Of(width), XtNheight, Size_Of(height), NULL);
     int d = 0;
     XtVaGetValues(csg_window_form, XtNdefaultDistance, &d, NULL);
 
@@ -269,9 +281,9 @@ void Create_CSG_Window(void) {
     long tree_height = view_height / 3;
     csg_pane_widget = XtVaCreateManagedWidget(
         "csgPaneWidget", panedWidgetClass, csg_window_form, XtNorientation, XtorientVertical,
-        XtNwidth, Size_Of(pane_width), XtNheight, Size_Of(pane_height), XtNfromHoriz,
-        edit_button, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop, XawChainTop,
-        XtNbottom, XawChainBottom, NULL);
+        XtNwidth, Size_Of(pane_width), XtNheight, Size_Of(pane_height), XtNfromHoriz, edit_button,
+        XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop, XawChainTop, XtNbottom,
+        XawChainBottom, NULL);
 
     csg_view_viewport = XtVaCreateManagedWidget(
         "csgViewViewport", viewportWidgetClass, csg_pane_widget, XtNwidth, Size_Of(pane_width),
@@ -280,8 +292,7 @@ void Create_CSG_Window(void) {
     Viewport *viewport = &csg_window.viewport;
     csg_window.view_widget = XtVaCreateManagedWidget(
         "csgViewWindow", viewWidgetClass, csg_view_viewport, XtNwidth,
-        viewport->screen_width ? (Dimension)viewport->screen_width : Size_Of(pane_width),
-        XtNheight,
+        viewport->screen_width ? (Dimension)viewport->screen_width : Size_Of(pane_width), XtNheight,
         viewport->screen_height ? (Dimension)viewport->screen_height : Size_Of(view_height),
         XtNmaintainSize, False, NULL);
     csg_window.magnification = viewport->magnification;
@@ -304,15 +315,15 @@ void Create_CSG_Window(void) {
     XawTreeForceLayout(csg_tree_widget);
 
     csg_window.apply_button = XtVaCreateManagedWidget(
-        "applyButton", commandWidgetClass, csg_window_form, XtNlabel, "Apply", XtNwidth,
-        Size_Of(w), XtNfromVert, csg_pane_widget, XtNleft, XawChainLeft, XtNright, XawChainLeft,
-        XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
+        "applyButton", commandWidgetClass, csg_window_form, XtNlabel, "Apply", XtNwidth, Size_Of(w),
+        XtNfromVert, csg_pane_widget, XtNleft, XawChainLeft, XtNright, XawChainLeft, XtNtop,
+        XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
     XtAddCallback(csg_window.apply_button, XtNcallback, Apply_Callback, &csg_window);
     csg_window.text_label = XtVaCreateManagedWidget(
         "textLabel", labelWidgetClass, csg_window_form, XtNlabel, "Ready", XtNwidth, Size_Of(w),
-        XtNfromVert, csg_pane_widget, XtNfromHoriz, csg_window.apply_button, XtNleft,
-        XawChainLeft, XtNright, XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom,
-        XtNresizable, True, XtNborderWidth, 0, NULL);
+        XtNfromVert, csg_pane_widget, XtNfromHoriz, csg_window.apply_button, XtNleft, XawChainLeft,
+        XtNright, XawChainLeft, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable,
+        True, XtNborderWidth, 0, NULL);
     Dimension label_width = 0, label_height = 0;
     XtVaGetValues(csg_window.text_label, XtNwidth, &label_width, XtNheight, &label_height, NULL);
 
@@ -321,12 +332,11 @@ void Create_CSG_Window(void) {
     csg_window.text_buffer[0] = '\0';
     csg_window.text_entry = XtVaCreateManagedWidget(
         "textEntry", asciiTextWidgetClass, csg_window_form, XtNwidth,
-        Size_Of(width - w - (long)label_width - 4L * d - 6), XtNheight, label_height,
-        XtNeditType, XawtextEdit, XtNlength, TEXT_BUFFER_SIZE - 1, XtNuseStringInPlace, True,
-        XtNstring, csg_window.text_buffer, XtNresize, XawtextResizeWidth, XtNfromVert,
-        csg_pane_widget, XtNfromHoriz, csg_window.text_label, XtNleft, XawChainLeft, XtNright,
-        XawChainRight, XtNtop, XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True,
-        NULL);
+        Size_Of(width - w - (long)label_width - 4L * d - 6), XtNheight, label_height, XtNeditType,
+        XawtextEdit, XtNlength, TEXT_BUFFER_SIZE - 1, XtNuseStringInPlace, True, XtNstring,
+        csg_window.text_buffer, XtNresize, XawtextResizeWidth, XtNfromVert, csg_pane_widget,
+        XtNfromHoriz, csg_window.text_label, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
+        XawChainBottom, XtNbottom, XawChainBottom, XtNresizable, True, NULL);
     // The label's height fits the entry only when both fonts are of one size.
     Fit_Text_Field_Height(csg_window.text_entry, 0);
     XtOverrideTranslations(csg_window.text_entry,

@@ -31,9 +31,7 @@ void Forget_Dialog(Widget, XtPointer, XtPointer) {
     answer = ANSWER_CANCEL;
 }
 
-void Answer_Callback(Widget, XtPointer client_data, XtPointer) {
-    answer = (int)(long)client_data;
-}
+void Answer_Callback(Widget, XtPointer client_data, XtPointer) { answer = (int)(long)client_data; }
 
 Widget Parent_Shell(void) { return main_window.shell ? main_window.shell : Main_Shell(); }
 
@@ -43,8 +41,8 @@ void Create_Name_Dialog(void) {
     name_shell = XtVaCreatePopupShell("Complete", transientShellWidgetClass, parent,
                                       XtNallowShellResize, True, NULL);
     XtAddCallback(name_shell, XtNdestroyCallback, Forget_Dialog, NULL);
-    name_dialog = XtVaCreateManagedWidget("completeDialog", dialogWidgetClass, name_shell,
-                                          XtNlabel, "Object Name:", XtNvalue, "", NULL);
+    name_dialog = XtVaCreateManagedWidget("completeDialog", dialogWidgetClass, name_shell, XtNlabel,
+                                          "Object Name:", XtNvalue, "", NULL);
     XawDialogAddButton(name_dialog, "Complete", Answer_Callback, (XtPointer)ANSWER_COMPLETE);
     XawDialogAddButton(name_dialog, "Cancel", Answer_Callback, (XtPointer)ANSWER_CANCEL);
     Widget value = XtNameToWidget(name_dialog, "value");

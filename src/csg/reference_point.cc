@@ -85,9 +85,9 @@ void Create_Reference_Shell(void) {
     // The shell keeps the size it is realized with, which is the one asked
     // for: the form must not shrink it to the label alone.
     XtVaSetValues(reference_shell, XtNwidth, (Dimension)width, XtNheight, (Dimension)height, NULL);
-    Widget form = XtVaCreateManagedWidget("csgReferenceForm", formWidgetClass, reference_shell,
-                                          XtNwidth, (Dimension)width, XtNheight,
-                                          (Dimension)height, NULL);
+    Widget form =
+        XtVaCreateManagedWidget("csgReferenceForm", formWidgetClass, reference_shell, XtNwidth,
+                                (Dimension)width, XtNheight, (Dimension)height, NULL);
     Widget label = XtVaCreateManagedWidget(
         "csgReferenceLabel", labelWidgetClass, form, XtNlabel, "Select The Scaling Point",
         XtNborderWidth, 0, XtNtop, XtChainTop, XtNbottom, XtChainTop, XtNleft, XtChainLeft, NULL);
@@ -113,15 +113,15 @@ void Create_Reference_Shell(void) {
                            XtParseTranslationTable("<BtnDown> : Highlight_Object()\n"
                                                    "<PtrMoved> : Highlight_Closest()\n"
                                                    "<BtnUp> : Select_Point()"));
-    full_button = XtVaCreateManagedWidget(
-        "csgRefButton", commandWidgetClass, form, XtNlabel, "Full Wireframe", XtNfromVert,
-        reference_view, XtNtop, XtChainBottom, XtNbottom, XtChainBottom, XtNleft, XtChainLeft,
-        XtNright, XtChainLeft, NULL);
+    full_button = XtVaCreateManagedWidget("csgRefButton", commandWidgetClass, form, XtNlabel,
+                                          "Full Wireframe", XtNfromVert, reference_view, XtNtop,
+                                          XtChainBottom, XtNbottom, XtChainBottom, XtNleft,
+                                          XtChainLeft, XtNright, XtChainLeft, NULL);
     XtAddCallback(full_button, XtNcallback, Full_Wireframe_Callback, NULL);
     Widget cancel = XtVaCreateManagedWidget(
         "csgRefCancelButton", commandWidgetClass, form, XtNlabel, "Cancel", XtNfromVert,
-        reference_view, XtNfromHoriz, full_button, XtNtop, XtChainBottom, XtNbottom,
-        XtChainBottom, XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
+        reference_view, XtNfromHoriz, full_button, XtNtop, XtChainBottom, XtNbottom, XtChainBottom,
+        XtNleft, XtChainLeft, XtNright, XtChainLeft, NULL);
     XtAddCallback(cancel, XtNcallback, Reference_Cancel_Callback, NULL);
 
     memset(&reference_viewport, 0, sizeof reference_viewport);

@@ -21,8 +21,8 @@
 void ConstraintBox_Insert_Toggle(Widget box, const char *label, char state, int index);
 // The bell on the display (add_windows.cc).
 
-AddDialog plane_dialog, line_dialog, point_dialog, sphere_dialog, circle_dialog,
-    ratio_pt_dialog, axis_dialog;
+AddDialog plane_dialog, line_dialog, point_dialog, sphere_dialog, circle_dialog, ratio_pt_dialog,
+    axis_dialog;
 
 AddDialog *current_dialog = NULL;
 ReferenceSpec row_specs[ADD_MAX_ROWS];
@@ -100,18 +100,18 @@ int Constraint_Name_Code(const Constraint *c) {
 AddDialog *Dialog_For_Constraint(const Constraint *c) {
     if (!c) return NULL;
     switch (c->kind) {
-    case PLANE:
-        return (c->flags & RATIO_PLANE) ? &ratio_pt_dialog : &plane_dialog;
-    case LINE:
-        return (c->flags & AXIS) ? &axis_dialog : &line_dialog;
-    case POINT:
-        return (c->flags & RATIO_POINT) ? &ratio_pt_dialog : &point_dialog;
-    case SPHERE:
-        return &sphere_dialog;
-    case CIRCLE:
-        return &circle_dialog;
-    default:
-        return NULL;
+        case PLANE:
+            return (c->flags & RATIO_PLANE) ? &ratio_pt_dialog : &plane_dialog;
+        case LINE:
+            return (c->flags & AXIS) ? &axis_dialog : &line_dialog;
+        case POINT:
+            return (c->flags & RATIO_POINT) ? &ratio_pt_dialog : &point_dialog;
+        case SPHERE:
+            return &sphere_dialog;
+        case CIRCLE:
+            return &circle_dialog;
+        default:
+            return NULL;
     }
 }
 
@@ -156,17 +156,17 @@ int Dialog_Trial_Kind(const AddDialog *dialog) {
 
 int Dialog_Reset_Flags(const AddDialog *dialog) {
     switch (Add_Dialog_Kind(dialog)) {
-    case ADD_PLANE:
-    case ADD_CIRCLE:
-        return POINT1_IN_PLANE | POINT2_IN_PLANE;
-    case ADD_LINE:
-        return POINT1_IN_PLANE;
-    case ADD_RATIO_PT:
-        return (dialog->flags & RATIO_POINT) ? RATIO_POINT : RATIO_PLANE;
-    case ADD_AXIS:
-        return AXIS;
-    default:
-        return 0;
+        case ADD_PLANE:
+        case ADD_CIRCLE:
+            return POINT1_IN_PLANE | POINT2_IN_PLANE;
+        case ADD_LINE:
+            return POINT1_IN_PLANE;
+        case ADD_RATIO_PT:
+            return (dialog->flags & RATIO_POINT) ? RATIO_POINT : RATIO_PLANE;
+        case ADD_AXIS:
+            return AXIS;
+        default:
+            return 0;
     }
 }
 
@@ -188,21 +188,21 @@ const char *Extra_Toggle_Label(AddDialog *dialog, int) {
 
 int Extra_Feature(const AddDialog *dialog, int active_feature) {
     switch (Add_Dialog_Kind(dialog)) {
-    case ADD_PLANE:
-    case ADD_LINE:
-        if (active_feature >= ORIGIN_FEATURE && active_feature <= MINOR_FEATURE)
+        case ADD_PLANE:
+        case ADD_LINE:
+            if (active_feature >= ORIGIN_FEATURE && active_feature <= MINOR_FEATURE)
+                return ORIGIN_FEATURE;
+            if (active_feature == SCALE_FEATURE || active_feature == RADIUS_FEATURE)
+                return active_feature;
+            return -1;
+        case ADD_SPHERE:
+        case ADD_CIRCLE:
+            // The origin's own point cannot define a constraint on the origin.
+            return active_feature == ORIGIN_FEATURE ? -1 : ORIGIN_FEATURE;
+        case ADD_AXIS:
             return ORIGIN_FEATURE;
-        if (active_feature == SCALE_FEATURE || active_feature == RADIUS_FEATURE)
-            return active_feature;
-        return -1;
-    case ADD_SPHERE:
-    case ADD_CIRCLE:
-        // The origin's own point cannot define a constraint on the origin.
-        return active_feature == ORIGIN_FEATURE ? -1 : ORIGIN_FEATURE;
-    case ADD_AXIS:
-        return ORIGIN_FEATURE;
-    default:
-        return -1;
+        default:
+            return -1;
     }
 }
 
@@ -214,16 +214,16 @@ unsigned char Extra_Point_Refused(const AddDialog *dialog, int flags, Vector can
     bool one = (flags & HAS_POINT_1) != 0, two = (flags & HAS_POINT_2) != 0,
          three = (flags & HAS_POINT_3) != 0;
     switch (Add_Dialog_Kind(dialog)) {
-    case ADD_LINE:
-        return one && VEqual(candidate, row_points[1]);
-    case ADD_PLANE:
-    case ADD_CIRCLE:
-        return one && two && !three && Collinear(candidate, row_points[1], row_points[2]);
-    case ADD_AXIS:
-        if (one && two) return Collinear(candidate, row_points[1], row_points[2]);
-        return one && VEqual(candidate, row_points[1]);
-    default:
-        return 0;
+        case ADD_LINE:
+            return one && VEqual(candidate, row_points[1]);
+        case ADD_PLANE:
+        case ADD_CIRCLE:
+            return one && two && !three && Collinear(candidate, row_points[1], row_points[2]);
+        case ADD_AXIS:
+            if (one && two) return Collinear(candidate, row_points[1], row_points[2]);
+            return one && VEqual(candidate, row_points[1]);
+        default:
+            return 0;
     }
 }
 
@@ -259,8 +259,8 @@ unsigned char Check_Reference(ReferenceSpec *spec, EditInfo *edit, unsigned char
     bool accepted;
     if (!relaxed && target == edit->instance)
         // An earlier control point of the object while a control point is edited.
-        accepted = spec->kind == VERTEX &&
-                   (int)spec->value.x < edit->active_feature - CONTROL_FEATURE;
+        accepted =
+            spec->kind == VERTEX && (int)spec->value.x < edit->active_feature - CONTROL_FEATURE;
     else
         accepted = !target || !(target->flags & DEPENDS_ON_EDIT);
     if (accepted) return 1;
@@ -301,29 +301,28 @@ static int Plane_Spec_Count(int flags) {
 
 int Dialog_Spec_Count(const AddDialog *dialog, int flags) {
     switch (Add_Dialog_Kind(dialog)) {
-    case ADD_PLANE:
-        return Plane_Spec_Count(flags);
-    case ADD_LINE:
-    case ADD_SPHERE:
-    case ADD_AXIS:
-        return (flags & HAS_POINT_2) ? 3 : 2;
-    case ADD_POINT:
-        return 1;
-    case ADD_CIRCLE:
-        if (flags & HAS_POINT_5) return 6;
-        if (flags & HAS_POINT_4) return 5;
-        return Plane_Spec_Count(flags);
-    case ADD_RATIO_PT:
-        return 2;
-    default:
-        return 0;
+        case ADD_PLANE:
+            return Plane_Spec_Count(flags);
+        case ADD_LINE:
+        case ADD_SPHERE:
+        case ADD_AXIS:
+            return (flags & HAS_POINT_2) ? 3 : 2;
+        case ADD_POINT:
+            return 1;
+        case ADD_CIRCLE:
+            if (flags & HAS_POINT_5) return 6;
+            if (flags & HAS_POINT_4) return 5;
+            return Plane_Spec_Count(flags);
+        case ADD_RATIO_PT:
+            return 2;
+        default:
+            return 0;
     }
 }
 
 unsigned char Build_Constraint(Constraint *c) {
     EditInfo *edit = Current_Edit();
-    if (!c || !edit || !edit->instance || c->num_specs < 0 || c->num_specs > ADD_MAX_ROWS)
-        return 0;
+    if (!c || !edit || !edit->instance || c->num_specs < 0 || c->num_specs > ADD_MAX_ROWS) return 0;
     Vector origin = Edit_Origin(edit);
     // Spec i is always row i. A row that holds no point is still evaluated
     // with the constraint, so it must not keep whatever object an earlier

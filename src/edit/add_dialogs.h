@@ -30,20 +30,20 @@ typedef void (*AddRowHandler)(AddDialog *dialog, int row, int state);
 
 // One dialog; all zero until it is built on first use.
 struct AddDialog {
-    Widget shell;                // NULL until built
+    Widget shell;  // NULL until built
     int num_rows;
-    Widget *rows;                // the ConstraintPt rows
+    Widget *rows;  // the ConstraintPt rows
     AddRowHandler toggle_handler;
     AddRowHandler extra_handler;
-    Widget ratio_text;           // RatioPt only
+    Widget ratio_text;  // RatioPt only
     char ratio_buffer[ADD_RATIO_LENGTH];
     Widget name_text;
     char name_buffer[ADD_NAME_LENGTH];
     Widget selected_toggle;
     Widget done_button;
     Widget remove_button;
-    int flags;                   // ConstraintFlags the dialog works with
-    int menu_row;                // row whose title menu was last used
+    int flags;     // ConstraintFlags the dialog works with
+    int menu_row;  // row whose title menu was last used
 };
 
 extern AddDialog plane_dialog, line_dialog, point_dialog, sphere_dialog, circle_dialog,
@@ -144,8 +144,7 @@ unsigned char Make_Dialog_Constraint(AddDialog *dialog, int flags, const char *n
 // feature `feature` of the current edit's object at `position`; -1 appends
 // and records an undo step. With activate the stored constraint is switched
 // on afterwards (with its own undo step).
-void Insert_Constraint(Constraint *constraint, int feature, int position,
-                       unsigned char activate);
+void Insert_Constraint(Constraint *constraint, int feature, int position, unsigned char activate);
 
 // ---- entry points (add_windows.cc) -----------------------------------------------------
 

@@ -38,16 +38,16 @@ static unsigned char plane_line_ignore, sphere_circle_ignore, axis_ignore;
 
 static unsigned char *Ignore_Byte(AddDialog *dialog) {
     switch (Add_Dialog_Kind(dialog)) {
-    case ADD_PLANE:
-    case ADD_LINE:
-        return &plane_line_ignore;
-    case ADD_SPHERE:
-    case ADD_CIRCLE:
-        return &sphere_circle_ignore;
-    case ADD_AXIS:
-        return &axis_ignore;
-    default:
-        return NULL;
+        case ADD_PLANE:
+        case ADD_LINE:
+            return &plane_line_ignore;
+        case ADD_SPHERE:
+        case ADD_CIRCLE:
+            return &sphere_circle_ignore;
+        case ADD_AXIS:
+            return &axis_ignore;
+        default:
+            return NULL;
     }
 }
 
@@ -170,8 +170,10 @@ void Reset_Dialog_Rows(AddDialog *dialog) {
     Set_Boolean(dialog->rows[0], XtNtoggleState, True);
     for (int i = 0; i < dialog->num_rows; i++) {
         if (Get_Boolean(dialog->rows[i], XtNextraRequired)) {
-            if (i == 0) Set_Extra_Quietly(dialog, False);
-            else Set_Boolean(dialog->rows[i], XtNextraState, False);
+            if (i == 0)
+                Set_Extra_Quietly(dialog, False);
+            else
+                Set_Boolean(dialog->rows[i], XtNextraState, False);
             Set_String(dialog->rows[i], XtNextraLabel, Extra_Toggle_Label(dialog, i));
         }
         if (Get_Boolean(dialog->rows[i], XtNtitleIsMenu))
@@ -229,14 +231,29 @@ void Load_Dialog(EditInfo *edit, AddDialog *dialog, Constraint *c) {
 static AddDialog *Ensure_Built(AddDialog *dialog) {
     if (dialog->shell) return dialog;
     switch (Add_Dialog_Kind(dialog)) {
-    case ADD_PLANE: Create_Plane_Dialog(); break;
-    case ADD_LINE: Create_Line_Dialog(); break;
-    case ADD_POINT: Create_Point_Dialog(); break;
-    case ADD_SPHERE: Create_Sphere_Dialog(); break;
-    case ADD_CIRCLE: Create_Circle_Dialog(); break;
-    case ADD_RATIO_PT: Create_RatioPt_Dialog(); break;
-    case ADD_AXIS: Create_Axis_Dialog(); break;
-    default: return NULL;
+        case ADD_PLANE:
+            Create_Plane_Dialog();
+            break;
+        case ADD_LINE:
+            Create_Line_Dialog();
+            break;
+        case ADD_POINT:
+            Create_Point_Dialog();
+            break;
+        case ADD_SPHERE:
+            Create_Sphere_Dialog();
+            break;
+        case ADD_CIRCLE:
+            Create_Circle_Dialog();
+            break;
+        case ADD_RATIO_PT:
+            Create_RatioPt_Dialog();
+            break;
+        case ADD_AXIS:
+            Create_Axis_Dialog();
+            break;
+        default:
+            return NULL;
     }
     return dialog->shell ? dialog : NULL;
 }
@@ -318,10 +335,9 @@ int Add_Dialog_Select_Point(ReferenceSpec *spec) {
         return PICK_DONE;
     }
     if (dialog->flags & Row_Bit(row)) {
-        bool own_point = row == 0 && Row_Has_Extra(dialog, 0) &&
-                         Get_Boolean(dialog->rows[0], XtNextraState) &&
-                         !((kind == ADD_SPHERE || kind == ADD_CIRCLE) &&
-                           edit->active_feature == ORIGIN_FEATURE);
+        bool own_point =
+            row == 0 && Row_Has_Extra(dialog, 0) && Get_Boolean(dialog->rows[0], XtNextraState) &&
+            !((kind == ADD_SPHERE || kind == ADD_CIRCLE) && edit->active_feature == ORIGIN_FEATURE);
         if (own_point)
             Set_Extra_Quietly(dialog, False);
         else
@@ -523,11 +539,16 @@ void Add_Cancel_Callback(Widget, void *client_data, void *) {
 
 static Cardinal Form_Args(Arg *args) {
     Cardinal n = 0;
-    XtSetArg(args[n], XtNresizable, True); n++;
-    XtSetArg(args[n], XtNleft, XtChainLeft); n++;
-    XtSetArg(args[n], XtNright, XtChainLeft); n++;
-    XtSetArg(args[n], XtNtop, XtChainTop); n++;
-    XtSetArg(args[n], XtNbottom, XtChainTop); n++;
+    XtSetArg(args[n], XtNresizable, True);
+    n++;
+    XtSetArg(args[n], XtNleft, XtChainLeft);
+    n++;
+    XtSetArg(args[n], XtNright, XtChainLeft);
+    n++;
+    XtSetArg(args[n], XtNtop, XtChainTop);
+    n++;
+    XtSetArg(args[n], XtNbottom, XtChainTop);
+    n++;
     return n;
 }
 
@@ -541,16 +562,23 @@ static Widget Create_Field(const char *name, Widget form, char *buffer, int size
                            Widget beside) {
     Arg args[16];
     Cardinal n = Form_Args(args);
-    XtSetArg(args[n], XtNeditType, XawtextEdit); n++;
-    XtSetArg(args[n], XtNlength, size - 1); n++;
-    XtSetArg(args[n], XtNuseStringInPlace, True); n++;
-    XtSetArg(args[n], XtNstring, buffer); n++;
-    XtSetArg(args[n], XtNresize, XawtextResizeWidth); n++;
+    XtSetArg(args[n], XtNeditType, XawtextEdit);
+    n++;
+    XtSetArg(args[n], XtNlength, size - 1);
+    n++;
+    XtSetArg(args[n], XtNuseStringInPlace, True);
+    n++;
+    XtSetArg(args[n], XtNstring, buffer);
+    n++;
+    XtSetArg(args[n], XtNresize, XawtextResizeWidth);
+    n++;
     if (above) {
-        XtSetArg(args[n], XtNfromVert, above); n++;
+        XtSetArg(args[n], XtNfromVert, above);
+        n++;
     }
     if (beside) {
-        XtSetArg(args[n], XtNfromHoriz, beside); n++;
+        XtSetArg(args[n], XtNfromHoriz, beside);
+        n++;
     }
     Widget field = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     Fit_Text_Field_Height(field, 0);
@@ -562,12 +590,15 @@ static Widget Create_Button(const char *name, const char *label, Widget form, Wi
                             Widget beside, XtCallbackProc callback, void *data) {
     Arg args[12];
     Cardinal n = Form_Args(args);
-    XtSetArg(args[n], XtNlabel, label); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
     if (above) {
-        XtSetArg(args[n], XtNfromVert, above); n++;
+        XtSetArg(args[n], XtNfromVert, above);
+        n++;
     }
     if (beside) {
-        XtSetArg(args[n], XtNfromHoriz, beside); n++;
+        XtSetArg(args[n], XtNfromHoriz, beside);
+        n++;
     }
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     if (callback) XtAddCallback(button, XtNcallback, callback, (XtPointer)data);
@@ -581,9 +612,12 @@ void Create_Dialog_Buttons(AddDialog *dialog, Widget form, Widget above) {
 
     Arg args[12];
     Cardinal n = Form_Args(args);
-    XtSetArg(args[n], XtNlabel, "Selected"); n++;
-    XtSetArg(args[n], XtNfromVert, above); n++;
-    XtSetArg(args[n], XtNfromHoriz, dialog->name_text); n++;
+    XtSetArg(args[n], XtNlabel, "Selected");
+    n++;
+    XtSetArg(args[n], XtNfromVert, above);
+    n++;
+    XtSetArg(args[n], XtNfromHoriz, dialog->name_text);
+    n++;
     dialog->selected_toggle = XtCreateManagedWidget("addSelect", toggleWidgetClass, form, args, n);
 
     Widget name = dialog->name_text;
@@ -638,22 +672,30 @@ static void Build_Dialog(const DialogLayout *layout) {
     for (int i = 0; i < layout->num_rows; i++) {
         Arg args[20];
         Cardinal n = Form_Args(args);
-        XtSetArg(args[n], XtNlabel, EMPTY_ROW_LABEL); n++;
-        XtSetArg(args[n], XtNtitleLabel, layout->titles[i]); n++;
+        XtSetArg(args[n], XtNlabel, EMPTY_ROW_LABEL);
+        n++;
+        XtSetArg(args[n], XtNtitleLabel, layout->titles[i]);
+        n++;
         if (i > 0) {
-            XtSetArg(args[n], XtNfromVert, dialog->rows[i - 1]); n++;
+            XtSetArg(args[n], XtNfromVert, dialog->rows[i - 1]);
+            n++;
         }
         bool extra = layout->extra && i == 0;
         bool menu = layout->menu_name && (i == 1 || i == 2);
         if (extra) {
-            XtSetArg(args[n], XtNextraRequired, True); n++;
+            XtSetArg(args[n], XtNextraRequired, True);
+            n++;
         }
         if (menu) {
-            XtSetArg(args[n], XtNtitleIsMenu, True); n++;
-            XtSetArg(args[n], XtNtitleMenuName, layout->menu_name); n++;
-            XtSetArg(args[n], XtNleftBitmap, bitmap); n++;
+            XtSetArg(args[n], XtNtitleIsMenu, True);
+            n++;
+            XtSetArg(args[n], XtNtitleMenuName, layout->menu_name);
+            n++;
+            XtSetArg(args[n], XtNleftBitmap, bitmap);
+            n++;
         }
-        XtSetArg(args[n], XtNtoggleState, i == 0 ? True : False); n++;
+        XtSetArg(args[n], XtNtoggleState, i == 0 ? True : False);
+        n++;
         Widget row =
             XtCreateManagedWidget(layout->row_name, constraintPtWidgetClass, form, args, n);
         dialog->rows[i] = row;
@@ -667,9 +709,12 @@ static void Build_Dialog(const DialogLayout *layout) {
     if (Add_Dialog_Kind(dialog) == ADD_RATIO_PT) {
         Arg args[12];
         Cardinal n = Form_Args(args);
-        XtSetArg(args[n], XtNlabel, "Ratio"); n++;
-        XtSetArg(args[n], XtNborderWidth, 0); n++;
-        XtSetArg(args[n], XtNfromVert, above); n++;
+        XtSetArg(args[n], XtNlabel, "Ratio");
+        n++;
+        XtSetArg(args[n], XtNborderWidth, 0);
+        n++;
+        XtSetArg(args[n], XtNfromVert, above);
+        n++;
         Widget label =
             XtCreateManagedWidget("addRatioPtRatioLabel", labelWidgetClass, form, args, n);
         memset(dialog->ratio_buffer, 0, sizeof dialog->ratio_buffer);
@@ -682,56 +727,115 @@ static void Build_Dialog(const DialogLayout *layout) {
 }
 
 void Create_Plane_Dialog(void) {
-    static const DialogLayout layout = {
-        &plane_dialog, "addPlaneDialog", "Plane", "addPlaneForm", 4, "addPlanePoint",
-        {"Point", "Point", "Point", "Normal Pt"}, true, Plane_Line_Extra_Handler,
-        "addPlaneMenu", (XtCallbackProc)Plane_Point_Callback,
-        (XtCallbackProc)Plane_Normal_Callback};
+    static const DialogLayout layout = {&plane_dialog,
+                                        "addPlaneDialog",
+                                        "Plane",
+                                        "addPlaneForm",
+                                        4,
+                                        "addPlanePoint",
+                                        {"Point", "Point", "Point", "Normal Pt"},
+                                        true,
+                                        Plane_Line_Extra_Handler,
+                                        "addPlaneMenu",
+                                        (XtCallbackProc)Plane_Point_Callback,
+                                        (XtCallbackProc)Plane_Normal_Callback};
     Build_Dialog(&layout);
 }
 
 void Create_Line_Dialog(void) {
-    static const DialogLayout layout = {
-        &line_dialog, "addLineDialog", "Line", "addLineForm", 3, "addLinePoint",
-        {"Point", "Point", "Normal Pt"}, true, Plane_Line_Extra_Handler, NULL, NULL, NULL};
+    static const DialogLayout layout = {&line_dialog,
+                                        "addLineDialog",
+                                        "Line",
+                                        "addLineForm",
+                                        3,
+                                        "addLinePoint",
+                                        {"Point", "Point", "Normal Pt"},
+                                        true,
+                                        Plane_Line_Extra_Handler,
+                                        NULL,
+                                        NULL,
+                                        NULL};
     Build_Dialog(&layout);
 }
 
 void Create_Point_Dialog(void) {
-    static const DialogLayout layout = {&point_dialog, "addPointDialog", "Point", "addPointForm",
-                                        1, "addPointPoint", {"Point"}, false, NULL, NULL,
-                                        NULL, NULL};
+    static const DialogLayout layout = {&point_dialog,
+                                        "addPointDialog",
+                                        "Point",
+                                        "addPointForm",
+                                        1,
+                                        "addPointPoint",
+                                        {"Point"},
+                                        false,
+                                        NULL,
+                                        NULL,
+                                        NULL,
+                                        NULL};
     Build_Dialog(&layout);
 }
 
 void Create_Sphere_Dialog(void) {
-    static const DialogLayout layout = {
-        &sphere_dialog, "addSphereDialog", "Sphere", "addSphereForm", 3, "addSpherePoint",
-        {"Centre", "Radius Pt", "Radius Pt"}, true, Sphere_Circle_Extra_Handler, NULL, NULL,
-        NULL};
+    static const DialogLayout layout = {&sphere_dialog,
+                                        "addSphereDialog",
+                                        "Sphere",
+                                        "addSphereForm",
+                                        3,
+                                        "addSpherePoint",
+                                        {"Centre", "Radius Pt", "Radius Pt"},
+                                        true,
+                                        Sphere_Circle_Extra_Handler,
+                                        NULL,
+                                        NULL,
+                                        NULL};
     Build_Dialog(&layout);
 }
 
 void Create_Circle_Dialog(void) {
     static const DialogLayout layout = {
-        &circle_dialog, "addCircleDialog", "Circle", "addCircleForm", 6, "addCirclePoint",
-        {"Center", "Point", "Point", "Normal Pt", "Radius Pt", "Radius Pt"}, true,
-        Sphere_Circle_Extra_Handler, "addCircleMenu", (XtCallbackProc)Circle_Point_Callback,
+        &circle_dialog,
+        "addCircleDialog",
+        "Circle",
+        "addCircleForm",
+        6,
+        "addCirclePoint",
+        {"Center", "Point", "Point", "Normal Pt", "Radius Pt", "Radius Pt"},
+        true,
+        Sphere_Circle_Extra_Handler,
+        "addCircleMenu",
+        (XtCallbackProc)Circle_Point_Callback,
         (XtCallbackProc)Circle_Normal_Callback};
     Build_Dialog(&layout);
 }
 
 void Create_RatioPt_Dialog(void) {
-    static const DialogLayout layout = {&ratio_pt_dialog, "addRatioPtDialog", "RatioPt",
-                                        "addRatioPtForm", 2, "addRatioPtPoint",
-                                        {"Point", "Point"}, false, NULL, NULL, NULL, NULL};
+    static const DialogLayout layout = {&ratio_pt_dialog,
+                                        "addRatioPtDialog",
+                                        "RatioPt",
+                                        "addRatioPtForm",
+                                        2,
+                                        "addRatioPtPoint",
+                                        {"Point", "Point"},
+                                        false,
+                                        NULL,
+                                        NULL,
+                                        NULL,
+                                        NULL};
     Build_Dialog(&layout);
 }
 
 void Create_Axis_Dialog(void) {
-    static const DialogLayout layout = {
-        &axis_dialog, "addAxisDialog", "Axis", "addAxisForm", 3, "addAxisPoint",
-        {"Point", "Point", "Point"}, true, Axis_Extra_Handler, NULL, NULL, NULL};
+    static const DialogLayout layout = {&axis_dialog,
+                                        "addAxisDialog",
+                                        "Axis",
+                                        "addAxisForm",
+                                        3,
+                                        "addAxisPoint",
+                                        {"Point", "Point", "Point"},
+                                        true,
+                                        Axis_Extra_Handler,
+                                        NULL,
+                                        NULL,
+                                        NULL};
     Build_Dialog(&layout);
 }
 

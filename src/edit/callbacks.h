@@ -45,8 +45,7 @@ unsigned char Rotate_Axes_For_Origin(EditInfo *edit, const Vector *start_centre)
 // transformation and re-satisfies the scaling point; 1 when that rescaled.
 // centre_out may be NULL.
 unsigned char Move_Features_With_Centre(EditInfo *edit, const Vector *start_centre,
-                                        const Transformation *start_transform,
-                                        Vector *centre_out);
+                                        const Transformation *start_transform, Vector *centre_out);
 // Rebuilds the transformation after a rescaling and moves the features from
 // index 4 on with the new centre; the origin and scaling point keep their
 // world positions. centre_out may be NULL.

@@ -35,9 +35,8 @@ int Edit_Evaluate_All(EditInfo *edit) {
     int changed = 0;
     for (int f = 0; f < instance->num_features; f++) {
         Feature *feature = instance->features + f;
-        changed |= Feature_Evaluate_Constraints(feature->constraints, feature->num_constraints,
-                                                edit);
+        changed |=
+            Feature_Evaluate_Constraints(feature->constraints, feature->num_constraints, edit);
     }
     return changed;
 }
-

@@ -64,8 +64,7 @@ unsigned char Rotate_Axes_For_Origin(EditInfo *edit, const Vector *start_centre)
 }
 
 unsigned char Move_Features_With_Centre(EditInfo *edit, const Vector *start_centre,
-                                        const Transformation *start_transform,
-                                        Vector *centre_out) {
+                                        const Transformation *start_transform, Vector *centre_out) {
     ObjectInstance *instance = edit->instance;
     FeatureData *data = edit->feature_data;
     Vector o = VAdd(edit->drag_transform.displacement, Start_Centre(start_centre, start_transform));
@@ -233,8 +232,7 @@ void Light_Drag_Callback(EditInfo *edit, int, const Vector *start_centre,
     if (!edit || !edit->instance) return;
     ObjectInstance *instance = edit->instance;
     Vector o = VAdd(edit->drag_transform.displacement, Start_Centre(start_centre, start_transform));
-    instance->features[ORIGIN_FEATURE].location =
-        VSub(edit->feature_data[ORIGIN_FEATURE].world, o);
+    instance->features[ORIGIN_FEATURE].location = VSub(edit->feature_data[ORIGIN_FEATURE].world, o);
     Rebuild_Transformation(edit, start_transform);
     Finish_Instance_Drag(edit, 0);
 }

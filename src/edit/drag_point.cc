@@ -32,9 +32,8 @@ static Vector Project_Unrounded(Vector v, double e, int hw, int hh, double m) {
     return Vec(hw + v.x * s, hh - v.y * s, v.z * s);
 }
 
-Vector Pointer_On_Line(const XPoint *pointer, const Constraint *view_line,
-                       const Viewport *viewport, int16_t width, int16_t height,
-                       double magnification) {
+Vector Pointer_On_Line(const XPoint *pointer, const Constraint *view_line, const Viewport *viewport,
+                       int16_t width, int16_t height, double magnification) {
     int hw = width / 2, hh = height / 2;
     double e = viewport->eye_distance, m = magnification;
     Vector p1 = view_line->point;
@@ -71,8 +70,8 @@ int Pointer_Choose_Point(const ResolvedConstraint *resolved, const XPoint *first
 }
 
 Vector Pointer_On_Constraint_A(const XPoint *pointer, const Constraint *view_plane,
-                               const Constraint *circle, const Viewport *viewport,
-                               int16_t width, int16_t height, double magnification) {
+                               const Constraint *circle, const Viewport *viewport, int16_t width,
+                               int16_t height, double magnification) {
     Vector c = circle->point, n = circle->normal;
     Vector h = Pointer_On_Plane(pointer, view_plane, viewport, width, height, magnification);
     Vector d = VSub(h, c);
@@ -105,12 +104,15 @@ Vector Pointer_On_Constraint_B(const XPoint *pointer, const Constraint *sphere,
 
 unsigned char Resolution_Is_Draggable(const ResolvedConstraint *resolved) {
     switch (resolved->first.kind) {
-    case PLANE:
-    case LINE:
-    case SPHERE:
-    case CIRCLE: return 1;
-    case POINT: return resolved->second.kind == POINT;
-    default: return 0;
+        case PLANE:
+        case LINE:
+        case SPHERE:
+        case CIRCLE:
+            return 1;
+        case POINT:
+            return resolved->second.kind == POINT;
+        default:
+            return 0;
     }
 }
 
@@ -130,27 +132,28 @@ void Prepare_Constraint_Drag(EditInfo *edit, int feature, ConstraintDragSetup *s
     const ResolvedConstraint *r = &edit->feature_data[feature].resolved;
     Vector view_direction = window->viewport.world_to_view.matrix.z;
     switch (r->first.kind) {
-    case PLANE:
-    case CIRCLE:
-        if (fabs(VDot(r->first.normal, view_direction)) < EPSILON) return;  // edge-on
-        Plane_To_View(&r->first, &window->viewport, &setup->view);
-        setup->prepared = 1;
-        break;
-    case LINE:
-        if (VZero(VCross(r->first.normal, view_direction))) return;  // end-on
-        Line_To_View(&r->first, &window->viewport, &setup->view);
-        setup->prepared = 1;
-        break;
-    case POINT:
-        setup->first = Project_Point(window, r->first.point);
-        setup->second = Project_Point(window, r->second.point);
-        setup->prepared = 1;
-        break;
-    case SPHERE:
-        setup->first = Project_Point(window, r->first.point);
-        setup->prepared = 1;
-        break;
-    default: break;
+        case PLANE:
+        case CIRCLE:
+            if (fabs(VDot(r->first.normal, view_direction)) < EPSILON) return;  // edge-on
+            Plane_To_View(&r->first, &window->viewport, &setup->view);
+            setup->prepared = 1;
+            break;
+        case LINE:
+            if (VZero(VCross(r->first.normal, view_direction))) return;  // end-on
+            Line_To_View(&r->first, &window->viewport, &setup->view);
+            setup->prepared = 1;
+            break;
+        case POINT:
+            setup->first = Project_Point(window, r->first.point);
+            setup->second = Project_Point(window, r->second.point);
+            setup->prepared = 1;
+            break;
+        case SPHERE:
+            setup->first = Project_Point(window, r->first.point);
+            setup->prepared = 1;
+            break;
+        default:
+            break;
     }
 }
 
@@ -166,24 +169,27 @@ Vector Constrained_Drag_Point(EditInfo *edit, int feature, XPoint pointer,
     if (!setup->prepared || m == 0.0) return d->world;
     Vector p = d->world;
     switch (r->first.kind) {
-    case PLANE:
-        p = Pointer_On_Plane(&pointer, &setup->view, vp, window->width, window->height, m);
-        break;
-    case LINE:
-        p = Pointer_On_Line(&pointer, &setup->view, vp, window->width, window->height, m);
-        break;
-    case POINT: {
-        int state = 1;
-        Pointer_Choose_Point(r, &setup->first, &setup->second, &pointer, &p, &state);
-        Set_Feature_Alternative(&edit->instance->features[feature], state);
-        break;
-    }
-    case SPHERE: p = Pointer_On_Constraint_B(&pointer, &r->first, &setup->first, vp, m); break;
-    case CIRCLE:
-        p = Pointer_On_Constraint_A(&pointer, &setup->view, &r->first, vp, window->width,
-                                    window->height, m);
-        break;
-    default: break;
+        case PLANE:
+            p = Pointer_On_Plane(&pointer, &setup->view, vp, window->width, window->height, m);
+            break;
+        case LINE:
+            p = Pointer_On_Line(&pointer, &setup->view, vp, window->width, window->height, m);
+            break;
+        case POINT: {
+            int state = 1;
+            Pointer_Choose_Point(r, &setup->first, &setup->second, &pointer, &p, &state);
+            Set_Feature_Alternative(&edit->instance->features[feature], state);
+            break;
+        }
+        case SPHERE:
+            p = Pointer_On_Constraint_B(&pointer, &r->first, &setup->first, vp, m);
+            break;
+        case CIRCLE:
+            p = Pointer_On_Constraint_A(&pointer, &setup->view, &r->first, vp, window->width,
+                                        window->height, m);
+            break;
+        default:
+            break;
     }
     // A ray along the plane has no meeting point: the feature waits where it is.
     return Finite(p) ? p : d->world;
@@ -195,14 +201,14 @@ XPoint Event_Position(const XEvent *event) {
     XPoint p = {0, 0};
     if (!event) return p;
     switch (event->type) {
-    case MotionNotify:
-        p.x = (short)event->xmotion.x;
-        p.y = (short)event->xmotion.y;
-        break;
-    default:
-        p.x = (short)event->xbutton.x;
-        p.y = (short)event->xbutton.y;
-        break;
+        case MotionNotify:
+            p.x = (short)event->xmotion.x;
+            p.y = (short)event->xmotion.y;
+            break;
+        default:
+            p.x = (short)event->xbutton.x;
+            p.y = (short)event->xbutton.y;
+            break;
     }
     return p;
 }

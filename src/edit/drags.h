@@ -44,9 +44,8 @@ struct ConstraintDragSetup {
 Vector Pointer_On_Plane(const XPoint *pointer, const Constraint *view_plane,
                         const Viewport *viewport, int16_t width, int16_t height,
                         double magnification);
-Vector Pointer_On_Line(const XPoint *pointer, const Constraint *view_line,
-                       const Viewport *viewport, int16_t width, int16_t height,
-                       double magnification);
+Vector Pointer_On_Line(const XPoint *pointer, const Constraint *view_line, const Viewport *viewport,
+                       int16_t width, int16_t height, double magnification);
 // Of the two point alternatives, the one whose screen position is nearer the
 // pointer (the first on a tie); *state becomes 1 or 2. 1 when *point was
 // changed to it, 0 when it already was that point.
@@ -54,22 +53,22 @@ int Pointer_Choose_Point(const ResolvedConstraint *resolved, const XPoint *first
                          const XPoint *second, const XPoint *pointer, Vector *point, int *state);
 // The circle point nearest the point of the circle's plane under the pointer.
 Vector Pointer_On_Constraint_A(const XPoint *pointer, const Constraint *view_plane,
-                               const Constraint *circle, const Viewport *viewport,
-                               int16_t width, int16_t height, double magnification);
+                               const Constraint *circle, const Viewport *viewport, int16_t width,
+                               int16_t height, double magnification);
 // A point of the sphere picked by the pointer's offset from the centre's
 // screen position: near half within R*m/2 pixels, far half up to R*m.
 Vector Pointer_On_Constraint_B(const XPoint *pointer, const Constraint *sphere,
                                const XPoint *centre, const Viewport *viewport,
                                double magnification);
 static inline Vector Pointer_On_Circle(const XPoint *pointer, const Constraint *view_plane,
-                                const Constraint *circle, const Viewport *viewport,
-                                int16_t width, int16_t height, double magnification) {
+                                       const Constraint *circle, const Viewport *viewport,
+                                       int16_t width, int16_t height, double magnification) {
     return Pointer_On_Constraint_A(pointer, view_plane, circle, viewport, width, height,
                                    magnification);
 }
 static inline Vector Pointer_On_Sphere(const XPoint *pointer, const Constraint *sphere,
-                                const XPoint *centre, const Viewport *viewport,
-                                double magnification) {
+                                       const XPoint *centre, const Viewport *viewport,
+                                       double magnification) {
     return Pointer_On_Constraint_B(pointer, sphere, centre, viewport, magnification);
 }
 

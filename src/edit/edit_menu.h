@@ -12,8 +12,8 @@
 struct WindowInfo;
 
 struct EditMenuInfo {
-    Widget menu;       // the "EditMenu" SimpleMenu, child of the window's shell
-    Widget *entries;   // one SmeBSB per node of the window's edit list, same order
+    Widget menu;      // the "EditMenu" SimpleMenu, child of the window's shell
+    Widget *entries;  // one SmeBSB per node of the window's edit list, same order
     int16_t count;
     int16_t capacity;  // 5 at creation, grows by 5
     Widget button;     // the window's "editButton", stored by the window's builder

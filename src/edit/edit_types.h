@@ -30,11 +30,11 @@ struct FeatureData {
     ViewVertex *handle_points;  // the handle's projected points
     XArc handle_arc;            // the drawn handle
     ResolvedConstraint resolved;
-    XPoint *shape_points;       // the drawn resolved-constraint shape
-    int num_shape_points;       // 0: none allocated
-    XArc shape_extra;           // outline circle of a sphere shape
-    SpecMarker *markers;        // markers of the feature's reference points
-    int num_markers;            // 0: none allocated
+    XPoint *shape_points;  // the drawn resolved-constraint shape
+    int num_shape_points;  // 0: none allocated
+    XArc shape_extra;      // outline circle of a sphere shape
+    SpecMarker *markers;   // markers of the feature's reference points
+    int num_markers;       // 0: none allocated
 };
 
 enum DragKind {
@@ -62,38 +62,38 @@ enum UndoKind {
 // One undoable step: a snapshot of the edited object and, for constraint
 // steps, the constraint concerned.
 struct UndoRecord {
-    int kind;                     // UndoKind
-    int feature;                  // FeatureIndex
+    int kind;     // UndoKind
+    int feature;  // FeatureIndex
     Transformation transform;
-    Vector *feature_positions;    // owned: each feature's world position
+    Vector *feature_positions;  // owned: each feature's world position
     Matrix axes;
-    double torus_radius;          // 0 for other objects
-    Vector control_points[16];    // a triangle's 3 or a patch's 16; rest zero
+    double torus_radius;        // 0 for other objects
+    Vector control_points[16];  // a triangle's 3 or a patch's 16; rest zero
     int constraint_index;
-    Constraint *saved_constraint; // owned, CONSTRAINT_DELETED and _MODIFIED
-    UndoRecord *next;             // the record below on its stack
+    Constraint *saved_constraint;  // owned, CONSTRAINT_DELETED and _MODIFIED
+    UndoRecord *next;              // the record below on its stack
 };
 
 // One open edit.
 struct EditInfo {
     WindowInfo *window;
-    InstanceList element;         // node of the window's edit list
+    InstanceList element;  // node of the window's edit list
     ObjectInstance *instance;
-    InstanceList draw_list;       // instance, then the nodes of others
-    InstanceList others;          // every other instance drawn with the edit
-    InstanceList self_list;       // one node: the instance
+    InstanceList draw_list;  // instance, then the nodes of others
+    InstanceList others;     // every other instance drawn with the edit
+    InstanceList self_list;  // one node: the instance
     Transformation drag_transform;
-    int feature_capacity;         // records allocated in feature_data
-    FeatureData *feature_data;    // one per feature, in feature order
-    Matrix axes;                  // rows: major, minor, major x minor
+    int feature_capacity;       // records allocated in feature_data
+    FeatureData *feature_data;  // one per feature, in feature order
+    Matrix axes;                // rows: major, minor, major x minor
     Matrix axes_inverse;
     ResolvedConstraint axis_constraint;
-    int drag_kind;                // DragKind
+    int drag_kind;  // DragKind
     Vector drag_start_point;
-    unsigned char select_point;   // picking points for one of its operations
-    unsigned char modify_pending; // a ConstraintBox's Modify selection is pending
+    unsigned char select_point;    // picking points for one of its operations
+    unsigned char modify_pending;  // a ConstraintBox's Modify selection is pending
     int active_feature;
-    int active_constraint;        // -1 while a new one is being added
+    int active_constraint;  // -1 while a new one is being added
     UndoRecord *undo_stack;
     UndoRecord *redo_stack;
 };

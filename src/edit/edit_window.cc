@@ -97,23 +97,23 @@ Widget Create_Constraint_Box(Widget parent, const char *name, int feature) {
         snprintf(title, sizeof(title), "%s", box_titles[feature]);
     else
         snprintf(title, sizeof(title), "Control %d", feature - CONTROL_FEATURE);
-    const char *add_menu = feature == MAJOR_FEATURE || feature == MINOR_FEATURE ? "AxisAddMenu"
-                                                                                 : "AddMenu";
+    const char *add_menu =
+        feature == MAJOR_FEATURE || feature == MINOR_FEATURE ? "AxisAddMenu" : "AddMenu";
     Widget box;
     if (constraintBoxWidgetClass) {
         Pixmap arrow = Create_Menu_Bitmap(parent);
-        box = XtVaCreateManagedWidget(
-            name, constraintBoxWidgetClass, parent, XtNtitleLabel, title, XtNtitleIsMenu,
-            (XtArgVal)(feature < 5), XtNtitleMenu, feature < 5 ? title_menus[feature] : NULL,
-            XtNnewLabel, "Add", XtNnewMenu, add_menu, XtNleftBitmap, arrow, NULL);
+        box = XtVaCreateManagedWidget(name, constraintBoxWidgetClass, parent, XtNtitleLabel, title,
+                                      XtNtitleIsMenu, (XtArgVal)(feature < 5), XtNtitleMenu,
+                                      feature < 5 ? title_menus[feature] : NULL, XtNnewLabel, "Add",
+                                      XtNnewMenu, add_menu, XtNleftBitmap, arrow, NULL);
         XtAddCallback(box, XtNstateCallback, (XtCallbackProc)Constraint_Box_Callback, NULL);
         XtAddCallback(box, XtNnewCallback, (XtCallbackProc)Box_New_Callback, NULL);
         XtAddCallback(box, XtNmodifyCallback, (XtCallbackProc)Feature_List_Select, NULL);
     } else {
         // Until the box class is linked in: a Form holding the title.
         box = XtVaCreateManagedWidget(name, formWidgetClass, parent, NULL);
-        XtVaCreateManagedWidget("title", labelWidgetClass, box, XtNlabel, title, XtNborderWidth,
-                                0, NULL);
+        XtVaCreateManagedWidget("title", labelWidgetClass, box, XtNlabel, title, XtNborderWidth, 0,
+                                NULL);
     }
     return box;
 }
@@ -121,8 +121,8 @@ Widget Create_Constraint_Box(Widget parent, const char *name, int feature) {
 // ---- building ----
 
 static void Chain_Top_Left(Widget w) {
-    XtVaSetValues(w, XtNtop, XawChainTop, XtNbottom, XawChainTop, XtNleft, XawChainLeft,
-                  XtNright, XawChainLeft, XtNresizable, True, NULL);
+    XtVaSetValues(w, XtNtop, XawChainTop, XtNbottom, XawChainTop, XtNleft, XawChainLeft, XtNright,
+                  XawChainLeft, XtNresizable, True, NULL);
 }
 
 static Widget Make_Command(const char *name, const char *label, Widget above,
@@ -147,26 +147,26 @@ static void Edit_Shell_Destroyed(Widget shell, XtPointer, XtPointer) {
 void Create_Edit_Shell(void) {
     Widget parent = main_window.shell;
     if (!parent) return;
-    edit_shell = XtVaCreatePopupShell("editShell", topLevelShellWidgetClass, parent, XtNtitle,
-                                      "Edit", NULL);
+    edit_shell =
+        XtVaCreatePopupShell("editShell", topLevelShellWidgetClass, parent, XtNtitle, "Edit", NULL);
     XtAddCallback(edit_shell, XtNdestroyCallback, Edit_Shell_Destroyed, NULL);
     if (icon_bitmap)
         XtVaSetValues(edit_shell, XtNiconPixmap, icon_bitmap, NULL);
     else
         Set_Icon(edit_shell);
     Widget viewport = XtVaCreateManagedWidget("editViewport", viewportWidgetClass, edit_shell,
-                                              XtNallowHoriz, True, XtNallowVert, True,
-                                              XtNuseRight, True, XtNuseBottom, True, NULL);
+                                              XtNallowHoriz, True, XtNallowVert, True, XtNuseRight,
+                                              True, XtNuseBottom, True, NULL);
     edit_form = XtVaCreateManagedWidget("editForm", formWidgetClass, viewport, NULL);
 
-    edit_commands[0] = Make_Command("editShellFinished", "Finish", NULL,
-                                    (XtCallbackProc)Edit_Finish);
-    edit_commands[1] = Make_Command("editShellSuspend", "Suspend", edit_commands[0],
-                                    (XtCallbackProc)Edit_Suspend);
-    edit_commands[2] = Make_Command("editShellUndo", "Undo", edit_commands[1],
-                                    (XtCallbackProc)Edit_Undo);
-    edit_commands[3] = Make_Command("editShellRedo", "Redo", edit_commands[2],
-                                    (XtCallbackProc)Redo_Edit);
+    edit_commands[0] =
+        Make_Command("editShellFinished", "Finish", NULL, (XtCallbackProc)Edit_Finish);
+    edit_commands[1] =
+        Make_Command("editShellSuspend", "Suspend", edit_commands[0], (XtCallbackProc)Edit_Suspend);
+    edit_commands[2] =
+        Make_Command("editShellUndo", "Undo", edit_commands[1], (XtCallbackProc)Edit_Undo);
+    edit_commands[3] =
+        Make_Command("editShellRedo", "Redo", edit_commands[2], (XtCallbackProc)Redo_Edit);
     // The toggle follows the Maintain flag, which outlives a closed window.
     edit_commands[4] = XtVaCreateManagedWidget(
         "editShellMaintain", toggleWidgetClass, edit_form, XtNlabel, "Maintain", XtNstate,
@@ -320,21 +320,26 @@ void Set_Edit_Shell_Sensitive(unsigned char state, int mask) {
 void Edit_Drag_Feedback(int kind, Vector v, double value) {
     char text[64];
     switch (kind) {
-    case FEEDBACK_NONE: snprintf(text, sizeof(text), "No Drag in Progress"); break;
-    case FEEDBACK_TRANSLATION:
-        snprintf(text, sizeof(text), "Trans %1.5g %1.5g %1.5g", v.x, v.y, v.z);
-        break;
-    case FEEDBACK_SCALE:
-        snprintf(text, sizeof(text), "Scale %1.5g %1.5g %1.5g", v.x, v.y, v.z);
-        break;
-    case FEEDBACK_ROTATION:
-        snprintf(text, sizeof(text), "Rot %1.5g @ %1.5g %1.5g %1.5g", value, v.x, v.y, v.z);
-        break;
-    case FEEDBACK_RADIUS: snprintf(text, sizeof(text), "Radius %1.5g", value); break;
-    case FEEDBACK_DISPLACEMENT:
-        snprintf(text, sizeof(text), "Displacement %1.5g %1.5g %1.5g", v.x, v.y, v.z);
-        break;
-    default: return;
+        case FEEDBACK_NONE:
+            snprintf(text, sizeof(text), "No Drag in Progress");
+            break;
+        case FEEDBACK_TRANSLATION:
+            snprintf(text, sizeof(text), "Trans %1.5g %1.5g %1.5g", v.x, v.y, v.z);
+            break;
+        case FEEDBACK_SCALE:
+            snprintf(text, sizeof(text), "Scale %1.5g %1.5g %1.5g", v.x, v.y, v.z);
+            break;
+        case FEEDBACK_ROTATION:
+            snprintf(text, sizeof(text), "Rot %1.5g @ %1.5g %1.5g %1.5g", value, v.x, v.y, v.z);
+            break;
+        case FEEDBACK_RADIUS:
+            snprintf(text, sizeof(text), "Radius %1.5g", value);
+            break;
+        case FEEDBACK_DISPLACEMENT:
+            snprintf(text, sizeof(text), "Displacement %1.5g %1.5g %1.5g", v.x, v.y, v.z);
+            break;
+        default:
+            return;
     }
     if (panel_edit && panel_edit->window) Set_Entry_Text(panel_edit->window, text);
 }
@@ -490,8 +495,8 @@ static void Command_Menu_Destroyed(Widget menu, XtPointer, XtPointer) {
 
 void Create_Edit_Command_Menu(void) {
     if (editCommandMenu || !main_window.shell) return;
-    editCommandMenu = XtCreatePopupShell("editCommandMenu", overrideShellWidgetClass,
-                                         main_window.shell, NULL, 0);
+    editCommandMenu =
+        XtCreatePopupShell("editCommandMenu", overrideShellWidgetClass, main_window.shell, NULL, 0);
     XtAddCallback(editCommandMenu, XtNdestroyCallback, Command_Menu_Destroyed, NULL);
     Widget box = XtVaCreateManagedWidget("editCommandBox", boxWidgetClass, editCommandMenu,
                                          XtNhSpace, 0, XtNvSpace, 0, NULL);
@@ -503,8 +508,8 @@ void Create_Edit_Command_Menu(void) {
         "<EnterWindow>:set()\n<LeaveWindow>:unset()\n<BtnUp>:notify() unset()");
     Widget buttons[5];
     for (int i = 0; i < 5; i++) {
-        buttons[i] = XtVaCreateManagedWidget(names[i], commandWidgetClass, box, XtNlabel,
-                                             names[i], NULL);
+        buttons[i] =
+            XtVaCreateManagedWidget(names[i], commandWidgetClass, box, XtNlabel, names[i], NULL);
         XtOverrideTranslations(buttons[i], translations);
         XtAddCallback(buttons[i], XtNcallback, callbacks[i], NULL);
     }
@@ -551,8 +556,8 @@ void Box_New_Callback(Widget box, void *, void *) {
 
 // ---- the menus of the boxes ----
 
-static Widget Menu_Entry(Widget menu, const char *label, EditMenuCallback callback,
-                         intptr_t data, bool centred) {
+static Widget Menu_Entry(Widget menu, const char *label, EditMenuCallback callback, intptr_t data,
+                         bool centred) {
     Widget entry = XtVaCreateManagedWidget(label, smeBSBObjectClass, menu, XtNlabel, label, NULL);
     if (centred) XtVaSetValues(entry, XtNjustify, XtJustifyCenter, NULL);
     XtAddCallback(entry, XtNcallback, (XtCallbackProc)callback, (XtPointer)data);
@@ -563,11 +568,10 @@ Widget Create_Add_Menu(Widget parent) {
     Widget menu = XtCreatePopupShell("AddMenu", simpleMenuWidgetClass, parent, NULL, 0);
     static const char *const labels[7] = {"Plane",  "Line",        "Point",      "Sphere",
                                           "Circle", "Ratio Plane", "Ratio Point"};
-    static const int codes[7] = {PLANE, LINE, POINT, SPHERE, CIRCLE, RATIO_PLANE_KIND,
+    static const int codes[7] = {PLANE,           LINE, POINT, SPHERE, CIRCLE, RATIO_PLANE_KIND,
                                  RATIO_POINT_KIND};
     for (int i = 0; i < 7; i++)
-        Menu_Entry(menu, labels[i], (EditMenuCallback)Add_Constraint_Menu_Callback, codes[i],
-                   true);
+        Menu_Entry(menu, labels[i], (EditMenuCallback)Add_Constraint_Menu_Callback, codes[i], true);
     return menu;
 }
 

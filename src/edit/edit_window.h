@@ -67,5 +67,4 @@ void Set_Edit_Shell_Sensitive(unsigned char state, int mask);
 // The edit window's close from the window manager.
 void Close_Edit_Shell(void);
 
-
 #endif

@@ -38,8 +38,8 @@ const ClassRoutines class_routines[NUM_FEATURE_KINDS] = {
      Axis_Constraints_Changed},
     // scaling
     {Scaling_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, Point_Handle_Hit,
-     Point_Feature_Free_Test, Point_Handle_Hit, Scale_Drag_Start, Scale_Drag_Motion,
-     Scale_Drag_End, Constraint_Combine, Scale_Constraints_Changed},
+     Point_Feature_Free_Test, Point_Handle_Hit, Scale_Drag_Start, Scale_Drag_Motion, Scale_Drag_End,
+     Constraint_Combine, Scale_Constraints_Changed},
     // torus radius
     {Radius_GC_Init, Draw_Point_Handle, Draw_Feature_Constraint, Point_Handle_Hit,
      Point_Feature_Free_Test, Point_Handle_Hit, Radius_Drag_Start, Radius_Drag_Motion,

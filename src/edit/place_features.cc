@@ -81,9 +81,7 @@ void Radius_Select_Point_Callback(Widget, void *client_data, void *) {
                client_data ? Radius_Midpoint_Chosen : Radius_Point_Chosen);
 }
 
-static int Axis_From(void *client_data) {
-    return (int)(intptr_t)client_data == 2 ? 2 : 1;
-}
+static int Axis_From(void *client_data) { return (int)(intptr_t)client_data == 2 ? 2 : 1; }
 
 void Axis_Start_Select_Point(EditInfo *edit) {
     int feature = axis_pick_target == 2 ? MINOR_FEATURE : MAJOR_FEATURE;
@@ -323,8 +321,7 @@ void Place_Axis(EditInfo *edit, Vector d) {
         Feature_Evaluate_Constraints(o->features[i].constraints, o->features[i].num_constraints,
                                      edit);
     Feature *major = &o->features[MAJOR_FEATURE];
-    Resolve_Axis_Constraints(o, major->constraints, major->num_constraints,
-                             &edit->axis_constraint);
+    Resolve_Axis_Constraints(o, major->constraints, major->num_constraints, &edit->axis_constraint);
 
     if (Axis_Constraints_Changed(edit, MAJOR_FEATURE, 1)) return;
     WindowInfo *w = edit->window;

@@ -95,7 +95,9 @@ static void Draw_Highlight_Square(Drawable d, int x, int y) {
     Draw_Square(d, highlight_gc, x, y, gcs_monochrome);
 }
 
-static void Draw_Marker(Drawable d, int x, int y) { Draw_Square(d, marker_gc, x, y, gcs_monochrome); }
+static void Draw_Marker(Drawable d, int x, int y) {
+    Draw_Square(d, marker_gc, x, y, gcs_monochrome);
+}
 
 // A marker drawn or taken away by a pick; on a one-bit screen the filled
 // highlight square there is toggled as well.
@@ -136,8 +138,8 @@ ReferenceSpec Pick_Spec(ObjectInstance *object, int index, int button_kind, Vect
     ReferenceSpec spec;
     memset(&spec, 0, sizeof spec);
     spec.target.instance = NULL;
-    Vector world = object->world_vertices ? object->world_vertices[index]
-                                          : object->transform.displacement;
+    Vector world =
+        object->world_vertices ? object->world_vertices[index] : object->transform.displacement;
     if (button_kind == PICK_OFFSET_BUTTON) {
         spec.kind = OFFSET;
         spec.value = VSub(world, origin);
@@ -277,8 +279,8 @@ void End_Select_Point(void) {
             if (width) XtVaSetValues(window->text_label, XtNwidth, width, NULL);
         }
         if (window->apply_button) {
-            XtRemoveCallback(window->apply_button, XtNcallback,
-                             (XtCallbackProc)Typed_Point_Apply, window);
+            XtRemoveCallback(window->apply_button, XtNcallback, (XtCallbackProc)Typed_Point_Apply,
+                             window);
             XtAddCallback(window->apply_button, XtNcallback, Apply_Callback, window);
         }
     }
@@ -538,11 +540,11 @@ void Create_Point_Type_Dialog(void) {
     if (point_type_shell) return;
     WindowInfo *window = point_selection.window;
     if (!window || !window->shell) return;
-    point_type_shell = XtVaCreatePopupShell("pointTypeShell", transientShellWidgetClass,
-                                            window->shell, XtNtitle, "Point Type",
-                                            XtNallowShellResize, True, NULL);
-    Widget dialog = XtVaCreateManagedWidget("pointTypeDialog", dialogWidgetClass,
-                                            point_type_shell, XtNlabel, "Point Type?", NULL);
+    point_type_shell =
+        XtVaCreatePopupShell("pointTypeShell", transientShellWidgetClass, window->shell, XtNtitle,
+                             "Point Type", XtNallowShellResize, True, NULL);
+    Widget dialog = XtVaCreateManagedWidget("pointTypeDialog", dialogWidgetClass, point_type_shell,
+                                            XtNlabel, "Point Type?", NULL);
     XawDialogAddButton(dialog, "Absolute", (XtCallbackProc)Typed_Point_Absolute, NULL);
     XawDialogAddButton(dialog, "Offset", (XtCallbackProc)Typed_Point_Offset, NULL);
     Widget label = XtNameToWidget(dialog, "label");

@@ -89,5 +89,4 @@ void Draw_Selection_Markers(Window window);
 void Reproject_Selected_Points(Viewport *viewport, int16_t width, int16_t height,
                                double magnification);
 
-
 #endif

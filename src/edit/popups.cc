@@ -46,8 +46,8 @@ static Widget Build_Popup(const char *shell_name, const char *box_name, const Po
     // The shell grows as the entries are given one width after realizing.
     Widget shell = XtVaCreatePopupShell(shell_name, overrideShellWidgetClass, parent,
                                         XtNallowShellResize, True, NULL);
-    Widget box = XtVaCreateManagedWidget(box_name, boxWidgetClass, shell, XtNhSpace, 0,
-                                         XtNvSpace, 0, NULL);
+    Widget box =
+        XtVaCreateManagedWidget(box_name, boxWidgetClass, shell, XtNhSpace, 0, XtNvSpace, 0, NULL);
     XtTranslations translations = XtParseTranslationTable(popup_entry_translations);
     Widget buttons[MAX_POPUP_ENTRIES];
     for (int i = 0; i < count && i < MAX_POPUP_ENTRIES; i++) {
@@ -57,8 +57,7 @@ static Widget Build_Popup(const char *shell_name, const char *box_name, const Po
             XtAddCallback(b, XtNcallback, (XtCallbackProc)entries[i].callback,
                           (XtPointer)entries[i].data);
         else
-            XtAddCallback(b, XtNcallback, (XtCallbackProc)Popdown_Shell_Callback,
-                          (XtPointer)shell);
+            XtAddCallback(b, XtNcallback, (XtCallbackProc)Popdown_Shell_Callback, (XtPointer)shell);
         XtOverrideTranslations(b, translations);
         buttons[i] = b;
     }

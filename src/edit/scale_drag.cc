@@ -168,7 +168,6 @@ unsigned char Scale_Constrain_Update(EditInfo *edit, Vector c) {
                   &edit->axes, &edit->axes_inverse, 0);
     Scale_Point_Features(edit, edit->drag_transform.matrix);
     edit->drag_transform.matrix = Matrix_Multiply(edit->drag_transform.matrix, saved.matrix);
-    edit->drag_transform.displacement =
-        VAdd(edit->drag_transform.displacement, saved.displacement);
+    edit->drag_transform.displacement = VAdd(edit->drag_transform.displacement, saved.displacement);
     return 1;
 }

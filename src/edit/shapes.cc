@@ -72,8 +72,7 @@ void Constraint_Plane_Square(Vector corners[4], Vector centre, Vector normal,
     corners[3] = VSub(centre, v);
 }
 
-void Constraint_Line_Segment(Vector ends[2], Vector point, Vector direction,
-                             double magnification) {
+void Constraint_Line_Segment(Vector ends[2], Vector point, Vector direction, double magnification) {
     double h = app_resources.lineConLength * 50.0 / magnification;
     ends[0] = VAdd(point, VScale(h, direction));
     ends[1] = VSub(point, VScale(h, direction));
@@ -112,15 +111,13 @@ void Constraint_Circle_Points(WindowInfo *window, Vector axis, int cx, int cy, d
             ring_buffer[i].sy = Clamp_Short(half_h - ring_buffer[i].view.y * scale);
         }
     } else {
-        Convert_View_To_Screen(ring_buffer, RING_POINTS, vp, window->width, window->height,
-                               scale);
+        Convert_View_To_Screen(ring_buffer, RING_POINTS, vp, window->width, window->height, scale);
     }
 
     if (append) {
         int total = *count + RING_POINTS;
-        *points = *count == 0 || !*points
-                      ? (XPoint *)Alloc_Or_Exit(Points_Bytes(RING_POINTS))
-                      : (XPoint *)Realloc_Or_Exit(*points, Points_Bytes(total));
+        *points = *count == 0 || !*points ? (XPoint *)Alloc_Or_Exit(Points_Bytes(RING_POINTS))
+                                          : (XPoint *)Realloc_Or_Exit(*points, Points_Bytes(total));
     } else {
         Ensure_Points(points, count, RING_POINTS);
         *count = 0;
@@ -179,64 +176,68 @@ void Constraint_Shape_Points(EditInfo *edit, ResolvedConstraint *resolved, Vecto
     const Constraint *c = &resolved->first;
     double m = edit->window->magnification;
     switch (c->kind) {
-    case PLANE: {
-        Vector corners[4];
-        Constraint_Plane_Square(corners, world, c->normal, m);
-        Ensure_Points(points, count, 4);
-        for (int i = 0; i < 4; i++) (*points)[i] = Screen_Point(edit, corners[i]);
-        *count = 4;
-        break;
-    }
-    case LINE: {
-        Vector ends[2];
-        Constraint_Line_Segment(ends, world, c->normal, m);
-        Ensure_Points(points, count, 2);
-        for (int i = 0; i < 2; i++) (*points)[i] = Screen_Point(edit, ends[i]);
-        *count = 2;
-        break;
-    }
-    case POINT:
-        Ensure_Points(points, count, 2);
-        (*points)[0] = Screen_Point(edit, c->point);
-        if (resolved->second.kind == POINT) (*points)[1] = Screen_Point(edit, resolved->second.point);
-        *count = 2;
-        break;
-    case CIRCLE: {
-        int cx, cy;
-        double rs;
-        Project_Round(edit, c, &cx, &cy, &rs);
-        Constraint_Circle_Points(edit->window, c->normal, cx, cy, rs, points, count, 0, 0, 0);
-        break;
-    }
-    case SPHERE: {
-        int cx, cy;
-        double rs;
-        Project_Round(edit, c, &cx, &cy, &rs);
-        Constraint_Circle_Points(edit->window, Vec(1, 0, 0), cx, cy, rs, points, count, 0, 0, 0);
-        Constraint_Circle_Points(edit->window, Vec(0, 1, 0), cx, cy, rs, points, count, 0, 1, 0);
-        Constraint_Circle_Points(edit->window, Vec(0, 0, 1), cx, cy, rs, points, count, 0, 1, 0);
-        int r = rs > 0.0 ? Clamp_Short(rs) : 0;
-        extra->x = Clamp_Short((double)cx - r);
-        extra->y = Clamp_Short((double)cy - r);
-        extra->width = (unsigned short)(2 * r);
-        extra->height = (unsigned short)(2 * r);
-        extra->angle1 = 0;
-        extra->angle2 = 23040;  // a full turn in 1/64 degree
-        break;
-    }
-    case INCONSISTENT: {
-        int l = app_resources.inconConLength;
-        Ensure_Points(points, count, 4);
-        XPoint *p = *points;
-        p[0].x = Clamp_Short((double)x + l), p[0].y = Clamp_Short((double)y + l);
-        p[1].x = Clamp_Short((double)x - l), p[1].y = Clamp_Short((double)y - l);
-        p[2].x = Clamp_Short((double)x + l), p[2].y = Clamp_Short((double)y - l);
-        p[3].x = Clamp_Short((double)x - l), p[3].y = Clamp_Short((double)y + l);
-        *count = 4;
-        break;
-    }
-    default:
-        break;
+        case PLANE: {
+            Vector corners[4];
+            Constraint_Plane_Square(corners, world, c->normal, m);
+            Ensure_Points(points, count, 4);
+            for (int i = 0; i < 4; i++) (*points)[i] = Screen_Point(edit, corners[i]);
+            *count = 4;
+            break;
+        }
+        case LINE: {
+            Vector ends[2];
+            Constraint_Line_Segment(ends, world, c->normal, m);
+            Ensure_Points(points, count, 2);
+            for (int i = 0; i < 2; i++) (*points)[i] = Screen_Point(edit, ends[i]);
+            *count = 2;
+            break;
+        }
+        case POINT:
+            Ensure_Points(points, count, 2);
+            (*points)[0] = Screen_Point(edit, c->point);
+            if (resolved->second.kind == POINT)
+                (*points)[1] = Screen_Point(edit, resolved->second.point);
+            *count = 2;
+            break;
+        case CIRCLE: {
+            int cx, cy;
+            double rs;
+            Project_Round(edit, c, &cx, &cy, &rs);
+            Constraint_Circle_Points(edit->window, c->normal, cx, cy, rs, points, count, 0, 0, 0);
+            break;
+        }
+        case SPHERE: {
+            int cx, cy;
+            double rs;
+            Project_Round(edit, c, &cx, &cy, &rs);
+            Constraint_Circle_Points(edit->window, Vec(1, 0, 0), cx, cy, rs, points, count, 0, 0,
+                                     0);
+            Constraint_Circle_Points(edit->window, Vec(0, 1, 0), cx, cy, rs, points, count, 0, 1,
+                                     0);
+            Constraint_Circle_Points(edit->window, Vec(0, 0, 1), cx, cy, rs, points, count, 0, 1,
+                                     0);
+            int r = rs > 0.0 ? Clamp_Short(rs) : 0;
+            extra->x = Clamp_Short((double)cx - r);
+            extra->y = Clamp_Short((double)cy - r);
+            extra->width = (unsigned short)(2 * r);
+            extra->height = (unsigned short)(2 * r);
+            extra->angle1 = 0;
+            extra->angle2 = 23040;  // a full turn in 1/64 degree
+            break;
+        }
+        case INCONSISTENT: {
+            int l = app_resources.inconConLength;
+            Ensure_Points(points, count, 4);
+            XPoint *p = *points;
+            p[0].x = Clamp_Short((double)x + l), p[0].y = Clamp_Short((double)y + l);
+            p[1].x = Clamp_Short((double)x - l), p[1].y = Clamp_Short((double)y - l);
+            p[2].x = Clamp_Short((double)x + l), p[2].y = Clamp_Short((double)y - l);
+            p[3].x = Clamp_Short((double)x - l), p[3].y = Clamp_Short((double)y + l);
+            *count = 4;
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -249,20 +250,20 @@ static Vector Instance_Centre_Of(const ObjectInstance *o) {
 
 void Add_Spec_Marker_Point(EditInfo *edit, ReferenceSpec *spec) {
     switch (spec->kind) {
-    case ABSOLUTE:
-    case OFFSET:
-    case REFERENCE:
-    case VERTEX:
-    case PARAMETER:
-        break;
-    default:
-        return;  // FEATURE and CURRENT have no point of their own to mark
+        case ABSOLUTE:
+        case OFFSET:
+        case REFERENCE:
+        case VERTEX:
+        case PARAMETER:
+            break;
+        default:
+            return;  // FEATURE and CURRENT have no point of their own to mark
     }
     Vector p = Evaluate_Reference(spec, Instance_Centre_Of(edit->instance));
     if (marker_count == marker_capacity) {
         marker_capacity += 10;
-        marker_points = (ViewVertex *)Realloc_Or_Exit(
-            marker_points, (size_t)marker_capacity * sizeof(ViewVertex));
+        marker_points = (ViewVertex *)Realloc_Or_Exit(marker_points,
+                                                      (size_t)marker_capacity * sizeof(ViewVertex));
         marker_kinds = (int *)Realloc_Or_Exit(marker_kinds, (size_t)marker_capacity * sizeof(int));
     }
     memset(&marker_points[marker_count], 0, sizeof(ViewVertex));
@@ -324,8 +325,7 @@ static void Feature_Markers(EditInfo *edit, int index) {
     int skip = Builtin_Count(f);
     int n = f->num_constraints - skip;
     if (n < 0 || !f->constraints) n = 0;
-    Update_Spec_Markers(edit, n ? f->constraints + skip : NULL, n, &d->markers, &d->num_markers,
-                        1);
+    Update_Spec_Markers(edit, n ? f->constraints + skip : NULL, n, &d->markers, &d->num_markers, 1);
 }
 
 static XPoint Handle_Point(EditInfo *edit, int index) {

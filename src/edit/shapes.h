@@ -33,10 +33,8 @@ void Constraint_Circle_Points(WindowInfo *window, Vector axis, int cx, int cy, d
 // World corners of a plane's square (c+u, c+v, c-u, c-v, half-diagonal
 // planeConLength*50/m) and ends of a line's segment (p -+ lineConLength*50/m
 // times the stored direction, not normalised).
-void Constraint_Plane_Square(Vector corners[4], Vector centre, Vector normal,
-                             double magnification);
-void Constraint_Line_Segment(Vector ends[2], Vector point, Vector direction,
-                             double magnification);
+void Constraint_Plane_Square(Vector corners[4], Vector centre, Vector normal, double magnification);
+void Constraint_Line_Segment(Vector ends[2], Vector point, Vector direction, double magnification);
 
 // Markers of the reference points of the n constraints from first that are
 // active or forced; points on the pixel of an earlier marker are skipped.
@@ -51,6 +49,5 @@ void Add_Spec_Marker_Point(EditInfo *edit, ReferenceSpec *spec);
 // Shape geometry of a feature slot, in the edit window's screen coordinates.
 void Update_Constraint_Shape(EditInfo *edit, int index);
 void Update_Axis_Constraint_Shape(EditInfo *edit, int index);
-
 
 #endif

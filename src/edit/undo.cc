@@ -142,7 +142,8 @@ void Swap_Undo_State(UndoRecord *record) {
     double *radius = Torus_Radius(instance);
     if (radius) *radius = record->torus_radius;
     SpeciesPatch *patch = Patch(instance);
-    for (int i = 0; i < Patch_Count(patch); i++) patch->control_points[i] = record->control_points[i];
+    for (int i = 0; i < Patch_Count(patch); i++)
+        patch->control_points[i] = record->control_points[i];
 
     Edit_World_Vertices(instance->transform, edit);
     Edit_Update_Normals(instance->transform.matrix, edit);
@@ -258,30 +259,30 @@ void Reverse_Constraint_Modify(UndoRecord *record) {
 
 static void Apply_Record(UndoRecord *record) {
     switch (record->kind) {
-    case FEATURE_DRAG:
-    case SCALE_POINT_PLACED:
-    case ORIGIN_PLACED:
-    case AXIS_PLACED:
-    case RADIUS_PLACED:
-        Swap_Undo_State(record);
-        break;
-    case CONSTRAINT_ON:
-        Reverse_Constraint_Toggle(record, 0);
-        break;
-    case CONSTRAINT_OFF:
-        Reverse_Constraint_Toggle(record, 1);
-        break;
-    case CONSTRAINT_ADDED:
-        Reverse_Constraint_Add(record);
-        break;
-    case CONSTRAINT_DELETED:
-        Reverse_Constraint_Delete(record);
-        break;
-    case CONSTRAINT_MODIFIED:
-        Reverse_Constraint_Modify(record);
-        break;
-    default:
-        break;
+        case FEATURE_DRAG:
+        case SCALE_POINT_PLACED:
+        case ORIGIN_PLACED:
+        case AXIS_PLACED:
+        case RADIUS_PLACED:
+            Swap_Undo_State(record);
+            break;
+        case CONSTRAINT_ON:
+            Reverse_Constraint_Toggle(record, 0);
+            break;
+        case CONSTRAINT_OFF:
+            Reverse_Constraint_Toggle(record, 1);
+            break;
+        case CONSTRAINT_ADDED:
+            Reverse_Constraint_Add(record);
+            break;
+        case CONSTRAINT_DELETED:
+            Reverse_Constraint_Delete(record);
+            break;
+        case CONSTRAINT_MODIFIED:
+            Reverse_Constraint_Modify(record);
+            break;
+        default:
+            break;
     }
 }
 

@@ -47,7 +47,6 @@ void Free_Undo_Stacks(EditInfo *edit);
 // Puts a constraint into feature `feature` of the current edit's object at
 // `position` (the end for -1), taking over its name and specs, and shows it in
 // the feature's box. Defined by the add-constraint dialogs.
-void Insert_Constraint(Constraint *constraint, int feature, int position,
-                       unsigned char activate);
+void Insert_Constraint(Constraint *constraint, int feature, int position, unsigned char activate);
 
 #endif

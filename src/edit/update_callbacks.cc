@@ -53,8 +53,7 @@ static Matrix Axes_Matrix(ObjectInstance *instance) {
 
 // Every constraint of the feature, active or not, from the instance's
 // displacement; all of them are evaluated. 1 when any changed.
-static unsigned char Evaluate_Feature(ObjectInstance *instance, int index,
-                                      const Vector *current) {
+static unsigned char Evaluate_Feature(ObjectInstance *instance, int index, const Vector *current) {
     Feature *f = instance->features + index;
     Vector origin = instance->transform.displacement;
     unsigned char changed = 0;
@@ -189,8 +188,7 @@ unsigned char Update_Axis_Features(ObjectInstance *instance) {
 
 unsigned char Update_Scaling_Feature(ObjectInstance *instance, const Vector *origin,
                                      unsigned char force) {
-    if (!Has_Feature(instance, SCALE_FEATURE) || !Has_Feature(instance, MINOR_FEATURE))
-        return 0;
+    if (!Has_Feature(instance, SCALE_FEATURE) || !Has_Feature(instance, MINOR_FEATURE)) return 0;
     Feature *features = instance->features;
     Vector n = Other_Axis(instance);
     Vector s_world = VAdd(features[SCALE_FEATURE].location, instance->transform.displacement);
@@ -203,8 +201,7 @@ unsigned char Update_Scaling_Feature(ObjectInstance *instance, const Vector *ori
 
     Matrix a_inverse = Matrix_Invert(a);
     Transformation w;
-    Scale_Compute(&w, target, start, features[ORIGIN_FEATURE].location, *origin, &a,
-                  &a_inverse, 0);
+    Scale_Compute(&w, target, start, features[ORIGIN_FEATURE].location, *origin, &a, &a_inverse, 0);
     // A rescaling that would make the object singular is refused as a whole.
     if (!Transform_Instance(instance, w, 0)) return 0;
     Vector d = instance->transform.displacement;
@@ -330,8 +327,7 @@ int Control_Points_Update_Callback(ObjectInstance *instance) {
 int Maintain_Dependencies(ObjectInstance *instance, WindowInfo *window,
                           unsigned char include_first) {
     if (!instance) return 0;
-    if (!dependents_list)
-        Collect_Dependents(instance, NULL, 0, 1, &dependents_list, 1, 1);
+    if (!dependents_list) Collect_Dependents(instance, NULL, 0, 1, &dependents_list, 1, 1);
     InstanceList node = dependents_list;
     if (node && !include_first) node = node->next;
     int moved = 0;
@@ -368,11 +364,11 @@ void Callbacks_Reset(void) {
 
 void Register_Instance_Method_Hooks(void) {
     static const InstanceMethodHooks hooks = {
-        Generic_Drag_Callback,       Generic_Update_Callback,
+        Generic_Drag_Callback,        Generic_Update_Callback,
         Control_Points_Drag_Callback, Control_Points_Update_Callback,
-        Torus_Drag_Callback,         Torus_Update_Callback,
-        Light_Drag_Callback,         Light_Update_Callback,
-        Dirlight_Drag_Callback,      Dirlight_Update_Callback,
+        Torus_Drag_Callback,          Torus_Update_Callback,
+        Light_Drag_Callback,          Light_Update_Callback,
+        Dirlight_Drag_Callback,       Dirlight_Update_Callback,
     };
     Set_Instance_Method_Hooks(&hooks);
 }

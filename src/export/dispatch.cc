@@ -83,14 +83,28 @@ void Export_Fill_Request(ExportScene *scene, int target, InstanceList list) {
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview) {
     int result;
     switch (scene->target) {
-    case 1: result = Export_POV(file, scene); break;
-    case 2: result = Export_Rayshade(file, scene); break;
-    case 3: result = Export_Radiance(file, file_name, scene, preview); break;
-    case 4: result = Export_RenderMan(file, file_name, scene, preview); break;
-    case 5: result = Export_VRML(file, scene); break;
-    case 0:
-    case 6: result = 1; break;
-    default: result = 0; break;
+        case 1:
+            result = Export_POV(file, scene);
+            break;
+        case 2:
+            result = Export_Rayshade(file, scene);
+            break;
+        case 3:
+            result = Export_Radiance(file, file_name, scene, preview);
+            break;
+        case 4:
+            result = Export_RenderMan(file, file_name, scene, preview);
+            break;
+        case 5:
+            result = Export_VRML(file, scene);
+            break;
+        case 0:
+        case 6:
+            result = 1;
+            break;
+        default:
+            result = 0;
+            break;
     }
     // A failed or cancelled back end leaves an existing file as it was; the
     // back ends tell their own failures, a failure that only shows at the

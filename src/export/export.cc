@@ -42,8 +42,8 @@ void Export_Callback(Widget, void *client_data, void *) {
     // No target chosen: there is nothing to write, so no file is asked for.
     if (target_renderer < POVray || target_renderer > VRML) return;
 
-    InstanceList list = displayed_only ? Displayed_Instances(main_window.all_instances)
-                                       : main_window.all_instances;
+    InstanceList list =
+        displayed_only ? Displayed_Instances(main_window.all_instances) : main_window.all_instances;
 
     float ambient[3] = {ambient_light.red, ambient_light.green, ambient_light.blue};
     char *warnings = Export_Warnings(&camera, list, ambient);

@@ -20,19 +20,25 @@ const char *const povray_keywords[] = {
 };
 
 const char *const rayshade_keywords[] = {
-    "ambient", "aperture", "applysurf", "area", "background", "blotch", "body", "bodycolor",
-    "box", "bump", "checker", "cloud", "colormap", "component", "cone", "contrast", "crop",
-    "cursurf", "cutoff", "cylinder", "cylindrical", "define", "defaultsurf", "difference",
-    "diffuse", "directional", "disc", "end", "extended", "eyep", "eyesep", "fbm", "fbmbump",
-    "filter", "fog", "fogdeck", "focaldist", "fov", "framelength", "frames", "gauss", "grid",
-    "heightfield", "image", "index", "inside", "intersect", "jitter", "light", "linear", "list",
-    "lookp", "map", "marble", "maxdepth", "mist", "mount", "name", "noshadow", "object",
-    "outfile", "planar", "plane", "point", "poly", "print", "quiet", "random", "reflect",
-    "report", "resolution", "rotate", "sample", "samples", "scale", "screen", "shadowtransp",
-    "shutter", "sky", "specpow", "specular", "sphere", "spherical", "spot", "starttime",
-    "stripe", "surface", "textsurf", "texture", "time", "torus", "transform", "translate",
-    "translu", "transp", "triangle", "union", "up", "uv", "window", "wood", "sin", "cos",
-    "tan", "sqrt", "acos", "asin", "atan", "hypot",
+    "ambient",     "aperture",    "applysurf",   "area",     "background",   "blotch",
+    "body",        "bodycolor",   "box",         "bump",     "checker",      "cloud",
+    "colormap",    "component",   "cone",        "contrast", "crop",         "cursurf",
+    "cutoff",      "cylinder",    "cylindrical", "define",   "defaultsurf",  "difference",
+    "diffuse",     "directional", "disc",        "end",      "extended",     "eyep",
+    "eyesep",      "fbm",         "fbmbump",     "filter",   "fog",          "fogdeck",
+    "focaldist",   "fov",         "framelength", "frames",   "gauss",        "grid",
+    "heightfield", "image",       "index",       "inside",   "intersect",    "jitter",
+    "light",       "linear",      "list",        "lookp",    "map",          "marble",
+    "maxdepth",    "mist",        "mount",       "name",     "noshadow",     "object",
+    "outfile",     "planar",      "plane",       "point",    "poly",         "print",
+    "quiet",       "random",      "reflect",     "report",   "resolution",   "rotate",
+    "sample",      "samples",     "scale",       "screen",   "shadowtransp", "shutter",
+    "sky",         "specpow",     "specular",    "sphere",   "spherical",    "spot",
+    "starttime",   "stripe",      "surface",     "textsurf", "texture",      "time",
+    "torus",       "transform",   "translate",   "translu",  "transp",       "triangle",
+    "union",       "up",          "uv",          "window",   "wood",         "sin",
+    "cos",         "tan",         "sqrt",        "acos",     "asin",         "atan",
+    "hypot",
 };
 
 // Radiance takes any word as a name but "void", the empty modifier.
@@ -41,24 +47,82 @@ const char *const radiance_keywords[] = {"void"};
 // VRML's reserved words and the built-in node types, which a prototype of
 // the same name would hide.
 const char *const vrml_keywords[] = {
-    "DEF", "EXTERNPROTO", "FALSE", "IS", "NULL", "PROTO", "ROUTE", "TO", "TRUE", "USE",
-    "eventIn", "eventOut", "exposedField", "field", "Anchor", "Appearance", "AudioClip",
-    "Background", "Billboard", "Box", "Collision", "Color", "ColorInterpolator", "Cone",
-    "Coordinate", "CoordinateInterpolator", "Cylinder", "CylinderSensor", "DirectionalLight",
-    "ElevationGrid", "Extrusion", "Fog", "FontStyle", "Group", "ImageTexture", "IndexedFaceSet",
-    "IndexedLineSet", "Inline", "LOD", "Material", "MovieTexture", "NavigationInfo", "Normal",
-    "NormalInterpolator", "OrientationInterpolator", "PixelTexture", "PlaneSensor",
-    "PointLight", "PointSet", "PositionInterpolator", "ProximitySensor", "ScalarInterpolator",
-    "Script", "Shape", "Sound", "Sphere", "SphereSensor", "SpotLight", "Switch", "Text",
-    "TextureCoordinate", "TextureTransform", "TimeSensor", "TouchSensor", "Transform",
-    "Viewpoint", "VisibilitySensor", "WorldInfo",
+    "DEF",
+    "EXTERNPROTO",
+    "FALSE",
+    "IS",
+    "NULL",
+    "PROTO",
+    "ROUTE",
+    "TO",
+    "TRUE",
+    "USE",
+    "eventIn",
+    "eventOut",
+    "exposedField",
+    "field",
+    "Anchor",
+    "Appearance",
+    "AudioClip",
+    "Background",
+    "Billboard",
+    "Box",
+    "Collision",
+    "Color",
+    "ColorInterpolator",
+    "Cone",
+    "Coordinate",
+    "CoordinateInterpolator",
+    "Cylinder",
+    "CylinderSensor",
+    "DirectionalLight",
+    "ElevationGrid",
+    "Extrusion",
+    "Fog",
+    "FontStyle",
+    "Group",
+    "ImageTexture",
+    "IndexedFaceSet",
+    "IndexedLineSet",
+    "Inline",
+    "LOD",
+    "Material",
+    "MovieTexture",
+    "NavigationInfo",
+    "Normal",
+    "NormalInterpolator",
+    "OrientationInterpolator",
+    "PixelTexture",
+    "PlaneSensor",
+    "PointLight",
+    "PointSet",
+    "PositionInterpolator",
+    "ProximitySensor",
+    "ScalarInterpolator",
+    "Script",
+    "Shape",
+    "Sound",
+    "Sphere",
+    "SphereSensor",
+    "SpotLight",
+    "Switch",
+    "Text",
+    "TextureCoordinate",
+    "TextureTransform",
+    "TimeSensor",
+    "TouchSensor",
+    "Transform",
+    "Viewpoint",
+    "VisibilitySensor",
+    "WorldInfo",
 };
 
 const char *const c_keywords[] = {
-    "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
-    "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
-    "restrict", "return", "short", "signed", "sizeof", "static", "struct", "switch", "typedef",
-    "union", "unsigned", "void", "volatile", "while", "asm", "typeof", "main",
+    "auto",     "break",  "case",   "char",     "const",    "continue", "default",  "do",
+    "double",   "else",   "enum",   "extern",   "float",    "for",      "goto",     "if",
+    "inline",   "int",    "long",   "register", "restrict", "return",   "short",    "signed",
+    "sizeof",   "static", "struct", "switch",   "typedef",  "union",    "unsigned", "void",
+    "volatile", "while",  "asm",    "typeof",   "main",
 };
 
 struct KeywordSet {
@@ -73,7 +137,7 @@ struct KeywordSet {
 const KeywordSet &Keywords(int language) {
     static const KeywordSet sets[ID_NUM_LANGUAGES] = {
         KEYWORDS(povray_keywords), KEYWORDS(rayshade_keywords), KEYWORDS(radiance_keywords),
-        KeywordSet(NULL, 0),       KEYWORDS(vrml_keywords),    KEYWORDS(c_keywords),
+        KeywordSet(NULL, 0),       KEYWORDS(vrml_keywords),     KEYWORDS(c_keywords),
     };
     return sets[language >= 0 && language < ID_NUM_LANGUAGES ? language : ID_RENDERMAN];
 }
@@ -169,7 +233,8 @@ void Write_Comment_Text(FILE *file, int kind, const char *text) {
         char c = *p;
         if (c == '\n' || c == '\r') {
             fputc(' ', file);
-        } else if (kind == COMMENT_BLOCK && ((c == '*' && p[1] == '/') || (c == '/' && p[1] == '*'))) {
+        } else if (kind == COMMENT_BLOCK &&
+                   ((c == '*' && p[1] == '/') || (c == '/' && p[1] == '*'))) {
             fputc(c, file);
             fputc(' ', file);
         } else {

@@ -65,7 +65,8 @@ int Fan_Tree_Remove_Face(FanNode *root, int vertex, int normal, int face) {
     if (!node) return 0;
     for (int i = 0; i < node->num_faces; i++) {
         if (node->faces[i] != face) continue;
-        memmove(node->faces + i, node->faces + i + 1, sizeof(int) * (size_t)(node->num_faces - i - 1));
+        memmove(node->faces + i, node->faces + i + 1,
+                sizeof(int) * (size_t)(node->num_faces - i - 1));
         node->num_faces--;
         return 1;
     }
@@ -198,7 +199,8 @@ void Write_Fan_Run(FILE *file, Wireframe *w, int first, int end) {
     FanNode *tree = NULL;
     for (int f = first; f < end; f++) {
         const Face &face = w->faces[f];
-        for (int c = 0; c < 3; c++) Fan_Tree_Add(&tree, face.vertex_indices[c], face.normal_indices[c], f);
+        for (int c = 0; c < 3; c++)
+            Fan_Tree_Add(&tree, face.vertex_indices[c], face.normal_indices[c], f);
     }
     int count = Fan_Tree_Count(tree);
     FanNode **nodes = New(FanNode *, count);
@@ -223,7 +225,8 @@ void Write_Fan_Run(FILE *file, Wireframe *w, int first, int end) {
         for (int i = n - 1; i >= 0; i--) {
             const Face &face = w->faces[drawn[i]];
             for (int c = 0; c < 3; c++)
-                Fan_Tree_Remove_Face(tree, face.vertex_indices[c], face.normal_indices[c], drawn[i]);
+                Fan_Tree_Remove_Face(tree, face.vertex_indices[c], face.normal_indices[c],
+                                     drawn[i]);
         }
     }
     free(drawn);
@@ -248,7 +251,9 @@ int Write_OpenGL(FILE *file, Wireframe *w, const char *name) {
         const Attributes *key = Colour_Key(w->faces[first]);
         int end = first + 1;
         while (end < w->num_faces && Colour_Key(w->faces[end]) == key) end++;
-        if (key) fprintf(file, "glColor3f(%f, %f, %f);\n", key->colour.red, key->colour.green, key->colour.blue);
+        if (key)
+            fprintf(file, "glColor3f(%f, %f, %f);\n", key->colour.red, key->colour.green,
+                    key->colour.blue);
         Write_Fan_Run(file, w, first, end);
         first = end;
     }

@@ -28,8 +28,7 @@ struct FanNode {
 // mode "w") or NULL, and a new copy of the chosen name, which the caller
 // frees, through the last argument. NULL: no file can be chosen.
 struct OpenGLExportHooks {
-    FILE *(*choose_file)(const char *proposed, const char *prompt, const char *mode,
-                         char **chosen);
+    FILE *(*choose_file)(const char *proposed, const char *prompt, const char *mode, char **chosen);
 };
 // NULL: none.
 void Set_OpenGL_Export_Hooks(const OpenGLExportHooks *hooks);

@@ -55,15 +55,17 @@ char *Preview_Command_Line(int target, const char *command, const char *options,
     std::string dir = directory ? directory : ".";
     std::string line;
     switch (target) {
-    case POVray:
-        line = cmd + " -w" + std::to_string(width) + " -h" + std::to_string(height) + " -I" +
-               Quoted(scene_name) + " -O" + Quoted(dir + "/preview.tga") + " " + opts;
-        break;
-    case Rayshade:
-        line = cmd + " " + opts + " -O " + Quoted(dir + "/preview.rle") + " < " +
-               Quoted(scene_name);
-        break;
-    default: line = cmd + " " + opts + " " + Quoted(scene_name); break;
+        case POVray:
+            line = cmd + " -w" + std::to_string(width) + " -h" + std::to_string(height) + " -I" +
+                   Quoted(scene_name) + " -O" + Quoted(dir + "/preview.tga") + " " + opts;
+            break;
+        case Rayshade:
+            line = cmd + " " + opts + " -O " + Quoted(dir + "/preview.rle") + " < " +
+                   Quoted(scene_name);
+            break;
+        default:
+            line = cmd + " " + opts + " " + Quoted(scene_name);
+            break;
     }
     return Strdup_Or_Exit(line.c_str());
 }
@@ -249,9 +251,9 @@ void Run_Preview(WindowInfo *window, int target, InstanceList list, int width, i
     }
 
     RendererCommand *entry = Renderer_Command_Entry(target);
-    char *line = Preview_Command_Line(target, entry->command, entry->options,
-                                      request.camera.image_width, request.camera.image_height,
-                                      name, startup_directory);
+    char *line =
+        Preview_Command_Line(target, entry->command, entry->options, request.camera.image_width,
+                             request.camera.image_height, name, startup_directory);
     char *message = Preview_Message(line);
     if (Start_Detached(preview_shell_program, line) != 0)
         Popup_Error("Couldn't exec previewer", parent, "Error");

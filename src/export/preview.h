@@ -34,7 +34,6 @@ void Preview_Cancel_Callback(Widget widget, void *client_data, void *call_data);
 // Forgets the dialog (its widgets went with their shell), for tests.
 void Preview_Reset(void);
 
-
 // ---- running it (preview.cc) ----
 
 // A window's "Preview" button (client data: the window record to preview

@@ -41,15 +41,16 @@ static void Forget_Preview_Dialog(Widget, XtPointer, XtPointer) {
     Preview_Shell = Preview_Target_Group = Preview_All_Toggle = Preview_Camera_Toggle = NULL;
 }
 
-
-
 static Widget Renderer_Toggle(const char *name, const char *label, Widget form, Widget left,
                               Widget above, long data, Widget group) {
     Arg args[12];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNradioData, (XtPointer)data); n++;
-    XtSetArg(args[n], XtNradioGroup, group); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNradioData, (XtPointer)data);
+    n++;
+    XtSetArg(args[n], XtNradioGroup, group);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     return XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
 }
@@ -57,8 +58,10 @@ static Widget Renderer_Toggle(const char *name, const char *label, Widget form, 
 static Widget Size_Label(const char *name, const char *label, Widget form, Widget above) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNborderWidth, 0); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNborderWidth, 0);
+    n++;
     n = Chain_Form_Args(args, n, NULL, above);
     return XtCreateManagedWidget(name, labelWidgetClass, form, args, n);
 }
@@ -66,16 +69,20 @@ static Widget Size_Label(const char *name, const char *label, Widget form, Widge
 static Widget Size_Text(const char *name, char *buffer, Widget form, Widget left, Widget above) {
     Arg args[14];
     int n = 0;
-    XtSetArg(args[n], XtNeditType, XawtextEdit); n++;
-    XtSetArg(args[n], XtNuseStringInPlace, True); n++;
-    XtSetArg(args[n], XtNstring, buffer); n++;
-    XtSetArg(args[n], XtNlength, PREVIEW_SIZE_CHARS); n++;
+    XtSetArg(args[n], XtNeditType, XawtextEdit);
+    n++;
+    XtSetArg(args[n], XtNuseStringInPlace, True);
+    n++;
+    XtSetArg(args[n], XtNstring, buffer);
+    n++;
+    XtSetArg(args[n], XtNlength, PREVIEW_SIZE_CHARS);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     Widget text = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     XFontStruct *font = NULL;
     Position left_margin = 0, right_margin = 0;
-    XtVaGetValues(text, XtNfont, &font, XtNleftMargin, &left_margin, XtNrightMargin,
-                  &right_margin, NULL);
+    XtVaGetValues(text, XtNfont, &font, XtNleftMargin, &left_margin, XtNrightMargin, &right_margin,
+                  NULL);
     Dimension width = (Dimension)(left_margin + right_margin +
                                   (font ? PREVIEW_SIZE_CHARS * font->max_bounds.width : 80));
     XtVaSetValues(text, XtNheight, Text_Field_Height(text), XtNwidth, width, NULL);
@@ -87,8 +94,10 @@ static Widget Plain_Toggle(const char *name, const char *label, Widget form, Wid
                            Widget above) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNstate, False); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNstate, False);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     return XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
 }
@@ -97,7 +106,8 @@ static Widget Dialog_Button(const char *name, const char *label, Widget form, Wi
                             Widget above, XtCallbackProc callback) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     XtAddCallback(button, XtNcallback, callback, NULL);
@@ -120,8 +130,8 @@ static void Fill_Size_Strings(WindowInfo *window) {
 void Create_Preview_Dialog(void) {
     if (Preview_Shell) return;
     Widget parent = Preview_Window && Preview_Window->shell ? Preview_Window->shell
-                    : main_window.shell                    ? main_window.shell
-                                                           : Main_Shell();
+                    : main_window.shell                     ? main_window.shell
+                                                            : Main_Shell();
     if (!parent) return;
     Fill_Size_Strings(Preview_Window);
 
@@ -143,14 +153,14 @@ void Create_Preview_Dialog(void) {
 
     Widget labels[2], buttons[2];
     labels[0] = Size_Label("previewWidthLabel", "Width ", form, toggles[4]);
-    Widget width_text = Size_Text("previewWidthText", Preview_Width_String, form, labels[0],
-                                  toggles[4]);
+    Widget width_text =
+        Size_Text("previewWidthText", Preview_Width_String, form, labels[0], toggles[4]);
     labels[1] = Size_Label("previewHeightLabel", "Height ", form, width_text);
     Size_Text("previewHeightText", Preview_Height_String, form, labels[1], width_text);
 
     Preview_All_Toggle = Plain_Toggle("previewAll", "Preview All", form, NULL, labels[1]);
-    Preview_Camera_Toggle = Plain_Toggle("previewCamera", "Camera", form, Preview_All_Toggle,
-                                         labels[1]);
+    Preview_Camera_Toggle =
+        Plain_Toggle("previewCamera", "Camera", form, Preview_All_Toggle, labels[1]);
     buttons[0] = Dialog_Button("previewGo", "Go !", form, NULL, Preview_All_Toggle,
                                (XtCallbackProc)Preview_Go_Callback);
     buttons[1] = Dialog_Button("previewCancel", "Cancel", form, buttons[0], Preview_All_Toggle,
@@ -216,8 +226,8 @@ void Preview_Go_Callback(Widget, void *, void *) {
         list = Displayed_Instances(window->all_instances);
     else
         list = List_Union(window->selected, NULL);
-    char use_camera = XtIsSensitive(Preview_Camera_Toggle) ? (char)Toggle_On(Preview_Camera_Toggle)
-                                                           : 0;
+    char use_camera =
+        XtIsSensitive(Preview_Camera_Toggle) ? (char)Toggle_On(Preview_Camera_Toggle) : 0;
     if (!list) {
         Popup_Error("Nothing To Preview!", parent, "Error");
         return;

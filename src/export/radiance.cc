@@ -266,8 +266,8 @@ int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, b
     return Write_Radiance_Plastic(file, attributes, *material);
 }
 
-void Radiance_Face_Material(Attributes *attributes, const char **material,
-                            const char *default_name, bool *inward) {
+void Radiance_Face_Material(Attributes *attributes, const char **material, const char *default_name,
+                            bool *inward) {
     if (!attributes || !attributes->defined) {
         *material = default_name;
         return;
@@ -365,41 +365,42 @@ int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformat
     }
     Vector position = Through(t, instance->transform.displacement);
     switch (type) {
-    case light_obj:
-        fprintf(file, "void light %s_mat\n0\n0\n", name);
-        fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
-        break;
-    case spotlight_obj: {
-        Vector rim = Through(t, World_Vertex(instance, 0));
-        Vector axis = Through(t, World_Vertex(instance, 8));
-        Vector apex = Through(t, World_Vertex(instance, 9));
-        Vector a = VUnit(VSub(rim, apex)), b = VUnit(VSub(axis, apex));
-        double d = VDot(a, b);
-        if (d > 1) d = 1;
-        if (d < -1) d = -1;
-        double angle = acos(d) * 180.0 / M_PI;
-        if (instance->attributes && instance->attributes->invert) {
-            b = VNeg(b);
-            angle += 90;
-        }
-        fprintf(file, "void spotlight %s_mat\n0\n0\n", name);
-        fprintf(file, "7 %1.5g %1.5g %1.5g %1.5g ", (double)c.red, (double)c.green,
-                (double)c.blue, angle);
-        Write_Point(file, b);
-        fprintf(file, "\n");
-        break;
-    }
-    case arealight_obj:
-        fprintf(file, "void light %s_mat\n0\n0\n", name);
-        fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
-        fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
-        for (int i = 0; i < 4; i++) {
-            fprintf(file, "\t");
-            Write_Point(file, Through(t, World_Vertex(instance, i)));
+        case light_obj:
+            fprintf(file, "void light %s_mat\n0\n0\n", name);
+            fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
+            break;
+        case spotlight_obj: {
+            Vector rim = Through(t, World_Vertex(instance, 0));
+            Vector axis = Through(t, World_Vertex(instance, 8));
+            Vector apex = Through(t, World_Vertex(instance, 9));
+            Vector a = VUnit(VSub(rim, apex)), b = VUnit(VSub(axis, apex));
+            double d = VDot(a, b);
+            if (d > 1) d = 1;
+            if (d < -1) d = -1;
+            double angle = acos(d) * 180.0 / M_PI;
+            if (instance->attributes && instance->attributes->invert) {
+                b = VNeg(b);
+                angle += 90;
+            }
+            fprintf(file, "void spotlight %s_mat\n0\n0\n", name);
+            fprintf(file, "7 %1.5g %1.5g %1.5g %1.5g ", (double)c.red, (double)c.green,
+                    (double)c.blue, angle);
+            Write_Point(file, b);
             fprintf(file, "\n");
+            break;
         }
-        return fprintf(file, "\n");
-    default: return 1;
+        case arealight_obj:
+            fprintf(file, "void light %s_mat\n0\n0\n", name);
+            fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
+            fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
+            for (int i = 0; i < 4; i++) {
+                fprintf(file, "\t");
+                Write_Point(file, Through(t, World_Vertex(instance, i)));
+                fprintf(file, "\n");
+            }
+            return fprintf(file, "\n");
+        default:
+            return 1;
     }
     fprintf(file, "%s_mat sphere %s\n0\n0\n4 ", name, name);
     Write_Point(file, position);
@@ -497,7 +498,8 @@ static int Write_Ring(FILE *file, const char *material, const char *id, Vector c
 int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance) {
     int n = instance->num_real_vertices, h = n / 2;
     Vector *v = instance->world_vertices;
-    if (!v || n < 2 || instance->num_vertices < n + 2) return Write_Radiance_Generic(file, instance);
+    if (!v || n < 2 || instance->num_vertices < n + 2)
+        return Write_Radiance_Generic(file, instance);
     Vector c0 = v[n], c1 = v[n + 1];
     double r2 = VMod2(VSub(v[0], c0)), d2 = r2;
     for (int i = 1; i < n; i++) {
@@ -531,7 +533,8 @@ int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance) {
 int Write_Radiance_Cone(FILE *file, ObjectInstance *instance) {
     int n = instance->num_real_vertices;
     Vector *v = instance->world_vertices;
-    if (!v || n < 2 || instance->num_vertices < n + 1) return Write_Radiance_Generic(file, instance);
+    if (!v || n < 2 || instance->num_vertices < n + 1)
+        return Write_Radiance_Generic(file, instance);
     Vector base = v[n], apex = v[0];
     double r2 = VMod2(VSub(v[1], base)), d2 = r2;
     for (int i = 2; i < n; i++) {
@@ -638,22 +641,39 @@ int Write_Radiance_Instances(FILE *file, InstanceList *instances) {
             continue;
         }
         switch (o->base->type) {
-        case cube_obj:
-        case triangle_obj:
-        case torus_obj:
-        case bezier_obj: outcome = Write_Radiance_Generic(file, o); break;
-        case sphere_obj: outcome = Write_Radiance_Sphere(file, o); break;
-        case cylinder_obj: outcome = Write_Radiance_Cylinder(file, o); break;
-        case cone_obj: outcome = Write_Radiance_Cone(file, o); break;
-        case plane_obj: outcome = Write_Radiance_Plane(file, o); break;
-        case light_obj:
-        case spotlight_obj:
-        case arealight_obj:
-        case dirlight_obj: outcome = Write_Radiance_Light(file, o, &identity); break;
-        case csg_obj:
-        case wireframe_obj: outcome = Write_Radiance_Wireframe_Object(file, o); break;
-        case aggregate_obj: outcome = Write_Radiance_Aggregate(file, o); break;
-        default: break;
+            case cube_obj:
+            case triangle_obj:
+            case torus_obj:
+            case bezier_obj:
+                outcome = Write_Radiance_Generic(file, o);
+                break;
+            case sphere_obj:
+                outcome = Write_Radiance_Sphere(file, o);
+                break;
+            case cylinder_obj:
+                outcome = Write_Radiance_Cylinder(file, o);
+                break;
+            case cone_obj:
+                outcome = Write_Radiance_Cone(file, o);
+                break;
+            case plane_obj:
+                outcome = Write_Radiance_Plane(file, o);
+                break;
+            case light_obj:
+            case spotlight_obj:
+            case arealight_obj:
+            case dirlight_obj:
+                outcome = Write_Radiance_Light(file, o, &identity);
+                break;
+            case csg_obj:
+            case wireframe_obj:
+                outcome = Write_Radiance_Wireframe_Object(file, o);
+                break;
+            case aggregate_obj:
+                outcome = Write_Radiance_Aggregate(file, o);
+                break;
+            default:
+                break;
         }
     }
     return outcome;
@@ -671,7 +691,8 @@ int Write_Radiance_Scene(FILE *file, ExportScene *scene) {
     Time_Stamp(when, sizeof when);
     Begin_Scene_Names();
     fprintf(file, "# File generated by Kivo\n# %s\n", when);
-    if (Declarations[Radiance]) fprintf(file, "#\n# Declarations\n#\n%s\n\n", Declarations[Radiance]);
+    if (Declarations[Radiance])
+        fprintf(file, "#\n# Declarations\n#\n%s\n\n", Declarations[Radiance]);
     if (scene->extra_light) Write_Radiance_Light(file, scene->extra_light, NULL);
     Write_Radiance_Instances(file, &scene->instances);
     int outcome = fprintf(file, "\n");

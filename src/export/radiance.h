@@ -105,7 +105,7 @@ int Write_Radiance_Plastic(FILE *file, Attributes *attributes, const char *name)
 // *material to a name that stays valid for the rest of the export.
 int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, bool *open,
                              const char **material);
-void Radiance_Face_Material(Attributes *attributes, const char **material,
-                            const char *default_name, bool *inward);
+void Radiance_Face_Material(Attributes *attributes, const char **material, const char *default_name,
+                            bool *inward);
 
 #endif

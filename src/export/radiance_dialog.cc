@@ -35,14 +35,15 @@ static void Forget_Radiance_Dialog(Widget, XtPointer, XtPointer) {
     if (!radiance_export_chosen) radiance_cancelled = 1;
 }
 
-
 static int Radiance_Answered(void) { return radiance_export_chosen || radiance_cancelled; }
 
 static Widget Row_Label(const char *name, const char *label, Widget form, Widget above) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNborderWidth, 0); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNborderWidth, 0);
+    n++;
     n = Chain_Form_Args(args, n, NULL, above);
     return XtCreateManagedWidget(name, labelWidgetClass, form, args, n);
 }
@@ -51,9 +52,12 @@ static Widget Option_Toggle(const char *name, const char *label, Widget form, Wi
                             Widget above, long data, Widget group, XtTranslations translations) {
     Arg args[12];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
-    XtSetArg(args[n], XtNradioData, (XtPointer)data); n++;
-    XtSetArg(args[n], XtNradioGroup, group); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
+    XtSetArg(args[n], XtNradioData, (XtPointer)data);
+    n++;
+    XtSetArg(args[n], XtNradioGroup, group);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     Widget toggle = XtCreateManagedWidget(name, toggleWidgetClass, form, args, n);
     XtOverrideTranslations(toggle, translations);
@@ -64,9 +68,12 @@ static Widget Option_Text(const char *name, const char *text, Widget form, Widge
                           Widget above) {
     Arg args[14];
     int n = 0;
-    XtSetArg(args[n], XtNeditType, XawtextEdit); n++;
-    XtSetArg(args[n], XtNstring, text); n++;
-    XtSetArg(args[n], XtNresize, XawtextResizeBoth); n++;
+    XtSetArg(args[n], XtNeditType, XawtextEdit);
+    n++;
+    XtSetArg(args[n], XtNstring, text);
+    n++;
+    XtSetArg(args[n], XtNresize, XawtextResizeBoth);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     Widget field = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     XtVaSetValues(field, XtNheight, Text_Field_Height(field), NULL);
@@ -78,7 +85,8 @@ static Widget Option_Button(const char *name, const char *label, Widget form, Wi
                             Widget above, XtCallbackProc callback) {
     Arg args[10];
     int n = 0;
-    XtSetArg(args[n], XtNlabel, label); n++;
+    XtSetArg(args[n], XtNlabel, label);
+    n++;
     n = Chain_Form_Args(args, n, left, above);
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     XtAddCallback(button, XtNcallback, callback, NULL);
@@ -96,13 +104,13 @@ void Create_Radiance_Dialog(void) {
     radiance_shell = XtVaCreatePopupShell("radianceExportShell", transientShellWidgetClass, parent,
                                           XtNtitle, "Radiance", XtNallowShellResize, True, NULL);
     XtAddCallback(radiance_shell, XtNdestroyCallback, Forget_Radiance_Dialog, NULL);
-    Widget form = XtCreateManagedWidget("radianceExportForm", formWidgetClass, radiance_shell,
-                                        NULL, 0);
+    Widget form =
+        XtCreateManagedWidget("radianceExportForm", formWidgetClass, radiance_shell, NULL, 0);
 
     Widget labels[6];
     labels[0] = Row_Label("radianceZoneLabel", "ZONE", form, NULL);
-    zone_group = Option_Toggle("radianceZoneIntToggle", "Interior", form, labels[0], NULL, 1,
-                               NULL, translations);
+    zone_group = Option_Toggle("radianceZoneIntToggle", "Interior", form, labels[0], NULL, 1, NULL,
+                               translations);
     Option_Toggle("radianceZoneExtToggle", "Exterior", form, zone_group, NULL, 2, zone_group,
                   translations);
     zone_text = Option_Text("radianceZoneText", "", form, labels[0], zone_group);
@@ -116,13 +124,16 @@ void Create_Radiance_Dialog(void) {
         const char *toggle_names[3];
         Widget *group;
     } rows[3] = {
-        {"radianceVarLabel", "VARIABILITY",
+        {"radianceVarLabel",
+         "VARIABILITY",
          {"radianceVarLowToggle", "radianceVarMedToggle", "radianceVarHighToggle"},
          &variability_group},
-        {"radianceDetLabel", "DETAIL",
+        {"radianceDetLabel",
+         "DETAIL",
          {"radianceDetLowToggle", "radianceDetMedToggle", "radianceDetHighToggle"},
          &detail_group},
-        {"radianceQualLabel", "QUALITY",
+        {"radianceQualLabel",
+         "QUALITY",
          {"radianceQualLowToggle", "radianceQualMedToggle", "radianceQualHighToggle"},
          &quality_group},
     };
@@ -131,8 +142,8 @@ void Create_Radiance_Dialog(void) {
         labels[2 + r] = Row_Label(rows[r].label_name, rows[r].label, form, above);
         Widget left = labels[2 + r], group = NULL;
         for (int i = 0; i < 3; i++) {
-            left = Option_Toggle(rows[r].toggle_names[i], level_labels[i], form, left, above,
-                                 i + 1, group, translations);
+            left = Option_Toggle(rows[r].toggle_names[i], level_labels[i], form, left, above, i + 1,
+                                 group, translations);
             if (!group) group = left;
         }
         *rows[r].group = group;

@@ -55,8 +55,8 @@ static int Write_Coordinates(FILE *file, Vector v) {
 }
 
 static int Is_Compound(const BaseObject *base) {
-    return base && (base->type == csg_obj || base->type == wireframe_obj ||
-                    base->type == aggregate_obj);
+    return base &&
+           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
 }
 
 static InstanceList Members_Of(BaseObject *base) {
@@ -100,7 +100,8 @@ int Export_Rayshade(FILE *file, ExportScene *scene) {
 
     char when[64];
     struct tm local;
-    if (!localtime_r(&now, &local) || !strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y\n", &local))
+    if (!localtime_r(&now, &local) ||
+        !strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y\n", &local))
         strcpy(when, "\n");
     static const char *const unit_objects[] = {
         "\nname my_cylinder list\n",
@@ -161,7 +162,8 @@ int Write_Rayshade_Declarations(FILE *file) {
 }
 
 static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (!light->world_vertices || index >= light->num_vertices) return light->transform.displacement;
+    if (!light->world_vertices || index >= light->num_vertices)
+        return light->transform.displacement;
     return light->world_vertices[index];
 }
 
@@ -176,46 +178,46 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
     else
         fprintf(file, "1 1 1 ");
     switch (type) {
-    case spotlight_obj: {
-        Vector apex = TPoint(frame, Light_Vertex(light, 9));
-        Vector rim = TPoint(frame, Light_Vertex(light, 0));
-        Vector axis = TPoint(frame, Light_Vertex(light, 8));
-        Vector a_dir = VUnit(VSub(rim, apex));
-        Vector b_dir = VUnit(VSub(axis, apex));
-        double cosine = VDot(a_dir, b_dir);
-        if (cosine > 1) cosine = 1;
-        if (cosine < -1) cosine = -1;
-        double angle = acos(cosine) * 180 / 3.141592653589793;
-        Vector target = axis;
-        if (a && a->invert) {
-            target = VSub(apex, b_dir);
-            angle += 90;
+        case spotlight_obj: {
+            Vector apex = TPoint(frame, Light_Vertex(light, 9));
+            Vector rim = TPoint(frame, Light_Vertex(light, 0));
+            Vector axis = TPoint(frame, Light_Vertex(light, 8));
+            Vector a_dir = VUnit(VSub(rim, apex));
+            Vector b_dir = VUnit(VSub(axis, apex));
+            double cosine = VDot(a_dir, b_dir);
+            if (cosine > 1) cosine = 1;
+            if (cosine < -1) cosine = -1;
+            double angle = acos(cosine) * 180 / 3.141592653589793;
+            Vector target = axis;
+            if (a && a->invert) {
+                target = VSub(apex, b_dir);
+                angle += 90;
+            }
+            fprintf(file, "spot ");
+            Write_Coordinates(file, apex);
+            fprintf(file, "\t");
+            Write_Coordinates(file, target);
+            fprintf(file, "\t%g %g %g\n", a ? a->tightness : 0, angle, (a ? a->radius : 1) * angle);
+            break;
         }
-        fprintf(file, "spot ");
-        Write_Coordinates(file, apex);
-        fprintf(file, "\t");
-        Write_Coordinates(file, target);
-        fprintf(file, "\t%g %g %g\n", a ? a->tightness : 0, angle, (a ? a->radius : 1) * angle);
-        break;
-    }
-    case arealight_obj:
-        fprintf(file, "\tarea ");
-        Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 1)));
-        fprintf(file, "\t");
-        Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 0)));
-        fprintf(file, "\t%d\n\t", a ? a->samples_x : 1);
-        Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 2)));
-        fprintf(file, "\t%d\n", a ? a->samples_y : 1);
-        break;
-    case dirlight_obj:
-        fprintf(file, "\tdirectional ");
-        Write_Coordinates(file, VSub(TPoint(frame, Light_Vertex(light, 5)),
-                                     TPoint(frame, Light_Vertex(light, 0))));
-        break;
-    default:
-        fprintf(file, "point ");
-        Write_Coordinates(file, TPoint(frame, light->transform.displacement));
-        break;
+        case arealight_obj:
+            fprintf(file, "\tarea ");
+            Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 1)));
+            fprintf(file, "\t");
+            Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 0)));
+            fprintf(file, "\t%d\n\t", a ? a->samples_x : 1);
+            Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 2)));
+            fprintf(file, "\t%d\n", a ? a->samples_y : 1);
+            break;
+        case dirlight_obj:
+            fprintf(file, "\tdirectional ");
+            Write_Coordinates(file, VSub(TPoint(frame, Light_Vertex(light, 5)),
+                                         TPoint(frame, Light_Vertex(light, 0))));
+            break;
+        default:
+            fprintf(file, "point ");
+            Write_Coordinates(file, TPoint(frame, light->transform.displacement));
+            break;
     }
     return fprintf(file, "\n");
 }
@@ -353,57 +355,59 @@ int Write_Rayshade_Object(FILE *file, ObjectInstance *instance, Attributes *a) {
     int surface = a && a->defined;
     int open = surface && a->open;
     switch (type) {
-    case cube_obj:
-        fprintf(file, "box\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, "-1 -1 -1 1 1 1\n");
-    case sphere_obj:
-        fprintf(file, "sphere\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, "1 0.0 0.0 0.0\n");
-    case cylinder_obj:
-        fprintf(file, open ? "\tcylinder\n" : "object\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, open ? "\t1 0.0 0.0 -1.0 0.0 0.0 1.0\n" : "\tmy_cylinder\n");
-    case cone_obj:
-        fprintf(file, open ? "\tcone\n" : "object\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, open ? "\t1 0.0 0.0 -1.0 0.0 0.0 0.0 1.0\n" : "\tmy_cone\n");
-    case triangle_obj: {
-        int result = fprintf(file, "poly\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-        if (patch && patch->control_points && patch->count >= 3)
-            for (int i = 2; i >= 0; i--) result = Write_Coordinates(file, patch->control_points[i]);
-        return result;
-    }
-    case plane_obj:
-        fprintf(file, "plane\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, "0 0 0 0 0 1\n");
-    case torus_obj: {
-        fprintf(file, "torus\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        double radius = instance->species ? *(double *)instance->species : 2.0;
-        return fprintf(file, "%1.15g 1.0 0 0 0 0 0 1\n", radius);
-    }
-    case bezier_obj: {
-        int steps = Instance_Dense_Level(instance) + 2;
-        fprintf(file, "grid %d %d 1\n", steps, steps);
-        Wireframe *w = Instance_Wireframe(instance, 0);
-        if (w) {
-            Write_Rayshade_Triangles(file, w);
-            Free_Wireframe(w);
+        case cube_obj:
+            fprintf(file, "box\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            return fprintf(file, "-1 -1 -1 1 1 1\n");
+        case sphere_obj:
+            fprintf(file, "sphere\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            return fprintf(file, "1 0.0 0.0 0.0\n");
+        case cylinder_obj:
+            fprintf(file, open ? "\tcylinder\n" : "object\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            return fprintf(file, open ? "\t1 0.0 0.0 -1.0 0.0 0.0 1.0\n" : "\tmy_cylinder\n");
+        case cone_obj:
+            fprintf(file, open ? "\tcone\n" : "object\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            return fprintf(file, open ? "\t1 0.0 0.0 -1.0 0.0 0.0 0.0 1.0\n" : "\tmy_cone\n");
+        case triangle_obj: {
+            int result = fprintf(file, "poly\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+            if (patch && patch->control_points && patch->count >= 3)
+                for (int i = 2; i >= 0; i--)
+                    result = Write_Coordinates(file, patch->control_points[i]);
+            return result;
         }
-        return fprintf(file, "end\n\n");
-    }
-    case csg_obj:
-    case wireframe_obj:
-    case aggregate_obj:
-        fprintf(file, "object\n");
-        if (surface) Write_Rayshade_Surface(file, a);
-        return fprintf(file, "\t%s\n", Base_Identifier(instance->base));
-    default: return 1;
+        case plane_obj:
+            fprintf(file, "plane\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            return fprintf(file, "0 0 0 0 0 1\n");
+        case torus_obj: {
+            fprintf(file, "torus\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            double radius = instance->species ? *(double *)instance->species : 2.0;
+            return fprintf(file, "%1.15g 1.0 0 0 0 0 0 1\n", radius);
+        }
+        case bezier_obj: {
+            int steps = Instance_Dense_Level(instance) + 2;
+            fprintf(file, "grid %d %d 1\n", steps, steps);
+            Wireframe *w = Instance_Wireframe(instance, 0);
+            if (w) {
+                Write_Rayshade_Triangles(file, w);
+                Free_Wireframe(w);
+            }
+            return fprintf(file, "end\n\n");
+        }
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+            fprintf(file, "object\n");
+            if (surface) Write_Rayshade_Surface(file, a);
+            return fprintf(file, "\t%s\n", Base_Identifier(instance->base));
+        default:
+            return 1;
     }
 }
 

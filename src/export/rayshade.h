@@ -22,15 +22,16 @@ extern const Transformation Identity_Transformation;
 // Every operation returns the result of its last formatted write (negative
 // after a write error) unless said otherwise. A frame maps the coordinates of
 // the list being written to world coordinates.
-int Export_Rayshade(FILE *file, ExportScene *scene);  // 1, or 0 after a failed section
+int Export_Rayshade(FILE *file, ExportScene *scene);   // 1, or 0 after a failed section
 int Write_Rayshade_Camera(FILE *file, Camera camera);  // 1 when not defined
-int Write_Rayshade_Declarations(FILE *file);          // 1 when there are none
+int Write_Rayshade_Declarations(FILE *file);           // 1 when there are none
 int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame,
                          Attributes *attributes);  // 1 for NULL
 int Write_Rayshade_List(FILE *file, InstanceList list, Transformation frame,
                         Attributes *default_attributes, int write_lights);
 int Write_Rayshade_Members(FILE *file, InstanceList members);
-int Declare_Rayshade_Base(FILE *file, BaseObject *base, Transformation frame);  // 1 when done before
+int Declare_Rayshade_Base(FILE *file, BaseObject *base,
+                          Transformation frame);  // 1 when done before
 int Predeclare_CSG_Leaf_Bases(FILE *file, CSGNode *tree);
 int Predeclare_Member_Bases(FILE *file, InstanceList members, Transformation frame);
 int Write_Rayshade_CSG_Tree(FILE *file, CSGNode *node);  // 1 for NULL

@@ -93,8 +93,8 @@ void Write_RIB_Camera(FILE *file, Camera camera) {
     fprintf(file,
             "Transform [ %1.15g %1.15g %1.15g 0.0 %1.15g %1.15g %1.15g 0.0 "
             "%1.15g %1.15g %1.15g 0.0 %1.15g %1.15g %1.15g 1.0 ]\n",
-            x.x + 0.0, y.x + 0.0, z.x + 0.0, x.y + 0.0, y.y + 0.0, z.y + 0.0, x.z + 0.0,
-            y.z + 0.0, z.z + 0.0, 0.0 - VDot(x, camera.look_at), 0.0 - VDot(y, camera.look_at),
+            x.x + 0.0, y.x + 0.0, z.x + 0.0, x.y + 0.0, y.y + 0.0, z.y + 0.0, x.z + 0.0, y.z + 0.0,
+            z.z + 0.0, 0.0 - VDot(x, camera.look_at), 0.0 - VDot(y, camera.look_at),
             0.0 - VDot(z, camera.location));
     fprintf(file, "\n");
 }
@@ -124,56 +124,57 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
     Vector from = light->transform.displacement;
 
     switch (light->base->type) {
-    case light_obj:
-        fprintf(file,
-                "LightSource \"pointlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %f "
-                "\"from\" [ %1.15g %1.15g %1.15g ]\n",
-                n, r, g, b, m, from.x, from.y, from.z);
-        break;
-    case arealight_obj:
-        fprintf(file, "AttributeBegin\n");
-        fprintf(file,
+        case light_obj:
+            fprintf(file,
+                    "LightSource \"pointlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %f "
+                    "\"from\" [ %1.15g %1.15g %1.15g ]\n",
+                    n, r, g, b, m, from.x, from.y, from.z);
+            break;
+        case arealight_obj:
+            fprintf(file, "AttributeBegin\n");
+            fprintf(
+                file,
                 "AreaLightSource \"arealight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %f\n",
                 n, r, g, b, m);
-        Write_RIB_Transform(file, light->transform);
-        fprintf(file, "Polygon \"P\" [ 1 1 0 -1 1 0 -1 -1 0 1 -1 0 ]\n");
-        fprintf(file, "AttributeEnd\n");
-        break;
-    case spotlight_obj: {
-        Vector apex = Light_Vertex(light, 9);
-        Vector axis_point = Light_Vertex(light, 8);
-        Vector rim = Light_Vertex(light, 0);
-        Vector to_rim = VSub(rim, apex), to_axis = VSub(axis_point, apex);
-        double rim_length = VMod(to_rim), axis_length = VMod(to_axis);
-        Vector ua = rim_length > 0 ? VScale(1.0 / rim_length, to_rim) : to_rim;
-        Vector ub = axis_length > 0 ? VScale(1.0 / axis_length, to_axis) : to_axis;
-        double cosine = VDot(ua, ub);
-        if (cosine > 1) cosine = 1;
-        if (cosine < -1) cosine = -1;
-        double angle = acos(cosine);
-        Vector target = axis_point;
-        if (a.invert) {
-            target = VSub(apex, ub);
-            angle += 1.5707963267948966;
+            Write_RIB_Transform(file, light->transform);
+            fprintf(file, "Polygon \"P\" [ 1 1 0 -1 1 0 -1 -1 0 1 -1 0 ]\n");
+            fprintf(file, "AttributeEnd\n");
+            break;
+        case spotlight_obj: {
+            Vector apex = Light_Vertex(light, 9);
+            Vector axis_point = Light_Vertex(light, 8);
+            Vector rim = Light_Vertex(light, 0);
+            Vector to_rim = VSub(rim, apex), to_axis = VSub(axis_point, apex);
+            double rim_length = VMod(to_rim), axis_length = VMod(to_axis);
+            Vector ua = rim_length > 0 ? VScale(1.0 / rim_length, to_rim) : to_rim;
+            Vector ub = axis_length > 0 ? VScale(1.0 / axis_length, to_axis) : to_axis;
+            double cosine = VDot(ua, ub);
+            if (cosine > 1) cosine = 1;
+            if (cosine < -1) cosine = -1;
+            double angle = acos(cosine);
+            Vector target = axis_point;
+            if (a.invert) {
+                target = VSub(apex, ub);
+                angle += 1.5707963267948966;
+            }
+            fprintf(file,
+                    "LightSource \"spotlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %g "
+                    "\"from\" [ %1.15g %1.15g %1.15g ] \"to\" [ %1.15g %1.15g %1.15g ] "
+                    "\"coneangle\" %g \"conedeltaangle\" %g \"beamdistribution\" %g\n",
+                    n, r, g, b, m, from.x, from.y, from.z, target.x, target.y, target.z, angle,
+                    (a.radius - 1) * angle, (double)a.tightness);
+            break;
         }
-        fprintf(file,
-                "LightSource \"spotlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %g "
-                "\"from\" [ %1.15g %1.15g %1.15g ] \"to\" [ %1.15g %1.15g %1.15g ] "
-                "\"coneangle\" %g \"conedeltaangle\" %g \"beamdistribution\" %g\n",
-                n, r, g, b, m, from.x, from.y, from.z, target.x, target.y, target.z, angle,
-                (a.radius - 1) * angle, (double)a.tightness);
-        break;
-    }
-    case dirlight_obj: {
-        Vector origin = Light_Vertex(light, 5), along = Light_Vertex(light, 0);
-        fprintf(file,
-                "LightSource \"distantlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %g "
-                "\"from\" [ %1.15g %1.15g %1.15g ] \"to\" [ %1.15g %1.15g %1.15g ]",
-                n, r, g, b, m, origin.x, origin.y, origin.z, along.x, along.y, along.z);
-        break;
-    }
-    default:
-        return;
+        case dirlight_obj: {
+            Vector origin = Light_Vertex(light, 5), along = Light_Vertex(light, 0);
+            fprintf(file,
+                    "LightSource \"distantlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %g "
+                    "\"from\" [ %1.15g %1.15g %1.15g ] \"to\" [ %1.15g %1.15g %1.15g ]",
+                    n, r, g, b, m, origin.x, origin.y, origin.z, along.x, along.y, along.z);
+            break;
+        }
+        default:
+            return;
     }
     RIB_Light_Number++;
     fprintf(file, "\n");
@@ -278,53 +279,54 @@ static void Write_RIB_Geometry(FILE *file, ObjectInstance *instance, Attributes 
     // Open as in every other export: the surface says so, target text or not.
     int capped = !(a && a->defined && a->open);
     switch (base->type) {
-    case cube_obj:
-        fprintf(file, "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 "
-                      "2 3 7 6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 "
-                      "-1 ]\n");
-        break;
-    case sphere_obj:
-        fprintf(file, "Sphere 1 -1 1 360\n");
-        break;
-    case cylinder_obj:
-        fprintf(file, "Cylinder 1 -1 1 360\n");
-        if (capped) fprintf(file, "Disk 1 1 360\nDisk -1 1 360\n");
-        break;
-    case cone_obj:
-        fprintf(file, "Translate 0 0 -1\nCone 2 1 360\n");
-        if (capped) fprintf(file, "Disk 0 1 360\n");
-        break;
-    case triangle_obj:
-        Write_Points(file, "Polygon \"P\" [ ", instance, NULL, 3);
-        break;
-    case plane_obj:
-        fprintf(file, "Polygon \"P\" [ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ]\n");
-        break;
-    case torus_obj:
-        fprintf(file, "Torus %1.15g 1.0 0.0 360.0 360.0\n",
-                instance->species ? *(double *)instance->species : 2.0);
-        break;
-    case bezier_obj:
-        Write_Points(file, "Patch \"bicubic\" \"P\" [ ", instance, Bezier_Grid_Order, 16);
-        break;
-    case csg_obj: {
-        CSGNode *pruned = base->tree ? Prune_Excluded_Leaves((CSGNode *)base->tree) : NULL;
-        Write_RIB_CSG_Tree(file, pruned);
-        if (pruned) Free_CSG_Tree(pruned, 0);
-        break;
-    }
-    case wireframe_obj:
-        Write_RIB_Wireframe(file, base->triangulated_wireframes ? base->triangulated_wireframes[0]
-                                                                : NULL,
-                            base->name);
-        break;
-    case aggregate_obj: {
-        AggregateData *data = (AggregateData *)base->tree;
-        Write_RIB_Objects(file, data ? data->members : NULL);
-        break;
-    }
-    default:
-        break;
+        case cube_obj:
+            fprintf(file,
+                    "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 "
+                    "2 3 7 6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 "
+                    "-1 ]\n");
+            break;
+        case sphere_obj:
+            fprintf(file, "Sphere 1 -1 1 360\n");
+            break;
+        case cylinder_obj:
+            fprintf(file, "Cylinder 1 -1 1 360\n");
+            if (capped) fprintf(file, "Disk 1 1 360\nDisk -1 1 360\n");
+            break;
+        case cone_obj:
+            fprintf(file, "Translate 0 0 -1\nCone 2 1 360\n");
+            if (capped) fprintf(file, "Disk 0 1 360\n");
+            break;
+        case triangle_obj:
+            Write_Points(file, "Polygon \"P\" [ ", instance, NULL, 3);
+            break;
+        case plane_obj:
+            fprintf(file, "Polygon \"P\" [ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ]\n");
+            break;
+        case torus_obj:
+            fprintf(file, "Torus %1.15g 1.0 0.0 360.0 360.0\n",
+                    instance->species ? *(double *)instance->species : 2.0);
+            break;
+        case bezier_obj:
+            Write_Points(file, "Patch \"bicubic\" \"P\" [ ", instance, Bezier_Grid_Order, 16);
+            break;
+        case csg_obj: {
+            CSGNode *pruned = base->tree ? Prune_Excluded_Leaves((CSGNode *)base->tree) : NULL;
+            Write_RIB_CSG_Tree(file, pruned);
+            if (pruned) Free_CSG_Tree(pruned, 0);
+            break;
+        }
+        case wireframe_obj:
+            Write_RIB_Wireframe(
+                file, base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL,
+                base->name);
+            break;
+        case aggregate_obj: {
+            AggregateData *data = (AggregateData *)base->tree;
+            Write_RIB_Objects(file, data ? data->members : NULL);
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -36,13 +36,12 @@ void Renderman_File_Action(Widget widget, XEvent *, char **, unsigned int *) {
 static Widget Build_RenderMan_File_Dialog(Widget *dialog_out) {
     Widget parent = main_window.shell ? main_window.shell : Main_Shell();
     if (!parent) return NULL;
-    Widget shell = XtVaCreatePopupShell("rendermanFileShell", transientShellWidgetClass, parent,
-                                        XtNtitle, "Image Filename", XtNallowShellResize, True,
-                                        NULL);
+    Widget shell =
+        XtVaCreatePopupShell("rendermanFileShell", transientShellWidgetClass, parent, XtNtitle,
+                             "Image Filename", XtNallowShellResize, True, NULL);
     XtAddCallback(shell, XtNdestroyCallback, Forget_RenderMan_File_Dialog, NULL);
     Widget dialog = XtVaCreateManagedWidget("rendermanFileDialog", dialogWidgetClass, shell,
-                                            XtNlabel, "Output Image Filename", XtNvalue, "",
-                                            NULL);
+                                            XtNlabel, "Output Image Filename", XtNvalue, "", NULL);
     XawDialogAddButton(dialog, "Done", (XtCallbackProc)RenderMan_File_Button, (XtPointer)1);
     XawDialogAddButton(dialog, "Cancel", (XtCallbackProc)RenderMan_File_Button, (XtPointer)0);
     Widget value = XtNameToWidget(dialog, "value");
@@ -57,7 +56,8 @@ static Widget Build_RenderMan_File_Dialog(Widget *dialog_out) {
 }
 
 const char *Ask_RenderMan_Image_Name(const char *rib_name) {
-    if (!RenderMan_File_Shell) RenderMan_File_Shell = Build_RenderMan_File_Dialog(&RenderMan_File_Dialog);
+    if (!RenderMan_File_Shell)
+        RenderMan_File_Shell = Build_RenderMan_File_Dialog(&RenderMan_File_Dialog);
     if (!RenderMan_File_Shell) return NULL;
 
     char default_name[1024];

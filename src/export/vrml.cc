@@ -137,8 +137,8 @@ int Write_VRML_Transform(FILE *file, Transformation transform) {
     fprintf(file, "\tscale %f %f %f\n", level[0].scale.x, level[0].scale.y, level[0].scale.z);
     if (Near_Zero(level[0].angle) && Near_Zero(level[1].angle) && Near_Zero(level[2].angle) &&
         Near_Unit(level[1].scale) && Near_Unit(level[2].scale) && Near_Unit(level[3].scale)) {
-        fprintf(file, "\trotation %f %f %f %f\n", level[3].axis.x, level[3].axis.y,
-                level[3].axis.z, level[3].angle);
+        fprintf(file, "\trotation %f %f %f %f\n", level[3].axis.x, level[3].axis.y, level[3].axis.z,
+                level[3].angle);
         fprintf(file, "\ttranslation %f %f %f\n", t.x, t.y, t.z);
         fprintf(file, "children [\n");
         return 1;
@@ -151,8 +151,8 @@ int Write_VRML_Transform(FILE *file, Transformation transform) {
         if (Trivial_Level(&level[i])) continue;
         fprintf(file, "\nchildren [ Transform {\n");
         fprintf(file, "\tscale %f %f %f\n", level[i].scale.x, level[i].scale.y, level[i].scale.z);
-        fprintf(file, "\trotation %f %f %f %f\n", level[i].axis.x, level[i].axis.y,
-                level[i].axis.z, level[i].angle);
+        fprintf(file, "\trotation %f %f %f %f\n", level[i].axis.x, level[i].axis.y, level[i].axis.z,
+                level[i].angle);
         count++;
     }
     fprintf(file, "children [\n");
@@ -241,11 +241,14 @@ static int Is_Compound_Type(int type) {
 // A world vertex of the light (in its list's coordinates), its position
 // when the wireframe lacks it.
 static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (!light->world_vertices || index >= light->num_vertices) return light->transform.displacement;
+    if (!light->world_vertices || index >= light->num_vertices)
+        return light->transform.displacement;
     return light->world_vertices[index];
 }
 
-static void Write_String_Body(FILE *file, const char *text) { Write_String_Text(file, ID_VRML, text); }
+static void Write_String_Body(FILE *file, const char *text) {
+    Write_String_Text(file, ID_VRML, text);
+}
 
 // Set while an object is written whose transformation mirrors: its own
 // geometry is then written mirrored in x, under the transformation times
@@ -277,49 +280,50 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
     Vector at = light->transform.displacement;
 
     switch (Type_Of(light)) {
-    case light_obj:
-    case arealight_obj:
-        fprintf(file, "PointLight {\n");
-        fprintf(file, "\tintensity %f\n", m);
-        fprintf(file, "\tcolor %g %g %g\n", r, g, b);
-        fprintf(file, "\tlocation %1.5g %1.5g %1.5g\n", at.x, at.y, at.z);
-        fprintf(file, "}\n");
-        break;
-    case spotlight_obj: {
-        Vector apex = Light_Vertex(light, 9);
-        Vector rim = VUnit(VSub(Light_Vertex(light, 0), apex));
-        Vector direction = VUnit(VSub(Light_Vertex(light, 8), apex));
-        double cosine = fmax(-1.0, fmin(1.0, VDot(rim, direction)));
-        double cut_off = acos(cosine);
-        if (a && a->invert) {
-            direction = VAdd(VNeg(direction), Vec(0, 0, 0));  // no "-0"
-            cut_off += M_PI / 2;
+        case light_obj:
+        case arealight_obj:
+            fprintf(file, "PointLight {\n");
+            fprintf(file, "\tintensity %f\n", m);
+            fprintf(file, "\tcolor %g %g %g\n", r, g, b);
+            fprintf(file, "\tlocation %1.5g %1.5g %1.5g\n", at.x, at.y, at.z);
+            fprintf(file, "}\n");
+            break;
+        case spotlight_obj: {
+            Vector apex = Light_Vertex(light, 9);
+            Vector rim = VUnit(VSub(Light_Vertex(light, 0), apex));
+            Vector direction = VUnit(VSub(Light_Vertex(light, 8), apex));
+            double cosine = fmax(-1.0, fmin(1.0, VDot(rim, direction)));
+            double cut_off = acos(cosine);
+            if (a && a->invert) {
+                direction = VAdd(VNeg(direction), Vec(0, 0, 0));  // no "-0"
+                cut_off += M_PI / 2;
+            }
+            fprintf(file, "SpotLight {\n");
+            fprintf(file, "\tintensity %g\n", m);
+            fprintf(file, "\tcolor %g %g %g\n", r, g, b);
+            fprintf(file, "\tlocation %1.5g %1.5g %1.5g\n", at.x, at.y, at.z);
+            fprintf(file, "\tdirection %1.15g %1.15g %1.15g\n", direction.x, direction.y,
+                    direction.z);
+            // No fall-off across the cone. VRML 2.0 says so with a beam as wide as
+            // the cut-off; the older dropOffRate field makes readers reject it.
+            fprintf(file, "\tbeamWidth %f\n", cut_off);
+            fprintf(file, "\tcutOffAngle %f\n", cut_off);
+            fprintf(file, "}\n");
+            break;
         }
-        fprintf(file, "SpotLight {\n");
-        fprintf(file, "\tintensity %g\n", m);
-        fprintf(file, "\tcolor %g %g %g\n", r, g, b);
-        fprintf(file, "\tlocation %1.5g %1.5g %1.5g\n", at.x, at.y, at.z);
-        fprintf(file, "\tdirection %1.15g %1.15g %1.15g\n", direction.x, direction.y, direction.z);
-        // No fall-off across the cone. VRML 2.0 says so with a beam as wide as
-        // the cut-off; the older dropOffRate field makes readers reject it.
-        fprintf(file, "\tbeamWidth %f\n", cut_off);
-        fprintf(file, "\tcutOffAngle %f\n", cut_off);
-        fprintf(file, "}\n");
-        break;
-    }
-    case dirlight_obj: {
-        // The way the light travels: from its origin out along its axis.
-        Vector direction = VSub(Light_Vertex(light, 0), Light_Vertex(light, 5));
-        fprintf(file, "DirectionalLight {\n");
-        fprintf(file, "\tintensity %g\n", m);
-        fprintf(file, "\tcolor %g %g %g\n", r, g, b);
-        fprintf(file, "\tdirection ");
-        fprintf(file, "%1.15g %1.15g %1.15g\n", direction.x, direction.y, direction.z);
-        fprintf(file, "}\n");
-        break;
-    }
-    default:
-        break;
+        case dirlight_obj: {
+            // The way the light travels: from its origin out along its axis.
+            Vector direction = VSub(Light_Vertex(light, 0), Light_Vertex(light, 5));
+            fprintf(file, "DirectionalLight {\n");
+            fprintf(file, "\tintensity %g\n", m);
+            fprintf(file, "\tcolor %g %g %g\n", r, g, b);
+            fprintf(file, "\tdirection ");
+            fprintf(file, "%1.15g %1.15g %1.15g\n", direction.x, direction.y, direction.z);
+            fprintf(file, "}\n");
+            break;
+        }
+        default:
+            break;
     }
     fprintf(file, "\n");
 }
@@ -423,52 +427,52 @@ void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
     // Open as in every other export: the surface says so, target text or not.
     int open = a && a->defined && a->open;
     switch (Type_Of(instance)) {
-    case cube_obj:
-        fprintf(file, "geometry Box {}\n");
-        break;
-    case sphere_obj:
-        fprintf(file, "geometry Sphere {}\n");
-        break;
-    case cylinder_obj:
-        fprintf(file, open ? "geometry Cylinder { bottom FALSE top FALSE }\n"
-                           : "geometry Cylinder {}\n");
-        break;
-    case cone_obj:
-        fprintf(file, open ? "geometry Cone { bottom FALSE }\n" : "geometry Cone {}\n");
-        break;
-    case triangle_obj: {
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-        fprintf(file, "geometry IndexedFaceSet {\n");
-        fprintf(file, "\tcoord Coordinate { point [ ");
-        for (int i = 0; patch && i < 3 && i < patch->count; i++) {
-            Vector p = patch->control_points[i];
-            fprintf(file, "%1.5g %1.5g %1.5g ", vrml_mirrored ? -p.x + 0.0 : p.x, p.y, p.z);
+        case cube_obj:
+            fprintf(file, "geometry Box {}\n");
+            break;
+        case sphere_obj:
+            fprintf(file, "geometry Sphere {}\n");
+            break;
+        case cylinder_obj:
+            fprintf(file, open ? "geometry Cylinder { bottom FALSE top FALSE }\n"
+                               : "geometry Cylinder {}\n");
+            break;
+        case cone_obj:
+            fprintf(file, open ? "geometry Cone { bottom FALSE }\n" : "geometry Cone {}\n");
+            break;
+        case triangle_obj: {
+            SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+            fprintf(file, "geometry IndexedFaceSet {\n");
+            fprintf(file, "\tcoord Coordinate { point [ ");
+            for (int i = 0; patch && i < 3 && i < patch->count; i++) {
+                Vector p = patch->control_points[i];
+                fprintf(file, "%1.5g %1.5g %1.5g ", vrml_mirrored ? -p.x + 0.0 : p.x, p.y, p.z);
+            }
+            fprintf(file, "] }\n");
+            fprintf(file, "coordIndex [ 0, 1, 2, -1 ]\n");
+            fprintf(file, "solid FALSE\n");
+            fprintf(file, "}\n");
+            break;
         }
-        fprintf(file, "] }\n");
-        fprintf(file, "coordIndex [ 0, 1, 2, -1 ]\n");
-        fprintf(file, "solid FALSE\n");
-        fprintf(file, "}\n");
-        break;
-    }
-    case plane_obj:
-        fprintf(file, "geometry IndexedFaceSet {\n");
-        fprintf(file, "\tcoord Coordinate { point ");
-        fprintf(file, "[ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ] }\n");
-        fprintf(file, "coordIndex [ 0 3 2 1 -1 ]\n");
-        fprintf(file, "solid FALSE\n");
-        fprintf(file, "}\n");
-        break;
-    case torus_obj:
-    case bezier_obj: {
-        Wireframe *w = Object_Mesh(instance);
-        if (!w) break;
-        fprintf(file, "geometry ");
-        Write_VRML_Face_Set(file, w, Type_Of(instance) == torus_obj, 1);
-        Free_Wireframe(w);
-        break;
-    }
-    default:
-        break;
+        case plane_obj:
+            fprintf(file, "geometry IndexedFaceSet {\n");
+            fprintf(file, "\tcoord Coordinate { point ");
+            fprintf(file, "[ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ] }\n");
+            fprintf(file, "coordIndex [ 0 3 2 1 -1 ]\n");
+            fprintf(file, "solid FALSE\n");
+            fprintf(file, "}\n");
+            break;
+        case torus_obj:
+        case bezier_obj: {
+            Wireframe *w = Object_Mesh(instance);
+            if (!w) break;
+            fprintf(file, "geometry ");
+            Write_VRML_Face_Set(file, w, Type_Of(instance) == torus_obj, 1);
+            Free_Wireframe(w);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -493,38 +497,39 @@ void Write_VRML_Compound(FILE *file, ObjectInstance *instance) {
 void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance) {
     BaseObject *base = instance->base;
     switch (base->type) {
-    case aggregate_obj:
-        Write_VRML_Compound(file, instance);
-        break;
-    case csg_obj:
-    case wireframe_obj: {
-        int n = base->max_level + 1;
-        Wireframe **levels = New(Wireframe *, n > 0 ? n : 1);
-        for (int i = 0; i < n; i++) levels[i] = Shared_Mesh(base->triangulated_wireframes[i]);
-        Write_VRML_LOD(file, levels, n, instance->lod, instance->attributes, 1);
-        free(levels);
-        break;
-    }
-    case torus_obj:
-    case bezier_obj: {
-        int n = Instance_Dense_Level(instance) + 1;
-        Wireframe *current = instance->wireframe;
-        Wireframe **copies = New(Wireframe *, n);
-        int made = 0;
-        for (int i = 0; i < n; i++) {
-            instance->wireframe = base->display_wireframes[i];
-            Wireframe *w = Object_Mesh(instance);
-            if (w) copies[made++] = w;
+        case aggregate_obj:
+            Write_VRML_Compound(file, instance);
+            break;
+        case csg_obj:
+        case wireframe_obj: {
+            int n = base->max_level + 1;
+            Wireframe **levels = New(Wireframe *, n > 0 ? n : 1);
+            for (int i = 0; i < n; i++) levels[i] = Shared_Mesh(base->triangulated_wireframes[i]);
+            Write_VRML_LOD(file, levels, n, instance->lod, instance->attributes, 1);
+            free(levels);
+            break;
         }
-        instance->wireframe = current;
-        if (made > 0) Write_VRML_LOD(file, copies, made, instance->lod, instance->attributes, 0);
-        for (int i = 0; i < made; i++) Free_Wireframe(copies[i]);
-        free(copies);
-        break;
-    }
-    default:
-        Write_Shape(file, instance);
-        break;
+        case torus_obj:
+        case bezier_obj: {
+            int n = Instance_Dense_Level(instance) + 1;
+            Wireframe *current = instance->wireframe;
+            Wireframe **copies = New(Wireframe *, n);
+            int made = 0;
+            for (int i = 0; i < n; i++) {
+                instance->wireframe = base->display_wireframes[i];
+                Wireframe *w = Object_Mesh(instance);
+                if (w) copies[made++] = w;
+            }
+            instance->wireframe = current;
+            if (made > 0)
+                Write_VRML_LOD(file, copies, made, instance->lod, instance->attributes, 0);
+            for (int i = 0; i < made; i++) Free_Wireframe(copies[i]);
+            free(copies);
+            break;
+        }
+        default:
+            Write_Shape(file, instance);
+            break;
     }
 }
 

@@ -101,8 +101,7 @@ void Write_VRML_Alias(FILE *file, ObjectInstance *instance);
 // chosen name through the last argument, which the caller frees);
 // ask_options asks whether the mesh is solid and wants normals.
 struct VRMLBaseExportHooks {
-    FILE *(*choose_file)(const char *proposed, const char *prompt, const char *mode,
-                         char **chosen);
+    FILE *(*choose_file)(const char *proposed, const char *prompt, const char *mode, char **chosen);
     void (*ask_options)(unsigned char *solid, unsigned char *normals);
 };
 // NULL: none; no file can then be chosen, and both options are off.

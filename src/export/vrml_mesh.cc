@@ -62,7 +62,8 @@ Wireframe *VRML_Mirrored_Wireframe(Wireframe *w) {
 void VRML_Reuse_End(void) {
     Free_Mirrored_Copies();
     if (!VRML_Reuse_Table) return;
-    for (HashValue v = Hash_Traverse(VRML_Reuse_Table, 1); v; v = Hash_Traverse(VRML_Reuse_Table, 0)) {
+    for (HashValue v = Hash_Traverse(VRML_Reuse_Table, 1); v;
+         v = Hash_Traverse(VRML_Reuse_Table, 0)) {
         VRMLReuseEntry *entry = (VRMLReuseEntry *)v;
         Free_Wireframe(entry->uncoloured);
         free(entry);
@@ -115,8 +116,8 @@ void Write_VRML_Face_Set(FILE *file, Wireframe *w, int solid, int normals) {
     if (normals) {
         fprintf(file, "\tnormal Normal { vector [\n");
         for (int i = 0; i < w->num_vertex_normals; i++)
-            fprintf(file, "\t\t%1.5g %1.5g %1.5g\n", w->vertex_normals[i].x,
-                    w->vertex_normals[i].y, w->vertex_normals[i].z);
+            fprintf(file, "\t\t%1.5g %1.5g %1.5g\n", w->vertex_normals[i].x, w->vertex_normals[i].y,
+                    w->vertex_normals[i].z);
         fprintf(file, "\t] }\n");
     }
     fprintf(file, "\tcoordIndex [\n");

@@ -36,21 +36,21 @@ void Create_VRML_Options_Dialog(void) {
     XtAddCallback(shell, XtNdestroyCallback, Forget_VRML_Options_Dialog, NULL);
     Widget form = XtVaCreateManagedWidget("vrmlBaseForm", formWidgetClass, shell, NULL);
     Widget widgets[4];
-    widgets[0] = XtVaCreateManagedWidget("vrmlLabel", labelWidgetClass, form, XtNlabel, "Options",
-                                         XtNtop, XawChainTop, XtNbottom, XawChainTop,
-                                         XtNborderWidth, 0, NULL);
-    widgets[1] = XtVaCreateManagedWidget(
-        "solidToggle", toggleWidgetClass, form, XtNlabel, "Solid TRUE", XtNfromVert, widgets[0],
-        XtNleft, XawChainLeft, XtNright, XawChainLeft, XtNtop, XawChainTop, XtNbottom,
-        XawChainTop, NULL);
-    widgets[2] = XtVaCreateManagedWidget(
-        "normalToggle", toggleWidgetClass, form, XtNlabel, "Set Normals", XtNfromVert, widgets[1],
-        XtNleft, XawChainLeft, XtNright, XawChainLeft, XtNtop, XawChainTop, XtNbottom,
-        XawChainTop, NULL);
-    widgets[3] = XtVaCreateManagedWidget(
-        "exportButton", commandWidgetClass, form, XtNlabel, "Do Export", XtNfromVert, widgets[2],
-        XtNleft, XawChainLeft, XtNright, XawChainLeft, XtNtop, XawChainTop, XtNbottom,
-        XawChainTop, NULL);
+    widgets[0] =
+        XtVaCreateManagedWidget("vrmlLabel", labelWidgetClass, form, XtNlabel, "Options", XtNtop,
+                                XawChainTop, XtNbottom, XawChainTop, XtNborderWidth, 0, NULL);
+    widgets[1] =
+        XtVaCreateManagedWidget("solidToggle", toggleWidgetClass, form, XtNlabel, "Solid TRUE",
+                                XtNfromVert, widgets[0], XtNleft, XawChainLeft, XtNright,
+                                XawChainLeft, XtNtop, XawChainTop, XtNbottom, XawChainTop, NULL);
+    widgets[2] =
+        XtVaCreateManagedWidget("normalToggle", toggleWidgetClass, form, XtNlabel, "Set Normals",
+                                XtNfromVert, widgets[1], XtNleft, XawChainLeft, XtNright,
+                                XawChainLeft, XtNtop, XawChainTop, XtNbottom, XawChainTop, NULL);
+    widgets[3] =
+        XtVaCreateManagedWidget("exportButton", commandWidgetClass, form, XtNlabel, "Do Export",
+                                XtNfromVert, widgets[2], XtNleft, XawChainLeft, XtNright,
+                                XawChainLeft, XtNtop, XawChainTop, XtNbottom, XawChainTop, NULL);
     XtAddCallback(widgets[3], XtNcallback, (XtCallbackProc)VRML_Options_Done, NULL);
     Equalise_Widths(widgets, 4);
     XtRealizeWidget(shell);

@@ -16,8 +16,8 @@
 #define DEPENDENCY_CHILDREN_STEP 3
 
 static int Is_Compound(const BaseObject *base) {
-    return base && (base->type == csg_obj || base->type == wireframe_obj ||
-                    base->type == aggregate_obj);
+    return base &&
+           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
 }
 
 static DependencyNode *Find_Entry(BaseObject *base, DependencyNode *table, int count) {
@@ -123,9 +123,8 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
 
     FILE *file = name ? Open_Save_File(&name) : NULL;
     if (file) {
-        int ok = Write_Scene_Header(file) >= 0 && !ferror(file) &&
-                 Write_Declarations(file) >= 0 && !ferror(file) &&
-                 Write_Base_File_Objects(file, base) >= 0 && !ferror(file);
+        int ok = Write_Scene_Header(file) >= 0 && !ferror(file) && Write_Declarations(file) >= 0 &&
+                 !ferror(file) && Write_Base_File_Objects(file, base) >= 0 && !ferror(file);
         // A failure that only shows at the close is a failed export too;
         // either way an existing file keeps its old contents.
         if (!ok) {

@@ -50,8 +50,7 @@ void Create_Name_Dialog(Widget parent) {
     XawDialogAddButton(name_dialog, "Cancel", Name_Cancel, NULL);
     Widget value = XtNameToWidget(name_dialog, "value");
     if (value)
-        XtOverrideTranslations(value,
-                               XtParseTranslationTable(":<Key>Return: Defaults_Action()"));
+        XtOverrideTranslations(value, XtParseTranslationTable(":<Key>Return: Defaults_Action()"));
     Widget label = XtNameToWidget(name_dialog, "label");
     if (label) XtVaSetValues(label, XtNborderWidth, 0, NULL);
     XtRealizeWidget(name_shell);

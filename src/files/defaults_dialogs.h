@@ -19,8 +19,7 @@ char *Ask_Defaults_File_Name(const char *proposed);
 // The modal "Error: Cannot open %s" question: 1 "Create", 0 "New File".
 int Confirm_Create_Defaults(const char *name);
 // Return in the name dialog's text field: answers as "Done".
-void Defaults_Action(Widget widget, union _XEvent *event, char **params,
-                     unsigned int *num_params);
+void Defaults_Action(Widget widget, union _XEvent *event, char **params, unsigned int *num_params);
 
 // The name dialog's shell once built, else NULL; the confirmation's shell
 // while it is up, else NULL (for tests).

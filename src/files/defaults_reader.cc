@@ -71,12 +71,18 @@ void Ensure_Renderer_Commands(void) {
 // The TargetRenderer named by a renderer keyword, 0 for any other token.
 int Keyword_Target(int token) {
     switch (token) {
-    case LEX_POVRAY: return POVray;
-    case LEX_RAYSHADE: return Rayshade;
-    case LEX_RADIANCE: return Radiance;
-    case LEX_RENDERMAN: return Renderman;
-    case LEX_VRML: return VRML;
-    default: return 0;
+        case LEX_POVRAY:
+            return POVray;
+        case LEX_RAYSHADE:
+            return Rayshade;
+        case LEX_RADIANCE:
+            return Radiance;
+        case LEX_RENDERMAN:
+            return Renderman;
+        case LEX_VRML:
+            return VRML;
+        default:
+            return 0;
     }
 }
 
@@ -204,12 +210,23 @@ int Read_POVray_Entry(void) {
 RendererCommand *Renderer_Command_Entry(int target) {
     int slot;
     switch (target) {
-    case POVray: slot = POVRAY_COMMAND; break;
-    case Rayshade: slot = RAYSHADE_COMMAND; break;
-    case Radiance: slot = RADIANCE_COMMAND; break;
-    case Renderman: slot = RENDERMAN_COMMAND; break;
-    case VRML: slot = VRML_COMMAND; break;
-    default: return NULL;
+        case POVray:
+            slot = POVRAY_COMMAND;
+            break;
+        case Rayshade:
+            slot = RAYSHADE_COMMAND;
+            break;
+        case Radiance:
+            slot = RADIANCE_COMMAND;
+            break;
+        case Renderman:
+            slot = RENDERMAN_COMMAND;
+            break;
+        case VRML:
+            slot = VRML_COMMAND;
+            break;
+        default:
+            return NULL;
     }
     Ensure_Renderer_Commands();
     return &renderer_commands[slot];
@@ -254,71 +271,83 @@ bool Parse_Defaults(FILE *file) {
     int token = Scene_Lex();
     while (token != LEX_EOF) {
         switch (token) {
-        case LEX_MAINVIEWPORT:
-            token = Read_Default_View(&main_window.viewport, "Main_Default");
-            if (main_window.viewport.screen_width != 0)
-                if (defaults_hooks && defaults_hooks->main_view_size)
-                    defaults_hooks->main_view_size(main_window.viewport.screen_width,
-                                                   main_window.viewport.screen_height);
-            main_window.magnification = main_window.viewport.magnification;
-            break;
-        case LEX_CSGVIEWPORT:
-            token = Read_Default_View(&csg_window.viewport, "CSG_Default");
-            break;
-        case LEX_AGGVIEWPORT:
-            token = Read_Default_View(&aggregate_window.viewport, "Agg_Default");
-            break;
-        case LEX_VIEWPORT: {
-            int t = Scene_Lex();
-            if (t != STRING) {
-                Defaults_Error();
-                token = t;
+            case LEX_MAINVIEWPORT:
+                token = Read_Default_View(&main_window.viewport, "Main_Default");
+                if (main_window.viewport.screen_width != 0)
+                    if (defaults_hooks && defaults_hooks->main_view_size)
+                        defaults_hooks->main_view_size(main_window.viewport.screen_width,
+                                                       main_window.viewport.screen_height);
+                main_window.magnification = main_window.viewport.magnification;
+                break;
+            case LEX_CSGVIEWPORT:
+                token = Read_Default_View(&csg_window.viewport, "CSG_Default");
+                break;
+            case LEX_AGGVIEWPORT:
+                token = Read_Default_View(&aggregate_window.viewport, "Agg_Default");
+                break;
+            case LEX_VIEWPORT: {
+                int t = Scene_Lex();
+                if (t != STRING) {
+                    Defaults_Error();
+                    token = t;
+                    break;
+                }
+                char *name = lex_string;
+                lex_string = NULL;
+                token = Read_Default_View(NULL, name);
+                free(name);
                 break;
             }
-            char *name = lex_string;
-            lex_string = NULL;
-            token = Read_Default_View(NULL, name);
-            free(name);
-            break;
-        }
-        case LEX_ATTRIBUTES: token = Read_Default_Attributes(); break;
-        case LEX_RAYSHADE:
-            token = Read_Renderer_Entry(&renderer_commands[RAYSHADE_COMMAND].command,
-                                        &renderer_commands[RAYSHADE_COMMAND].options);
-            break;
-        case LEX_RADIANCE:
-            token = Read_Renderer_Entry(&renderer_commands[RADIANCE_COMMAND].command,
-                                        &renderer_commands[RADIANCE_COMMAND].options);
-            break;
-        case LEX_RENDERMAN:
-            token = Read_Renderer_Entry(&renderer_commands[RENDERMAN_COMMAND].command,
-                                        &renderer_commands[RENDERMAN_COMMAND].options);
-            break;
-        case LEX_VRML:
-            token = Read_Renderer_Entry(&renderer_commands[VRML_COMMAND].command,
-                                        &renderer_commands[VRML_COMMAND].options);
-            break;
-        case LEX_POVRAY: token = Read_POVray_Entry(); break;
-        case LEX_DECLARE: token = Read_Default_Declaration(); break;
-        case LEX_TARGET: token = Read_Target(); break;
-        case LEX_DIRECTORY: token = Read_Directory(); break;
-        case LEX_COMPRESS:
-            preferences.compress_output = 1;
-            token = Scene_Lex();
-            break;
-        case LEX_WIREFRAME:
-            token = Scene_Lex();
-            if (token == LEX_FULL) {
-                preferences.save_simplified_wireframes = 1;
+            case LEX_ATTRIBUTES:
+                token = Read_Default_Attributes();
+                break;
+            case LEX_RAYSHADE:
+                token = Read_Renderer_Entry(&renderer_commands[RAYSHADE_COMMAND].command,
+                                            &renderer_commands[RAYSHADE_COMMAND].options);
+                break;
+            case LEX_RADIANCE:
+                token = Read_Renderer_Entry(&renderer_commands[RADIANCE_COMMAND].command,
+                                            &renderer_commands[RADIANCE_COMMAND].options);
+                break;
+            case LEX_RENDERMAN:
+                token = Read_Renderer_Entry(&renderer_commands[RENDERMAN_COMMAND].command,
+                                            &renderer_commands[RENDERMAN_COMMAND].options);
+                break;
+            case LEX_VRML:
+                token = Read_Renderer_Entry(&renderer_commands[VRML_COMMAND].command,
+                                            &renderer_commands[VRML_COMMAND].options);
+                break;
+            case LEX_POVRAY:
+                token = Read_POVray_Entry();
+                break;
+            case LEX_DECLARE:
+                token = Read_Default_Declaration();
+                break;
+            case LEX_TARGET:
+                token = Read_Target();
+                break;
+            case LEX_DIRECTORY:
+                token = Read_Directory();
+                break;
+            case LEX_COMPRESS:
+                preferences.compress_output = 1;
                 token = Scene_Lex();
-            }
-            break;
-        case LEX_AUTOSAVE: token = Read_Autosave(); break;
-        default:
-            Defaults_Error();
-            Drop_Token(token);
-            token = Scene_Lex();
-            break;
+                break;
+            case LEX_WIREFRAME:
+                token = Scene_Lex();
+                if (token == LEX_FULL) {
+                    preferences.save_simplified_wireframes = 1;
+                    token = Scene_Lex();
+                }
+                break;
+            case LEX_AUTOSAVE:
+                token = Read_Autosave();
+                break;
+            default:
+                Defaults_Error();
+                Drop_Token(token);
+                token = Scene_Lex();
+                break;
         }
     }
     return defaults_errors == 0;
@@ -335,50 +364,57 @@ int Read_Default_View(Viewport *target, const char *name) {
         double number = 0.0;
         int ok = 1;
         switch (token) {
-        case LEX_LOOKFROM: ok = Read_Vector_Item(&view.view_from, &token); break;
-        case LEX_LOOKAT: ok = Read_Vector_Item(&view.look_at, &token); break;
-        case LEX_LOOKUP: ok = Read_Vector_Item(&view.up, &token); break;
-        case LEX_VIEWDIST:
-        case LEX_EYEDIST: {
-            int item = token;
-            if (!Read_Number(&number, &token)) {
-                ok = 0;
+            case LEX_LOOKFROM:
+                ok = Read_Vector_Item(&view.view_from, &token);
+                break;
+            case LEX_LOOKAT:
+                ok = Read_Vector_Item(&view.look_at, &token);
+                break;
+            case LEX_LOOKUP:
+                ok = Read_Vector_Item(&view.up, &token);
+                break;
+            case LEX_VIEWDIST:
+            case LEX_EYEDIST: {
+                int item = token;
+                if (!Read_Number(&number, &token)) {
+                    ok = 0;
+                    break;
+                }
+                if (item == LEX_VIEWDIST)
+                    view.view_distance = number;
+                else
+                    view.eye_distance = number;
+                token = Scene_Lex();
                 break;
             }
-            if (item == LEX_VIEWDIST)
-                view.view_distance = number;
-            else
-                view.eye_distance = number;
-            token = Scene_Lex();
-            break;
-        }
-        case LEX_MAGNIFY:
-        case LEX_MODE: {
-            int item = token;
-            if (!Read_Int(&value, &token)) {
-                // The view stays; only the block ends here.
-                Defaults_Error();
+            case LEX_MAGNIFY:
+            case LEX_MODE: {
+                int item = token;
+                if (!Read_Int(&value, &token)) {
+                    // The view stays; only the block ends here.
+                    Defaults_Error();
+                    goto done;
+                }
+                if (item == LEX_MAGNIFY)
+                    view.magnification = File_Magnification(value);
+                else
+                    view.draw_mode = value;
+                token = Scene_Lex();
+                break;
+            }
+            case LEX_SCREEN: {
+                int width = 0, height = 0;
+                if (!Read_Int(&width, &token) || !Read_Int(&height, &token)) {
+                    ok = 0;
+                    break;
+                }
+                view.screen_width = (uint16_t)width;
+                view.screen_height = (uint16_t)height;
+                token = Scene_Lex();
+                break;
+            }
+            default:
                 goto done;
-            }
-            if (item == LEX_MAGNIFY)
-                view.magnification = File_Magnification(value);
-            else
-                view.draw_mode = value;
-            token = Scene_Lex();
-            break;
-        }
-        case LEX_SCREEN: {
-            int width = 0, height = 0;
-            if (!Read_Int(&width, &token) || !Read_Int(&height, &token)) {
-                ok = 0;
-                break;
-            }
-            view.screen_width = (uint16_t)width;
-            view.screen_height = (uint16_t)height;
-            token = Scene_Lex();
-            break;
-        }
-        default: goto done;
         }
         if (!ok) {
             Defaults_Error();
@@ -401,72 +437,73 @@ int Read_Default_Attributes(void) {
     int token = Scene_Lex();
     for (;;) {
         switch (token) {
-        case LEX_COLOUR:
-            if (!Read_Colour_Field(&a->colour, &token)) return token;
-            break;
-        case LEX_INTENSITY:
-            if (!Read_Colour_Field(&a->intensity, &token)) return token;
-            break;
-        case LEX_DIFFUSE:
-            if (!Read_Float_Field(&a->diffuse, &token)) return token;
-            break;
-        case LEX_SPECULAR: {
-            double value;
-            if (!Read_Number(&value, &token)) {
-                Defaults_Error();
-                return token;
+            case LEX_COLOUR:
+                if (!Read_Colour_Field(&a->colour, &token)) return token;
+                break;
+            case LEX_INTENSITY:
+                if (!Read_Colour_Field(&a->intensity, &token)) return token;
+                break;
+            case LEX_DIFFUSE:
+                if (!Read_Float_Field(&a->diffuse, &token)) return token;
+                break;
+            case LEX_SPECULAR: {
+                double value;
+                if (!Read_Number(&value, &token)) {
+                    Defaults_Error();
+                    return token;
+                }
+                a->specular = (float)value;
+                if (!Read_Float_Field(&a->specular_power, &token)) return token;
+                break;
             }
-            a->specular = (float)value;
-            if (!Read_Float_Field(&a->specular_power, &token)) return token;
-            break;
-        }
-        case LEX_TRANSPARENCY:
-            if (!Read_Float_Field(&a->transparency, &token)) return token;
-            break;
-        case LEX_REFLECT:
-            if (!Read_Float_Field(&a->reflect, &token)) return token;
-            break;
-        case LEX_REFRACT:
-            if (!Read_Float_Field(&a->refraction, &token)) return token;
-            break;
-        case LEX_RADIUS:
-            if (!Read_Float_Field(&a->radius, &token)) return token;
-            break;
-        case LEX_TIGHTNESS:
-            if (!Read_Float_Field(&a->tightness, &token)) return token;
-            break;
-        case LEX_SAMPLES: {
-            int value = 0;
-            if (!Read_Int(&value, &token)) {
-                Defaults_Error();
-                return token;
+            case LEX_TRANSPARENCY:
+                if (!Read_Float_Field(&a->transparency, &token)) return token;
+                break;
+            case LEX_REFLECT:
+                if (!Read_Float_Field(&a->reflect, &token)) return token;
+                break;
+            case LEX_REFRACT:
+                if (!Read_Float_Field(&a->refraction, &token)) return token;
+                break;
+            case LEX_RADIUS:
+                if (!Read_Float_Field(&a->radius, &token)) return token;
+                break;
+            case LEX_TIGHTNESS:
+                if (!Read_Float_Field(&a->tightness, &token)) return token;
+                break;
+            case LEX_SAMPLES: {
+                int value = 0;
+                if (!Read_Int(&value, &token)) {
+                    Defaults_Error();
+                    return token;
+                }
+                a->samples_x = (unsigned char)(value & 0xff);
+                if (!Read_Int(&value, &token)) {
+                    Defaults_Error();
+                    return token;
+                }
+                a->samples_y = (unsigned char)(value & 0xff);
+                token = Scene_Lex();
+                break;
             }
-            a->samples_x = (unsigned char)(value & 0xff);
-            if (!Read_Int(&value, &token)) {
-                Defaults_Error();
+            case LEX_JITTER:
+                a->jitter = 1;
+                token = Scene_Lex();
+                break;
+            case LEX_TRANSFORM:
+                a->transform_texture = 1;
+                token = Scene_Lex();
+                break;
+            case LEX_OPEN:
+                a->open = 1;
+                token = Scene_Lex();
+                break;
+            case LEX_INVERT:
+                a->invert = 1;
+                token = Scene_Lex();
+                break;
+            default:
                 return token;
-            }
-            a->samples_y = (unsigned char)(value & 0xff);
-            token = Scene_Lex();
-            break;
-        }
-        case LEX_JITTER:
-            a->jitter = 1;
-            token = Scene_Lex();
-            break;
-        case LEX_TRANSFORM:
-            a->transform_texture = 1;
-            token = Scene_Lex();
-            break;
-        case LEX_OPEN:
-            a->open = 1;
-            token = Scene_Lex();
-            break;
-        case LEX_INVERT:
-            a->invert = 1;
-            token = Scene_Lex();
-            break;
-        default: return token;
         }
     }
 }

@@ -27,11 +27,10 @@ struct OwnedKeyword {
     int operands;
 };
 const OwnedKeyword owned_keywords[] = {
-    {"Attributes", 0}, {"Compress", 0},   {"Invert", 0},       {"Transform", 0},
-    {"Open", 0},       {"Jitter", 0},     {"Color", 3},        {"Colour", 3},
-    {"Intensity", 3},  {"Diffuse", 1},    {"Reflect", 1},      {"Refract", 1},
-    {"Transparency", 1}, {"Radius", 1},   {"Tightness", 1},    {"Directory", 1},
-    {"Wireframe", 1},  {"Autosave", 1},   {"Specular", 2},     {"Samples", 2},
+    {"Attributes", 0}, {"Compress", 0},  {"Invert", 0},       {"Transform", 0}, {"Open", 0},
+    {"Jitter", 0},     {"Color", 3},     {"Colour", 3},       {"Intensity", 3}, {"Diffuse", 1},
+    {"Reflect", 1},    {"Refract", 1},   {"Transparency", 1}, {"Radius", 1},    {"Tightness", 1},
+    {"Directory", 1},  {"Wireframe", 1}, {"Autosave", 1},     {"Specular", 2},  {"Samples", 2},
 };
 
 // Owned keywords count only as words of their own: not inside a quoted

@@ -150,8 +150,8 @@ void Merge_Callback(Widget, void *, void *) {
 
 void Create_Changed_Dialog(void) {
     if (changed_shell || !main_window.shell) return;
-    changed_shell = XtVaCreatePopupShell("Changed Files", transientShellWidgetClass,
-                                         main_window.shell, NULL);
+    changed_shell =
+        XtVaCreatePopupShell("Changed Files", transientShellWidgetClass, main_window.shell, NULL);
     Widget dialog = XtVaCreateManagedWidget("changedLoadDialog", dialogWidgetClass, changed_shell,
                                             XtNlabel, "The scene has changed:", NULL);
     Widget label = XtNameToWidget(dialog, "label");
@@ -209,8 +209,8 @@ static void Add_Read_CSG_Tree(CSGNode *root, int displayed) {
 static const SceneFileHooks scene_file_hooks = {Clear_Scene};
 
 static const SceneReaderHooks scene_reader_hooks = {
-    Base_Select_Add,      Redraw_View,             Set_View_Widget_Size,
-    View_Widget_Size,     Camera_Object_Update,    Update_Camera_Show_Label,
+    Base_Select_Add,          Redraw_View,          Set_View_Widget_Size,
+    View_Widget_Size,         Camera_Object_Update, Update_Camera_Show_Label,
     Open_CSG_Window_For_Read, Add_Read_CSG_Tree,
 };
 

@@ -24,15 +24,15 @@ extern char *off_path;
 
 // What the header of one object said; reset before each header.
 struct OFFHeader {
-    char *geometry_file;       // names relative to the header's directory
+    char *geometry_file;  // names relative to the header's directory
     char *colors_file;
     char *normals_file;
     char *name;
-    Attributes *attributes;    // header attributes, made on first need
-    unsigned char indexed;     // polygon_colors of kind "indexed"
-    unsigned char default_colour; // polygon_colors of kind "default"
-    unsigned char clockwise;   // vertex_order as the file gives it
-    int line;                  // header line counter
+    Attributes *attributes;        // header attributes, made on first need
+    unsigned char indexed;         // polygon_colors of kind "indexed"
+    unsigned char default_colour;  // polygon_colors of kind "default"
+    unsigned char clockwise;       // vertex_order as the file gives it
+    int line;                      // header line counter
 };
 extern OFFHeader off_header;
 
@@ -74,12 +74,12 @@ void Set_Wireframe_Base_Menus_Sensitive(int state);
 // ---- export -------------------------------------------------------------
 // A base's faces with every corner referring to one (position, normal) pair.
 struct SplitMesh {
-    Vector *positions;         // count pairs
+    Vector *positions;  // count pairs
     Vector *normals;
     int32_t count;
     int32_t capacity;
     int32_t num_faces;
-    int32_t **corners;         // per face: its corners' pair indices
+    int32_t **corners;  // per face: its corners' pair indices
     int32_t *corner_counts;
 };
 

@@ -60,7 +60,8 @@ void Free_Header_Attributes(void) {
 // The wireframe's list takes the header attributes over (as its last entry).
 void Hand_Over_Header_Attributes(Wireframe *wireframe) {
     if (!off_header.attributes) return;
-    wireframe->attributes = More(wireframe->attributes, Attributes *, wireframe->num_attributes + 1);
+    wireframe->attributes =
+        More(wireframe->attributes, Attributes *, wireframe->num_attributes + 1);
     wireframe->attributes[wireframe->num_attributes++] = off_header.attributes;
     off_header.attributes = NULL;
 }
@@ -292,7 +293,9 @@ void Read_OFF_Header(FILE *file) {
             off_header.clockwise = Same_Word(word, "clockwise");
         } else if (Same_Word(word, "diffuse_coef") || Same_Word(word, "specular_coef") ||
                    Same_Word(word, "specular_power")) {
-            int which = Same_Word(word, "diffuse_coef") ? 0 : Same_Word(word, "specular_coef") ? 1 : 2;
+            int which = Same_Word(word, "diffuse_coef")    ? 0
+                        : Same_Word(word, "specular_coef") ? 1
+                                                           : 2;
             if (!Same_Word(Read_OFF_Token(file), "default")) goto malformed;
             if (!Same_Word(Read_OFF_Token(file), "f")) goto malformed;
             if (!(word = Read_OFF_Token(file))) goto malformed;
@@ -478,7 +481,8 @@ void Read_OFF_Normals(FILE *file, Wireframe *wireframe) {
     wireframe->num_vertex_normals = (int32_t)count;
     for (int32_t f = 0; f < wireframe->num_faces; f++) {
         Face *face = &wireframe->faces[f];
-        for (int32_t c = 0; c < face->num_vertices; c++) face->normal_indices[c] = face->vertex_indices[c];
+        for (int32_t c = 0; c < face->num_vertices; c++)
+            face->normal_indices[c] = face->vertex_indices[c];
     }
     return;
 

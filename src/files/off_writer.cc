@@ -40,10 +40,10 @@ int Same_Vector(const Vector &a, const Vector &b) {
 const double kCell = 1e-9;
 
 struct PairGrid {
-    int64_t *cells;    // 3 coordinates per slot
-    int32_t *heads;    // first pair of the slot's cell, -1 for an empty slot
-    int32_t *next;     // per pair: the next pair of its cell
-    uint32_t capacity; // slots, a power of two
+    int64_t *cells;     // 3 coordinates per slot
+    int32_t *heads;     // first pair of the slot's cell, -1 for an empty slot
+    int32_t *next;      // per pair: the next pair of its cell
+    uint32_t capacity;  // slots, a power of two
     uint32_t used;
 };
 
@@ -64,8 +64,8 @@ uint32_t Cell_Slot(const PairGrid *grid, const int64_t c[3]) {
 // The slot holding the cell, or the empty slot where it would go.
 uint32_t Find_Cell(const PairGrid *grid, const int64_t c[3]) {
     uint32_t i = Cell_Slot(grid, c);
-    while (grid->heads[i] >= 0 &&
-           !(grid->cells[3 * i] == c[0] && grid->cells[3 * i + 1] == c[1] && grid->cells[3 * i + 2] == c[2]))
+    while (grid->heads[i] >= 0 && !(grid->cells[3 * i] == c[0] && grid->cells[3 * i + 1] == c[1] &&
+                                    grid->cells[3 * i + 2] == c[2]))
         i = (i + 1) & (grid->capacity - 1);
     return i;
 }
@@ -93,7 +93,8 @@ void Free_Grid(PairGrid *grid) {
     memset(grid, 0, sizeof(*grid));
 }
 
-int32_t Find_Or_Add_Pair(SplitMesh *mesh, PairGrid *grid, const Vector &position, const Vector &normal) {
+int32_t Find_Or_Add_Pair(SplitMesh *mesh, PairGrid *grid, const Vector &position,
+                         const Vector &normal) {
     bool finite = isfinite(position.x) && isfinite(position.y) && isfinite(position.z);
     int64_t cell[3] = {0, 0, 0};
     if (finite) {
@@ -193,7 +194,8 @@ int Split_Vertices_By_Normal(Wireframe *wireframe, SplitMesh *mesh) {
             Vector normal = face->normal;
             if (face->normal_indices) {
                 int32_t k = face->normal_indices[c];
-                if (k >= 0 && k < wireframe->num_vertex_normals) normal = wireframe->vertex_normals[k];
+                if (k >= 0 && k < wireframe->num_vertex_normals)
+                    normal = wireframe->vertex_normals[k];
             }
             mesh->corners[f][c] = Find_Or_Add_Pair(mesh, &grid, wireframe->vertices[v], normal);
         }
@@ -220,7 +222,8 @@ int Write_OFF_Geometry(FILE *file, Wireframe *wireframe, SplitMesh *mesh) {
                 mesh->positions[i].z);
     for (int32_t f = 0; f < mesh->num_faces; f++) {
         fprintf(file, "%d", mesh->corner_counts[f]);
-        for (int32_t c = 0; c < mesh->corner_counts[f]; c++) fprintf(file, " %d", mesh->corners[f][c] + 1);
+        for (int32_t c = 0; c < mesh->corner_counts[f]; c++)
+            fprintf(file, " %d", mesh->corners[f][c] + 1);
         fprintf(file, "\n");
     }
     return ferror(file) ? -1 : 0;

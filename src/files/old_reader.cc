@@ -197,62 +197,74 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
     }
     int target = -1;
     switch (token) {
-    case LEX_NONE: target = NoTarget; break;
-    case LEX_POVRAY: target = POVray; break;
-    case LEX_RAYSHADE: target = Rayshade; break;
-    case LEX_RENDERMAN: target = Renderman; break;
-    case LEX_VRML: target = VRML; break;
-    case LEX_TARNWICK:
-    case LEX_TARNSCOPE: target = NoTarget; break;  // renderers no longer supported
-    case LEX_RADIANCE:
-        if (!Read_Radiance_Options()) return 0;
-        target = Radiance;
-        break;
-    default:
-        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                lex_line);
-        return -1;
+        case LEX_NONE:
+            target = NoTarget;
+            break;
+        case LEX_POVRAY:
+            target = POVray;
+            break;
+        case LEX_RAYSHADE:
+            target = Rayshade;
+            break;
+        case LEX_RENDERMAN:
+            target = Renderman;
+            break;
+        case LEX_VRML:
+            target = VRML;
+            break;
+        case LEX_TARNWICK:
+        case LEX_TARNSCOPE:
+            target = NoTarget;
+            break;  // renderers no longer supported
+        case LEX_RADIANCE:
+            if (!Read_Radiance_Options()) return 0;
+            target = Radiance;
+            break;
+        default:
+            fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                    lex_line);
+            return -1;
     }
     if (load) target_renderer = target;
     cam->defined = 1;
     for (;;) {
         token = Next_Token();
         switch (token) {
-        case LEX_LOOKFROM:
-            if (!Read_Single_Vector(&cam->location)) return 0;
-            break;
-        case LEX_LOOKAT:
-            if (!Read_Single_Vector(&cam->look_at)) return 0;
-            break;
-        case LEX_LOOKUP:
-            if (!Read_Single_Vector(&cam->up)) return 0;
-            break;
-        case LEX_EYEDIST:
-            if (!Read_Float(&cam->eye_distance)) return 0;
-            break;
-        case LEX_HFOV:
-            if (!Read_Float(&cam->hfov)) return 0;
-            break;
-        case LEX_VFOV:
-            if (!Read_Float(&cam->vfov)) return 0;
-            break;
-        case LEX_SCREEN:
-            token = Next_Token();
-            if (token != INT) return token;
-            cam->image_width = (uint16_t)lex_int;
-            token = Next_Token();
-            if (token != INT) return token;
-            cam->image_height = (uint16_t)lex_int;
-            break;
-        case LEX_DEFAULT:
-            cam->defined = 0;
-            break;
-        case LEX_UP:
-        case LEX_RIGHT:
-            Next_Token();
-            break;
-        default:
-            return token;
+            case LEX_LOOKFROM:
+                if (!Read_Single_Vector(&cam->location)) return 0;
+                break;
+            case LEX_LOOKAT:
+                if (!Read_Single_Vector(&cam->look_at)) return 0;
+                break;
+            case LEX_LOOKUP:
+                if (!Read_Single_Vector(&cam->up)) return 0;
+                break;
+            case LEX_EYEDIST:
+                if (!Read_Float(&cam->eye_distance)) return 0;
+                break;
+            case LEX_HFOV:
+                if (!Read_Float(&cam->hfov)) return 0;
+                break;
+            case LEX_VFOV:
+                if (!Read_Float(&cam->vfov)) return 0;
+                break;
+            case LEX_SCREEN:
+                token = Next_Token();
+                if (token != INT) return token;
+                cam->image_width = (uint16_t)lex_int;
+                token = Next_Token();
+                if (token != INT) return token;
+                cam->image_height = (uint16_t)lex_int;
+                break;
+            case LEX_DEFAULT:
+                cam->defined = 0;
+                break;
+            case LEX_UP:
+            case LEX_RIGHT:
+                Next_Token();
+                break;
+            default:
+                return token;
         }
     }
 }
@@ -278,14 +290,14 @@ static bool Wire_Integer(int *value) {
 
 // Grows an array by doubling so that it holds at least need elements; a
 // count read from a file thus costs only what the file really holds.
-#define GROW(array, type, capacity, need)                                \
-    do {                                                                 \
-        if ((need) > (capacity)) {                                       \
-            int grown_ = (capacity) ? (capacity) : 8;                    \
-            while (grown_ < (need)) grown_ *= 2;                         \
-            (array) = More((array), type, grown_);                       \
-            (capacity) = grown_;                                         \
-        }                                                                \
+#define GROW(array, type, capacity, need)             \
+    do {                                              \
+        if ((need) > (capacity)) {                    \
+            int grown_ = (capacity) ? (capacity) : 8; \
+            while (grown_ < (need)) grown_ *= 2;      \
+            (array) = More((array), type, grown_);    \
+            (capacity) = grown_;                      \
+        }                                             \
     } while (0)
 
 static void Free_Faces(Face *faces, int count) {
@@ -553,8 +565,10 @@ static int Read_Old_Base(char *name) {
             // triangulated form is made from it.
             base = display ? Add_Wireframe_Base(name, display, first[0], reference)
                            : Add_Wireframe_Base(name, first[0], NULL, reference);
-            if (base) first[0] = NULL;
-            else Free_Wireframe(display);
+            if (base)
+                first[0] = NULL;
+            else
+                Free_Wireframe(display);
         }
     }
     Free_Wireframe_Slots(first, levels + 1);
@@ -644,37 +658,40 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
     node->parent = parent;
     int token = Next_Token();
     switch (token) {
-    case STRING: {
-        char *name = lex_string;
-        lex_string = NULL;
-        ObjectInstance *instance = Read_Old_Instance(name);
-        if (!instance) {
+        case STRING: {
+            char *name = lex_string;
+            lex_string = NULL;
+            ObjectInstance *instance = Read_Old_Instance(name);
+            if (!instance) {
+                free(node);
+                if (!scene_read_failed)
+                    Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+                return NULL;
+            }
+            node->op = LEAF;
+            node->instance = instance;
+            Append_Element(&instances_read, instance);
+            return node;
+        }
+        case LEX_UNION:
+        case LEX_INTERSECTION:
+        case LEX_DIFFERENCE:
+            node->op = token == LEX_UNION          ? UNION
+                       : token == LEX_INTERSECTION ? INTERSECTION
+                                                   : DIFFERENCE;
+            node->left = Read_Old_CSG_Tree(node);
+            if (node->left) node->right = Read_Old_CSG_Tree(node);
+            if (!node->left || !node->right) {
+                Old_Discard_Tree(node);
+                return NULL;
+            }
+            return node;
+        default:
             free(node);
-            if (!scene_read_failed) Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+            if (!scene_read_failed)
+                Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token, (long)lex_int,
+                                 lex_line);
             return NULL;
-        }
-        node->op = LEAF;
-        node->instance = instance;
-        Append_Element(&instances_read, instance);
-        return node;
-    }
-    case LEX_UNION:
-    case LEX_INTERSECTION:
-    case LEX_DIFFERENCE:
-        node->op = token == LEX_UNION ? UNION : token == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
-        node->left = Read_Old_CSG_Tree(node);
-        if (node->left) node->right = Read_Old_CSG_Tree(node);
-        if (!node->left || !node->right) {
-            Old_Discard_Tree(node);
-            return NULL;
-        }
-        return node;
-    default:
-        free(node);
-        if (!scene_read_failed)
-            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token, (long)lex_int,
-                             lex_line);
-        return NULL;
     }
 }
 
@@ -707,25 +724,47 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
     int token = Next_Token();
     while (token != LEX_EOF && token != LEX_END && !scene_read_failed) {
         switch (token) {
-        case LEX_OPTIONS: token = Skip_Options(); break;
-        case LEX_MAINVIEWPORT: token = Read_Window_View(&main_window, !merge); break;
-        case LEX_CSGVIEWPORT: token = Read_Window_View(&csg_window, !merge); break;
-        case LEX_VIEWPORT: token = Read_Saved_View(!merge); break;
-        case LEX_LAYER: token = Read_Old_Layers(); break;
-        case LEX_CAMERA:
-            token = Read_Old_Camera(merge ? &scratch : &camera, !merge, &camera_object_read);
-            break;
-        case LEX_INCLUDE: token = Read_Includes(); break;
-        case LEX_DECLARE: token = Read_Old_Declarations(merge); break;
-        case LEX_BASEOBJECTS: token = Read_Old_Base_Objects(); break;
-        case LEX_INSTANCES: token = Read_Old_Instances(); break;
-        case LEX_CSG: token = Read_Old_CSG_Window(); break;
-        case LEX_AMBIENT: token = Read_Old_Ambient(!merge); break;
-        default:
-            fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(),
-                    lex_line);
-            token = Next_Token();
-            break;
+            case LEX_OPTIONS:
+                token = Skip_Options();
+                break;
+            case LEX_MAINVIEWPORT:
+                token = Read_Window_View(&main_window, !merge);
+                break;
+            case LEX_CSGVIEWPORT:
+                token = Read_Window_View(&csg_window, !merge);
+                break;
+            case LEX_VIEWPORT:
+                token = Read_Saved_View(!merge);
+                break;
+            case LEX_LAYER:
+                token = Read_Old_Layers();
+                break;
+            case LEX_CAMERA:
+                token = Read_Old_Camera(merge ? &scratch : &camera, !merge, &camera_object_read);
+                break;
+            case LEX_INCLUDE:
+                token = Read_Includes();
+                break;
+            case LEX_DECLARE:
+                token = Read_Old_Declarations(merge);
+                break;
+            case LEX_BASEOBJECTS:
+                token = Read_Old_Base_Objects();
+                break;
+            case LEX_INSTANCES:
+                token = Read_Old_Instances();
+                break;
+            case LEX_CSG:
+                token = Read_Old_CSG_Window();
+                break;
+            case LEX_AMBIENT:
+                token = Read_Old_Ambient(!merge);
+                break;
+            default:
+                fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(),
+                        lex_line);
+                token = Next_Token();
+                break;
         }
     }
 

@@ -53,7 +53,9 @@ static void Free_Constraint_Array(Constraint *constraints, int count) {
 
 // ---- reference points ----
 
-static bool Names_Object(int kind) { return kind == REFERENCE || kind == VERTEX || kind == PARAMETER; }
+static bool Names_Object(int kind) {
+    return kind == REFERENCE || kind == VERTEX || kind == PARAMETER;
+}
 
 static bool Read_Identity(long *identity) {
     if (Next_Token() != INT) {
@@ -70,7 +72,8 @@ static void Hold_Identity(ReferenceSpec *spec, long identity) {
     spec->target.instance = (ObjectInstance *)(intptr_t)identity;
 }
 
-static void For_Each_Held_Spec(ObjectInstance *instance, void (*fn)(ObjectInstance *, ReferenceSpec *)) {
+static void For_Each_Held_Spec(ObjectInstance *instance,
+                               void (*fn)(ObjectInstance *, ReferenceSpec *)) {
     for (int f = 0; f < instance->num_features; f++) {
         Feature *feature = instance->features + f;
         for (int c = 0; c < feature->num_constraints; c++) {
@@ -117,8 +120,8 @@ void Old_Neutralize_References(ObjectInstance *instance) {
 // Older kinds 0 to 8: the current kind and, for own features, the feature.
 static const int old_spec_kinds[9] = {ABSOLUTE, OFFSET,  REFERENCE, FEATURE, FEATURE,
                                       FEATURE,  FEATURE, CURRENT,   FEATURE};
-static const int old_spec_features[9] = {0, 0, 0, ORIGIN_FEATURE, SCALE_FEATURE, MAJOR_FEATURE,
-                                         MINOR_FEATURE, 0, RADIUS_FEATURE};
+static const int old_spec_features[9] = {
+    0, 0, 0, ORIGIN_FEATURE, SCALE_FEATURE, MAJOR_FEATURE, MINOR_FEATURE, 0, RADIUS_FEATURE};
 
 void Read_Old_Reference_Spec(ReferenceSpec *spec) {
     memset(spec, 0, sizeof *spec);
@@ -209,29 +212,29 @@ static void Read_Kind_Flags_Constraint(Constraint *c, SpecReader spec_reader) {
     c->active = active != 0;
     c->forced = forced != 0;
     switch (c->kind) {
-    case PLANE:
-        if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point)) return;
-        if ((c->flags & RATIO_PLANE) && (!Read_Number(&c->value1) || !Read_Number(&c->value2)))
-            return;
-        break;
-    case LINE:
-        if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point)) return;
-        break;
-    case POINT:
-        if (!Read_Single_Vector(&c->point)) return;
-        if ((c->flags & RATIO_POINT) && (!Read_Number(&c->value1) || !Read_Number(&c->value2)))
-            return;
-        break;
-    case SPHERE:
-        if (!Read_Single_Vector(&c->point) || !Read_Number(&c->value1)) return;
-        break;
-    case CIRCLE:
-        if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point) ||
-            !Read_Number(&c->value1))
-            return;
-        break;
-    default:
-        break;
+        case PLANE:
+            if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point)) return;
+            if ((c->flags & RATIO_PLANE) && (!Read_Number(&c->value1) || !Read_Number(&c->value2)))
+                return;
+            break;
+        case LINE:
+            if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point)) return;
+            break;
+        case POINT:
+            if (!Read_Single_Vector(&c->point)) return;
+            if ((c->flags & RATIO_POINT) && (!Read_Number(&c->value1) || !Read_Number(&c->value2)))
+                return;
+            break;
+        case SPHERE:
+            if (!Read_Single_Vector(&c->point) || !Read_Number(&c->value1)) return;
+            break;
+        case CIRCLE:
+            if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point) ||
+                !Read_Number(&c->value1))
+                return;
+            break;
+        default:
+            break;
     }
     Set_Plane_Constant(c);
     int n;
@@ -255,19 +258,48 @@ struct TypeCodeForm {
 static bool Type_Code_Form(int code, TypeCodeForm *form) {
     TypeCodeForm f = {};
     switch (code) {
-    case 1: case 13: case 14: f = {PLANE, 0xC7, 3, true, true, false, false, false, false}; break;
-    case 2: case 11: case 12: f = {LINE, 3, 2, true, true, false, false, false, false}; break;
-    case 3: f = {POINT, 1, 1, false, true, false, false, false, false}; break;
-    case 4: f = {SPHERE, 3, 2, false, true, true, false, false, false}; break;
-    case 5: f = {CIRCLE, 0xC7, 3, true, true, true, false, false, false}; break;
-    case 7: f = {PLANE, 0x403, 2, true, true, false, true, true, false}; break;
-    case 8: f = {POINT, 0x803, 2, false, true, false, false, true, false}; break;
-    case 9: f = {LINE, 0x1007, 3, true, true, false, false, false, false}; break;
-    case 10: f = {LINE, 0x1003, 2, true, true, false, false, false, false}; break;
-    case 15: f = {LINE, 0x3001, 1, true, false, false, false, false, false}; break;
-    case 16: f = {PLANE, 0x4003, 2, true, true, false, false, false, true}; break;
-    case 17: f = {PLANE, 0x8001, 1, true, true, false, false, false, false}; break;
-    default: return false;  // 0, 6, 18, 19 and the rest name no constraint
+        case 1:
+        case 13:
+        case 14:
+            f = {PLANE, 0xC7, 3, true, true, false, false, false, false};
+            break;
+        case 2:
+        case 11:
+        case 12:
+            f = {LINE, 3, 2, true, true, false, false, false, false};
+            break;
+        case 3:
+            f = {POINT, 1, 1, false, true, false, false, false, false};
+            break;
+        case 4:
+            f = {SPHERE, 3, 2, false, true, true, false, false, false};
+            break;
+        case 5:
+            f = {CIRCLE, 0xC7, 3, true, true, true, false, false, false};
+            break;
+        case 7:
+            f = {PLANE, 0x403, 2, true, true, false, true, true, false};
+            break;
+        case 8:
+            f = {POINT, 0x803, 2, false, true, false, false, true, false};
+            break;
+        case 9:
+            f = {LINE, 0x1007, 3, true, true, false, false, false, false};
+            break;
+        case 10:
+            f = {LINE, 0x1003, 2, true, true, false, false, false, false};
+            break;
+        case 15:
+            f = {LINE, 0x3001, 1, true, false, false, false, false, false};
+            break;
+        case 16:
+            f = {PLANE, 0x4003, 2, true, true, false, false, false, true};
+            break;
+        case 17:
+            f = {PLANE, 0x8001, 1, true, true, false, false, false, false};
+            break;
+        default:
+            return false;  // 0, 6, 18, 19 and the rest name no constraint
     }
     *form = f;
     return true;
@@ -308,37 +340,62 @@ static void Read_Keyword_Constraint(Constraint *c) {
     int second = 0;
     int specs = 0;
     switch (token) {
-    case LEX_PLANE: c->kind = PLANE; c->flags = 7; specs = 3; break;
-    case LEX_LINE: c->kind = LINE; c->flags = 3; specs = 2; break;
-    case LEX_POINT: c->kind = POINT; c->flags = 1; specs = 1; break;
-    case LEX_MID:
-    case LEX_AXES:
-    case LEX_REFERENCE:
-    case LEX_ORIGIN:
-        second = Next_Token();
-        if (second != LEX_PLANE && second != LEX_POINT && second != LEX_LINE) {
+        case LEX_PLANE:
+            c->kind = PLANE;
+            c->flags = 7;
+            specs = 3;
+            break;
+        case LEX_LINE:
+            c->kind = LINE;
+            c->flags = 3;
+            specs = 2;
+            break;
+        case LEX_POINT:
+            c->kind = POINT;
+            c->flags = 1;
+            specs = 1;
+            break;
+        case LEX_MID:
+        case LEX_AXES:
+        case LEX_REFERENCE:
+        case LEX_ORIGIN:
+            second = Next_Token();
+            if (second != LEX_PLANE && second != LEX_POINT && second != LEX_LINE) {
+                Malformed_Input();
+                return;
+            }
+            break;
+        default:
+            Malformed_Input();
+            return;
+    }
+    if (token == LEX_MID) {
+        if (second == LEX_PLANE) {
+            c->kind = PLANE;
+            c->flags = 0x403;
+        } else if (second == LEX_POINT) {
+            c->kind = POINT;
+            c->flags = 0x803;
+        } else {
             Malformed_Input();
             return;
         }
-        break;
-    default:
-        Malformed_Input();
-        return;
-    }
-    if (token == LEX_MID) {
-        if (second == LEX_PLANE) { c->kind = PLANE; c->flags = 0x403; }
-        else if (second == LEX_POINT) { c->kind = POINT; c->flags = 0x803; }
-        else { Malformed_Input(); return; }
         specs = 2;
         c->value1 = c->value2 = 1.0;
     } else if (token == LEX_AXES) {
-        if (second == LEX_POINT) { Malformed_Input(); return; }
+        if (second == LEX_POINT) {
+            Malformed_Input();
+            return;
+        }
         c->kind = LINE;
         c->flags = second == LEX_PLANE ? 0x1007 : 0x1003;
         specs = second == LEX_PLANE ? 3 : 2;
     } else if (token == LEX_REFERENCE || token == LEX_ORIGIN) {
         // Planes and lines through the given specs, as the other rows have them.
-        if (second == LEX_POINT) { Malformed_Input(); return; }
+        if (second == LEX_POINT) {
+            Malformed_Input();
+            return;
+        }
         c->kind = second == LEX_PLANE ? PLANE : LINE;
         specs = second == LEX_PLANE ? 3 : 2;
         c->flags = specs == 3 ? 7 : 3;
@@ -617,8 +674,9 @@ static void Evaluate_All_Constraints(ObjectInstance *instance) {
     if (instance->num_features >= 3)
         current = VCross(instance->features[MAJOR_FEATURE].location,
                          instance->features[MINOR_FEATURE].location);
-    Vector centre = instance->num_vertices > 0 ? instance->world_vertices[instance->num_vertices - 1]
-                                               : instance->transform.displacement;
+    Vector centre = instance->num_vertices > 0
+                        ? instance->world_vertices[instance->num_vertices - 1]
+                        : instance->transform.displacement;
     for (int f = 0; f < instance->num_features; f++) {
         Feature *feature = instance->features + f;
         for (int c = 0; c < feature->num_constraints; c++)

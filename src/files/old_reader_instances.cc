@@ -134,45 +134,46 @@ int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
     for (;;) {
         int value;
         switch (token) {
-        case LEX_TRANSFORM:
-            if (!Read_Integer(&value)) return 0;
-            record->transform_texture = value != 0;
-            break;
-        case LEX_COLOUR:
-            if (!Read_Old_Colour(&record->colour)) return 0;
-            break;
-        case LEX_DIFFUSE:
-            if (!Read_Float(&record->diffuse)) return 0;
-            break;
-        case LEX_SPECULAR:
-            if (!Read_Float(&record->specular) || !Read_Float(&record->specular_power)) return 0;
-            break;
-        case LEX_TRANSPARENCY:
-            if (!Read_Float(&record->transparency)) return 0;
-            break;
-        case LEX_REFLECT:
-            if (!Read_Float(&record->reflect)) return 0;
-            break;
-        case LEX_REFRACT:
-            if (!Read_Float(&record->refraction)) return 0;
-            break;
-        case LEX_EXTEND:
-            if (!Read_Integer(&value)) return 0;
-            record->use_target_text = value != 0;
-            Read_Extend_Texts(record);
-            if (scene_read_failed) return 0;
-            break;
-        case LEX_OPEN:
-            if (!Read_Integer(&value)) return 0;
-            record->open = value != 0;
-            break;
-        case INT:
-            // After an identity a bare integer is the defined flag.
-            if (!identified) return token;
-            record->defined = lex_int != 0;
-            break;
-        default:
-            return token;
+            case LEX_TRANSFORM:
+                if (!Read_Integer(&value)) return 0;
+                record->transform_texture = value != 0;
+                break;
+            case LEX_COLOUR:
+                if (!Read_Old_Colour(&record->colour)) return 0;
+                break;
+            case LEX_DIFFUSE:
+                if (!Read_Float(&record->diffuse)) return 0;
+                break;
+            case LEX_SPECULAR:
+                if (!Read_Float(&record->specular) || !Read_Float(&record->specular_power))
+                    return 0;
+                break;
+            case LEX_TRANSPARENCY:
+                if (!Read_Float(&record->transparency)) return 0;
+                break;
+            case LEX_REFLECT:
+                if (!Read_Float(&record->reflect)) return 0;
+                break;
+            case LEX_REFRACT:
+                if (!Read_Float(&record->refraction)) return 0;
+                break;
+            case LEX_EXTEND:
+                if (!Read_Integer(&value)) return 0;
+                record->use_target_text = value != 0;
+                Read_Extend_Texts(record);
+                if (scene_read_failed) return 0;
+                break;
+            case LEX_OPEN:
+                if (!Read_Integer(&value)) return 0;
+                record->open = value != 0;
+                break;
+            case INT:
+                // After an identity a bare integer is the defined flag.
+                if (!identified) return token;
+                record->defined = lex_int != 0;
+                break;
+            default:
+                return token;
         }
         token = Next_Token();
     }
@@ -197,8 +198,7 @@ int Read_Old_Light_Attributes(Attributes *record, int base_type) {
         !Read_Float(&record->intensity.blue))
         return 0;
     if (base_type == spotlight_obj) {
-        if (!Read_Float(&record->radius) || !Read_Float(&record->tightness) ||
-            !Read_Integer(&flag))
+        if (!Read_Float(&record->radius) || !Read_Float(&record->tightness) || !Read_Integer(&flag))
             return 0;
         record->invert = flag != 0;
     } else {
@@ -278,9 +278,7 @@ static ObjectInstance *Malformed_Instance(void) {
 }
 
 // A token that must be a number: false (and nothing read) when it is none.
-static bool Instance_Number(double *value) {
-    return Token_Number(Next_Token(), value) != 0;
-}
+static bool Instance_Number(double *value) { return Token_Number(Next_Token(), value) != 0; }
 
 static bool Instance_Vector(Vector *v) {
     return Instance_Number(&v->x) && Instance_Number(&v->y) && Instance_Number(&v->z);
@@ -324,8 +322,7 @@ static bool Read_Transformation(ObjectInstance *instance, int token) {
 // The attribute record, after "Attributes"; returns the token after it.
 static int Read_Instance_Attributes(ObjectInstance *instance, int base_type) {
     if (!instance->attributes) instance->attributes = New_Attributes(NULL, 1);
-    if (Obj_Is_Light(base_type))
-        return Read_Old_Light_Attributes(instance->attributes, base_type);
+    if (Obj_Is_Light(base_type)) return Read_Old_Light_Attributes(instance->attributes, base_type);
     Attributes scratch;
     New_Attributes(&scratch, 0);
     int token = Read_Old_Attributes(&scratch, instance->attributes);

@@ -26,8 +26,8 @@ namespace {
 struct Replacement {
     std::string temporary;
     std::string target;
-    int file_fd = -1;    // the temporary file itself when a command writes it
-    pid_t child = -1;    // the compression command, -1 for a plain stream
+    int file_fd = -1;  // the temporary file itself when a command writes it
+    pid_t child = -1;  // the compression command, -1 for a plain stream
 };
 
 std::map<FILE *, Replacement> &Registry() {
@@ -262,7 +262,8 @@ FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, (char *const *)argv, environ);
+    int spawned =
+        posix_spawnp(&child, argv[0], &actions, &attributes, (char *const *)argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(fds[0]);
@@ -323,8 +324,10 @@ int Replace_File_Close(FILE *file, int ok) {
         do {
             waited = waitpid(replacement.child, &status, 0);
         } while (waited < 0 && errno == EINTR);
-        if (waited != replacement.child) Fail(&ok, &first_errno, errno);
-        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(&ok, &first_errno, EIO);
+        if (waited != replacement.child)
+            Fail(&ok, &first_errno, errno);
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            Fail(&ok, &first_errno, EIO);
         Restore_Sigpipe();
         if (!in_place && fsync(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
         if (close(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);

@@ -29,11 +29,19 @@ FILE *Save_File_Stream(void) { return save_file_stream; }
 
 void Run_Post_Save_Action(int action) {
     switch (action) {
-    case 1: Clean_Exit(0);
-    case 2: Load_Callback(NULL, NULL, NULL); break;
-    case 3: Reset_Callback(NULL, NULL, NULL); break;
-    case 4: Clear_Callback(NULL, NULL, NULL); break;
-    default: break;
+        case 1:
+            Clean_Exit(0);
+        case 2:
+            Load_Callback(NULL, NULL, NULL);
+            break;
+        case 3:
+            Reset_Callback(NULL, NULL, NULL);
+            break;
+        case 4:
+            Clear_Callback(NULL, NULL, NULL);
+            break;
+        default:
+            break;
     }
 }
 

@@ -22,7 +22,6 @@ void Save_File(Widget widget, XtPointer pending, XtPointer call_data);
 // directly by tests.
 void Save_Scene_To(char **name, int purpose);
 
-
 // The stream the running Save_File opened (NULL outside Save_File).
 FILE *Save_File_Stream(void);
 // "<scene directory, else the working directory>/<leaf>" in a new string.

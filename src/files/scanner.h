@@ -105,11 +105,11 @@ enum SceneToken {
 
 // Scanner state: one set for the whole program (one file is read at a time).
 extern FILE *lex_input;
-extern int lex_line;      // line being read, 1 for the first
-extern int lex_int;       // value of the last INT
-extern long lex_long;     // the same INT at full width (object identities are addresses)
-extern double lex_double; // value of the last FLOAT
-extern char *lex_string;  // STRING: caller-owned heap text; NAME: scanner-owned word
+extern int lex_line;       // line being read, 1 for the first
+extern int lex_int;        // value of the last INT
+extern long lex_long;      // the same INT at full width (object identities are addresses)
+extern double lex_double;  // value of the last FLOAT
+extern char *lex_string;   // STRING: caller-owned heap text; NAME: scanner-owned word
 // Set by a reader once it knows the file escapes its backslashes (scene files
 // of ESCAPED_STRINGS_VERSION and later): inside strings a doubled backslash
 // then gives one backslash that escapes nothing further. Off after every

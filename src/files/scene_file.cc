@@ -100,27 +100,26 @@ FILE *Open_Zcat(const char *name) {
 // statement of a header-less file.
 bool Begins_A_Scene(int token) {
     switch (token) {
-    case LEX_INTERNAL:
-    case LEX_VERSION:
-    case LEX_VIEWPORT:
-    case LEX_CAMERA:
-    case LEX_TARGET:
-    case LEX_DECLARE:
-    case LEX_OBJECT:
-    case LEX_CSG:
-    case LEX_WIREFRAME:
-    case LEX_AGGREGATE:
-    case LEX_AMBIENT:
-        return true;
-    default:
-        return false;
+        case LEX_INTERNAL:
+        case LEX_VERSION:
+        case LEX_VIEWPORT:
+        case LEX_CAMERA:
+        case LEX_TARGET:
+        case LEX_DECLARE:
+        case LEX_OBJECT:
+        case LEX_CSG:
+        case LEX_WIREFRAME:
+        case LEX_AGGREGATE:
+        case LEX_AMBIENT:
+            return true;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
 void Set_Scene_File_Hooks(const SceneFileHooks *hooks) { scene_file_hooks = hooks; }
-
 
 FILE *Open_Scene_File(char **name) {
     load_through_pipe = 0;

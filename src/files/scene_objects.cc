@@ -45,37 +45,37 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
     c->forced = forced != 0;
     double v1, v2;
     switch (c->kind) {
-    case PLANE:
-        if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
-        if (c->flags & RATIO_PLANE) {
-            if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+        case PLANE:
+            if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
+            if (c->flags & RATIO_PLANE) {
+                if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+                c->value1 = v1;
+                c->value2 = v2;
+            }
+            c->plane_constant = VDot(c->normal, c->point);
+            break;
+        case LINE:
+            if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
+            break;
+        case POINT:
+            if (!Lex_Vector(&c->point, true)) return 0;
+            if (c->flags & RATIO_POINT) {
+                if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+                c->value1 = v1;
+                c->value2 = v2;
+            }
+            break;
+        case SPHERE:
+            if (!Lex_Vector(&c->point, true) || !Lex_Number(&v1)) return 0;
             c->value1 = v1;
-            c->value2 = v2;
-        }
-        c->plane_constant = VDot(c->normal, c->point);
-        break;
-    case LINE:
-        if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
-        break;
-    case POINT:
-        if (!Lex_Vector(&c->point, true)) return 0;
-        if (c->flags & RATIO_POINT) {
-            if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+            break;
+        case CIRCLE:
+            if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true) || !Lex_Number(&v1))
+                return 0;
             c->value1 = v1;
-            c->value2 = v2;
-        }
-        break;
-    case SPHERE:
-        if (!Lex_Vector(&c->point, true) || !Lex_Number(&v1)) return 0;
-        c->value1 = v1;
-        break;
-    case CIRCLE:
-        if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true) || !Lex_Number(&v1))
-            return 0;
-        c->value1 = v1;
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 
     int count;
@@ -236,7 +236,8 @@ Attributes *Own_Attributes(Wireframe *w, long identity) {
 
 int Wireframe_Error(Wireframe *w, const char *message) {
     Free_Wireframe(w);
-    if (!scene_read_failed) Scene_Read_Fatal("Malformed wireframe line %d: %s\n", lex_line, message);
+    if (!scene_read_failed)
+        Scene_Read_Fatal("Malformed wireframe line %d: %s\n", lex_line, message);
     return 0;
 }
 
@@ -563,7 +564,8 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
         free(name);
         if (!instance) {
             free(node);
-            if (!scene_read_failed) Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+            if (!scene_read_failed)
+                Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
             return 0;
         }
         node->op = LEAF;
@@ -578,7 +580,8 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
     } else {
         free(node);
         if (!scene_read_failed)
-            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t, (long)lex_int, lex_line);
+            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t, (long)lex_int,
+                             lex_line);
         return 0;
     }
     *out = node;
@@ -691,7 +694,8 @@ int Read_Base_Objects(void) {
                 t = Next_Token();
             }
             // Levels come from the file: bounded like every density level.
-            if (top < 0 || top > MAX_DENSITY_LEVEL || (kind == wireframe_obj && t != LEX_WIREFRAME)) {
+            if (top < 0 || top > MAX_DENSITY_LEVEL ||
+                (kind == wireframe_obj && t != LEX_WIREFRAME)) {
                 Discard_Tree(tree);
                 free(name);
                 return Malformed_Input();
@@ -713,9 +717,8 @@ int Read_Base_Objects(void) {
                 t = Read_Levels(t, 1, &display, &ignored);
                 if (!display) Free_Levels(triangulated, top + 1), triangulated = NULL;
             }
-            if (triangulated &&
-                (!Valid_Reference_Vertex(triangulated[0], reference) ||
-                 (display && !Valid_Reference_Vertex(display[0], reference)))) {
+            if (triangulated && (!Valid_Reference_Vertex(triangulated[0], reference) ||
+                                 (display && !Valid_Reference_Vertex(display[0], reference)))) {
                 Malformed_Input();
                 Free_Levels(triangulated, top + 1);
                 Free_Levels(display, kind == csg_obj ? top + 1 : 1);

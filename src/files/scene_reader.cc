@@ -339,58 +339,59 @@ bool Read_Scene(FILE *stream, bool merge) {
     bool camera_object_read = false;
     while (t != 0 && t != LEX_END) {
         switch (t) {
-        case LEX_OPTIONS:
-            t = Skip_Options();
-            break;
-        case LEX_MAINVIEWPORT:
-        case LEX_CSGVIEWPORT:
-        case LEX_AGGVIEWPORT: {
-            WindowInfo *window = t == LEX_MAINVIEWPORT  ? &main_window
-                                 : t == LEX_CSGVIEWPORT ? &csg_window
-                                                        : &aggregate_window;
-            t = Read_Window_Viewport(window, !merge, &window->axes);
-            break;
-        }
-        case LEX_VIEWPORT:
-            t = Read_Saved_View(!merge);
-            break;
-        case LEX_LAYER:
-            t = Read_Layers();
-            break;
-        case LEX_CAMERA:
-            if (merge) {
-                Camera scratch = camera;
-                bool ignored = false;
-                t = Read_Camera(&scratch, false, &ignored);
-            } else {
-                t = Read_Camera(&camera, true, &camera_object_read);
+            case LEX_OPTIONS:
+                t = Skip_Options();
+                break;
+            case LEX_MAINVIEWPORT:
+            case LEX_CSGVIEWPORT:
+            case LEX_AGGVIEWPORT: {
+                WindowInfo *window = t == LEX_MAINVIEWPORT  ? &main_window
+                                     : t == LEX_CSGVIEWPORT ? &csg_window
+                                                            : &aggregate_window;
+                t = Read_Window_Viewport(window, !merge, &window->axes);
+                break;
             }
-            break;
-        case LEX_INCLUDE:
-            t = Read_Includes();
-            break;
-        case LEX_DECLARE:
-            t = Read_Declarations(merge);
-            break;
-        case LEX_BASEOBJECTS:
-            t = Read_Base_Objects();
-            break;
-        case LEX_INSTANCES:
-            t = Read_Instances();
-            break;
-        case LEX_CSG:
-            t = Read_CSG_Window();
-            break;
-        case LEX_AGGREGATE:
-            t = Read_Aggregate_Window();
-            break;
-        case LEX_AMBIENT:
-            t = Read_Ambient(!merge);
-            break;
-        default:
-            fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(), lex_line);
-            t = Next_Token();
-            break;
+            case LEX_VIEWPORT:
+                t = Read_Saved_View(!merge);
+                break;
+            case LEX_LAYER:
+                t = Read_Layers();
+                break;
+            case LEX_CAMERA:
+                if (merge) {
+                    Camera scratch = camera;
+                    bool ignored = false;
+                    t = Read_Camera(&scratch, false, &ignored);
+                } else {
+                    t = Read_Camera(&camera, true, &camera_object_read);
+                }
+                break;
+            case LEX_INCLUDE:
+                t = Read_Includes();
+                break;
+            case LEX_DECLARE:
+                t = Read_Declarations(merge);
+                break;
+            case LEX_BASEOBJECTS:
+                t = Read_Base_Objects();
+                break;
+            case LEX_INSTANCES:
+                t = Read_Instances();
+                break;
+            case LEX_CSG:
+                t = Read_CSG_Window();
+                break;
+            case LEX_AGGREGATE:
+                t = Read_Aggregate_Window();
+                break;
+            case LEX_AMBIENT:
+                t = Read_Ambient(!merge);
+                break;
+            default:
+                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
+                        lex_line);
+                t = Next_Token();
+                break;
         }
     }
 

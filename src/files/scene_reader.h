@@ -110,9 +110,9 @@ void Begin_Identity_Read(bool merge);
 void End_Identity_Read(void);
 // What a mapped identity stands for; a lookup names the kind it expects.
 enum IdentityKind {
-    ID_BASE = 1,        // BaseObject
-    ID_INSTANCE = 2,    // ObjectInstance (also the camera object and the axes)
-    ID_ATTRIBUTES = 3   // Attributes record
+    ID_BASE = 1,       // BaseObject
+    ID_INSTANCE = 2,   // ObjectInstance (also the camera object and the axes)
+    ID_ATTRIBUTES = 3  // Attributes record
 };
 // Maps an identity (the first mapping of an identity stays).
 void Map_Identity(long identity, void *object, int kind);

@@ -32,42 +32,42 @@ int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
     for (;;) {
         t = Next_Token();
         switch (t) {
-        case LEX_LOOKFROM:
-            if (!Read_Single_Vector(&v.view_from)) return 0;
-            continue;
-        case LEX_LOOKAT:
-            if (!Read_Single_Vector(&v.look_at)) return 0;
-            continue;
-        case LEX_LOOKUP:
-            if (!Read_Single_Vector(&v.up)) return 0;
-            continue;
-        case LEX_VIEWDIST:
-            if (!Read_Single(&v.view_distance)) return 0;
-            continue;
-        case LEX_EYEDIST:
-            if (!Read_Single(&v.eye_distance)) return 0;
-            continue;
-        case LEX_MAGNIFY:
-            if (!Read_Integer(&i)) return 0;
-            v.magnification = File_Magnification(i);
-            continue;
-        case LEX_MODE:
-            if (!Read_Integer(&i)) return 0;
-            v.draw_mode = i;
-            continue;
-        case LEX_SCREEN:
-            if (!Read_Integer(&i) || !Read_Integer(&j)) return 0;
-            v.screen_width = (uint16_t)i;
-            v.screen_height = (uint16_t)j;
-            continue;
-        case LEX_AXES: {
-            long identity;
-            if (!Lex_Long(&identity)) return Malformed_Input();
-            if (axes) Map_Identity(identity, axes, ID_INSTANCE);
-            continue;
-        }
-        default:
-            break;
+            case LEX_LOOKFROM:
+                if (!Read_Single_Vector(&v.view_from)) return 0;
+                continue;
+            case LEX_LOOKAT:
+                if (!Read_Single_Vector(&v.look_at)) return 0;
+                continue;
+            case LEX_LOOKUP:
+                if (!Read_Single_Vector(&v.up)) return 0;
+                continue;
+            case LEX_VIEWDIST:
+                if (!Read_Single(&v.view_distance)) return 0;
+                continue;
+            case LEX_EYEDIST:
+                if (!Read_Single(&v.eye_distance)) return 0;
+                continue;
+            case LEX_MAGNIFY:
+                if (!Read_Integer(&i)) return 0;
+                v.magnification = File_Magnification(i);
+                continue;
+            case LEX_MODE:
+                if (!Read_Integer(&i)) return 0;
+                v.draw_mode = i;
+                continue;
+            case LEX_SCREEN:
+                if (!Read_Integer(&i) || !Read_Integer(&j)) return 0;
+                v.screen_width = (uint16_t)i;
+                v.screen_height = (uint16_t)j;
+                continue;
+            case LEX_AXES: {
+                long identity;
+                if (!Lex_Long(&identity)) return Malformed_Input();
+                if (axes) Map_Identity(identity, axes, ID_INSTANCE);
+                continue;
+            }
+            default:
+                break;
         }
         break;
     }
@@ -164,34 +164,44 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
 
     int target = -1;
     switch (t) {
-    case LEX_NONE: target = NoTarget; break;
-    case LEX_POVRAY: target = POVray; break;
-    case LEX_RAYSHADE: target = Rayshade; break;
-    case LEX_RENDERMAN: target = Renderman; break;
-    case LEX_VRML: target = VRML; break;
-    case LEX_RADIANCE: {
-        target = Radiance;
-        int zone, variability, detail, quality;
-        char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
-        bool ok = Lex_Int(&zone);
-        if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
-        if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
-        ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
-        if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
-        if (ok)
-            Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
-                                 indirect);
-        free(zone_text);
-        free(exposure);
-        free(indirect);
-        if (!ok) return Malformed_Input();
-        break;
-    }
-    default:
-        if (scene_read_failed) return 0;
-        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                lex_line);
-        return -1;
+        case LEX_NONE:
+            target = NoTarget;
+            break;
+        case LEX_POVRAY:
+            target = POVray;
+            break;
+        case LEX_RAYSHADE:
+            target = Rayshade;
+            break;
+        case LEX_RENDERMAN:
+            target = Renderman;
+            break;
+        case LEX_VRML:
+            target = VRML;
+            break;
+        case LEX_RADIANCE: {
+            target = Radiance;
+            int zone, variability, detail, quality;
+            char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
+            bool ok = Lex_Int(&zone);
+            if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
+            if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
+            ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
+            if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
+            if (ok)
+                Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
+                                     indirect);
+            free(zone_text);
+            free(exposure);
+            free(indirect);
+            if (!ok) return Malformed_Input();
+            break;
+        }
+        default:
+            if (scene_read_failed) return 0;
+            fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                    lex_line);
+            return -1;
     }
     if (load) target_renderer = target;
 
@@ -199,43 +209,43 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
     for (;;) {
         t = Next_Token();
         switch (t) {
-        case LEX_LOOKFROM:
-            if (!Read_Single_Vector(&c->location)) return 0;
-            break;
-        case LEX_LOOKAT:
-            if (!Read_Single_Vector(&c->look_at)) return 0;
-            break;
-        case LEX_LOOKUP:
-            if (!Read_Single_Vector(&c->up)) return 0;
-            break;
-        case LEX_EYEDIST:
-            if (!Read_Float(&c->eye_distance)) return 0;
-            break;
-        case LEX_HFOV:
-            if (!Read_Float(&c->hfov)) return 0;
-            break;
-        case LEX_VFOV:
-            if (!Read_Float(&c->vfov)) return 0;
-            break;
-        case LEX_SCREEN: {
-            int w, h;
-            if ((t = Next_Token()) != INT) return t;
-            w = lex_int;
-            if ((t = Next_Token()) != INT) return t;
-            h = lex_int;
-            c->image_width = (uint16_t)w;
-            c->image_height = (uint16_t)h;
-            break;
-        }
-        case LEX_DEFAULT:
-            c->defined = 0;
-            break;
-        case LEX_UP:
-        case LEX_RIGHT:
-            Next_Token();
-            break;
-        default:
-            return t;
+            case LEX_LOOKFROM:
+                if (!Read_Single_Vector(&c->location)) return 0;
+                break;
+            case LEX_LOOKAT:
+                if (!Read_Single_Vector(&c->look_at)) return 0;
+                break;
+            case LEX_LOOKUP:
+                if (!Read_Single_Vector(&c->up)) return 0;
+                break;
+            case LEX_EYEDIST:
+                if (!Read_Float(&c->eye_distance)) return 0;
+                break;
+            case LEX_HFOV:
+                if (!Read_Float(&c->hfov)) return 0;
+                break;
+            case LEX_VFOV:
+                if (!Read_Float(&c->vfov)) return 0;
+                break;
+            case LEX_SCREEN: {
+                int w, h;
+                if ((t = Next_Token()) != INT) return t;
+                w = lex_int;
+                if ((t = Next_Token()) != INT) return t;
+                h = lex_int;
+                c->image_width = (uint16_t)w;
+                c->image_height = (uint16_t)h;
+                break;
+            }
+            case LEX_DEFAULT:
+                c->defined = 0;
+                break;
+            case LEX_UP:
+            case LEX_RIGHT:
+                Next_Token();
+                break;
+            default:
+                return t;
         }
     }
 }

@@ -40,8 +40,8 @@ static int Write_Vector_Line(FILE *file, Vector v) {
 // A value the reader keeps to single precision only: written as that, so
 // that a saved scene and the same scene loaded write the same text.
 static int Write_Single_Line(FILE *file, Vector v) {
-    return Write_Vector_Line(file, Vec(Single_Precision(v.x), Single_Precision(v.y),
-                                       Single_Precision(v.z)));
+    return Write_Vector_Line(
+        file, Vec(Single_Precision(v.x), Single_Precision(v.y), Single_Precision(v.z)));
 }
 
 static int Write_Transformation(FILE *file, const Transformation *t) {
@@ -136,8 +136,7 @@ int Write_Viewports(FILE *file) {
 }
 
 int Write_Ambient(FILE *file) {
-    fprintf(file, "Ambient %g %g %g\n", ambient_light.red, ambient_light.green,
-            ambient_light.blue);
+    fprintf(file, "Ambient %g %g %g\n", ambient_light.red, ambient_light.green, ambient_light.blue);
     return fprintf(file, "\n");
 }
 
@@ -151,12 +150,18 @@ int Write_Dependents(FILE *file, const ObjectInstance *instance) {
 
 static const char *Target_Keyword(int target) {
     switch (target) {
-    case POVray: return "POVray";
-    case Rayshade: return "Rayshade";
-    case Radiance: return "Radiance";
-    case Renderman: return "Renderman";
-    case VRML: return "VRML";
-    default: return "None";
+        case POVray:
+            return "POVray";
+        case Rayshade:
+            return "Rayshade";
+        case Radiance:
+            return "Radiance";
+        case Renderman:
+            return "Renderman";
+        case VRML:
+            return "VRML";
+        default:
+            return "None";
     }
 }
 
@@ -202,10 +207,11 @@ int Write_Attributes(FILE *file, const Attributes *attributes) {
                 attributes->defined ? 1 : 0);
     }
     const Attributes *a = attributes;
-    fprintf(file, "%g %g %g %g %g %g %g %g %g %d ", a->colour.red, a->colour.green,
-            a->colour.blue, a->diffuse, a->specular, a->specular_power, a->reflect,
-            a->transparency, a->refraction, a->use_target_text ? 1 : 0);
-    for (int target = 0; target <= VRML; target++) Write_Quoted_String(file, a->target_text[target]);
+    fprintf(file, "%g %g %g %g %g %g %g %g %g %d ", a->colour.red, a->colour.green, a->colour.blue,
+            a->diffuse, a->specular, a->specular_power, a->reflect, a->transparency, a->refraction,
+            a->use_target_text ? 1 : 0);
+    for (int target = 0; target <= VRML; target++)
+        Write_Quoted_String(file, a->target_text[target]);
     fprintf(file, "\n");
     int samples = (int16_t)(uint16_t)(a->samples_x + 256 * a->samples_y);
     return fprintf(file, "%d %d %g %g %g %g %g %d %d %d\n", a->transform_texture ? 1 : 0,
@@ -235,32 +241,34 @@ int Write_Constraint(FILE *file, const Constraint *c) {
     Write_Quoted_String(file, c->name);
     fprintf(file, " %d %d ", c->active ? 1 : 0, c->forced ? 1 : 0);
     switch (c->kind) {
-    case PLANE:
-        Write_Single_Line(file, c->normal);
-        Write_Single_Line(file, c->point);
-        if (c->flags & RATIO_PLANE) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
-        break;
-    case LINE:
-        Write_Single_Line(file, c->normal);
-        Write_Single_Line(file, c->point);
-        break;
-    case POINT:
-        Write_Single_Line(file, c->point);
-        if (c->flags & RATIO_POINT) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
-        break;
-    case SPHERE:
-        Write_Single_Line(file, c->point);
-        fprintf(file, "%1.15g\n", c->value1);
-        break;
-    case CIRCLE:
-        Write_Single_Line(file, c->normal);
-        Write_Single_Line(file, c->point);
-        fprintf(file, "%1.15g\n", c->value1);
-        break;
-    default: break;
+        case PLANE:
+            Write_Single_Line(file, c->normal);
+            Write_Single_Line(file, c->point);
+            if (c->flags & RATIO_PLANE) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
+            break;
+        case LINE:
+            Write_Single_Line(file, c->normal);
+            Write_Single_Line(file, c->point);
+            break;
+        case POINT:
+            Write_Single_Line(file, c->point);
+            if (c->flags & RATIO_POINT) fprintf(file, "%1.15g %1.15g\n", c->value1, c->value2);
+            break;
+        case SPHERE:
+            Write_Single_Line(file, c->point);
+            fprintf(file, "%1.15g\n", c->value1);
+            break;
+        case CIRCLE:
+            Write_Single_Line(file, c->normal);
+            Write_Single_Line(file, c->point);
+            fprintf(file, "%1.15g\n", c->value1);
+            break;
+        default:
+            break;
     }
     int result = fprintf(file, "%d\n", c->num_specs);
-    for (int i = 0; i < c->num_specs && c->specs; i++) result = Write_Reference_Spec(file, &c->specs[i]);
+    for (int i = 0; i < c->num_specs && c->specs; i++)
+        result = Write_Reference_Spec(file, &c->specs[i]);
     return result;
 }
 
@@ -285,7 +293,8 @@ int Write_Wireframe(FILE *file, const Wireframe *wireframe, const char *header) 
     static const Wireframe empty = {};
     if (!wireframe) wireframe = &empty;  // a level that was never built
     fprintf(file, "%s\n", header ? header : "Wireframe");
-    Write_Attribute_Sets(file, wireframe->attributes, wireframe->attributes ? wireframe->num_attributes : 0);
+    Write_Attribute_Sets(file, wireframe->attributes,
+                         wireframe->attributes ? wireframe->num_attributes : 0);
 
     int num_real = wireframe->vertices ? wireframe->num_real_vertices : 0;
     fprintf(file, "%d\n", (int)num_real);
@@ -368,42 +377,49 @@ int Write_Instances(FILE *file) {
 int Write_Base_Object(FILE *file, BaseObject *base) {
     Write_Quoted_String(file, base->name);
     fprintf(file, "\n");
-    const char *kind = base->type == csg_obj ? "CSG" : base->type == wireframe_obj ? "Wireframe" : "Aggregate";
+    const char *kind = base->type == csg_obj         ? "CSG"
+                       : base->type == wireframe_obj ? "Wireframe"
+                                                     : "Aggregate";
     fprintf(file, "%s\n%ld\nReference %d\n", kind, Object_Identity(base), base->reference_vertex);
 
     int levels = base->max_level < 0 ? 0 : base->max_level;
     switch (base->type) {
-    case csg_obj: {
-        Write_CSG_Tree(file, (CSGNode *)base->tree);
-        fprintf(file, "%d\n", levels);
-        const char *header = base->full_wireframe ? "Wireframe Full" : "Wireframe";
-        for (int level = 0; level <= levels; level++)
-            Write_Wireframe(file, base->triangulated_wireframes ? base->triangulated_wireframes[level] : NULL,
-                            header);
-        if (preferences.save_simplified_wireframes && !base->full_wireframe)
+        case csg_obj: {
+            Write_CSG_Tree(file, (CSGNode *)base->tree);
+            fprintf(file, "%d\n", levels);
+            const char *header = base->full_wireframe ? "Wireframe Full" : "Wireframe";
             for (int level = 0; level <= levels; level++)
-                Write_Wireframe(file, base->display_wireframes ? base->display_wireframes[level] : NULL,
-                                "Wireframe");
-        break;
-    }
-    case wireframe_obj:
-        fprintf(file, "%d\n", 0);
-        Write_Wireframe(file, base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL,
+                Write_Wireframe(
+                    file,
+                    base->triangulated_wireframes ? base->triangulated_wireframes[level] : NULL,
+                    header);
+            if (preferences.save_simplified_wireframes && !base->full_wireframe)
+                for (int level = 0; level <= levels; level++)
+                    Write_Wireframe(
+                        file, base->display_wireframes ? base->display_wireframes[level] : NULL,
                         "Wireframe");
-        if (preferences.save_simplified_wireframes)
-            Write_Wireframe(file, base->display_wireframes ? base->display_wireframes[0] : NULL,
+            break;
+        }
+        case wireframe_obj:
+            fprintf(file, "%d\n", 0);
+            Write_Wireframe(file,
+                            base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL,
                             "Wireframe");
-        break;
-    case aggregate_obj: {
-        AggregateData *data = (AggregateData *)base->tree;
-        InstanceList members = data ? data->members : NULL;
-        fprintf(file, "%d\n", List_Length(members));
-        for (InstanceList m = members; m; m = m->next)
-            if (m->instance) Write_Instance(file, m->instance);
-        fprintf(file, "\n");
-        break;
-    }
-    default: break;
+            if (preferences.save_simplified_wireframes)
+                Write_Wireframe(file, base->display_wireframes ? base->display_wireframes[0] : NULL,
+                                "Wireframe");
+            break;
+        case aggregate_obj: {
+            AggregateData *data = (AggregateData *)base->tree;
+            InstanceList members = data ? data->members : NULL;
+            fprintf(file, "%d\n", List_Length(members));
+            for (InstanceList m = members; m; m = m->next)
+                if (m->instance) Write_Instance(file, m->instance);
+            fprintf(file, "\n");
+            break;
+        }
+        default:
+            break;
     }
     return fprintf(file, "\n");
 }
@@ -412,7 +428,8 @@ int Write_Base_Objects(FILE *file) {
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
         fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) Write_Base_Object(file, base_objects[i]);
+    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
+        Write_Base_Object(file, base_objects[i]);
     return fprintf(file, "\n");
 }
 
@@ -422,19 +439,19 @@ int Write_CSG_Tree(FILE *file, const CSGNode *root) {
     if (!root) return 1;
     int result = 1;
     switch (root->op) {
-    case UNION:
-    case INTERSECTION:
-    case DIFFERENCE: {
-        static const char *const names[] = {"Union", "Intersection", "Difference"};
-        result = fprintf(file, "%s\n", names[root->op]);
-        int left = Write_CSG_Tree(file, root->left);
-        int right = Write_CSG_Tree(file, root->right);
-        if (left < 0 || right < 0) result = -1;
-        break;
-    }
-    default:
-        if (root->instance) result = Write_Instance(file, root->instance);
-        break;
+        case UNION:
+        case INTERSECTION:
+        case DIFFERENCE: {
+            static const char *const names[] = {"Union", "Intersection", "Difference"};
+            result = fprintf(file, "%s\n", names[root->op]);
+            int left = Write_CSG_Tree(file, root->left);
+            int right = Write_CSG_Tree(file, root->right);
+            if (left < 0 || right < 0) result = -1;
+            break;
+        }
+        default:
+            if (root->instance) result = Write_Instance(file, root->instance);
+            break;
     }
     return result < 0 ? -1 : 1;
 }
@@ -467,8 +484,8 @@ typedef int (*SectionWriter)(FILE *);
 
 int Write_Scene_Sections(FILE *file) {
     static const SectionWriter sections[] = {
-        Write_Scene_Header, Write_Viewports,    Write_Ambient,
-        Write_Camera,       Write_Declarations, Write_Base_Objects,
+        Write_Scene_Header, Write_Viewports,        Write_Ambient,
+        Write_Camera,       Write_Declarations,     Write_Base_Objects,
         Write_Instances,    Write_Aggregate_Window, Write_CSG_Window,
     };
     if (!file) return 0;

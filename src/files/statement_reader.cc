@@ -88,111 +88,113 @@ int Read_Object_Body(ObjectInstance *instance) {
         bool apply = false, attribute = true;
         double v[16];
         switch (t) {
-        case LEX_MATRIX:
-            for (int i = 0; i < 16; i++)
-                if (!Statement_Number(v + i)) goto failed;
-            for (int i = 0; i < 16; i++) x.element[i / 4][i % 4] = v[i];
-            apply = true;
-            break;
-        case LEX_SCALE:
-            if (!Statement_Number(v) || !Statement_Number(v + 1) || !Statement_Number(v + 2))
-                goto failed;
-            for (int i = 0; i < 3; i++) x.element[i][i] = v[i];
-            apply = true;
-            break;
-        case LEX_ROTATE: {
-            Vector angles;
-            Matrix r;
-            if (!Statement_Vector(&angles)) goto failed;
-            Rotation_From_Angles(angles, &r);
-            const Vector rows[3] = {r.x, r.y, r.z};
-            for (int i = 0; i < 3; i++) {
-                x.element[i][0] = rows[i].x;
-                x.element[i][1] = rows[i].y;
-                x.element[i][2] = rows[i].z;
+            case LEX_MATRIX:
+                for (int i = 0; i < 16; i++)
+                    if (!Statement_Number(v + i)) goto failed;
+                for (int i = 0; i < 16; i++) x.element[i / 4][i % 4] = v[i];
+                apply = true;
+                break;
+            case LEX_SCALE:
+                if (!Statement_Number(v) || !Statement_Number(v + 1) || !Statement_Number(v + 2))
+                    goto failed;
+                for (int i = 0; i < 3; i++) x.element[i][i] = v[i];
+                apply = true;
+                break;
+            case LEX_ROTATE: {
+                Vector angles;
+                Matrix r;
+                if (!Statement_Vector(&angles)) goto failed;
+                Rotation_From_Angles(angles, &r);
+                const Vector rows[3] = {r.x, r.y, r.z};
+                for (int i = 0; i < 3; i++) {
+                    x.element[i][0] = rows[i].x;
+                    x.element[i][1] = rows[i].y;
+                    x.element[i][2] = rows[i].z;
+                }
+                apply = true;
+                break;
             }
-            apply = true;
-            break;
-        }
-        case LEX_POSITION: {
-            Vector p;
-            if (!Statement_Vector(&p)) goto failed;
-            m.element[3][0] += p.x;
-            m.element[3][1] += p.y;
-            m.element[3][2] += p.z;
-            attribute = false;
-            break;
-        }
-        case LEX_DENSE:
-            if (Next_Token() != INT) {
-                fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
-                goto failed;
-            }
-            Set_Instance_Dense_Level(instance, lex_int);
-            attribute = false;
-            break;
-        case LEX_COLOUR:
-            if (!Statement_Floats(&scratch.colour.red, 1) || !Statement_Floats(&scratch.colour.green, 1) ||
-                !Statement_Floats(&scratch.colour.blue, 1))
-                goto failed;
-            break;
-        case LEX_DIFFUSE:
-            if (!Statement_Floats(&scratch.diffuse, 1)) goto failed;
-            break;
-        case LEX_SPECULAR:
-            if (!Statement_Floats(&scratch.specular, 1) || !Statement_Floats(&scratch.specular_power, 1))
-                goto failed;
-            break;
-        case LEX_REFLECT:
-            if (!Statement_Floats(&scratch.reflect, 1)) goto failed;
-            break;
-        case LEX_REFRACT:
-            if (!Statement_Floats(&scratch.refraction, 1)) goto failed;
-            break;
-        case LEX_TRANSPARENCY:
-            if (!Statement_Floats(&scratch.transparency, 1)) goto failed;
-            break;
-        case LEX_INTENSITY:
-            if (!Statement_Floats(&scratch.intensity.red, 1) ||
-                !Statement_Floats(&scratch.intensity.green, 1) ||
-                !Statement_Floats(&scratch.intensity.blue, 1))
-                goto failed;
-            break;
-        case LEX_SAMPLES: {
-            if (Next_Token() != INT) goto failed;
-            int first = lex_int;
-            if (Next_Token() != INT) goto failed;
-            scratch.samples_x = (unsigned char)(first & 0xff);
-            scratch.samples_y = (unsigned char)(lex_int & 0xff);
-            break;
-        }
-        case LEX_RADIUS:
-            if (!Statement_Floats(&scratch.radius, 1)) goto failed;
-            break;
-        case LEX_TIGHTNESS:
-            if (!Statement_Floats(&scratch.tightness, 1)) goto failed;
-            break;
-        case LEX_JITTER:
-            scratch.jitter = 1;
-            break;
-        case LEX_INVERT:
-            scratch.invert = 1;
-            break;
-        case LEX_EXTEND:
-            if (light) {
+            case LEX_POSITION: {
+                Vector p;
+                if (!Statement_Vector(&p)) goto failed;
+                m.element[3][0] += p.x;
+                m.element[3][1] += p.y;
+                m.element[3][2] += p.z;
                 attribute = false;
                 break;
             }
-            if (Next_Token() != STRING) {
-                fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
-                goto failed;
+            case LEX_DENSE:
+                if (Next_Token() != INT) {
+                    fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+                    goto failed;
+                }
+                Set_Instance_Dense_Level(instance, lex_int);
+                attribute = false;
+                break;
+            case LEX_COLOUR:
+                if (!Statement_Floats(&scratch.colour.red, 1) ||
+                    !Statement_Floats(&scratch.colour.green, 1) ||
+                    !Statement_Floats(&scratch.colour.blue, 1))
+                    goto failed;
+                break;
+            case LEX_DIFFUSE:
+                if (!Statement_Floats(&scratch.diffuse, 1)) goto failed;
+                break;
+            case LEX_SPECULAR:
+                if (!Statement_Floats(&scratch.specular, 1) ||
+                    !Statement_Floats(&scratch.specular_power, 1))
+                    goto failed;
+                break;
+            case LEX_REFLECT:
+                if (!Statement_Floats(&scratch.reflect, 1)) goto failed;
+                break;
+            case LEX_REFRACT:
+                if (!Statement_Floats(&scratch.refraction, 1)) goto failed;
+                break;
+            case LEX_TRANSPARENCY:
+                if (!Statement_Floats(&scratch.transparency, 1)) goto failed;
+                break;
+            case LEX_INTENSITY:
+                if (!Statement_Floats(&scratch.intensity.red, 1) ||
+                    !Statement_Floats(&scratch.intensity.green, 1) ||
+                    !Statement_Floats(&scratch.intensity.blue, 1))
+                    goto failed;
+                break;
+            case LEX_SAMPLES: {
+                if (Next_Token() != INT) goto failed;
+                int first = lex_int;
+                if (Next_Token() != INT) goto failed;
+                scratch.samples_x = (unsigned char)(first & 0xff);
+                scratch.samples_y = (unsigned char)(lex_int & 0xff);
+                break;
             }
-            free(extend);
-            extend = Take_String();
-            scratch.use_target_text = 1;
-            break;
-        default:
-            goto done;
+            case LEX_RADIUS:
+                if (!Statement_Floats(&scratch.radius, 1)) goto failed;
+                break;
+            case LEX_TIGHTNESS:
+                if (!Statement_Floats(&scratch.tightness, 1)) goto failed;
+                break;
+            case LEX_JITTER:
+                scratch.jitter = 1;
+                break;
+            case LEX_INVERT:
+                scratch.invert = 1;
+                break;
+            case LEX_EXTEND:
+                if (light) {
+                    attribute = false;
+                    break;
+                }
+                if (Next_Token() != STRING) {
+                    fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+                    goto failed;
+                }
+                free(extend);
+                extend = Take_String();
+                scratch.use_target_text = 1;
+                break;
+            default:
+                goto done;
         }
         if (apply) {
             m = Matrix4_Multiply(x, m);
@@ -200,7 +202,7 @@ int Read_Object_Body(ObjectInstance *instance) {
             scratch.defined = 1;
         }
     }
-done: {
+done : {
     Transformation tr;
     tr.matrix.x = Vec(m.element[0][0], m.element[0][1], m.element[0][2]);
     tr.matrix.y = Vec(m.element[1][0], m.element[1][1], m.element[1][2]);
@@ -405,7 +407,8 @@ int Read_Wireframe_Statement(void) {
         goto failed;
     }
     if (scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n",
+                lex_line);
         goto failed;
     }
     if (!Lex_Count(&f, sizeof(Face))) {
@@ -445,13 +448,15 @@ int Read_Wireframe_Statement(void) {
             int index;
             // Indices outside what was read would name nothing: refused like a non-integer.
             if (!Lex_Int(&index) || index < 0 || index >= n) {
-                fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n", lex_line, j);
+                fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n",
+                        lex_line, j);
                 goto failed;
             }
             face->vertex_indices[j] = index;
             if (k != 0) {
                 if (!Lex_Int(&index) || index < 0 || index >= k) {
-                    fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n", lex_line, j);
+                    fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n",
+                            lex_line, j);
                     goto failed;
                 }
                 face->normal_indices[j] = index;
@@ -499,66 +504,82 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
     while (t != 0 && t != -1 && !scene_read_failed) {
         ObjectInstance *instance;
         switch (t) {
-        case LEX_VIEWPORT:
-            t = Read_Window_Viewport(&main_window, !merge, NULL);
-            break;
-        case LEX_CAMERA: {
-            Viewport v;
-            t = Read_Viewport(&v, NULL, NULL);
-            if (!merge && !scene_read_failed) {
-                unsigned char defined = camera.defined;
-                // The picture is the view's current size; without a view, the
-                // size the block gives.
-                unsigned width = 0, height = 0;
-                if (main_window.view_widget) {
-                    Reader_View_Size(&main_window, &width, &height);
-                } else if (v.screen_width && v.screen_height) {
-                    width = v.screen_width;
-                    height = v.screen_height;
+            case LEX_VIEWPORT:
+                t = Read_Window_Viewport(&main_window, !merge, NULL);
+                break;
+            case LEX_CAMERA: {
+                Viewport v;
+                t = Read_Viewport(&v, NULL, NULL);
+                if (!merge && !scene_read_failed) {
+                    unsigned char defined = camera.defined;
+                    // The picture is the view's current size; without a view, the
+                    // size the block gives.
+                    unsigned width = 0, height = 0;
+                    if (main_window.view_widget) {
+                        Reader_View_Size(&main_window, &width, &height);
+                    } else if (v.screen_width && v.screen_height) {
+                        width = v.screen_width;
+                        height = v.screen_height;
+                    }
+                    Viewport_Camera(&v, width, height, &camera);
+                    camera.defined = defined;
                 }
-                Viewport_Camera(&v, width, height, &camera);
-                camera.defined = defined;
+                break;
             }
-            break;
-        }
-        case LEX_TARGET:
-            switch (Next_Token()) {
-            case LEX_POVRAY: target_renderer = POVray; break;
-            case LEX_RAYSHADE: target_renderer = Rayshade; break;
-            case LEX_RADIANCE: target_renderer = Radiance; break;
-            case LEX_RENDERMAN: target_renderer = Renderman; break;
-            case LEX_VRML: target_renderer = VRML; break;
-            case LEX_HEADER: fprintf(stderr, "Header file output is no longer supported\n"); break;
-            default: fprintf(stderr, "Invalid target line %d\n", lex_line); break;
-            }
-            t = Next_Token();
-            break;
-        case LEX_DECLARE:
-            if (target_renderer == 0)
-                fprintf(stderr,
+            case LEX_TARGET:
+                switch (Next_Token()) {
+                    case LEX_POVRAY:
+                        target_renderer = POVray;
+                        break;
+                    case LEX_RAYSHADE:
+                        target_renderer = Rayshade;
+                        break;
+                    case LEX_RADIANCE:
+                        target_renderer = Radiance;
+                        break;
+                    case LEX_RENDERMAN:
+                        target_renderer = Renderman;
+                        break;
+                    case LEX_VRML:
+                        target_renderer = VRML;
+                        break;
+                    case LEX_HEADER:
+                        fprintf(stderr, "Header file output is no longer supported\n");
+                        break;
+                    default:
+                        fprintf(stderr, "Invalid target line %d\n", lex_line);
+                        break;
+                }
+                t = Next_Token();
+                break;
+            case LEX_DECLARE:
+                if (target_renderer == 0)
+                    fprintf(
+                        stderr,
                         "Input file error: A Target must be active before a Declare statement\n");
-            Read_Declaration(target_renderer, merge);
-            t = Next_Token();
-            break;
-        case LEX_OBJECT:
-            t = Read_Object_Statement(&instance, false);
-            break;
-        case LEX_CSG:
-            t = Read_CSG_Statement();
-            break;
-        case LEX_WIREFRAME:
-            t = Read_Wireframe_Statement();
-            break;
-        case LEX_AGGREGATE:
-            t = Read_Aggregate_Statement();
-            break;
-        case LEX_AMBIENT:
-            t = Read_Ambient_Statement(!merge);
-            break;
-        default:
-            fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(), lex_line);
-            t = Next_Token();
-            break;
+                Read_Declaration(target_renderer, merge);
+                t = Next_Token();
+                break;
+            case LEX_OBJECT:
+                t = Read_Object_Statement(&instance, false);
+                break;
+            case LEX_CSG:
+                t = Read_CSG_Statement();
+                break;
+            case LEX_WIREFRAME:
+                t = Read_Wireframe_Statement();
+                break;
+            case LEX_AGGREGATE:
+                t = Read_Aggregate_Statement();
+                break;
+            case LEX_AMBIENT:
+                t = Read_Ambient_Statement(!merge);
+                break;
+            default:
+                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
+                        lex_line);
+                t = Next_Token();
+                break;
         }
     }
     Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);

@@ -11,9 +11,7 @@
 
 #include "objects/program_exit.h"
 
-int Size_Overflows(size_t count, size_t size) {
-    return size != 0 && count > SIZE_MAX / size;
-}
+int Size_Overflows(size_t count, size_t size) { return size != 0 && count > SIZE_MAX / size; }
 
 void *Alloc_Or_Exit(size_t size) {
     if (size == 0) return NULL;

@@ -81,14 +81,16 @@ void Init_Base_Objects(void) {
 BaseObject *Find_Base_Object(const char *name) {
     if (!name) return NULL;
     for (int i = 0; i < num_base_objects; i++)
-        if (base_objects[i]->name && strcmp(base_objects[i]->name, name) == 0) return base_objects[i];
+        if (base_objects[i]->name && strcmp(base_objects[i]->name, name) == 0)
+            return base_objects[i];
     return NULL;
 }
 
 void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base) {
     if (!instance || !base) return;
     if (base->num_instances >= base->max_instances) {
-        base->max_instances = Grow_Capacity(base->max_instances, base->num_instances + 1, BASE_INSTANCES_STEP);
+        base->max_instances =
+            Grow_Capacity(base->max_instances, base->num_instances + 1, BASE_INSTANCES_STEP);
         base->instances = More(base->instances, ObjectInstance *, base->max_instances);
     }
     base->instances[base->num_instances++] = instance;
@@ -158,10 +160,12 @@ void Base_Objects_Reset(void) {
     for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
         BaseObject *base = base_objects[i];
         if (base->type == csg_obj && base->tree) Free_CSG_Tree((CSGNode *)base->tree, 1);
-        if (base->type == aggregate_obj && base->tree) Free_Aggregate_Data((AggregateData *)base->tree);
+        if (base->type == aggregate_obj && base->tree)
+            Free_Aggregate_Data((AggregateData *)base->tree);
         base->tree = NULL;
     }
-    for (int i = num_base_objects - 1; i >= 0; i--) Free_Base_Wireframes_And_Record(base_objects[i]);
+    for (int i = num_base_objects - 1; i >= 0; i--)
+        Free_Base_Wireframes_And_Record(base_objects[i]);
     free(base_objects);
     base_objects = NULL;
     num_base_objects = max_base_objects = 0;

@@ -17,18 +17,27 @@ const double Bezier_Basis[4][4] = {
 };
 
 const int Bezier_Grid_Order[16] = {
-    0, 4, 5, 1,
-    11, 12, 13, 6,
-    10, 15, 14, 7,
-    3, 9, 8, 2,
+    0, 4, 5, 1, 11, 12, 13, 6, 10, 15, 14, 7, 3, 9, 8, 2,
 };
 
 // The flat square [0,2]^2, written with the decimals the files have always used.
 static const double default_patch[16][2] = {
-    {0, 0},           {0, 2},           {2, 2},           {2, 0},
-    {0, 0.6666666},   {0, 1.3333333},   {0.6666666, 2},   {1.3333333, 2},
-    {2, 1.3333333},   {2, 0.6666666},   {1.3333333, 0},   {0.6666666, 0},
-    {0.6666666, 0.6666666}, {0.6666666, 1.3333333}, {1.3333333, 1.3333333}, {1.3333333, 0.6666666},
+    {0, 0},
+    {0, 2},
+    {2, 2},
+    {2, 0},
+    {0, 0.6666666},
+    {0, 1.3333333},
+    {0.6666666, 2},
+    {1.3333333, 2},
+    {2, 1.3333333},
+    {2, 0.6666666},
+    {1.3333333, 0},
+    {0.6666666, 0},
+    {0.6666666, 0.6666666},
+    {0.6666666, 1.3333333},
+    {1.3333333, 1.3333333},
+    {1.3333333, 0.6666666},
 };
 
 namespace {
@@ -79,7 +88,8 @@ void Bezier_Copy_Points(ObjectInstance *src, ObjectInstance *dest) {
     SpeciesPatch *from = (SpeciesPatch *)src->species;
     SpeciesPatch *to = (SpeciesPatch *)dest->species;
     if (from == NULL || to == NULL) return;
-    for (int k = 0; k < from->count && k < to->count; k++) to->control_points[k] = from->control_points[k];
+    for (int k = 0; k < from->count && k < to->count; k++)
+        to->control_points[k] = from->control_points[k];
 }
 
 Vector Bezier_Evaluate(ObjectInstance *instance, double u, double v) {
@@ -156,7 +166,8 @@ void Bezier_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real
     }
     int i = num_real;
     // The control points as reference vertices, never more than there are.
-    for (; i < num_total - 1 && i - num_real < patch->count; i++) out[i] = patch->control_points[i - num_real];
+    for (; i < num_total - 1 && i - num_real < patch->count; i++)
+        out[i] = patch->control_points[i - num_real];
     for (; i < num_total; i++) out[i] = Vec(0, 0, 0);
 }
 

@@ -121,37 +121,38 @@ static Cuboid Object_Space_Bounds(ObjectInstance *instance) {
     BaseObject *base = instance->base;
     if (!base) return unit;
     switch (base->type) {
-    case triangle_obj:
-    case bezier_obj: {
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-        if (!patch) return unit;
-        return Bounds_From_Vertices(patch->control_points, patch->count);
-    }
-    case plane_obj:
-        return Box(-INFINITY, -INFINITY, 0, INFINITY, INFINITY, 0);
-    case spotlight_obj:
-        return Box(-1, -1, -1, 1, 1, 0);
-    case arealight_obj:
-        return Box(-1, -1, 0, 1, 1, 0);
-    case torus_obj: {
-        double r = instance->species ? *(double *)instance->species : 2.0;
-        return Box(-r - 1, -r - 1, -1, r + 1, r + 1, 1);
-    }
-    case csg_obj: {
-        CSGNode *root = (CSGNode *)base->tree;
-        return root ? root->bounds : unit;
-    }
-    case wireframe_obj: {
-        Wireframe *wire = base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL;
-        if (!wire) return unit;
-        return Bounds_From_Vertices(wire->vertices, wire->num_real_vertices);
-    }
-    case aggregate_obj: {
-        AggregateData *data = (AggregateData *)base->tree;
-        return data ? data->bounds : unit;
-    }
-    default:
-        return unit;
+        case triangle_obj:
+        case bezier_obj: {
+            SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+            if (!patch) return unit;
+            return Bounds_From_Vertices(patch->control_points, patch->count);
+        }
+        case plane_obj:
+            return Box(-INFINITY, -INFINITY, 0, INFINITY, INFINITY, 0);
+        case spotlight_obj:
+            return Box(-1, -1, -1, 1, 1, 0);
+        case arealight_obj:
+            return Box(-1, -1, 0, 1, 1, 0);
+        case torus_obj: {
+            double r = instance->species ? *(double *)instance->species : 2.0;
+            return Box(-r - 1, -r - 1, -1, r + 1, r + 1, 1);
+        }
+        case csg_obj: {
+            CSGNode *root = (CSGNode *)base->tree;
+            return root ? root->bounds : unit;
+        }
+        case wireframe_obj: {
+            Wireframe *wire =
+                base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL;
+            if (!wire) return unit;
+            return Bounds_From_Vertices(wire->vertices, wire->num_real_vertices);
+        }
+        case aggregate_obj: {
+            AggregateData *data = (AggregateData *)base->tree;
+            return data ? data->bounds : unit;
+        }
+        default:
+            return unit;
     }
 }
 
@@ -196,17 +197,17 @@ void CSG_Bounds_Up(CSGNode *node) {
     CSG_Bounds_Up(node->left);
     CSG_Bounds_Up(node->right);
     switch (node->op) {
-    case UNION:
-        node->bounds = Cuboid_Union(node->left->bounds, node->right->bounds);
-        break;
-    case INTERSECTION:
-        node->bounds = Cuboid_Intersection(node->left->bounds, node->right->bounds);
-        break;
-    case DIFFERENCE:
-        node->bounds = node->left->bounds;
-        break;
-    default:
-        break;
+        case UNION:
+            node->bounds = Cuboid_Union(node->left->bounds, node->right->bounds);
+            break;
+        case INTERSECTION:
+            node->bounds = Cuboid_Intersection(node->left->bounds, node->right->bounds);
+            break;
+        case DIFFERENCE:
+            node->bounds = node->left->bounds;
+            break;
+        default:
+            break;
     }
 }
 

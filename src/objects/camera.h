@@ -13,11 +13,11 @@ struct Camera {
     unsigned char defined;  // set by the dialog, the camera object or a scene file
     Vector location;        // eye position
     Vector look_at;
-    Vector up;              // not kept at unit length
-    float hfov;             // full angles in degrees
+    Vector up;   // not kept at unit length
+    float hfov;  // full angles in degrees
     float vfov;
-    float eye_distance;     // eye to image plane
-    uint16_t image_width;   // rendered image size; 0 = the window's size
+    float eye_distance;    // eye to image plane
+    uint16_t image_width;  // rendered image size; 0 = the window's size
     uint16_t image_height;
 };
 

@@ -24,10 +24,10 @@ void Camera_From_Object(Camera *out) {
     out->eye_distance = (float)VMod(sight);
     out->look_at = VAdd(w[0], VScale(2.0, sight));
     out->up = VSub(w[5], w[6]);
-    out->hfov = (float)(atan(0.5 * VMod(VSub(w[1], w[4])) / out->eye_distance) *
-                        DEGREES_PER_HALF_RADIAN);
-    out->vfov = (float)(atan(0.5 * VMod(VSub(w[1], w[2])) / out->eye_distance) *
-                        DEGREES_PER_HALF_RADIAN);
+    out->hfov =
+        (float)(atan(0.5 * VMod(VSub(w[1], w[4])) / out->eye_distance) * DEGREES_PER_HALF_RADIAN);
+    out->vfov =
+        (float)(atan(0.5 * VMod(VSub(w[1], w[2])) / out->eye_distance) * DEGREES_PER_HALF_RADIAN);
     out->defined = 1;
 }
 

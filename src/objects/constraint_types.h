@@ -53,7 +53,8 @@ enum ReferenceKind {
 
 struct ReferenceSpec {
     int kind;
-    // The other object (REFERENCE, VERTEX, PARAMETER) or a feature index of the edited object (FEATURE).
+    // The other object (REFERENCE, VERTEX, PARAMETER) or a feature index of the edited object
+    // (FEATURE).
     union {
         ObjectInstance *instance;
         int feature;
@@ -97,10 +98,7 @@ enum FeatureKind {
     NUM_FEATURE_KINDS = 6
 };
 
-enum FeatureState {
-    FIRST_ALTERNATIVE = 1,
-    SECOND_ALTERNATIVE = 2
-};
+enum FeatureState { FIRST_ALTERNATIVE = 1, SECOND_ALTERNATIVE = 2 };
 
 // The two alternatives that intersecting a feature's active constraints gives;
 // the second, when present, is always a point.

@@ -56,10 +56,9 @@ void Current_Spec_Point(ReferenceSpec *spec, const Vector *, Feature *, const Ve
     *out = spec->value;
 }
 
-SpecPointFunction Spec_Point_Table[7] = {Absolute_Spec_Point,  Offset_Spec_Point,
-                                         Reference_Spec_Point, Feature_Spec_Point,
-                                         Current_Spec_Point,   Vertex_Spec_Point,
-                                         Parameter_Spec_Point};
+SpecPointFunction Spec_Point_Table[7] = {
+    Absolute_Spec_Point, Offset_Spec_Point, Reference_Spec_Point, Feature_Spec_Point,
+    Current_Spec_Point,  Vertex_Spec_Point, Parameter_Spec_Point};
 
 // ---- builders --------------------------------------------------------------------
 
@@ -166,8 +165,8 @@ bool Build_Circle(Constraint *c, const Vector p[6], Vector) {
     return 1;
 }
 
-BuildFunction Build_Table[10] = {NULL, Build_Plane, Build_Line, Build_Point, Build_Sphere,
-                                 Build_Circle, NULL, NULL, NULL, NULL};
+BuildFunction Build_Table[10] = {NULL,         Build_Plane, Build_Line, Build_Point, Build_Sphere,
+                                 Build_Circle, NULL,        NULL,       NULL,        NULL};
 
 bool Constraint_Build(Constraint *c, const Vector points[6], Vector origin) {
     if (c->kind < 0 || c->kind >= 10 || !Build_Table[c->kind]) return 0;
@@ -188,21 +187,21 @@ static int Points_Read(int kind, int flags) {
     else
         plane = 3;
     switch (kind) {
-    case PLANE:
-        return (flags & RATIO_PLANE) ? 2 : plane;
-    case LINE:
-        if ((flags & AXIS) && (flags & DIRECTION_FROM_POINT0)) return 1;
-        return (flags & HAS_POINT_2) ? 3 : 2;
-    case POINT:
-        return (flags & RATIO_POINT) ? 2 : 1;
-    case SPHERE:
-        return (flags & HAS_POINT_2) ? 3 : 2;
-    case CIRCLE:
-        if (flags & HAS_POINT_5) return 6;
-        if (flags & HAS_POINT_4) return 5;
-        return plane > 2 ? plane : 2;
-    default:
-        return 0;
+        case PLANE:
+            return (flags & RATIO_PLANE) ? 2 : plane;
+        case LINE:
+            if ((flags & AXIS) && (flags & DIRECTION_FROM_POINT0)) return 1;
+            return (flags & HAS_POINT_2) ? 3 : 2;
+        case POINT:
+            return (flags & RATIO_POINT) ? 2 : 1;
+        case SPHERE:
+            return (flags & HAS_POINT_2) ? 3 : 2;
+        case CIRCLE:
+            if (flags & HAS_POINT_5) return 6;
+            if (flags & HAS_POINT_4) return 5;
+            return plane > 2 ? plane : 2;
+        default:
+            return 0;
     }
 }
 
@@ -233,8 +232,7 @@ int Constraint_Evaluate(Constraint *c, const Vector *origin, Feature *features,
     return 1;
 }
 
-bool Constraint_Evaluate(Constraint *c, Vector origin, Feature *features,
-                                  Vector *current) {
+bool Constraint_Evaluate(Constraint *c, Vector origin, Feature *features, Vector *current) {
     return (unsigned char)Constraint_Evaluate(c, (const Vector *)&origin, features,
                                               (const Vector *)current);
 }

@@ -48,7 +48,7 @@ typedef HashTableRec *HashTable;
 
 HashTable Hash_Create(void);
 void Hash_Insert(HashTable table, HashKey key, HashValue value);
-HashValue Hash_Get(HashTable table, HashKey key);  // HASH_NOT_FOUND when absent
+HashValue Hash_Get(HashTable table, HashKey key);     // HASH_NOT_FOUND when absent
 HashValue Hash_Delete(HashTable table, HashKey key);  // NULL when absent
 HashValue Hash_Traverse(HashTable table, int restart);
 void Hash_Free(HashTable table);
@@ -62,7 +62,8 @@ struct SearchTreeNode {
     SearchTreeNode *right;
 };
 // (key held by the visited node, key being inserted, caller data, depth of the visited node)
-typedef int (*SearchTreeCompare)(SearchTreeKey node_key, SearchTreeKey new_key, void *data, int depth);
+typedef int (*SearchTreeCompare)(SearchTreeKey node_key, SearchTreeKey new_key, void *data,
+                                 int depth);
 
 SearchTreeKey Search_Tree_Insert(SearchTreeNode **root, SearchTreeKey key, void *data,
                                  SearchTreeCompare compare);

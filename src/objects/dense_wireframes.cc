@@ -172,9 +172,7 @@ Wireframe *Cone_Wireframe(int level) {
 // them between consecutive level-0 rim points: the level-0 ones keep their
 // numbers 0-7 (vertex 8 is the aim point, 9 the apex), the rest follow from
 // 10 in angular order.
-static int Spot_Rim_Index(int m, int p) {
-    return m % p == 0 ? m / p : 9 + m - m / p;
-}
+static int Spot_Rim_Index(int m, int p) { return m % p == 0 ? m / p : 9 + m - m / p; }
 
 Wireframe *Spotlight_Wireframe(int level) {
     level = Clamp_Level(level);
@@ -337,7 +335,8 @@ Wireframe *Sphere_Subdivide(int level, Wireframe *previous) {
     Wireframe *w = New_Wireframe(V + (int)added, num_real, num_real, (int)(4 * F));
 
     for (int i = 0; i < R; i++)
-        for (int e = 0; e < previous->edges[i].num_edges; e++) previous->edges[i].edges[e].data = -1;
+        for (int e = 0; e < previous->edges[i].num_edges; e++)
+            previous->edges[i].edges[e].data = -1;
 
     for (int i = 0; i <= V - 2; i++) {
         w->vertices[i] = previous->vertices[i];

@@ -53,7 +53,8 @@ static void Build_Next_Level(BaseObject *base) {
     Wireframe *triangulated = NULL;
     switch (base->type) {
         case sphere_obj:
-            display = Sphere_Subdivide(level, level == 1 ? NULL : base->display_wireframes[level - 1]);
+            display =
+                Sphere_Subdivide(level, level == 1 ? NULL : base->display_wireframes[level - 1]);
             triangulated = Triangulate_Wireframe(display);
             break;
         case cylinder_obj:
@@ -113,7 +114,8 @@ void Set_Instance_Dense_Level(ObjectInstance *instance, int level) {
     if (base == NULL || !Is_Density_Type(base->type)) return;
     if (level < 0) level = 0;
     if (level > MAX_DENSITY_LEVEL) level = MAX_DENSITY_LEVEL;
-    instance->wireframe = level == 0 ? base->display_wireframes[0] : Dense_Wireframe(base, level, 0);
+    instance->wireframe =
+        level == 0 ? base->display_wireframes[0] : Dense_Wireframe(base, level, 0);
     Object_Update_Vertices(instance);
 }
 
@@ -159,7 +161,8 @@ void Object_Update_Vertices(ObjectInstance *instance) {
     const Matrix &inv = instance->inverse;
     for (int f = 0; f < instance->num_faces; f++) {
         Vector o = wire->faces[f].normal;
-        if (patch && f == 0) patch->face_normals(instance, &o);  // triangle: from its control points
+        if (patch && f == 0)
+            patch->face_normals(instance, &o);  // triangle: from its control points
         Vector w = Vec(inv.x.x * o.x + inv.y.x * o.y + inv.z.x * o.z,
                        inv.x.y * o.x + inv.y.y * o.y + inv.z.y * o.z,
                        inv.x.z * o.x + inv.y.z * o.y + inv.z.z * o.z);

@@ -41,8 +41,8 @@ void Add_Dependency(ObjectInstance *target, ObjectInstance *referrer) {
         Emergency_Save(0);
     }
     int n = target->num_dependents + 1;
-    target->dependents = target->dependents ? More(target->dependents, Dependent, n)
-                                            : New(Dependent, n);
+    target->dependents =
+        target->dependents ? More(target->dependents, Dependent, n) : New(Dependent, n);
     target->dependents[n - 1].instance = referrer;
     target->dependents[n - 1].count = 1;
     target->num_dependents = (int16_t)n;
@@ -63,7 +63,8 @@ void Remove_Dependency(ReferenceSpec *spec, void *referrer_data, void *, void *,
         return;
     }
     int n = target->num_dependents - 1;
-    memmove(target->dependents + i, target->dependents + i + 1, (size_t)(n - i) * sizeof(Dependent));
+    memmove(target->dependents + i, target->dependents + i + 1,
+            (size_t)(n - i) * sizeof(Dependent));
     target->num_dependents = (int16_t)n;
     if (n == 0) {
         free(target->dependents);
@@ -77,19 +78,19 @@ void Remove_Dependency(ReferenceSpec *spec, void *referrer_data, void *, void *,
 static Vector Reference_World_Point(const ReferenceSpec *spec) {
     ObjectInstance *target = spec->target.instance;
     switch (spec->kind) {
-    case REFERENCE:
-        if (target->base && target->base->type == torus_obj)
-            return Torus_Point_To_World(target, spec->value);
-        return TPoint(target->transform, spec->value);
-    case VERTEX: {
-        SpeciesPatch *patch = (SpeciesPatch *)target->species;
-        int k = (int)spec->value.x;  // truncation toward zero picks the control point
-        if (patch && patch->control_points && k >= 0 && k < patch->count)
-            return TPoint(target->transform, patch->control_points[k]);
-        return target->transform.displacement;
-    }
-    default:  // PARAMETER
-        return Bezier_Evaluate(target, spec->value.x, spec->value.y);
+        case REFERENCE:
+            if (target->base && target->base->type == torus_obj)
+                return Torus_Point_To_World(target, spec->value);
+            return TPoint(target->transform, spec->value);
+        case VERTEX: {
+            SpeciesPatch *patch = (SpeciesPatch *)target->species;
+            int k = (int)spec->value.x;  // truncation toward zero picks the control point
+            if (patch && patch->control_points && k >= 0 && k < patch->count)
+                return TPoint(target->transform, patch->control_points[k]);
+            return target->transform.displacement;
+        }
+        default:  // PARAMETER
+            return Bezier_Evaluate(target, spec->value.x, spec->value.y);
     }
 }
 
@@ -99,8 +100,8 @@ static Vector Instance_Centre(const ObjectInstance *instance) {
     return instance->transform.displacement;
 }
 
-void Convert_Reference(ReferenceSpec *spec, ObjectInstance *referrer,
-                       DependencyPredicate predicate, void *data, int origin) {
+void Convert_Reference(ReferenceSpec *spec, ObjectInstance *referrer, DependencyPredicate predicate,
+                       void *data, int origin) {
     if (!spec || !Names_Object(spec)) return;
     ObjectInstance *target = spec->target.instance;
     if (!target || (predicate && !predicate(target, data))) return;
@@ -157,9 +158,7 @@ void Convert_References(ObjectInstance *instance, DependencyPredicate predicate,
     For_Each_Instance_Spec(instance, &request, NULL, Convert_One);
 }
 
-bool Same_Instance(ObjectInstance *target, void *data) {
-    return target == (ObjectInstance *)data;
-}
+bool Same_Instance(ObjectInstance *target, void *data) { return target == (ObjectInstance *)data; }
 
 bool Any_Instance(ObjectInstance *, void *) { return 1; }
 
@@ -214,8 +213,8 @@ static unsigned char Visit_Dependents(ObjectInstance *instance, ObjectInstance *
 }
 
 bool Collect_Dependents(ObjectInstance *root, ObjectInstance **exclude, int num_exclude,
-                                 unsigned char collect, InstanceList *list,
-                                 unsigned char new_walk, unsigned char mark) {
+                        unsigned char collect, InstanceList *list, unsigned char new_walk,
+                        unsigned char mark) {
     if (!root) return 0;
     if (new_walk)
         dependency_generation += 2;

@@ -34,8 +34,8 @@ void Remove_Dependency(ReferenceSpec *spec, void *referrer, void *unused_b = NUL
 
 // Turns an object-naming point whose target satisfies the predicate into an
 // ABSOLUTE (origin flag set) or OFFSET point at its present position.
-void Convert_Reference(ReferenceSpec *spec, ObjectInstance *referrer,
-                       DependencyPredicate predicate, void *data, int origin);
+void Convert_Reference(ReferenceSpec *spec, ObjectInstance *referrer, DependencyPredicate predicate,
+                       void *data, int origin);
 // fn(point, instance, a, b, origin flag) for every point of every constraint of
 // every feature; the origin flag is 1 for feature 0's constraints.
 void For_Each_Instance_Spec(ObjectInstance *instance, void *a, void *b, InstanceSpecFunction fn);
@@ -53,8 +53,8 @@ void Remove_Feature_Constraint(ObjectInstance *instance, Constraint **constraint
 // at the head of *list after everything that depends on it. 1 when an excluded
 // instance was met or a continued walk finds root visited, else 0.
 bool Collect_Dependents(ObjectInstance *root, ObjectInstance **exclude, int num_exclude,
-                                 unsigned char collect, InstanceList *list,
-                                 unsigned char new_walk, unsigned char mark);
+                        unsigned char collect, InstanceList *list, unsigned char new_walk,
+                        unsigned char mark);
 
 // Back to the start-up state (generation 0), for tests.
 void Dependencies_Reset(void);

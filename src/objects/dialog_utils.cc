@@ -57,8 +57,8 @@ static void Show_Error_Dialog(const char *message, const char *title) {
     ErrorPopup popup;
     popup.acknowledged = 0;
     popup.shell = XtCreatePopupShell(title, transientShellWidgetClass, main_shell, NULL, 0);
-    Widget dialog = XtVaCreateManagedWidget("errDialog", dialogWidgetClass, popup.shell,
-                                            XtNlabel, message, NULL);
+    Widget dialog = XtVaCreateManagedWidget("errDialog", dialogWidgetClass, popup.shell, XtNlabel,
+                                            message, NULL);
     XawDialogAddButton(dialog, "Acknowledge", Acknowledge_Callback, (XtPointer)&popup);
     Widget label = XtNameToWidget(dialog, "label");
     if (label) XtVaSetValues(label, XtNborderWidth, 0, NULL);
@@ -199,7 +199,8 @@ static bool Beside_Main_Window(int w, int h, int *x_out, int *y_out, int *w_out,
 
     // The main window as it stands on the screen, frame included.
     XWindowAttributes frame;
-    if (!XGetWindowAttributes(display, Frame_Of(display, XtWindow(main_shell)), &frame)) return false;
+    if (!XGetWindowAttributes(display, Frame_Of(display, XtWindow(main_shell)), &frame))
+        return false;
     int main_left = frame.x, main_top = frame.y;
     int main_right = frame.x + frame.width + 2 * frame.border_width;
     int main_bottom = frame.y + frame.height + 2 * frame.border_width;

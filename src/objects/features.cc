@@ -14,23 +14,23 @@
 // it makes them, and the GCs on the first drawing of a handle.
 FeatureClass feature_class_table[NUM_FEATURE_KINDS] = {
     // origin
-    {0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 10, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0,
-     NULL, NULL, 3},
+    {0,    NULL, NULL, NULL, NULL, NULL, NULL, 0,    10,   NULL,
+     NULL, NULL, NULL, NULL, NULL, NULL, 0,    NULL, NULL, 3},
     // major axis
-    {0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 40, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0,
-     NULL, NULL, 1},
+    {0,    NULL, NULL, NULL, NULL, NULL, NULL, 0,    40,   NULL,
+     NULL, NULL, NULL, NULL, NULL, NULL, 0,    NULL, NULL, 1},
     // minor axis
-    {0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 40, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0,
-     NULL, NULL, 1},
+    {0,    NULL, NULL, NULL, NULL, NULL, NULL, 0,    40,   NULL,
+     NULL, NULL, NULL, NULL, NULL, NULL, 0,    NULL, NULL, 1},
     // scaling
-    {0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 20, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1,
-     NULL, NULL, 3},
+    {0,    NULL, NULL, NULL, NULL, NULL, NULL, 0,    20,   NULL,
+     NULL, NULL, NULL, NULL, NULL, NULL, 1,    NULL, NULL, 3},
     // torus radius
-    {0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 30, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0,
-     NULL, NULL, 1},
+    {0,    NULL, NULL, NULL, NULL, NULL, NULL, 0,    30,   NULL,
+     NULL, NULL, NULL, NULL, NULL, NULL, 0,    NULL, NULL, 1},
     // control point
-    {0, NULL, NULL, NULL, NULL, NULL, NULL, 0, 35, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0,
-     NULL, NULL, 3},
+    {0,    NULL, NULL, NULL, NULL, NULL, NULL, 0,    35,   NULL,
+     NULL, NULL, NULL, NULL, NULL, NULL, 0,    NULL, NULL, 3},
 };
 
 FeatureClass *Get_Feature_Class(int index) {
@@ -89,7 +89,8 @@ static void Make_Constraint(Constraint *c, int kind, const char *name, Vector no
     memcpy(c->specs, specs, (size_t)num_specs * sizeof(ReferenceSpec));
     for (int i = 0; i < num_specs; i++) {
         const ReferenceSpec *s = specs + i;
-        if ((s->kind == REFERENCE || s->kind == VERTEX || s->kind == PARAMETER) && s->target.instance)
+        if ((s->kind == REFERENCE || s->kind == VERTEX || s->kind == PARAMETER) &&
+            s->target.instance)
             Add_Dependency(s->target.instance, owner);
     }
 }

@@ -49,8 +49,10 @@ Matrix Matrix_Invert(Matrix m) {
         return r;
     }
     r.x = Vec(c0 / d, -c1 / d, c2 / d);
-    r.y = Vec((m12 * m20 - m10 * m22) / d, (m00 * m22 - m02 * m20) / d, (m02 * m10 - m00 * m12) / d);
-    r.z = Vec((m10 * m21 - m11 * m20) / d, (m01 * m20 - m00 * m21) / d, (m00 * m11 - m01 * m10) / d);
+    r.y =
+        Vec((m12 * m20 - m10 * m22) / d, (m00 * m22 - m02 * m20) / d, (m02 * m10 - m00 * m12) / d);
+    r.z =
+        Vec((m10 * m21 - m11 * m20) / d, (m01 * m20 - m00 * m21) / d, (m00 * m11 - m01 * m10) / d);
     return r;
 }
 

@@ -42,7 +42,10 @@ int Points_Are_Collinear(double x1, double y1, double z1, double x2, double y2, 
 void Rotation_From_Angles(Vector angles, Matrix *result);
 
 // ---- inline arithmetic ----
-static inline Vector Vec(double x, double y, double z) { Vector v = {x, y, z}; return v; }
+static inline Vector Vec(double x, double y, double z) {
+    Vector v = {x, y, z};
+    return v;
+}
 static inline Vector VAdd(Vector a, Vector b) { return Vec(a.x + b.x, a.y + b.y, a.z + b.z); }
 static inline Vector VSub(Vector a, Vector b) { return Vec(a.x - b.x, a.y - b.y, a.z - b.z); }
 static inline Vector VScale(double s, Vector a) { return Vec(s * a.x, s * a.y, s * a.z); }
@@ -64,7 +67,9 @@ static inline Vector VUnit(Vector a) {
     double l = VMod(a);
     return l > 0.0 ? VScale(1.0 / l, a) : a;
 }
-static inline Vector MVMul(Matrix m, Vector v) { return Vec(VDot(m.x, v), VDot(m.y, v), VDot(m.z, v)); }
+static inline Vector MVMul(Matrix m, Vector v) {
+    return Vec(VDot(m.x, v), VDot(m.y, v), VDot(m.z, v));
+}
 static inline Matrix MTrans(Matrix m) {
     Matrix r;
     r.x = Vec(m.x.x, m.y.x, m.z.x);
@@ -99,6 +104,8 @@ static inline Vector TPoint(const Transformation &t, Vector v) {
 }
 // Component access by axis number 0, 1, 2.
 static inline double VComp(Vector v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-static inline double *VCompPtr(Vector *v, int axis) { return axis == 0 ? &v->x : axis == 1 ? &v->y : &v->z; }
+static inline double *VCompPtr(Vector *v, int axis) {
+    return axis == 0 ? &v->x : axis == 1 ? &v->y : &v->z;
+}
 
 #endif

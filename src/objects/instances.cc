@@ -39,7 +39,8 @@ char *Default_Object_Name(const char *pattern, int number) {
     if (!hole) return Numbered_Name(pattern, number);
     char digits[16];
     snprintf(digits, sizeof(digits), "%d", number);
-    size_t before = (size_t)(hole - pattern), after = strlen(hole + 2), digit_length = strlen(digits);
+    size_t before = (size_t)(hole - pattern), after = strlen(hole + 2),
+           digit_length = strlen(digits);
     if (before > SIZE_MAX - after - digit_length - 2) Emergency_Save(0);
     char *name = (char *)Alloc_Or_Exit(before + digit_length + after + 2);
     memcpy(name, pattern, before);
@@ -75,8 +76,7 @@ static Vector *Copy_Face_Normals(Wireframe *wireframe) {
 
 ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     if (!base) return NULL;
-    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
-        Instance_Counters[base->type]++;
+    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) Instance_Counters[base->type]++;
 
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
@@ -96,7 +96,8 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     instance->num_faces = wire->num_faces;
     instance->world_vertices = New(Vector, wire->num_vertices);
     if (wire->num_vertices)
-        memcpy(instance->world_vertices, wire->vertices, sizeof(Vector) * (size_t)wire->num_vertices);
+        memcpy(instance->world_vertices, wire->vertices,
+               sizeof(Vector) * (size_t)wire->num_vertices);
     instance->view_vertices = New(ViewVertex, wire->num_vertices);
     if (wire->num_vertices)
         memset(instance->view_vertices, 0, sizeof(ViewVertex) * (size_t)wire->num_vertices);
@@ -123,16 +124,25 @@ void Create_Generic_Features(ObjectInstance *instance) {
     // A reference vertex beyond the wireframe (a user base's maker may give
     // any number) falls back to the centre, the last vertex.
     int reference = instance->base ? instance->base->reference_vertex : 0;
-    if (reference < 0 || reference >= instance->num_vertices) reference = instance->num_vertices - 1;
+    if (reference < 0 || reference >= instance->num_vertices)
+        reference = instance->num_vertices - 1;
     Vector point = reference >= 0 ? instance->world_vertices[reference] : Vec(0, 0, 0);
     Feature *scale = instance->features + SCALE_FEATURE;
     switch (instance->base ? (int)instance->base->type : -1) {
-    case cone_obj: Cone_Radius_Feature_Create(scale, instance, point); break;
-    case cylinder_obj: Cylinder_Radius_Feature_Create(scale, instance, point); break;
-    case plane_obj:
-    case triangle_obj:
-    case bezier_obj: Scale_Feature_Create(scale, point); break;
-    default: Uniform_Scale_Feature_Create(scale, point); break;
+        case cone_obj:
+            Cone_Radius_Feature_Create(scale, instance, point);
+            break;
+        case cylinder_obj:
+            Cylinder_Radius_Feature_Create(scale, instance, point);
+            break;
+        case plane_obj:
+        case triangle_obj:
+        case bezier_obj:
+            Scale_Feature_Create(scale, point);
+            break;
+        default:
+            Uniform_Scale_Feature_Create(scale, point);
+            break;
     }
     instance->drag_callback = Instance_Method_Hooks()->generic_drag;
     instance->update_callback = Instance_Method_Hooks()->generic_update;
@@ -176,7 +186,8 @@ static void Copy_Feature_Constraints(ObjectInstance *source, ObjectInstance *cop
         dest->specs = NULL;
         if (dest->num_specs > 0) {
             dest->specs = New(ReferenceSpec, dest->num_specs);
-            memcpy(dest->specs, from->constraints[c].specs, sizeof(ReferenceSpec) * (size_t)dest->num_specs);
+            memcpy(dest->specs, from->constraints[c].specs,
+                   sizeof(ReferenceSpec) * (size_t)dest->num_specs);
         } else {
             dest->num_specs = 0;
         }
@@ -251,12 +262,15 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
         copy->lod->count = source->lod->count > 0 ? source->lod->count : 0;
         copy->lod->levels = New(float, copy->lod->count);
         if (copy->lod->count)
-            memcpy(copy->lod->levels, source->lod->levels, sizeof(float) * (size_t)copy->lod->count);
+            memcpy(copy->lod->levels, source->lod->levels,
+                   sizeof(float) * (size_t)copy->lod->count);
     }
 
     if (copy->num_vertices) {
-        memcpy(copy->world_vertices, source->world_vertices, sizeof(Vector) * (size_t)copy->num_vertices);
-        memcpy(copy->view_vertices, source->view_vertices, sizeof(ViewVertex) * (size_t)copy->num_vertices);
+        memcpy(copy->world_vertices, source->world_vertices,
+               sizeof(Vector) * (size_t)copy->num_vertices);
+        memcpy(copy->view_vertices, source->view_vertices,
+               sizeof(ViewVertex) * (size_t)copy->num_vertices);
     }
     if (copy->num_faces)
         memcpy(copy->face_normals, source->face_normals, sizeof(Vector) * (size_t)copy->num_faces);
@@ -264,16 +278,17 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
     Copy_Features(source, copy);
 
     switch (base->type) {
-    case torus_obj:
-        if (source->species && copy->species) Torus_Copy(source, copy);
-        break;
-    case triangle_obj:
-        if (source->species && copy->species) Triangle_Copy(source, copy);
-        break;
-    case bezier_obj:
-        if (source->species && copy->species) Bezier_Copy_Points(source, copy);
-        break;
-    default: break;
+        case torus_obj:
+            if (source->species && copy->species) Torus_Copy(source, copy);
+            break;
+        case triangle_obj:
+            if (source->species && copy->species) Triangle_Copy(source, copy);
+            break;
+        case bezier_obj:
+            if (source->species && copy->species) Bezier_Copy_Points(source, copy);
+            break;
+        default:
+            break;
     }
 
     if (source->layer != 0) {
@@ -344,7 +359,8 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
 
     const Transformation &tr = instance->transform;
     int type = instance->base ? (int)instance->base->type : -1;
-    SpeciesPatch *patch = (type == triangle_obj || type == bezier_obj) ? (SpeciesPatch *)instance->species : NULL;
+    SpeciesPatch *patch =
+        (type == triangle_obj || type == bezier_obj) ? (SpeciesPatch *)instance->species : NULL;
     Vector *world = instance->world_vertices;
     int n = instance->num_vertices;
     if (type == torus_obj && instance->species) {
@@ -367,7 +383,8 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
         }
     } else {
         for (int i = 0; i < instance->num_faces; i++)
-            instance->face_normals[i] = Inverse_Transpose_Apply(inv, instance->wireframe->faces[i].normal);
+            instance->face_normals[i] =
+                Inverse_Transpose_Apply(inv, instance->wireframe->faces[i].normal);
     }
     return 1;
 }

@@ -54,10 +54,12 @@ void Add_Layer(int number, const char *name, unsigned char visible) {
 
     if (num_layer_entries == layer_entry_capacity) {
         layer_entry_capacity += LAYER_GROWTH;
-        layer_entry_numbers = layer_entry_numbers ? More(layer_entry_numbers, int, layer_entry_capacity)
-                                                  : New(int, layer_entry_capacity);
-        layer_entry_labels = layer_entry_labels ? More(layer_entry_labels, char *, layer_entry_capacity)
-                                                : New(char *, layer_entry_capacity);
+        layer_entry_numbers = layer_entry_numbers
+                                  ? More(layer_entry_numbers, int, layer_entry_capacity)
+                                  : New(int, layer_entry_capacity);
+        layer_entry_labels = layer_entry_labels
+                                 ? More(layer_entry_labels, char *, layer_entry_capacity)
+                                 : New(char *, layer_entry_capacity);
     }
     layer_entry_numbers[num_layer_entries] = number;
     layer_entry_labels[num_layer_entries] = layer->name;

@@ -5,12 +5,14 @@
 
 static const double S = 0.7071067811865476;  // sqrt(1/2)
 
-static const double RING[8][2] = {{1, 0}, {S, S}, {0, 1}, {-S, S}, {-1, 0}, {-S, -S}, {0, -1}, {S, -S}};
+static const double RING[8][2] = {{1, 0},  {S, S},   {0, 1},  {-S, S},
+                                  {-1, 0}, {-S, -S}, {0, -1}, {S, -S}};
 
 // Fills a wireframe whose faces all use one vertex normal each.
 static Wireframe *Flat_Wireframe(const Vector *vertices, int32_t num_vertices, int32_t num_real,
                                  const Vector *normals, int32_t num_normals, const int32_t *corners,
-                                 const int32_t *face_sizes, const int32_t *face_normals, int32_t num_faces) {
+                                 const int32_t *face_sizes, const int32_t *face_normals,
+                                 int32_t num_faces) {
     Wireframe *w = Unit_Wireframe_New(num_vertices, num_real, num_normals, num_faces);
     for (int32_t i = 0; i < num_vertices; i++) w->vertices[i] = vertices[i];
     for (int32_t i = 0; i < num_normals; i++) w->vertex_normals[i] = normals[i];
@@ -65,7 +67,7 @@ Wireframe *Arealight_Base_Wireframe(void) {
 // Two crossed triangles from the light's position (vertex 5, the centre) to
 // the diagonals of a square at z = -1; vertex 0 is the point it shines towards.
 Wireframe *Dirlight_Base_Wireframe(void) {
-    static const Vector vertices[6] = {{0, 0, -1},     {0.5, 0.5, -1},  {-0.5, 0.5, -1},
+    static const Vector vertices[6] = {{0, 0, -1},       {0.5, 0.5, -1},  {-0.5, 0.5, -1},
                                        {-0.5, -0.5, -1}, {0.5, -0.5, -1}, {0, 0, 0}};
     static const Vector normals[1] = {{0, 0, 1}};
     static const int32_t corners[12] = {5, 1, 3, 5, 3, 1, 5, 2, 4, 5, 4, 2};

@@ -26,7 +26,8 @@ void Start_Light(ObjectInstance *instance, int num_features) {
 // untransformed), or the centre when the base names no vertex it has.
 Vector Reference_Point(ObjectInstance *instance) {
     int reference = instance->base ? instance->base->reference_vertex : 0;
-    if (reference < 0 || reference >= instance->num_vertices) reference = instance->num_vertices - 1;
+    if (reference < 0 || reference >= instance->num_vertices)
+        reference = instance->num_vertices - 1;
     if (reference < 0 || !instance->world_vertices) return Vec(0, 0, 0);
     return instance->world_vertices[reference];
 }

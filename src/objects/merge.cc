@@ -36,13 +36,14 @@ Vector Instance_Normal_To_World(ObjectInstance *instance, Vector n) {
 Attributes *New_Attributes_Copy(Wireframe *wireframe, Attributes *source) {
     Attributes *copy = New(Attributes, 1);
     Copy_Attributes(copy, source);
-    wireframe->attributes = More(wireframe->attributes, Attributes *, (size_t)wireframe->num_attributes + 1);
+    wireframe->attributes =
+        More(wireframe->attributes, Attributes *, (size_t)wireframe->num_attributes + 1);
     wireframe->attributes[wireframe->num_attributes++] = copy;
     return copy;
 }
 
-Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_record, ObjectInstance *instance,
-                                   HashTable table) {
+Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_record,
+                                   ObjectInstance *instance, HashTable table) {
     if (face_record && face_record->defined) {
         void *stored = Hash_Get(table, (HashKey)face_record);
         if (stored != HASH_NOT_FOUND) return (Attributes *)stored;
@@ -225,7 +226,8 @@ void Take_Welders(Wireframe *destination, HashTable table, Welder *vertices, Wel
         Free_Welder(&kept->normals);
         memset(vertices, 0, sizeof(*vertices));
         memset(normals, 0, sizeof(*normals));
-        for (int i = 0; i < destination->num_real_vertices; i++) Weld(vertices, i, destination->vertices);
+        for (int i = 0; i < destination->num_real_vertices; i++)
+            Weld(vertices, i, destination->vertices);
         for (int i = 0; i < destination->num_vertex_normals; i++)
             Weld(normals, i, destination->vertex_normals);
     }
@@ -255,7 +257,8 @@ void Forget_Weld_Trees_Of(const Wireframe *destination) {
     if (destination && kept_welders.destination == destination) Forget_Weld_Trees();
 }
 
-int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *instance, HashTable table) {
+int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *instance,
+                     HashTable table) {
     int src_real = source->num_real_vertices;
     int src_normals = source->num_vertex_normals;
     int src_faces = source->num_faces;
@@ -311,7 +314,6 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     int *normal_map = New(int, src_normals);
     for (int i = 0; i < src_all; i++) vertex_map[i] = -1;
 
-
     // Fetch the object-space geometry into the free space behind the arrays.
     Vector *free_vertices = destination->vertices + first_free;
     Vector *free_normals = destination->vertex_normals + first_free_normal;
@@ -321,8 +323,10 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
         patch->compute_vertices(instance, free_vertices, src_real, src_real);
         patch->full_normals(instance, free_normals, src_normals);
     } else {
-        if (src_real > 0) memcpy(free_vertices, source->vertices, (size_t)src_real * sizeof(Vector));
-        if (src_normals > 0) memcpy(free_normals, source->vertex_normals, (size_t)src_normals * sizeof(Vector));
+        if (src_real > 0)
+            memcpy(free_vertices, source->vertices, (size_t)src_real * sizeof(Vector));
+        if (src_normals > 0)
+            memcpy(free_normals, source->vertex_normals, (size_t)src_normals * sizeof(Vector));
     }
     for (int i = 0; i < src_real; i++) fetched_index[i] = i;
     for (int r = 0, slot = src_real; r < src_all - src_real; r++)
@@ -385,8 +389,10 @@ CSGPolyhedron *Wireframe_To_CSG(Wireframe *wireframe, char with_planes) {
             return NULL;
         }
         for (int k = 0; k < 3; k++)
-            if (face->vertex_indices[k] < 0 || face->vertex_indices[k] >= wireframe->num_real_vertices ||
-                face->normal_indices[k] < 0 || face->normal_indices[k] >= wireframe->num_vertex_normals) {
+            if (face->vertex_indices[k] < 0 ||
+                face->vertex_indices[k] >= wireframe->num_real_vertices ||
+                face->normal_indices[k] < 0 ||
+                face->normal_indices[k] >= wireframe->num_vertex_normals) {
                 fprintf(stderr, "Wireframe_To_CSG: Src has bad indices.\n");
                 return NULL;
             }
@@ -497,7 +503,8 @@ Wireframe *Instance_Wireframe(ObjectInstance *instance, char world) {
     bool patch = Has_Species_Points(instance);
     if (patch) {
         SpeciesPatch *sp = (SpeciesPatch *)instance->species;
-        sp->compute_vertices(instance, copy->vertices, copy->num_real_vertices, copy->num_real_vertices);
+        sp->compute_vertices(instance, copy->vertices, copy->num_real_vertices,
+                             copy->num_real_vertices);
         sp->full_normals(instance, copy->vertex_normals, copy->num_vertex_normals);
     }
     if (!world) return copy;
@@ -509,7 +516,8 @@ Wireframe *Instance_Wireframe(ObjectInstance *instance, char world) {
     for (int f = 0; f < copy->num_faces; f++) {
         Face *face = &copy->faces[f];
         if (patch)
-            face->normal = Face_Normal_From_Corners(copy->vertices, face->vertex_indices, face->num_vertices);
+            face->normal =
+                Face_Normal_From_Corners(copy->vertices, face->vertex_indices, face->num_vertices);
         else if (!VZero(face->normal))
             face->normal = Instance_Normal_To_World(instance, face->normal);
     }

@@ -121,12 +121,14 @@ void Compute_Vertex_Normals(Wireframe *wireframe, float crease_angle) {
                 weights[found] = 1;
             } else {
                 double k = weights[found];
-                directions[found] = VUnit(VScale(1.0 / (k + 1), VAdd(VScale(k, directions[found]), n)));
+                directions[found] =
+                    VUnit(VScale(1.0 / (k + 1), VAdd(VScale(k, directions[found]), n)));
                 weights[found]++;
             }
             cluster_of[i] = found;
         }
-        for (int32_t k = 0; k < clusters; k++) cluster_index[k] = Store_Normal(&store, directions[k]);
+        for (int32_t k = 0; k < clusters; k++)
+            cluster_index[k] = Store_Normal(&store, directions[k]);
         for (int32_t i = 0; i < list->count; i++) {
             Face *face = wireframe->faces + list->items[i].face;
             face->normal_indices[list->items[i].corner] = cluster_index[cluster_of[i]];

@@ -14,8 +14,7 @@ void Register_Density_Hooks(void) {
 }
 
 void Register_Clear_Hooks(void) {
-    static const ClearHooks hooks = {Remove_Edit_Instance, Clear_CSG_Window,
-                                     Clear_Aggregate_Window, Delete_User_Base, Redraw_View,
-                                     Flush_Display};
+    static const ClearHooks hooks = {Remove_Edit_Instance, Clear_CSG_Window, Clear_Aggregate_Window,
+                                     Delete_User_Base,     Redraw_View,      Flush_Display};
     Set_Clear_Hooks(&hooks);
 }

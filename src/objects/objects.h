@@ -36,7 +36,8 @@ enum ObjectType {
 #define NUM_BUILTIN_BASES 12
 
 static inline bool Obj_Is_Light(int type) {
-    return type == light_obj || type == spotlight_obj || type == arealight_obj || type == dirlight_obj;
+    return type == light_obj || type == spotlight_obj || type == arealight_obj ||
+           type == dirlight_obj;
 }
 
 typedef void (*FeatureMethod)(ObjectInstance *);
@@ -81,12 +82,7 @@ struct AggregateData {
     Cuboid bounds;
 };
 
-enum InstanceFlags {
-    DISPLAYED = 0x1,
-    SELECTED = 0x2,
-    DEPENDS_ON_EDIT = 0x4,
-    MARKED = 0x8
-};
+enum InstanceFlags { DISPLAYED = 0x1, SELECTED = 0x2, DEPENDS_ON_EDIT = 0x4, MARKED = 0x8 };
 
 // drag_callback: called while a feature is dragged; update_callback: called when an object this
 // one depends on has moved. Signatures are those of the constraint editor.

@@ -29,9 +29,30 @@ Attributes Start_Up_Default_Attributes(void) {
 
 // Constant-initialised, so the defaults hold before any other start-up code runs.
 Preferences preferences = {
-    0, 0, 0, 1, NULL,
-    {1, {1.0f, 1.0f, 1.0f}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, {NULL, NULL, NULL, NULL, NULL, NULL},
-     0, 0, {1.0f, 1.0f, 1.0f}, 1.0f, 10.0f, 3, 3, 0, 0},
+    0,
+    0,
+    0,
+    1,
+    NULL,
+    {1,
+     {1.0f, 1.0f, 1.0f},
+     1.0f,
+     0.0f,
+     0.0f,
+     0.0f,
+     0.0f,
+     1.0f,
+     0,
+     {NULL, NULL, NULL, NULL, NULL, NULL},
+     0,
+     0,
+     {1.0f, 1.0f, 1.0f},
+     1.0f,
+     10.0f,
+     3,
+     3,
+     0,
+     0},
 };
 
 void Init_Preferences(void) {

@@ -6,11 +6,11 @@
 #include "objects/attributes.h"
 
 struct Preferences {
-    int autosave_minutes;                     // 0: no autosave
-    unsigned char compress_output;            // scene files through the compression pipe
-    unsigned char save_simplified_wireframes; // scene files carry simplified wireframes
-    unsigned char pov3_syntax;                // POV-Ray export in version 3 syntax
-    char *scene_directory;                    // private copy or NULL
+    int autosave_minutes;                      // 0: no autosave
+    unsigned char compress_output;             // scene files through the compression pipe
+    unsigned char save_simplified_wireframes;  // scene files carry simplified wireframes
+    unsigned char pov3_syntax;                 // POV-Ray export in version 3 syntax
+    char *scene_directory;                     // private copy or NULL
     Attributes default_attributes;
 };
 

@@ -15,7 +15,6 @@ void Add_Temporary_File(const char *name);
 void Remove_Temporary_Files(void);
 [[noreturn]] void Clean_Exit(int status);
 
-
 // Forgets the temporary-file list (without deleting the files) and clears the
 // popup suppression, so tests can start from a clean state.
 void Program_Exit_Reset(void);

@@ -7,9 +7,7 @@
 // Where a spec naming an object it cannot use (a control point the object does
 // not have, a parameter point of something that is no patch) lands: the
 // object's centre, rather than memory outside its data.
-static Vector Target_Centre(const ObjectInstance *target) {
-    return target->transform.displacement;
-}
+static Vector Target_Centre(const ObjectInstance *target) { return target->transform.displacement; }
 
 static Vector Control_Point(const ObjectInstance *target, double index) {
     const SpeciesPatch *patch = (const SpeciesPatch *)target->species;
@@ -31,25 +29,25 @@ static Vector Patch_Point(ObjectInstance *target, double u, double v) {
 Vector Evaluate_Reference(ReferenceSpec *spec, Vector origin) {
     ObjectInstance *target = spec->target.instance;
     switch (spec->kind) {
-    case ABSOLUTE:
-        return spec->value;
-    case OFFSET:
-        return VAdd(origin, spec->value);
-    case REFERENCE:
-        if (!target) return spec->value;
-        // Torus points were taken from the base wireframe of major radius 2.
-        if (target->base && target->base->type == torus_obj)
-            return Torus_Point_To_World(target, spec->value);
-        return TPoint(target->transform, spec->value);
-    case VERTEX:
-        if (!target) return spec->value;
-        return Control_Point(target, spec->value.x);
-    case PARAMETER:
-        if (!target) return spec->value;
-        return Patch_Point(target, spec->value.x, spec->value.y);
-    default:
-        // FEATURE and CURRENT belong to the constraint code, which knows the
-        // features and the current vector.
-        return origin;
+        case ABSOLUTE:
+            return spec->value;
+        case OFFSET:
+            return VAdd(origin, spec->value);
+        case REFERENCE:
+            if (!target) return spec->value;
+            // Torus points were taken from the base wireframe of major radius 2.
+            if (target->base && target->base->type == torus_obj)
+                return Torus_Point_To_World(target, spec->value);
+            return TPoint(target->transform, spec->value);
+        case VERTEX:
+            if (!target) return spec->value;
+            return Control_Point(target, spec->value.x);
+        case PARAMETER:
+            if (!target) return spec->value;
+            return Patch_Point(target, spec->value.x, spec->value.y);
+        default:
+            // FEATURE and CURRENT belong to the constraint code, which knows the
+            // features and the current vector.
+            return origin;
     }
 }

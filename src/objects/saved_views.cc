@@ -8,7 +8,6 @@
 #include "objects/scene.h"
 #include "objects/allocation.h"
 
-
 #define SAVED_VIEWS_STEP 5
 
 static const SavedViewHooks *saved_view_hooks = NULL;
@@ -25,8 +24,8 @@ void Add_Saved_View(Viewport *viewport, const char *name) {
     if (!viewport) return;
     Ensure_Saved_View_Names();
     if (saved_views.count >= saved_views.capacity) {
-        int capacity = saved_views.capacity == 0 ? SAVED_VIEWS_STEP
-                                                  : saved_views.capacity + SAVED_VIEWS_STEP;
+        int capacity =
+            saved_views.capacity == 0 ? SAVED_VIEWS_STEP : saved_views.capacity + SAVED_VIEWS_STEP;
         saved_views.views = More(saved_views.views, Viewport, capacity);
         saved_views.names = More(saved_views.names, char *, (size_t)capacity + 1);
         saved_views.capacity = capacity;

@@ -11,7 +11,7 @@ struct SavedViews {
     Viewport *views;  // count entries, by value
     int count;
     int capacity;
-    char **names;     // count + 1 entries: "Camera", then view i's name at i + 1
+    char **names;  // count + 1 entries: "Camera", then view i's name at i + 1
     unsigned char delete_pending;
     WindowInfo *target_window;
 };

@@ -19,15 +19,15 @@
 // The scene's state besides its objects and bases. Each field keeps the name
 // the program knows it by, and a reference of that name stands for it.
 struct Scene {
-    unsigned char scene_changed;   // 1 while there are changes not saved
-    int target_renderer;           // a TargetRenderer, 0 until the user chooses one
-    char *scene_file_name;         // a private copy, or NULL for a scene never saved
-    double scene_version;          // of the scene file being read; 1.01 between reads
-    char *merge_file_name;         // the name last chosen in Merge, or NULL
-    ColourVector ambient_light;    // 0 0 0 at start; scene files and exports read it
-    Camera camera;                 // the scene camera (objects/camera.h)
+    unsigned char scene_changed;     // 1 while there are changes not saved
+    int target_renderer;             // a TargetRenderer, 0 until the user chooses one
+    char *scene_file_name;           // a private copy, or NULL for a scene never saved
+    double scene_version;            // of the scene file being read; 1.01 between reads
+    char *merge_file_name;           // the name last chosen in Merge, or NULL
+    ColourVector ambient_light;      // 0 0 0 at start; scene files and exports read it
+    Camera camera;                   // the scene camera (objects/camera.h)
     char *Declarations[LastTarget];  // per target, NULL or owned (objects/declarations.h)
-    SavedViews saved_views;        // the named views (objects/saved_views.h)
+    SavedViews saved_views;          // the named views (objects/saved_views.h)
 };
 extern Scene current_scene;
 

@@ -82,8 +82,10 @@ int Find_Common_Edge(const Face *face, int u, int w) {
 // Removes corner k of the face, keeping both index arrays in step.
 void Remove_Corner(Face *face, int k) {
     int after = face->num_vertices - k - 1;
-    memmove(face->vertex_indices + k, face->vertex_indices + k + 1, (size_t)after * sizeof(int32_t));
-    memmove(face->normal_indices + k, face->normal_indices + k + 1, (size_t)after * sizeof(int32_t));
+    memmove(face->vertex_indices + k, face->vertex_indices + k + 1,
+            (size_t)after * sizeof(int32_t));
+    memmove(face->normal_indices + k, face->normal_indices + k + 1,
+            (size_t)after * sizeof(int32_t));
     face->num_vertices--;
 }
 
@@ -260,10 +262,12 @@ void Remove_Collinear_Corners(Wireframe *wireframe) {
             else
                 j++;
         }
-        while (face->num_vertices > 3 &&
-               Corners_Collinear(wireframe, face, 0, face->num_vertices - 2, face->num_vertices - 1))
+        while (
+            face->num_vertices > 3 &&
+            Corners_Collinear(wireframe, face, 0, face->num_vertices - 2, face->num_vertices - 1))
             face->num_vertices--;
-        if (face->num_vertices > 3 && Corners_Collinear(wireframe, face, 0, 1, face->num_vertices - 1))
+        if (face->num_vertices > 3 &&
+            Corners_Collinear(wireframe, face, 0, 1, face->num_vertices - 1))
             Remove_Corner(face, 0);
 
         if (face->num_vertices != original) {

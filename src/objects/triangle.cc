@@ -27,7 +27,8 @@ void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points,
     instance->num_features += 1 + count;
     instance->features = More(instance->features, Feature, instance->num_features);
     Clear_Feature(&instance->features[RADIUS_FEATURE]);
-    for (int k = 0; k < count; k++) Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
+    for (int k = 0; k < count; k++)
+        Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
 
     instance->update_callback = Instance_Method_Hooks()->control_points_update;
     instance->drag_callback = Instance_Method_Hooks()->control_points_drag;
@@ -45,7 +46,8 @@ void Control_Point_Object_Destroy(ObjectInstance *instance) {
 
 void Triangle_Create_Features(ObjectInstance *instance) {
     static const Vector corners[3] = {{0, 0, 0}, {0.5, 0.7071067811865476, 0}, {1, 0, 0}};
-    Control_Point_Object_Create(instance, corners, 3, Triangle_Compute_Vertices, Triangle_Normal, Triangle_Normal);
+    Control_Point_Object_Create(instance, corners, 3, Triangle_Compute_Vertices, Triangle_Normal,
+                                Triangle_Normal);
 }
 
 void Triangle_Destroy(ObjectInstance *instance) { Control_Point_Object_Destroy(instance); }

@@ -86,11 +86,13 @@ bool Diagonal_Is_Clear(int i, int j, Wireframe *source, const int *loop, int n, 
     Vector pi = Loop_Point(source, loop, i), pj = Loop_Point(source, loop, j);
     // Edges are excluded by their positions, not by the vertices they name.
     if (i != 0 && i != n - 1 && j != 0 && j != n - 1 &&
-        Segments_Intersect(pi, pj, Loop_Point(source, loop, n - 1), Loop_Point(source, loop, 0), code))
+        Segments_Intersect(pi, pj, Loop_Point(source, loop, n - 1), Loop_Point(source, loop, 0),
+                           code))
         return false;
     for (int k = 1; k < n; k++) {
         if (k - 1 == i || k - 1 == j || k == i || k == j) continue;
-        if (Segments_Intersect(pi, pj, Loop_Point(source, loop, k - 1), Loop_Point(source, loop, k), code))
+        if (Segments_Intersect(pi, pj, Loop_Point(source, loop, k - 1), Loop_Point(source, loop, k),
+                               code))
             return false;
     }
     return true;
@@ -106,7 +108,8 @@ bool Diagonal_In_Cone(int i, int j, Wireframe *source, const int *loop, int n, i
 }
 
 bool Is_Diagonal(int i, int j, Wireframe *source, const int *loop, int n, int code) {
-    return Diagonal_In_Cone(i, j, source, loop, n, code) && Diagonal_Is_Clear(i, j, source, loop, n, code);
+    return Diagonal_In_Cone(i, j, source, loop, n, code) &&
+           Diagonal_Is_Clear(i, j, source, loop, n, code);
 }
 
 void Add_Triangle(Wireframe *source, int a, int b, int c, int normal_a, int normal_b, int normal_c,
@@ -188,7 +191,8 @@ Wireframe *Triangulate_Wireframe(Wireframe *source) {
     if (!source) return NULL;
     int max_corners = 0;
     for (int f = 0; f < source->num_faces; f++)
-        if (source->faces[f].num_vertices > max_corners) max_corners = source->faces[f].num_vertices;
+        if (source->faces[f].num_vertices > max_corners)
+            max_corners = source->faces[f].num_vertices;
     int *loop_vertices = New(int, max_corners);
     int *loop_normals = New(int, max_corners);
 
@@ -224,7 +228,8 @@ Wireframe *Triangulate_Wireframe(Wireframe *source) {
         int d = face->num_vertices;
         if ((int64_t)result->num_faces + d - 2 >= room) {
             // Geometric growth: appending stays linear overall.
-            room = room * 2 > (int64_t)result->num_faces + d ? room * 2 : (int64_t)result->num_faces + d;
+            room = room * 2 > (int64_t)result->num_faces + d ? room * 2
+                                                             : (int64_t)result->num_faces + d;
             result->faces = More(result->faces, Face, room);
         }
         int code = Projection_Code(face->normal);

@@ -13,8 +13,8 @@ Wireframe *Triangulate_Wireframe(Wireframe *source);
 void Triangulate_Polygon(Wireframe *source, int *vertex_indices, int *normal_indices, int n,
                          Wireframe *result, int code);
 // Appends the triangle (a, b, c) unless it is degenerate.
-void Add_Triangle(Wireframe *source, int a, int b, int c, int normal_a, int normal_b,
-                  int normal_c, Wireframe *result);
+void Add_Triangle(Wireframe *source, int a, int b, int c, int normal_a, int normal_b, int normal_c,
+                  Wireframe *result);
 
 // Projection code of a face from its normal: the dominant axis (0 x, 1 y,
 // 2 z), plus 3 when that component is not positive.

@@ -13,7 +13,8 @@ static const double S = 0.7071067811865476;  // sqrt(1/2)
 static const double T = 0.5773502691896258;  // 1/sqrt(3)
 
 // Points of the unit circle at k * 45 degrees, counter-clockwise from +x.
-static const double RING[8][2] = {{1, 0}, {S, S}, {0, 1}, {-S, S}, {-1, 0}, {-S, -S}, {0, -1}, {S, -S}};
+static const double RING[8][2] = {{1, 0},  {S, S},   {0, 1},  {-S, S},
+                                  {-1, 0}, {-S, -S}, {0, -1}, {S, -S}};
 
 Wireframe *Unit_Wireframe_New(int32_t num_vertices, int32_t num_real_vertices,
                               int32_t num_vertex_normals, int32_t num_faces) {
@@ -53,11 +54,22 @@ void Unit_Wireframe_Face(Wireframe *w, int32_t f, int32_t num_corners, const int
 }
 
 Wireframe *Cube_Base_Wireframe(void) {
-    static const Vector vertices[15] = {
-        {1, 1, 1},  {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1},  {1, 1, -1},
-        {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1},
-        // face centres, then the centre
-        {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, 0, 0}};
+    static const Vector vertices[15] = {{1, 1, 1},
+                                        {-1, 1, 1},
+                                        {-1, -1, 1},
+                                        {1, -1, 1},
+                                        {1, 1, -1},
+                                        {-1, 1, -1},
+                                        {-1, -1, -1},
+                                        {1, -1, -1},
+                                        // face centres, then the centre
+                                        {1, 0, 0},
+                                        {-1, 0, 0},
+                                        {0, 1, 0},
+                                        {0, -1, 0},
+                                        {0, 0, 1},
+                                        {0, 0, -1},
+                                        {0, 0, 0}};
     static const int32_t faces[6][4] = {{0, 4, 7, 3}, {1, 2, 6, 5}, {0, 1, 5, 4},
                                         {2, 3, 7, 6}, {3, 2, 1, 0}, {4, 5, 6, 7}};
     Wireframe *w = Unit_Wireframe_New(15, 8, 6, 6);
@@ -69,7 +81,8 @@ Wireframe *Cube_Base_Wireframe(void) {
 }
 
 Wireframe *Sphere_Base_Wireframe(void) {
-    static const double grid[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    static const double grid[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                      {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     static const int32_t faces[48][3] = {
         {0, 3, 2},    {0, 4, 3},    {0, 5, 4},    {0, 6, 5},    {0, 7, 6},    {0, 8, 7},
         {0, 9, 8},    {0, 2, 9},    {10, 2, 3},   {10, 3, 11},  {10, 17, 9},  {10, 9, 2},
@@ -172,12 +185,12 @@ Wireframe *Triangle_Base_Wireframe(void) {
 }
 
 Wireframe *Plane_Base_Wireframe(void) {
-    static const Vector vertices[16] = {
-        {10, -1, 0}, {10, 0, 0},  {10, 1, 0},  {1, 10, 0},   {0, 10, 0},  {-1, 10, 0},
-        {-10, 1, 0}, {-10, 0, 0}, {-10, -1, 0}, {-1, -10, 0}, {0, -10, 0}, {1, -10, 0},
-        {1, 0, 0},   {-1, 0, 0},  {0, 0, -0.5}, {0, 0, 0}};
-    static const int32_t quads[8][4] = {{1, 0, 8, 7},   {2, 1, 7, 6}, {11, 10, 4, 3}, {10, 9, 5, 4},
-                                        {0, 1, 7, 8},   {1, 2, 6, 7}, {3, 4, 10, 11}, {4, 5, 9, 10}};
+    static const Vector vertices[16] = {{10, -1, 0},  {10, 0, 0},   {10, 1, 0},   {1, 10, 0},
+                                        {0, 10, 0},   {-1, 10, 0},  {-10, 1, 0},  {-10, 0, 0},
+                                        {-10, -1, 0}, {-1, -10, 0}, {0, -10, 0},  {1, -10, 0},
+                                        {1, 0, 0},    {-1, 0, 0},   {0, 0, -0.5}, {0, 0, 0}};
+    static const int32_t quads[8][4] = {{1, 0, 8, 7}, {2, 1, 7, 6}, {11, 10, 4, 3}, {10, 9, 5, 4},
+                                        {0, 1, 7, 8}, {1, 2, 6, 7}, {3, 4, 10, 11}, {4, 5, 9, 10}};
     static const int32_t keel[2][3] = {{12, 13, 14}, {14, 13, 12}};
     Wireframe *w = Unit_Wireframe_New(16, 15, 2, 10);
     for (int i = 0; i < 16; i++) w->vertices[i] = vertices[i];

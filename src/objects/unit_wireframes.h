@@ -33,7 +33,7 @@ Wireframe *Camera_Base_Wireframe(void);
 // vertices must be in place first.
 Wireframe *Unit_Wireframe_New(int32_t num_vertices, int32_t num_real_vertices,
                               int32_t num_vertex_normals, int32_t num_faces);
-void Unit_Wireframe_Face(Wireframe *wireframe, int32_t f, int32_t num_corners, const int32_t *corners,
-                         const int32_t *normals, int32_t normal_index);
+void Unit_Wireframe_Face(Wireframe *wireframe, int32_t f, int32_t num_corners,
+                         const int32_t *corners, const int32_t *normals, int32_t normal_index);
 
 #endif

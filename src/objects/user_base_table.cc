@@ -34,9 +34,9 @@ void User_Bases_Reset(void) {
 
 // The menus that act on a kind of user base are sensitive while it has one.
 static void Counter_Changed(int type, int delta) {
-    int *counter = type == csg_obj ? &num_csg_bases
-                 : type == wireframe_obj ? &num_wireframe_bases
-                 : &num_aggregate_bases;
+    int *counter = type == csg_obj         ? &num_csg_bases
+                   : type == wireframe_obj ? &num_wireframe_bases
+                                           : &num_aggregate_bases;
     int before = *counter;
     *counter += delta;
     if (*counter < 0) *counter = 0;
@@ -44,9 +44,9 @@ static void Counter_Changed(int type, int delta) {
     if (before == 0 && *counter > 0) state = 1;
     if (before > 0 && *counter == 0) state = 0;
     if (state < 0 || !user_base_hooks) return;
-    void (*sensitive)(int) = type == csg_obj ? user_base_hooks->csg_menus_sensitive
-                           : type == wireframe_obj ? user_base_hooks->wireframe_menus_sensitive
-                           : user_base_hooks->aggregate_menus_sensitive;
+    void (*sensitive)(int) = type == csg_obj         ? user_base_hooks->csg_menus_sensitive
+                             : type == wireframe_obj ? user_base_hooks->wireframe_menus_sensitive
+                                                     : user_base_hooks->aggregate_menus_sensitive;
     if (sensitive) sensitive(state);
 }
 
@@ -106,7 +106,8 @@ BaseObject *Add_Wireframe_Base(const char *name, Wireframe *wireframe, Wireframe
     base->display_wireframes = New(Wireframe *, 1);
     base->display_wireframes[0] = wireframe;
     base->triangulated_wireframes = New(Wireframe *, 1);
-    base->triangulated_wireframes[0] = triangulated ? triangulated : Triangulate_Wireframe(wireframe);
+    base->triangulated_wireframes[0] =
+        triangulated ? triangulated : Triangulate_Wireframe(wireframe);
     return Enter_User_Base(base);
 }
 
@@ -170,7 +171,8 @@ static void Cut_Type_Bound_Reference(ReferenceSpec *spec, ObjectInstance *referr
 static void Release_Constraints(ObjectInstance *instance, Feature *feature) {
     for (int c = 0; c < feature->num_constraints; c++) {
         Constraint *constraint = feature->constraints + c;
-        for (int s = 0; s < constraint->num_specs; s++) Remove_Dependency(constraint->specs + s, instance);
+        for (int s = 0; s < constraint->num_specs; s++)
+            Remove_Dependency(constraint->specs + s, instance);
         free(constraint->name);
         free(constraint->specs);
     }
@@ -225,7 +227,8 @@ static void Rebuild_For_Type(ObjectInstance *instance, int old_type) {
     free(old_features);
 }
 
-void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw, WindowInfo *window) {
+void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw,
+                          WindowInfo *window) {
     if (!instance || !instance->base || !base) return;
     BaseObject *old_base = instance->base;
     int old_type = old_base->type;
@@ -257,4 +260,3 @@ void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw
         Free_List(one);
     }
 }
-

@@ -33,9 +33,8 @@ struct UserBaseHooks {
 };
 void Set_User_Base_Hooks(const UserBaseHooks *hooks);  // NULL: none
 
-BaseObject *Add_CSG_Base(CSGNode *root, const char *name, int max_level,
-                         Wireframe **triangulated, Wireframe **display, int reference_vertex,
-                         unsigned char full);
+BaseObject *Add_CSG_Base(CSGNode *root, const char *name, int max_level, Wireframe **triangulated,
+                         Wireframe **display, int reference_vertex, unsigned char full);
 BaseObject *Add_Wireframe_Base(const char *name, Wireframe *wireframe, Wireframe *triangulated,
                                int reference_vertex);
 // Takes over the member list.

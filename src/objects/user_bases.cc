@@ -182,10 +182,14 @@ int Delete_Aggregate_Base(Widget picture, BaseObject *base) {
 int Delete_User_Base(BaseObject *base) {
     if (!base) return 0;
     switch (base->type) {
-    case csg_obj: return Delete_CSG_Base(NULL, base, 1);
-    case wireframe_obj: return Delete_Wireframe_Base(NULL, base);
-    case aggregate_obj: return Delete_Aggregate_Base(NULL, base);
-    default: return 0;
+        case csg_obj:
+            return Delete_CSG_Base(NULL, base, 1);
+        case wireframe_obj:
+            return Delete_Wireframe_Base(NULL, base);
+        case aggregate_obj:
+            return Delete_Aggregate_Base(NULL, base);
+        default:
+            return 0;
     }
 }
 
@@ -236,11 +240,20 @@ void Change_Base_Chosen(Widget picture, BaseObject *base) {
 void Export_Base_As(BaseObject *base, int format) {
     if (!base) return;
     switch (format) {
-    case FORMAT_KIVO: Export_Base_File(base, NULL); break;
-    case FORMAT_VRML: Export_VRML_Base(base, NULL); break;
-    case FORMAT_OPENGL: Export_OpenGL_Base(base, NULL); break;
-    case FORMAT_OFF: Export_OFF_Base(base, NULL); break;
-    default: break;
+        case FORMAT_KIVO:
+            Export_Base_File(base, NULL);
+            break;
+        case FORMAT_VRML:
+            Export_VRML_Base(base, NULL);
+            break;
+        case FORMAT_OPENGL:
+            Export_OpenGL_Base(base, NULL);
+            break;
+        case FORMAT_OFF:
+            Export_OFF_Base(base, NULL);
+            break;
+        default:
+            break;
     }
 }
 
@@ -252,8 +265,12 @@ void Export_Base(Widget picture, BaseObject *base) {
 
 void Register_User_Base_Hooks(void) {
     static const UserBaseHooks hooks = {
-        Set_CSG_Base_Menus_Sensitive, Set_Wireframe_Base_Menus_Sensitive,
-        Set_Aggregate_Base_Menus_Sensitive, Is_Being_Edited, Redraw_View, User_Base_Dialogs_Reset,
+        Set_CSG_Base_Menus_Sensitive,
+        Set_Wireframe_Base_Menus_Sensitive,
+        Set_Aggregate_Base_Menus_Sensitive,
+        Is_Being_Edited,
+        Redraw_View,
+        User_Base_Dialogs_Reset,
     };
     Set_User_Base_Hooks(&hooks);
 }

@@ -28,11 +28,7 @@ void Select_Base_Instances(BaseObject *base, int on);
 int Mark_Base_Instances(BaseObject *base);
 
 // The answers of the "Modify" dialog, acting on the base it was opened for.
-enum ModifyAnswer {
-    MODIFY_COPY = 1,
-    MODIFY_INSTANCES = 2,
-    MODIFY_CANCEL = 3
-};
+enum ModifyAnswer { MODIFY_COPY = 1, MODIFY_INSTANCES = 2, MODIFY_CANCEL = 3 };
 // The base the "Modify" dialog was last opened for (NULL once answered or deleted).
 BaseObject *Modify_Dialog_Base(void);
 void Modify_Base_Answer(int answer);

@@ -24,9 +24,8 @@ int Build_Viewport(Viewport *viewport) {
 
     viewport->view_from = VScale(1.0 / VMod(viewport->view_from), viewport->view_from);
     Vector n = VNeg(viewport->view_from);
-    viewport->eye = VAdd(viewport->look_at,
-                         VScale(viewport->view_distance + viewport->eye_distance,
-                                viewport->view_from));
+    viewport->eye = VAdd(viewport->look_at, VScale(viewport->view_distance + viewport->eye_distance,
+                                                   viewport->view_from));
 
     // Only the part of up perpendicular to the line of sight counts.
     Vector u = VSub(viewport->up, VScale(VDot(viewport->up, n), n));
@@ -46,15 +45,13 @@ int Build_Viewport(Viewport *viewport) {
         Vec(-VDot(r, look_at), -VDot(u, look_at), -VDot(n, look_at) + viewport->view_distance);
 
     viewport->view_to_world.matrix = MTrans(viewport->world_to_view.matrix);
-    viewport->view_to_world.displacement =
-        VSub(look_at, VScale(viewport->view_distance, n));
+    viewport->view_to_world.displacement = VSub(look_at, VScale(viewport->view_distance, n));
     return 1;
 }
 
 void Convert_World_To_View(const Vector *world, ViewVertex *vertices, int count,
                            const Viewport *viewport) {
-    for (int i = 0; i < count; i++)
-        vertices[i].view = TPoint(viewport->world_to_view, world[i]);
+    for (int i = 0; i < count; i++) vertices[i].view = TPoint(viewport->world_to_view, world[i]);
 }
 
 // Truncation toward zero, then clamped to what a 16-bit screen coordinate can hold.

@@ -6,11 +6,7 @@
 
 #include "objects/geometry.h"
 
-enum DrawMode {
-    DRAW_ALL = 1,
-    DRAW_DASHED = 2,
-    DRAW_CULLED = 3
-};
+enum DrawMode { DRAW_ALL = 1, DRAW_DASHED = 2, DRAW_CULLED = 3 };
 
 struct Viewport {
     Vector view_from;

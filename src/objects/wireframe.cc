@@ -95,7 +95,8 @@ int Edge_Table_Count(EdgeTable table, int32_t n) {
     return count;
 }
 
-Vector Face_Normal_From_Corners(const Vector *vertices, const int32_t *corners, int32_t num_corners) {
+Vector Face_Normal_From_Corners(const Vector *vertices, const int32_t *corners,
+                                int32_t num_corners) {
     if (num_corners < 3) return Vec(1, 0, 0);
     Vector p = vertices[corners[0]];
     Vector q = vertices[corners[1]];
@@ -117,10 +118,11 @@ Wireframe *Copy_Wireframe(const Wireframe *source) {
     Wireframe *copy = New(Wireframe, 1);
     copy->num_vertices = source->num_vertices;
     copy->num_real_vertices = source->num_real_vertices;
-    copy->vertices = (Vector *)Copy_Block(source->vertices, (size_t)source->num_vertices, sizeof(Vector));
+    copy->vertices =
+        (Vector *)Copy_Block(source->vertices, (size_t)source->num_vertices, sizeof(Vector));
     copy->num_vertex_normals = source->num_vertex_normals;
-    copy->vertex_normals =
-        (Vector *)Copy_Block(source->vertex_normals, (size_t)source->num_vertex_normals, sizeof(Vector));
+    copy->vertex_normals = (Vector *)Copy_Block(source->vertex_normals,
+                                                (size_t)source->num_vertex_normals, sizeof(Vector));
 
     copy->num_faces = source->num_faces;
     copy->faces = source->num_faces > 0 ? New(Face, source->num_faces) : NULL;
@@ -128,10 +130,10 @@ Wireframe *Copy_Wireframe(const Wireframe *source) {
         const Face *from = source->faces + f;
         Face *to = copy->faces + f;
         to->num_vertices = from->num_vertices;
-        to->vertex_indices =
-            (int32_t *)Copy_Block(from->vertex_indices, (size_t)from->num_vertices, sizeof(int32_t));
-        to->normal_indices =
-            (int32_t *)Copy_Block(from->normal_indices, (size_t)from->num_vertices, sizeof(int32_t));
+        to->vertex_indices = (int32_t *)Copy_Block(from->vertex_indices, (size_t)from->num_vertices,
+                                                   sizeof(int32_t));
+        to->normal_indices = (int32_t *)Copy_Block(from->normal_indices, (size_t)from->num_vertices,
+                                                   sizeof(int32_t));
         to->normal = from->normal;
         to->attributes = NULL;
     }

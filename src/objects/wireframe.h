@@ -10,8 +10,8 @@
 struct Attributes;
 
 struct Edge {
-    int32_t endpoint;   // the larger vertex index; the smaller is the list's index
-    intptr_t data;      // scratch word for the algorithm walking the edges
+    int32_t endpoint;  // the larger vertex index; the smaller is the list's index
+    intptr_t data;     // scratch word for the algorithm walking the edges
 };
 
 struct EdgeList {
@@ -65,7 +65,8 @@ int Edge_Table_Count(EdgeTable table, int32_t n);
 
 // Unit normal along (R - P) x (Q - P) of the first three corners P, Q, R;
 // (1, 0, 0) for fewer than three corners or a zero product.
-Vector Face_Normal_From_Corners(const Vector *vertices, const int32_t *corners, int32_t num_corners);
+Vector Face_Normal_From_Corners(const Vector *vertices, const int32_t *corners,
+                                int32_t num_corners);
 
 // ---- whole wireframes ----
 // Deep copy: the copy shares no memory with the source.

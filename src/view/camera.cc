@@ -176,11 +176,11 @@ void Camera_From_Fields(Camera *c, const char *const texts[CAMERA_NUM_FIELDS],
 // ---- the dialog ----
 
 static const char *const field_names[CAMERA_NUM_FIELDS] = {
-    "locationText", "lookatText",   "lookupText",   "horizFovText",
+    "locationText", "lookatText",    "lookupText",   "horizFovText",
     "vertFovText",  "horizDistText", "vertDistText", "eyeDistText"};
 static const char *const label_names[CAMERA_NUM_FIELDS] = {
-    "locationLabel", "lookAtLabel",    "up",          "horizFovLabel",
-    "vertFovLabel",  "horizDistLabel", "vertDistLabel", "focalLabel"};
+    "locationLabel",  "lookAtLabel",   "up",        "horizFovLabel", "vertFovLabel",
+    "horizDistLabel", "vertDistLabel", "focalLabel"};
 static const char *const label_texts[CAMERA_NUM_FIELDS] = {
     "location", "look at", "up", "horiz fov", "vert fov", "horiz dist", "vert dist", "focal"};
 
@@ -301,8 +301,8 @@ void Create_Camera_Dialog(void) {
         Widget field = XtVaCreateManagedWidget(
             field_names[i], asciiTextWidgetClass, form, XtNeditType, XawtextEdit, XtNstring,
             field_buffers[i], XtNuseStringInPlace, True, XtNlength, CAMERA_FIELD_MAX_CHARS,
-            XtNresize, XawtextResizeWidth, XtNheight, row_height, XtNfromVert, above,
-            XtNfromHoriz, labels[i], XtNtop, XawChainTop, XtNleft, XawChainLeft, NULL);
+            XtNresize, XawtextResizeWidth, XtNheight, row_height, XtNfromVert, above, XtNfromHoriz,
+            labels[i], XtNtop, XawChainTop, XtNleft, XawChainLeft, NULL);
         // The next row hangs below this row's label, so the label takes the
         // field's height.
         Dimension field_height = Fit_Text_Field_Height(field, row_height);
@@ -317,20 +317,18 @@ void Create_Camera_Dialog(void) {
     XtSetSensitive(camera_dialog.fields[CAMERA_FOCAL], False);
 
     camera_dialog.use_fov_toggle = XtVaCreateManagedWidget(
-        "useFOVToggle", toggleWidgetClass, form, XtNlabel, "Use FOV", XtNstate, True,
-        XtNfromVert, camera_dialog.fields[CAMERA_FOCAL], XtNtop, XawChainTop, XtNleft,
-        XawChainLeft, NULL);
+        "useFOVToggle", toggleWidgetClass, form, XtNlabel, "Use FOV", XtNstate, True, XtNfromVert,
+        camera_dialog.fields[CAMERA_FOCAL], XtNtop, XawChainTop, XtNleft, XawChainLeft, NULL);
     XtAddCallback(camera_dialog.use_fov_toggle, XtNcallback, Use_FOV_Callback, NULL);
 
     struct {
         const char *name, *label;
         XtCallbackProc callback;
         Widget *store;
-    } buttons[3] = {{"viewportButton", "Viewport", Camera_Viewport_Callback,
-                     &camera_dialog.viewport_button},
-                    {"cancelButton", "Cancel", Camera_Cancel_Callback,
-                     &camera_dialog.cancel_button},
-                    {"doneButton", "Done", Camera_Done_Callback, &camera_dialog.done_button}};
+    } buttons[3] = {
+        {"viewportButton", "Viewport", Camera_Viewport_Callback, &camera_dialog.viewport_button},
+        {"cancelButton", "Cancel", Camera_Cancel_Callback, &camera_dialog.cancel_button},
+        {"doneButton", "Done", Camera_Done_Callback, &camera_dialog.done_button}};
     Widget row[3];
     Widget left = NULL;
     for (int i = 0; i < 3; i++) {

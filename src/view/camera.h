@@ -28,8 +28,8 @@ void Camera_View(WindowInfo *window);
 
 // ---- the "Camera" dialog ----
 
-#define CAMERA_FIELD_SIZE 32      // bytes of each field's buffer
-#define CAMERA_FIELD_MAX_CHARS 30 // characters a field accepts
+#define CAMERA_FIELD_SIZE 32       // bytes of each field's buffer
+#define CAMERA_FIELD_MAX_CHARS 30  // characters a field accepts
 enum CameraField {
     CAMERA_LOCATION,
     CAMERA_LOOK_AT,

@@ -24,7 +24,6 @@
 Widget camera_menu;
 Widget camera_show_entry;
 
-
 void Camera_Object_Reset(void) {
     Camera_Object_Free();
     camera_menu = NULL;
@@ -145,8 +144,8 @@ void Camera_Edit_Object_Callback(Widget, XtPointer, XtPointer) {
 }
 
 void Create_Camera_Menu(void) {
-    camera_menu = XtCreatePopupShell("cameraMenu", simpleMenuWidgetClass, main_window.shell,
-                                     NULL, 0);
+    camera_menu =
+        XtCreatePopupShell("cameraMenu", simpleMenuWidgetClass, main_window.shell, NULL, 0);
     Widget entry = XtCreateManagedWidget("Edit Values", smeBSBObjectClass, camera_menu, NULL, 0);
     XtAddCallback(entry, XtNcallback, Edit_Camera_Callback, NULL);
     camera_show_entry = XtCreateManagedWidget("Show", smeBSBObjectClass, camera_menu, NULL, 0);

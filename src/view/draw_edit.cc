@@ -27,8 +27,8 @@ static Display *Window_Display(WindowInfo *window) { return XtDisplay(window->vi
 
 static void Copy_Pixmap(WindowInfo *window) {
     if (!window->view_widget || !XtIsRealized(window->view_widget) || !window->pixmap) return;
-    XCopyArea(Window_Display(window), window->pixmap, XtWindow(window->view_widget), object_gc,
-              0, 0, copy_rectangle.width, copy_rectangle.height, 0, 0);
+    XCopyArea(Window_Display(window), window->pixmap, XtWindow(window->view_widget), object_gc, 0,
+              0, copy_rectangle.width, copy_rectangle.height, 0, 0);
 }
 
 static bool Projection_Changed(int flags) {
@@ -53,9 +53,9 @@ void Draw_Edit_Instance(WindowInfo *window, int flags, EditInfo *edit, int copy)
             Convert_View_To_Screen(o->view_vertices, o->num_vertices, &window->viewport,
                                    window->width, window->height, window->magnification);
         if (flags & REDRAW_FRONT_ONLY)
-            Draw_Wireframe_Front(Window_Display(window), window->pixmap, edit_xor_gc,
-                                 o->wireframe, o->view_vertices, o->world_vertices,
-                                 o->face_normals, &window->viewport);
+            Draw_Wireframe_Front(Window_Display(window), window->pixmap, edit_xor_gc, o->wireframe,
+                                 o->view_vertices, o->world_vertices, o->face_normals,
+                                 &window->viewport);
         else
             Draw_Wireframe(Window_Display(window), window->pixmap, edit_xor_gc, o->wireframe,
                            o->view_vertices, &window->viewport);
@@ -184,8 +184,7 @@ static FeatureData *Slot_Data(EditInfo *edit, int index) {
     return &edit->feature_data[index];
 }
 
-void Draw_Point_Handle(int index, Feature *feature, WindowInfo *window, int flags,
-                       EditInfo *edit) {
+void Draw_Point_Handle(int index, Feature *feature, WindowInfo *window, int flags, EditInfo *edit) {
     FeatureData *d = Slot_Data(edit, index);
     if (!Drawable_Ready(window) || !d || !feature->cls) return;
     Begin_Drawing(window);
@@ -216,8 +215,7 @@ static void Draw_Axis_Line(WindowInfo *window, FeatureClass *cls, FeatureData *d
               d->handle_points[0].sy, d->handle_points[1].sx, d->handle_points[1].sy);
 }
 
-void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags,
-                      EditInfo *edit) {
+void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags, EditInfo *edit) {
     FeatureData *d = Slot_Data(edit, MAJOR_FEATURE);
     if (!Drawable_Ready(window) || !d || !feature->cls) return;
     Begin_Drawing(window);
@@ -226,8 +224,8 @@ void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags
     Draw_Axis_Line(window, feature->cls, d);
     if (feature->cls->gc2)
         XDrawArc(Window_Display(window), window->pixmap, feature->cls->gc2, d->handle_arc.x,
-                 d->handle_arc.y, d->handle_arc.width, d->handle_arc.height,
-                 d->handle_arc.angle1, d->handle_arc.angle2);
+                 d->handle_arc.y, d->handle_arc.width, d->handle_arc.height, d->handle_arc.angle1,
+                 d->handle_arc.angle2);
 }
 
 void Draw_Minor_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags,
@@ -262,14 +260,15 @@ static void Line(Display *display, Drawable d, const XPoint &a, const XPoint &b)
     XDrawLine(display, d, constraint_xor_gc, a.x, a.y, b.x, b.y);
 }
 
-void Draw_Constraint_Shape(WindowInfo *window, ResolvedConstraint *resolved, XPoint *p,
-                           int n, XArc *arc) {
+void Draw_Constraint_Shape(WindowInfo *window, ResolvedConstraint *resolved, XPoint *p, int n,
+                           XArc *arc) {
     if (!Drawable_Ready(window) || !resolved || !constraint_xor_gc || !p) return;
     Display *display = Window_Display(window);
     Drawable d = window->pixmap;
     // Each kind reads a fixed number of points; a shorter array draws nothing.
     switch (resolved->first.kind) {
-        case NONE: return;
+        case NONE:
+            return;
         case PLANE:
             if (n < 4) return;
             XDrawLines(display, d, constraint_xor_gc, p, 4, CoordModeOrigin);
@@ -300,7 +299,8 @@ void Draw_Constraint_Shape(WindowInfo *window, ResolvedConstraint *resolved, XPo
             Line(display, d, p[0], p[1]);
             Line(display, d, p[2], p[3]);
             break;
-        default: return;
+        default:
+            return;
     }
     if (resolved->second.kind == POINT && n >= 2) Draw_Point_Circle(display, d, p[1]);
 }
@@ -313,8 +313,7 @@ static void Draw_Markers(WindowInfo *window, FeatureData *d, int half_size) {
         const SpecMarker &m = d->markers[k];
         if (m.spec_kind < 0 || m.spec_kind > 6 || !marker_gcs[m.spec_kind]) continue;
         XDrawRectangle(display, window->pixmap, marker_gcs[m.spec_kind],
-                       Clamp16((long)m.x - half_size), Clamp16((long)m.y - half_size), side,
-                       side);
+                       Clamp16((long)m.x - half_size), Clamp16((long)m.y - half_size), side, side);
     }
 }
 

@@ -30,12 +30,10 @@ void Minor_Axis_GC_Init(FeatureClass *cls);
 void Scaling_GC_Init(FeatureClass *cls);
 void Radius_GC_Init(FeatureClass *cls);
 void Control_GC_Init(FeatureClass *cls);
-void Draw_Point_Handle(int index, Feature *feature, WindowInfo *window, int flags,
-                       EditInfo *edit);
+void Draw_Point_Handle(int index, Feature *feature, WindowInfo *window, int flags, EditInfo *edit);
 void Draw_Control_Handle(int index, Feature *feature, WindowInfo *window, int flags,
                          EditInfo *edit);
-void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags,
-                      EditInfo *edit);
+void Draw_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags, EditInfo *edit);
 void Draw_Minor_Axis_Handle(int index, Feature *feature, WindowInfo *window, int flags,
                             EditInfo *edit);
 void Draw_Feature_Constraint(int index, Feature *feature, WindowInfo *window, int flags,

@@ -71,8 +71,8 @@ static void Copy_To_Window(WindowInfo *window) {
 
 // ---- edge drawing ----
 
-int Face_Is_Front(Wireframe *wireframe, Vector *world_vertices, Vector *face_normals,
-                  int16_t face, Viewport *viewport) {
+int Face_Is_Front(Wireframe *wireframe, Vector *world_vertices, Vector *face_normals, int16_t face,
+                  Viewport *viewport) {
     const Face &f = wireframe->faces[face];
     if (f.num_vertices <= 0) return 0;
     Vector to_eye = VSub(viewport->eye, world_vertices[f.vertex_indices[0]]);
@@ -90,8 +90,7 @@ void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_verti
         for (int32_t k = 0; k < edges[i].num_edges; k++) edges[i].edges[k].data = 0;
     for (int32_t f = 0; f < wireframe->num_faces; f++) {
         // Face indices are 16-bit; wireframes are far smaller than that.
-        if (!Face_Is_Front(wireframe, world_vertices, face_normals, (int16_t)f, viewport))
-            continue;
+        if (!Face_Is_Front(wireframe, world_vertices, face_normals, (int16_t)f, viewport)) continue;
         const Face &face = wireframe->faces[f];
         const int32_t *c = face.vertex_indices;
         Mark_Edge(edges, c[face.num_vertices - 1], c[0]);
@@ -112,7 +111,8 @@ static Drawable batch_drawable = 0;
 static GC batch_gc = NULL;
 
 static void Flush_Segments(void) {
-    if (num_batched > 0) XDrawSegments(batch_display, batch_drawable, batch_gc, segment_batch, num_batched);
+    if (num_batched > 0)
+        XDrawSegments(batch_display, batch_drawable, batch_gc, segment_batch, num_batched);
     num_batched = 0;
 }
 
@@ -136,7 +136,7 @@ static inline void Batch_Segment(Display *display, Drawable drawable, GC gc, sho
 // marked ones, 2 the marked ones with front_gc and the others with back_gc.
 // The edges stay batched: callers flush before anything else is drawn.
 static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC back_gc,
-                       Wireframe *wireframe, ViewVertex *vertices, Viewport *viewport, int pass) {
+                        Wireframe *wireframe, ViewVertex *vertices, Viewport *viewport, int pass) {
     if (!wireframe || !wireframe->edges || !vertices) return;
     double near_plane = -viewport->eye_distance;
     EdgeTable table = wireframe->edges;
@@ -224,8 +224,8 @@ void Draw_Axes(Display *display, Drawable drawable, Viewport *viewport, ObjectIn
 
 // ---- what an object is drawn with ----
 
-void Choose_Object_Styles(const ObjectInstance *object, int in_edit,
-                          const ObjectInstance *edited, int target, int *front, int *back) {
+void Choose_Object_Styles(const ObjectInstance *object, int in_edit, const ObjectInstance *edited,
+                          int target, int *front, int *back) {
     *front = STYLE_OBJECT;
     *back = STYLE_OBJECT_DASHED;
     if (in_edit && edited && object == edited) {
@@ -264,26 +264,38 @@ void Choose_Object_Styles(const ObjectInstance *object, int in_edit,
 
 GC Style_GC(int style) {
     switch (style) {
-        case STYLE_OBJECT: return object_gc;
-        case STYLE_OBJECT_DASHED: return object_dashed_gc;
-        case STYLE_SELECT: return select_gc;
-        case STYLE_SELECT_DASHED: return select_dashed_gc;
-        case STYLE_LIGHT: return light_gc;
-        case STYLE_LIGHT_DASHED: return light_dashed_gc;
-        case STYLE_LIGHT_SELECT: return light_select_gc;
-        case STYLE_CONSTRUCT: return construct_gc;
-        case STYLE_CONSTRUCT_DASHED: return construct_dashed_gc;
-        case STYLE_ALIAS: return alias_gc;
-        case STYLE_ALIAS_DASHED: return alias_dashed_gc;
-        default: return NULL;
+        case STYLE_OBJECT:
+            return object_gc;
+        case STYLE_OBJECT_DASHED:
+            return object_dashed_gc;
+        case STYLE_SELECT:
+            return select_gc;
+        case STYLE_SELECT_DASHED:
+            return select_dashed_gc;
+        case STYLE_LIGHT:
+            return light_gc;
+        case STYLE_LIGHT_DASHED:
+            return light_dashed_gc;
+        case STYLE_LIGHT_SELECT:
+            return light_select_gc;
+        case STYLE_CONSTRUCT:
+            return construct_gc;
+        case STYLE_CONSTRUCT_DASHED:
+            return construct_dashed_gc;
+        case STYLE_ALIAS:
+            return alias_gc;
+        case STYLE_ALIAS_DASHED:
+            return alias_dashed_gc;
+        default:
+            return NULL;
     }
 }
 
 int Object_Edge_Pass(const ObjectInstance *object, int draw_mode, int flags) {
     bool selected = (object->flags & SELECTED) != 0;
     // Triangles and patches have no inside, so none of their edges is hidden.
-    bool open = object->base &&
-                (object->base->type == triangle_obj || object->base->type == bezier_obj);
+    bool open =
+        object->base && (object->base->type == triangle_obj || object->base->type == bezier_obj);
     if (((flags & REDRAW_FRONT_ONLY) || (draw_mode == DRAW_CULLED && !selected)) && !open)
         return PASS_FRONT;
     if (draw_mode == DRAW_DASHED || draw_mode == DRAW_CULLED) return PASS_DASHED;
@@ -299,16 +311,17 @@ static void Batch_Object_Edges(Display *display, Drawable drawable, ObjectInstan
         Mark_Front_Edges(wireframe, wireframe->edges, object->world_vertices, object->face_normals,
                          viewport);
     Batch_Edges(display, drawable, front, back, wireframe, object->view_vertices, viewport,
-                pass == PASS_FRONT ? 1 : pass == PASS_DASHED ? 2 : 0);
+                pass == PASS_FRONT    ? 1
+                : pass == PASS_DASHED ? 2
+                                      : 0);
 }
 
-static void Draw_Object_Edges(Display *display, Drawable drawable, ObjectInstance *object,
-                              int pass, GC front, GC back, Viewport *viewport) {
+static void Draw_Object_Edges(Display *display, Drawable drawable, ObjectInstance *object, int pass,
+                              GC front, GC back, Viewport *viewport) {
     switch (pass) {
         case PASS_FRONT:
-            Draw_Wireframe_Front(display, drawable, front, object->wireframe,
-                                 object->view_vertices, object->world_vertices,
-                                 object->face_normals, viewport);
+            Draw_Wireframe_Front(display, drawable, front, object->wireframe, object->view_vertices,
+                                 object->world_vertices, object->face_normals, viewport);
             break;
         case PASS_DASHED:
             Draw_Wireframe_Hidden_Dashed(display, drawable, front, back, object->wireframe,
@@ -325,8 +338,8 @@ static void Draw_Object_Edges(Display *display, Drawable drawable, ObjectInstanc
 static void Project_Instance(ObjectInstance *object, WindowInfo *window, int flags) {
     if (!object->view_vertices) return;
     if (flags & REDRAW_PROJECT)
-        Convert_World_To_View(object->world_vertices, object->view_vertices,
-                              object->num_vertices, &window->viewport);
+        Convert_World_To_View(object->world_vertices, object->view_vertices, object->num_vertices,
+                              &window->viewport);
     if (flags & (REDRAW_PROJECT | REDRAW_SCREEN))
         Convert_View_To_Screen(object->view_vertices, object->num_vertices, &window->viewport,
                                (int16_t)copy_rectangle.width, (int16_t)copy_rectangle.height,
@@ -372,8 +385,7 @@ void Flush_Display(void) {
 }
 
 void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
-    if (!window || !window->view_widget || !XtIsRealized(window->view_widget) || !object_gc)
-        return;
+    if (!window || !window->view_widget || !XtIsRealized(window->view_widget) || !object_gc) return;
     Display *display = XtDisplay(window->view_widget);
     Window view_window = XtWindow(window->view_widget);
 
@@ -395,8 +407,8 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
     if ((flags & REDRAW_NEW_PIXMAP) || !window->pixmap) {
         if (window->pixmap) XFreePixmap(display, window->pixmap);
         // The pixmap must match the view's window for the copy.
-        window->pixmap = XCreatePixmap(display, view_window, width ? width : 1,
-                                       height ? height : 1, (unsigned)depth);
+        window->pixmap = XCreatePixmap(display, view_window, width ? width : 1, height ? height : 1,
+                                       (unsigned)depth);
     }
 
     current_drawable = window->pixmap;
@@ -429,8 +441,8 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
         ObjectInstance *object = e->instance;
         if (!(object->flags & DISPLAYED) || !object->view_vertices) continue;
         int front, back;
-        Choose_Object_Styles(object, in_edit, edit ? edit->instance : NULL, target_renderer,
-                             &front, &back);
+        Choose_Object_Styles(object, in_edit, edit ? edit->instance : NULL, target_renderer, &front,
+                             &back);
         if (front == STYLE_SKIP) continue;
         for (int i = 0; i < object->num_real_vertices; i++) object->view_vertices[i].visible = 0;
         for (int i = object->num_real_vertices; i < object->num_vertices; i++)
@@ -471,9 +483,7 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
 
 // ---- the GCs ----
 
-static GC Get_GC(XtGCMask mask, XGCValues *values) {
-    return XtGetGC(gc_widget, mask, values);
-}
+static GC Get_GC(XtGCMask mask, XGCValues *values) { return XtGetGC(gc_widget, mask, values); }
 
 static GC Stippled_GC(Display *display, Drawable drawable, XtGCMask mask, XGCValues *values) {
     Pixmap stipple = Create_Stipple(display, drawable);
@@ -488,8 +498,8 @@ void Create_GCs(void) {
     Widget view = main_window.view_widget;
     gc_widget = main_window.shell;
     Display *display = XtDisplay(gc_widget);
-    Drawable drawable = XtIsRealized(view) ? XtWindow(view)
-                                           : RootWindowOfScreen(XtScreen(gc_widget));
+    Drawable drawable =
+        XtIsRealized(view) ? XtWindow(view) : RootWindowOfScreen(XtScreen(gc_widget));
     Pixel fg = 0, bg = 0;
     XtVaGetValues(view, XtNforeground, &fg, XtNbackground, &bg, NULL);
 
@@ -588,10 +598,10 @@ void Create_GCs(void) {
 }
 
 void Free_GCs(void) {
-    GC *all[] = {&object_gc,       &object_dashed_gc,    &erase_gc,          &select_gc,
-                 &select_dashed_gc, &edit_xor_gc,        &constraint_xor_gc, &light_gc,
-                 &light_dashed_gc,  &light_select_gc,    &construct_gc,      &construct_dashed_gc,
-                 &alias_gc,         &alias_dashed_gc,    &camera_gc,         &camera_dashed_gc};
+    GC *all[] = {&object_gc,        &object_dashed_gc, &erase_gc,          &select_gc,
+                 &select_dashed_gc, &edit_xor_gc,      &constraint_xor_gc, &light_gc,
+                 &light_dashed_gc,  &light_select_gc,  &construct_gc,      &construct_dashed_gc,
+                 &alias_gc,         &alias_dashed_gc,  &camera_gc,         &camera_dashed_gc};
     if (gc_widget) {
         for (GC *gc : all)
             if (*gc) XtReleaseGC(gc_widget, *gc);
@@ -607,8 +617,7 @@ void Free_GCs(void) {
             released[n++] = gc;
             XtReleaseGC(gc_widget, gc);
         }
-        for (int i = 0; i < num_gc_stipples; i++)
-            XFreePixmap(XtDisplay(gc_widget), gc_stipples[i]);
+        for (int i = 0; i < num_gc_stipples; i++) XFreePixmap(XtDisplay(gc_widget), gc_stipples[i]);
     }
     for (GC *gc : all) *gc = NULL;
     for (GC &gc : marker_gcs) gc = NULL;

@@ -16,11 +16,11 @@
 
 // Redraw flags, the third argument of Redraw_View.
 enum RedrawFlags {
-    REDRAW_PROJECT = 0x1,      // world-to-view and view-to-screen of the changed objects
-    REDRAW_SCREEN = 0x2,       // view-to-screen only of the changed objects
-    REDRAW_FRONT_ONLY = 0x4,   // closed objects show front edges only (drags)
-    REDRAW_COPY_ONLY = 0x8,    // only copy the pixmap when this window was drawn last
-    REDRAW_NEW_PIXMAP = 0x20   // a new pixmap of the view's current size
+    REDRAW_PROJECT = 0x1,     // world-to-view and view-to-screen of the changed objects
+    REDRAW_SCREEN = 0x2,      // view-to-screen only of the changed objects
+    REDRAW_FRONT_ONLY = 0x4,  // closed objects show front edges only (drags)
+    REDRAW_COPY_ONLY = 0x8,   // only copy the pixmap when this window was drawn last
+    REDRAW_NEW_PIXMAP = 0x20  // a new pixmap of the view's current size
 };
 
 // Program-wide drawing GCs, made once by Create_GCs.
@@ -84,14 +84,13 @@ void Draw_Wireframe_Front(Display *display, Drawable drawable, GC gc, Wireframe 
                           Viewport *viewport);
 void Draw_Wireframe_Hidden_Dashed(Display *display, Drawable drawable, GC front_gc, GC back_gc,
                                   Wireframe *wireframe, ViewVertex *vertices,
-                                  Vector *world_vertices, Vector *face_normals,
-                                  Viewport *viewport);
+                                  Vector *world_vertices, Vector *face_normals, Viewport *viewport);
 // Sets each edge's data to 1 when it borders a face turned to the eye, else 0.
 void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_vertices,
                       Vector *face_normals, Viewport *viewport);
 // 1 when the face is turned towards the eye.
-int Face_Is_Front(Wireframe *wireframe, Vector *world_vertices, Vector *face_normals,
-                  int16_t face, Viewport *viewport);
+int Face_Is_Front(Wireframe *wireframe, Vector *world_vertices, Vector *face_normals, int16_t face,
+                  Viewport *viewport);
 // The three axes and their letters; an axis needs both ends in front of the eye.
 void Draw_Axes(Display *display, Drawable drawable, Viewport *viewport, ObjectInstance *axes);
 // The camera object, in the main window only.
@@ -119,8 +118,8 @@ enum ObjectStyle {
 // Front and back style of an object; edited is the instance of the open edit
 // (NULL when none), in_edit whether the window is in EDIT, target the
 // current target renderer.
-void Choose_Object_Styles(const ObjectInstance *object, int in_edit,
-                          const ObjectInstance *edited, int target, int *front, int *back);
+void Choose_Object_Styles(const ObjectInstance *object, int in_edit, const ObjectInstance *edited,
+                          int target, int *front, int *back);
 // The GC of a style.
 GC Style_GC(int style);
 

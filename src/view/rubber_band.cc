@@ -47,16 +47,17 @@ static void Draw_Band(Widget widget) {
 static int Event_Position(XEvent *event, int16_t *x, int16_t *y) {
     if (!event) return 0;
     switch (event->type) {
-    case ButtonPress:
-    case ButtonRelease:
-        *x = (int16_t)event->xbutton.x;
-        *y = (int16_t)event->xbutton.y;
-        return 1;
-    case MotionNotify:
-        *x = (int16_t)event->xmotion.x;
-        *y = (int16_t)event->xmotion.y;
-        return 1;
-    default: return 0;
+        case ButtonPress:
+        case ButtonRelease:
+            *x = (int16_t)event->xbutton.x;
+            *y = (int16_t)event->xbutton.y;
+            return 1;
+        case MotionNotify:
+            *x = (int16_t)event->xmotion.x;
+            *y = (int16_t)event->xmotion.y;
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -136,8 +137,8 @@ InstanceList Select_In_Box(InstanceList list, ScreenPoint lo, ScreenPoint hi,
         ObjectInstance *object = e->instance;
         if (!(object->flags & DISPLAYED)) continue;
         ScreenBox *box = &object->screen_box;
-        if (!Screen_Boxes_Overlap(box->min_x, box->min_y, box->max_x, box->max_y, lo.x, lo.y,
-                                  hi.x, hi.y))
+        if (!Screen_Boxes_Overlap(box->min_x, box->min_y, box->max_x, box->max_y, lo.x, lo.y, hi.x,
+                                  hi.y))
             continue;
         if (!object->wireframe || !object->view_vertices ||
             !Wireframe_Crosses_Box(object->wireframe, object->view_vertices, lo, hi))

@@ -23,8 +23,7 @@ void Rubber_Band_Finish(Widget widget, XEvent *event, String *params, Cardinal *
 
 // A new list of the DISPLAYED objects of list crossing the box lo..hi, whose
 // SELECTED flags are set (select 1) or cleared (select 0).
-InstanceList Select_In_Box(InstanceList list, ScreenPoint lo, ScreenPoint hi,
-                           unsigned char select);
+InstanceList Select_In_Box(InstanceList list, ScreenPoint lo, ScreenPoint hi, unsigned char select);
 // 1 when an edge of a face with both ends visible crosses the box.
 int Wireframe_Crosses_Box(Wireframe *wireframe, ViewVertex *vertices, ScreenPoint lo,
                           ScreenPoint hi);

@@ -67,14 +67,13 @@ void Create_View_Save_Dialog(void) {
     Widget parent = Dialog_Parent();
     if (!parent) return;
     save_shell = XtVaCreatePopupShell("viewSaveShell", transientShellWidgetClass, parent, NULL);
-    save_dialog = XtVaCreateManagedWidget("viewSaveDialog", dialogWidgetClass, save_shell,
-                                          XtNlabel, "Save Name:", XtNvalue, "", NULL);
+    save_dialog = XtVaCreateManagedWidget("viewSaveDialog", dialogWidgetClass, save_shell, XtNlabel,
+                                          "Save Name:", XtNvalue, "", NULL);
     XawDialogAddButton(save_dialog, "Save", Save_View_Name, NULL);
     XawDialogAddButton(save_dialog, "Cancel", Save_Cancel_Callback, NULL);
     Widget value = XtNameToWidget(save_dialog, "value");
     if (value)
-        XtOverrideTranslations(value,
-                               XtParseTranslationTable(":<Key>Return: View_Name_Action()"));
+        XtOverrideTranslations(value, XtParseTranslationTable(":<Key>Return: View_Name_Action()"));
     Widget label = XtNameToWidget(save_dialog, "label");
     if (label) XtVaSetValues(label, XtNborderWidth, 0, NULL);
     XtAddCallback(save_shell, XtNdestroyCallback, Forget_Dialog, NULL);
@@ -127,17 +126,16 @@ void Create_View_Recall_Dialog(void) {
     if (recall_shell) return;
     Widget parent = Dialog_Parent();
     if (!parent) return;
-    recall_shell = XtVaCreatePopupShell("recallShell", transientShellWidgetClass, parent,
-                                        XtNtitle, "View Recall", XtNallowShellResize, True,
-                                        NULL);
+    recall_shell = XtVaCreatePopupShell("recallShell", transientShellWidgetClass, parent, XtNtitle,
+                                        "View Recall", XtNallowShellResize, True, NULL);
     Widget box = XtVaCreateManagedWidget("viewRecallBox", boxWidgetClass, recall_shell, NULL);
-    recall_list = XtVaCreateManagedWidget(
-        "recallList", listWidgetClass, box, XtNlist, saved_views.names, XtNnumberStrings,
-        saved_views.count + 1, XtNdefaultColumns, 1, XtNforceColumns, True, XtNverticalList,
-        True, NULL);
+    recall_list =
+        XtVaCreateManagedWidget("recallList", listWidgetClass, box, XtNlist, saved_views.names,
+                                XtNnumberStrings, saved_views.count + 1, XtNdefaultColumns, 1,
+                                XtNforceColumns, True, XtNverticalList, True, NULL);
     XtAddCallback(recall_list, XtNcallback, Recall_List_Callback, NULL);
-    Widget cancel = XtVaCreateManagedWidget("viewrecallCancel", commandWidgetClass, box,
-                                            XtNlabel, "Cancel", NULL);
+    Widget cancel = XtVaCreateManagedWidget("viewrecallCancel", commandWidgetClass, box, XtNlabel,
+                                            "Cancel", NULL);
     XtAddCallback(cancel, XtNcallback, Recall_Cancel_Callback, NULL);
     XtAddCallback(recall_shell, XtNdestroyCallback, Forget_Dialog, NULL);
     XtRealizeWidget(recall_shell);

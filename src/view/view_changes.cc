@@ -18,10 +18,27 @@
 #include "view/redraw.h"
 #include "view/window_input.h"
 
-ViewDragState view_drag = {
-    NULL, ROTATE_IDLE, 0, 0, 0, {0, 0, 0}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-    {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0, 0, 0, 0, 0, DISTANCE_IDLE, 0, NULL, 0, 0,
-    {0, 0, 0}, {0, {NULL}, {0, 0, 0}}, 0};
+ViewDragState view_drag = {NULL,
+                           ROTATE_IDLE,
+                           0,
+                           0,
+                           0,
+                           {0, 0, 0},
+                           {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                           {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           DISTANCE_IDLE,
+                           0,
+                           NULL,
+                           0,
+                           0,
+                           {0, 0, 0},
+                           {0, {NULL}, {0, 0, 0}},
+                           0};
 
 // The objects a look pick offers; owned here until the pick ends.
 static InstanceList look_candidates = NULL;
@@ -31,26 +48,27 @@ static int Is_Word(String word, const char *name) { return word && strcmp(word, 
 static int Event_Position(XEvent *event, int *x, int *y) {
     if (!event) return 0;
     switch (event->type) {
-    case ButtonPress:
-    case ButtonRelease:
-        *x = event->xbutton.x;
-        *y = event->xbutton.y;
-        return 1;
-    case MotionNotify:
-        *x = event->xmotion.x;
-        *y = event->xmotion.y;
-        return 1;
-    case KeyPress:
-    case KeyRelease:
-        *x = event->xkey.x;
-        *y = event->xkey.y;
-        return 1;
-    case EnterNotify:
-    case LeaveNotify:
-        *x = event->xcrossing.x;
-        *y = event->xcrossing.y;
-        return 1;
-    default: return 0;
+        case ButtonPress:
+        case ButtonRelease:
+            *x = event->xbutton.x;
+            *y = event->xbutton.y;
+            return 1;
+        case MotionNotify:
+            *x = event->xmotion.x;
+            *y = event->xmotion.y;
+            return 1;
+        case KeyPress:
+        case KeyRelease:
+            *x = event->xkey.x;
+            *y = event->xkey.y;
+            return 1;
+        case EnterNotify:
+        case LeaveNotify:
+            *x = event->xcrossing.x;
+            *y = event->xcrossing.y;
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -178,8 +196,8 @@ void Move_View_Drag(int x, int y) {
     vp->view_from = MVMul(view_drag.frame_inverse,
                           Vec(sin(theta) * cos(phi), sin(theta) * sin(phi), cos(theta)));
     if (view_drag.pan)
-        vp->look_at = VSub(view_drag.start_eye,
-                           VScale(vp->view_distance + vp->eye_distance, vp->view_from));
+        vp->look_at =
+            VSub(view_drag.start_eye, VScale(vp->view_distance + vp->eye_distance, vp->view_from));
     Build_Viewport(vp);
     Redraw_View(window, window->all_instances, REDRAW_PROJECT | REDRAW_FRONT_ONLY);
     Show_Direction(window);
@@ -256,16 +274,15 @@ void Begin_Distance_Drag(WindowInfo *window, int y) {
         view_drag.eye_target ? &window->viewport.eye_distance : &window->viewport.view_distance;
     view_drag.start_y = Clamp16(y < 1 ? 1 : y);
     view_drag.distance_start = *view_drag.distance_target;
-    view_drag.distance_step = (view_drag.distance_start + 1.0) /
-                              divisor[view_drag.distance_mode] / view_drag.start_y;
+    view_drag.distance_step =
+        (view_drag.distance_start + 1.0) / divisor[view_drag.distance_mode] / view_drag.start_y;
     Redraw_View(window, window->all_instances, REDRAW_FRONT_ONLY);
 }
 
 void Move_Distance_Drag(int y) {
     WindowInfo *window = view_drag.window;
     if (view_drag.distance_mode == DISTANCE_IDLE || !window || !view_drag.distance_target) return;
-    double value =
-        view_drag.distance_start + (y - view_drag.start_y) * view_drag.distance_step;
+    double value = view_drag.distance_start + (y - view_drag.start_y) * view_drag.distance_step;
     if (value < EPSILON) value = EPSILON;
     *view_drag.distance_target = value;
     Build_Viewport(&window->viewport);

@@ -12,19 +12,9 @@
 #include "objects/geometry.h"
 #include "objects/window_info.h"
 
-enum RotateMode {
-    ROTATE_BOTH = 0,
-    ROTATE_HORIZONTAL = 1,
-    ROTATE_VERTICAL = 2,
-    ROTATE_IDLE = 3
-};
+enum RotateMode { ROTATE_BOTH = 0, ROTATE_HORIZONTAL = 1, ROTATE_VERTICAL = 2, ROTATE_IDLE = 3 };
 
-enum DistanceMode {
-    DISTANCE_FAST = 0,
-    DISTANCE_MEDIUM = 1,
-    DISTANCE_SLOW = 2,
-    DISTANCE_IDLE = 3
-};
+enum DistanceMode { DISTANCE_FAST = 0, DISTANCE_MEDIUM = 1, DISTANCE_SLOW = 2, DISTANCE_IDLE = 3 };
 
 // The program-wide state of the drags and look picks.
 struct ViewDragState {
@@ -33,15 +23,15 @@ struct ViewDragState {
     unsigned char pan;         // turn about the eye instead of orbiting
     int16_t start_x, start_y;  // pointer at the press
     Vector start_eye;
-    Matrix frame;              // rows R0, R1, R2 (= up)
+    Matrix frame;  // rows R0, R1, R2 (= up)
     Matrix frame_inverse;
-    double theta0, phi0;       // view_from in the frame at the press
+    double theta0, phi0;  // view_from in the frame at the press
     double step_above, step_below, step_across;
     int distance_mode;         // DistanceMode
     unsigned char eye_target;  // the distance drag changes the eye distance
     double *distance_target;   // into the drag window's viewport
     double distance_start, distance_step;
-    Vector up_point;           // first point of a look-up pick
+    Vector up_point;  // first point of a look-up pick
     ReferenceSpec up_spec;
     int up_point_chosen;
 };

@@ -40,8 +40,8 @@ static Widget Build_Menu(Widget parent, const char *name, const MenuEntry *entri
                          WindowInfo *window) {
     Widget menu = XtCreatePopupShell(name, simpleMenuWidgetClass, parent, NULL, 0);
     for (int i = 0; i < count; i++) {
-        Widget entry = XtVaCreateManagedWidget(entries[i].label, smeBSBObjectClass, menu,
-                                               XtNlabel, entries[i].label, NULL);
+        Widget entry = XtVaCreateManagedWidget(entries[i].label, smeBSBObjectClass, menu, XtNlabel,
+                                               entries[i].label, NULL);
         XtAddCallback(entry, XtNcallback, entries[i].callback, (XtPointer)window);
     }
     return menu;
@@ -49,8 +49,8 @@ static Widget Build_Menu(Widget parent, const char *name, const MenuEntry *entri
 
 Widget Create_View_Menu(Widget parent, WindowInfo *window) {
     static const MenuEntry entries[] = {
-        {"Viewpoint", Viewpoint_Callback}, {"Pan", Pan_Callback},
-        {"Lookat", Lookat_Callback},       {"Lookup", Lookup_Callback},
+        {"Viewpoint", Viewpoint_Callback},    {"Pan", Pan_Callback},
+        {"Lookat", Lookat_Callback},          {"Lookup", Lookup_Callback},
         {"Distance", View_Distance_Callback}, {"Eye", View_Eye_Callback},
     };
     return Build_Menu(parent, "ViewMenu", entries, (int)(sizeof(entries) / sizeof(entries[0])),
@@ -66,8 +66,8 @@ Widget Create_Window_Menu(Widget parent, WindowInfo *window) {
         {"Recall", Recall_View_Callback},
         {"Delete", Delete_View_Callback},
     };
-    return Build_Menu(parent, "WindowMenu", entries,
-                      (int)(sizeof(entries) / sizeof(entries[0])), window);
+    return Build_Menu(parent, "WindowMenu", entries, (int)(sizeof(entries) / sizeof(entries[0])),
+                      window);
 }
 
 // The parent of the shared dialogs.
@@ -107,8 +107,8 @@ static void Create_Draw_Mode_Dialog(WindowInfo *window) {
         {"drawDashedToggle", "Dashed", DRAW_DASHED},
         {"drawCulledToggle", "Hidden", DRAW_CULLED},
     };
-    draw_mode_shell = XtVaCreatePopupShell("Draw Mode", transientShellWidgetClass,
-                                           Dialog_Parent(window), NULL);
+    draw_mode_shell =
+        XtVaCreatePopupShell("Draw Mode", transientShellWidgetClass, Dialog_Parent(window), NULL);
     XtAddCallback(draw_mode_shell, XtNdestroyCallback, Draw_Mode_Destroyed, NULL);
     Widget form = XtVaCreateManagedWidget("drawModeForm", formWidgetClass, draw_mode_shell, NULL);
     XtTranslations translations = XtParseTranslationTable(
@@ -119,15 +119,30 @@ static void Create_Draw_Mode_Dialog(WindowInfo *window) {
     for (int i = 0; i < 3; i++) {
         Arg args[10];
         Cardinal n = 0;
-        XtSetArg(args[n], XtNlabel, toggles[i].label); n++;
-        XtSetArg(args[n], XtNradioData, (XtPointer)toggles[i].value); n++;
-        XtSetArg(args[n], XtNtop, XawChainTop); n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop); n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft); n++;
-        XtSetArg(args[n], XtNright, XawChainLeft); n++;
-        if (previous) { XtSetArg(args[n], XtNfromVert, previous); n++; }
-        if (draw_mode_group) { XtSetArg(args[n], XtNradioGroup, draw_mode_group); n++; }
-        if (toggles[i].value == DRAW_DASHED) { XtSetArg(args[n], XtNstate, True); n++; }
+        XtSetArg(args[n], XtNlabel, toggles[i].label);
+        n++;
+        XtSetArg(args[n], XtNradioData, (XtPointer)toggles[i].value);
+        n++;
+        XtSetArg(args[n], XtNtop, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNbottom, XawChainTop);
+        n++;
+        XtSetArg(args[n], XtNleft, XawChainLeft);
+        n++;
+        XtSetArg(args[n], XtNright, XawChainLeft);
+        n++;
+        if (previous) {
+            XtSetArg(args[n], XtNfromVert, previous);
+            n++;
+        }
+        if (draw_mode_group) {
+            XtSetArg(args[n], XtNradioGroup, draw_mode_group);
+            n++;
+        }
+        if (toggles[i].value == DRAW_DASHED) {
+            XtSetArg(args[n], XtNstate, True);
+            n++;
+        }
         made[i] = XtCreateManagedWidget(toggles[i].name, toggleWidgetClass, form, args, n);
         XtAddCallback(made[i], XtNcallback, Draw_Mode_Toggle_Callback, NULL);
         XtOverrideTranslations(made[i], translations);
@@ -246,13 +261,14 @@ static void Create_Zoom_Dialog(WindowInfo *window) {
         XtVaCreatePopupShell("Zoom", transientShellWidgetClass, Dialog_Parent(window), NULL);
     XtAddCallback(zoom_shell, XtNdestroyCallback, Zoom_Destroyed, NULL);
     zoom_buffer[0] = '\0';
-    zoom_dialog = XtVaCreateManagedWidget("zoomDialog", dialogWidgetClass, zoom_shell,
-                                          XtNlabel, "Zoom:", XtNvalue, zoom_buffer, NULL);
+    zoom_dialog = XtVaCreateManagedWidget("zoomDialog", dialogWidgetClass, zoom_shell, XtNlabel,
+                                          "Zoom:", XtNvalue, zoom_buffer, NULL);
     XawDialogAddButton(zoom_dialog, "Apply", Zoom_Apply, NULL);
     XawDialogAddButton(zoom_dialog, "To Fit", Zoom_To_Fit, NULL);
     XawDialogAddButton(zoom_dialog, "Done", Zoom_Done_Callback, NULL);
     Widget value = XtNameToWidget(zoom_dialog, "value");
-    if (value) XtOverrideTranslations(value, XtParseTranslationTable(":<Key>Return: Zoom_Action()"));
+    if (value)
+        XtOverrideTranslations(value, XtParseTranslationTable(":<Key>Return: Zoom_Action()"));
     Widget label = XtNameToWidget(zoom_dialog, "label");
     if (label) XtVaSetValues(label, XtNborderWidth, 0, NULL);
     XtRealizeWidget(zoom_shell);

@@ -117,7 +117,9 @@ static Cursor Font_Cursor(Display *display, Cursor *slot, unsigned int shape) {
     return *slot;
 }
 
-Cursor Viewpoint_Cursor(Display *display) { return Font_Cursor(display, &viewpoint_cursor, XC_fleur); }
+Cursor Viewpoint_Cursor(Display *display) {
+    return Font_Cursor(display, &viewpoint_cursor, XC_fleur);
+}
 Cursor Distance_Cursor(Display *display) {
     return Font_Cursor(display, &distance_cursor, XC_center_ptr);
 }
@@ -319,8 +321,7 @@ void View_Resize_Callback(Widget widget, XtPointer client_data, XtPointer) {
 static void Start_Look_Pick(WindowInfo *window, int look_at) {
     window->mode |= LOOK_PICK;
     Set_All_Windows_Sensitive(0);
-    if (look_at && (window->mode & EDIT))
-        Set_Edit_Shell_Sensitive(0, ALL_BITS & ~EDIT_UNDO_BIT);
+    if (look_at && (window->mode & EDIT)) Set_Edit_Shell_Sensitive(0, ALL_BITS & ~EDIT_UNDO_BIT);
     point_selection.window = window;
     point_selection.reference_objects = 0;
     point_selection.allow_offset = look_at ? 1 : 0;
@@ -374,8 +375,7 @@ static unsigned int Event_Button(XEvent *event) {
 // A press of button 1 to 3, or a motion with Shift or Lock held.
 static int Press_Qualifies(XEvent *event) {
     if (!event) return 0;
-    if (event->type == ButtonPress)
-        return event->xbutton.button >= 1 && event->xbutton.button <= 3;
+    if (event->type == ButtonPress) return event->xbutton.button >= 1 && event->xbutton.button <= 3;
     if (event->type == MotionNotify) return (event->xmotion.state & (ShiftMask | LockMask)) != 0;
     return 0;
 }
@@ -385,10 +385,17 @@ void Start_View_Drag(Widget widget, XEvent *event, String *, Cardinal *, int pan
     Cardinal count = 0;
     if (pan) words[count++] = (String) "pan";
     switch (Event_Button(event)) {
-    case 1: words[count++] = (String) "both"; break;
-    case 2: words[count++] = (String) "horiz"; break;
-    case 3: words[count++] = (String) "vert"; break;
-    default: break;
+        case 1:
+            words[count++] = (String) "both";
+            break;
+        case 2:
+            words[count++] = (String) "horiz";
+            break;
+        case 3:
+            words[count++] = (String) "vert";
+            break;
+        default:
+            break;
     }
     View_Drag_Start(widget, event, words, &count);
 }
@@ -398,10 +405,17 @@ void Start_Distance_Drag(Widget widget, XEvent *event, String *, Cardinal *, int
     Cardinal count = 0;
     words[count++] = eye ? (String) "eye" : (String) "view";
     switch (Event_Button(event)) {
-    case 1: words[count++] = (String) "med"; break;
-    case 2: words[count++] = (String) "fast"; break;
-    case 3: words[count++] = (String) "slow"; break;
-    default: break;
+        case 1:
+            words[count++] = (String) "med";
+            break;
+        case 2:
+            words[count++] = (String) "fast";
+            break;
+        case 3:
+            words[count++] = (String) "slow";
+            break;
+        default:
+            break;
     }
     Distance_Drag_Start(widget, event, words, &count);
 }

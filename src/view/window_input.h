@@ -80,8 +80,7 @@ void Main_Motion(Widget widget, XEvent *event, String *params, Cardinal *num_par
 void Main_Button_Up(Widget widget, XEvent *event, String *params, Cardinal *num_params);
 
 // Build the argument words of the drag starters and the band's end.
-void Start_View_Drag(Widget widget, XEvent *event, String *params, Cardinal *num_params,
-                     int pan);
+void Start_View_Drag(Widget widget, XEvent *event, String *params, Cardinal *num_params, int pan);
 void Start_Distance_Drag(Widget widget, XEvent *event, String *params, Cardinal *num_params,
                          int eye);
 void Finish_Rubber_Band(Widget widget, XEvent *event, String *params, Cardinal *num_params,

@@ -37,16 +37,16 @@ static XtResource resources[] = {
      offset(stateCallback), (String)XtRCallback, (XtPointer)NULL},
     {XtNtitleCallback, (String)XtCCallback, (String)XtRCallback, sizeof(XtCallbackList),
      offset(titleCallback), (String)XtRCallback, (XtPointer)NULL},
-    {XtNtitleIsMenu, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean),
-     offset(titleIsMenu), (String)XtRImmediate, (XtPointer)False},
+    {XtNtitleIsMenu, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean), offset(titleIsMenu),
+     (String)XtRImmediate, (XtPointer)False},
     {XtNtitleIsCommand, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean),
      offset(titleIsCommand), (String)XtRImmediate, (XtPointer)False},
     {XtNtitleLabel, (String)XtCString, (String)XtRString, sizeof(String), offset(titleLabel),
      (String)XtRString, (XtPointer) "Constraints"},
     {XtNtitleMenu, (String)XtCString, (String)XtRString, sizeof(String), offset(titleMenu),
      (String)XtRImmediate, (XtPointer)NULL},
-    {(String)XtNforeground, (String)XtCColor, (String)XtRPixel, sizeof(Pixel),
-     offset(foreground), (String)XtRString, (XtPointer) "XtDefaultForeground"},
+    {(String)XtNforeground, (String)XtCColor, (String)XtRPixel, sizeof(Pixel), offset(foreground),
+     (String)XtRString, (XtPointer) "XtDefaultForeground"},
 };
 #undef offset
 
@@ -56,8 +56,8 @@ static void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList 
 static void ConstraintBox_Destroy(Widget widget);
 static void ConstraintBox_Resize(Widget widget);
 static void ConstraintBox_Expose(Widget widget, XEvent *event, Region region);
-static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                        Cardinal *num_args);
+static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget,
+                                        ArgList args, Cardinal *num_args);
 static XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
                                                      XtWidgetGeometry *preferred);
 static XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
@@ -270,8 +270,7 @@ static void Create_Modify(ConstraintBoxWidget box, Cardinal position) {
     XtAddCallback(button, XtNcallback, Modify_Activated, (XtPointer)box);
 }
 
-static Widget Create_Toggle(ConstraintBoxWidget box, const char *label, Boolean state,
-                            int index) {
+static Widget Create_Toggle(ConstraintBoxWidget box, const char *label, Boolean state, int index) {
     Arg args[2];
     Cardinal n = 0;
     if (label) {
@@ -294,8 +293,7 @@ static Boolean Index_In_Range(int index, int low, int high) {
 
 // ---- geometry --------------------------------------------------------------
 
-void ConstraintBox_Preferred_Size(ConstraintBoxWidget box, int *width, int *height,
-                                  int *widest) {
+void ConstraintBox_Preferred_Size(ConstraintBoxWidget box, int *width, int *height, int *widest) {
     int v_space = box->constraint_box.vSpace;
     int h = v_space, max_w = 0, max_b = 0;
     for (Cardinal i = 0; i < box->composite.num_children; i++) {
@@ -350,7 +348,7 @@ void ConstraintBox_Layout(ConstraintBoxWidget box, Widget except, Boolean ask_pa
 // ---- class methods ---------------------------------------------------------
 
 static void ConstraintBox_Initialize(Widget request, Widget new_widget, ArgList args,
-                              Cardinal *num_args) {
+                                     Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -407,8 +405,8 @@ static void Renew_Label(String *label, String old) {
     XtFree(old);
 }
 
-static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                 Cardinal *num_args) {
+static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget new_widget,
+                                        ArgList args, Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -486,7 +484,7 @@ static Boolean ConstraintBox_Set_Values(Widget current, Widget request, Widget n
 }
 
 static XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
-                                              XtWidgetGeometry *preferred) {
+                                                     XtWidgetGeometry *preferred) {
     int width, height;
     ConstraintBox_Preferred_Size((ConstraintBoxWidget)widget, &width, &height, NULL);
     preferred->request_mode = CWWidth | CWHeight;
@@ -501,7 +499,7 @@ static XtGeometryResult ConstraintBox_Query_Geometry(Widget widget, XtWidgetGeom
 }
 
 static XtGeometryResult ConstraintBox_Geometry_Manager(Widget child, XtWidgetGeometry *request,
-                                                XtWidgetGeometry *reply) {
+                                                       XtWidgetGeometry *reply) {
     (void)reply;
     ConstraintBoxWidget box = (ConstraintBoxWidget)XtParent(child);
     if (request->request_mode & (CWX | CWY)) return XtGeometryNo;

@@ -26,16 +26,16 @@ typedef struct {
     int vSpace;
     XtCallbackList newCallback;
     Boolean newIsMenu;
-    String newLabel;              // owned copy
-    String newMenu;               // not owned
+    String newLabel;  // owned copy
+    String newMenu;   // not owned
     XtCallbackList modifyCallback;
-    String modifyLabel;           // owned copy
+    String modifyLabel;  // owned copy
     XtCallbackList stateCallback;
     XtCallbackList titleCallback;
     Boolean titleIsMenu;
     Boolean titleIsCommand;
-    String titleLabel;            // owned copy
-    String titleMenu;             // not owned
+    String titleLabel;  // owned copy
+    String titleMenu;   // not owned
     Pixmap leftBitmap;
     Pixel foreground;
     // private: the frame around the toggle column, and its GC

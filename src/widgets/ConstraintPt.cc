@@ -14,8 +14,8 @@
 
 #define offset(field) XtOffsetOf(ConstraintPtRec, constraint_pt.field)
 static XtResource resources[] = {
-    {(String)XtNforeground, (String)XtCColor, (String)XtRPixel, sizeof(Pixel),
-     offset(foreground), (String)XtRString, (XtPointer) "XtDefaultForeground"},
+    {(String)XtNforeground, (String)XtCColor, (String)XtRPixel, sizeof(Pixel), offset(foreground),
+     (String)XtRString, (XtPointer) "XtDefaultForeground"},
     {(String)XtNhSpace, (String)XtCHSpace, (String)XtRInt, sizeof(int), offset(hSpace),
      (String)XtRImmediate, (XtPointer)4},
     {(String)XtNlabel, (String)XtCString, (String)XtRString, sizeof(String), offset(label),
@@ -32,27 +32,28 @@ static XtResource resources[] = {
      (String)XtRImmediate, (XtPointer)False},
     {XtNtitleCallback, (String)XtCCallback, (String)XtRCallback, sizeof(XtCallbackList),
      offset(titleCallback), (String)XtRCallback, (XtPointer)NULL},
-    {XtNtitleIsMenu, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean),
-     offset(titleIsMenu), (String)XtRImmediate, (XtPointer)False},
+    {XtNtitleIsMenu, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean), offset(titleIsMenu),
+     (String)XtRImmediate, (XtPointer)False},
     {XtNtitleLabel, (String)XtCString, (String)XtRString, sizeof(String), offset(titleLabel),
      (String)XtRString, (XtPointer) "Constraints"},
-    {XtNtitleMenuName, (String)XtCString, (String)XtRString, sizeof(String),
-     offset(titleMenuName), (String)XtRImmediate, (XtPointer)NULL},
+    {XtNtitleMenuName, (String)XtCString, (String)XtRString, sizeof(String), offset(titleMenuName),
+     (String)XtRImmediate, (XtPointer)NULL},
     {XtNtoggleCallback, (String)XtCCallback, (String)XtRCallback, sizeof(XtCallbackList),
      offset(toggleCallback), (String)XtRCallback, (XtPointer)NULL},
     {XtNtoggleRequired, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean),
      offset(toggleRequired), (String)XtRImmediate, (XtPointer)True},
-    {XtNtoggleState, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean),
-     offset(toggleState), (String)XtRImmediate, (XtPointer)False},
+    {XtNtoggleState, (String)XtCBoolean, (String)XtRBoolean, sizeof(Boolean), offset(toggleState),
+     (String)XtRImmediate, (XtPointer)False},
 };
 #undef offset
 
 // Class methods.
-static void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
+static void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args,
+                                    Cardinal *num_args);
 static void ConstraintPt_Destroy(Widget widget);
 static void ConstraintPt_Resize(Widget widget);
-static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                       Cardinal *num_args);
+static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget,
+                                       ArgList args, Cardinal *num_args);
 static XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
                                                     XtWidgetGeometry *preferred);
 static XtGeometryResult ConstraintPt_Geometry_Manager(Widget child, XtWidgetGeometry *request,
@@ -123,9 +124,9 @@ static const char check_translations[] =
 
 #define check_width 12
 #define check_height 12
-static const unsigned char check_bits[] = {
-    0x00, 0x0c, 0x00, 0x0f, 0xe0, 0x07, 0xf8, 0x07, 0xf0, 0x03, 0xe0, 0x03,
-    0xf0, 0x03, 0xb8, 0x01, 0x1c, 0x01, 0x0e, 0x00, 0x07, 0x00, 0x03, 0x00};
+static const unsigned char check_bits[] = {0x00, 0x0c, 0x00, 0x0f, 0xe0, 0x07, 0xf8, 0x07,
+                                           0xf0, 0x03, 0xe0, 0x03, 0xf0, 0x03, 0xb8, 0x01,
+                                           0x1c, 0x01, 0x0e, 0x00, 0x07, 0x00, 0x03, 0x00};
 
 // The check mark, shared by every row. It belongs to the display it was made
 // on; when that display closes the next row makes it again.
@@ -221,7 +222,8 @@ void ConstraintPt_Layout(ConstraintPtWidget row, Boolean ask_parent) {
 
 // ---- class methods ---------------------------------------------------------
 
-static void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
+static void ConstraintPt_Initialize(Widget request, Widget new_widget, ArgList args,
+                                    Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -307,10 +309,12 @@ static void ConstraintPt_Destroy(Widget widget) {
     if (cp->extraRequired) XtFree(cp->extraLabel);
 }
 
-static void ConstraintPt_Resize(Widget widget) { ConstraintPt_Layout((ConstraintPtWidget)widget, False); }
+static void ConstraintPt_Resize(Widget widget) {
+    ConstraintPt_Layout((ConstraintPtWidget)widget, False);
+}
 
-static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                Cardinal *num_args) {
+static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget new_widget,
+                                       ArgList args, Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -384,7 +388,7 @@ static Boolean ConstraintPt_Set_Values(Widget current, Widget request, Widget ne
 }
 
 static XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
-                                             XtWidgetGeometry *preferred) {
+                                                    XtWidgetGeometry *preferred) {
     int width, height;
     ConstraintPt_Preferred_Size((ConstraintPtWidget)widget, &width, &height);
     preferred->request_mode = CWWidth | CWHeight;
@@ -399,7 +403,7 @@ static XtGeometryResult ConstraintPt_Query_Geometry(Widget widget, XtWidgetGeome
 }
 
 static XtGeometryResult ConstraintPt_Geometry_Manager(Widget child, XtWidgetGeometry *request,
-                                               XtWidgetGeometry *reply) {
+                                                      XtWidgetGeometry *reply) {
     (void)reply;
     if (request->request_mode & (CWX | CWY)) return XtGeometryNo;
     if (request->request_mode & XtCWQueryOnly) return XtGeometryYes;

@@ -63,12 +63,12 @@ extern WidgetClass constraintPtWidgetClass;
 
 // The widths with which the rows of a dialog are lined up into columns.
 typedef struct ColumnWidths {
-    int height;   // the row's preferred height
-    int title;    // the title column
-    int label;    // the label column
-    int toggle;   // the check toggle column (0 without one)
-    int extra;    // the extra toggle column (0 without one)
-    int total;    // the row's preferred width
+    int height;  // the row's preferred height
+    int title;   // the title column
+    int label;   // the label column
+    int toggle;  // the check toggle column (0 without one)
+    int extra;   // the extra toggle column (0 without one)
+    int total;   // the row's preferred width
 } ColumnWidths;
 
 // Puts the row's check toggle into the radio group of other's check toggle.

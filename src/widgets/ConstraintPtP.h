@@ -24,16 +24,16 @@ extern ConstraintPtClassRec constraintPtClassRec;
 typedef struct {
     Pixel foreground;
     int hSpace;
-    String label;                 // owned copy
+    String label;  // owned copy
     Pixmap leftBitmap;
     XtCallbackList extraCallback;
-    String extraLabel;            // owned copy when extraRequired
+    String extraLabel;  // owned copy when extraRequired
     Boolean extraRequired;
     Boolean extraState;
     XtCallbackList titleCallback;
     Boolean titleIsMenu;
-    String titleLabel;            // owned copy
-    String titleMenuName;         // not owned
+    String titleLabel;     // owned copy
+    String titleMenuName;  // not owned
     XtCallbackList toggleCallback;
     Boolean toggleRequired;
     Boolean toggleState;

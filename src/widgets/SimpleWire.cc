@@ -47,12 +47,13 @@ static char translations[] =
     "                              <Key>9 : keypressWireframe(9)";
 
 // Class methods.
-static void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args);
+static void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args,
+                                  Cardinal *num_args);
 static void SimpleWire_Destroy(Widget widget);
 static void SimpleWire_Resize(Widget widget);
 static void SimpleWire_Expose(Widget widget, XEvent *event, Region region);
-static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                                     Cardinal *num_args);
+static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget,
+                                     ArgList args, Cardinal *num_args);
 // Draws the picture into the widget's pixmap.
 static void SimpleWire_Draw(Widget widget);
 
@@ -132,14 +133,16 @@ static void Make_GCs(SimpleWireWidget w) {
         XtGetGC((Widget)w, GCForeground | GCBackground | GCFillStyle | GCStipple, &values);
 }
 
-static void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args, Cardinal *num_args) {
+static void SimpleWire_Initialize(Widget request, Widget new_widget, ArgList args,
+                                  Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
     SimpleWireWidget w = (SimpleWireWidget)new_widget;
     w->simple_wire.scale = 1;
     BaseObject *base = w->simple_wire.base;
-    w->simple_wire.wireframe = base && base->display_wireframes ? base->display_wireframes[0] : NULL;
+    w->simple_wire.wireframe =
+        base && base->display_wireframes ? base->display_wireframes[0] : NULL;
     Make_GCs(w);
     w->simple_wire.pixmap = None;
 }
@@ -172,8 +175,8 @@ static void SimpleWire_Expose(Widget widget, XEvent *event, Region region) {
               0, 0, w->core.width, w->core.height, 0, 0);
 }
 
-static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                              Cardinal *num_args) {
+static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_widget,
+                                     ArgList args, Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;

@@ -24,16 +24,16 @@ extern SimpleWireClassRec simpleWireClassRec;
 
 typedef struct {
     // resources
-    BaseObject *base;        // not owned
+    BaseObject *base;  // not owned
     Pixel foreground;
     XFontStruct *font;
     XtCallbackList callback;
     // private
-    GC normal_gc;            // foreground, Core's background, font
-    GC insensitive_gc;       // the same, stippled
-    int32_t scale;           // magnification of the last picture
-    Wireframe *wireframe;    // the base's level-0 display wireframe; not owned
-    Pixmap pixmap;           // the picture; None until the first resize
+    GC normal_gc;          // foreground, Core's background, font
+    GC insensitive_gc;     // the same, stippled
+    int32_t scale;         // magnification of the last picture
+    Wireframe *wireframe;  // the base's level-0 display wireframe; not owned
+    Pixmap pixmap;         // the picture; None until the first resize
 } SimpleWirePart;
 
 typedef struct _SimpleWireRec {

@@ -87,7 +87,7 @@ static void View_Initialize(Widget request, Widget new_widget, ArgList args, Car
 }
 
 static Boolean View_Set_Values(Widget current, Widget request, Widget new_widget, ArgList args,
-                        Cardinal *num_args) {
+                               Cardinal *num_args) {
     (void)request;
     (void)args;
     (void)num_args;
@@ -100,17 +100,17 @@ static Boolean View_Set_Values(Widget current, Widget request, Widget new_widget
 }
 
 static XtGeometryResult View_Query_Geometry(Widget widget, XtWidgetGeometry *proposed,
-                                     XtWidgetGeometry *preferred) {
+                                            XtWidgetGeometry *preferred) {
     ViewWidget w = (ViewWidget)widget;
     if (w->view.maintain_size) {
         // Where no desired dimension is set, the view is content with the
         // proposed one, or else with what it has.
-        preferred->width = w->view.desired_width       ? w->view.desired_width
+        preferred->width = w->view.desired_width                ? w->view.desired_width
                            : (proposed->request_mode & CWWidth) ? proposed->width
-                                                               : w->core.width;
-        preferred->height = w->view.desired_height       ? w->view.desired_height
+                                                                : w->core.width;
+        preferred->height = w->view.desired_height                ? w->view.desired_height
                             : (proposed->request_mode & CWHeight) ? proposed->height
-                                                                 : w->core.height;
+                                                                  : w->core.height;
         preferred->request_mode = CWWidth | CWHeight;
     } else {
         preferred->width = proposed->width;

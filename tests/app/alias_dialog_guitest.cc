@@ -27,8 +27,7 @@ namespace {
 bool Viewable(Widget w) {
     if (!w || !XtIsRealized(w)) return false;
     XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) &&
-           attrs.map_state == IsViewable;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
 }
 
 // Answers the dialog from a timer: once it is up, notes what it shows,

@@ -412,8 +412,8 @@ TEST_F(AttributesDialogTest, LayoutFollowsTheRows) {
     EXPECT_TRUE(XtIsTransientShell(shell));
     EXPECT_EQ(XtParent(shell), top());
     EXPECT_STREQ(XtName(shell), "Attributes");
-    const char *labels[] = {"colourLabel", "diffuseLabel", "specularLabel",
-                            "reflectLabel", "transpLabel", "refractLabel"};
+    const char *labels[] = {"colourLabel",  "diffuseLabel", "specularLabel",
+                            "reflectLabel", "transpLabel",  "refractLabel"};
     const char *buttons[] = {"doneButton", "noneButton", "defaultButton", "cancelButton"};
     Dimension width0 = 0;
     XtVaGetValues(Find(labels[0]), XtNwidth, &width0, NULL);
@@ -445,9 +445,9 @@ TEST_F(AttributesDialogTest, LayoutFollowsTheRows) {
     EXPECT_TRUE(Up(shell));
 }
 
-const char *const kAttributeFields[] = {"redText",      "greenText",       "blueText",
-                                        "diffuseText",  "specularText",    "specPowerText",
-                                        "reflectText",  "transparencyText", "refractText"};
+const char *const kAttributeFields[] = {"redText",     "greenText",        "blueText",
+                                        "diffuseText", "specularText",     "specPowerText",
+                                        "reflectText", "transparencyText", "refractText"};
 
 TEST_F(AttributesDialogTest, EveryFieldShowsItsValue) {
     ObjectInstance *a = Select(cube_obj, "a");

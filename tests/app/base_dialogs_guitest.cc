@@ -22,8 +22,7 @@ namespace {
 bool Viewable(Widget w) {
     if (!w || !XtIsRealized(w)) return false;
     XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) &&
-           attrs.map_state == IsViewable;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
 }
 
 Dimension Width_Of(Widget w) {
@@ -50,8 +49,9 @@ void Drive_Format(XtPointer data, XtIntervalId *) {
     FormatDriver *d = static_cast<FormatDriver *>(data);
     d->ticks++;
     Widget shell = Format_Shell();
-    Widget button = shell ? XtNameToWidget(shell, (std::string("formatDialogForm.") + d->button).c_str())
-                          : NULL;
+    Widget button =
+        shell ? XtNameToWidget(shell, (std::string("formatDialogForm.") + d->button).c_str())
+              : NULL;
     if (button && Viewable(button)) {
         kivo_test::Click(XtDisplay(button), XtWindow(button), 5, 5);
         d->clicked = true;
@@ -114,8 +114,9 @@ TEST_F(BaseDialogsTest, FormatDialogReturnsTheClickedButtonsNumber) {
         const char *button;
         int format;
     } cases[] = {
-        {"kivoToggle", FORMAT_KIVO}, {"vrmlToggle", FORMAT_VRML}, {"openglToggle", FORMAT_OPENGL},
-        {"offToggle", FORMAT_OFF},   {"cancelToggle", FORMAT_CANCEL},
+        {"kivoToggle", FORMAT_KIVO},     {"vrmlToggle", FORMAT_VRML},
+        {"openglToggle", FORMAT_OPENGL}, {"offToggle", FORMAT_OFF},
+        {"cancelToggle", FORMAT_CANCEL},
     };
     BaseObject *base = CSG_Base("Blob");
     for (const auto &c : cases) {
@@ -134,7 +135,7 @@ TEST_F(BaseDialogsTest, FormatDialogReturnsTheClickedButtonsNumber) {
     ASSERT_NE(nullptr, form);
     EXPECT_EQ(top(), XtParent(Format_Shell()));
     EXPECT_EQ("Output Format", Label_Of(XtNameToWidget(form, "formatLabel")));
-    const char *names[] = {"formatLabel", "kivoToggle", "vrmlToggle",
+    const char *names[] = {"formatLabel",  "kivoToggle", "vrmlToggle",
                            "openglToggle", "offToggle",  "cancelToggle"};
     const char *labels[] = {"Output Format", "Kivo", "VRML", "OpenGL", "OFF", "Cancel"};
     Dimension width = Width_Of(XtNameToWidget(form, names[0]));
@@ -224,7 +225,7 @@ TEST_F(BaseDialogsTest, ChangeBaseThroughTheChooserGivesTheSelectionTheNewBase) 
         EXPECT_EQ(base_objects[sphere_obj]->display_wireframes[0], o->wireframe);
     }
     EXPECT_EQ(base_objects[cube_obj], c->base);
-    EXPECT_STREQ("Cube_0", a->name);  // the name stays
+    EXPECT_STREQ("Cube_0", a->name);                       // the name stays
     EXPECT_EQ(3, List_Length(main_window.all_instances));  // no new objects
     EXPECT_NE(cubes_drawn, Drawn_Pixels());
 

@@ -12,25 +12,24 @@
 namespace {
 
 class BaseSelectTest : public ObjDlgFixture {
-  protected:
+protected:
     // A wireframe base with its picture, as the readers of OFF and scene
     // files make them.
-    BaseObject* Wire_Base(const char* name) {
-        BaseObject* base = Add_Wireframe_Base(name, Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *Wire_Base(const char *name) {
+        BaseObject *base = Add_Wireframe_Base(name, Cube_Base_Wireframe(), NULL, 3);
         Base_Select_Add(base);
         return base;
     }
-    BaseObject* Aggregate_Base(const char* name) {
+    BaseObject *Aggregate_Base(const char *name) {
         InstanceList members = nullptr;
         Append_Element(&members, Create_Instance(base_objects[cone_obj], "member"));
-        Wireframe* wire = Cube_Base_Wireframe();
-        BaseObject* base =
-            Add_Aggregate_Base(members, name, wire, Triangulate_Wireframe(wire), 0);
+        Wireframe *wire = Cube_Base_Wireframe();
+        BaseObject *base = Add_Aggregate_Base(members, name, wire, Triangulate_Wireframe(wire), 0);
         Base_Select_Add(base);
         return base;
     }
-    std::vector<BaseObject*> Shown(BaseSelectBox* box) {
-        std::vector<BaseObject*> out;
+    std::vector<BaseObject *> Shown(BaseSelectBox *box) {
+        std::vector<BaseObject *> out;
         for (int i = 0; i < box->count; i++) out.push_back(Picture_Base(box->buttons[i]));
         return out;
     }
@@ -41,13 +40,13 @@ TEST_F(BaseSelectTest, FirstPictureBuildsTheChooser) {
     EXPECT_EQ(agg_select_box.shell, nullptr);
     EXPECT_EQ(agg_select_box.action, AGG_SELECT_DELETE);
 
-    BaseObject* mesh = Wire_Base("Mesh");
-    BaseObject* group = Aggregate_Base("Group");
+    BaseObject *mesh = Wire_Base("Mesh");
+    BaseObject *group = Aggregate_Base("Group");
     struct Case {
-        BaseSelectBox* box;
-        const char* shell;
+        BaseSelectBox *box;
+        const char *shell;
     } cases[] = {{&wire_select_box, "wireSelectShell"}, {&agg_select_box, "aggSelectShell"}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ASSERT_NE(c.box->shell, nullptr) << c.shell;
         EXPECT_STREQ(XtName(c.box->shell), c.shell);
         EXPECT_EQ(XtParent(c.box->shell), main_window.shell);
@@ -64,8 +63,8 @@ TEST_F(BaseSelectTest, FirstPictureBuildsTheChooser) {
         EXPECT_EQ(h, 118);
         EXPECT_NE(XtNameToWidget(c.box->shell, "baseSelectOuterForm.baseSelectCancel"), nullptr);
     }
-    EXPECT_EQ(Shown(&wire_select_box), std::vector<BaseObject*>{mesh});
-    EXPECT_EQ(Shown(&agg_select_box), std::vector<BaseObject*>{group});
+    EXPECT_EQ(Shown(&wire_select_box), std::vector<BaseObject *>{mesh});
+    EXPECT_EQ(Shown(&agg_select_box), std::vector<BaseObject *>{group});
     EXPECT_EQ(csg_select_box.shell, nullptr);
 
     Base_Select_Popup(wireframe_obj, WIRE_SELECT_DELETE);
@@ -76,16 +75,16 @@ TEST_F(BaseSelectTest, FirstPictureBuildsTheChooser) {
 }
 
 TEST_F(BaseSelectTest, PicturesGrowByFiveAndCloseGapsOnRemoval) {
-    std::vector<BaseObject*> bases;
-    const char* names[] = {"a", "b", "c", "d", "e", "f"};
-    for (const char* n : names) bases.push_back(Wire_Base(n));
+    std::vector<BaseObject *> bases;
+    const char *names[] = {"a", "b", "c", "d", "e", "f"};
+    for (const char *n : names) bases.push_back(Wire_Base(n));
     EXPECT_EQ(wire_select_box.count, 6);
     EXPECT_EQ(wire_select_box.capacity, 10);
 
     // Deleting a base takes its picture out at the base's position.
     ASSERT_EQ(Delete_Wireframe_Base(NULL, bases[1]), 1);
     EXPECT_EQ(Shown(&wire_select_box),
-              (std::vector<BaseObject*>{bases[0], bases[2], bases[3], bases[4], bases[5]}));
+              (std::vector<BaseObject *>{bases[0], bases[2], bases[3], bases[4], bases[5]}));
     Base_Select_Remove(wireframe_obj, 7);  // out of range: nothing
     Base_Select_Remove(wireframe_obj, -1);
     EXPECT_EQ(wire_select_box.count, 5);
@@ -114,7 +113,7 @@ TEST_F(BaseSelectTest, NewObjectChooserReachesTheWireChooser) {
 }
 
 TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
-    BaseObject* mesh = Wire_Base("Mesh");
+    BaseObject *mesh = Wire_Base("Mesh");
     Choose("ObjectMenu", "New");
     Click_Middle(XtNameToWidget(New_Object_Shell(), "newObjectsBox.newObjectWire"));
     ASSERT_TRUE(Up(wire_select_box.shell));
@@ -138,8 +137,8 @@ TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
 }
 
 TEST_F(BaseSelectTest, ChangeBaseThroughTheWireChooser) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "box");
-    BaseObject* mesh = Wire_Base("Mesh");
+    ObjectInstance *cube = Selected_Object(cube_obj, "box");
+    BaseObject *mesh = Wire_Base("Mesh");
     Choose("ObjectMenu", "Change Base");
     Click_Middle(XtNameToWidget(New_Object_Shell(), "newObjectsBox.newObjectWire"));
     ASSERT_TRUE(Up(wire_select_box.shell));

@@ -26,8 +26,7 @@ namespace {
 bool Viewable(Widget w) {
     if (!w || !XtIsRealized(w)) return false;
     XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) &&
-           attrs.map_state == IsViewable;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
 }
 
 // Answers the dialog once it is up: replaces the count with `typed` (unless
@@ -172,8 +171,8 @@ struct CountCase {
 
 TEST_F(CopyDialogTest, CountAndAnswerDecideHowManyCopies) {
     const CountCase cases[] = {
-        {"0", "Individual", 0},  {"-2", "System", 0},    {"abc", "Individual", 1},
-        {"2", "Cancel", 0},      {"2", NULL, 2},         {"12x", "System", 12},
+        {"0", "Individual", 0}, {"-2", "System", 0}, {"abc", "Individual", 1},
+        {"2", "Cancel", 0},     {"2", NULL, 2},      {"12x", "System", 12},
     };
     ObjectInstance *cube = New_Object(cube_obj);
     Select(cube);

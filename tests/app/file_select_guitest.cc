@@ -51,7 +51,8 @@ protected:
         RealizeAndWait(top());
         Set_Main_Shell(top());
 
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivo-fsel-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kivo-fsel-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         ASSERT_NE(nullptr, mkdtemp(buffer.data()));
@@ -78,10 +79,10 @@ protected:
     // to be ended by force.
     void Drive(std::vector<Step> steps, const std::function<void()> &body) {
         Widget shell = top();
-        kivo_test::ModalDriver driver(app(), [shell] { kivo_test::End_File_Dialogs(shell); }, 60, 250);
+        kivo_test::ModalDriver driver(
+            app(), [shell] { kivo_test::End_File_Dialogs(shell); }, 60, 250);
         driver.Run(std::move(steps), body);
     }
-
 
     Widget W(const char *name) {
         std::string path = std::string("fileShell.fileForm.") + name;
@@ -95,7 +96,8 @@ protected:
         int count = 0;
         XtVaGetValues(List(), XtNlist, &strings, XtNnumberStrings, &count, NULL);
         std::vector<std::string> out;
-        for (int i = 0; i < count && strings; i++) out.push_back(strings[i] ? strings[i] : "(null)");
+        for (int i = 0; i < count && strings; i++)
+            out.push_back(strings[i] ? strings[i] : "(null)");
         return out;
     }
     std::string Text() {
@@ -125,7 +127,9 @@ protected:
         return kivo_test::Click(display(), XtWindow(List()), internal_width + 4,
                                 internal_height + index * row + row / 2);
     }
-    bool ClickButton(const char *name) { return kivo_test::Click(display(), XtWindow(W(name)), 5, 5); }
+    bool ClickButton(const char *name) {
+        return kivo_test::Click(display(), XtWindow(W(name)), 5, 5);
+    }
     // Keys go to the window under the pointer; moving there (not clicking)
     // keeps the insertion point at the end of the text.
     bool PointAtText() { return kivo_test::MoveTo(display(), XtWindow(W("fileText")), 3, 3); }
@@ -175,7 +179,8 @@ TEST_F(FileSelectGuiTest, ListsTheDirectoryOfAnAbsoluteNameAndAPickedFileIsRetur
                String t = NULL;
                XtVaGetValues(shell, XtNtitle, &t, NULL);
                title = t ? t : "";
-               drawn = CountPixels(XtWindow(List()), 0, 0, 60, 40, BlackPixelOfScreen(XtScreen(top())));
+               drawn =
+                   CountPixels(XtWindow(List()), 0, 0, 60, 40, BlackPixelOfScreen(XtScreen(top())));
                EXPECT_TRUE(ClickEntry("alpha.scn"));
            }),
            WhenUp([&] {
@@ -202,8 +207,7 @@ TEST_F(FileSelectGuiTest, DirectoriesAreEnteredAndLeftAndTheDirectorySurvivesARu
     std::vector<std::string> in_beta, back_up, second_run;
     std::string text_in_beta, text_up, second_text;
     char *chosen = NULL;
-    Drive({WhenUp([&] { EXPECT_TRUE(ClickEntry("beta/")); }),
-           WhenUp([&] {
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickEntry("beta/")); }), WhenUp([&] {
                in_beta = Entries();
                text_in_beta = Text();
                EXPECT_TRUE(ClickEntry("../"));
@@ -213,8 +217,9 @@ TEST_F(FileSelectGuiTest, DirectoriesAreEnteredAndLeftAndTheDirectorySurvivesARu
                text_up = Text();
                EXPECT_TRUE(ClickEntry("beta/"));
            }),
-           WhenUp([&] { EXPECT_TRUE(ClickEntry("inner.scn")); }),
-           WhenUp([&] { EXPECT_TRUE(PointAtText() && kivo_test::PressKey(display(), XK_Return)); })},
+           WhenUp([&] { EXPECT_TRUE(ClickEntry("inner.scn")); }), WhenUp([&] {
+               EXPECT_TRUE(PointAtText() && kivo_test::PressKey(display(), XK_Return));
+           })},
           [&] { chosen = Choose_File((dir_ + "/x").c_str(), "Merge Filename:"); });
 
     EXPECT_EQ((std::vector<std::string>{"./", "../", "inner.scn"}), in_beta);
@@ -269,7 +274,9 @@ TEST_F(FileSelectGuiTest, ANameLongerThanTheFieldIsRefusedPastItsEnd) {
     std::string typed(FILE_NAME_LENGTH + 40, 'q');
     std::string shown;
     char *chosen = NULL;
-    Drive({WhenUp([&] { EXPECT_TRUE(PointAtText() && kivo_test::TypeText(display(), typed.c_str())); }),
+    Drive({WhenUp([&] {
+               EXPECT_TRUE(PointAtText() && kivo_test::TypeText(display(), typed.c_str()));
+           }),
            WhenUp([&] {
                shown = Text();
                EXPECT_TRUE(PointAtText() && kivo_test::PressKey(display(), XK_Return));
@@ -294,8 +301,9 @@ TEST_F(FileSelectGuiTest, CancelReturnsNothingFromBothEntryPoints) {
     char sentinel[] = "untouched";
     char *name = sentinel;
     FILE *file = (FILE *)1;
-    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileCancel")); })},
-          [&] { file = Choose_Open_File((dir_ + "/Alpha").c_str(), "Wireframe File:", "r", &name); });
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileCancel")); })}, [&] {
+        file = Choose_Open_File((dir_ + "/Alpha").c_str(), "Wireframe File:", "r", &name);
+    });
     EXPECT_EQ(nullptr, file);
     EXPECT_EQ(sentinel, name);
 }
@@ -303,8 +311,9 @@ TEST_F(FileSelectGuiTest, CancelReturnsNothingFromBothEntryPoints) {
 TEST_F(FileSelectGuiTest, ChooseOpenFileOpensTheNameOrSaysWhyNot) {
     char *name = NULL;
     FILE *file = NULL;
-    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })},
-          [&] { file = Choose_Open_File((dir_ + "/Alpha").c_str(), "Wireframe File:", "r", &name); });
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })}, [&] {
+        file = Choose_Open_File((dir_ + "/Alpha").c_str(), "Wireframe File:", "r", &name);
+    });
     ASSERT_NE(nullptr, file);
     EXPECT_EQ('x', fgetc(file));
     fclose(file);
@@ -316,9 +325,9 @@ TEST_F(FileSelectGuiTest, ChooseOpenFileOpensTheNameOrSaysWhyNot) {
     // A file that cannot be opened: the name is kept and the error shown in
     // an "Error" popup.
     std::string message;
-    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }),
-           AcknowledgeError(&message)},
-          [&] { file = Choose_Open_File((dir_ + "/absent.off").c_str(), "Wireframe File:", "r", &name); });
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)}, [&] {
+        file = Choose_Open_File((dir_ + "/absent.off").c_str(), "Wireframe File:", "r", &name);
+    });
     EXPECT_EQ(nullptr, file);
     EXPECT_EQ(strerror(ENOENT), message);
     ASSERT_NE(nullptr, name);
@@ -333,8 +342,9 @@ TEST_F(FileSelectGuiTest, ChoosingAFileToWriteLeavesItAloneUntilTheWriteIsComple
     for (int complete : {0, 1}) {
         char *name = NULL;
         FILE *file = NULL;
-        Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })},
-              [&] { file = Choose_Open_File((dir_ + "/old.pov").c_str(), "Export to:", "w", &name); });
+        Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })}, [&] {
+            file = Choose_Open_File((dir_ + "/old.pov").c_str(), "Export to:", "w", &name);
+        });
         ASSERT_NE(nullptr, file);
         fputs("new contents\n", file);
         fflush(file);
@@ -349,8 +359,9 @@ TEST_F(FileSelectGuiTest, ChoosingAFileToWriteLeavesItAloneUntilTheWriteIsComple
     char *name = NULL;
     FILE *file = NULL;
     std::string message;
-    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
-          [&] { file = Choose_Open_File((ro.Path() + "/kept.pov").c_str(), "Export to:", "w", &name); });
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)}, [&] {
+        file = Choose_Open_File((ro.Path() + "/kept.pov").c_str(), "Export to:", "w", &name);
+    });
     EXPECT_EQ(nullptr, file);
     EXPECT_EQ(strerror(EROFS), message);
     EXPECT_EQ(File_Bytes(ro.Path() + "/kept.pov"), "kept\n");
@@ -390,8 +401,7 @@ TEST_F(FileSelectGuiTest, AVanishedDirectoryKeepsTheListingAndSaysWhy) {
                ASSERT_EQ(0, rmdir((dir_ + "/gone").c_str()));
                EXPECT_TRUE(ClickEntry("gone/"));
            }),
-           AcknowledgeError(&message),
-           WhenUp([&] {
+           AcknowledgeError(&message), WhenUp([&] {
                after = Entries();
                // Still in the old directory: a pick there works as before.
                EXPECT_TRUE(ClickEntry("Alpha"));
@@ -415,8 +425,7 @@ TEST_F(FileSelectGuiTest, AnInitialNameInAMissingDirectoryKeepsTheDirectoryListe
     std::string message, text;
     std::vector<std::string> entries;
     char *chosen = NULL;
-    Drive({AcknowledgeError(&message),
-           WhenUp([&] {
+    Drive({AcknowledgeError(&message), WhenUp([&] {
                entries = Entries();
                text = Text();
                EXPECT_TRUE(ClickEntry("Alpha"));
@@ -442,8 +451,7 @@ TEST_F(FileSelectGuiTest, APickThatWouldOverflowTheFieldIsRefused) {
 
     std::string after_long, after_short;
     char *chosen = NULL;
-    Drive({WhenUp([&] { EXPECT_TRUE(ClickEntry("a_name_of_twenty_one")); }),
-           WhenUp([&] {
+    Drive({WhenUp([&] { EXPECT_TRUE(ClickEntry("a_name_of_twenty_one")); }), WhenUp([&] {
                after_long = Text();
                EXPECT_TRUE(ClickEntry("s"));
            }),

@@ -150,15 +150,16 @@ TEST(ListingOrder, DotEntriesFirstThenByteOrder) {
                                          "./",    ".hidden",   "B/",  "..x"};
     qsort(entries.data(), entries.size(), sizeof(char *), Compare_Listing_Entries);
     std::vector<std::string> got(entries.begin(), entries.end());
-    std::vector<std::string> want = {"./",    "../",       "..x",   ".hidden", "Alpha",
-                                     "B/",    "alpha.scn", "beta/", "zeta"};
+    std::vector<std::string> want = {"./", "../",       "..x",   ".hidden", "Alpha",
+                                     "B/", "alpha.scn", "beta/", "zeta"};
     EXPECT_EQ(want, got);
 }
 
 class ReadDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivo-fsel-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kivo-fsel-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         ASSERT_NE(nullptr, mkdtemp(buffer.data()));
@@ -188,7 +189,8 @@ TEST_F(ReadDirectoryTest, ListsSortedWithDirectoriesMarkedAndSkipsWhatStatCannot
     ASSERT_EQ(0, symlink("beta", (dir_ + "/link").c_str()));
 
     ASSERT_TRUE(Read_Directory(dir_.c_str(), &listing_));
-    std::vector<std::string> want = {"./", "../", ".hidden", "Alpha", "alpha.scn", "beta/", "link/"};
+    std::vector<std::string> want = {"./",        "../",   ".hidden", "Alpha",
+                                     "alpha.scn", "beta/", "link/"};
     EXPECT_EQ(want, Entries());
     EXPECT_EQ(nullptr, listing_.entries[listing_.count]);
 

@@ -27,8 +27,7 @@ namespace {
 bool Viewable(Widget w) {
     if (!w || !XtIsRealized(w)) return false;
     XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) &&
-           attrs.map_state == IsViewable;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
 }
 
 std::vector<ObjectInstance *> Members(int number) {
@@ -112,8 +111,8 @@ protected:
         Widget list = List();
         Dimension internal_height = 0, internal_width = 0, spacing = 0;
         XFontStruct *font = NULL;
-        XtVaGetValues(list, XtNinternalHeight, &internal_height, XtNinternalWidth,
-                      &internal_width, XtNrowSpacing, &spacing, XtNfont, &font, NULL);
+        XtVaGetValues(list, XtNinternalHeight, &internal_height, XtNinternalWidth, &internal_width,
+                      XtNrowSpacing, &spacing, XtNfont, &font, NULL);
         ASSERT_NE(nullptr, font);
         int row_height = font->max_bounds.ascent + font->max_bounds.descent + spacing;
         Click(list, internal_width + 4, internal_height + row * row_height + row_height / 2);

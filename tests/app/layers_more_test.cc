@@ -132,14 +132,11 @@ TEST_F(LayerOperationsTest, MergesKeepWorldAndDeleteTheOtherLayer) {
         int survivor;  // -1: nothing changes
     };
     const Case cases[] = {
-        {5, 0, 1, 0},   // into World
-        {0, 5, 1, 0},   // World first: the roles swap
-        {1, 5, 1, 5},   // Construction goes
-        {5, 6, 1, 6},
-        {0, 1, -1, -1}, // refused
-        {1, 0, -1, -1},
-        {5, 5, -1, -1},
-        {5, 42, -1, -1},
+        {5, 0, 1, 0},                    // into World
+        {0, 5, 1, 0},                    // World first: the roles swap
+        {1, 5, 1, 5},                    // Construction goes
+        {5, 6, 1, 6},   {0, 1, -1, -1},  // refused
+        {1, 0, -1, -1}, {5, 5, -1, -1}, {5, 42, -1, -1},
     };
     for (const Case &c : cases) {
         Layers_Reset();
@@ -194,9 +191,17 @@ TEST(CopyCount, TextThatIsNoNumberCountsOnce) {
     const struct {
         const char *text;
         int count;
-    } cases[] = {{"1", 1}, {"7", 7}, {" 3", 3}, {"0", 0}, {"-2", -2}, {"12x", 12},
-                 {"abc", 1}, {"", 1}, {NULL, 1},
-                 {"99999999999999999999", 2147483647}, {"-99999999999999999999", -2147483647 - 1}};
+    } cases[] = {{"1", 1},
+                 {"7", 7},
+                 {" 3", 3},
+                 {"0", 0},
+                 {"-2", -2},
+                 {"12x", 12},
+                 {"abc", 1},
+                 {"", 1},
+                 {NULL, 1},
+                 {"99999999999999999999", 2147483647},
+                 {"-99999999999999999999", -2147483647 - 1}};
     for (const auto &c : cases)
         EXPECT_EQ(c.count, Copy_Count_From_Text(c.text)) << (c.text ? c.text : "NULL");
 }

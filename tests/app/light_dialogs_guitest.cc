@@ -29,7 +29,7 @@
 namespace {
 
 class LightDialogsTest : public XFixture {
-  protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -59,8 +59,8 @@ class LightDialogsTest : public XFixture {
         Light_Dialogs_Reset();
     }
 
-    ObjectInstance* Add(int type, const char* name = "obj") {
-        ObjectInstance* obj = Create_Instance(base_objects[type], name);
+    ObjectInstance *Add(int type, const char *name = "obj") {
+        ObjectInstance *obj = Create_Instance(base_objects[type], name);
         Append_Element(&main_window.all_instances, obj);
         Append_Element(&list_, obj);
         return obj;
@@ -71,10 +71,10 @@ class LightDialogsTest : public XFixture {
     }
 
     // The Dialog widgets' value and buttons.
-    Widget Dialog_Of(Widget shell, const char* name) { return XtNameToWidget(shell, name); }
+    Widget Dialog_Of(Widget shell, const char *name) { return XtNameToWidget(shell, name); }
     std::string Value(Widget dialog) { return XawDialogGetValueString(dialog); }
-    void Set_Value(Widget dialog, const char* text) { XtVaSetValues(dialog, XtNvalue, text, NULL); }
-    void Press_In(Widget parent, const char* button) {
+    void Set_Value(Widget dialog, const char *text) { XtVaSetValues(dialog, XtNvalue, text, NULL); }
+    void Press_In(Widget parent, const char *button) {
         Widget w = XtNameToWidget(parent, button);
         ASSERT_NE(w, nullptr) << button;
         XtCallCallbacks(w, XtNcallback, nullptr);
@@ -82,7 +82,7 @@ class LightDialogsTest : public XFixture {
     }
 
     // The form dialogs' fields.
-    Widget Field(Widget shell, const char* form, const char* name) {
+    Widget Field(Widget shell, const char *form, const char *name) {
         return XtNameToWidget(shell, (std::string(form) + "." + name).c_str());
     }
     static std::string Text(Widget text) {
@@ -90,23 +90,25 @@ class LightDialogsTest : public XFixture {
         XtVaGetValues(text, XtNstring, &value, NULL);
         return value ? value : "";
     }
-    static void Set_Text(Widget w, const char* text) {
+    static void Set_Text(Widget w, const char *text) {
         XawTextBlock block;
         block.firstPos = 0;
         block.length = (int)strlen(text);
-        block.ptr = (char*)text;
+        block.ptr = (char *)text;
         block.format = XawFmt8Bit;
         XawTextReplace(w, 0, XawTextLastPosition(w), &block);
     }
-    static void Set_Toggle(Widget w, bool on) { XtVaSetValues(w, XtNstate, on ? True : False, NULL); }
+    static void Set_Toggle(Widget w, bool on) {
+        XtVaSetValues(w, XtNstate, on ? True : False, NULL);
+    }
     static bool Toggle(Widget w) {
         Boolean s = False;
         XtVaGetValues(w, XtNstate, &s, NULL);
         return s;
     }
 
-    Widget Spot(const char* name) { return Field(Spotlight_Shell(), "spotlightForm", name); }
-    Widget Area(const char* name) { return Field(Arealight_Shell(), "arealightForm", name); }
+    Widget Spot(const char *name) { return Field(Spotlight_Shell(), "spotlightForm", name); }
+    Widget Area(const char *name) { return Field(Arealight_Shell(), "arealightForm", name); }
 
     InstanceList list_ = NULL;
 };
@@ -120,16 +122,14 @@ TEST_F(LightDialogsTest, AmbientColourIsCompletedFromRed) {
     EXPECT_EQ(Value(dialog), "0 0 0");
 
     struct Case {
-        const char* text;
+        const char *text;
         ColourVector expect;
     } cases[] = {
-        {"0.5", {0.5f, 0.5f, 0.5f}},
-        {"0.2 0.4", {0.2f, 0.4f, 0.2f}},
-        {"0.1 0.2 0.3", {0.1f, 0.2f, 0.3f}},
-        {"", {0.0f, 0.0f, 0.0f}},
+        {"0.5", {0.5f, 0.5f, 0.5f}},         {"0.2 0.4", {0.2f, 0.4f, 0.2f}},
+        {"0.1 0.2 0.3", {0.1f, 0.2f, 0.3f}}, {"", {0.0f, 0.0f, 0.0f}},
         {"0.7 green", {0.7f, 0.7f, 0.7f}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         ambient_light = {0.9f, 0.9f, 0.9f};
         scene_changed = 0;
@@ -174,9 +174,9 @@ TEST_F(LightDialogsTest, ReturnInTheAmbientTextActsAsDone) {
 }
 
 TEST_F(LightDialogsTest, LightIntensityDropsALoneSecondNumber) {
-    ObjectInstance* cube = Add(cube_obj, "c");
-    ObjectInstance* point = Add(light_obj, "p");
-    ObjectInstance* dir = Add(dirlight_obj, "d");
+    ObjectInstance *cube = Add(cube_obj, "c");
+    ObjectInstance *point = Add(light_obj, "p");
+    ObjectInstance *dir = Add(dirlight_obj, "d");
     point->attributes->intensity = {0.5f, 0.25f, 1.0f};
     cube->attributes->intensity = {0.0f, 0.0f, 0.0f};
 
@@ -188,7 +188,7 @@ TEST_F(LightDialogsTest, LightIntensityDropsALoneSecondNumber) {
     scene_changed = 0;
     Press_In(dialog, "Done");
     EXPECT_FALSE(Up(Light_Shell()));
-    for (ObjectInstance* light : {point, dir}) {
+    for (ObjectInstance *light : {point, dir}) {
         EXPECT_FLOAT_EQ(light->attributes->intensity.red, 0.2f);
         EXPECT_FLOAT_EQ(light->attributes->intensity.green, 0.2f);
         EXPECT_FLOAT_EQ(light->attributes->intensity.blue, 0.2f);
@@ -214,7 +214,7 @@ TEST_F(LightDialogsTest, LightIntensityDropsALoneSecondNumber) {
 }
 
 TEST_F(LightDialogsTest, AnAggregateShowsItsMembersLightAndTakesTheValues) {
-    ObjectInstance* member = Add(light_obj, "member");
+    ObjectInstance *member = Add(light_obj, "member");
     member->attributes->intensity = {0.1f, 0.2f, 0.3f};
     BaseObject aggregate;
     memset(&aggregate, 0, sizeof(aggregate));
@@ -247,8 +247,8 @@ TEST_F(LightDialogsTest, AnAggregateShowsItsMembersLightAndTakesTheValues) {
 }
 
 TEST_F(LightDialogsTest, SpotlightDialogShowsAndStoresItsValues) {
-    ObjectInstance* spot = Add(spotlight_obj, "s");
-    ObjectInstance* other = Add(spotlight_obj, "t");
+    ObjectInstance *spot = Add(spotlight_obj, "s");
+    ObjectInstance *other = Add(spotlight_obj, "t");
     spot->attributes->intensity = {1.0f, 0.5f, 0.25f};
     spot->attributes->radius = 0.35f;
     spot->attributes->tightness = 12.0f;
@@ -280,7 +280,7 @@ TEST_F(LightDialogsTest, SpotlightDialogShowsAndStoresItsValues) {
 }
 
 TEST_F(LightDialogsTest, AreaCountsAreStoredAsBytes) {
-    ObjectInstance* area = Add(arealight_obj, "a");
+    ObjectInstance *area = Add(arealight_obj, "a");
     area->attributes->samples_x = 4;
     area->attributes->samples_y = 5;
     Arealight_Dialog(list_);
@@ -307,7 +307,7 @@ TEST_F(LightDialogsTest, AreaCountsAreStoredAsBytes) {
 }
 
 TEST_F(LightDialogsTest, DefaultsDialogsStoreOnlyTheirOwnGroup) {
-    Attributes* defaults = Default_Attributes();
+    Attributes *defaults = Default_Attributes();
     defaults->intensity = {0.5f, 0.5f, 0.5f};
 
     Light_Defaults_Callback(nullptr, nullptr, nullptr);
@@ -348,8 +348,8 @@ TEST_F(LightDialogsTest, DefaultsDialogsStoreOnlyTheirOwnGroup) {
 
 TEST_F(LightDialogsTest, TheChainRunsOnThroughCancelAndDone) {
     Add(light_obj, "p");
-    ObjectInstance* spot = Add(spotlight_obj, "s");
-    ObjectInstance* area = Add(arealight_obj, "a");
+    ObjectInstance *spot = Add(spotlight_obj, "s");
+    ObjectInstance *area = Add(arealight_obj, "a");
 
     // Cancel in each dialog still brings up the next.
     Light_Dialog(list_, True, True);
@@ -395,7 +395,7 @@ TEST_F(LightDialogsTest, TheChainRunsOnThroughCancelAndDone) {
 }
 
 TEST_F(LightDialogsTest, FieldsHoldAtMostTheirLength) {
-    ObjectInstance* spot = Add(spotlight_obj, "s");
+    ObjectInstance *spot = Add(spotlight_obj, "s");
     // Values whose text is longer than a field.
     spot->attributes->intensity = {-1.5e+30f, -2.5e+30f, -3.5e+30f};
     spot->attributes->radius = -1.25e-30f;
@@ -440,14 +440,14 @@ TEST_F(LightDialogsTest, EveryFieldShowsItsText) {
 
     Light_Dialog(list_, False, False);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Light_Shell()));
-    kivo_test::ExpectFieldShowsText(app(), XtNameToWidget(Light_Shell(), "lightDialog.value"),
-                                    "1", "0.2 0.4 0.6");
+    kivo_test::ExpectFieldShowsText(app(), XtNameToWidget(Light_Shell(), "lightDialog.value"), "1",
+                                    "0.2 0.4 0.6");
     Press_In(Light_Shell(), "lightDialog.Cancel");
 
     Spotlight_Dialog(list_, False);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Spotlight_Shell()));
-    for (const char* name : {"spotlightIntensityText", "spotlightRadiusText",
-                             "spotlightTightnessText"}) {
+    for (const char *name :
+         {"spotlightIntensityText", "spotlightRadiusText", "spotlightTightnessText"}) {
         EXPECT_GT(kivo_test::InkOf(Spot(name)).pixels, 0) << name;
         kivo_test::ExpectFieldShowsText(app(), Spot(name), "0.5", "1 1 1");
     }
@@ -455,7 +455,7 @@ TEST_F(LightDialogsTest, EveryFieldShowsItsText) {
 
     Arealight_Dialog(list_);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Arealight_Shell()));
-    for (const char* name : {"arealightIntensityText", "arealightXnumText", "arealightYnumText"})
+    for (const char *name : {"arealightIntensityText", "arealightXnumText", "arealightYnumText"})
         kivo_test::ExpectFieldShowsText(app(), Area(name), "4", "0.25 0.5");
     Press_In(Arealight_Shell(), "arealightForm.arealightCancelCommand");
 }

@@ -17,7 +17,7 @@
 namespace {
 
 class LightsMenuTest : public MainWindowFixture {
-  protected:
+protected:
     void SetUp() override {
         Reset_Model_State();
         MainWindowFixture::SetUp();
@@ -33,7 +33,7 @@ class LightsMenuTest : public MainWindowFixture {
     }
 
     // Chooses the entry of the Lights menu as the menu would.
-    void Choose(const char* entry) {
+    void Choose(const char *entry) {
         Widget menu = Menu("LightsMenu");
         ASSERT_NE(menu, nullptr);
         Widget w = XtNameToWidget(menu, entry);
@@ -42,7 +42,7 @@ class LightsMenuTest : public MainWindowFixture {
         Pump();
     }
 
-    ObjectInstance* Last_Instance() {
+    ObjectInstance *Last_Instance() {
         InstanceList e = main_window.all_instances;
         while (e && e->next) e = e->next;
         return e ? e->instance : nullptr;
@@ -53,9 +53,9 @@ class LightsMenuTest : public MainWindowFixture {
 
 TEST_F(LightsMenuTest, EachEntryAddsANamedLightOfItsType) {
     struct Case {
-        const char* entry;
+        const char *entry;
         int type;
-        const char* stem;
+        const char *stem;
     } cases[] = {
         {"Point", light_obj, "Light_"},
         {"Spot", spotlight_obj, "SpotLight_"},
@@ -64,12 +64,12 @@ TEST_F(LightsMenuTest, EachEntryAddsANamedLightOfItsType) {
     };
     int entries = Edit_Entries();
     ASSERT_GE(entries, 0);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
         int counter = Instance_Counters[c.type];
         scene_changed = 0;
         Choose(c.entry);
-        ObjectInstance* light = Last_Instance();
+        ObjectInstance *light = Last_Instance();
         ASSERT_NE(light, nullptr);
         ASSERT_NE(light->base, nullptr);
         EXPECT_EQ((int)light->base->type, c.type);
@@ -99,12 +99,12 @@ TEST_F(LightsMenuTest, ANewLightIsDrawnInTheView) {
 }
 
 TEST_F(LightsMenuTest, ALightOnAHiddenLayerIsListedButNotShown) {
-    Layer* world = Find_Layer(0);
+    Layer *world = Find_Layer(0);
     ASSERT_NE(world, nullptr);
     world->visible = 0;
     int entries = Edit_Entries();
     Choose("Spot");
-    ObjectInstance* light = Last_Instance();
+    ObjectInstance *light = Last_Instance();
     ASSERT_NE(light, nullptr);
     EXPECT_FALSE(light->flags & DISPLAYED);
     EXPECT_EQ(Find_Element(light, main_window.edit_list), nullptr);

@@ -132,10 +132,7 @@ TEST_F(LODAliasTest, EmptyAliasIsNeverStored) {
         int changed;
     } cases[] = {
         {NULL, "", "<NULL>", 0},  // the array is made, the entry stays NULL
-        {NULL, NULL, "<NULL>", 0},
-        {"A", "", "<NULL>", 1},
-        {"A", "A", "A", 0},
-        {"A", "B", "B", 1},
+        {NULL, NULL, "<NULL>", 0}, {"A", "", "<NULL>", 1}, {"A", "A", "A", 0}, {"A", "B", "B", 1},
     };
     target_renderer = VRML;
     for (const Case &c : cases) {

@@ -166,8 +166,8 @@ TEST_F(LODDialogTest, OpensFromSpecificDialogWithLabelsAndFieldsInOneColumn) {
     ASSERT_EQ(count, 8u);
     const char *names[] = {"lodLabel", "lodText", "lodLabel", "lodText",
                            "lodLabel", "lodDone", "lodClear", "lodCancel"};
-    const char *labels[] = {"Density 0", NULL, "Density 1", NULL,
-                            "Density 2", "Done", "Clear", "Cancel"};
+    const char *labels[] = {"Density 0", NULL,   "Density 1", NULL,
+                            "Density 2", "Done", "Clear",     "Cancel"};
     Position last_y = -1;
     for (Cardinal i = 0; i < count; i++) {
         SCOPED_TRACE(i);

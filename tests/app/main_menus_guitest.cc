@@ -36,13 +36,13 @@
 namespace {
 
 struct Entry {
-    const char* name;  // "line1" for a separator
+    const char *name;  // "line1" for a separator
     XtCallbackProc callback;
     XtPointer closure;
 };
 
 struct MenuCase {
-    const char* menu;
+    const char *menu;
     std::vector<Entry> entries;
 };
 
@@ -102,16 +102,17 @@ std::vector<std::pair<XtCallbackProc, XtPointer>> Callbacks(Widget w) {
     XtCallbackList list = nullptr;
     XtVaGetValues(w, XtNcallback, &list, NULL);
     std::vector<std::pair<XtCallbackProc, XtPointer>> out;
-    for (int i = 0; list && list[i].callback; i++) out.push_back({list[i].callback, list[i].closure});
+    for (int i = 0; list && list[i].callback; i++)
+        out.push_back({list[i].callback, list[i].closure});
     return out;
 }
 
 class MainMenusTest : public MainWindowFixture {
-  protected:
-    Widget Button(const char* name) { return XtNameToWidget(main_window_form, name); }
+protected:
+    Widget Button(const char *name) { return XtNameToWidget(main_window_form, name); }
 
     // The entry of the menu with that name (entry names may hold spaces).
-    Widget Entry_Of(const char* menu, const char* name) {
+    Widget Entry_Of(const char *menu, const char *name) {
         Widget m = Menu(menu);
         if (!m) return nullptr;
         for (Widget c : Children(m))
@@ -121,12 +122,12 @@ class MainMenusTest : public MainWindowFixture {
 
     // Pops the button's menu with a real press, moves onto the entry and
     // releases there, as a user picks it.
-    void Choose_Through_Menu(const char* button_name, const char* menu_name, const char* entry) {
+    void Choose_Through_Menu(const char *button_name, const char *menu_name, const char *entry) {
         Widget button = Button(button_name);
         Widget menu = Menu(menu_name);
         Widget item = Entry_Of(menu_name, entry);
         ASSERT_TRUE(button && menu && item);
-        Display* dpy = display();
+        Display *dpy = display();
         ASSERT_TRUE(kivo_test::MoveTo(dpy, XtWindow(button), 10, 5));
         Pump();
         ASSERT_TRUE(kivo_test::Press(dpy, 1));
@@ -143,7 +144,7 @@ class MainMenusTest : public MainWindowFixture {
 };
 
 TEST_F(MainMenusTest, OwnMenusEntriesAndCallbacks) {
-    for (const MenuCase& c : Own_Menus()) {
+    for (const MenuCase &c : Own_Menus()) {
         SCOPED_TRACE(c.menu);
         Widget menu = Menu(c.menu);
         ASSERT_NE(menu, nullptr);
@@ -152,7 +153,7 @@ TEST_F(MainMenusTest, OwnMenusEntriesAndCallbacks) {
         std::vector<Widget> kids = Children(menu);
         ASSERT_EQ(kids.size(), c.entries.size());
         for (size_t i = 0; i < kids.size(); i++) {
-            const Entry& e = c.entries[i];
+            const Entry &e = c.entries[i];
             SCOPED_TRACE(e.name);
             EXPECT_STREQ(XtName(kids[i]), e.name);
             if (!e.callback) {
@@ -173,17 +174,16 @@ TEST_F(MainMenusTest, OwnMenusEntriesAndCallbacks) {
 
 TEST_F(MainMenusTest, ButtonColumnOpensItsMenusOrCallsAtOnce) {
     struct ButtonCase {
-        const char* name;
-        const char* label;
-        const char* menu;  // NULL for a command button
+        const char *name;
+        const char *label;
+        const char *menu;  // NULL for a command button
         XtCallbackProc callback;
         XtPointer closure;
     };
     const ButtonCase column[] = {
         {"fileButton", "File", "FileMenu", nullptr, nullptr},
         {"csgWindowButton", "CSG Window", nullptr, Move_To_CSG_Window, &main_window.selected},
-        {"aggWindowButton", "Agg Window", nullptr, Move_To_Aggregate_Window,
-         &main_window.selected},
+        {"aggWindowButton", "Agg Window", nullptr, Move_To_Aggregate_Window, &main_window.selected},
         {"wireframeButton", "Wireframe", "WireframeMenu", nullptr, nullptr},
         {"objectButton", "Object", "ObjectMenu", nullptr, nullptr},
         {"lightsButton", "Lights", "LightsMenu", nullptr, nullptr},
@@ -198,7 +198,7 @@ TEST_F(MainMenusTest, ButtonColumnOpensItsMenusOrCallsAtOnce) {
     };
     ASSERT_EQ(num_main_menu_buttons, (int)XtNumber(column));
     for (int i = 0; i < num_main_menu_buttons; i++) {
-        const ButtonCase& b = column[i];
+        const ButtonCase &b = column[i];
         SCOPED_TRACE(b.name);
         Widget w = main_menu_buttons[i];
         EXPECT_STREQ(XtName(w), b.name);
@@ -240,7 +240,7 @@ TEST_F(MainMenusTest, StartUpSensitivity) {
     ASSERT_NE(del, nullptr);
     EXPECT_EQ(wireframe_delete_entry, del);
     EXPECT_FALSE(Sensitive(del));
-    for (const MenuCase& c : Own_Menus())
+    for (const MenuCase &c : Own_Menus())
         for (Widget kid : Children(Menu(c.menu)))
             if (kid != del) EXPECT_TRUE(Sensitive(kid)) << c.menu << " " << XtName(kid);
 }

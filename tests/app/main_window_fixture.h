@@ -29,28 +29,28 @@
 #include "view/window_input.h"
 
 class MainWindowFixture : public XFixture {
-  protected:
+protected:
     bool CreatesOwnToolkit() const override { return true; }
     // Resources named after another shell name reach only that test's window.
-    virtual const char* ShellName() const { return "kivo"; }
+    virtual const char *ShellName() const { return "kivo"; }
     // Runs before the shell is made, for resources of its own.
-    virtual void BeforeBuild(Display*) {}
+    virtual void BeforeBuild(Display *) {}
 
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         static XtAppContext shared_app = nullptr;
-        static Display* shared_display = nullptr;
+        static Display *shared_display = nullptr;
         if (!shared_app) {
             static String resources[] = {(String) "Kivo.geometry: 800x600", nullptr};
             static char program[] = "kivo";
-            char* argv[] = {program, nullptr};
+            char *argv[] = {program, nullptr};
             int argc = 1;
             XtToolkitInitialize();
             shared_app = XtCreateApplicationContext();
             XtAppSetFallbackResources(shared_app, resources);
-            shared_display = XtOpenDisplay(shared_app, nullptr, "kivo", "Kivo", nullptr, 0, &argc,
-                                           argv);
+            shared_display =
+                XtOpenDisplay(shared_app, nullptr, "kivo", "Kivo", nullptr, 0, &argc, argv);
             ASSERT_NE(shared_display, nullptr);
             Register_Converters(shared_app);
             Register_Actions(shared_app);
@@ -101,7 +101,7 @@ class MainWindowFixture : public XFixture {
         }
     }
 
-    Widget Menu(const char* name) { return XtNameToWidget(top(), name); }
+    Widget Menu(const char *name) { return XtNameToWidget(top(), name); }
 
     bool built_ = false;
 };

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const kColumn[MAIN_MENU_BUTTONS] = {
+const char *const kColumn[MAIN_MENU_BUTTONS] = {
     "fileButton",   "csgWindowButton", "aggWindowButton", "wireframeButton", "objectButton",
     "lightsButton", "viewButton",      "windowButton",    "layerButton",     "targetButton",
     "cameraButton", "previewButton",   "resetButton",     "editButton"};
@@ -57,11 +57,12 @@ bool Has_Callback(Widget w, String list_name, XtCallbackProc fn, XtPointer closu
 }
 
 class MainWindowTest : public MainWindowFixture {
-  protected:
+protected:
     // Sensitivity of the 14 buttons in column order.
     std::vector<bool> States() {
         std::vector<bool> s;
-        for (int i = 0; i < num_main_menu_buttons; i++) s.push_back(Sensitive(main_menu_buttons[i]));
+        for (int i = 0; i < num_main_menu_buttons; i++)
+            s.push_back(Sensitive(main_menu_buttons[i]));
         return s;
     }
     void Set_All(bool state) {
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, SensitivityMasks) {
 }
 
 TEST_F(MainWindowTest, AxesObjectAndWireframe) {
-    ObjectInstance* axes = &main_window.axes;
+    ObjectInstance *axes = &main_window.axes;
     ASSERT_NE(axes->wireframe, nullptr);
     EXPECT_EQ(axes->wireframe, axes_wireframe);
     EXPECT_EQ(axes->flags, (unsigned)DISPLAYED);
@@ -231,7 +232,7 @@ TEST_F(MainWindowTest, AxesObjectAndWireframe) {
     auto check = [&](double x, double y, double z) {
         const Vector expected[7] = {{0, 0, 0},  {x, 0, 0}, {-x, 0, 0}, {0, y, 0},
                                     {0, -y, 0}, {0, 0, z}, {0, 0, -z}};
-        Wireframe* w = axes->wireframe;
+        Wireframe *w = axes->wireframe;
         ASSERT_EQ(w->num_vertices, 7);
         ASSERT_EQ(w->num_real_vertices, 7);
         EXPECT_EQ(w->num_faces, 0);
@@ -269,7 +270,7 @@ TEST_F(MainWindowTest, AxesObjectAndWireframe) {
     check(1, 2, 2);
 }
 
-unsigned long GC_Foreground(Display* dpy, GC gc, int* width, Font* font) {
+unsigned long GC_Foreground(Display *dpy, GC gc, int *width, Font *font) {
     XGCValues v;
     XGetGCValues(dpy, gc, GCForeground | GCLineWidth | GCFont, &v);
     *width = v.line_width;
@@ -326,7 +327,7 @@ TEST_F(MainWindowTest, MenuBitmapIsAFramedBoxWithThreeBars) {
     EXPECT_EQ(w, 20u);
     EXPECT_EQ(h, 12u);
     EXPECT_EQ(depth, 1u);
-    XImage* image = XGetImage(display(), menu_bitmap, 0, 0, 20, 12, 1, XYPixmap);
+    XImage *image = XGetImage(display(), menu_bitmap, 0, 0, 20, 12, 1, XYPixmap);
     ASSERT_NE(image, nullptr);
     for (int row = 0; row < 12; row++)
         for (int col = 0; col < 20; col++) {
@@ -367,7 +368,6 @@ TEST_F(MainWindowTest, TextEntryEditsTheWindowBufferInPlace) {
     EXPECT_EQ(strncmp(main_window.text_buffer, "1 2 3777", 8), 0);
 }
 
-
 // The row under the view: Apply, the prompt label and the entry stay where
 // they are, as wide as they were, through prompts, drag feedback and window
 // resizes, and never reach past the window's edge.
@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, BottomRowKeepsItsPlaceThroughPromptsFeedbackAndResizes) {
         for (Widget w : row) b.push_back(BoxIn(w, main_window_form));
         return b;
     };
-    auto inside = [&](const char* when) {
+    auto inside = [&](const char *when) {
         Dimension fw = Width(main_window_form), fh = Height(main_window_form);
         for (Widget w : row) {
             Box b = BoxIn(w, main_window_form);
@@ -390,7 +390,7 @@ TEST_F(MainWindowTest, BottomRowKeepsItsPlaceThroughPromptsFeedbackAndResizes) {
             EXPECT_GE(b.y, 0) << XtName(w) << " " << when;
         }
     };
-    auto expect_same = [&](const std::vector<Box>& want, const char* when) {
+    auto expect_same = [&](const std::vector<Box> &want, const char *when) {
         std::vector<Box> got = boxes();
         for (int i = 0; i < 3; i++)
             EXPECT_EQ(ToString(got[i]), ToString(want[i])) << XtName(row[i]) << " " << when;
@@ -451,9 +451,9 @@ TEST_F(MainWindowTest, BottomRowKeepsItsPlaceThroughPromptsFeedbackAndResizes) {
 // With a large font and wide margins the row grows, the view gives way, and
 // nothing reaches past the window's bottom edge.
 class MainWindowLargeFontTest : public MainWindowFixture {
-  protected:
-    const char* ShellName() const override { return "kivoLargeFont"; }
-    void BeforeBuild(Display* dpy) override {
+protected:
+    const char *ShellName() const override { return "kivoLargeFont"; }
+    void BeforeBuild(Display *dpy) override {
         XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
         XrmPutLineResource(&db, "kivoLargeFont*font: 10x20");
         XrmPutLineResource(&db, "kivoLargeFont*Text.topMargin: 8");

@@ -16,15 +16,15 @@
 namespace {
 
 class NewObjectTest : public ObjDlgFixture {
-  protected:
-    Widget Picture(const char* name) {
+protected:
+    Widget Picture(const char *name) {
         Widget shell = New_Object_Shell();
         return shell ? XtNameToWidget(shell, (std::string("newObjectsBox.") + name).c_str())
                      : nullptr;
     }
 
     // "New" from the Object menu, then a click on the picture.
-    void New_Through_Menu(const char* picture) {
+    void New_Through_Menu(const char *picture) {
         Choose("ObjectMenu", "New");
         ASSERT_TRUE(Up(New_Object_Shell()));
         Widget w = Picture(picture);
@@ -37,8 +37,8 @@ class NewObjectTest : public ObjDlgFixture {
         Dimension w = 0, h = 0;
         XtVaGetValues(main_window.view_widget, XtNwidth, &w, XtNheight, &h, NULL);
         std::vector<unsigned long> out;
-        XImage* image = XGetImage(display(), XtWindow(main_window.view_widget), 0, 0, w, h,
-                                  AllPlanes, ZPixmap);
+        XImage *image =
+            XGetImage(display(), XtWindow(main_window.view_widget), 0, 0, w, h, AllPlanes, ZPixmap);
         if (!image) return out;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) out.push_back(XGetPixel(image, x, y));
@@ -47,9 +47,9 @@ class NewObjectTest : public ObjDlgFixture {
     }
     // Pixels that changed between two snapshots, inside and outside a box
     // (with a pixel of slack for line ends).
-    void Changed_Pixels(const std::vector<unsigned long>& before,
-                        const std::vector<unsigned long>& after, ScreenBox box, long* inside,
-                        long* outside) {
+    void Changed_Pixels(const std::vector<unsigned long> &before,
+                        const std::vector<unsigned long> &after, ScreenBox box, long *inside,
+                        long *outside) {
         Dimension w = 0;
         XtVaGetValues(main_window.view_widget, XtNwidth, &w, NULL);
         for (size_t i = 0; i < before.size() && i < after.size(); i++) {
@@ -68,7 +68,7 @@ TEST_F(NewObjectTest, RoadOfANewCubeThroughTheChooser) {
 
     EXPECT_FALSE(Up(New_Object_Shell()));
     ASSERT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
-    ObjectInstance* cube = main_window.all_instances->instance;
+    ObjectInstance *cube = main_window.all_instances->instance;
     EXPECT_EQ(cube->base, base_objects[cube_obj]);
     EXPECT_EQ(cube->layer, 0);
     EXPECT_TRUE(Is_Member(0, cube));
@@ -122,10 +122,10 @@ TEST_F(NewObjectTest, DigitKeysMakeThatManyAndZeroMakesTen) {
 }
 
 TEST_F(NewObjectTest, OpenShapesAreInsensitiveOnlyForTheCSGWindow) {
-    const char* open_shapes[] = {"planeNewObject", "triangleNewObject", "bezierNewObject"};
+    const char *open_shapes[] = {"planeNewObject", "triangleNewObject", "bezierNewObject"};
     New_Object_Callback(nullptr, &csg_window, nullptr);
     ASSERT_TRUE(Up(New_Object_Shell()));
-    for (const char* name : open_shapes) EXPECT_FALSE(Sensitive(Picture(name))) << name;
+    for (const char *name : open_shapes) EXPECT_FALSE(Sensitive(Picture(name))) << name;
     EXPECT_TRUE(Sensitive(Picture("cubeNewObject")));
     Widget cancel = Picture("newObjectCancel");
     ASSERT_NE(cancel, nullptr);
@@ -138,14 +138,14 @@ TEST_F(NewObjectTest, OpenShapesAreInsensitiveOnlyForTheCSGWindow) {
     EXPECT_FALSE(Sensitive(Picture("planeNewObject")));
     XtPopdown(New_Object_Shell());
     Choose("ObjectMenu", "New");
-    for (const char* name : open_shapes) EXPECT_TRUE(Sensitive(Picture(name))) << name;
+    for (const char *name : open_shapes) EXPECT_TRUE(Sensitive(Picture(name))) << name;
     EXPECT_EQ(New_Object_Window(), &main_window);
 }
 
 TEST_F(NewObjectTest, PicturesShowTheirBasesAndShareTheShell) {
     Choose("ObjectMenu", "New");
     struct Case {
-        const char* name;
+        const char *name;
         int type;
     } cases[] = {{"cubeNewObject", cube_obj},         {"sphereNewObject", sphere_obj},
                  {"cylinderNewObject", cylinder_obj}, {"coneNewObject", cone_obj},
@@ -154,7 +154,7 @@ TEST_F(NewObjectTest, PicturesShowTheirBasesAndShareTheShell) {
     Widget form = XtNameToWidget(New_Object_Shell(), "newObjectsBox");
     int d = 0;
     XtVaGetValues(form, XtNdefaultDistance, &d, NULL);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Widget w = Picture(c.name);
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(Picture_Base(w), base_objects[c.type]) << c.name;
@@ -172,7 +172,7 @@ TEST_F(NewObjectTest, PicturesShowTheirBasesAndShareTheShell) {
 }
 
 TEST_F(NewObjectTest, ChangeBaseModeChangesTheSelectionAndMakesNothing) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "box");
+    ObjectInstance *cube = Selected_Object(cube_obj, "box");
     Choose("ObjectMenu", "Change Base");
     ASSERT_TRUE(Up(New_Object_Shell()));
     EXPECT_EQ(New_Object_Mode(), NEW_OBJECT_CHANGE_BASE);
@@ -184,7 +184,7 @@ TEST_F(NewObjectTest, ChangeBaseModeChangesTheSelectionAndMakesNothing) {
 
 TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
     Set_Layer_Visible(0, 0, &main_window);
-    ObjectInstance* cube = Add_New_Instance(&main_window, base_objects[cube_obj], 0);
+    ObjectInstance *cube = Add_New_Instance(&main_window, base_objects[cube_obj], 0);
     EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
     EXPECT_FALSE(cube->flags & DISPLAYED);
     EXPECT_EQ(main_window.edit_list, nullptr);
@@ -199,24 +199,24 @@ TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
 TEST_F(NewObjectTest, CountersOnlyEverGoUp) {
     Add_New_Instance(&main_window, base_objects[torus_obj], 0);
     // Copies count too, and clearing the scene sets nothing back.
-    ObjectInstance* copy = Copy_Instance(main_window.all_instances->instance);
+    ObjectInstance *copy = Copy_Instance(main_window.all_instances->instance);
     Append_Element(&main_window.all_instances, copy);
     Clear_Scene(0);
-    ObjectInstance* torus = Add_New_Instance(&main_window, base_objects[torus_obj], 0);
+    ObjectInstance *torus = Add_New_Instance(&main_window, base_objects[torus_obj], 0);
     EXPECT_STREQ(torus->name, "Torus_2");
 
     // User bases use their own name with the counter of their kind.
-    BaseObject* mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
-    BaseObject* grid = Add_Wireframe_Base("Grid", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *grid = Add_Wireframe_Base("Grid", Cube_Base_Wireframe(), NULL, 3);
     EXPECT_STREQ(Add_New_Instance(&main_window, mesh, 0)->name, "Mesh_0");
     EXPECT_STREQ(Add_New_Instance(&main_window, grid, 0)->name, "Grid_1");
     // A pattern-like base name is taken as text.
-    BaseObject* odd = Add_Wireframe_Base("%s%n%d", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *odd = Add_Wireframe_Base("%s%n%d", Cube_Base_Wireframe(), NULL, 3);
     EXPECT_STREQ(Add_New_Instance(&main_window, odd, 0)->name, "%s%n%d_2");
 }
 
 TEST_F(NewObjectTest, OtherWindowsGetNoDefinedAttributes) {
-    ObjectInstance* obj = Add_New_Instance(&aggregate_window, base_objects[sphere_obj], 0);
+    ObjectInstance *obj = Add_New_Instance(&aggregate_window, base_objects[sphere_obj], 0);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->attributes->defined, 0);
     EXPECT_EQ(Names(aggregate_window.all_instances), std::vector<std::string>{"Sphere_0"});

@@ -21,7 +21,7 @@
 #include "objects/model_test_fixture.h"
 
 class ObjDlgFixture : public MainWindowFixture {
-  protected:
+protected:
     void SetUp() override {
         Reset_Model_State();
         MainWindowFixture::SetUp();
@@ -42,7 +42,7 @@ class ObjDlgFixture : public MainWindowFixture {
     }
 
     void Pop_Down_All() {
-        Widget shells[] = {New_Object_Shell(), Rename_Shell(), Delete_Shell(),
+        Widget shells[] = {New_Object_Shell(),   Rename_Shell(),        Delete_Shell(),
                            csg_select_box.shell, wire_select_box.shell, agg_select_box.shell};
         for (Widget s : shells)
             if (s) XtPopdown(s);
@@ -50,7 +50,7 @@ class ObjDlgFixture : public MainWindowFixture {
     }
 
     // The instances of a window that Clear_Scene does not reach.
-    static void Free_Window_Objects(WindowInfo* window) {
+    static void Free_Window_Objects(WindowInfo *window) {
         Free_List(window->selected);
         window->selected = nullptr;
         Free_List(window->edit_list);
@@ -77,7 +77,7 @@ class ObjDlgFixture : public MainWindowFixture {
     }
 
     // Runs the named entry of a main-window menu as choosing it does.
-    void Choose(const char* menu, const char* entry) {
+    void Choose(const char *menu, const char *entry) {
         Widget m = Menu(menu);
         ASSERT_NE(m, nullptr) << menu;
         Widget item = XtNameToWidget(m, entry);
@@ -101,9 +101,9 @@ class ObjDlgFixture : public MainWindowFixture {
     }
 
     // The labels of the window's Edit-menu entries, as "name=label".
-    std::vector<std::string> Entries(WindowInfo* window) {
+    std::vector<std::string> Entries(WindowInfo *window) {
         std::vector<std::string> out;
-        EditMenuInfo* info = window->edit_menu;
+        EditMenuInfo *info = window->edit_menu;
         if (!info) return out;
         for (int i = 0; i < info->count; i++) {
             String label = nullptr;
@@ -114,16 +114,16 @@ class ObjDlgFixture : public MainWindowFixture {
     }
 
     // A main-window object of a built-in type, selected.
-    ObjectInstance* Selected_Object(int type, const char* name) {
-        ObjectInstance* obj = Create_Instance(base_objects[type], name);
+    ObjectInstance *Selected_Object(int type, const char *name) {
+        ObjectInstance *obj = Create_Instance(base_objects[type], name);
         Append_Element(&main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED | DISPLAYED;
         return obj;
     }
 
-    static bool Is_Member(int layer, ObjectInstance* obj) {
-        Layer* l = Find_Layer(layer);
+    static bool Is_Member(int layer, ObjectInstance *obj) {
+        Layer *l = Find_Layer(layer);
         if (!l) return false;
         for (int i = 0; i < l->count; i++)
             if (l->members[i] == obj) return true;

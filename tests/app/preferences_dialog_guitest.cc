@@ -33,7 +33,7 @@
 namespace {
 
 class PreferencesDialogTest : public XFixture {
-  protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -67,26 +67,27 @@ class PreferencesDialogTest : public XFixture {
     static bool Up(Widget shell) {
         return shell && XtIsRealized(shell) && ((ShellWidget)shell)->shell.popped_up;
     }
-    Widget Find(const char* name) {
-        return XtNameToWidget(Preferences_Shell(), (std::string("preferencesForm.") + name).c_str());
+    Widget Find(const char *name) {
+        return XtNameToWidget(Preferences_Shell(),
+                              (std::string("preferencesForm.") + name).c_str());
     }
-    std::string Text(const char* name) {
+    std::string Text(const char *name) {
         String value = NULL;
         XtVaGetValues(Find(name), XtNstring, &value, NULL);
         return value ? value : "";
     }
-    void Set_Text(const char* name, const char* text) {
+    void Set_Text(const char *name, const char *text) {
         XtVaSetValues(Find(name), XtNstring, text, NULL);
     }
-    bool Toggle(const char* name) {
+    bool Toggle(const char *name) {
         Boolean s = False;
         XtVaGetValues(Find(name), XtNstate, &s, NULL);
         return s;
     }
-    void Set_Toggle(const char* name, bool on) {
+    void Set_Toggle(const char *name, bool on) {
         XtVaSetValues(Find(name), XtNstate, on ? True : False, NULL);
     }
-    void Press(const char* name) {
+    void Press(const char *name) {
         Widget w = Find(name);
         ASSERT_NE(w, nullptr) << name;
         XtCallCallbacks(w, XtNcallback, nullptr);
@@ -152,8 +153,8 @@ TEST_F(PreferencesDialogTest, DoneAppliesTheValues) {
 
 TEST_F(PreferencesDialogTest, MinutesThatAreNoUsableNumberKeepTheInterval) {
     preferences.autosave_minutes = 3;
-    const char* texts[] = {"soon", "", "-5", "99999999999999999999", "1000000"};
-    for (const char* text : texts) {
+    const char *texts[] = {"soon", "", "-5", "99999999999999999999", "1000000"};
+    for (const char *text : texts) {
         SCOPED_TRACE(text);
         Open();
         Set_Text("saveText", text);
@@ -166,7 +167,6 @@ TEST_F(PreferencesDialogTest, MinutesThatAreNoUsableNumberKeepTheInterval) {
     Press("doneButton");
     EXPECT_EQ(preferences.autosave_minutes, 10);
 }
-
 
 // "Save" asks for a file name in a modal dialog; answer it with Cancel.
 void Cancel_Name_Question(XtPointer client, XtIntervalId *) {
@@ -211,7 +211,7 @@ TEST_F(PreferencesDialogTest, TheDefaultButtonsOpenTheirDialogsOnTheDefaults) {
     Open();
     Default_Attributes()->intensity = {0.4f, 0.4f, 0.4f};
     struct Case {
-        const char* button;
+        const char *button;
         Widget (*shell)(void);
     } cases[] = {
         {"defButton", Attributes_Shell},
@@ -219,7 +219,7 @@ TEST_F(PreferencesDialogTest, TheDefaultButtonsOpenTheirDialogsOnTheDefaults) {
         {"spotButton", Spotlight_Shell},
         {"areaButton", Arealight_Shell},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         Press(c.button);
         Widget shell = c.shell();
@@ -242,17 +242,23 @@ TEST_F(PreferencesDialogTest, TheDefaultButtonsOpenTheirDialogsOnTheDefaults) {
 TEST_F(PreferencesDialogTest, WidgetsCarryTheirLabels) {
     Open();
     struct Case {
-        const char* name;
-        const char* label;
+        const char *name;
+        const char *label;
     } cases[] = {
-        {"autoLabel1", "Autosave every"},  {"minutesLabel", "minutes"},
-        {"gzipToggle", "Compress Output"}, {"simpleToggle", "Save Simpified Wireframes"},
-        {"autoLabel3", "Scene Path:"},     {"defButton", "Default Attributes"},
-        {"ptButton", "Default Pointlight"}, {"spotButton", "Default Spotlight"},
-        {"areaButton", "Default Arealight"}, {"doneButton", "Done"},
-        {"savebutton", "Save"},            {"cancelbutton", "Cancel"},
+        {"autoLabel1", "Autosave every"},
+        {"minutesLabel", "minutes"},
+        {"gzipToggle", "Compress Output"},
+        {"simpleToggle", "Save Simpified Wireframes"},
+        {"autoLabel3", "Scene Path:"},
+        {"defButton", "Default Attributes"},
+        {"ptButton", "Default Pointlight"},
+        {"spotButton", "Default Spotlight"},
+        {"areaButton", "Default Arealight"},
+        {"doneButton", "Done"},
+        {"savebutton", "Save"},
+        {"cancelbutton", "Cancel"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Widget w = Find(c.name);
         ASSERT_NE(w, nullptr) << c.name;
         String label = NULL;

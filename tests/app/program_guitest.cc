@@ -52,7 +52,7 @@ std::string Program_Path() {
 }
 
 class ProgramTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string problem = kivo_test::DisplayProblem();
         if (!problem.empty()) GTEST_SKIP() << problem;
@@ -333,7 +333,7 @@ TEST_F(ProgramTest, CommandLineComplaintsGoToStandardOutputAndStartUpGoesOn) {
 
 // The same start-up run inside the test, where the scene can be changed.
 class InProcessProgram : public XFixture {
-  protected:
+protected:
     bool CreatesOwnToolkit() const override { return true; }
     void SetUp() override {
         XFixture::SetUp();

@@ -31,7 +31,7 @@ EditInfo fake_edit;
 EditInfo *Some_Edit() { return &fake_edit; }
 
 class QuitTest : public XFixture {
-  protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped()) return;

@@ -23,10 +23,11 @@ struct PopupAnswer {
     int tries = 0;
 };
 
-void Answer_Popup(XtPointer data, XtIntervalId*) {
-    PopupAnswer* a = (PopupAnswer*)data;
-    for (const char* title : {"Sorry", "Error"}) {
-        Widget button = XtNameToWidget(a->top, (std::string(title) + ".errDialog.Acknowledge").c_str());
+void Answer_Popup(XtPointer data, XtIntervalId *) {
+    PopupAnswer *a = (PopupAnswer *)data;
+    for (const char *title : {"Sorry", "Error"}) {
+        Widget button =
+            XtNameToWidget(a->top, (std::string(title) + ".errDialog.Acknowledge").c_str());
         if (!button || !XtIsRealized(button)) continue;
         Widget dialog = XtParent(button);
         String label = nullptr;
@@ -40,8 +41,8 @@ void Answer_Popup(XtPointer data, XtIntervalId*) {
 }
 
 class RenameDeleteTest : public ObjDlgFixture {
-  protected:
-    Widget Name_Button(const char* button) {
+protected:
+    Widget Name_Button(const char *button) {
         return XtNameToWidget(Rename_Shell(), (std::string("nameDialog.") + button).c_str());
     }
     std::string Shown_Name() {
@@ -49,18 +50,18 @@ class RenameDeleteTest : public ObjDlgFixture {
         String value = XawDialogGetValueString(dialog);
         return value ? value : "";
     }
-    void Set_Name(const char* text) {
+    void Set_Name(const char *text) {
         Widget value = XtNameToWidget(Rename_Shell(), "nameDialog.value");
         ASSERT_NE(value, nullptr);
         XtVaSetValues(value, XtNstring, text, NULL);
     }
-    void Press(const char* button) {
+    void Press(const char *button) {
         Widget w = Name_Button(button);
         ASSERT_NE(w, nullptr) << button;
         Click_Middle(w);
     }
     // With an answer, the error popup that the deletion may raise is answered.
-    void Confirm_Delete(PopupAnswer* answer = nullptr) {
+    void Confirm_Delete(PopupAnswer *answer = nullptr) {
         Choose("ObjectMenu", "Delete");
         ASSERT_TRUE(Up(Delete_Shell()));
         Widget confirm = XtNameToWidget(Delete_Shell(), "deleteDialog.Confirm");
@@ -68,8 +69,8 @@ class RenameDeleteTest : public ObjDlgFixture {
         if (answer) XtAppAddTimeOut(app(), 20, Answer_Popup, answer);
         Click_Middle(confirm);
     }
-    ObjectInstance* New_Selected(int type) {
-        ObjectInstance* obj = Add_New_Instance(&main_window, base_objects[type], 0);
+    ObjectInstance *New_Selected(int type) {
+        ObjectInstance *obj = Add_New_Instance(&main_window, base_objects[type], 0);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED;
         return obj;
@@ -77,10 +78,10 @@ class RenameDeleteTest : public ObjDlgFixture {
 };
 
 TEST_F(RenameDeleteTest, RenameWalkRenameCancelCancelAll) {
-    ObjectInstance* a = Selected_Object(cube_obj, "first");
-    ObjectInstance* b = Selected_Object(sphere_obj, "second");
-    ObjectInstance* c = Selected_Object(cone_obj, "third");
-    ObjectInstance* d = Selected_Object(cone_obj, "fourth");
+    ObjectInstance *a = Selected_Object(cube_obj, "first");
+    ObjectInstance *b = Selected_Object(sphere_obj, "second");
+    ObjectInstance *c = Selected_Object(cone_obj, "third");
+    ObjectInstance *d = Selected_Object(cone_obj, "fourth");
 
     Choose("ObjectMenu", "Name");
     ASSERT_TRUE(Up(Rename_Shell()));
@@ -116,7 +117,7 @@ TEST_F(RenameDeleteTest, RenameWalkRenameCancelCancelAll) {
 // The field shows the name it proposes, and a new name shows in the Edit
 // menu at once.
 TEST_F(RenameDeleteTest, TheFieldShowsTheNameAndTheEditMenuFollowsTheRename) {
-    ObjectInstance* a = Selected_Object(cube_obj, "first");
+    ObjectInstance *a = Selected_Object(cube_obj, "first");
     Selected_Object(sphere_obj, "second");
     Choose("ObjectMenu", "Edit");  // two objects: listed, none edited
     ASSERT_EQ(Entries(&main_window),
@@ -136,8 +137,8 @@ TEST_F(RenameDeleteTest, TheFieldShowsTheNameAndTheEditMenuFollowsTheRename) {
 }
 
 TEST_F(RenameDeleteTest, NamesAreTakenAsTyped) {
-    ObjectInstance* a = Selected_Object(cube_obj, "a");
-    ObjectInstance* b = Selected_Object(cube_obj, "b");
+    ObjectInstance *a = Selected_Object(cube_obj, "a");
+    ObjectInstance *b = Selected_Object(cube_obj, "b");
     Choose("ObjectMenu", "Name");
     Set_Name("");
     Press("Rename");
@@ -155,8 +156,8 @@ TEST_F(RenameDeleteTest, NameWithoutSelectionShowsNothing) {
 }
 
 TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
-    ObjectInstance* a = New_Selected(cube_obj);    // Cube_0
-    ObjectInstance* b = New_Selected(sphere_obj);  // Sphere_0
+    ObjectInstance *a = New_Selected(cube_obj);    // Cube_0
+    ObjectInstance *b = New_Selected(sphere_obj);  // Sphere_0
     Add_New_Instance(&main_window, base_objects[cone_obj], 0);
     ASSERT_EQ(main_window.edit_menu->count, 3);
     scene_changed = 0;
@@ -203,9 +204,9 @@ TEST_F(RenameDeleteTest, CancelAndEmptySelectionDeleteNothing) {
 }
 
 TEST_F(RenameDeleteTest, DeletingAReferencedObjectTurnsTheReferencesIntoPoints) {
-    ObjectInstance* target = New_Selected(cube_obj);
-    ObjectInstance* follower = Add_New_Instance(&main_window, base_objects[sphere_obj], 0);
-    Constraint* c = Add_Test_Constraint(follower, 0, {{REFERENCE, target}});
+    ObjectInstance *target = New_Selected(cube_obj);
+    ObjectInstance *follower = Add_New_Instance(&main_window, base_objects[sphere_obj], 0);
+    Constraint *c = Add_Test_Constraint(follower, 0, {{REFERENCE, target}});
     ASSERT_EQ(Dependent_Count(target, follower), 1);
 
     Confirm_Delete();
@@ -216,7 +217,7 @@ TEST_F(RenameDeleteTest, DeletingAReferencedObjectTurnsTheReferencesIntoPoints) 
 }
 
 TEST_F(RenameDeleteTest, ObjectsTheEditFollowsAreKeptWithAMessage) {
-    ObjectInstance* kept = New_Selected(cube_obj);
+    ObjectInstance *kept = New_Selected(cube_obj);
     New_Selected(sphere_obj);
     // The open edit moves this one along with the edited object.
     kept->flags |= DEPENDS_ON_EDIT;
@@ -239,7 +240,7 @@ TEST_F(RenameDeleteTest, ObjectsTheEditFollowsAreKeptWithAMessage) {
 }
 
 TEST_F(RenameDeleteTest, ObjectsOfferedForPickingAreKept) {
-    ObjectInstance* offered = New_Selected(cube_obj);
+    ObjectInstance *offered = New_Selected(cube_obj);
     InstanceList candidates = nullptr;
     Append_Element(&candidates, offered);
     point_selection.window = &main_window;

@@ -292,10 +292,10 @@ TEST_F(SpecificDialogTest, LayoutAndNames) {
     struct Named {
         const char *name;
         const char *label;
-    } named[] = {{"Label", "Texture String:"},        {"TransformToggle", "Transform Texture"},
-                 {"OpenToggle", "Open"},              {"DeclareButton", "Declarations"},
-                 {"LODButton", "LOD"},                {"DoneButton", "Done"},
-                 {"SimpleButton", "Simplified"},      {"CancelButton", "Cancel"}};
+    } named[] = {{"Label", "Texture String:"},   {"TransformToggle", "Transform Texture"},
+                 {"OpenToggle", "Open"},         {"DeclareButton", "Declarations"},
+                 {"LODButton", "LOD"},           {"DoneButton", "Done"},
+                 {"SimpleButton", "Simplified"}, {"CancelButton", "Cancel"}};
     for (const Named &n : named) {
         Widget w = Find(n.name);
         ASSERT_NE(w, nullptr) << n.name;

@@ -72,7 +72,11 @@ TEST(ReadArguments, Table) {
         {{"-I", "640x"}, NULL, NULL, -1, -1, "Invalid geometry string: 640x\n"},
         {{"-I70000x480"}, NULL, NULL, -1, -1, "Invalid geometry string: 70000x480\n"},
         {{"-I-1x480"}, NULL, NULL, -1, -1, "Invalid geometry string: -1x480\n"},
-        {{"-I99999999999999999999x1"}, NULL, NULL, -1, -1,
+        {{"-I99999999999999999999x1"},
+         NULL,
+         NULL,
+         -1,
+         -1,
          "Invalid geometry string: 99999999999999999999x1\n"},
         {{"-I0x0"}, NULL, NULL, 0, 0, ""},
         {{"-x"}, NULL, NULL, -1, -1, "Unknown argument: -x\n"},
@@ -86,7 +90,11 @@ TEST(ReadArguments, Table) {
         {{"-D"}, NULL, NULL, -1, -1, "Missing value for argument: -D\n"},
         {{"-I"}, NULL, NULL, -1, -1, "Missing value for argument: -I\n"},
         // Parsing goes on after each complaint.
-        {{"-q", "-I1x2", "x.scn", "y.scn", "-Dd.rc"}, "x.scn", "d.rc", 1, 2,
+        {{"-q", "-I1x2", "x.scn", "y.scn", "-Dd.rc"},
+         "x.scn",
+         "d.rc",
+         1,
+         2,
          "Unknown argument: -q\nUnexpected argument: y.scn\n"},
     };
     for (const ArgumentCase &c : cases) {
@@ -146,7 +154,7 @@ TEST(ParseArguments, SetsTheModelDefaults) {
 
 // Each case runs in a fresh directory of its own, left again afterwards.
 class InDirectory : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(getcwd(old_, sizeof(old_)), nullptr);
         snprintf(dir_, sizeof(dir_), "%s/startupXXXXXX", old_);

@@ -30,9 +30,9 @@ TEST(ParseViewDimension, Table) {
         int ok;
         unsigned short value;
     } cases[] = {
-        {"640", 1, 640},     {"  17", 1, 17},    {"65535", 1, 65535}, {"1", 1, 1},
-        {"120px", 1, 120},   {"0", 0, 0},        {"-5", 0, 0},        {"65536", 0, 0},
-        {"9999999999", 0, 0}, {"abc", 0, 0},     {"", 0, 0},
+        {"640", 1, 640},      {"  17", 1, 17}, {"65535", 1, 65535}, {"1", 1, 1},
+        {"120px", 1, 120},    {"0", 0, 0},     {"-5", 0, 0},        {"65536", 0, 0},
+        {"9999999999", 0, 0}, {"abc", 0, 0},   {"", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,7 +43,7 @@ TEST(ParseViewDimension, Table) {
 }
 
 class TargetTest : public XFixture {
-  protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped()) return;
@@ -67,9 +67,9 @@ class TargetTest : public XFixture {
     // A view of that desired size in a scrolled 300 x 200 viewport, as the
     // windows hold theirs.
     Widget Make_View(Widget shell, Dimension w, Dimension h) {
-        Widget holder = XtVaCreateManagedWidget("holder", viewportWidgetClass, shell, XtNwidth,
-                                                300, XtNheight, 200, XtNallowHoriz, True,
-                                                XtNallowVert, True, NULL);
+        Widget holder =
+            XtVaCreateManagedWidget("holder", viewportWidgetClass, shell, XtNwidth, 300, XtNheight,
+                                    200, XtNallowHoriz, True, XtNallowVert, True, NULL);
         return XtVaCreateManagedWidget("view", viewWidgetClass, holder, XtNdesiredWidth, w,
                                        XtNdesiredHeight, h, XtNmaintainSize, True, NULL);
     }

@@ -21,7 +21,8 @@ protected:
         return instance;
     }
     static int Real(int type, int level, int triangulated) {
-        return Dense_Wireframe(base_objects[type], level, (unsigned char)triangulated)->num_real_vertices;
+        return Dense_Wireframe(base_objects[type], level, (unsigned char)triangulated)
+            ->num_real_vertices;
     }
     static InstanceList List(std::vector<ObjectInstance *> members) {
         InstanceList list = NULL;
@@ -37,7 +38,8 @@ TEST_F(AggregateTest, FlagsChooseWhatIsCombined) {
     At(light_obj, -10);
     At(sphere_obj, 30, 1);  // construction layer: never drawn
     InstanceList list = NULL;
-    for (InstanceList n = main_window.all_instances; n; n = n->next) Append_Element(&list, n->instance);
+    for (InstanceList n = main_window.all_instances; n; n = n->next)
+        Append_Element(&list, n->instance);
 
     struct Case {
         int flags;
@@ -47,7 +49,8 @@ TEST_F(AggregateTest, FlagsChooseWhatIsCombined) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.flags);
         Wireframe *w = Combine_Wireframes(list, 0, c.flags);
-        int expect = c.cube * Real(cube_obj, 0, c.triangulated) + c.light * Real(light_obj, 0, c.triangulated);
+        int expect = c.cube * Real(cube_obj, 0, c.triangulated) +
+                     c.light * Real(light_obj, 0, c.triangulated);
         EXPECT_EQ(w->num_real_vertices, expect);
         EXPECT_EQ(w->num_vertices, expect + 1);
         Vector last = w->vertices[w->num_vertices - 1];
@@ -95,7 +98,8 @@ TEST_F(AggregateTest, LevelOffsetAddsToEachMembersOwnLevel) {
 
 TEST_F(AggregateTest, LightQueriesLookAtDirectMembersOnly) {
     ObjectInstance *inner_dirlight = Member(dirlight_obj);
-    BaseObject *inner = Add_Aggregate_Base(List({inner_dirlight}), "Inner", Combine_Wireframes(NULL, 0, 2), NULL, 0);
+    BaseObject *inner = Add_Aggregate_Base(List({inner_dirlight}), "Inner",
+                                           Combine_Wireframes(NULL, 0, 2), NULL, 0);
     ObjectInstance *point = Member(light_obj);
     ObjectInstance *spot = Member(spotlight_obj);
     ObjectInstance *nested = Create_Instance(inner, "nested");
@@ -105,8 +109,10 @@ TEST_F(AggregateTest, LightQueriesLookAtDirectMembersOnly) {
     struct Case {
         int (*query)(BaseObject *, char);
         int outer_answer, inner_answer;
-    } cases[] = {{Aggregate_Has_Lights, 1, 1},     {Aggregate_Has_Point_Lights, 1, 0},
-                 {Aggregate_Has_Spotlights, 1, 0}, {Aggregate_Has_Arealights, 0, 0},
+    } cases[] = {{Aggregate_Has_Lights, 1, 1},
+                 {Aggregate_Has_Point_Lights, 1, 0},
+                 {Aggregate_Has_Spotlights, 1, 0},
+                 {Aggregate_Has_Arealights, 0, 0},
                  {Aggregate_Has_Dirlights, 0, 1}};
     for (const Case &c : cases) {
         for (char collect = 0; collect <= 1; collect++) {

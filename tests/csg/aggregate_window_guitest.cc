@@ -248,7 +248,8 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     EXPECT_EQ(base->type, aggregate_obj);
     AggregateData *data = (AggregateData *)base->tree;
     EXPECT_EQ(Names(data->members), (std::vector<std::string>{"l", "a"}));
-    EXPECT_TRUE(VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
+    EXPECT_TRUE(
+        VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
     EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"left"}));
     EXPECT_EQ(aggregate_window.selected, nullptr);
     EXPECT_EQ(Instance_Counters[aggregate_obj], counter + 1);

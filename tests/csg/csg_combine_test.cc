@@ -81,7 +81,8 @@ TEST_F(CSGCombineTest, TwoOverlappingCubesGiveClosedSolidsOfExactVolume) {
             Expect_Box(r->bounds, drawn.min, drawn.max);
             for (int t = 0; t < r->num_triangles; t++) {
                 const CSGTriangle &tri = r->triangles[t];
-                Vector p0 = r->vertices[tri.vertices[0]].position, p1 = r->vertices[tri.vertices[1]].position,
+                Vector p0 = r->vertices[tri.vertices[0]].position,
+                       p1 = r->vertices[tri.vertices[1]].position,
                        p2 = r->vertices[tri.vertices[2]].position;
                 Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
                 EXPECT_GT(VDot(n, tri.plane_normal), 0);

@@ -150,7 +150,8 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     EXPECT_EQ(Instance_Counters[csg_obj], counter + 1);
     EXPECT_EQ(csg_select_box.count, 1);
     EXPECT_NEAR(Volume(base->triangulated_wireframes[0]), 7.0, 1e-9);
-    EXPECT_TRUE(VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
+    EXPECT_TRUE(
+        VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
     EXPECT_EQ(base->full_wireframe, 0);
     // The leaves' links with the object left behind are plain points now.
     EXPECT_NE(from_leaf->specs[0].kind, REFERENCE);
@@ -220,7 +221,8 @@ TEST_F(CSGCompleteTest, PreviewOfASubtreeOpensThePreviewOfItAlone) {
 TEST_F(CSGCompleteTest, CompletingAModifiedTreeGivesTheMarkedInstancesTheNewBase) {
     // An old base with two instances in the main window, one marked as
     // "Modify Instances" marks those to follow the modified tree.
-    CSGNode *old_tree = Op(UNION, Leaf(Cube("a", 1, Vec(0, 0, 0))), Leaf(Cube("b", 1, Vec(1, 0, 0))));
+    CSGNode *old_tree =
+        Op(UNION, Leaf(Cube("a", 1, Vec(0, 0, 0))), Leaf(Cube("b", 1, Vec(1, 0, 0))));
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Generate_CSG_Wireframe(old_tree, 0, 0);
     BaseObject *old_base = Add_CSG_Base(old_tree, "Old", 0, triangulated, NULL, 0, 0);
@@ -259,7 +261,8 @@ TEST_F(CSGCompleteTest, FullWireframeChosenAtThePickShowsTheLeavesAndKeepsTheMes
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->full_wireframe, 1);
     EXPECT_EQ(base->display_wireframes[0]->num_real_vertices, 16);
-    EXPECT_TRUE(VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
+    EXPECT_TRUE(
+        VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
     EXPECT_NEAR(Volume(base->triangulated_wireframes[0]), 15.0, 1e-9);
 }
 

@@ -33,7 +33,8 @@ protected:
 
 // A result is acceptable when it is NULL, or closed with every triangle's
 // plane normal facing the way its corners turn and the exact volume.
-void Expect_Exact_Or_Refused(const CSGPolyhedron *r, double exact, double scale, bool must_succeed) {
+void Expect_Exact_Or_Refused(const CSGPolyhedron *r, double exact, double scale,
+                             bool must_succeed) {
     if (!r) {
         EXPECT_FALSE(must_succeed) << "refused";
         return;
@@ -43,9 +44,11 @@ void Expect_Exact_Or_Refused(const CSGPolyhedron *r, double exact, double scale,
     EXPECT_NEAR(Volume(m), exact, 1e-9 * scale);
     for (int t = 0; t < r->num_triangles; t++) {
         const CSGTriangle &tri = r->triangles[t];
-        Vector p0 = r->vertices[tri.vertices[0]].position, p1 = r->vertices[tri.vertices[1]].position,
+        Vector p0 = r->vertices[tri.vertices[0]].position,
+               p1 = r->vertices[tri.vertices[1]].position,
                p2 = r->vertices[tri.vertices[2]].position;
-        ASSERT_GE(VDot(VCross(VSub(p2, p1), VSub(p0, p1)), tri.plane_normal), 0) << "triangle " << t;
+        ASSERT_GE(VDot(VCross(VSub(p2, p1), VSub(p0, p1)), tri.plane_normal), 0)
+            << "triangle " << t;
     }
 }
 
@@ -59,16 +62,21 @@ TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolidOrNothing) {
         bool must_succeed;
     };
     const NearCase cases[] = {
-        {2, 1e-3, UNION, false}, {2, 1e-3, INTERSECTION, true}, {2, 1e-3, DIFFERENCE, true},
-        {2, 1e-4, UNION, false}, {2, 1e-5, UNION, false},       {2, 1e-6, UNION, false},
-        {2, 1e-6, INTERSECTION, false}, {2, 1e-6, DIFFERENCE, false}, {2, 1e-7, UNION, false},
-        {2, 1e-8, UNION, false}, {2, 1e-9, UNION, true},        {2, 1e-9, INTERSECTION, true},
-        {2, 1e-9, DIFFERENCE, true}, {1, 1e-6, UNION, false},   {3, 1e-6, UNION, false},
+        {2, 1e-3, UNION, false},        {2, 1e-3, INTERSECTION, true},
+        {2, 1e-3, DIFFERENCE, true},    {2, 1e-4, UNION, false},
+        {2, 1e-5, UNION, false},        {2, 1e-6, UNION, false},
+        {2, 1e-6, INTERSECTION, false}, {2, 1e-6, DIFFERENCE, false},
+        {2, 1e-7, UNION, false},        {2, 1e-8, UNION, false},
+        {2, 1e-9, UNION, true},         {2, 1e-9, INTERSECTION, true},
+        {2, 1e-9, DIFFERENCE, true},    {1, 1e-6, UNION, false},
+        {3, 1e-6, UNION, false},
     };
     for (const NearCase &c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " + OP_NAMES[c.op]);
+        SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " +
+                     OP_NAMES[c.op]);
         CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), c.level);
-        CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(c.d, Vec(1, 0.7, 0.3))), c.level);
+        CSGPolyhedron *b =
+            Shape(sphere_obj, Placement(1, 1, 1, VScale(c.d, Vec(1, 0.7, 0.3))), c.level);
         MeshView ma = View_Of(a), mb = View_Of(b);
         double exact = Convex_Operation_Volume(ma, mb, c.op);
         CSGPolyhedron *r = CSG_Combine(a, b, c.op);
@@ -84,12 +92,14 @@ TEST_F(CSGEngineCasesTest, OverlappingCoplanarCubesAreClosedWithoutTJunctions) {
     // one land inside edges of the other.
     const Vector offsets[] = {Vec(1, 0, 0), Vec(1, 0.5, 0), Vec(0.5, 0.5, 0.5), Vec(0, 0, 1.5)};
     for (Vector offset : offsets) {
-        std::vector<Cuboid> boxes = {{Vec(-1, -1, -1), Vec(1, 1, 1)}, {VAdd(Vec(-1, -1, -1), offset), VAdd(Vec(1, 1, 1), offset)}};
+        std::vector<Cuboid> boxes = {{Vec(-1, -1, -1), Vec(1, 1, 1)},
+                                     {VAdd(Vec(-1, -1, -1), offset), VAdd(Vec(1, 1, 1), offset)}};
         double overlap = 1;
         for (int axis = 0; axis < 3; axis++) overlap *= 2 - fabs(VComp(offset, axis));
         const double exact[3] = {Box_Union_Volume(boxes), overlap, 8 - overlap};
         for (int op = 0; op < 3; op++) {
-            SCOPED_TRACE(std::to_string(offset.x) + "," + std::to_string(offset.y) + " " + OP_NAMES[op]);
+            SCOPED_TRACE(std::to_string(offset.x) + "," + std::to_string(offset.y) + " " +
+                         OP_NAMES[op]);
             CSGPolyhedron *a = Shape(cube_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 0);
             CSGPolyhedron *b = Shape(cube_obj, Placement(1, 1, 1, offset), 0);
             CSGPolyhedron *r = CSG_Combine(a, b, op);
@@ -201,7 +211,8 @@ TEST_F(CSGEngineCasesTest, RefusedOperationGivesTheOperandsBackUnchanged) {
         EXPECT_EQ(now.corners, pair.second->corners);
         ASSERT_EQ(now.positions.size(), pair.second->positions.size());
         for (size_t i = 0; i < now.positions.size(); i++)
-            EXPECT_EQ(memcmp(&now.positions[i], &pair.second->positions[i], sizeof(Vector)), 0) << i;
+            EXPECT_EQ(memcmp(&now.positions[i], &pair.second->positions[i], sizeof(Vector)), 0)
+                << i;
     }
     CSGPolyhedron *far = Shape(cube_obj, Placement(0.1, 0.1, 0.1, Vec(5, 5, 5)), 0);
     CSGPolyhedron *u = CSG_Combine(far, b, UNION);

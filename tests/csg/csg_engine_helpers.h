@@ -29,7 +29,9 @@ inline Transformation Placement(double sx, double sy, double sz, Vector d) {
     return t;
 }
 
-inline void Place(ObjectInstance *instance, Transformation t) { ASSERT_TRUE(Transform_Instance(instance, t, 1)); }
+inline void Place(ObjectInstance *instance, Transformation t) {
+    ASSERT_TRUE(Transform_Instance(instance, t, 1));
+}
 
 // Empty when every undirected edge is used by exactly two triangles, once in
 // each direction (closed and consistently oriented); else the first fault.
@@ -39,8 +41,9 @@ inline std::string Closedness_Fault(const Vector *positions, const int (*corners
         for (int k = 0; k < 3; k++) directed[{corners[t][k], corners[t][(k + 1) % 3]}]++;
     for (const auto &entry : directed) {
         int a = entry.first.first, b = entry.first.second;
-        if (entry.second != 1) return "edge " + std::to_string(a) + "->" + std::to_string(b) + " used " +
-                                      std::to_string(entry.second) + " times";
+        if (entry.second != 1)
+            return "edge " + std::to_string(a) + "->" + std::to_string(b) + " used " +
+                   std::to_string(entry.second) + " times";
         auto back = directed.find({b, a});
         if (back == directed.end())
             return "edge " + std::to_string(a) + "->" + std::to_string(b) + " has no partner (" +
@@ -59,7 +62,8 @@ inline MeshView View_Of(const CSGPolyhedron *p) {
     MeshView m;
     for (int i = 0; i < p->num_vertices; i++) m.positions.push_back(p->vertices[i].position);
     for (int t = 0; t < p->num_triangles; t++)
-        m.corners.push_back({p->triangles[t].vertices[0], p->triangles[t].vertices[1], p->triangles[t].vertices[2]});
+        m.corners.push_back({p->triangles[t].vertices[0], p->triangles[t].vertices[1],
+                             p->triangles[t].vertices[2]});
     return m;
 }
 
@@ -68,7 +72,8 @@ inline MeshView View_Of(const Wireframe *w) {
     MeshView m;
     for (int i = 0; i < w->num_real_vertices; i++) m.positions.push_back(w->vertices[i]);
     for (int f = 0; f < w->num_faces; f++)
-        m.corners.push_back({w->faces[f].vertex_indices[2], w->faces[f].vertex_indices[1], w->faces[f].vertex_indices[0]});
+        m.corners.push_back({w->faces[f].vertex_indices[2], w->faces[f].vertex_indices[1],
+                             w->faces[f].vertex_indices[0]});
     return m;
 }
 
@@ -96,10 +101,12 @@ inline std::string Closedness_Fault_Up_To_T_Junctions(const MeshView &m) {
                 if (v == a || v == b) continue;
                 double t = VDot(VSub(m.positions[v], pa), d) / length2;
                 if (t <= 1e-9 || t >= 1 - 1e-9) continue;
-                if (VMod2(VSub(VAdd(pa, VScale(t, d)), m.positions[v])) < 1e-18) stops.push_back({t, v});
+                if (VMod2(VSub(VAdd(pa, VScale(t, d)), m.positions[v])) < 1e-18)
+                    stops.push_back({t, v});
             }
             std::sort(stops.begin(), stops.end());
-            for (size_t i = 0; i + 1 < stops.size(); i++) directed[{stops[i].second, stops[i + 1].second}]++;
+            for (size_t i = 0; i + 1 < stops.size(); i++)
+                directed[{stops[i].second, stops[i + 1].second}]++;
         }
     for (const auto &entry : directed) {
         int a = entry.first.first, b = entry.first.second;
@@ -121,7 +128,9 @@ inline double Volume(const MeshView &m) {
 inline double Area(const MeshView &m) {
     double a = 0;
     for (const auto &c : m.corners)
-        a += VMod(VCross(VSub(m.positions[c[1]], m.positions[c[0]]), VSub(m.positions[c[2]], m.positions[c[0]]))) / 2;
+        a += VMod(VCross(VSub(m.positions[c[1]], m.positions[c[0]]),
+                         VSub(m.positions[c[2]], m.positions[c[0]]))) /
+             2;
     return a;
 }
 
@@ -159,7 +168,8 @@ inline void Expect_Box(Cuboid box, Vector min, Vector max, double tolerance = 1e
 // it gives the exact result of every operation on convex operands.
 inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
     std::vector<std::vector<Vector>> faces;
-    for (const auto &c : a.corners) faces.push_back({a.positions[c[0]], a.positions[c[1]], a.positions[c[2]]});
+    for (const auto &c : a.corners)
+        faces.push_back({a.positions[c[0]], a.positions[c[1]], a.positions[c[2]]});
     for (const auto &c : b.corners) {
         Vector p0 = b.positions[c[0]], p1 = b.positions[c[1]], p2 = b.positions[c[2]];
         Vector n = VCross(VSub(p1, p0), VSub(p2, p0));
@@ -216,7 +226,8 @@ inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
     }
     double volume = 0;
     for (const auto &f : faces)
-        for (size_t i = 1; i + 1 < f.size(); i++) volume += VDot(f[0], VCross(f[i], f[i + 1])) / 6.0;
+        for (size_t i = 1; i + 1 < f.size(); i++)
+            volume += VDot(f[0], VCross(f[i], f[i + 1])) / 6.0;
     return volume;
 }
 
@@ -242,11 +253,12 @@ inline double Box_Union_Volume(const std::vector<Cuboid> &boxes) {
     for (size_t i = 0; i + 1 < axes[0].size(); i++)
         for (size_t j = 0; j + 1 < axes[1].size(); j++)
             for (size_t k = 0; k + 1 < axes[2].size(); k++) {
-                Vector mid = Vec((axes[0][i] + axes[0][i + 1]) / 2, (axes[1][j] + axes[1][j + 1]) / 2,
-                                 (axes[2][k] + axes[2][k + 1]) / 2);
+                Vector mid =
+                    Vec((axes[0][i] + axes[0][i + 1]) / 2, (axes[1][j] + axes[1][j + 1]) / 2,
+                        (axes[2][k] + axes[2][k + 1]) / 2);
                 for (const Cuboid &b : boxes)
-                    if (mid.x > b.min.x && mid.x < b.max.x && mid.y > b.min.y && mid.y < b.max.y && mid.z > b.min.z &&
-                        mid.z < b.max.z) {
+                    if (mid.x > b.min.x && mid.x < b.max.x && mid.y > b.min.y && mid.y < b.max.y &&
+                        mid.z > b.min.z && mid.z < b.max.z) {
                         volume += (axes[0][i + 1] - axes[0][i]) * (axes[1][j + 1] - axes[1][j]) *
                                   (axes[2][k + 1] - axes[2][k]);
                         break;

@@ -62,7 +62,8 @@ TEST_F(CSGEvaluateTest, StepwiseRunCountsLeavesAndCombinations) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CSGNode *root = Cube_At(0, 0, 0);
-        for (int i = 1; i < c.leaves; i++) root = Op(UNION, root, Cube_At(0.5 * i, 0.3 * i, 0.1 * i));
+        for (int i = 1; i < c.leaves; i++)
+            root = Op(UNION, root, Cube_At(0.5 * i, 0.3 * i, 0.1 * i));
         int steps;
         CSGPolyhedron *stepped = Run_Steps(root, 0, &steps);
         ASSERT_NE(stepped, nullptr);
@@ -88,7 +89,8 @@ TEST_F(CSGEvaluateTest, NestedTreeGivesTheExactSolidAsAWireframe) {
     expected -= 0.3 * 2.1 + 0.7 * 2.0;
     for (int dialog = 0; dialog < 2; dialog++) {
         SCOPED_TRACE(dialog);
-        Wireframe *w = Generate_CSG_Wireframe(root, 0, dialog);  // no display: the dialog runs unseen
+        Wireframe *w =
+            Generate_CSG_Wireframe(root, 0, dialog);  // no display: the dialog runs unseen
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->num_vertices, w->num_real_vertices + 1);
         EXPECT_TRUE(VEqual(w->vertices[w->num_vertices - 1], Vec(0, 0, 0)));
@@ -109,7 +111,8 @@ TEST_F(CSGEvaluateTest, ConstructionLayerLeavesAreLeftOut) {
 
     // A minus B with A on the construction layer is empty, not B; B left out
     // of A minus B leaves A.
-    CSGNode *difference = Op(DIFFERENCE, Cube_At(0, 0, 0, 1), Leaf(cube_obj, Placement(2, 1, 1, Vec(3, 0, 0))));
+    CSGNode *difference =
+        Op(DIFFERENCE, Cube_At(0, 0, 0, 1), Leaf(cube_obj, Placement(2, 1, 1, Vec(3, 0, 0))));
     EXPECT_EQ(Generate_CSG_Wireframe(difference, 0, 0), nullptr);
     EXPECT_EQ(csg_work_stack, nullptr);
     // The tree itself is untouched.
@@ -117,7 +120,8 @@ TEST_F(CSGEvaluateTest, ConstructionLayerLeavesAreLeftOut) {
     EXPECT_NE(difference->left, nullptr);
     Free_CSG_Tree(difference, 0);
 
-    CSGNode *kept = Op(DIFFERENCE, Leaf(cube_obj, Placement(2, 1, 1, Vec(3, 0, 0))), Cube_At(0, 0, 0, 1));
+    CSGNode *kept =
+        Op(DIFFERENCE, Leaf(cube_obj, Placement(2, 1, 1, Vec(3, 0, 0))), Cube_At(0, 0, 0, 1));
     Wireframe *w = Generate_CSG_Wireframe(kept, 0, 0);
     ASSERT_NE(w, nullptr);
     EXPECT_NEAR(Volume(View_Of(w)), 16, 1e-12);
@@ -127,14 +131,16 @@ TEST_F(CSGEvaluateTest, ConstructionLayerLeavesAreLeftOut) {
 }
 
 TEST_F(CSGEvaluateTest, SameTreeTwiceGivesTheSameWireframe) {
-    CSGNode *root = Op(INTERSECTION, Leaf(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0))), Cube_At(0.8, 0.3, 0));
+    CSGNode *root =
+        Op(INTERSECTION, Leaf(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0))), Cube_At(0.8, 0.3, 0));
     Wireframe *first = Generate_CSG_Wireframe(root, 1, 0);
     Wireframe *second = Generate_CSG_Wireframe(root, 1, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(first->num_vertices, second->num_vertices);
     ASSERT_EQ(first->num_faces, second->num_faces);
-    for (int i = 0; i < first->num_vertices; i++) EXPECT_TRUE(VEqual(first->vertices[i], second->vertices[i]));
+    for (int i = 0; i < first->num_vertices; i++)
+        EXPECT_TRUE(VEqual(first->vertices[i], second->vertices[i]));
     EXPECT_EQ(Closedness_Fault(View_Of(first)), "");
     // Level 1 is finer than level 0.
     Wireframe *coarse = Generate_CSG_Wireframe(root, 0, 0);
@@ -201,8 +207,9 @@ TEST_F(CSGEvaluateTest, FullWireframeIsTheLeavesSideBySide) {
     EXPECT_EQ(w->num_real_vertices, 16);
     EXPECT_EQ(w->num_vertices, 17);
     EXPECT_TRUE(VEqual(w->vertices[16], Vec(0, 0, 0)));
-    EXPECT_TRUE(VEqual(w->vertices[0], TPoint(root->left->instance->transform,
-                                               base_objects[cube_obj]->display_wireframes[0]->vertices[0])));
+    EXPECT_TRUE(
+        VEqual(w->vertices[0], TPoint(root->left->instance->transform,
+                                      base_objects[cube_obj]->display_wireframes[0]->vertices[0])));
     EXPECT_EQ(w->faces[w->num_faces - 1].num_vertices, 4);  // display faces, not triangles
     EXPECT_NE(w->edges, nullptr);
     Free_Wireframe(w);

@@ -66,7 +66,8 @@ TEST_F(CSGPolyTest, PlacedCubeIsAnOutwardClosedMeshInWorldCoordinates) {
             EXPECT_EQ(tri.attributes, cube->attributes);
             EXPECT_TRUE(VEqual(tri.plane_point, p->vertices[tri.vertices[0]].position));
             // corner normals point out with the plane
-            for (int k = 0; k < 3; k++) EXPECT_GT(VDot(p->normals[tri.normals[k]], tri.plane_normal), 0);
+            for (int k = 0; k < 3; k++)
+                EXPECT_GT(VDot(p->normals[tri.normals[k]], tri.plane_normal), 0);
         }
         Cuboid expected = Bounds_Of(m);
         Expect_Box(p->bounds, expected.min, expected.max, 0);
@@ -103,7 +104,7 @@ TEST_F(CSGPolyTest, HigherLevelsGiveFinerMeshes) {
 TEST_F(CSGPolyTest, TreesHoldEveryIndexInKDOrderEvenForEqualPoints) {
     CSGPolyhedron p;
     memset(&p, 0, sizeof(p));
-    const Vector points[] = {Vec(1, 2, 3), Vec(0, 0, 0), Vec(1, 2, 3), Vec(-1, 5, 2), Vec(1, 2, 3),
+    const Vector points[] = {Vec(1, 2, 3),  Vec(0, 0, 0), Vec(1, 2, 3), Vec(-1, 5, 2), Vec(1, 2, 3),
                              Vec(4, -1, 0), Vec(0, 0, 1), Vec(2, 2, 2), Vec(1, 0, 3)};
     const int n = (int)(sizeof(points) / sizeof(points[0]));
     p.num_vertices = p.max_vertices = n;
@@ -117,10 +118,12 @@ TEST_F(CSGPolyTest, TreesHoldEveryIndexInKDOrderEvenForEqualPoints) {
     }
     Build_Poly_Trees(&p);
     int count = 0;
-    Check_KD(p.vertex_tree, 0, [&](int k) { return p.vertices[k].position; }, &count);
+    Check_KD(
+        p.vertex_tree, 0, [&](int k) { return p.vertices[k].position; }, &count);
     EXPECT_EQ(count, n);
     count = 0;
-    Check_KD(p.normal_tree, 0, [&](int k) { return p.normals[k]; }, &count);
+    Check_KD(
+        p.normal_tree, 0, [&](int k) { return p.normals[k]; }, &count);
     EXPECT_EQ(count, n);
     // The equality search of the cuts finds a stored point within 1e-8.
     EXPECT_EQ(Add_Poly_Vertex(&p, Vec(2, 2, 2 + 5e-9)), 7);

@@ -155,7 +155,8 @@ protected:
             EXPECT_LE(fabs(v.x), 1 + 1e-9);
             EXPECT_LE(fabs(v.y), 1 + 1e-9);
             EXPECT_LE(fabs(v.z), 1 + 1e-9);
-            if (fabs(fabs(v.x) - 1) < 1e-9 && fabs(fabs(v.y) - 1) < 1e-9 && fabs(fabs(v.z) - 1) < 1e-9)
+            if (fabs(fabs(v.x) - 1) < 1e-9 && fabs(fabs(v.y) - 1) < 1e-9 &&
+                fabs(fabs(v.z) - 1) < 1e-9)
                 corners++;
         }
         EXPECT_EQ(corners, 7);

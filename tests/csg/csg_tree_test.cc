@@ -55,7 +55,8 @@ TEST_F(CSGTreeTest, CountAndCollectLeavesLeftSubtreeFirst) {
     EXPECT_EQ(Count_CSG_Leaves(single), 1);
     Free_CSG_Tree(single, 1);
 
-    CSGNode *tree = Op(DIFFERENCE, Op(UNION, Leaf("a"), Leaf("b")), Op(INTERSECTION, Leaf("c"), Leaf("d")));
+    CSGNode *tree =
+        Op(DIFFERENCE, Op(UNION, Leaf("a"), Leaf("b")), Op(INTERSECTION, Leaf("c"), Leaf("d")));
     EXPECT_EQ(Count_CSG_Leaves(tree), 4);
     InstanceList leaves = Collect_Leaves(tree);
     EXPECT_EQ(Names(leaves), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -68,9 +69,9 @@ TEST_F(CSGTreeTest, PrunedCopyDropsConstructionLeavesAndSharesInstances) {
         const char *what;
         int op;
         int left_layer, right_layer;
-        int expect_leaves;     // 0: no tree at all
+        int expect_leaves;  // 0: no tree at all
         int expect_op;
-        int expect_instance;   // with one leaf: 0 left, 1 right
+        int expect_instance;  // with one leaf: 0 left, 1 right
     };
     const Case cases[] = {
         {"both kept", DIFFERENCE, 0, 0, 2, DIFFERENCE, -1},
@@ -198,7 +199,9 @@ const CSGTreeWidgetHooks logging_buttons = {
         button_log.calls.push_back("parent " + Node_Label((CSGNode *)button));
     },
     [](Widget button) { button_log.calls.push_back("destroy " + Node_Label((CSGNode *)button)); },
-    [](Widget button) { return Node_Label((CSGNode *)button) == "right" ? button_log.right_x : 10; },
+    [](Widget button) {
+        return Node_Label((CSGNode *)button) == "right" ? button_log.right_x : 10;
+    },
     []() { button_log.calls.push_back("layout"); },
 };
 
@@ -207,9 +210,8 @@ TEST_F(CSGTreeTest, ButtonsComeAndGoThroughTheRegisteredHooks) {
     CSGNode *tree = Op(UNION, Leaf("left"), Leaf("right"));
     Set_CSG_Tree_Widget_Hooks(&logging_buttons);
     Create_Tree_Widgets(tree);
-    EXPECT_EQ(button_log.calls,
-              (std::vector<std::string>{"create op" + std::to_string(UNION), "create left",
-                                        "create right"}));
+    EXPECT_EQ(button_log.calls, (std::vector<std::string>{"create op" + std::to_string(UNION),
+                                                          "create left", "create right"}));
 
     // Laid out in order: nothing to swap.
     button_log.calls.clear();
@@ -277,7 +279,9 @@ TEST_F(CSGTreeTest, MenuNameFollowsKindAndPlace) {
 }
 
 // Row r, column c of a 16 x 16 bitmap, least significant bit leftmost.
-static bool Pixel(const unsigned char *bits, int r, int c) { return bits[r * 2 + c / 8] & (1 << (c % 8)); }
+static bool Pixel(const unsigned char *bits, int r, int c) {
+    return bits[r * 2 + c / 8] & (1 << (c % 8));
+}
 
 TEST(CSGOperatorBitmaps, ShapesMatchTheirOperators) {
     const unsigned char *u = CSG_Operator_Bits(UNION);
@@ -294,13 +298,16 @@ TEST(CSGOperatorBitmaps, ShapesMatchTheirOperators) {
             EXPECT_EQ(Pixel(n, r, c), Pixel(u, 15 - r, c)) << r << "," << c;
             EXPECT_EQ(Pixel(d, r, c), r >= 6 && r <= 8) << r << "," << c;
         }
-    EXPECT_NE(std::string(csg_node_translations).find("PopupMenu() menu_notify()"), std::string::npos);
+    EXPECT_NE(std::string(csg_node_translations).find("PopupMenu() menu_notify()"),
+              std::string::npos);
 }
 
 TEST_F(CSGTreeTest, FreeingWithInstancesReleasesLinkedLeaves) {
     CSGNode *tree = Op(UNION, Leaf("p"), Op(DIFFERENCE, Leaf("q"), Leaf("r")));
-    Add_Test_Constraint(tree->right->left->instance, ORIGIN_FEATURE, {{REFERENCE, tree->left->instance}});
-    Add_Test_Constraint(tree->left->instance, ORIGIN_FEATURE, {{REFERENCE, tree->right->right->instance}});
+    Add_Test_Constraint(tree->right->left->instance, ORIGIN_FEATURE,
+                        {{REFERENCE, tree->left->instance}});
+    Add_Test_Constraint(tree->left->instance, ORIGIN_FEATURE,
+                        {{REFERENCE, tree->right->right->instance}});
     int before = base_objects[cube_obj]->num_instances;
     Free_CSG_Tree(tree, 1);
     EXPECT_EQ(base_objects[cube_obj]->num_instances, before - 3);

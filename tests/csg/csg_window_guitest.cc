@@ -279,8 +279,8 @@ TEST_F(CSGWindowPlacementTest, OpensClearOfTheMainControlsWithEveryPartInSight) 
     ASSERT_EQ(kivo_test::ScreenBox(csg_window.shell).height, placed.height - 80);
     EXPECT_EQ(kivo_test::ScreenBox(tree_clip).height, tree_height);
     EXPECT_LE(kivo_test::ScreenBox(csg_view_viewport).height, view_height - 70);
-    kivo_test::ExpectShowWhole({csg_window.apply_button, csg_window.text_label,
-                                csg_window.text_entry, Root_Button(0)});
+    kivo_test::ExpectShowWhole(
+        {csg_window.apply_button, csg_window.text_label, csg_window.text_entry, Root_Button(0)});
 }
 
 // Under a window manager, which frames the main window and places new
@@ -336,7 +336,8 @@ TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     }});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"cube", "ball"}));
-    EXPECT_EQ(Names(main_window.all_instances), (std::vector<std::string>{"lamp", "floor", "stays"}));
+    EXPECT_EQ(Names(main_window.all_instances),
+              (std::vector<std::string>{"lamp", "floor", "stays"}));
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_FALSE(light->flags & SELECTED);
     EXPECT_FALSE(plane->flags & SELECTED);
@@ -384,7 +385,7 @@ TEST_F(CSGWindowTest, AttachBuildsADifferenceThroughTheNodeMenus) {
     EXPECT_EQ(List_Length(csg_trees[0].leaves), 2);
     Expect_Buttons_Match(root);
     EXPECT_EQ(Menu_Name(cube_button), "ExternalMenu");  // the target got its own menu back
-    EXPECT_TRUE(Shows_Ink(root->widget));  // the operator's bitmap
+    EXPECT_TRUE(Shows_Ink(root->widget));               // the operator's bitmap
 
     // ReOrder swaps minuend and subtrahend; the buttons stay where they are.
     Widget left_button = root->left->widget;

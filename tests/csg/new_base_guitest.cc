@@ -29,11 +29,11 @@ TEST_F(NewBaseTest, PickedPointNamesTheFirstEqualRealVertex) {
         int index;
     } cases[] = {
         {w->vertices[0], 0},
-        {w->vertices[5], 2},                            // the earlier of two equal vertices
+        {w->vertices[5], 2},                           // the earlier of two equal vertices
         {VAdd(w->vertices[7], Vec(5e-14, 0, 0)), 7},   // within the tolerance
         {VAdd(w->vertices[7], Vec(2e-13, 0, 0)), -1},  // beyond it
-        {w->vertices[8], -1},                           // a face centre: not a real vertex
-        {Vec(0, 0, 0), -1},                             // the centre
+        {w->vertices[8], -1},                          // a face centre: not a real vertex
+        {Vec(0, 0, 0), -1},                            // the centre
     };
     for (const Case &c : cases) EXPECT_EQ(Reference_Vertex_Index(w, c.point), c.index);
     EXPECT_EQ(Reference_Vertex_Index(NULL, Vec(0, 0, 0)), -1);

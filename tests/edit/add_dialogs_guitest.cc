@@ -27,7 +27,7 @@
 namespace {
 
 class AddDialogGuiTest : public ObjDlgFixture {
-  protected:
+protected:
     void SetUp() override {
         Edit_Panel_Reset();
         Add_Dialogs_Reset();
@@ -42,12 +42,12 @@ class AddDialogGuiTest : public ObjDlgFixture {
     }
     void TearDown() override {
         if (built_) {
-            AddDialog* all[] = {&plane_dialog,  &line_dialog,     &point_dialog, &sphere_dialog,
+            AddDialog *all[] = {&plane_dialog,  &line_dialog,     &point_dialog, &sphere_dialog,
                                 &circle_dialog, &ratio_pt_dialog, &axis_dialog};
             // A dialog left up still holds the point selection on the edit's lists.
             if (current_dialog && current_dialog->shell && Current_Edit())
                 Add_Cancel_Callback(nullptr, current_dialog, nullptr);
-            for (AddDialog* d : all)
+            for (AddDialog *d : all)
                 if (d->shell) XtPopdown(d->shell);
             Edit_Stack_Reset();
             Point_Select_Reset();
@@ -61,7 +61,7 @@ class AddDialogGuiTest : public ObjDlgFixture {
     // Opens the dialog of a code for a feature as the Add menu does.
     void Open(int code, int feature = ORIGIN_FEATURE) {
         edit_->active_feature = feature;
-        Add_Constraint_Menu_Callback(nullptr, (void*)(intptr_t)code, nullptr);
+        Add_Constraint_Menu_Callback(nullptr, (void *)(intptr_t)code, nullptr);
         Pump();
     }
 
@@ -76,19 +76,19 @@ class AddDialogGuiTest : public ObjDlgFixture {
         return answer;
     }
 
-    static std::string Str(Widget w, const char* resource) {
+    static std::string Str(Widget w, const char *resource) {
         String s = nullptr;
         XtVaGetValues(w, resource, &s, NULL);
         return s ? s : "";
     }
-    static std::string Label(AddDialog& d, int row) { return Str(d.rows[row], XtNlabel); }
-    static std::string Title(AddDialog& d, int row) { return Str(d.rows[row], XtNtitleLabel); }
-    static bool Flag(Widget w, const char* resource) {
+    static std::string Label(AddDialog &d, int row) { return Str(d.rows[row], XtNlabel); }
+    static std::string Title(AddDialog &d, int row) { return Str(d.rows[row], XtNtitleLabel); }
+    static bool Flag(Widget w, const char *resource) {
         Boolean b = False;
         XtVaGetValues(w, resource, &b, NULL);
         return b;
     }
-    static std::string Text(char* buffer) { return buffer; }
+    static std::string Text(char *buffer) { return buffer; }
     static void Expect_Near(Vector a, Vector b) {
         EXPECT_NEAR(a.x, b.x, 1e-9);
         EXPECT_NEAR(a.y, b.y, 1e-9);
@@ -109,16 +109,16 @@ class AddDialogGuiTest : public ObjDlgFixture {
         return out;
     }
 
-    Feature* Origin() { return cube_->features + ORIGIN_FEATURE; }
+    Feature *Origin() { return cube_->features + ORIGIN_FEATURE; }
 
-    ObjectInstance* cube_ = nullptr;
-    EditInfo* edit_ = nullptr;
+    ObjectInstance *cube_ = nullptr;
+    EditInfo *edit_ = nullptr;
 };
 
 TEST_F(AddDialogGuiTest, EveryDialogIsBuiltOnceWithItsRowsInOneRadioGroup) {
     struct {
         int code;
-        AddDialog* dialog;
+        AddDialog *dialog;
         const char *shell, *title, *row;
         int rows;
         bool extra;
@@ -131,11 +131,11 @@ TEST_F(AddDialogGuiTest, EveryDialogIsBuiltOnceWithItsRowsInOneRadioGroup) {
         {8, &ratio_pt_dialog, "addRatioPtDialog", "RatioPt", "addRatioPtPoint", 2, false},
         {7, &axis_dialog, "addAxisDialog", "Axis", "addAxisPoint", 3, true},
     };
-    for (auto& c : cases) {
+    for (auto &c : cases) {
         SCOPED_TRACE(c.shell);
         EXPECT_EQ(c.dialog->shell, nullptr) << "built on first use";
         Open(c.code);
-        AddDialog& d = *c.dialog;
+        AddDialog &d = *c.dialog;
         ASSERT_NE(d.shell, nullptr);
         EXPECT_EQ(current_dialog, c.dialog);
         EXPECT_STREQ(XtName(d.shell), c.shell);
@@ -167,12 +167,12 @@ TEST_F(AddDialogGuiTest, EveryDialogIsBuiltOnceWithItsRowsInOneRadioGroup) {
 
 TEST_F(AddDialogGuiTest, CircleRowsOneAndTwoHaveTitleMenus) {
     Open(5);
-    AddDialog& d = circle_dialog;
+    AddDialog &d = circle_dialog;
     Widget menu = XtNameToWidget(d.shell, "addCircleMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(XtNameToWidget(menu, "Plane Pt"), nullptr);
     EXPECT_NE(XtNameToWidget(menu, "Normal Pt"), nullptr);
-    const char* titles[] = {"Center", "Point", "Point", "Normal Pt", "Radius Pt", "Radius Pt"};
+    const char *titles[] = {"Center", "Point", "Point", "Normal Pt", "Radius Pt", "Radius Pt"};
     for (int i = 0; i < 6; i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Title(d, i), titles[i]);
@@ -205,7 +205,7 @@ TEST_F(AddDialogGuiTest, PlaneDialogTakesPicksRowByRowAndAddsThePlane) {
     ASSERT_TRUE(kivo_test::MoveTo(display(), DefaultRootWindow(display()), 300, 200));
     Pump(20);
     Open(1);
-    AddDialog& d = plane_dialog;
+    AddDialog &d = plane_dialog;
     EXPECT_EQ(Text(d.name_buffer), "Plane 0");
     EXPECT_FALSE(Sensitive(d.done_button));
     EXPECT_FALSE(Sensitive(d.remove_button));
@@ -265,7 +265,7 @@ TEST_F(AddDialogGuiTest, PlaneDialogTakesPicksRowByRowAndAddsThePlane) {
     EXPECT_EQ(edit_->select_point, 0);
     EXPECT_TRUE(Sensitive(edit_commands[0]));
     ASSERT_EQ(Origin()->num_constraints, 4);
-    Constraint& k = Origin()->constraints[3];
+    Constraint &k = Origin()->constraints[3];
     EXPECT_STREQ(k.name, "Plane 0");
     EXPECT_EQ(k.kind, PLANE);
     // Row 3 is kept only when both rows 1 and 2 are normals.
@@ -286,12 +286,12 @@ TEST_F(AddDialogGuiTest, AVertexPickedInTheViewLandsInTheCurrentRow) {
     ASSERT_TRUE(kivo_test::MoveTo(display(), DefaultRootWindow(display()), 1270, 1010));
     Pump(20);
     Open(4, SCALE_FEATURE);
-    AddDialog& d = sphere_dialog;
+    AddDialog &d = sphere_dialog;
     // The cube's vertex drawn furthest right: alone at its screen position.
     int k = 0;
     for (int i = 0; i < cube_->num_real_vertices; i++)
         if (cube_->view_vertices[i].sx > cube_->view_vertices[k].sx) k = i;
-    ViewVertex& v = cube_->view_vertices[k];
+    ViewVertex &v = cube_->view_vertices[k];
     Vector world = cube_->world_vertices[k];
     Widget view = main_window.view_widget;
     // Button 3 makes an absolute point of the highlighted vertex.
@@ -310,7 +310,7 @@ TEST_F(AddDialogGuiTest, AVertexPickedInTheViewLandsInTheCurrentRow) {
 
 TEST_F(AddDialogGuiTest, LineNeedsTwoPointsAndSelectedSwitchesItOn) {
     Open(2);
-    AddDialog& d = line_dialog;
+    AddDialog &d = line_dialog;
     EXPECT_EQ(Pick(Vec(1, 2, 3)), PICK_KEEP);
     EXPECT_FALSE(Sensitive(d.done_button));
     EXPECT_EQ(Pick(Vec(1, 2, 3)), PICK_DONE) << "a line needs two different points";
@@ -322,7 +322,7 @@ TEST_F(AddDialogGuiTest, LineNeedsTwoPointsAndSelectedSwitchesItOn) {
     Add_Done_Callback(d.done_button, &d, nullptr);
     Pump();
     ASSERT_EQ(Origin()->num_constraints, 4);
-    Constraint& k = Origin()->constraints[3];
+    Constraint &k = Origin()->constraints[3];
     EXPECT_EQ(k.kind, LINE);
     EXPECT_EQ(k.num_specs, 3);
     EXPECT_EQ(k.active, 1);
@@ -345,7 +345,7 @@ TEST_F(AddDialogGuiTest, ModifyDialogLoadsTheConstraintAndRemovesAnInactiveOne) 
 
     ASSERT_TRUE(Constraint_Select_For_Modify(edit_, ORIGIN_FEATURE, 3));
     Pump();
-    AddDialog& d = point_dialog;
+    AddDialog &d = point_dialog;
     EXPECT_TRUE(Up(d.shell));
     EXPECT_EQ(edit_->active_constraint, 3);
     EXPECT_EQ(Text(d.name_buffer), "Point 0");
@@ -375,11 +375,11 @@ TEST_F(AddDialogGuiTest, ModifyDialogLoadsTheConstraintAndRemovesAnInactiveOne) 
 
 // Bell notifications seen by a second connection to the display.
 class BellListener {
-  public:
-    explicit BellListener(Display* display) {
+public:
+    explicit BellListener(Display *display) {
         int major = XkbMajorVersion, minor = XkbMinorVersion, error = 0;
-        listener_ = XkbOpenDisplay(DisplayString(display), &event_base_, &error, &major, &minor,
-                                   &error);
+        listener_ =
+            XkbOpenDisplay(DisplayString(display), &event_base_, &error, &major, &minor, &error);
         if (listener_)
             XkbSelectEvents(listener_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
         if (listener_) XSync(listener_, False);
@@ -394,15 +394,14 @@ class BellListener {
         while (XPending(listener_)) {
             XEvent event;
             XNextEvent(listener_, &event);
-            if (event.type == event_base_ &&
-                ((XkbAnyEvent*)&event)->xkb_type == XkbBellNotify)
+            if (event.type == event_base_ && ((XkbAnyEvent *)&event)->xkb_type == XkbBellNotify)
                 rings++;
         }
         return rings;
     }
 
-  private:
-    Display* listener_ = nullptr;
+private:
+    Display *listener_ = nullptr;
     int event_base_ = 0;
 };
 
@@ -423,7 +422,7 @@ TEST_F(AddDialogGuiTest, RefusedModifyRingsTheBell) {
 
 TEST_F(AddDialogGuiTest, ExtraToggleOffersTheEditedObjectsOwnPoint) {
     Open(2, SCALE_FEATURE);
-    AddDialog& d = line_dialog;
+    AddDialog &d = line_dialog;
     Widget row0 = d.rows[0];
     EXPECT_EQ(Str(row0, XtNextraLabel), "Scaling Pt");
     Widget extra = XtNameToWidget(row0, "extra");
@@ -473,7 +472,7 @@ TEST_F(AddDialogGuiTest, ExtraToggleOffersTheEditedObjectsOwnPoint) {
 
 TEST_F(AddDialogGuiTest, ResetKeepsTheDialogsModeAndEmptiesTheRows) {
     Open(7, MAJOR_FEATURE);
-    AddDialog& a = axis_dialog;
+    AddDialog &a = axis_dialog;
     EXPECT_EQ(Pick(Vec(0, 0, 0)), PICK_KEEP);
     EXPECT_EQ(Pick(Vec(0, 1, 1)), PICK_KEEP);
     Add_Reset_Callback(nullptr, &a, nullptr);
@@ -487,17 +486,17 @@ TEST_F(AddDialogGuiTest, ResetKeepsTheDialogsModeAndEmptiesTheRows) {
     EXPECT_EQ(Pick(Vec(0, 1, 1)), PICK_KEEP);
     Add_Done_Callback(nullptr, &a, nullptr);
     Pump();
-    Feature* major = cube_->features + MAJOR_FEATURE;
-    Constraint& k = major->constraints[major->num_constraints - 1];
+    Feature *major = cube_->features + MAJOR_FEATURE;
+    Constraint &k = major->constraints[major->num_constraints - 1];
     EXPECT_EQ(k.kind, LINE);
     EXPECT_TRUE(k.flags & AXIS);
     EXPECT_EQ(name_counters[7], 1);
 
     Open(8);
-    AddDialog& r = ratio_pt_dialog;
+    AddDialog &r = ratio_pt_dialog;
     EXPECT_EQ(Text(r.ratio_buffer), "1:1");
     EXPECT_EQ(Pick(Vec(0, 0, 0)), PICK_KEEP);
-    XawTextBlock block = {0, 3, (char*)"2:3", XawFmt8Bit};
+    XawTextBlock block = {0, 3, (char *)"2:3", XawFmt8Bit};
     XawTextReplace(r.ratio_text, 0, (XawTextPosition)strlen(r.ratio_buffer), &block);
     EXPECT_EQ(Text(r.ratio_buffer), "2:3");
     Add_Reset_Callback(nullptr, &r, nullptr);
@@ -518,25 +517,24 @@ TEST_F(AddDialogGuiTest, ResetKeepsTheDialogsModeAndEmptiesTheRows) {
     EXPECT_EQ(Text(r.ratio_buffer), "1:4");
     Add_Done_Callback(nullptr, &r, nullptr);
     Pump();
-    Constraint& p = Origin()->constraints[Origin()->num_constraints - 1];
+    Constraint &p = Origin()->constraints[Origin()->num_constraints - 1];
     EXPECT_EQ(p.kind, POINT);
     EXPECT_TRUE(p.flags & RATIO_POINT);
     Expect_Near(Vec(1, 0, 0), p.point);
 }
-
 
 // The name field of every dialog, and the ratio field, draw their texts; the
 // point rows draw theirs too.
 TEST_F(AddDialogGuiTest, EveryFieldShowsItsText) {
     struct {
         int code;
-        AddDialog* dialog;
-    } cases[] = {{1, &plane_dialog},  {2, &line_dialog},     {3, &point_dialog},
-                 {4, &sphere_dialog}, {5, &circle_dialog},   {8, &ratio_pt_dialog},
+        AddDialog *dialog;
+    } cases[] = {{1, &plane_dialog},  {2, &line_dialog},   {3, &point_dialog},
+                 {4, &sphere_dialog}, {5, &circle_dialog}, {8, &ratio_pt_dialog},
                  {7, &axis_dialog}};
-    for (auto& c : cases) {
+    for (auto &c : cases) {
         Open(c.code);
-        AddDialog& d = *c.dialog;
+        AddDialog &d = *c.dialog;
         ASSERT_NE(d.shell, nullptr);
         SCOPED_TRACE(XtName(d.shell));
         ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), d.shell));

@@ -70,8 +70,7 @@ TEST_F(AddDialogModelTest, DialogRowsBuildTheConstraintWithTheirFlags) {
                            Vec(0, 0, 1), Vec(3, 0, 0), Vec(0, 5, 0)};
     const BuildCase cases[] = {
         {"plane of three points", &plane_dialog, 0xc0 | 0x7, 3, "", PLANE, 0xc7, 3},
-        {"plane normal 1->2 parallel to 1,2,3", &plane_dialog, 0x300 | 0xf, 4, "", PLANE, 0x30f,
-         4},
+        {"plane normal 1->2 parallel to 1,2,3", &plane_dialog, 0x300 | 0xf, 4, "", PLANE, 0x30f, 4},
         // The fourth row is not kept without both normals: neither are its flags.
         {"plane with an unused fourth row", &plane_dialog, 0xc0 | 0xf, 4, "", PLANE, 0xc7, 3},
         {"line", &line_dialog, 0x40 | 0x3, 2, "", LINE, 0x43, 2},
@@ -192,9 +191,9 @@ TEST_F(AddDialogModelTest, DialogCompletenessAndResetFlags) {
         AddDialog *dialog;
         int complete, incomplete, reset_from, reset;
     } cases[] = {
-        {&plane_dialog, 0x7, 0xb, 0x30f, 0xc0},   {&line_dialog, 0x3, 0x5, 0x47, 0x40},
-        {&point_dialog, 0x1, 0x2, 0x1, 0},        {&sphere_dialog, 0x3, 0x5, 0x7, 0},
-        {&circle_dialog, 0x7, 0x33, 0x13f, 0xc0}, {&ratio_pt_dialog, 0x3, 0x1, 0x803, 0x800},
+        {&plane_dialog, 0x7, 0xb, 0x30f, 0xc0},     {&line_dialog, 0x3, 0x5, 0x47, 0x40},
+        {&point_dialog, 0x1, 0x2, 0x1, 0},          {&sphere_dialog, 0x3, 0x5, 0x7, 0},
+        {&circle_dialog, 0x7, 0x33, 0x13f, 0xc0},   {&ratio_pt_dialog, 0x3, 0x1, 0x803, 0x800},
         {&ratio_pt_dialog, 0x3, 0x2, 0x403, 0x400}, {&axis_dialog, 0x3, 0x6, 0x1007, 0x1000},
     };
     for (auto &c : cases) {
@@ -214,9 +213,9 @@ TEST_F(AddDialogModelTest, CodesChooseDialogsNamesAndCounters) {
         int flags;
         const char *first_name;
     } cases[] = {
-        {1, &plane_dialog, 0xc0, "Plane 0"},     {2, &line_dialog, 0x40, "Line 0"},
-        {3, &point_dialog, 0, "Point 0"},        {4, &sphere_dialog, 0, "Sphere 0"},
-        {5, &circle_dialog, 0xc0, "Circle 0"},   {7, &axis_dialog, 0x1000, "Axis 0"},
+        {1, &plane_dialog, 0xc0, "Plane 0"},        {2, &line_dialog, 0x40, "Line 0"},
+        {3, &point_dialog, 0, "Point 0"},           {4, &sphere_dialog, 0, "Sphere 0"},
+        {5, &circle_dialog, 0xc0, "Circle 0"},      {7, &axis_dialog, 0x1000, "Axis 0"},
         {8, &ratio_pt_dialog, 0x800, "Ratio Pt 0"}, {9, &ratio_pt_dialog, 0x400, "Ratio Pl 0"},
     };
     for (auto &c : cases) {
@@ -251,7 +250,7 @@ TEST_F(AddDialogModelTest, CodesChooseDialogsNamesAndCounters) {
     // An existing constraint opens the dialog of its kind and flags.
     Constraint probe;
     memset(&probe, 0, sizeof probe);
-    int kinds[][3] = {{PLANE, RATIO_PLANE, 0}, {PLANE, 0, 1},  {LINE, AXIS, 2}, {LINE, 0, 3},
+    int kinds[][3] = {{PLANE, RATIO_PLANE, 0}, {PLANE, 0, 1}, {LINE, AXIS, 2}, {LINE, 0, 3},
                       {POINT, RATIO_POINT, 0}, {POINT, 0, 4}, {SPHERE, 0, 5},  {CIRCLE, 0, 6}};
     AddDialog *expected[] = {&ratio_pt_dialog, &plane_dialog,  &axis_dialog,  &line_dialog,
                              &point_dialog,    &sphere_dialog, &circle_dialog};
@@ -308,9 +307,9 @@ struct ReferenceCase {
     const char *what;
     int active_feature;
     int kind;
-    bool self;        // the target is the edited object, else another one
-    bool dependent;   // the other object depends on the edited one
-    double vertex;    // VERTEX control-point number
+    bool self;       // the target is the edited object, else another one
+    bool dependent;  // the other object depends on the edited one
+    double vertex;   // VERTEX control-point number
     bool relaxed;
     int result_kind;  // kind afterwards
 };
@@ -370,7 +369,8 @@ TEST_F(AddDialogModelTest, ExtraPointLabelsAndRefusals) {
         const char *plane_label, *sphere_label;
         int plane_feature, sphere_feature;
     } cases[] = {
-        {ORIGIN_FEATURE, "Origin Pt", "", 0, -1}, {MAJOR_FEATURE, "Origin Pt", "Origin Pt", 0, 0},
+        {ORIGIN_FEATURE, "Origin Pt", "", 0, -1},
+        {MAJOR_FEATURE, "Origin Pt", "Origin Pt", 0, 0},
         {SCALE_FEATURE, "Scaling Pt", "Origin Pt", 3, 0},
         {RADIUS_FEATURE, "Radius Pt", "Origin Pt", 4, 0},
         {CONTROL_FEATURE + 3, "", "Origin Pt", -1, 0},

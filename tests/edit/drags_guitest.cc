@@ -17,7 +17,7 @@
 namespace {
 
 class DragGuiTest : public InputWindowTest {
- protected:
+protected:
     void SetUp() override {
         InputWindowTest::SetUp();
         if (IsSkipped()) return;

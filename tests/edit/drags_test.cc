@@ -172,7 +172,9 @@ TEST_F(MappingTest, SphereNearHalfSilhouetteAndFarPole) {
     Constraint sphere = Round(SPHERE, Vec(0.4, -0.2, 0.3), 1.0);
     XPoint c = Pt(210, 140);
     const Matrix &v = vp.view_to_world.matrix;
-    auto offset_z = [&](Vector p) { return VDot(MVMul(MTrans(v), VSub(p, sphere.point)), Vec(0, 0, 1)); };
+    auto offset_z = [&](Vector p) {
+        return VDot(MVMul(MTrans(v), VSub(p, sphere.point)), Vec(0, 0, 1));
+    };
 
     Vector near = Pointer_On_Constraint_B(&c, &sphere, &c, &vp, 100);
     Expect_Near(VAdd(sphere.point, MVMul(v, Vec(0, 0, -1))), near);
@@ -475,8 +477,7 @@ TEST_F(DragTest, UpdateAxesAfterMove) {
     // origin turns it, about the origin feature.
     ObjectInstance *target = Place(cube_obj, Vec(1, 0, 5), "target");
     Add_Built_Constraint(cube, MAJOR_FEATURE, LINE, AXIS | HAS_POINT_0 | HAS_POINT_1,
-                         {Feature_Point(ORIGIN_FEATURE), Spec(REFERENCE, target, Vec(0, 0, 0))},
-                         1);
+                         {Feature_Point(ORIGIN_FEATURE), Spec(REFERENCE, target, Vec(0, 0, 0))}, 1);
     Resolve_Axis_Constraints(cube, NULL, 0, NULL);
     ASSERT_EQ(LINE, edit->feature_data[MAJOR_FEATURE].resolved.first.kind);
     // The centre moves; the origin feature's world point has not followed yet.
@@ -637,7 +638,8 @@ TEST_F(DragTest, ControlPointDragMovesOnlyThePatchPoint) {
     Activate(edit, f, 0);  // "Major Plane": through the point, square to z
     ASSERT_TRUE(Point_Feature_Free_Test(f, edit));
     Update_Point_Handle(f, tri->features[f].cls, edit);
-    XPoint h = Pt(edit->feature_data[f].handle_points[0].sx, edit->feature_data[f].handle_points[0].sy);
+    XPoint h =
+        Pt(edit->feature_data[f].handle_points[0].sx, edit->feature_data[f].handle_points[0].sy);
     Vector start = edit->feature_data[f].world;
     XEvent press = Event(ButtonPress, h.x + 3, h.y);
     Control_Drag_Start(&press, f, edit);
@@ -650,7 +652,8 @@ TEST_F(DragTest, ControlPointDragMovesOnlyThePatchPoint) {
     XPoint hb = Screen(edit, w);
     EXPECT_NEAR(h.x + 30, hb.x, 1);
     EXPECT_NEAR(h.y + 20, hb.y, 1);
-    Expect_Near(MVMul(tri->inverse, VSub(w, tri->transform.displacement)), patch->control_points[2]);
+    Expect_Near(MVMul(tri->inverse, VSub(w, tri->transform.displacement)),
+                patch->control_points[2]);
     Expect_Near(before.displacement, tri->transform.displacement, 0);
 
     // A point that already meets its constraint stays and records it.

@@ -10,14 +10,14 @@
 namespace {
 
 class EditMenuTest : public ObjDlgFixture {
-  protected:
-    ObjectInstance* New_Object(int type) {
+protected:
+    ObjectInstance *New_Object(int type) {
         return Add_New_Instance(&main_window, base_objects[type], 0);
     }
 };
 
 TEST_F(EditMenuTest, EachWindowGetsAMenuOnItsOwnShell) {
-    EditMenuInfo* info = main_window.edit_menu;
+    EditMenuInfo *info = main_window.edit_menu;
     ASSERT_NE(info, nullptr);
     EXPECT_STREQ(XtName(info->menu), "EditMenu");
     EXPECT_TRUE(XtIsSubclass(info->menu, simpleMenuWidgetClass));
@@ -45,7 +45,7 @@ TEST_F(EditMenuTest, EachWindowGetsAMenuOnItsOwnShell) {
 }
 
 TEST_F(EditMenuTest, ObjectMenuEditListsTheSelectionOnce) {
-    ObjectInstance* a = Selected_Object(cube_obj, "a");
+    ObjectInstance *a = Selected_Object(cube_obj, "a");
     Selected_Object(sphere_obj, "b");
     Selected_Object(cone_obj, "c");
     scene_changed = 0;
@@ -107,7 +107,7 @@ TEST_F(EditMenuTest, EntriesGrowPastTheFirstFive) {
 
 TEST_F(EditMenuTest, HiddenLayerObjectsGetNoEntry) {
     Add_Layer(2, "Hidden", 0);
-    ObjectInstance* hidden = Selected_Object(cube_obj, "hidden");
+    ObjectInstance *hidden = Selected_Object(cube_obj, "hidden");
     Layer_Remove_Instance(NULL, 0, hidden);
     hidden->layer = 2;
     Layer_Add_Instance(NULL, 2, hidden);

@@ -17,7 +17,7 @@
 namespace {
 
 class EditSessionGuiTest : public ObjDlgFixture {
-  protected:
+protected:
     void SetUp() override {
         // An earlier test's edit window went with its shell.
         Edit_Panel_Reset();
@@ -32,7 +32,7 @@ class EditSessionGuiTest : public ObjDlgFixture {
     }
 
     // Edits the object through the Object menu's "Edit" with it alone selected.
-    void Edit(ObjectInstance* o) {
+    void Edit(ObjectInstance *o) {
         Free_List(main_window.selected);
         main_window.selected = nullptr;
         Append_Element(&main_window.selected, o);
@@ -47,7 +47,7 @@ class EditSessionGuiTest : public ObjDlgFixture {
 };
 
 TEST_F(EditSessionGuiTest, EditWindowShowsTheBoxesOfTheObjectsFeatures) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "cube");
+    ObjectInstance *cube = Selected_Object(cube_obj, "cube");
     Edit(cube);
     ASSERT_NE(Current_Edit(), nullptr);
     EXPECT_EQ(Current_Edit()->instance, cube);
@@ -59,7 +59,7 @@ TEST_F(EditSessionGuiTest, EditWindowShowsTheBoxesOfTheObjectsFeatures) {
     XtVaGetValues(edit_shell, XtNtitle, &title, NULL);
     EXPECT_STREQ(title, "Edit");
 
-    const char* commands[] = {"editShellFinished", "editShellSuspend", "editShellUndo",
+    const char *commands[] = {"editShellFinished", "editShellSuspend", "editShellUndo",
                               "editShellRedo", "editShellMaintain"};
     for (int i = 0; i < EDIT_COMMAND_COUNT; i++) {
         EXPECT_STREQ(XtName(edit_commands[i]), commands[i]);
@@ -78,8 +78,7 @@ TEST_F(EditSessionGuiTest, EditWindowShowsTheBoxesOfTheObjectsFeatures) {
     ASSERT_LT(n, MAX_FEATURES);
     for (int f = 0; f < MAX_FEATURES; f++) {
         EXPECT_EQ(XtIsRealized(constraint_boxes[f]), f < n) << f;
-        EXPECT_EQ(Sensitive(constraint_boxes[f]), f < n && cube->features[f].cls != nullptr)
-            << f;
+        EXPECT_EQ(Sensitive(constraint_boxes[f]), f < n && cube->features[f].cls != nullptr) << f;
     }
     EXPECT_EQ(shown_box_count, n);
     EXPECT_EQ(Entry_Text(), "No Drag in Progress");
@@ -131,8 +130,8 @@ TEST_F(EditSessionGuiTest, EditWindowOpensClearOfTheMainControlsUnderAWindowMana
 }
 
 TEST_F(EditSessionGuiTest, SecondEditSetsTheFirstAsideUntilItEnds) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "cube");
-    ObjectInstance* light = Selected_Object(light_obj, "lamp");
+    ObjectInstance *cube = Selected_Object(cube_obj, "cube");
+    ObjectInstance *light = Selected_Object(light_obj, "lamp");
     Edit(cube);
     Edit(light);
     ASSERT_EQ(edit_stack_count, 2);
@@ -175,7 +174,7 @@ TEST_F(EditSessionGuiTest, SecondEditSetsTheFirstAsideUntilItEnds) {
 }
 
 TEST_F(EditSessionGuiTest, ModifySelectionLeavesOnlyUndoAndItsBox) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "cube");
+    ObjectInstance *cube = Selected_Object(cube_obj, "cube");
     Edit(cube);
     Feature_List_Select(constraint_boxes[0], nullptr, nullptr);
     EXPECT_TRUE(Current_Edit()->modify_pending);
@@ -191,22 +190,22 @@ TEST_F(EditSessionGuiTest, ModifySelectionLeavesOnlyUndoAndItsBox) {
 }
 
 TEST_F(EditSessionGuiTest, PointerOverTheOriginHandleHighlightsAndDragsIt) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "cube");
+    ObjectInstance *cube = Selected_Object(cube_obj, "cube");
     Edit(cube);
     Pump();
-    EditInfo* edit = Current_Edit();
+    EditInfo *edit = Current_Edit();
     ASSERT_NE(edit, nullptr);
-    FeatureData* origin = &edit->feature_data[ORIGIN_FEATURE];
+    FeatureData *origin = &edit->feature_data[ORIGIN_FEATURE];
     ASSERT_GT(origin->num_handle_points, 0) << "the origin handle is projected once the edit opens";
     int x = origin->handle_points[0].sx, y = origin->handle_points[0].sy;
-    Display* d = display();
+    Display *d = display();
     Window view = XtWindow(main_window.view_widget);
     // Without a window manager the edit window may lie over the view.
     XtPopdown(edit_shell);
     Pump();
 
     // Switch on the X-Y plane: a feature moves only along a resolved constraint.
-    Feature* f = &cube->features[ORIGIN_FEATURE];
+    Feature *f = &cube->features[ORIGIN_FEATURE];
     ASSERT_GE(f->num_constraints, 1);
     ASSERT_TRUE(kivo_test::MoveTo(d, view, x + 1, y));
     Pump();

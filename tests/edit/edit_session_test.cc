@@ -22,7 +22,7 @@
 namespace {
 
 class EditSessionTest : public ModelTest {
-  protected:
+protected:
     void SetUp() override {
         ModelTest::SetUp();
         Callbacks_Reset();
@@ -49,9 +49,9 @@ class EditSessionTest : public ModelTest {
         std::vector<std::string> names;
         for (; list; list = list->next) {
             ObjectInstance *o = list->instance;
-            names.push_back(o == &main_window.axes  ? "axes"
-                            : o == &camera_object ? "camera"
-                                                  : o->name);
+            names.push_back(o == &main_window.axes ? "axes"
+                            : o == &camera_object  ? "camera"
+                                                   : o->name);
         }
         return names;
     }
@@ -65,8 +65,7 @@ TEST_F(EditSessionTest, DrawListPutsTheEditedObjectFirstThenTheOthersLastFirst) 
     Edit_Instance(&main_window, q);
     EditInfo *edit = Current_Edit();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(Names(edit->draw_list),
-              (std::vector<std::string>{"Q", "R", "P", "axes", "camera"}));
+    EXPECT_EQ(Names(edit->draw_list), (std::vector<std::string>{"Q", "R", "P", "axes", "camera"}));
     EXPECT_EQ(Names(edit->self_list), (std::vector<std::string>{"Q"}));
     // others is the very tail of draw_list.
     EXPECT_EQ(edit->others, edit->draw_list->next);
@@ -272,7 +271,7 @@ void Move(XEvent *, int index, EditInfo *) { calls.moved = index; }
 void End(XEvent *, int index, EditInfo *) { calls.ended = index; }
 
 class EditActionsTest : public EditSessionTest {
-  protected:
+protected:
     void SetUp() override {
         EditSessionTest::SetUp();
         calls = Calls();

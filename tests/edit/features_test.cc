@@ -11,8 +11,8 @@ TEST(FeatureClassRoutinesTest, SlotsPerClass) {
         int kind;
         bool drags;
     } rows[] = {
-        {ORIGIN_KIND, true},   {MAJOR_AXIS_KIND, true}, {MINOR_AXIS_KIND, false},
-        {SCALING_KIND, true},  {RADIUS_KIND, true},     {CONTROL_POINT_KIND, true},
+        {ORIGIN_KIND, true},  {MAJOR_AXIS_KIND, true}, {MINOR_AXIS_KIND, false},
+        {SCALING_KIND, true}, {RADIUS_KIND, true},     {CONTROL_POINT_KIND, true},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.kind);

@@ -36,7 +36,7 @@ ReferenceSpec Spec(int kind, Vector value, ObjectInstance *target = NULL) {
 }
 
 class PlaceFeaturesTest : public ModelTest {
-  protected:
+protected:
     void SetUp() override {
         ModelTest::SetUp();
         Callbacks_Reset();
@@ -106,8 +106,7 @@ TEST_F(PlaceFeaturesTest, EachMenuEntrySetsUpItsPick) {
         EXPECT_TRUE(Picking());
         EXPECT_EQ(c.callback, point_selection.callback);
         EXPECT_EQ(&main_window, point_selection.window);
-        EXPECT_EQ(c.own_vertices ? edit_->self_list : edit_->draw_list,
-                  point_selection.candidates);
+        EXPECT_EQ(c.own_vertices ? edit_->self_list : edit_->draw_list, point_selection.candidates);
         EXPECT_EQ(c.typed, point_selection.allow_typed != 0);
         EXPECT_EQ(c.typed, point_selection.allow_offset != 0);
         EXPECT_EQ(0, point_selection.reference_objects);
@@ -233,11 +232,18 @@ TEST_F(PlaceFeaturesTest, AxesForDirectionCases) {
         Matrix want;
     } cases[] = {
         {"major along itself", 1, Vec(0, 0, 3), 1, start},
-        {"major along the minor: old major becomes minor", 1, Vec(2, 0, 0), 1,
+        {"major along the minor: old major becomes minor",
+         1,
+         Vec(2, 0, 0),
+         1,
          {Vec(1, 0, 0), Vec(0, 0, 1), Vec(0, -1, 0)}},
         {"zero major direction", 1, Vec(0, 0, 0), 0, start},
         {"minor along the major stays", 2, Vec(0, 0, -4), 1, start},
-        {"minor made perpendicular", 2, Vec(0, 2, 7), 1, {Vec(0, 0, 1), Vec(0, 1, 0), Vec(-1, 0, 0)}},
+        {"minor made perpendicular",
+         2,
+         Vec(0, 2, 7),
+         1,
+         {Vec(0, 0, 1), Vec(0, 1, 0), Vec(-1, 0, 0)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,7 +31,7 @@ int Recorded_Look_At(ReferenceSpec *spec) {
 }
 
 class PointSelectGuiTest : public InputWindowTest {
-  protected:
+protected:
     void SetUp() override {
         InputWindowTest::SetUp();
         if (IsSkipped()) return;
@@ -226,7 +226,7 @@ TEST_F(PointSelectGuiTest, PressOnADependentObjectStepsToTheCoincidentVertex) {
 // ---- without the server ----
 
 class PointSelectModelTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Reset_Model_State();
         Point_Select_Reset();

@@ -17,16 +17,16 @@
 #include "edit/popups.h"
 #include "objects/program_exit.h"
 
-void Axis_Select_Point_Callback(Widget widget, void* client_data, void* call_data);
-void Axis_Select_Direction_Callback(Widget widget, void* client_data, void* call_data);
-void Origin_Select_Point_Callback(Widget widget, void* client_data, void* call_data);
-void Scale_Select_Point_Callback(Widget widget, void* client_data, void* call_data);
-void Radius_Select_Point_Callback(Widget widget, void* client_data, void* call_data);
+void Axis_Select_Point_Callback(Widget widget, void *client_data, void *call_data);
+void Axis_Select_Direction_Callback(Widget widget, void *client_data, void *call_data);
+void Origin_Select_Point_Callback(Widget widget, void *client_data, void *call_data);
+void Scale_Select_Point_Callback(Widget widget, void *client_data, void *call_data);
+void Radius_Select_Point_Callback(Widget widget, void *client_data, void *call_data);
 
 namespace {
 
 class PopupsGuiTest : public ObjDlgFixture {
-  protected:
+protected:
     void SetUp() override {
         Edit_Panel_Reset();
         Add_Dialogs_Reset();
@@ -69,7 +69,7 @@ class PopupsGuiTest : public ObjDlgFixture {
         if (!list || !list[0].callback) return {nullptr, nullptr};
         return {list[0].callback, list[0].closure};
     }
-    static Widget Entry(Widget popup, const char* name) {
+    static Widget Entry(Widget popup, const char *name) {
         for (Widget b : Buttons(popup))
             if (std::string(XtName(b)) == name) return b;
         return nullptr;
@@ -91,7 +91,7 @@ class PopupsGuiTest : public ObjDlgFixture {
         Pump();
     }
 
-    FeatureClass* Class(int k) { return feature_class_table + k; }
+    FeatureClass *Class(int k) { return feature_class_table + k; }
 };
 
 TEST_F(PopupsGuiTest, ClassTableReceivesThePopupsAndCursors) {
@@ -110,8 +110,8 @@ TEST_F(PopupsGuiTest, ClassTableReceivesThePopupsAndCursors) {
     EXPECT_EQ(Class(MINOR_AXIS_KIND)->new_menu, axis_popup);
 
     EXPECT_EQ(Names(new_popup),
-              (std::vector<std::string>{"Plane", "Line", "Point", "Sphere", "Circle",
-                                        "Ratio Plane", "Ratio Point", "Cancel"}));
+              (std::vector<std::string>{"Plane", "Line", "Point", "Sphere", "Circle", "Ratio Plane",
+                                        "Ratio Point", "Cancel"}));
     EXPECT_STREQ(XtName(((CompositeWidget)new_popup)->composite.children[0]), "newPopupBox");
     EXPECT_EQ(Names(axis_popup), (std::vector<std::string>{"Axis", "Cancel"}));
     const intptr_t codes[] = {1, 2, 3, 4, 5, 9, 8};
@@ -156,7 +156,7 @@ TEST_F(PopupsGuiTest, ClassTableReceivesThePopupsAndCursors) {
          (XtCallbackProc)Axis_Select_Direction_Callback, "Point At", "Direction", 2, 2},
     };
     std::vector<Widget> seen;
-    for (auto& c : changes) {
+    for (auto &c : changes) {
         SCOPED_TRACE(c.kind);
         Widget popup = Class(c.kind)->change_menu;
         ASSERT_NE(popup, nullptr);
@@ -179,9 +179,9 @@ TEST_F(PopupsGuiTest, ClassTableReceivesThePopupsAndCursors) {
 }
 
 TEST_F(PopupsGuiTest, ReleasingOverAnEntryChoosesItAndCancelOnlyPopsDown) {
-    ObjectInstance* cube = Selected_Object(cube_obj, "cube");
+    ObjectInstance *cube = Selected_Object(cube_obj, "cube");
     Choose("ObjectMenu", "Edit");
-    EditInfo* edit = Current_Edit();
+    EditInfo *edit = Current_Edit();
     ASSERT_NE(edit, nullptr);
     ASSERT_EQ(edit->instance, cube);
     edit->active_feature = ORIGIN_FEATURE;

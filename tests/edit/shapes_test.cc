@@ -20,7 +20,7 @@
 namespace {
 
 class ShapesTest : public ModelTest {
-  protected:
+protected:
     void SetUp() override {
         ModelTest::SetUp();
         Callbacks_Reset();
@@ -201,8 +201,7 @@ TEST_F(ShapesTest, SphereHasThreeRingsAndItsOutline) {
     EXPECT_EQ(0, a.angle1);
     EXPECT_EQ(23040, a.angle2);
     // Each ring is closed, and in perspective stays near its outline.
-    for (int k = 0; k < 3; k++)
-        Expect_Point(d->shape_points[31 * k], d->shape_points[31 * k + 30]);
+    for (int k = 0; k < 3; k++) Expect_Point(d->shape_points[31 * k], d->shape_points[31 * k + 30]);
     for (int i = 0; i < SPHERE_SHAPE_POINTS; i++) {
         double dx = d->shape_points[i].x - c.x, dy = d->shape_points[i].y - c.y;
         EXPECT_LT(sqrt(dx * dx + dy * dy), r * 1.2) << i;

@@ -79,8 +79,7 @@ TEST_F(UndoRedoTest, OriginDragUndoRedoUndo) {
     ObjectInstance *cube = Place(cube_obj, Vec(0, 0, 0), "C");
     // An aimed major axis makes the drag turn the object too.
     Add_Built_Constraint(cube, MAJOR_FEATURE, LINE, AXIS | HAS_POINT_0 | HAS_POINT_1,
-                         {Feature_Point(ORIGIN_FEATURE), Spec(REFERENCE, target, Vec(0, 0, 0))},
-                         1);
+                         {Feature_Point(ORIGIN_FEATURE), Spec(REFERENCE, target, Vec(0, 0, 0))}, 1);
     EditInfo *edit = Open_Edit(cube);
     Resolve_All(edit);
     State before = Take(edit);

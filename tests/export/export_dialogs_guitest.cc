@@ -80,7 +80,8 @@ TEST_F(ExportDialogTest, RenderManAsksForTheImageName) {
     std::string path = Fixture_Path("scene.rib");
     EXPECT_EQ(1, Export_RIB(path, "chosen.tif"));
     EXPECT_EQ("scene.tif", proposed_);
-    EXPECT_NE(std::string::npos, Read_Whole_File(path).find("Display \"chosen.tif\" \"file\" \"rgba\"\n"));
+    EXPECT_NE(std::string::npos,
+              Read_Whole_File(path).find("Display \"chosen.tif\" \"file\" \"rgba\"\n"));
 
     // Cancel: the file the user chose keeps what it held.
     FILE *old = fopen(path.c_str(), "w");

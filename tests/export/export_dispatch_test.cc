@@ -47,19 +47,19 @@ TEST(ExportProposeName, TooLongNamesGiveAnEmptyProposal) {
     std::string directory(300, 'd');
     std::string scene = "/" + std::string(300, 's') + ".scn";
     char buffer[kNameSize];
-    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, NULL,
-                                     directory.c_str(), "/cwd"));
-    EXPECT_STREQ("", buffer);
-    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, scene.c_str(), NULL,
+    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, NULL, directory.c_str(),
                                      "/cwd"));
     EXPECT_STREQ("", buffer);
-    EXPECT_EQ(0, Export_Propose_Name(buffer, sizeof(buffer), POVray, scene.c_str(), NULL, NULL,
-                                     "/cwd"));
+    EXPECT_EQ(
+        0, Export_Propose_Name(buffer, sizeof(buffer), POVray, NULL, scene.c_str(), NULL, "/cwd"));
+    EXPECT_STREQ("", buffer);
+    EXPECT_EQ(
+        0, Export_Propose_Name(buffer, sizeof(buffer), POVray, scene.c_str(), NULL, NULL, "/cwd"));
     EXPECT_STREQ("", buffer);
     // Exactly at the limit still fits: 259 characters and the terminator.
     std::string fits = "/" + std::string(kNameLength - 1, 'n');
-    EXPECT_EQ(1, Export_Propose_Name(buffer, kNameLength + 1, POVray, fits.c_str(), NULL,
-                                     NULL, "/cwd"));
+    EXPECT_EQ(
+        1, Export_Propose_Name(buffer, kNameLength + 1, POVray, fits.c_str(), NULL, NULL, "/cwd"));
     EXPECT_EQ(fits, buffer);
 }
 
@@ -98,8 +98,8 @@ TEST_F(ExportRequestTest, DispatchByTarget) {
         int result;
         bool written;
     } cases[] = {
-        {NoTarget, 1, false}, {LastTarget, 1, false}, {7, 0, false}, {-1, 0, false},
-        {POVray, 1, true},    {Rayshade, 1, true},
+        {NoTarget, 1, false}, {LastTarget, 1, false}, {7, 0, false},
+        {-1, 0, false},       {POVray, 1, true},      {Rayshade, 1, true},
     };
     for (const Case &c : cases) {
         ExportScene scene;
@@ -151,7 +151,8 @@ TEST_F(ExportRequestTest, DispatchClosesTheStream) {
 
 TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {
     ExportFixtureScene s = Build_Export_Scene();
-    for (InstanceList e = main_window.all_instances; e; e = e->next) e->instance->flags &= ~DISPLAYED;
+    for (InstanceList e = main_window.all_instances; e; e = e->next)
+        e->instance->flags &= ~DISPLAYED;
     s.cube->flags |= DISPLAYED;
     s.sphere->flags |= DISPLAYED;
     InstanceList displayed = Displayed_Instances(main_window.all_instances);

@@ -46,15 +46,23 @@ void Dispatch(int target, int preview, const std::string &path) {
 }
 
 const Exporter exporters[] = {
-    {"POVray", "scene.pov", [](const ExportFixtureScene &, const std::string &p) { Dispatch(POVray, 0, p); }, 0},
-    {"Rayshade", "scene.ray", [](const ExportFixtureScene &, const std::string &p) { Dispatch(Rayshade, 0, p); }, 0},
+    {"POVray", "scene.pov",
+     [](const ExportFixtureScene &, const std::string &p) { Dispatch(POVray, 0, p); }, 0},
+    {"Rayshade", "scene.ray",
+     [](const ExportFixtureScene &, const std::string &p) { Dispatch(Rayshade, 0, p); }, 0},
     // The preview's form: the image-name question needs a display.
-    {"RenderMan", "scene.rib", [](const ExportFixtureScene &, const std::string &p) { Dispatch(Renderman, 1, p); }, 0},
-    {"VRML", "scene.wrl", [](const ExportFixtureScene &, const std::string &p) { Dispatch(VRML, 0, p); }, 0},
+    {"RenderMan", "scene.rib",
+     [](const ExportFixtureScene &, const std::string &p) { Dispatch(Renderman, 1, p); }, 0},
+    {"VRML", "scene.wrl",
+     [](const ExportFixtureScene &, const std::string &p) { Dispatch(VRML, 0, p); }, 0},
     {"VRMLPrototype", "blob.wrl",
-     [](const ExportFixtureScene &s, const std::string &p) { Export_VRML_Base(s.blob, p.c_str()); }, 1},
+     [](const ExportFixtureScene &s, const std::string &p) { Export_VRML_Base(s.blob, p.c_str()); },
+     1},
     {"OpenGL", "blob.c",
-     [](const ExportFixtureScene &s, const std::string &p) { Export_OpenGL_Base(s.blob, p.c_str()); }, 1},
+     [](const ExportFixtureScene &s, const std::string &p) {
+         Export_OpenGL_Base(s.blob, p.c_str());
+     },
+     1},
 };
 
 class ExportFaultTest : public SceneFileTest {
@@ -73,9 +81,12 @@ protected:
     ExportFixtureScene scene_;
 };
 
-class ExportFaultsByExporter : public ExportFaultTest, public testing::WithParamInterface<Exporter> {
+class ExportFaultsByExporter : public ExportFaultTest,
+                               public testing::WithParamInterface<Exporter> {
 protected:
-    std::string Export(const std::string &path) { return ExportFaultTest::Export(GetParam(), path); }
+    std::string Export(const std::string &path) {
+        return ExportFaultTest::Export(GetParam(), path);
+    }
 };
 
 size_t Count(const std::string &text, const std::string &what) {
@@ -132,6 +143,8 @@ TEST_P(ExportFaultsByExporter, LinksStayLinksAndTheirFilesAreReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporters, ExportFaultsByExporter, testing::ValuesIn(exporters),
-                         [](const testing::TestParamInfo<Exporter> &info) { return info.param.what; });
+                         [](const testing::TestParamInfo<Exporter> &info) {
+                             return info.param.what;
+                         });
 
 }  // namespace

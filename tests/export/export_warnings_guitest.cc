@@ -12,8 +12,9 @@ TEST_F(ExportWarningsTest, WarningsInOrderCameraLightsAmbient) {
     float black[3] = {0, 0, 0};
     char *all = Export_Warnings(&camera, NULL, black);
     ASSERT_NE(nullptr, all);
-    EXPECT_STREQ("Warning: No camera defined.\nWarning: No lights defined.\nWarning: No ambient light.\n",
-                 all);
+    EXPECT_STREQ(
+        "Warning: No camera defined.\nWarning: No lights defined.\nWarning: No ambient light.\n",
+        all);
     free(all);
 
     // A light inside an aggregate counts; a dim ambient light is not black.

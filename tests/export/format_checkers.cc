@@ -35,7 +35,8 @@ bool Is_Number_Text(const std::string &s, double *value) {
 // Cuts the text into words, numbers, strings and brackets. RIB comments run
 // from "#" to the end of the line; Rayshade goes through the C preprocessor,
 // so it has "/* */" comments and "#" lines.
-std::vector<Token> Tokens(const std::string &text, bool rayshade, std::vector<std::string> *errors) {
+std::vector<Token> Tokens(const std::string &text, bool rayshade,
+                          std::vector<std::string> *errors) {
     std::vector<Token> out;
     size_t i = 0, n = text.size();
     int line = 1;
@@ -89,7 +90,8 @@ std::vector<Token> Tokens(const std::string &text, bool rayshade, std::vector<st
                 if (text[i] == '\n') break;
                 s += text[i++];
             }
-            if (!closed) errors->push_back("line " + std::to_string(line) + ": string never closed");
+            if (!closed)
+                errors->push_back("line " + std::to_string(line) + ": string never closed");
             t.kind = STRING_TOKEN;
             t.text = s;
         } else if (!rayshade && (c == '[' || c == ']')) {
@@ -139,35 +141,64 @@ struct RibRequest {
 };
 
 const RibRequest rib_requests[] = {
-    {"Display", "SSS", true, 0},        {"Format", "NNN", false, 0},
-    {"Projection", "S", true, 0},       {"FrameAspectRatio", "N", false, 0},
-    {"ScreenWindow", "NNNN", false, 0}, {"Clipping", "NN", false, 0},
-    {"PixelSamples", "NN", false, 0},   {"ShadingRate", "N", false, 0},
-    {"Exposure", "NN", false, 0},       {"Option", "S", true, 0},
-    {"Declare", "SS", false, 0},        {"Transform", "", false, 16},
-    {"ConcatTransform", "", false, 16}, {"Identity", "", false, 0},
-    {"Translate", "NNN", false, 0},     {"Rotate", "NNNN", false, 0},
-    {"Scale", "NNN", false, 0},         {"Skew", "NNNNNNN", false, 0},
-    {"WorldBegin", "", false, 0},       {"WorldEnd", "", false, 0},
-    {"FrameBegin", "N", false, 0},      {"FrameEnd", "", false, 0},
-    {"AttributeBegin", "", false, 0},   {"AttributeEnd", "", false, 0},
-    {"TransformBegin", "", false, 0},   {"TransformEnd", "", false, 0},
-    {"SolidBegin", "S", false, 0},      {"SolidEnd", "", false, 0},
-    {"ObjectBegin", "N", false, 0},     {"ObjectEnd", "", false, 0},
-    {"ObjectInstance", "N", false, 0},  {"LightSource", "SN", true, 0},
-    {"AreaLightSource", "SN", true, 0}, {"Illuminate", "NN", false, 0},
-    {"Attribute", "S", true, 0},        {"Color", "C", false, 0},
-    {"Opacity", "C", false, 0},         {"Surface", "S", true, 0},
-    {"Displacement", "S", true, 0},     {"Atmosphere", "S", true, 0},
-    {"Interior", "S", true, 0},         {"Exterior", "S", true, 0},
-    {"Sides", "N", false, 0},           {"ReverseOrientation", "", false, 0},
-    {"Orientation", "S", false, 0},     {"Sphere", "NNNN", true, 0},
-    {"Cylinder", "NNNN", true, 0},      {"Cone", "NNN", true, 0},
-    {"Disk", "NNN", true, 0},           {"Torus", "NNNNN", true, 0},
-    {"Hyperboloid", "NNNNNNN", true, 0}, {"Paraboloid", "NNNN", true, 0},
-    {"Polygon", "", true, 0},           {"PointsPolygons", "AA", true, 0},
-    {"Patch", "S", true, 0},            {"TextureCoordinates", "NNNNNNNN", false, 0},
-    {"CoordinateSystem", "S", false, 0}, {"Imager", "S", true, 0},
+    {"Display", "SSS", true, 0},
+    {"Format", "NNN", false, 0},
+    {"Projection", "S", true, 0},
+    {"FrameAspectRatio", "N", false, 0},
+    {"ScreenWindow", "NNNN", false, 0},
+    {"Clipping", "NN", false, 0},
+    {"PixelSamples", "NN", false, 0},
+    {"ShadingRate", "N", false, 0},
+    {"Exposure", "NN", false, 0},
+    {"Option", "S", true, 0},
+    {"Declare", "SS", false, 0},
+    {"Transform", "", false, 16},
+    {"ConcatTransform", "", false, 16},
+    {"Identity", "", false, 0},
+    {"Translate", "NNN", false, 0},
+    {"Rotate", "NNNN", false, 0},
+    {"Scale", "NNN", false, 0},
+    {"Skew", "NNNNNNN", false, 0},
+    {"WorldBegin", "", false, 0},
+    {"WorldEnd", "", false, 0},
+    {"FrameBegin", "N", false, 0},
+    {"FrameEnd", "", false, 0},
+    {"AttributeBegin", "", false, 0},
+    {"AttributeEnd", "", false, 0},
+    {"TransformBegin", "", false, 0},
+    {"TransformEnd", "", false, 0},
+    {"SolidBegin", "S", false, 0},
+    {"SolidEnd", "", false, 0},
+    {"ObjectBegin", "N", false, 0},
+    {"ObjectEnd", "", false, 0},
+    {"ObjectInstance", "N", false, 0},
+    {"LightSource", "SN", true, 0},
+    {"AreaLightSource", "SN", true, 0},
+    {"Illuminate", "NN", false, 0},
+    {"Attribute", "S", true, 0},
+    {"Color", "C", false, 0},
+    {"Opacity", "C", false, 0},
+    {"Surface", "S", true, 0},
+    {"Displacement", "S", true, 0},
+    {"Atmosphere", "S", true, 0},
+    {"Interior", "S", true, 0},
+    {"Exterior", "S", true, 0},
+    {"Sides", "N", false, 0},
+    {"ReverseOrientation", "", false, 0},
+    {"Orientation", "S", false, 0},
+    {"Sphere", "NNNN", true, 0},
+    {"Cylinder", "NNNN", true, 0},
+    {"Cone", "NNN", true, 0},
+    {"Disk", "NNN", true, 0},
+    {"Torus", "NNNNN", true, 0},
+    {"Hyperboloid", "NNNNNNN", true, 0},
+    {"Paraboloid", "NNNN", true, 0},
+    {"Polygon", "", true, 0},
+    {"PointsPolygons", "AA", true, 0},
+    {"Patch", "S", true, 0},
+    {"TextureCoordinates", "NNNNNNNN", false, 0},
+    {"CoordinateSystem", "S", false, 0},
+    {"Imager", "S", true, 0},
 };
 
 const RibRequest *Find_RIB_Request(const std::string &name) {
@@ -227,12 +258,29 @@ struct RibReader {
 int Parameter_Width(const std::string &name, bool *is_string) {
     *is_string = false;
     static const std::map<std::string, int> widths = {
-        {"P", 3},          {"N", 3},           {"Cs", 3},         {"Os", 3},
-        {"st", 2},         {"Pw", 4},          {"from", 3},       {"to", 3},
-        {"lightcolor", 3}, {"intensity", 1},   {"coneangle", 1},  {"conedeltaangle", 1},
-        {"beamdistribution", 1}, {"Ka", 1},    {"Kd", 1},         {"Ks", 1},
-        {"Kr", 1},         {"roughness", 1},   {"specularcolor", 3}, {"fov", 1},
-        {"samples", 1},    {"width", 1},       {"constantwidth", 1},
+        {"P", 3},
+        {"N", 3},
+        {"Cs", 3},
+        {"Os", 3},
+        {"st", 2},
+        {"Pw", 4},
+        {"from", 3},
+        {"to", 3},
+        {"lightcolor", 3},
+        {"intensity", 1},
+        {"coneangle", 1},
+        {"conedeltaangle", 1},
+        {"beamdistribution", 1},
+        {"Ka", 1},
+        {"Kd", 1},
+        {"Ks", 1},
+        {"Kr", 1},
+        {"roughness", 1},
+        {"specularcolor", 3},
+        {"fov", 1},
+        {"samples", 1},
+        {"width", 1},
+        {"constantwidth", 1},
     };
     static const std::set<std::string> strings = {"name", "texturename", "shadowname"};
     if (strings.count(name)) {
@@ -273,7 +321,8 @@ std::vector<std::string> Check_RIB(const std::string &text) {
         if (spec->matrix) {
             Value v;
             if (!r.Read_Value(&v) || !v.is_array || v.strings || (int)v.Count() != spec->matrix) {
-                r.Error(request, name + " needs an array of " + std::to_string(spec->matrix) + " numbers");
+                r.Error(request,
+                        name + " needs an array of " + std::to_string(spec->matrix) + " numbers");
                 ok = false;
             }
         }
@@ -287,8 +336,10 @@ std::vector<std::string> Check_RIB(const std::string &text) {
                 ok = false;
                 break;
             }
-            bool fits = (*a == 'N' && !v.is_array && !v.strings) || (*a == 'S' && !v.is_array && v.strings) ||
-                        (*a == 'A' && v.is_array && !v.strings) || (*a == 'C' && !v.strings && v.Count() == 3);
+            bool fits = (*a == 'N' && !v.is_array && !v.strings) ||
+                        (*a == 'S' && !v.is_array && v.strings) ||
+                        (*a == 'A' && v.is_array && !v.strings) ||
+                        (*a == 'C' && !v.strings && v.Count() == 3);
             if (!fits) {
                 r.Error(request, name + " has an argument of the wrong kind or size");
                 ok = false;
@@ -310,10 +361,12 @@ std::vector<std::string> Check_RIB(const std::string &text) {
                 bool is_string;
                 int width = Parameter_Width(bare, &is_string);
                 if (width && is_string != v.strings)
-                    r.Error(key, name + ": parameter \"" + bare + "\" has values of the wrong kind");
+                    r.Error(key,
+                            name + ": parameter \"" + bare + "\" has values of the wrong kind");
                 else if (width && !v.strings && v.Count() % (size_t)width != 0)
-                    r.Error(key, name + ": parameter \"" + bare + "\" has " + std::to_string(v.Count()) +
-                                     " numbers, not a multiple of " + std::to_string(width));
+                    r.Error(key, name + ": parameter \"" + bare + "\" has " +
+                                     std::to_string(v.Count()) + " numbers, not a multiple of " +
+                                     std::to_string(width));
                 parameters[bare] = v;
             }
         }
@@ -339,7 +392,8 @@ std::vector<std::string> Check_RIB(const std::string &text) {
             }
             if (name == "SolidBegin") {
                 const std::string &kind = positional[0].texts[0];
-                if (kind != "primitive" && kind != "union" && kind != "difference" && kind != "intersection")
+                if (kind != "primitive" && kind != "union" && kind != "difference" &&
+                    kind != "intersection")
                     r.Error(request, "unknown solid \"" + kind + "\"");
                 if (!solids.empty() && solids.back() == "primitive")
                     r.Error(request, "a solid inside a primitive solid");
@@ -359,27 +413,30 @@ std::vector<std::string> Check_RIB(const std::string &text) {
             continue;
         }
 
-        static const std::set<std::string> options = {"Display", "Format", "Projection", "FrameAspectRatio",
-                                                      "ScreenWindow", "Clipping", "PixelSamples", "Exposure",
-                                                      "Option", "Imager"};
-        static const std::set<std::string> geometry = {"Sphere", "Cylinder", "Cone", "Disk", "Torus",
-                                                       "Hyperboloid", "Paraboloid", "Polygon",
-                                                       "PointsPolygons", "Patch", "ObjectInstance"};
+        static const std::set<std::string> options = {
+            "Display",  "Format",       "Projection", "FrameAspectRatio", "ScreenWindow",
+            "Clipping", "PixelSamples", "Exposure",   "Option",           "Imager"};
+        static const std::set<std::string> geometry = {
+            "Sphere",     "Cylinder", "Cone",           "Disk",  "Torus",         "Hyperboloid",
+            "Paraboloid", "Polygon",  "PointsPolygons", "Patch", "ObjectInstance"};
         if (options.count(name) && in_world) r.Error(request, name + " inside the world block");
         if (geometry.count(name) && !in_world) r.Error(request, name + " outside the world block");
         if (geometry.count(name) && !solids.empty() && solids.back() != "primitive")
             r.Error(request, name + " directly inside a " + solids.back() + " solid");
 
-        if (name == "LightSource" || name == "AreaLightSource") lights.insert((int)positional[1].numbers[0]);
+        if (name == "LightSource" || name == "AreaLightSource")
+            lights.insert((int)positional[1].numbers[0]);
         if (name == "Illuminate" && !lights.count((int)positional[0].numbers[0]))
-            r.Error(request, "Illuminate of light " + std::to_string((int)positional[0].numbers[0]) +
+            r.Error(request, "Illuminate of light " +
+                                 std::to_string((int)positional[0].numbers[0]) +
                                  " that was never defined");
         if (name == "ObjectInstance" && !objects.count((int)positional[0].numbers[0]))
             r.Error(request, "ObjectInstance of an object never defined");
 
         auto points = parameters.find("P");
         size_t num_points = points == parameters.end() ? 0 : points->second.Count() / 3;
-        if ((name == "Polygon" || name == "PointsPolygons" || name == "Patch") && points == parameters.end())
+        if ((name == "Polygon" || name == "PointsPolygons" || name == "Patch") &&
+            points == parameters.end())
             r.Error(request, name + " without \"P\"");
         if (name == "Polygon" && points != parameters.end() && num_points < 3)
             r.Error(request, "Polygon of fewer than three points");
@@ -394,15 +451,18 @@ std::vector<std::string> Check_RIB(const std::string &text) {
         if (name == "PointsPolygons") {
             size_t corners = 0;
             for (double k : positional[0].numbers) {
-                if (k < 3 || k != (int)k) r.Error(request, "PointsPolygons with a polygon of " + std::to_string(k) + " corners");
+                if (k < 3 || k != (int)k)
+                    r.Error(request,
+                            "PointsPolygons with a polygon of " + std::to_string(k) + " corners");
                 corners += (size_t)k;
             }
             if (corners != positional[1].Count())
-                r.Error(request, "PointsPolygons counts " + std::to_string(corners) + " corners but lists " +
-                                     std::to_string(positional[1].Count()));
+                r.Error(request, "PointsPolygons counts " + std::to_string(corners) +
+                                     " corners but lists " + std::to_string(positional[1].Count()));
             for (double v : positional[1].numbers)
                 if (v < 0 || v >= (double)num_points || v != (int)v) {
-                    r.Error(request, "PointsPolygons corner " + std::to_string(v) + " is not a point");
+                    r.Error(request,
+                            "PointsPolygons corner " + std::to_string(v) + " is not a point");
                     break;
                 }
         }
@@ -414,7 +474,8 @@ std::vector<std::string> Check_RIB(const std::string &text) {
                 bool is_string;
                 size_t width = (size_t)Parameter_Width(vertex, &is_string);
                 if (found->second.Count() != num_points * width)
-                    r.Error(request, name + ": \"" + vertex + "\" does not give one value per point");
+                    r.Error(request,
+                            name + ": \"" + vertex + "\" does not give one value per point");
             }
     }
     for (const std::string &open : blocks) errors.push_back(open + " never ended");
@@ -455,7 +516,8 @@ struct RayshadeReader {
     bool Take(size_t wanted, const Token &where, const std::string &what) {
         for (size_t k = 0; k < wanted; k++) {
             if (Peek().kind != NUMBER) {
-                Error(where, what + " takes " + std::to_string(wanted) + " numbers, not " + std::to_string(k));
+                Error(where, what + " takes " + std::to_string(wanted) + " numbers, not " +
+                                 std::to_string(k));
                 return false;
             }
             at++;
@@ -465,7 +527,8 @@ struct RayshadeReader {
     bool Exactly(size_t wanted, const Token &where, const std::string &what) {
         size_t n = Numbers();
         if (n == wanted) return true;
-        Error(where, what + " takes " + std::to_string(wanted) + " numbers, not " + std::to_string(n));
+        Error(where,
+              what + " takes " + std::to_string(wanted) + " numbers, not " + std::to_string(n));
         return false;
     }
 
@@ -486,7 +549,8 @@ struct RayshadeReader {
             const std::string &w = p.text;
             if (w == "ambient" || w == "diffuse" || w == "specular" || w == "body")
                 Take(3, p, w);
-            else if (w == "specpow" || w == "reflect" || w == "transp" || w == "index" || w == "extinct")
+            else if (w == "specpow" || w == "reflect" || w == "transp" || w == "index" ||
+                     w == "extinct")
                 Take(1, p, w);
             else if (w == "translu")
                 Take(5, p, w);
@@ -514,7 +578,8 @@ struct RayshadeReader {
             } else if (t.text == "transform") {
                 at++;
                 size_t n = Numbers();
-                if (n != 9 && n != 12) Error(t, "transform takes 9 or 12 numbers, not " + std::to_string(n));
+                if (n != 9 && n != 12)
+                    Error(t, "transform takes 9 or 12 numbers, not " + std::to_string(n));
             } else if (t.text == "texture") {
                 at++;
                 Texture(t);
@@ -552,7 +617,8 @@ struct RayshadeReader {
         const Token t = Peek();
         if (t.kind != WORD) return false;
         static const std::map<std::string, int> primitives = {
-            {"sphere", 4}, {"box", 6}, {"cylinder", 7}, {"cone", 8}, {"disc", 7}, {"plane", 6}, {"torus", 8},
+            {"sphere", 4}, {"box", 6},   {"cylinder", 7}, {"cone", 8},
+            {"disc", 7},   {"plane", 6}, {"torus", 8},
         };
         auto primitive = primitives.find(t.text);
         if (primitive != primitives.end()) {
@@ -566,7 +632,8 @@ struct RayshadeReader {
             at++;
             Object_Surface();
             size_t n = Numbers();
-            if (n != 9 && n != 18) Error(t, "triangle takes 9 or 18 numbers, not " + std::to_string(n));
+            if (n != 9 && n != 18)
+                Error(t, "triangle takes 9 or 18 numbers, not " + std::to_string(n));
             Modifiers();
             return true;
         }
@@ -574,7 +641,8 @@ struct RayshadeReader {
             at++;
             Object_Surface();
             size_t n = Numbers();
-            if (n < 9 || n % 3 != 0) Error(t, "poly takes three or more points, not " + std::to_string(n) + " numbers");
+            if (n < 9 || n % 3 != 0)
+                Error(t, "poly takes three or more points, not " + std::to_string(n) + " numbers");
             Modifiers();
             return true;
         }
@@ -612,7 +680,8 @@ struct RayshadeReader {
 
     void Light(const Token &t) {
         size_t n = Numbers();
-        if (n != 0 && n != 1 && n != 3) Error(t, "light intensity of " + std::to_string(n) + " numbers");
+        if (n != 0 && n != 1 && n != 3)
+            Error(t, "light intensity of " + std::to_string(n) + " numbers");
         const Token kind = Peek();
         at++;
         if (kind.kind != WORD) {
@@ -624,7 +693,8 @@ struct RayshadeReader {
             Exactly(3, kind, kind.text);
         } else if (kind.text == "spot") {
             size_t m = Numbers();
-            if (m != 7 && m != 9) Error(kind, "spot takes 7 or 9 numbers, not " + std::to_string(m));
+            if (m != 7 && m != 9)
+                Error(kind, "spot takes 7 or 9 numbers, not " + std::to_string(m));
         } else if (kind.text == "area") {
             Exactly(11, kind, "area");
         } else if (kind.text == "extended") {
@@ -643,13 +713,16 @@ std::vector<std::string> Check_Rayshade(const std::string &text) {
     std::vector<Token> tokens = Tokens(text, true, &errors);
     RayshadeReader r{tokens, 0, &errors, {}, {}};
     static const std::map<std::string, int> camera = {
-        {"eyep", 3}, {"lookp", 3}, {"up", 3}, {"screen", 2}, {"focaldist", 1}, {"aperture", 1},
-        {"maxdepth", 1}, {"background", 3}, {"cutoff", 1}, {"contrast", 3}, {"eyesep", 1},
+        {"eyep", 3},      {"lookp", 3},    {"up", 3},       {"screen", 2},
+        {"focaldist", 1}, {"aperture", 1}, {"maxdepth", 1}, {"background", 3},
+        {"cutoff", 1},    {"contrast", 3}, {"eyesep", 1},
     };
     static const std::set<std::string> keywords = {
-        "sphere", "box", "cylinder", "cone", "disc", "plane", "torus", "triangle", "poly", "list", "grid",
-        "union", "difference", "intersect", "object", "name", "surface", "light", "end", "transform",
-        "translate", "rotate", "scale", "texture", "eyep", "lookp", "up", "fov", "screen"};
+        "sphere",     "box",       "cylinder",  "cone",   "disc",    "plane",
+        "torus",      "triangle",  "poly",      "list",   "grid",    "union",
+        "difference", "intersect", "object",    "name",   "surface", "light",
+        "end",        "transform", "translate", "rotate", "scale",   "texture",
+        "eyep",       "lookp",     "up",        "fov",    "screen"};
     while (r.Peek().kind != END_OF_TEXT) {
         const Token t = r.Peek();
         if (t.kind != WORD) {
@@ -678,7 +751,8 @@ std::vector<std::string> Check_Rayshade(const std::string &text) {
             if (name.kind != WORD || keywords.count(name.text))
                 r.Error(name, "surface needs a name, not " + name.text);
             r.at++;
-            if (!r.Surface_Properties()) r.Error(name, "surface " + name.text + " without properties");
+            if (!r.Surface_Properties())
+                r.Error(name, "surface " + name.text + " without properties");
             r.surfaces.insert(name.text);
         } else if (t.text == "name") {
             r.at++;

@@ -54,7 +54,8 @@ TEST_F(FormatCheckerTest, AwkwardNamesAndAnEmptySceneStillParse) {
     free(s.aliased->aliases[Rayshade]);
     s.aliased->aliases[Rayshade] = NULL;
     Set_Declarations(Rayshade, "surface red ambient 0.2 0 0 diffuse 0.8 0 0", 0);
-    const char *object_names[] = {"end */ union", "my blob", "q\"uote", "# not a comment", "end", "two\nlines"};
+    const char *object_names[] = {"end */ union",    "my blob", "q\"uote",
+                                  "# not a comment", "end",     "two\nlines"};
     ObjectInstance *objects[] = {s.cube, s.sphere, s.cylinder, s.cone, s.torus, s.bezier};
     for (int i = 0; i < 6; i++) {
         free(objects[i]->name);
@@ -78,13 +79,16 @@ TEST_F(FormatCheckerTest, AwkwardNamesAndAnEmptySceneStillParse) {
 
 // The checkers themselves: each broken file is refused, the sound ones pass.
 TEST(FormatCheckers, RibFaultsAreFound) {
-    const char *head = "Display \"a.tif\" \"file\" \"rgba\"\nFormat 10 10 1\nProjection \"perspective\" \"fov\" 45\n";
+    const char *head =
+        "Display \"a.tif\" \"file\" \"rgba\"\nFormat 10 10 1\nProjection \"perspective\" \"fov\" "
+        "45\n";
     struct Case {
         const char *name, *body;
         bool sound;
     } cases[] = {
         {"a sound file",
-         "WorldBegin\nLightSource \"pointlight\" 1 \"from\" [ 0 0 1 ]\nIlluminate 1 1\nAttributeBegin\n"
+         "WorldBegin\nLightSource \"pointlight\" 1 \"from\" [ 0 0 1 ]\nIlluminate 1 "
+         "1\nAttributeBegin\n"
          "Color [ 1 0 0 ]\nSurface \"plastic\" \"Ka\" 1\nSphere 1 -1 1 360\n"
          "PointsPolygons [ 3 ] [ 0 1 2 ] \"P\" [ 0 0 0 1 0 0 0 1 0 ]\n"
          "SolidBegin \"union\"\nSolidBegin \"primitive\"\nDisk 0 1 360\nSolidEnd\nSolidEnd\n"
@@ -94,17 +98,25 @@ TEST(FormatCheckers, RibFaultsAreFound) {
         {"geometry outside the world", "Sphere 1 -1 1 360\nWorldBegin\nWorldEnd\n", false},
         {"blocks that do not nest", "WorldBegin\nAttributeBegin\nWorldEnd\n", false},
         {"a block never ended", "WorldBegin\n", false},
-        {"a corner that is no point", "WorldBegin\nPointsPolygons [ 3 ] [ 0 1 2 ] \"P\" [ 0 0 0 1 0 0 ]\nWorldEnd\n", false},
-        {"corner counts that disagree", "WorldBegin\nPointsPolygons [ 4 ] [ 0 1 2 ] \"P\" [ 0 0 0 1 0 0 0 1 0 ]\nWorldEnd\n", false},
-        {"points that are not triples", "WorldBegin\nPolygon \"P\" [ 0 0 0 1 0 0 0 1 ]\nWorldEnd\n", false},
-        {"normals that do not match the points", "WorldBegin\nPolygon \"P\" [ 0 0 0 1 0 0 0 1 0 ] \"N\" [ 0 0 1 ]\nWorldEnd\n", false},
-        {"a patch of the wrong size", "WorldBegin\nPatch \"bicubic\" \"P\" [ 0 0 0 1 0 0 0 1 0 1 1 0 ]\nWorldEnd\n", false},
+        {"a corner that is no point",
+         "WorldBegin\nPointsPolygons [ 3 ] [ 0 1 2 ] \"P\" [ 0 0 0 1 0 0 ]\nWorldEnd\n", false},
+        {"corner counts that disagree",
+         "WorldBegin\nPointsPolygons [ 4 ] [ 0 1 2 ] \"P\" [ 0 0 0 1 0 0 0 1 0 ]\nWorldEnd\n",
+         false},
+        {"points that are not triples", "WorldBegin\nPolygon \"P\" [ 0 0 0 1 0 0 0 1 ]\nWorldEnd\n",
+         false},
+        {"normals that do not match the points",
+         "WorldBegin\nPolygon \"P\" [ 0 0 0 1 0 0 0 1 0 ] \"N\" [ 0 0 1 ]\nWorldEnd\n", false},
+        {"a patch of the wrong size",
+         "WorldBegin\nPatch \"bicubic\" \"P\" [ 0 0 0 1 0 0 0 1 0 1 1 0 ]\nWorldEnd\n", false},
         {"an undefined light", "WorldBegin\nIlluminate 3 1\nWorldEnd\n", false},
         {"an unknown request", "WorldBegin\nFrobnicate 1\nWorldEnd\n", false},
-        {"geometry straight in a boolean solid", "WorldBegin\nSolidBegin \"union\"\nSphere 1 -1 1 360\nSolidEnd\nWorldEnd\n", false},
+        {"geometry straight in a boolean solid",
+         "WorldBegin\nSolidBegin \"union\"\nSphere 1 -1 1 360\nSolidEnd\nWorldEnd\n", false},
         {"an option inside the world", "WorldBegin\nFormat 1 1 1\nWorldEnd\n", false},
         {"a short matrix", "ConcatTransform [ 1 0 0 1 ]\nWorldBegin\nWorldEnd\n", false},
-        {"a string never closed", "WorldBegin\nAttribute \"identifier\" \"name\" [ \"a ]\nWorldEnd\n", false},
+        {"a string never closed",
+         "WorldBegin\nAttribute \"identifier\" \"name\" [ \"a ]\nWorldEnd\n", false},
         {"an extra value", "WorldBegin\nTranslate 1 2 3 4\nWorldEnd\n", false},
     };
     for (const Case &c : cases) {

@@ -86,10 +86,13 @@ std::string Written(const std::function<void(FILE *)> &write) {
 }
 
 TEST(Identifiers, CommentsAndStringsCannotBeEnded) {
-    EXPECT_EQ("a * / b / * c", Written([](FILE *f) { Write_Comment_Text(f, COMMENT_BLOCK, "a */ b /* c"); }));
-    EXPECT_EQ("one two */", Written([](FILE *f) { Write_Comment_Text(f, COMMENT_LINE, "one\ntwo */"); }));
+    EXPECT_EQ("a * / b / * c",
+              Written([](FILE *f) { Write_Comment_Text(f, COMMENT_BLOCK, "a */ b /* c"); }));
+    EXPECT_EQ("one two */",
+              Written([](FILE *f) { Write_Comment_Text(f, COMMENT_LINE, "one\ntwo */"); }));
     EXPECT_EQ("", Written([](FILE *f) { Write_Comment_Text(f, COMMENT_LINE, NULL); }));
-    EXPECT_EQ("my \\\"pic\\\" a\\\\b c", Written([](FILE *f) { Write_String_Text(f, ID_VRML, "my \"pic\" a\\b\tc"); }));
+    EXPECT_EQ("my \\\"pic\\\" a\\\\b c",
+              Written([](FILE *f) { Write_String_Text(f, ID_VRML, "my \"pic\" a\\b\tc"); }));
     EXPECT_EQ("x\\ny", Written([](FILE *f) { Write_String_Text(f, ID_RENDERMAN, "x\ny"); }));
     EXPECT_EQ("x y", Written([](FILE *f) { Write_String_Text(f, ID_VRML, "x\ny"); }));
 }

@@ -44,16 +44,18 @@ TEST_F(POVExportTest, EmptyRequestInOlderSyntax) {
     size_t time_end = text.find('\n', 27);
     ASSERT_NE(std::string::npos, time_end);
     EXPECT_EQ(26u + 3u + 24u, time_end);
-    EXPECT_EQ("\n#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n"
-              "#declare ambient_light_level = 0;\n\n// Transformations\n\n\n",
-              text.substr(time_end + 1));
+    EXPECT_EQ(
+        "\n#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n"
+        "#declare ambient_light_level = 0;\n\n// Transformations\n\n\n",
+        text.substr(time_end + 1));
 }
 
 TEST_F(POVExportTest, AmbientDeclarationsAndCamera) {
     Build_Export_Scene();
     std::string text = Export();
-    EXPECT_NE(std::string::npos,
-              text.find("#declare ambient_light_level = 0.5;\n\n#declare Kivo_Test_Level = 1;\n\n\n"));
+    EXPECT_NE(
+        std::string::npos,
+        text.find("#declare ambient_light_level = 0.5;\n\n#declare Kivo_Test_Level = 1;\n\n\n"));
     EXPECT_NE(std::string::npos, text.find("// Camera definition\ncamera {\n"
                                            "\tlocation < 20, -15, 10 >\n"
                                            "\tsky < 0, 0, 1 >\n"
@@ -65,7 +67,8 @@ TEST_F(POVExportTest, AmbientDeclarationsAndCamera) {
     camera.defined = 0;
     std::string without = Export("nocamera.pov");
     EXPECT_EQ(std::string::npos, without.find("camera {"));
-    EXPECT_EQ(text.size() - without.size(), text.find("light_source") - without.find("light_source"));
+    EXPECT_EQ(text.size() - without.size(),
+              text.find("light_source") - without.find("light_source"));
 }
 
 TEST_F(POVExportTest, PrimitivesAndSurfaces) {
@@ -79,7 +82,8 @@ TEST_F(POVExportTest, PrimitivesAndSurfaces) {
         {"Sphere_1", "sphere { <0,0,0>, 1.0\n"},
         {"Cylinder_1", "cylinder { <0,0,-1>, <0,0,1>, 1.0\n"},
         {"Cone_1", "cone { <0,0,-1>, 1, <0,0,1>, 0\n"},
-        {"Triangle_1", "triangle {\n\t< 0, 0, 0 >\n\t,< 0.666666666666667, 1, 0 >\n\t,< 1, 0, 0 >\n"},
+        {"Triangle_1",
+         "triangle {\n\t< 0, 0, 0 >\n\t,< 0.666666666666667, 1, 0 >\n\t,< 1, 0, 0 >\n"},
         {"Plane_1", "plane {\n\t< 0, -0, 1 >\n\t, -2\n"},
         {"Torus_1", "torus { 3.5, 1.0\n\trotate <90, 0, 0>\n"},
         {"Bezier_1", "bicubic_patch {\n\ttype 1\n\tflatness 0\n\tu_steps 2\n\tv_steps 2\n\t< "},
@@ -101,17 +105,20 @@ TEST_F(POVExportTest, PrimitivesAndSurfaces) {
              "\tmatrix <%1.15g, %1.15g, %1.15g, %1.15g, %1.15g, %1.15g, %1.15g, %1.15g, %1.15g,  "
              "0.333333333333333, -2, 7.25>\n",
              m.x.x, m.y.x, m.z.x, m.x.y, m.y.y, m.z.y, m.x.z, m.y.z, m.z.z);
-    EXPECT_NE(std::string::npos, cube.find(std::string(matrix) +
-                                           "\tpigment\n\t\t{ color red 0.25 green 0.5 blue 0.75 filter 0}\n"
-                                           "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
-                                           "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
-                                           "\tinterior { ior 1.5 }\n}\n\n"))
+    EXPECT_NE(std::string::npos,
+              cube.find(std::string(matrix) +
+                        "\tpigment\n\t\t{ color red 0.25 green 0.5 blue 0.75 filter 0}\n"
+                        "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
+                        "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
+                        "\tinterior { ior 1.5 }\n}\n\n"))
         << cube;
     // Undefined attributes: no surface; the plane has no matrix.
     EXPECT_EQ(std::string::npos, Block(text, "Sphere_1").find("pigment"));
     EXPECT_EQ(std::string::npos, Block(text, "Plane_1").find("matrix"));
     // Open cylinder.
-    EXPECT_NE(std::string::npos, Block(text, "Cylinder_1").find("cylinder { <0,0,-1>, <0,0,1>, 1.0\n\topen\n\tmatrix <"));
+    EXPECT_NE(
+        std::string::npos,
+        Block(text, "Cylinder_1").find("cylinder { <0,0,-1>, <0,0,1>, 1.0\n\topen\n\tmatrix <"));
     // A transformed target text comes before the matrix and replaces the surface.
     std::string torus = Block(text, "Torus_1");
     size_t texture = torus.find("texture { pigment { color rgb <1, 1, 0> } }\n");
@@ -154,7 +161,8 @@ TEST_F(POVExportTest, LightsOfEveryKind) {
     Export_Fill_Request(&scene, POVray, NULL);
     scene.extra_light = s.light;
     text = Export_To_Text(&scene, "extra.pov");
-    EXPECT_NE(std::string::npos, text.find("look_at < 0, 0, 0 >\n}\n\nlight_source {\n\t< 5, 5, 5 >"));
+    EXPECT_NE(std::string::npos,
+              text.find("look_at < 0, 0, 0 >\n}\n\nlight_source {\n\t< 5, 5, 5 >"));
 }
 
 TEST_F(POVExportTest, AliasExpandsBothMacros) {
@@ -162,12 +170,13 @@ TEST_F(POVExportTest, AliasExpandsBothMacros) {
     std::string text = Export();
     EXPECT_EQ(std::string::npos, text.find("// Aliased_1"));
     // Nothing is added around the text; "(x)" is no macro and stays.
-    EXPECT_NE(std::string::npos,
-              text.find("\n\nsphere { <0,0,0>, 0.5 \tmatrix <1, 0, 0, -0, 1, 0, 0, 0, 2.5,  0, -3, 0>\n"
-                        " \tpigment\n\t\t{ color red 0.9 green 0.1 blue 0.1 filter 0}\n"
-                        "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
-                        "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
-                        "\tinterior { ior 1.5 }\n } // (x)\n// BaseObjects\n#declare Blob =\n"))
+    EXPECT_NE(
+        std::string::npos,
+        text.find("\n\nsphere { <0,0,0>, 0.5 \tmatrix <1, 0, 0, -0, 1, 0, 0, 0, 2.5,  0, -3, 0>\n"
+                  " \tpigment\n\t\t{ color red 0.9 green 0.1 blue 0.1 filter 0}\n"
+                  "\tfinish {\n\t\tdiffuse 0.5\n\t\tambient ambient_light_level\n"
+                  "\t\tspecular 0.25\n\t\treflection 0.125\n\t}\n"
+                  "\tinterior { ior 1.5 }\n } // (x)\n// BaseObjects\n#declare Blob =\n"))
         << text;
 }
 
@@ -210,8 +219,9 @@ TEST_F(POVExportTest, NamedTransformsInOlderSyntax) {
     std::string text = Export();
     // One declaration per top-level object but the plane, in list order,
     // layer 1 and lights included.
-    ASSERT_NE(std::string::npos, text.find("// Transformations\n#declare transform_0 = transform {\n"
-                                           "\tmatrix\n\t< "));
+    ASSERT_NE(std::string::npos,
+              text.find("// Transformations\n#declare transform_0 = transform {\n"
+                        "\tmatrix\n\t< "));
     EXPECT_NE(std::string::npos, text.find("#declare transform_15 = transform {"));
     EXPECT_EQ(std::string::npos, Block(text, "Cube_1").find("matrix"));
     EXPECT_NE(std::string::npos, Block(text, "Cube_1").find("\ttransform transform_0\n"));
@@ -254,7 +264,8 @@ TEST_F(POVExportTest, RealPovrayAcceptsTheFile) {
     ASSERT_FALSE(text.empty());
     std::string log;
     EXPECT_TRUE(Render_Povray(Fixture_Path("render.pov"), Fixture_Path("render.ppm"), 32, 24, &log))
-        << log << "\n----\n" << text;
+        << log << "\n----\n"
+        << text;
     std::vector<std::string> warnings = Povray_Warnings(log);
     EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings, first: " << warnings[0] << "\n"
                                   << log;

@@ -135,7 +135,8 @@ protected:
         });
         kivo_test::ModalDriver driver(app(), [this] {
             kivo_test::End_File_Dialogs(top());
-            Widget cancel = XtNameToWidget(top(), "radianceExportShell.radianceExportForm.radianceCancelButton");
+            Widget cancel = XtNameToWidget(
+                top(), "radianceExportShell.radianceExportForm.radianceCancelButton");
             if (kivo_test::Viewable(cancel)) XtCallCallbacks(cancel, XtNcallback, NULL);
         });
         driver.Run(steps, [this] { Click(Child("previewForm.previewGo"), 4, 4); });
@@ -230,12 +231,12 @@ TEST_F(PreviewDialogTest, SelectionWindowViewAndRadianceOptions) {
     Pump();
     std::string message;
     Go({[this] {
-           Widget shell = Radiance_Dialog_Shell();
-           if (!kivo_test::Viewable(shell)) return false;
-           Click(XtNameToWidget(shell, "radianceExportForm.radianceZoneExtToggle"), 4, 4);
-           Click(XtNameToWidget(shell, "radianceExportForm.radianceZoneExtToggle"), 4, 4);
-           return true;
-       },
+            Widget shell = Radiance_Dialog_Shell();
+            if (!kivo_test::Viewable(shell)) return false;
+            Click(XtNameToWidget(shell, "radianceExportForm.radianceZoneExtToggle"), 4, 4);
+            Click(XtNameToWidget(shell, "radianceExportForm.radianceZoneExtToggle"), 4, 4);
+            return true;
+        },
         [] {
             Widget shell = Radiance_Dialog_Shell();
             Widget ext = XtNameToWidget(shell, "radianceExportForm.radianceZoneExtToggle");

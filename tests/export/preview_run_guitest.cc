@@ -49,8 +49,8 @@ TEST(PreviewCommand, FileNamesStaySingleShellWords) {
         free(line);
     }
     // Rayshade reads the scene on its standard input.
-    char *line = Preview_Command_Line(Rayshade, "cat; printf '[%s]\\n'", "-p", 0, 0,
-                                      "/dev/null", directory);
+    char *line =
+        Preview_Command_Line(Rayshade, "cat; printf '[%s]\\n'", "-p", 0, 0, "/dev/null", directory);
     EXPECT_EQ("[-p]\n[-O]\n[" + std::string(directory) + "/preview.rle]\n", Shell_Output(line));
     free(line);
 }

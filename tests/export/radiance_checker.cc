@@ -8,30 +8,22 @@
 namespace {
 
 struct TypeRule {
-    int strings;       // -1: any
+    int strings;  // -1: any
     int reals_min, reals_max;
-    int reals_step;    // reals must be a multiple of it
-    bool modifier;     // a material or other modifier
+    int reals_step;  // reals must be a multiple of it
+    bool modifier;   // a material or other modifier
 };
 
 const std::map<std::string, TypeRule> &Rules() {
     static const std::map<std::string, TypeRule> rules = {
-        {"polygon", {0, 9, 1 << 30, 3, false}},
-        {"sphere", {0, 4, 4, 1, false}},
-        {"bubble", {0, 4, 4, 1, false}},
-        {"cone", {0, 8, 8, 1, false}},
-        {"cup", {0, 8, 8, 1, false}},
-        {"cylinder", {0, 7, 7, 1, false}},
-        {"tube", {0, 7, 7, 1, false}},
-        {"ring", {0, 8, 8, 1, false}},
-        {"plastic", {0, 5, 5, 1, true}},
-        {"metal", {0, 5, 5, 1, true}},
-        {"light", {0, 3, 3, 1, true}},
-        {"illum", {-1, 3, 3, 1, true}},
-        {"glow", {0, 4, 4, 1, true}},
-        {"spotlight", {0, 7, 7, 1, true}},
-        {"glass", {0, 3, 4, 1, true}},
-        {"trans", {0, 7, 7, 1, true}},
+        {"polygon", {0, 9, 1 << 30, 3, false}}, {"sphere", {0, 4, 4, 1, false}},
+        {"bubble", {0, 4, 4, 1, false}},        {"cone", {0, 8, 8, 1, false}},
+        {"cup", {0, 8, 8, 1, false}},           {"cylinder", {0, 7, 7, 1, false}},
+        {"tube", {0, 7, 7, 1, false}},          {"ring", {0, 8, 8, 1, false}},
+        {"plastic", {0, 5, 5, 1, true}},        {"metal", {0, 5, 5, 1, true}},
+        {"light", {0, 3, 3, 1, true}},          {"illum", {-1, 3, 3, 1, true}},
+        {"glow", {0, 4, 4, 1, true}},           {"spotlight", {0, 7, 7, 1, true}},
+        {"glass", {0, 3, 4, 1, true}},          {"trans", {0, 7, 7, 1, true}},
         {"dielectric", {0, 5, 5, 1, true}},
     };
     return rules;
@@ -101,18 +93,34 @@ std::string Check_Radiance_Scene(const std::string &text, RadianceScene *out) {
         };
         std::string w;
         long strings, ints, reals;
-        if (!next(&w)) { *more = true; return ""; }
-        if (!Parse_Int(w, &strings) || strings < 0) return fail(header_line, "bad string count " + w);
+        if (!next(&w)) {
+            *more = true;
+            return "";
+        }
+        if (!Parse_Int(w, &strings) || strings < 0)
+            return fail(header_line, "bad string count " + w);
         for (long i = 0; i < strings; i++)
-            if (!next(&w)) { *more = true; return ""; }
-        if (!next(&w)) { *more = true; return ""; }
+            if (!next(&w)) {
+                *more = true;
+                return "";
+            }
+        if (!next(&w)) {
+            *more = true;
+            return "";
+        }
         if (!Parse_Int(w, &ints) || ints < 0) return fail(header_line, "bad integer count " + w);
         for (long i = 0; i < ints; i++) {
             long v;
-            if (!next(&w)) { *more = true; return ""; }
+            if (!next(&w)) {
+                *more = true;
+                return "";
+            }
             if (!Parse_Int(w, &v)) return fail(header_line, "bad integer " + w);
         }
-        if (!next(&w)) { *more = true; return ""; }
+        if (!next(&w)) {
+            *more = true;
+            return "";
+        }
         if (!Parse_Int(w, &reals) || reals < 0) return fail(header_line, "bad real count " + w);
         RadiancePrimitive p;
         p.modifier = header[0];
@@ -121,12 +129,16 @@ std::string Check_Radiance_Scene(const std::string &text, RadianceScene *out) {
         p.line = header_line;
         for (long i = 0; i < reals; i++) {
             double v;
-            if (!next(&w)) { *more = true; return ""; }
+            if (!next(&w)) {
+                *more = true;
+                return "";
+            }
             if (!Parse_Real(w, &v)) return fail(header_line, "bad real " + w);
             p.reals.push_back(v);
         }
         if (at != words.size())
-            return fail(words[at].second, "extra word " + words[at].first + " after " + p.identifier);
+            return fail(words[at].second,
+                        "extra word " + words[at].first + " after " + p.identifier);
         (void)at_end;
         const TypeRule &rule = Rules().at(p.type);
         if (rule.strings >= 0 && strings != rule.strings)
@@ -172,10 +184,10 @@ std::string Check_Radiance_Scene(const std::string &text, RadianceScene *out) {
 std::string Check_Radiance_Project(const std::string &text,
                                    std::map<std::string, std::string> *values) {
     static const std::set<std::string> names = {
-        "AMBFILE", "DETAIL", "EXPOSURE", "EYESEP", "illum", "INDIRECT", "materials", "mkillum",
-        "objects", "oconv", "OCTREE", "OPTFILE", "PENUMBRAS", "pfilt", "PICTURE", "QUALITY",
-        "RAWFILE", "render", "REPORT", "RESOLUTION", "scene", "UP", "VARIABILITY", "view",
-        "ZFILE", "ZONE"};
+        "AMBFILE", "DETAIL",      "EXPOSURE", "EYESEP", "illum",   "INDIRECT",   "materials",
+        "mkillum", "objects",     "oconv",    "OCTREE", "OPTFILE", "PENUMBRAS",  "pfilt",
+        "PICTURE", "QUALITY",     "RAWFILE",  "render", "REPORT",  "RESOLUTION", "scene",
+        "UP",      "VARIABILITY", "view",     "ZFILE",  "ZONE"};
     std::istringstream in(text);
     std::string line;
     int number = 0;

@@ -25,7 +25,8 @@ struct RadiancePrimitive {
 struct RadianceScene {
     std::vector<RadiancePrimitive> primitives;
     // The first primitive of the identifier and type, or nullptr.
-    const RadiancePrimitive *Find(const std::string &identifier, const std::string &type = "") const;
+    const RadiancePrimitive *Find(const std::string &identifier,
+                                  const std::string &type = "") const;
     int Count(const std::string &type) const;
 };
 

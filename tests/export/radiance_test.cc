@@ -183,7 +183,8 @@ TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
         EXPECT_GE(box[1], 10);
         // A size never set is the window's; the view point keeps every digit.
         EXPECT_EQ("640 480", values["RESOLUTION"]);
-        EXPECT_EQ(0u, values["view"].find("kivo -vtv -vp 1.23456 0 10 -vd -1.23456 0 -10 -vu 0 0 1"))
+        EXPECT_EQ(0u,
+                  values["view"].find("kivo -vtv -vp 1.23456 0 10 -vd -1.23456 0 -10 -vu 0 0 1"))
             << values["view"];
     }
 }

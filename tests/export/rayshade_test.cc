@@ -79,10 +79,10 @@ TEST_F(RayshadeExportTest, ObjectsAndSurfaces) {
 
     EXPECT_NE(std::string::npos, Block(text, "Cylinder_1").find("\tcylinder\n\tambient 1 0 0\n"));
     EXPECT_NE(std::string::npos, Block(text, "Cylinder_1").find("\t1 0.0 0.0 -1.0 0.0 0.0 1.0\n"));
-    EXPECT_NE(std::string::npos, Block(text, "Cone_1").find("/* Cone_1 */\nobject\n\tambient 0 1 0\n"));
-    EXPECT_NE(std::string::npos, Block(text, "Cone_1").find("\tmy_cone\n\ttransform\n"));
     EXPECT_NE(std::string::npos,
-              Block(text, "Triangle_1").find("poly\n\tambient 1 1 1\n"));
+              Block(text, "Cone_1").find("/* Cone_1 */\nobject\n\tambient 0 1 0\n"));
+    EXPECT_NE(std::string::npos, Block(text, "Cone_1").find("\tmy_cone\n\ttransform\n"));
+    EXPECT_NE(std::string::npos, Block(text, "Triangle_1").find("poly\n\tambient 1 1 1\n"));
     EXPECT_NE(std::string::npos,
               Block(text, "Triangle_1").find("1 0 0\n0.666666666666667 1 0\n0 0 0\n\ttransform\n"));
     EXPECT_NE(std::string::npos, Block(text, "Plane_1").find("0 0 0 0 0 1\n\ttransform\n"));
@@ -115,7 +115,8 @@ TEST_F(RayshadeExportTest, LightsOfEveryKind) {
     EXPECT_NE(std::string::npos, text.find("light 1 1 1 spot 0 0 6\n\t0 0 4.26794919243112\n"
                                            "\t10 30 45\n\n"))
         << text;
-    EXPECT_NE(std::string::npos, text.find("light 1 1 1 \tarea -5 1 6\n\t-3 1 6\n\t4\n\t-5 -1 6\n\t5\n\n"))
+    EXPECT_NE(std::string::npos,
+              text.find("light 1 1 1 \tarea -5 1 6\n\t-3 1 6\n\t4\n\t-5 -1 6\n\t5\n\n"))
         << text;
     EXPECT_NE(std::string::npos, text.find("light 1 1 1 \tdirectional "));
     s.spotlight->attributes->invert = 1;
@@ -155,7 +156,8 @@ TEST_F(RayshadeExportTest, CompoundBasesDeclaredOnceWithTheirLights) {
     size_t second_light = text.find("light 1 1 1 point -10 0 7.5\n\n");
     ASSERT_NE(std::string::npos, first_light);
     ASSERT_NE(std::string::npos, second_light);
-    EXPECT_LT(first_light, text.find("name Group\nlist\n/* member_sphere */\nsphere\n1 0.0 0.0 0.0\n"));
+    EXPECT_LT(first_light,
+              text.find("name Group\nlist\n/* member_sphere */\nsphere\n1 0.0 0.0 0.0\n"));
     EXPECT_EQ(std::string::npos, text.find("point 0 0 3"));
 }
 
@@ -167,8 +169,9 @@ TEST(RayshadeGridSize, PowerWithExponentPoint3333) {
 TEST_F(RayshadeExportTest, AliasExpandsOnlyTheTransform) {
     Build_Export_Scene();
     std::string text = Export();
-    size_t at = text.find("/* Aliased_1 */\nsphere 0.5 0 0 0 \ttransform\n\t1 0 0\n\t0 1 0\n"
-                          "\t0 0 2.5\n\t0 -3 0\n (*attributes*) /* (x) */\n");
+    size_t at = text.find(
+        "/* Aliased_1 */\nsphere 0.5 0 0 0 \ttransform\n\t1 0 0\n\t0 1 0\n"
+        "\t0 0 2.5\n\t0 -3 0\n (*attributes*) /* (x) */\n");
     EXPECT_NE(std::string::npos, at) << text;
 }
 

@@ -148,7 +148,8 @@ std::vector<std::string> Povray_Warnings(const std::string &log) {
 
 std::string Copy_For_Castle_Tools(const std::string &wrl) {
     std::string text = Read_All(wrl);
-    for (size_t at = text.find("\tlevel [ "); at != std::string::npos; at = text.find("\tlevel [ ", at))
+    for (size_t at = text.find("\tlevel [ "); at != std::string::npos;
+         at = text.find("\tlevel [ ", at))
         text.replace(at, 7, "\tchildren");
     std::string copy = wrl + ".castle.wrl";
     std::ofstream(copy, std::ios::binary) << text;
@@ -163,7 +164,8 @@ int Check_Tovrmlx3d(const std::string &wrl, std::string *messages) {
     *messages = Read_All(log);
     if (status != 0) return status < 0 ? 98 : status;
     // It exits 0 after some errors; its messages tell.
-    if (messages->find("Warning") != std::string::npos || messages->find("Error") != std::string::npos)
+    if (messages->find("Warning") != std::string::npos ||
+        messages->find("Error") != std::string::npos)
         return 99;
     return 0;
 }
@@ -231,8 +233,8 @@ PixelBox Projected_Box(const Camera &camera, ObjectInstance *instance, int width
     // The shapes at a dense level, so that round silhouettes are met.
     std::vector<Vector> world;
     BaseObject *base = instance->base;
-    int dense = base && (base->type == sphere_obj || base->type == cylinder_obj ||
-                         base->type == cone_obj);
+    int dense =
+        base && (base->type == sphere_obj || base->type == cylinder_obj || base->type == cone_obj);
     Wireframe *w = dense ? Dense_Wireframe(base, 3, 0) : NULL;
     if (w) {
         for (int i = 0; i < w->num_real_vertices; i++)

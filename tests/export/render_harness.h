@@ -54,8 +54,8 @@ std::string Copy_For_Castle_Tools(const std::string &wrl);
 int Check_Tovrmlx3d(const std::string &wrl, std::string *messages);
 // A screenshot of the file by view3dscene in a window of the given size
 // (at least 100 by 100); false when there is no display or no view3dscene.
-bool Screenshot_View3dscene(const std::string &wrl, const std::string &bmp, int width,
-                            int height, std::string *log);
+bool Screenshot_View3dscene(const std::string &wrl, const std::string &bmp, int width, int height,
+                            std::string *log);
 
 // The hue class of a pixel: 0 for background (dark), else a bit mask of the
 // channels near its brightest one (1 red, 2 green, 4 blue).

@@ -141,13 +141,13 @@ void Awkward_Names(RenderScene *s) {
     Transform_Instance(leaf_hole, Placed(Diagonal(0.5, 0.5, 0.5), Vec(1, -1, 1)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
-    BaseObject *csg = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_cube),
-                                              Fixture_Leaf(leaf_hole)),
-                                   "W\xc3\xbcrfel*/x", 0, triangulated, NULL, 2, 0);
+    BaseObject *csg =
+        Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_cube), Fixture_Leaf(leaf_hole)),
+                     "W\xc3\xbcrfel*/x", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
     Append_Element(&members, Create_Instance(base_objects[cube_obj], "member"));
-    BaseObject *group = Add_Aggregate_Base(members, "ambient_light_level", Cube_Base_Wireframe(),
-                                           NULL, 0);
+    BaseObject *group =
+        Add_Aggregate_Base(members, "ambient_light_level", Cube_Base_Wireframe(), NULL, 0);
     Matrix unit = Diagonal(1, 1, 1);
     Add(s, Base_Table_Index(with_blank), "my blob 1", Placed(unit, Across(-7, 0)), RED);
     Add(s, Base_Table_Index(keyword), "union 1", Placed(unit, Across(-3.5, 1)), GREEN);
@@ -179,11 +179,8 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {"primitives", Primitives},
-    {"transforms", Transforms},
-    {"awkward_names", Awkward_Names},
-    {"mirrored_mesh", Mirrored_Mesh},
-    {"empty", Empty},
+    {"primitives", Primitives},       {"transforms", Transforms}, {"awkward_names", Awkward_Names},
+    {"mirrored_mesh", Mirrored_Mesh}, {"empty", Empty},
 };
 
 class RenderTest : public ExportTest {
@@ -201,8 +198,8 @@ protected:
     bool Povray(const std::string &leaf, RenderImage *image) {
         std::string pov = Export(POVray, leaf + ".pov");
         std::string log;
-        bool rendered = Render_Povray(pov, Fixture_Path((leaf + ".ppm").c_str()), kWidth,
-                                      kHeight, &log);
+        bool rendered =
+            Render_Povray(pov, Fixture_Path((leaf + ".ppm").c_str()), kWidth, kHeight, &log);
         EXPECT_TRUE(rendered) << log << "\n----\n" << Read_Whole_File(pov);
         std::vector<std::string> warnings = Povray_Warnings(log);
         EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings, first: " << warnings[0];
@@ -354,9 +351,9 @@ TEST_F(RenderTest, VrmlColoursCompareWithPovray) {
     Hue_Mean(pov, BLUE, a);
     Hue_Mean(vrml, BLUE, b);
     for (int c = 0; c < 3; c++)
-        EXPECT_NEAR(a[c], b[c], 30) << "channel " << c << ": povray " << a[0] << " " << a[1]
-                                    << " " << a[2] << ", view3dscene " << b[0] << " " << b[1]
-                                    << " " << b[2];
+        EXPECT_NEAR(a[c], b[c], 30)
+            << "channel " << c << ": povray " << a[0] << " " << a[1] << " " << a[2]
+            << ", view3dscene " << b[0] << " " << b[1] << " " << b[2];
 }
 
 // The one rule for the picture: the horizontal angle spans the image's
@@ -369,13 +366,10 @@ TEST_F(RenderTest, PictureFollowsTheHorizontalAngle) {
         int16_t window_width, window_height;
         double expected_vfov;
     } cases[] = {
-        {90, 90, 160, 120, 0, 0, 73.7398},
-        {90, 30, 160, 120, 0, 0, 73.7398},
-        {60, 45, 640, 480, 0, 0, 46.8264},
-        {30, 50, 100, 200, 0, 0, 56.3736},
-        {60, 10, 0, 0, 400, 400, 60},    // the main view's shape
-        {60, 10, 300, 0, 400, 100, 21.7868},
-        {60, 10, 0, 0, 0, 0, 10},        // no shape known
+        {90, 90, 160, 120, 0, 0, 73.7398},   {90, 30, 160, 120, 0, 0, 73.7398},
+        {60, 45, 640, 480, 0, 0, 46.8264},   {30, 50, 100, 200, 0, 0, 56.3736},
+        {60, 10, 0, 0, 400, 400, 60},                                   // the main view's shape
+        {60, 10, 300, 0, 400, 100, 21.7868}, {60, 10, 0, 0, 0, 0, 10},  // no shape known
     };
     for (const Case &c : cases) {
         Camera cam;
@@ -389,8 +383,8 @@ TEST_F(RenderTest, PictureFollowsTheHorizontalAngle) {
         double hfov, vfov;
         Camera_Picture_Fov(&cam, &hfov, &vfov);
         EXPECT_DOUBLE_EQ(c.hfov, hfov);
-        EXPECT_NEAR(c.expected_vfov, vfov, 1e-4) << c.hfov << " " << c.vfov << " " << c.width
-                                                  << "x" << c.height;
+        EXPECT_NEAR(c.expected_vfov, vfov, 1e-4)
+            << c.hfov << " " << c.vfov << " " << c.width << "x" << c.height;
     }
     main_window.width = main_window.height = 0;
 }

@@ -51,7 +51,8 @@ TEST_F(RenderManExportTest, SectionsInOrder) {
     ASSERT_EQ(0u, text.find("# File produced by Kivo version 1.01\n# "));
     // The date is the 24-character calendar form; an empty line follows.
     size_t date = text.find('\n') + 1;
-    EXPECT_EQ(date + 2 + 24, text.find("\n\nDisplay \"preview.tif\" \"file\" \"rgba\"\nFormat 32 24 1\n"));
+    EXPECT_EQ(date + 2 + 24,
+              text.find("\n\nDisplay \"preview.tif\" \"file\" \"rgba\"\nFormat 32 24 1\n"));
     size_t world = text.find("WorldBegin\n");
     size_t declarations = text.find("Option \"searchpath\" \"shader\" \".:&\"\n");
     size_t ambient = text.find("LightSource \"ambientlight\" 1");
@@ -79,7 +80,8 @@ TEST_F(RenderManExportTest, CameraStatements) {
         // The picture of the camera view: 60 degrees across 640 pixels make
         // 46.8 across 480, whatever the camera's own vertical angle.
         {60, 45, 640, 480,
-         "Format 640 480 1\nProjection \"perspective\" \"fov\" 46.8264\nFrameAspectRatio 1.33333\n"},
+         "Format 640 480 1\nProjection \"perspective\" \"fov\" 46.8264\nFrameAspectRatio "
+         "1.33333\n"},
         {30, 50, 100, 200,
          "Format 100 200 1\nProjection \"perspective\" \"fov\" 30\nFrameAspectRatio 0.5\n"},
         {40, 40, 0, 0, "Format 0 0 1\nProjection \"perspective\" \"fov\" 40\nFrameAspectRatio 1\n"},
@@ -101,9 +103,9 @@ TEST_F(RenderManExportTest, CameraStatements) {
         fclose(file);
         // Undefined cameras are written all the same; the eye goes to the
         // origin, y up, z into the scene.
-        EXPECT_EQ(std::string(c.expected) +
-                      "Transform [ 1 0 0 0.0 0 1 0 0.0 0 0 -1 0.0 0 0 5 1.0 ]\n\n",
-                  Read_Whole_File(path));
+        EXPECT_EQ(
+            std::string(c.expected) + "Transform [ 1 0 0 0.0 0 1 0 0.0 0 0 -1 0.0 0 0 5 1.0 ]\n\n",
+            Read_Whole_File(path));
     }
 }
 
@@ -157,7 +159,8 @@ TEST_F(RenderManExportTest, LightsNumberedWithIlluminate) {
     s.light->attributes->intensity = {0.5f, 1, 0.25f};
     s.arealight->attributes->intensity = {0, 0, 0};
     std::string text = Export();
-    size_t lights = text.find("LightSource \"ambientlight\" 1 \"lightcolor\" [ 1.000000 0.500000 0.000000 ]\n");
+    size_t lights =
+        text.find("LightSource \"ambientlight\" 1 \"lightcolor\" [ 1.000000 0.500000 0.000000 ]\n");
     ASSERT_NE(std::string::npos, lights);
     EXPECT_NE(std::string::npos,
               text.find("LightSource \"pointlight\" 2 \"lightcolor\" [ 0.5 1 0.25 ] \"intensity\" "
@@ -168,10 +171,11 @@ TEST_F(RenderManExportTest, LightsNumberedWithIlluminate) {
                         "\"from\" [ 0 0 6 ] \"to\" [ 0 0 4.26794919243112 ] \"coneangle\" 0.523599 "
                         "\"conedeltaangle\" 0.261799 \"beamdistribution\" 10\n\n"))
         << text.substr(lights, 2000);
-    EXPECT_NE(std::string::npos,
-              text.find("AttributeBegin\nAreaLightSource \"arealight\" 4 \"lightcolor\" [ 0 0 0 ] "
-                        "\"intensity\" 0.000000\nConcatTransform [ 1 0 0 0.0 -0 1 0 0.0 0 0 2.5 0.0 "
-                        "-4 0 6 1.0 ]\nPolygon \"P\" [ 1 1 0 -1 1 0 -1 -1 0 1 -1 0 ]\nAttributeEnd\n\n"))
+    EXPECT_NE(
+        std::string::npos,
+        text.find("AttributeBegin\nAreaLightSource \"arealight\" 4 \"lightcolor\" [ 0 0 0 ] "
+                  "\"intensity\" 0.000000\nConcatTransform [ 1 0 0 0.0 -0 1 0 0.0 0 0 2.5 0.0 "
+                  "-4 0 6 1.0 ]\nPolygon \"P\" [ 1 1 0 -1 1 0 -1 -1 0 1 -1 0 ]\nAttributeEnd\n\n"))
         << text.substr(lights, 2000);
     // The distant light's newline is the one after every light.
     size_t distant = text.find("LightSource \"distantlight\" 5 ");
@@ -223,9 +227,10 @@ TEST_F(RenderManExportTest, SceneWithoutLightsHasNoIlluminate) {
     Free_Instance(s.member_light);
     Append_Element(&list, s.group_object);
     std::string text = Export(nullptr, list);
-    EXPECT_NE(std::string::npos,
-              text.find("]\nAttributeBegin\nConcatTransform [ 1 0 0 0.0 -0 1 0 0.0 0 0 2.5 0.0 10 0 "
-                        "0 1.0 ]\nAttributeEnd\n# Cube_1\n"));
+    EXPECT_NE(
+        std::string::npos,
+        text.find("]\nAttributeBegin\nConcatTransform [ 1 0 0 0.0 -0 1 0 0.0 0 0 2.5 0.0 10 0 "
+                  "0 1.0 ]\nAttributeEnd\n# Cube_1\n"));
     EXPECT_EQ(std::string::npos, text.find("Illuminate"));
     EXPECT_EQ(1u, Count_Of(text, "LightSource"));
     Free_List(list);
@@ -252,8 +257,9 @@ TEST_F(RenderManExportTest, PrimitiveGeometry) {
     struct Case {
         const char *name, *geometry;
     } cases[] = {
-        {"Cube_1", "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 2 3 7 "
-                   "6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 ]\n"},
+        {"Cube_1",
+         "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 2 3 7 "
+         "6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 ]\n"},
         {"Sphere_1", "Sphere 1 -1 1 360\n"},
         // Open without a target text: open, as in every export.
         {"Cylinder_1", "Cylinder 1 -1 1 360\n"},
@@ -309,16 +315,19 @@ TEST_F(RenderManExportTest, Surfaces) {
     s.torus->attributes->target_text[Renderman] = Strdup_Or_Exit("Surface \"wood\"");
     std::string text = Export();
     // Generated plastic, before the transformation.
-    EXPECT_EQ(0u, Block(text, "Cube_1").find(
-                      "# Cube_1\nAttributeBegin\nAttribute \"identifier\" \"name\" [ \"Cube_1\" ]\n"
+    EXPECT_EQ(
+        0u, Block(text, "Cube_1")
+                .find("# Cube_1\nAttributeBegin\nAttribute \"identifier\" \"name\" [ \"Cube_1\" ]\n"
                       "Color 0.25 0.5 0.75\nSurface \"plastic\" \"Ka\" 1.0 \"Kd\" 0.5 \"Ks\" 0.25 "
                       "\"roughness\" 0.0333333\nConcatTransform"));
     EXPECT_NE(std::string::npos, Block(text, "Plane_1").find("\"roughness\" 0\n"));
     EXPECT_NE(std::string::npos, Block(text, "Cone_1").find("\"roughness\" 0.05\n"));
     // Undefined: the identifier alone.
-    EXPECT_EQ(0u, Block(text, "Sphere_1").find(
-                      "# Sphere_1\nAttributeBegin\nAttribute \"identifier\" \"name\" [ \"Sphere_1\" "
-                      "]\nConcatTransform"));
+    EXPECT_EQ(
+        0u,
+        Block(text, "Sphere_1")
+            .find("# Sphere_1\nAttributeBegin\nAttribute \"identifier\" \"name\" [ \"Sphere_1\" "
+                  "]\nConcatTransform"));
     // Texture in object space: after the transformation; the target text
     // replaces the plastic, not the colour.
     std::string torus = Block(text, "Torus_1");
@@ -347,7 +356,8 @@ TEST_F(RenderManExportTest, CompoundBases) {
     std::string text = Export();
     // The CSG tree without its construction leaf: the union keeps one operand.
     std::string blob = Block(text, "Blob_1");
-    size_t difference = blob.find("SolidBegin \"difference\"\nSolidBegin \"primitive\"\n# leaf_a\n");
+    size_t difference =
+        blob.find("SolidBegin \"difference\"\nSolidBegin \"primitive\"\n# leaf_a\n");
     EXPECT_NE(std::string::npos, difference) << blob;
     EXPECT_EQ(std::string::npos, blob.find("union"));
     EXPECT_NE(std::string::npos, text.find("AttributeEnd\n\nSolidEnd\nSolidBegin \"primitive\"\n# "
@@ -362,11 +372,13 @@ TEST_F(RenderManExportTest, CompoundBases) {
     EXPECT_EQ((size_t)w->num_faces, Count_Of(mesh_text, "] \"N\" [ "));
     // The aggregate's members inside its block; its light is not an object.
     size_t group = text.find("# Group_1\n");
-    size_t member = text.find("# member_sphere\nAttributeBegin\nAttribute \"identifier\" \"name\" "
-                              "[ \"member_sphere\" ]\nConcatTransform");
+    size_t member = text.find(
+        "# member_sphere\nAttributeBegin\nAttribute \"identifier\" \"name\" "
+        "[ \"member_sphere\" ]\nConcatTransform");
     EXPECT_LT(group, member);
     EXPECT_EQ(std::string::npos, text.find("# member_light"));
-    EXPECT_NE(std::string::npos, text.find("Sphere 1 -1 1 360\nAttributeEnd\n\nAttributeEnd\n\n", member));
+    EXPECT_NE(std::string::npos,
+              text.find("Sphere 1 -1 1 360\nAttributeEnd\n\nAttributeEnd\n\n", member));
 }
 
 TEST_F(RenderManExportTest, WireframeFaceSurfaces) {
@@ -376,8 +388,8 @@ TEST_F(RenderManExportTest, WireframeFaceSurfaces) {
     a->colour = {1, 0, 0};
     a->specular_power = 0;
     w->faces[1].attributes = a;
-    w->attributes = (Attributes **)Realloc_Or_Exit(w->attributes, sizeof(Attributes *) *
-                                                   (size_t)(w->num_attributes + 1));
+    w->attributes = (Attributes **)Realloc_Or_Exit(
+        w->attributes, sizeof(Attributes *) * (size_t)(w->num_attributes + 1));
     w->attributes[w->num_attributes++] = a;
     std::string path = Fixture_Path("mesh.rib");
     FILE *file = fopen(path.c_str(), "w");
@@ -386,8 +398,9 @@ TEST_F(RenderManExportTest, WireframeFaceSurfaces) {
     fclose(file);
     std::string text = Read_Whole_File(path);
     EXPECT_EQ(1u, Count_Of(text, "AttributeBegin\n"));
-    size_t block = text.find("AttributeBegin\nAttribute \"identifier\" \"name\" [ \"Mesh.1\" ]\n"
-                             "Color 1 0 0\n");
+    size_t block = text.find(
+        "AttributeBegin\nAttribute \"identifier\" \"name\" [ \"Mesh.1\" ]\n"
+        "Color 1 0 0\n");
     ASSERT_NE(std::string::npos, block);
     EXPECT_EQ(1u, Count_Of(text.substr(0, block), "Polygon"));
     EXPECT_NE(std::string::npos, text.find("]\nAttributeEnd\nPolygon", block));
@@ -399,7 +412,7 @@ TEST_F(RenderManExportTest, DefaultImageNames) {
         const char *rib, *image;
     } cases[] = {
         {"scenes/room.rib", "room.tif"}, {"a.b.rib", "a.b.tif"}, {"noext", "noext.tif"},
-        {"dir.d/scene", "scene.tif"},     {NULL, "image.tif"},   {"/x/", ".tif"},
+        {"dir.d/scene", "scene.tif"},    {NULL, "image.tif"},    {"/x/", ".tif"},
     };
     for (const Case &c : cases) {
         char buffer[64];

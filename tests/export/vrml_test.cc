@@ -192,7 +192,7 @@ TEST(VRMLViewpoint, OrientationAndFieldOfView) {
 // The written orientation turns VRML's default view (looking down -z, up y)
 // onto the camera's direction and up vector, wherever the camera looks.
 TEST(VRMLViewpoint, OrientationRoundTrips) {
-    const Vector looks[] = {Vec(1, 0, 0),  Vec(0, 0, 1),  Vec(0, 0, -1), Vec(3, -4, 2),
+    const Vector looks[] = {Vec(1, 0, 0),  Vec(0, 0, 1),     Vec(0, 0, -1), Vec(3, -4, 2),
                             Vec(-1, 2, 0), Vec(0.2, 0.1, 5), Vec(0, -1, 0)};
     const Vector ups[] = {Vec(0, 0, 1), Vec(1, 0, 0), Vec(0, 1, 0), Vec(-1, -1, 1)};
     for (Vector look : looks)
@@ -210,8 +210,8 @@ TEST(VRMLViewpoint, OrientationRoundTrips) {
             double ax, ay, az, angle;
             size_t at = text.find("orientation ");
             ASSERT_NE(std::string::npos, at);
-            ASSERT_EQ(4, sscanf(text.c_str() + at, "orientation %lf %lf %lf %lf", &ax, &ay, &az,
-                                &angle));
+            ASSERT_EQ(
+                4, sscanf(text.c_str() + at, "orientation %lf %lf %lf %lf", &ax, &ay, &az, &angle));
             Matrix r = Rotation_Matrix(Vec(ax, ay, az), angle);
             // Five significant digits are written.
             EXPECT_LT(VMod(VSub(MVMul(r, Vec(0, 0, -1)), d)), 1e-3);
@@ -232,11 +232,11 @@ int Check_With_Tovrmlx3d(const std::string &path, std::string *messages) {
     if (!WIFEXITED(status)) return 98;
     if (WEXITSTATUS(status) != 0) return WEXITSTATUS(status);
     // It exits 0 even after a parse error; its messages tell.
-    if (messages->find("Warning") != std::string::npos || messages->find("Error") != std::string::npos)
+    if (messages->find("Warning") != std::string::npos ||
+        messages->find("Error") != std::string::npos)
         return 99;
     return 0;
 }
-
 
 // A wireframe of n vertices (vertex i at (i, 0, 0)) and normals, with
 // triangles given as vertex triples; normals use the same indices.
@@ -271,8 +271,8 @@ Attributes *Add_Record(Wireframe *w, float red, unsigned char defined = 1) {
     a->colour.red = red;
     a->colour.green = a->colour.blue = 0;
     a->diffuse = 1;
-    w->attributes = (Attributes **)Realloc_Or_Exit(w->attributes,
-                                                   (int)sizeof(Attributes *) * (w->num_attributes + 1));
+    w->attributes = (Attributes **)Realloc_Or_Exit(
+        w->attributes, (int)sizeof(Attributes *) * (w->num_attributes + 1));
     w->attributes[w->num_attributes++] = a;
     return a;
 }
@@ -296,14 +296,16 @@ protected:
 
 TEST_F(VRMLMeshTest, FacesWithoutRecordsAreDefinedOnceThenUsed) {
     Wireframe *w = Make_Wireframe(4, {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}});
-    std::string first = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 0); });
+    std::string first =
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 0); });
     std::string second = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, NULL, 1, 1, 0); });
     long number = 0;
     size_t at = first.find("geometry DEF Wire_Un_");
     ASSERT_NE(std::string::npos, at);
     ASSERT_EQ(1, sscanf(first.c_str() + at, "geometry DEF Wire_Un_%ld", &number));
     EXPECT_EQ(0u, first.find("Shape {\nappearance Appearance { material Material {\n"));
-    EXPECT_NE(std::string::npos, first.find("\tcoordIndex [\n\t\t2 1 0 -1\n\t\t3 2 0 -1\n\t\t3 2 1 -1\n\t]\n"));
+    EXPECT_NE(std::string::npos,
+              first.find("\tcoordIndex [\n\t\t2 1 0 -1\n\t\t3 2 0 -1\n\t\t3 2 1 -1\n\t]\n"));
     EXPECT_EQ(std::string::npos, first.find("Group"));
     // The second object has no surface of its own: no appearance.
     EXPECT_EQ("Shape {\ngeometry USE Wire_Un_" + std::to_string(number) + "\n}\n", second);
@@ -317,8 +319,10 @@ TEST_F(VRMLMeshTest, FacesWithRecordsFormOneSharedGroup) {
     Attributes *other = Add_Record(w, 0.5f);
     w->faces[0].attributes = w->faces[2].attributes = red;
     w->faces[1].attributes = other;
-    std::string first = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 0, 1); });
-    std::string second = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 0, 1); });
+    std::string first =
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 0, 1); });
+    std::string second =
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 0, 1); });
     EXPECT_EQ(std::string::npos, first.find("Wire_Un_"));
     long number = 0;
     ASSERT_EQ(1, sscanf(first.c_str(), "DEF Wire_%ld Group { children [\n", &number));
@@ -331,7 +335,8 @@ TEST_F(VRMLMeshTest, FacesWithRecordsFormOneSharedGroup) {
                           "\t\t9.000000 0.000000 0.000000\n\t\t12.000000 0.000000 0.000000\n"
                           "\t\t] }\n";
     EXPECT_NE(std::string::npos, first.find(red_run));
-    EXPECT_NE(std::string::npos, first.find("\t\tcoordIndex [\n2 1 0 -1\n3 2 1 -1\n\t\t]\t\tnormalIndex [\n"));
+    EXPECT_NE(std::string::npos,
+              first.find("\t\tcoordIndex [\n2 1 0 -1\n3 2 1 -1\n\t\t]\t\tnormalIndex [\n"));
     // Both uses, the second inside a node of its own, make a valid world.
     std::string path = Fixture_Path("records.wrl");
     FILE *world = fopen(path.c_str(), "w");
@@ -355,7 +360,8 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
     w->faces[1].attributes = Add_Record(w, 1, 0);
     Attributes *real = Add_Record(w, 0.3f);
     w->faces[0].attributes = real;
-    std::string text = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 1); });
+    std::string text =
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 1); });
     EXPECT_EQ(0u, text.find("Shape {\n"));
     size_t group = text.find("Group { children [\n");
     ASSERT_NE(std::string::npos, group);
@@ -426,17 +432,19 @@ TEST_F(VRMLExportTest, EmptySceneWithUndefinedDefaultCamera) {
     int result = 0;
     std::string text = Export("empty.wrl", &result);
     EXPECT_GT(result, 0);
-    const std::string head = "#VRML V2.0 utf8\nWorldInfo {\n\tinfo [\n"
-                             "\t\t\"File produced by Kivo version 1.01\"\n\t\t\"";
+    const std::string head =
+        "#VRML V2.0 utf8\nWorldInfo {\n\tinfo [\n"
+        "\t\t\"File produced by Kivo version 1.01\"\n\t\t\"";
     ASSERT_EQ(0u, text.find(head));
     size_t date_end = text.find("\"\n", head.size());
     EXPECT_EQ(head.size() + 24, date_end);
     // No headlight; the ambient light is the scene's (black here).
-    EXPECT_EQ("\"\n\t]\n}\n\nNavigationInfo { headlight FALSE }\n\n"
-              "Group { children [\nViewpoint {\n\tposition 0 0 1\n"
-              "\torientation 0 0 -1 1.5708\n\tfieldOfView 1.5708\n}\n"
-              "PointLight { ambientIntensity 0 radius 10000.0 intensity 0.0 }\n] }\n",
-              text.substr(date_end));
+    EXPECT_EQ(
+        "\"\n\t]\n}\n\nNavigationInfo { headlight FALSE }\n\n"
+        "Group { children [\nViewpoint {\n\tposition 0 0 1\n"
+        "\torientation 0 0 -1 1.5708\n\tfieldOfView 1.5708\n}\n"
+        "PointLight { ambientIntensity 0 radius 10000.0 intensity 0.0 }\n] }\n",
+        text.substr(date_end));
 }
 
 TEST_F(VRMLExportTest, TitleIsTheSceneFileNameQuoted) {
@@ -455,8 +463,9 @@ TEST_F(VRMLExportTest, Lights) {
     EXPECT_EQ("PointLight {\n\tintensity 0.000000\n\tcolor 0 0 0\n\tlocation 5 5 5\n}\n\n",
               Light(s.light));
     s.arealight->attributes->intensity = {1, 1, 1};
-    EXPECT_EQ(0u, Light(s.arealight).find("PointLight {\n\tintensity 1.000000\n\tcolor 1 1 1\n"
-                                          "\tlocation -4 0 6\n}\n"));
+    EXPECT_EQ(0u, Light(s.arealight)
+                      .find("PointLight {\n\tintensity 1.000000\n\tcolor 1 1 1\n"
+                            "\tlocation -4 0 6\n}\n"));
 
     s.spotlight->attributes->intensity = {2, 2, 1};
     std::string spot = Light(s.spotlight);
@@ -482,14 +491,15 @@ TEST_F(VRMLExportTest, PrimitiveObjects) {
     Transform_Instance(s.cylinder, s.cylinder->transform, 1);
     std::string cylinder = Object(s.cylinder);
     // Open is set without the target text: open all the same.
-    EXPECT_EQ("# Cylinder_1\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
-              "\trotation 0.000000 0.000000 1.000000 0.000000\n"
-              "\ttranslation 1.000000 2.000000 3.000000\nchildren [\n"
-              "Transform { rotation 1 0 0 1.5708\nchildren [\nShape {\n"
-              "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
-              "\tdiffuseColor 0.5 0 0\n\tspecularColor 0.25 0 0\n\tshininess 0.125\n"
-              "\ttransparency 0\n} }\ngeometry Cylinder { bottom FALSE top FALSE }\n}\n] } ] } \n\n",
-              cylinder);
+    EXPECT_EQ(
+        "# Cylinder_1\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
+        "\trotation 0.000000 0.000000 1.000000 0.000000\n"
+        "\ttranslation 1.000000 2.000000 3.000000\nchildren [\n"
+        "Transform { rotation 1 0 0 1.5708\nchildren [\nShape {\n"
+        "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
+        "\tdiffuseColor 0.5 0 0\n\tspecularColor 0.25 0 0\n\tshininess 0.125\n"
+        "\ttransparency 0\n} }\ngeometry Cylinder { bottom FALSE top FALSE }\n}\n] } ] } \n\n",
+        cylinder);
     s.cylinder->attributes->open = 0;
     EXPECT_NE(std::string::npos, Object(s.cylinder).find("geometry Cylinder {}\n"));
     EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone {}\n"));
@@ -498,11 +508,13 @@ TEST_F(VRMLExportTest, PrimitiveObjects) {
 
     // The undefined sphere has no appearance.
     std::string sphere = Object(s.sphere);
-    EXPECT_NE(std::string::npos, sphere.find("children [\nShape {\ngeometry Sphere {}\n}\n] } \n\n"));
+    EXPECT_NE(std::string::npos,
+              sphere.find("children [\nShape {\ngeometry Sphere {}\n}\n] } \n\n"));
     EXPECT_NE(std::string::npos, Object(s.cube).find("geometry Box {}\n"));
     EXPECT_NE(std::string::npos,
-              Object(s.triangle).find("geometry IndexedFaceSet {\n\tcoord Coordinate { point [ "
-                                      "0 0 0 0.66667 1 0 "));
+              Object(s.triangle)
+                  .find("geometry IndexedFaceSet {\n\tcoord Coordinate { point [ "
+                        "0 0 0 0.66667 1 0 "));
     EXPECT_NE(std::string::npos,
               Object(s.plane).find("geometry IndexedFaceSet {\n\tcoord Coordinate { point "
                                    "[ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ] }\n"
@@ -612,7 +624,8 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
         Write_VRML_LOD(f, levels, 3, &lod, NULL, 0);
         VRML_Reuse_End();
     });
-    EXPECT_EQ(0u, one_range.find("LOD {\n\trange [ 7 ]\n\tlevel [ Shape {\ngeometry IndexedFaceSet"));
+    EXPECT_EQ(0u,
+              one_range.find("LOD {\n\trange [ 7 ]\n\tlevel [ Shape {\ngeometry IndexedFaceSet"));
     EXPECT_EQ(2u, Count_Of(one_range, "Shape {"));
     // Densest first: the first face set is level 2's.
     std::string densest = Capture([&](FILE *f) { Write_VRML_Face_Set(f, levels[2], 1, 1); });
@@ -644,15 +657,16 @@ TEST_F(VRMLExportTest, AliasExpandsItsMacros) {
     Export_Fixture_Alias(s.aliased, VRML,
                          "(*transform*)Shape { (*attributes*)(*geometry*)} ] } (x)");
     std::string text = Object(s.aliased);
-    EXPECT_EQ("# Aliased_1\nGroup { children [\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
-              "\trotation 0.000000 0.000000 1.000000 0.000000\n"
-              "\ttranslation 0.000000 -3.000000 0.000000\n"
-              "\nchildren [ Transform {\n\tscale 1.000000 1.000000 2.500000\n"
-              "\trotation 0.000000 0.000000 1.000000 0.000000\nchildren [\n"
-              "Shape { appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
-              "\tdiffuseColor 0.45 0.05 0.05\n\tspecularColor 0.225 0.025 0.025\n"
-              "\tshininess 0.125\n\ttransparency 0\n} }\ngeometry Sphere {}\n} ] } (x)] }\n\n",
-              text);
+    EXPECT_EQ(
+        "# Aliased_1\nGroup { children [\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
+        "\trotation 0.000000 0.000000 1.000000 0.000000\n"
+        "\ttranslation 0.000000 -3.000000 0.000000\n"
+        "\nchildren [ Transform {\n\tscale 1.000000 1.000000 2.500000\n"
+        "\trotation 0.000000 0.000000 1.000000 0.000000\nchildren [\n"
+        "Shape { appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
+        "\tdiffuseColor 0.45 0.05 0.05\n\tspecularColor 0.225 0.025 0.025\n"
+        "\tshininess 0.125\n\ttransparency 0\n} }\ngeometry Sphere {}\n} ] } (x)] }\n\n",
+        text);
 }
 
 // ---- the real reader ----
@@ -666,8 +680,9 @@ TEST_F(VRMLExportTest, WholeSceneIsReadByTovrmlx3d) {
     Fixture_LOD(s.blob_object, {10, 20});
     ASSERT_TRUE(Dense_Wireframe(s.blob, 2, 1));
     Fixture_LOD(s.torus, {5});
-    Transform_Instance(s.cone, With_Matrix(Rows(Vec(1, 0.5, 0.2), Vec(0, 1, -0.3), Vec(0, 0, -2)),
-                                           Vec(3, 0, 0)), 1);
+    Transform_Instance(
+        s.cone, With_Matrix(Rows(Vec(1, 0.5, 0.2), Vec(0, 1, -0.3), Vec(0, 0, -2)), Vec(3, 0, 0)),
+        1);
     Export_Fixture_Alias(s.aliased, VRML,
                          "(*transform*)Shape { (*attributes*)(*geometry*)} ] } ] }");
     scene_file_name = Strdup_Or_Exit("quoted \"name\".kivo");
@@ -750,7 +765,8 @@ TEST_F(VRMLExportTest, MirroredObjectsKeepTheirFacesOutward) {
     FILE *copy = fopen(path.c_str(), "w");
     ASSERT_TRUE(copy);
     std::string renamed = text;
-    for (size_t p = renamed.find("\tlevel [ "); p != std::string::npos; p = renamed.find("\tlevel [ ", p))
+    for (size_t p = renamed.find("\tlevel [ "); p != std::string::npos;
+         p = renamed.find("\tlevel [ ", p))
         renamed.replace(p, 7, "\tchildren");
     fputs(renamed.c_str(), copy);
     fclose(copy);
@@ -776,8 +792,9 @@ TEST_F(VRMLExportTest, PrototypeOfABase) {
     EXPECT_NE(std::string::npos, solid.find("\tnormalIndex [\n"));
     // The default surface of the preferences for faces without a record.
     preferences.default_attributes.defined = 1;
-    EXPECT_NE(std::string::npos, Capture([&](FILE *f) { Write_VRML_Prototype(f, s.mesh, 0, 0); })
-                                     .find("PROTO Mesh [] {\nShape {\nappearance Appearance"));
+    EXPECT_NE(std::string::npos, Capture([&](FILE *f) {
+                                     Write_VRML_Prototype(f, s.mesh, 0, 0);
+                                 }).find("PROTO Mesh [] {\nShape {\nappearance Appearance"));
 
     char *name = VRML_Base_Proposed_Name(NULL, "/home/me", "Gear");
     EXPECT_STREQ("/home/me/Gear.wrl", name);
@@ -813,8 +830,7 @@ TEST_F(VRMLExportTest, PrototypeOfABase) {
 std::string chooser_asked;
 std::string chooser_gives;
 
-FILE *Choose_Test_File(const char *proposed, const char *prompt, const char *mode,
-                       char **chosen) {
+FILE *Choose_Test_File(const char *proposed, const char *prompt, const char *mode, char **chosen) {
     chooser_asked = std::string(proposed) + "|" + prompt + "|" + mode;
     if (chooser_gives.empty()) return NULL;
     *chosen = Strdup_Or_Exit(chooser_gives.c_str());
@@ -830,8 +846,8 @@ TEST_F(VRMLExportTest, PrototypeFileAndOptionsAreAskedAbove) {
     ExportFixtureScene s = Build_Export_Scene();
     char *cwd = getcwd(NULL, 0);
     ASSERT_TRUE(cwd);
-    std::string proposed = std::string(preferences.scene_directory ? preferences.scene_directory : cwd) +
-                           "/Blob.wrl";
+    std::string proposed =
+        std::string(preferences.scene_directory ? preferences.scene_directory : cwd) + "/Blob.wrl";
     free(cwd);
     // Nobody to choose a file: nothing is written.
     Export_VRML_Base(s.blob, NULL);

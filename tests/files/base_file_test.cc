@@ -54,7 +54,8 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     BaseObject *outer = Csg_Of(Fixture_Op(UNION, Fixture_Leaf(Create_Instance(mid, "mid leaf")),
                                           Fixture_Leaf(Create_Instance(inner, "inner leaf"))),
                                "Outer");
-    BaseObject *unrelated = Csg_Of(Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "s")), "Other");
+    BaseObject *unrelated =
+        Csg_Of(Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "s")), "Other");
     Set_Declarations(POVray, "decl", 0);
     scene_changed = 1;
 
@@ -62,13 +63,15 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     Export_Base_File(outer, path.c_str());
     std::string text = Read_Whole_File(path);
 
-    std::string expected_head = "Internal\nVersion 1.02\nDeclare\n\"decl\"\"\"\"\"\"\"\"\"\nBaseObjects\n";
+    std::string expected_head =
+        "Internal\nVersion 1.02\nDeclare\n\"decl\"\"\"\"\"\"\"\"\"\nBaseObjects\n";
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
         expected_head += std::to_string(Object_Identity(base_objects[i])) + "\n";
     size_t head = text.find("\nInternal\n");
     ASSERT_NE(head, std::string::npos) << text;
     EXPECT_EQ(text.rfind("# Kivo Scene Description file\n", 0), 0u);
-    EXPECT_EQ(text.compare(head + 1, expected_head.size(), expected_head), 0) << text.substr(0, 400);
+    EXPECT_EQ(text.compare(head + 1, expected_head.size(), expected_head), 0)
+        << text.substr(0, 400);
 
     size_t a = Block(text, "Inner", "CSG"), b = Block(text, "Mid", "Aggregate"),
            c = Block(text, "Outer", "CSG");

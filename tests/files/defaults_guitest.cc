@@ -71,7 +71,8 @@ protected:
 
     Widget Name_Widget(const char *child) {
         Widget shell = Defaults_Name_Shell();
-        return shell ? XtNameToWidget(shell, (std::string("pathDialog.") + child).c_str()) : nullptr;
+        return shell ? XtNameToWidget(shell, (std::string("pathDialog.") + child).c_str())
+                     : nullptr;
     }
     Widget Confirm_Widget(const char *child) {
         Widget shell = Defaults_Confirm_Shell();
@@ -84,8 +85,9 @@ protected:
         return s ? s : "";
     }
     std::string Name_Value() {
-        const char *v = Name_Widget("value") ? XawDialogGetValueString(XtParent(Name_Widget("value")))
-                                             : nullptr;
+        const char *v = Name_Widget("value")
+                            ? XawDialogGetValueString(XtParent(Name_Widget("value")))
+                            : nullptr;
         return v ? v : "";
     }
     bool Press(Widget button) {
@@ -200,12 +202,12 @@ TEST_F(DefaultsDialogTest, CreateWritesTheFileAndReturnRewritesIt) {
     // (A confirmation would stay up and fail the drive.)
     std::string proposed;
     Save({[&]() {
-              if (!Viewable(Name_Widget("value"))) return false;
-              proposed = Name_Value();
-              EXPECT_TRUE(kivo_test::MoveTo(display(), XtWindow(Name_Widget("value")), 3, 3));
-              EXPECT_TRUE(kivo_test::PressKey(display(), XK_Return));
-              return true;
-          }},
+             if (!Viewable(Name_Widget("value"))) return false;
+             proposed = Name_Value();
+             EXPECT_TRUE(kivo_test::MoveTo(display(), XtWindow(Name_Widget("value")), 3, 3));
+             EXPECT_TRUE(kivo_test::PressKey(display(), XK_Return));
+             return true;
+         }},
          &record);
     EXPECT_EQ(proposed, path);
     text = Read_File(path);

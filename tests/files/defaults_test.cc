@@ -133,7 +133,8 @@ TEST_F(DefaultsTest, MissingFilesAreQuietOnlyWhenNotNamed) {
     name.push_back('\0');
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Load_Defaults(name.data()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't open defaults file " + given + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Couldn't open defaults file " + given + "\n");
     EXPECT_EQ(std::string(current_defaults_file), given);
     EXPECT_EQ(preferences.compress_output, 0);
 }
@@ -213,8 +214,10 @@ TEST_F(DefaultsTest, EveryEntryTakesEffect) {
     struct {
         int target;
         const char *command, *options;
-    } renderers[] = {{Rayshade, "rayshade", "-p"},  {POVray, "povray", "+i"},
-                     {Radiance, "rad", ""},         {Renderman, "rendrib", "-d"},
+    } renderers[] = {{Rayshade, "rayshade", "-p"},
+                     {POVray, "povray", "+i"},
+                     {Radiance, "rad", ""},
+                     {Renderman, "rendrib", "-d"},
                      {VRML, "browser", "-x"}};
     for (const auto &r : renderers) {
         RendererCommand *entry = Renderer_Command_Entry(r.target);
@@ -247,8 +250,9 @@ TEST_F(DefaultsTest, TheMainViewAndTheAutosaveFollowTheFile) {
     static const DefaultsHooks hooks = {Note_Main_View_Size, Note_Autosave, NULL};
     defaults_calls.clear();
     Set_Defaults_Hooks(&hooks);
-    std::string err = Parse("MainViewport Screen 640 480\nAutosave 3\nMainViewport ViewDist 9\n"
-                            "Autosave 0\n");
+    std::string err = Parse(
+        "MainViewport Screen 640 480\nAutosave 3\nMainViewport ViewDist 9\n"
+        "Autosave 0\n");
     Set_Defaults_Hooks(NULL);
     EXPECT_EQ(err, "");
     EXPECT_EQ(defaults_calls,
@@ -315,7 +319,8 @@ TEST_F(DefaultsTest, BadEntriesAreReportedAndReadingGoesOn) {
                        (std::vector<std::string>{"Main_Default", "Main_Default"}));
              EXPECT_DOUBLE_EQ(main_window.viewport.view_distance, 6.0);
          }},
-        {"POVray level 3", "POVray \"p\" \"o\" 3", 0, [] { EXPECT_EQ(preferences.pov3_syntax, 1); }},
+        {"POVray level 3", "POVray \"p\" \"o\" 3", 0,
+         [] { EXPECT_EQ(preferences.pov3_syntax, 1); }},
         {"POVray level 3.0", "POVray \"p\" \"o\" 3.0", 0,
          [] { EXPECT_EQ(preferences.pov3_syntax, 1); }},
         {"POVray level 2.5", "POVray \"p\" \"o\" 2.5", 0,
@@ -418,9 +423,15 @@ TEST_F(DefaultsTest, WordsCarryTheirEndingAndLongRunsComeInPieces) {
         words.push_back(buffer);
     }
     fclose(file);
-    std::vector<std::string> expected = {"ab\t", "cd\n", "\n",       "\n",
-                                         "ef ", run.substr(0, 253), run.substr(253, 253),
-                                         run.substr(506) + "\n", "gh"};
+    std::vector<std::string> expected = {"ab\t",
+                                         "cd\n",
+                                         "\n",
+                                         "\n",
+                                         "ef ",
+                                         run.substr(0, 253),
+                                         run.substr(253, 253),
+                                         run.substr(506) + "\n",
+                                         "gh"};
     EXPECT_EQ(words, expected);
 }
 
@@ -615,7 +626,6 @@ TEST_F(DefaultsTest, FailedSavesLeaveNameAndFilesAlone) {
     EXPECT_EQ(Count(err, "Error opening file: Defaults not saved"), 2) << err;
     EXPECT_EQ(current_defaults_file, nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/absent.rc.transient"));
-
 }
 
 TEST_F(DefaultsTest, TheRewriteNeverOpensAFixedNameBesideTheFile) {

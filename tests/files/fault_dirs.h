@@ -42,7 +42,8 @@ inline std::vector<std::string> Directory_Entries(const std::string &directory) 
     DIR *dir = opendir(directory.c_str());
     if (!dir) return names;
     while (struct dirent *entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
+        if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, ".."))
+            names.push_back(entry->d_name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
@@ -51,15 +52,17 @@ inline std::vector<std::string> Directory_Entries(const std::string &directory) 
 
 // rm -r without a shell; links are removed, not followed.
 inline void Remove_Tree(const std::string &path) {
-    nftw(path.c_str(),
-         [](const char *name, const struct stat *, int, struct FTW *) { return remove(name); }, 16,
-         FTW_DEPTH | FTW_PHYS);
+    nftw(
+        path.c_str(),
+        [](const char *name, const struct stat *, int, struct FTW *) { return remove(name); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 // A scene-sized text that is not all one byte, so a fragment shows.
 inline std::string Old_Contents(size_t size = 21 * 1024) {
     std::string text;
-    for (size_t i = 0; text.size() < size; i++) text += "line " + std::to_string(i) + " of the old file\n";
+    for (size_t i = 0; text.size() < size; i++)
+        text += "line " + std::to_string(i) + " of the old file\n";
     text.resize(size);
     return text;
 }
@@ -118,18 +121,18 @@ private:
 // A directory holding `leaf` with `contents` in which writing fails:
 // "full" (a full tmpfs) or "read-only" (a read-only tmpfs). Skips the test
 // when mounting is not allowed.
-#define KIVO_FAULT_DIR(dir, kind, leaf, contents)                                   \
-    MountedDir dir;                                                                 \
-    do {                                                                            \
-        std::string why_;                                                           \
-        if (!dir.Mount(std::string(Test_Run_Dir()) + "/fault", "64k", &why_))      \
-            GTEST_SKIP() << why_;                                                   \
-        ASSERT_TRUE(Write_Whole_File(dir.Path() + "/" + (leaf), (contents)));       \
-        if (std::string(kind) == "full") {                                          \
-            dir.Fill();                                                             \
-        } else if (!dir.Make_Read_Only(&why_)) {                                    \
-            GTEST_SKIP() << why_;                                                   \
-        }                                                                           \
+#define KIVO_FAULT_DIR(dir, kind, leaf, contents)                             \
+    MountedDir dir;                                                           \
+    do {                                                                      \
+        std::string why_;                                                     \
+        if (!dir.Mount(std::string(Test_Run_Dir()) + "/fault", "64k", &why_)) \
+            GTEST_SKIP() << why_;                                             \
+        ASSERT_TRUE(Write_Whole_File(dir.Path() + "/" + (leaf), (contents))); \
+        if (std::string(kind) == "full") {                                    \
+            dir.Fill();                                                       \
+        } else if (!dir.Make_Read_Only(&why_)) {                              \
+            GTEST_SKIP() << why_;                                             \
+        }                                                                     \
     } while (0)
 
 #endif

@@ -90,7 +90,6 @@ protected:
         driver.Run(std::move(steps), body);
     }
 
-
     Widget W(const char *name) {
         return XtNameToWidget(top(), (std::string("fileShell.fileForm.") + name).c_str());
     }
@@ -251,8 +250,8 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
     fclose(f);
     // The first 20 bytes of a real gzip file.
     std::string gz = In("whole.gz");
-    std::string command = "printf 'Internal Version 1.01\\n' | gzip > '" + gz + "' && head -c 20 '" +
-                          gz + "' > '" + In("short.gz") + "'";
+    std::string command = "printf 'Internal Version 1.01\\n' | gzip > '" + gz +
+                          "' && head -c 20 '" + gz + "' > '" + In("short.gz") + "'";
     ASSERT_EQ(system(command.c_str()), 0);
     struct Case {
         const char *leaf, *message;

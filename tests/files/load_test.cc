@@ -212,11 +212,13 @@ protected:
 };
 
 TEST_F(HeaderlessTest, ObjectsArePlacedByTheirStatements) {
-    Read_Text("Object \"a\" \"sphere\" Scale 2 2 2 Position 1 0 0\n"
-              "Object \"b\" \"sphere\" Position 1 0 0 Scale 2 2 2\n"
-              "Object \"r\" \"cube\" Rotate 90 0 0 Rotate 0 90 0 Color 1 0 0\n");
+    Read_Text(
+        "Object \"a\" \"sphere\" Scale 2 2 2 Position 1 0 0\n"
+        "Object \"b\" \"sphere\" Position 1 0 0 Scale 2 2 2\n"
+        "Object \"r\" \"cube\" Rotate 90 0 0 Rotate 0 90 0 Color 1 0 0\n");
     EXPECT_EQ(err, "");
-    ObjectInstance *a = Find_Main_Instance("a"), *b = Find_Main_Instance("b"), *r = Find_Main_Instance("r");
+    ObjectInstance *a = Find_Main_Instance("a"), *b = Find_Main_Instance("b"),
+                   *r = Find_Main_Instance("r");
     ASSERT_TRUE(a && b && r);
     // Appended in file order.
     EXPECT_EQ(main_window.all_instances->instance, a);
@@ -249,8 +251,9 @@ TEST_F(HeaderlessTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
 }
 
 TEST_F(HeaderlessTest, TorusAndControlPointsTakeTheirValues) {
-    Read_Text("Object \"t\" \"torus\" 3.5\n"
-              "Object \"tri\" \"triangle\" 0 0 0 4 0 0 0 4 0\n");
+    Read_Text(
+        "Object \"t\" \"torus\" 3.5\n"
+        "Object \"tri\" \"triangle\" 0 0 0 4 0 0 0 4 0\n");
     ObjectInstance *t = Find_Main_Instance("t"), *tri = Find_Main_Instance("tri");
     ASSERT_TRUE(t && tri);
     EXPECT_EQ(*(double *)t->species, 3.5);
@@ -281,9 +284,10 @@ TEST_F(HeaderlessTest, FailuresEndTheReadKeepingWhatCameBefore) {
 }
 
 TEST_F(HeaderlessTest, TargetsDeclarationsAndExtend) {
-    Read_Text("Declare \"early\"\nTarget POVray\nDeclare \"#x\"\nTarget Header\nTarget Camera\n"
-              "Object \"l\" \"light\" Extend \"ignored\"\n"
-              "Object \"c\" \"cube\" Extend \"stone\"\n");
+    Read_Text(
+        "Declare \"early\"\nTarget POVray\nDeclare \"#x\"\nTarget Header\nTarget Camera\n"
+        "Object \"l\" \"light\" Extend \"ignored\"\n"
+        "Object \"c\" \"cube\" Extend \"stone\"\n");
     EXPECT_NE(err.find("Input file error: A Target must be active before a Declare statement\n"),
               std::string::npos);
     EXPECT_NE(err.find("Header file output is no longer supported\n"), std::string::npos);
@@ -299,9 +303,10 @@ TEST_F(HeaderlessTest, TargetsDeclarationsAndExtend) {
 }
 
 TEST_F(HeaderlessTest, WireframeAndCompoundStatements) {
-    Read_Text("Wireframe \"w\" 4 0 2\n0 0 0 1 0 0 1 1 0 0 1 0\n3 0 1 2\n3 0 2 3\n"
-              "Aggregate \"g\" Object \"m\" \"w\" Object \"n\" \"sphere\" Aggregate\n"
-              "Object \"i\" \"g\"\n");
+    Read_Text(
+        "Wireframe \"w\" 4 0 2\n0 0 0 1 0 0 1 1 0 0 1 0\n3 0 1 2\n3 0 2 3\n"
+        "Aggregate \"g\" Object \"m\" \"w\" Object \"n\" \"sphere\" Aggregate\n"
+        "Object \"i\" \"g\"\n");
     EXPECT_EQ(err, "");
     BaseObject *w = Find_Base_Object("w");
     ASSERT_NE(w, nullptr);
@@ -336,8 +341,10 @@ TEST_F(HeaderlessTest, WireframeAndCompoundStatements) {
 TEST_F(HeaderlessTest, MergeLeavesViewCameraAndAmbientAlone) {
     ambient_light.red = 0.75f;
     Viewport before = main_window.viewport;
-    Read_Text("Viewport LookAt 5 5 5\nCamera LookAt 1 1 1\nAmbient 0.1 0.1 0.1\n"
-              "Target VRML\nObject \"o\" \"cube\"\n", 1);
+    Read_Text(
+        "Viewport LookAt 5 5 5\nCamera LookAt 1 1 1\nAmbient 0.1 0.1 0.1\n"
+        "Target VRML\nObject \"o\" \"cube\"\n",
+        1);
     EXPECT_EQ(err, "");
     EXPECT_EQ(ambient_light.red, 0.75f);
     EXPECT_EQ(main_window.viewport.look_at.x, before.look_at.x);

@@ -52,7 +52,8 @@ void Expect_Consistent(const Wireframe *w) {
         }
         if (face.attributes) {
             bool listed = false;
-            for (int k = 0; k < w->num_attributes; k++) listed |= w->attributes[k] == face.attributes;
+            for (int k = 0; k < w->num_attributes; k++)
+                listed |= w->attributes[k] == face.attributes;
             EXPECT_TRUE(listed) << "face " << f;
         }
     }
@@ -181,7 +182,8 @@ TEST_F(OFFTest, VertexOrderOtherThanClockwiseReversesFaces) {
 
 TEST_F(OFFTest, CommentsMayFollowAWordDirectly) {
     Write("t.geom", "3 1 3 # counts\n0 0 0 1 0 0 0 1 0\n3 1 2 3\n");
-    Write("t.aoff", "name tri#ignored words\ntype#also ignored\npolygon\ngeometry indexed_poly fff t.geom\n");
+    Write("t.aoff",
+          "name tri#ignored words\ntype#also ignored\npolygon\ngeometry indexed_poly fff t.geom\n");
     Wireframe *w = Load("t.aoff");
     ASSERT_NE(w, nullptr) << err_;
     EXPECT_EQ(name_, "tri");
@@ -244,21 +246,21 @@ TEST_F(OFFTest, BadColourFilesLeaveAConsistentWireframe) {
         int coloured;  // faces with a colour record of the file
         bool complains;
     } cases[] = {
-        {"indexed", "2 3\n1 0 0\n0 0 1\n2 3 1\n", 1, true},      // colour number out of range
-        {"indexed", "2 3\n1 0 0\n0 0 1\n0 1 1\n", 0, true},      // colour number 0
-        {"indexed", "5 3\n1 0 0\n", 0, true},                    // table cut short
-        {"indexed", "2000000000 3\n1 0 0\n", 0, true},           // count the file does not back
+        {"indexed", "2 3\n1 0 0\n0 0 1\n2 3 1\n", 1, true},  // colour number out of range
+        {"indexed", "2 3\n1 0 0\n0 0 1\n0 1 1\n", 0, true},  // colour number 0
+        {"indexed", "5 3\n1 0 0\n", 0, true},                // table cut short
+        {"indexed", "2000000000 3\n1 0 0\n", 0, true},       // count the file does not back
         {"indexed", "x 3\n", 0, true},
-        {"generic", "3\n1 0 0\n0 1\n", 1, true},                 // cut short
-        {"generic", "9\n1 0 0\n0 1 0\n0 0 1\n1 1 1\n", 3, false}, // more colours than faces
+        {"generic", "3\n1 0 0\n0 1\n", 1, true},                   // cut short
+        {"generic", "9\n1 0 0\n0 1 0\n0 0 1\n1 1 1\n", 3, false},  // more colours than faces
         {"generic", "-3\n", 0, true},
         {"generic", "3\n1 0 red\n", 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         Write("bad.pcol", c.text);
-        Write("bad.aoff", std::string("geometry indexed_poly fff t.geom\npolygon_colors ") + c.kind +
-                              " fff bad.pcol\nspecular_coef default f 0.5\n");
+        Write("bad.aoff", std::string("geometry indexed_poly fff t.geom\npolygon_colors ") +
+                              c.kind + " fff bad.pcol\nspecular_coef default f 0.5\n");
         Wireframe *w = Load("bad.aoff");
         ASSERT_NE(w, nullptr) << err_;
         Expect_Consistent(w);
@@ -315,14 +317,14 @@ TEST_F(OFFTest, MalformedGeometryIsRefused) {
         {"3 1\n", 2},
         {"-1 0 0\n", 1},
         {"3 -1 0\n", 1},
-        {"3 1 0\n0 0 0\n1 0 0\n", 4},                        // cut short
-        {"3 1 0\n0 0 0 1 0 0 0 1 0\n3 1 2 4\n", 3},           // vertex number above V
-        {"3 1 0\n0 0 0 1 0 0 0 1 0\n3 0 1 2\n", 3},           // vertex number 0
-        {"3 1 0\n0 0 0 1 0 0 0 1 0\n0\n", 3},                 // no corners
+        {"3 1 0\n0 0 0\n1 0 0\n", 4},                // cut short
+        {"3 1 0\n0 0 0 1 0 0 0 1 0\n3 1 2 4\n", 3},  // vertex number above V
+        {"3 1 0\n0 0 0 1 0 0 0 1 0\n3 0 1 2\n", 3},  // vertex number 0
+        {"3 1 0\n0 0 0 1 0 0 0 1 0\n0\n", 3},        // no corners
         {"3 1 0\n0 0 0 1 0 0 0 1 0\n-3 1 2 3\n", 3},
-        {"3 1 0\n0 0 0 1 0 0 \"one\" 1 0\n3 1 2 3\n", 2},     // a string for a number
-        {"3 1 0\n0 0 0 1 0 0 0 1 0\n3 1.0 2 3\n", 3},          // a float for a vertex number
-        {"2000000000 1 0\n0 0 0\n", 3},                       // counts the file does not back
+        {"3 1 0\n0 0 0 1 0 0 \"one\" 1 0\n3 1 2 3\n", 2},  // a string for a number
+        {"3 1 0\n0 0 0 1 0 0 0 1 0\n3 1.0 2 3\n", 3},      // a float for a vertex number
+        {"2000000000 1 0\n0 0 0\n", 3},                    // counts the file does not back
         {"3 2000000000 0\n0 0 0 1 0 0 0 1 0\n3 1 2 3\n", 4},
         {"3 1 0\n0 0 0 1 0 0 0 1 0\n2000000000 1 2 3\n", 4},
         {"2147483647 0 0\n", 1},
@@ -349,8 +351,8 @@ TEST_F(OFFTest, HeaderErrorsEndTheHeaderButKeepWhatWasRead) {
          "Malformed off header line 4\n", true},  // the line end after "0" is counted
         {"geometry indexed_poly fff cube.geom\ndiffuse_coef f 1\n", "Malformed off header line 2\n",
          true},
-        {"type polyline\ngeometry indexed_poly fff cube.geom\n", "OFF file must be polygon format\n",
-         false},
+        {"type polyline\ngeometry indexed_poly fff cube.geom\n",
+         "OFF file must be polygon format\n", false},
         {"geometry indexed_poly fff cube.geom\ntype\n", "OFF file must be polygon format\n", true},
         {"name thing\n", "", false},
         {"geometry indexed_poly fff missing.geom\n", nullptr, false},
@@ -370,12 +372,14 @@ TEST_F(OFFTest, HeaderErrorsEndTheHeaderButKeepWhatWasRead) {
 
 TEST_F(OFFTest, MissingColourAndNormalFilesEndTheLoad) {
     Cube_Geometry();
-    Write("a.aoff", "geometry indexed_poly fff cube.geom\npolygon_colors generic fff none.pcol\n"
-                    "polygon_colors default 1 1 0\npolygon_colors generic fff none.pcol\n");
+    Write("a.aoff",
+          "geometry indexed_poly fff cube.geom\npolygon_colors generic fff none.pcol\n"
+          "polygon_colors default 1 1 0\npolygon_colors generic fff none.pcol\n");
     EXPECT_EQ(Load("a.aoff"), nullptr);
     EXPECT_EQ(err_, "Unable to open colors file: " + Path("none.pcol") + "\n");
-    Write("b.aoff", "geometry indexed_poly fff cube.geom\nvertex_normals g fff none.vnorm\n"
-                    "diffuse_coef default f 0.5\n");
+    Write("b.aoff",
+          "geometry indexed_poly fff cube.geom\nvertex_normals g fff none.vnorm\n"
+          "diffuse_coef default f 0.5\n");
     EXPECT_EQ(Load("b.aoff"), nullptr);
     EXPECT_EQ(err_, "Unable to open normal file: " + Path("none.vnorm") + "\n");
 }
@@ -429,7 +433,8 @@ TEST_F(OFFTest, SplittingGivesOneVertexPerPositionAndNormal) {
     EXPECT_EQ(mesh.count, 6);
     EXPECT_EQ(std::vector<int>(mesh.corners[1], mesh.corners[1] + 3), (std::vector<int>{3, 4, 5}));
 
-    w->faces[1].normal_indices[0] = w->faces[1].normal_indices[1] = w->faces[1].normal_indices[2] = 0;
+    w->faces[1].normal_indices[0] = w->faces[1].normal_indices[1] = w->faces[1].normal_indices[2] =
+        0;
     ASSERT_EQ(Split_Vertices_By_Normal(w, &mesh), 1);
     EXPECT_EQ(mesh.count, 4);
     EXPECT_EQ(std::vector<int>(mesh.corners[1], mesh.corners[1] + 3), (std::vector<int>{1, 3, 2}));
@@ -463,7 +468,8 @@ TEST_F(OFFTest, SplittingMatchesPairsWithinTheToleranceAcrossCells) {
     ASSERT_EQ(Split_Vertices_By_Normal(w, &mesh), 1);
     const std::vector<std::vector<int>> expected = {{0, 0}, {1, 1}, {2, 3}, {4, 4}, {5, 6}};
     for (int f = 0; f < n / 2; f++)
-        EXPECT_EQ(std::vector<int>(mesh.corners[f], mesh.corners[f] + 2), expected[f]) << "face " << f;
+        EXPECT_EQ(std::vector<int>(mesh.corners[f], mesh.corners[f] + 2), expected[f])
+            << "face " << f;
     EXPECT_EQ(mesh.count, 7);
     Free_Split_Mesh(&mesh);
     Free_Wireframe(w);

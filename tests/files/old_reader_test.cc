@@ -57,10 +57,10 @@ const char kCubeFeatures[] =
     "Features 4\n0 0 0 0\n0\n0\n1 0 0 1\n0\n0\n2 1 0 0\n0\n0\n3 1 1 1\n0\n0\n";
 
 TEST_F(OldReaderTest, IntegerVersionOneIsTheNewestOlderRelease) {
-    std::string err = Read(File("1", std::string(kBuiltins) + "Instances\n\"C\" 100 1\n" +
-                                         kIdentity + "Attributes 7 1 Diffuse 0.5\nAlias 0\n" +
-                                         "LOD 2 10 20\nLayer 0\n" + kCubeFeatures +
-                                         "Dependents 0\n"));
+    std::string err =
+        Read(File("1", std::string(kBuiltins) + "Instances\n\"C\" 100 1\n" + kIdentity +
+                           "Attributes 7 1 Diffuse 0.5\nAlias 0\n" + "LOD 2 10 20\nLayer 0\n" +
+                           kCubeFeatures + "Dependents 0\n"));
     EXPECT_EQ(err, "");
     ObjectInstance *cube = Find_Main_Instance("C");
     ASSERT_NE(cube, nullptr);
@@ -89,8 +89,10 @@ TEST_F(OldReaderTest, AggregateSectionsAreUnknownInOlderFiles) {
 }
 
 TEST_F(OldReaderTest, VersionBoundaryAbove094) {
-    struct Case { double version; bool above; } cases[] = {
-        {0.94, false}, {0.9401, true}, {0.95, true}, {1.0, true}, {0.9, false}};
+    struct Case {
+        double version;
+        bool above;
+    } cases[] = {{0.94, false}, {0.9401, true}, {0.95, true}, {1.0, true}, {0.9, false}};
     for (const Case &c : cases) {
         scene_version = c.version;
         EXPECT_EQ(Old_Version_Above_094(), c.above) << c.version;
@@ -132,7 +134,10 @@ TEST_F(OldReaderTest, MergedOldLayersGoAboveTheExistingOnes) {
 }
 
 TEST_F(OldReaderTest, AmbientColoursByVersion) {
-    struct Case { const char *version, *values; float expected; } cases[] = {
+    struct Case {
+        const char *version, *values;
+        float expected;
+    } cases[] = {
         {"0.91", "0 0 0", 0.0f},
         {"0.91", "1 1 1", (float)(1 / 4294967295.0)},
         // Up to 4294967295, beyond a 32-bit int: white stays white.
@@ -225,12 +230,13 @@ const char kSquareFaces[] =
     "2\n3 0 1 2 41 0 0 1\n3 0 2 3 41 0 0 1\n";
 
 TEST_F(OldReaderTest, WireframeBaseWithAttributeSets) {
-    std::string err = Read(File(
-        "0.93", std::string(kBuiltins) +
-                    // The level count comes first: an integer there is never the set count.
-                    "\"mesh\" Wireframe 40 Reference 0\n0\n1 Attributes 41 Diffuse 0.25\n"
-                    "Wireframe " + kSquareFaces +
-                    "\"mesh2\" Wireframe 42 Reference 0\nWireframe " + kSquareFaces));
+    std::string err = Read(
+        File("0.93", std::string(kBuiltins) +
+                         // The level count comes first: an integer there is never the set count.
+                         "\"mesh\" Wireframe 40 Reference 0\n0\n1 Attributes 41 Diffuse 0.25\n"
+                         "Wireframe " +
+                         kSquareFaces + "\"mesh2\" Wireframe 42 Reference 0\nWireframe " +
+                         kSquareFaces));
     EXPECT_EQ(err, "");
     BaseObject *mesh = Find_Base_Object("mesh");
     ASSERT_NE(mesh, nullptr);
@@ -296,9 +302,9 @@ TEST_F(OldReaderTest, CsgBasesAndTheirSecondList) {
 
     Reset_Scene_State();
     Camera_Object_Create();
-    Read(File("0.93", std::string(kBuiltins) + "\"c3\" 50 Reference 0\n" +
-                          "\"leaf\" 51 1\n" + kIdentity + "Attributes\nAlias 0\nLOD 0\nLayer 0\n" +
-                          kCubeFeatures + "Dependents 0\n" +
+    Read(File("0.93", std::string(kBuiltins) + "\"c3\" 50 Reference 0\n" + "\"leaf\" 51 1\n" +
+                          kIdentity + "Attributes\nAlias 0\nLOD 0\nLayer 0\n" + kCubeFeatures +
+                          "Dependents 0\n" +
                           "Wireframe 3\n0 0 0\n1 0 0\n0 1 0\n1\n3 0 1 2 0.0 0 1\n"
                           "Wireframe 5\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 0\n1\n3 0 1 2 0.0 0 1\n"));
     BaseObject *c3 = Find_Base_Object("c3");
@@ -309,7 +315,11 @@ TEST_F(OldReaderTest, CsgBasesAndTheirSecondList) {
 // ---- instance records ----
 
 TEST_F(OldReaderTest, KeywordAttributeRecords) {
-    struct Case { const char *version, *attributes; int defined; float diffuse, red; } cases[] = {
+    struct Case {
+        const char *version, *attributes;
+        int defined;
+        float diffuse, red;
+    } cases[] = {
         {"0.9", "5 1 Diffuse 0.5", 1, 0.5f, 1.0f},
         {"0.9", "Diffuse 0.5", 0, 0.5f, 1.0f},
         {"0.91", "Color 0 0 0", 0, 1.0f, 0.0f},
@@ -318,8 +328,8 @@ TEST_F(OldReaderTest, KeywordAttributeRecords) {
     for (const Case &c : cases) {
         Reset_Scene_State();
         Camera_Object_Create();
-        std::string err =
-            Read(File(c.version, std::string(kBuiltins) + "Instances\n" + Cube_090("A", 100, c.attributes)));
+        std::string err = Read(File(
+            c.version, std::string(kBuiltins) + "Instances\n" + Cube_090("A", 100, c.attributes)));
         EXPECT_EQ(err, "") << c.attributes;
         ObjectInstance *a = Find_Main_Instance("A");
         ASSERT_NE(a, nullptr) << c.attributes;
@@ -328,15 +338,16 @@ TEST_F(OldReaderTest, KeywordAttributeRecords) {
         EXPECT_FLOAT_EQ(a->attributes->colour.red, c.red) << c.attributes;
     }
     // Below 0.92 colours must be integers.
-    std::string err = Read(File("0.91", std::string(kBuiltins) + "Instances\n" +
-                                            Cube_090("B", 100, "Color 0.5 0.5 0.5")));
+    std::string err = Read(File(
+        "0.91", std::string(kBuiltins) + "Instances\n" + Cube_090("B", 100, "Color 0.5 0.5 0.5")));
     EXPECT_NE(err.find("Malformed input file"), std::string::npos) << err;
     EXPECT_EQ(Find_Main_Instance("B"), nullptr);
 }
 
 TEST_F(OldReaderTest, TargetTextsAfterExtend) {
-    Read(File("0.92", std::string(kBuiltins) + "Instances\n" +
-                          Cube_090("A", 100, "Extend 1 \"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"g\" \"h\"")));
+    Read(File("0.92",
+              std::string(kBuiltins) + "Instances\n" +
+                  Cube_090("A", 100, "Extend 1 \"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"g\" \"h\"")));
     ObjectInstance *a = Find_Main_Instance("A");
     ASSERT_NE(a, nullptr);
     const char *expected[LastTarget] = {"a", "b", "c", "f", "g", "h"};
@@ -447,11 +458,12 @@ TEST_F(OldReaderTest, OldTrianglesBecomeSquares) {
     // From 0.926 the record holds its control points.
     Reset_Scene_State();
     Camera_Object_Create();
-    std::string with_points = std::string("\"T3\" 100 5\n3\n0 0 0\n2 0 0\n0 2 0\n") + kIdentity +
-                              "Attributes 0\nAlias 0\nLayer 0\n" +
-                              "Features 8\n0 0 0 0\n0\n0\n1 0 0 1\n0\n0\n2 1 0 0\n0\n0\n3 1 1 1\n0\n0\n"
-                              "-1 0 0 0\n0\n0\n5 0 0 0\n0\n0\n5 0 0 0\n0\n0\n5 0 0 0\n0\n0\n"
-                              "Dependents 0\n";
+    std::string with_points =
+        std::string("\"T3\" 100 5\n3\n0 0 0\n2 0 0\n0 2 0\n") + kIdentity +
+        "Attributes 0\nAlias 0\nLayer 0\n" +
+        "Features 8\n0 0 0 0\n0\n0\n1 0 0 1\n0\n0\n2 1 0 0\n0\n0\n3 1 1 1\n0\n0\n"
+        "-1 0 0 0\n0\n0\n5 0 0 0\n0\n0\n5 0 0 0\n0\n0\n5 0 0 0\n0\n0\n"
+        "Dependents 0\n";
     EXPECT_EQ(Read(File("0.926", std::string(kBuiltins) + "Instances\n" + with_points)), "");
     ObjectInstance *t3 = Find_Main_Instance("T3");
     ASSERT_NE(t3, nullptr);
@@ -524,9 +536,8 @@ TEST_F(OldReaderTest, Version08ListsKeepTheBuiltInConstraints) {
         "1\nPlane \"p\" 0 0 1 0 0 2 0 1 2 3 0 4 5 6 1 7 8 9\nActive 0 0 0 1\n"
         "0\nActive 0 0 0\n";
     std::string major = "Major Line \"m\" 0 0 1 0 0 0 3 0 0 0 7 0 0 0\n";
-    std::string err =
-        Read(File("0.8", std::string(kBuiltins) + "Instances\n" +
-                             Cube_With_Lists(100, lists, major, "1 0 0")));
+    std::string err = Read(File("0.8", std::string(kBuiltins) + "Instances\n" +
+                                           Cube_With_Lists(100, lists, major, "1 0 0")));
     EXPECT_EQ(err, "");
     ObjectInstance *c = Find_Main_Instance("C100");
     ASSERT_NE(c, nullptr);
@@ -596,7 +607,8 @@ TEST_F(OldReaderTest, Version09TypeCodes) {
         "1 \"three\" 0 1 0 0 1 0 0 0 0 1 0 0 0 2 0 0 0 3 0 0\n"
         "16 \"builtin\" 0 1 0 0 1 0 0 0 4 4 0 0 4 5 0 0\n"
         "0\n0\n";
-    std::string err = Read(File("0.9", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists)));
+    std::string err =
+        Read(File("0.9", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists)));
     EXPECT_EQ(err, "");
     ObjectInstance *c = Find_Main_Instance("C100");
     ASSERT_NE(c, nullptr);
@@ -612,8 +624,8 @@ TEST_F(OldReaderTest, Version09TypeCodes) {
     EXPECT_EQ(ratio->active, 1);
     Constraint *ball = origin->constraints + 1;
     EXPECT_EQ(ball->kind, SPHERE);
-    EXPECT_EQ(ball->value1, 0.1);                    // exact
-    EXPECT_EQ(ball->point.x, (double)(float)0.1);    // single
+    EXPECT_EQ(ball->value1, 0.1);                  // exact
+    EXPECT_EQ(ball->point.x, (double)(float)0.1);  // single
     EXPECT_NE(ball->point.x, 0.1);
 
     Feature *scale = c->features + SCALE_FEATURE;
@@ -637,8 +649,9 @@ TEST_F(OldReaderTest, KindAndFlagsRecordsWithOlderSpecs) {
     std::string lists =
         "1\n1 1031 \"r\" 1 0 0 0 1 0 0 0 0.1 0.2 3\n4 0 0 0\n7 0 0 0\n2 17 1 2 3\n"
         "0\n0\n0\n";
-    std::string err = Read(File("0.92", std::string(kBuiltins) + "Instances\n" +
-                                            Cube_With_Lists(100, lists) + Cube_With_Lists(17, "0\n0\n0\n0\n")));
+    std::string err =
+        Read(File("0.92", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists) +
+                              Cube_With_Lists(17, "0\n0\n0\n0\n")));
     EXPECT_EQ(err, "");
     ObjectInstance *owner = Find_Main_Instance("C100");
     ObjectInstance *target = Find_Main_Instance("C17");
@@ -661,7 +674,8 @@ TEST_F(OldReaderTest, KindAndFlagsRecordsWithOlderSpecs) {
 
 TEST_F(OldReaderTest, ReferenceToAnUnknownObjectBecomesAPoint) {
     std::string lists = "1\n3 1 \"p\" 1 0 0 0 0\n1\n2 99 1 2 3\n0\n0\n0\n";
-    std::string err = Read(File("0.92", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists)));
+    std::string err =
+        Read(File("0.92", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists)));
     ObjectInstance *owner = Find_Main_Instance("C100");
     ASSERT_NE(owner, nullptr);
     ASSERT_EQ(owner->features[0].num_constraints, 1);
@@ -672,7 +686,9 @@ TEST_F(OldReaderTest, ReferenceToAnUnknownObjectBecomesAPoint) {
 TEST_F(OldReaderTest, FeaturePointsTheObjectLacksBecomePoints) {
     // Older kind 8 is the torus radius: a cube has no feature 4.
     std::string lists = "1\n3 1 \"p\" 1 0 0 0 0\n1\n8 1 2 3\n0\n0\n0\n";
-    EXPECT_EQ(Read(File("0.92", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists))), "");
+    EXPECT_EQ(
+        Read(File("0.92", std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, lists))),
+        "");
     ObjectInstance *c = Find_Main_Instance("C100");
     ASSERT_NE(c, nullptr);
     ReferenceSpec *spec = c->features[0].constraints[0].specs;
@@ -706,24 +722,32 @@ TEST_F(OldReaderTest, DeeplyNestedTreeIsRefused) {
 // ---- malformed files: reported, the read stops, nothing is left half-made ----
 
 TEST_F(OldReaderTest, MalformedFilesAreReportedWithoutHarm) {
-    struct Case { const char *name, *version; std::string body; const char *message; } cases[] = {
+    struct Case {
+        const char *name, *version;
+        std::string body;
+        const char *message;
+    } cases[] = {
         {"face index beyond the vertices", "0.93",
-         std::string(kBuiltins) + "\"w\" Wireframe 40 Reference 0\nWireframe 3\n0 0 0\n1 0 0\n0 1 0\n"
-                                  "1\n3 0 1 7 0.0 0 1\n",
+         std::string(kBuiltins) +
+             "\"w\" Wireframe 40 Reference 0\nWireframe 3\n0 0 0\n1 0 0\n0 1 0\n"
+             "1\n3 0 1 7 0.0 0 1\n",
          "Malformed wireframe line"},
         {"wireframe cut short", "0.93",
          std::string(kBuiltins) + "\"w\" Wireframe 40 Reference 0\nWireframe 3\n0 0 0\n1 0",
          "Malformed wireframe line"},
         {"attribute sets without a wireframe", "0.93",
-         std::string(kBuiltins) + "\"w\" Wireframe 40 Reference 0\n0 1 Attributes 41 Diffuse 1\nInstances\n",
+         std::string(kBuiltins) +
+             "\"w\" Wireframe 40 Reference 0\n0 1 Attributes 41 Diffuse 1\nInstances\n",
          "Malformed input file"},
         {"unknown CSG operator", "0.93", "CSG 1\nAxes\n", "Unknown CSG Op token 46"},
         {"CSG leaf of an unknown base", "0.93", "CSG 1\n\"leaf\" 5 99\n",
          "Unable to load CSG instance line"},
-        {"CSG tree cut short", "0.9", std::string(kBuiltins) + "CSG 1\nUnion\n" + Cube_090("L", 100, ""),
+        {"CSG tree cut short", "0.9",
+         std::string(kBuiltins) + "CSG 1\nUnion\n" + Cube_090("L", 100, ""),
          "Unknown CSG Op token 0"},
         {"type code without a constraint", "0.9",
-         std::string(kBuiltins) + "Instances\n" + Cube_With_Lists(100, "1\n6 \"x\" 0 0 0 0 0\n0\n0\n0\n"),
+         std::string(kBuiltins) + "Instances\n" +
+             Cube_With_Lists(100, "1\n6 \"x\" 0 0 0 0 0\n0\n0\n0\n"),
          "Malformed input file"},
         {"older spec kind beyond 8", "0.92",
          std::string(kBuiltins) + "Instances\n" +

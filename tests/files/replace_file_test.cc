@@ -225,7 +225,9 @@ TEST_F(ReplaceFileTest, SymbolicLinksStayLinks) {
 
 TEST_F(ReplaceFileTest, ADanglingLinkGetsItsTarget) {
     ASSERT_EQ(mkdir(Here("other").c_str(), 0755), 0);
-    ASSERT_EQ(symlink((std::string(Test_Run_Dir()) + "/other/missing").c_str(), Here("dangling").c_str()), 0);
+    ASSERT_EQ(
+        symlink((std::string(Test_Run_Dir()) + "/other/missing").c_str(), Here("dangling").c_str()),
+        0);
     EXPECT_EQ(Replace_With(Here("dangling"), "made"), 1);
     EXPECT_EQ(File_Bytes(Here("other/missing")), "made");
     struct stat info;

@@ -88,7 +88,8 @@ TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
         EXPECT_EQ(post_save_action, 0);
         EXPECT_EQ(saving_in_progress, 0);
         // The file holds the scene as it was before the action.
-        EXPECT_NE(Read_Whole_File(In("actions.scn")).find("\n\"Cube \\\"1\\\"\"\n"), std::string::npos);
+        EXPECT_NE(Read_Whole_File(In("actions.scn")).find("\n\"Cube \\\"1\\\"\"\n"),
+                  std::string::npos);
     }
 }
 

@@ -75,7 +75,6 @@ protected:
         driver.Run(std::move(steps), body);
     }
 
-
     Widget W(const char *name) {
         return XtNameToWidget(top(), (std::string("fileShell.fileForm.") + name).c_str());
     }
@@ -90,7 +89,9 @@ protected:
         XtVaGetValues(W("fileLabel"), XtNlabel, &s, NULL);
         return s ? s : "";
     }
-    bool ClickButton(const char *name) { return kivo_test::Click(display(), XtWindow(W(name)), 5, 5); }
+    bool ClickButton(const char *name) {
+        return kivo_test::Click(display(), XtWindow(W(name)), 5, 5);
+    }
 
     Step WhenUp(std::function<void()> act) {
         return [this, act]() {

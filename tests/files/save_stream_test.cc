@@ -37,7 +37,7 @@ TEST_F(SaveStreamTest, CompressedNamesGainDotZUnlessAlreadyCompressed) {
         const char *leaf;
         const char *written;
     } cases[] = {
-        {"scene.scn", "scene.scn.Z"}, {"scene.gz", "scene.gz"},     {"scene.z", "scene.z"},
+        {"scene.scn", "scene.scn.Z"}, {"scene.gz", "scene.gz"},         {"scene.z", "scene.z"},
         {"scene.Z", "scene.Z"},       {"scene.Z.old", "scene.Z.old.Z"}, {"noext", "noext.Z"},
     };
     for (const Case &c : cases) {
@@ -55,7 +55,6 @@ TEST_F(SaveStreamTest, CompressedNamesGainDotZUnlessAlreadyCompressed) {
     }
 }
 
-
 TEST_F(SaveStreamTest, ANameFullOfShellCharactersIsOnlyAName) {
     preferences.compress_output = 1;
     std::string odd = In("a b;$(touch pwned)`touch pwned2`'\"&.scn");
@@ -71,7 +70,6 @@ TEST_F(SaveStreamTest, ANameFullOfShellCharactersIsOnlyAName) {
     EXPECT_FALSE(Exists(In("pwned")));
     free(name);
 }
-
 
 TEST_F(SaveStreamTest, FilesThatCannotBeOpenedGiveNothingAndNoMessage) {
     char *missing = Strdup_Or_Exit(In("no/such/dir/x.scn").c_str());

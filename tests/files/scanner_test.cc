@@ -92,9 +92,7 @@ TEST(Scanner, NumbersWordsAndKeywords) {
         {"Color Colour", {{LEX_COLOUR, ""}, {LEX_COLOUR, ""}}, ""},
         {"Transform Transformation", {{LEX_TRANSFORM, ""}, {LEX_TRANSFORM, ""}}, ""},
         {"_x", {{NAME, "x"}}, "_"},
-        {"MainViewport AggViewport Tarnscope Normal",
-         {{4, ""}, {92, ""}, {71, ""}, {69, ""}},
-         ""},
+        {"MainViewport AggViewport Tarnscope Normal", {{4, ""}, {92, ""}, {71, ""}, {69, ""}}, ""},
     };
     for (const Case &c : cases) {
         std::string echo;
@@ -148,12 +146,9 @@ TEST(Scanner, EscapedBackslashesOnlyWhenAsked) {
         const char *old_text;
         const char *escaped_text;
     } cases[] = {
-        {"\"a\\\\b\"", "a\\\\b", "a\\b"},
-        {"\"C:\\\\dir\\\\\" 1", "C:\\\\dir\\\" 1", "C:\\dir\\"},
-        {"\"\\\\n\"", "\\\n", "\\n"},
-        {"\"x\\\\\\\"y\"", "x\\\\\"y", "x\\\"y"},
-        {"\"a\\tb\"", "a\\tb", "a\\tb"},
-        {"\"a\\\"b\"", "a\"b", "a\"b"},
+        {"\"a\\\\b\"", "a\\\\b", "a\\b"}, {"\"C:\\\\dir\\\\\" 1", "C:\\\\dir\\\" 1", "C:\\dir\\"},
+        {"\"\\\\n\"", "\\\n", "\\n"},     {"\"x\\\\\\\"y\"", "x\\\\\"y", "x\\\"y"},
+        {"\"a\\tb\"", "a\\tb", "a\\tb"},  {"\"a\\\"b\"", "a\"b", "a\"b"},
         {"\"a\\nb\"", "a\nb", "a\nb"},
     };
     for (const Case &c : cases) {
@@ -174,7 +169,8 @@ TEST(Scanner, LongTokensHaveNoFixedLimit) {
     std::string word(100000, 'w');
     std::string body(250000, 'q');
     std::string digits = "-" + std::string(5000, '1');
-    std::vector<Token> got = Scan(word + " \"" + body + "\" " + digits + " 1." + std::string(3000, '5'));
+    std::vector<Token> got =
+        Scan(word + " \"" + body + "\" " + digits + " 1." + std::string(3000, '5'));
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], (Token{NAME, word}));
     EXPECT_EQ(got[1], (Token{STRING, body}));
@@ -185,8 +181,8 @@ TEST(Scanner, LongTokensHaveNoFixedLimit) {
 TEST(Scanner, LinesCommentsAndCarriageReturns) {
     std::vector<int> lines;
     std::string echo;
-    std::vector<Token> got =
-        Scan("Camera # comment\r\n\"one\ntwo\nthree\"\r\n  7\r\n# last without newline", &echo, &lines);
+    std::vector<Token> got = Scan(
+        "Camera # comment\r\n\"one\ntwo\nthree\"\r\n  7\r\n# last without newline", &echo, &lines);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(lines, (std::vector<int>{1, 4, 5}));
     EXPECT_EQ(got[1].text, "one\ntwo\nthree");

@@ -53,9 +53,8 @@ struct FixtureSpec {
     int feature;             // FEATURE
     Vector value;
 };
-inline Constraint *Fixture_Constraint(ObjectInstance *owner, int feature_index, int kind,
-                                      int flags, const char *name,
-                                      std::initializer_list<FixtureSpec> specs) {
+inline Constraint *Fixture_Constraint(ObjectInstance *owner, int feature_index, int kind, int flags,
+                                      const char *name, std::initializer_list<FixtureSpec> specs) {
     Feature *feature = owner->features + feature_index;
     feature->constraints = More(feature->constraints, Constraint, feature->num_constraints + 1);
     Constraint *c = feature->constraints + feature->num_constraints++;
@@ -234,7 +233,8 @@ inline FixtureScene Build_Full_Scene() {
     Fixture_Constraint(s.cube, ORIGIN_FEATURE, PLANE, HAS_POINT_0 | RATIO_PLANE, "Ratio",
                        {{ABSOLUTE, NULL, 0, Vec(1, 2, 3)}});
     Fixture_Constraint(s.cube, SCALE_FEATURE, POINT, HAS_POINT_0 | RATIO_POINT, "RatioPt",
-                       {{OFFSET, NULL, 0, Vec(0, 0, 1)}, {FEATURE, NULL, 0, Vec(0, 0, 0)},
+                       {{OFFSET, NULL, 0, Vec(0, 0, 1)},
+                        {FEATURE, NULL, 0, Vec(0, 0, 0)},
                         {CURRENT, NULL, 0, Vec(0, 0, 0)}});
     Fixture_Constraint(s.torus, ORIGIN_FEATURE, SPHERE, HAS_POINT_0, "Ball",
                        {{REFERENCE, s.cube, 0, Vec(0, 0, 0)}});

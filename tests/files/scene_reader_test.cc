@@ -40,10 +40,10 @@ std::string Name(ObjectInstance *i) { return i ? Text(i->name) : "null"; }
 
 std::string Describe_Attributes(const Attributes *a) {
     if (!a) return "no attributes";
-    std::string d = Format("def %d col %g %g %g dif %g spec %g %g refl %g tr %g refr %g use %d ",
-                           a->defined, a->colour.red, a->colour.green, a->colour.blue, a->diffuse,
-                           a->specular, a->specular_power, a->reflect, a->transparency,
-                           a->refraction, a->use_target_text);
+    std::string d =
+        Format("def %d col %g %g %g dif %g spec %g %g refl %g tr %g refr %g use %d ", a->defined,
+               a->colour.red, a->colour.green, a->colour.blue, a->diffuse, a->specular,
+               a->specular_power, a->reflect, a->transparency, a->refraction, a->use_target_text);
     for (int i = 0; i < 5; i++) d += Text(a->target_text[i]);
     d += Format(" open %d tt %d int %g %g %g rad %g tight %g samples %d %d jit %d inv %d", a->open,
                 a->transform_texture, a->intensity.red, a->intensity.green, a->intensity.blue,
@@ -55,8 +55,8 @@ std::string Describe_Features(ObjectInstance *o) {
     std::string d = Format("features %d\n", o->num_features);
     for (int f = 0; f < o->num_features; f++) {
         Feature *feature = o->features + f;
-        d += Format(" class %d at ", Feature_Class_Index(feature->cls)) + SingleV(feature->location) +
-             Format("state %d\n", feature->state);
+        d += Format(" class %d at ", Feature_Class_Index(feature->cls)) +
+             SingleV(feature->location) + Format("state %d\n", feature->state);
         for (int c = 0; c < feature->num_constraints; c++) {
             Constraint *k = feature->constraints + c;
             // Only the fields a kind carries are written.
@@ -166,12 +166,12 @@ std::string Describe_Scene() {
     d += "AGG\n" + Describe_List(aggregate_window.all_instances);
     d += "BASES\n" + Describe_Bases();
     d += "CAMERA OBJECT\n" + ExactV(camera_object.transform.matrix.x) +
-         ExactV(camera_object.transform.displacement) +
-         Format("flags %u\n", camera_object.flags) + Describe_Features(&camera_object) +
-         Describe_Dependents(&camera_object) + "\n";
+         ExactV(camera_object.transform.displacement) + Format("flags %u\n", camera_object.flags) +
+         Describe_Features(&camera_object) + Describe_Dependents(&camera_object) + "\n";
     d += Format("camera %d ", camera.defined) + SingleV(camera.location) + SingleV(camera.look_at) +
-         SingleV(camera.up) + Format("%g %g %g %d %d\n", camera.hfov, camera.vfov,
-                                     camera.eye_distance, camera.image_width, camera.image_height);
+         SingleV(camera.up) +
+         Format("%g %g %g %d %d\n", camera.hfov, camera.vfov, camera.eye_distance,
+                camera.image_width, camera.image_height);
     d += Format("ambient %g %g %g target %d\n", ambient_light.red, ambient_light.green,
                 ambient_light.blue, target_renderer);
     for (int t = 1; t <= 4; t++) d += "declare " + Text(Declarations[t]) + "\n";
@@ -184,7 +184,8 @@ std::string Describe_Scene() {
     for (const std::string &l : layers) d += l;
     for (int i = 0; i < saved_views.count; i++)
         if (!saved_views.views[i].from_defaults)
-            d += "view " + Text(saved_views.names[i + 1]) + " " + Describe_Viewport(saved_views.views[i]) + "\n";
+            d += "view " + Text(saved_views.names[i + 1]) + " " +
+                 Describe_Viewport(saved_views.views[i]) + "\n";
     // The window's own magnification is written (truncated) and read into both.
     Viewport main_view = main_window.viewport;
     main_view.magnification = 0;
@@ -279,7 +280,7 @@ std::string Cube_Features(const char *extra_constraint = nullptr, int feature = 
         int count = atoi(text.substr(count_line, count_end - count_line).c_str());
         text.replace(count_line, count_end - count_line, Format("%d", count + 1));
         // the state line of this feature:
-        size_t state = text.find("\n\n", count_line) ;
+        size_t state = text.find("\n\n", count_line);
         size_t state_start = text.rfind('\n', state - 1) + 1;
         text.insert(state_start, extra_constraint);
     }
@@ -391,7 +392,8 @@ TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
     // escaped.
     Set_Declarations(VRML, "kept", 0);
     Load_Text(std::string("Internal Version 1.01\nDeclare ") + R"("a\\b""x\\"y""\tab""")" +
-              "\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + Cube_Record("c", 1, Cube_Features()));
+              "\nBaseObjects\n" + Builtin_Ids() + "Instances\n" +
+              Cube_Record("c", 1, Cube_Features()));
     EXPECT_EQ(err, "");
     EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
     EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
@@ -429,8 +431,9 @@ TEST_F(SceneReaderTest, SingleValuesAreRoundedInEveryComponent) {
         volatile float f = (float)v;
         return (double)f;
     };
-    Load_Text("Internal Version 1.02\nMainViewport LookAt 0.1 0.2 0.3\n"
-              "Camera None LookFrom 0.7 1.1 1.3 LookAt 0.4 0.5 0.6\n");
+    Load_Text(
+        "Internal Version 1.02\nMainViewport LookAt 0.1 0.2 0.3\n"
+        "Camera None LookFrom 0.7 1.1 1.3 LookAt 0.4 0.5 0.6\n");
     EXPECT_EQ(err, "");
     Vector at = main_window.viewport.look_at;
     EXPECT_EQ(at.x, single(0.1));
@@ -460,8 +463,9 @@ TEST_F(SceneReaderTest, MagnificationsReadAreAtLeastOne) {
 }
 
 TEST_F(SceneReaderTest, ViewBlockDefaultsAndSavedViews) {
-    Load_Text("Internal Version 1.01\nMainViewport LookAt 0 0 0\nViewport \"v1\" Magnify 40 Mode 1\n"
-              "Viewport Ambient 0.5 0 0\n");
+    Load_Text(
+        "Internal Version 1.01\nMainViewport LookAt 0 0 0\nViewport \"v1\" Magnify 40 Mode 1\n"
+        "Viewport Ambient 0.5 0 0\n");
     EXPECT_EQ(err, "");
     Viewport expected;
     memset(&expected, 0, sizeof(expected));
@@ -482,7 +486,8 @@ TEST_F(SceneReaderTest, ForwardReferencesDuplicatesAndUnknownIdentities) {
     std::string a = Cube_Record("A", 11, Cube_Features(Format(spec_to.c_str(), 12L).c_str()));
     std::string b = Cube_Record("B", 12, Cube_Features(Format(spec_to.c_str(), 99L).c_str()));
     std::string dup = Cube_Record("Dup", 11, Cube_Features());
-    Load_Text("Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "\nInstances\n" + a + b + dup);
+    Load_Text("Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "\nInstances\n" + a + b +
+              dup);
     ObjectInstance *A = Find_Main_Instance("A"), *B = Find_Main_Instance("B");
     ASSERT_TRUE(A && B);
     EXPECT_NE(Find_Main_Instance("Dup"), nullptr);
@@ -510,11 +515,14 @@ TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
         {"\"X\"\n3 4242\n", "Couldn't find base object 4242 line 1\n"},
         // An instance identity is no base.
         {"\"X\"\n3 5\n", "Couldn't find base object 5 line 1\n"},
-        {"\"X\"\n3 100 Dense \"no\"\n", "Malformed instance line 1: Expecting dense wireframe level\n"},
+        {"\"X\"\n3 100 Dense \"no\"\n",
+         "Malformed instance line 1: Expecting dense wireframe level\n"},
         {"\"X\"\n3 109 Transformation\n", "Malformed instance line 1: Expecting torus radius\n"},
-        {"\"X\"\n3 104 4 0 0 0\n", "Malformed instance line 1: Expecting number of control vertices\n"},
+        {"\"X\"\n3 104 4 0 0 0\n",
+         "Malformed instance line 1: Expecting number of control vertices\n"},
         {"\"X\"\n3 100 Attributes\n", "Malformed instance line 1: Expecting transform token\n"},
-        {"\"X\"\n3 100 Transformation 1 0 0 0 1 0 0 0 1 0 0\n", "Malformed instance line 1: Expecting double\n"},
+        {"\"X\"\n3 100 Transformation 1 0 0 0 1 0 0 0 1 0 0\n",
+         "Malformed instance line 1: Expecting double\n"},
         {"\"X\"\n3 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0 Alias\n",
          "Malformed instance line 1: Expecting attributes token\n"},
         {Cube_Record("X", 3, Cube_Features(), "Dependents 2 5 1\n"),
@@ -543,45 +551,66 @@ TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
 
 TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
     std::string good = Cube_Record("Good", 5, Cube_Features());
-    std::string head = "Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + good;
+    std::string head =
+        "Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "Instances\n" + good;
     std::string huge = "99999999";
     struct Case {
         const char *name;
         std::string tail;
         const char *message;
     } cases[] = {
-        {"truncated attributes", "\"T\" 6 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0 Attributes 8 1 0.5",
+        {"truncated attributes",
+         "\"T\" 6 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0 Attributes 8 1 0.5",
          "Malformed input file line"},
-        {"huge feature count", Cube_Record("T", 6, "Features " + huge + "\n"), "Malformed input file line"},
-        {"wrong feature count", Cube_Record("T", 6, "Features 1\n0 0 0 0\n0\n1\n"), "Malformed input file line"},
-        {"huge constraint count", Cube_Record("T", 6, Cube_Features().substr(0, Cube_Features().find('\n') + 1) +
-                                                          "0 0 0 0\n" + huge + "\n1 0 \"c\" 1 0"),
+        {"huge feature count", Cube_Record("T", 6, "Features " + huge + "\n"),
          "Malformed input file line"},
-        {"unknown spec kind", Cube_Record("T", 6, Cube_Features("1 0 \"c\" 1 0 0 0 1 0 0 0\n1\n9 0 0 0\n")),
+        {"wrong feature count", Cube_Record("T", 6, "Features 1\n0 0 0 0\n0\n1\n"),
+         "Malformed input file line"},
+        {"huge constraint count",
+         Cube_Record("T", 6,
+                     Cube_Features().substr(0, Cube_Features().find('\n') + 1) + "0 0 0 0\n" +
+                         huge + "\n1 0 \"c\" 1 0"),
+         "Malformed input file line"},
+        {"unknown spec kind",
+         Cube_Record("T", 6, Cube_Features("1 0 \"c\" 1 0 0 0 1 0 0 0\n1\n9 0 0 0\n")),
          "Malformed input file line"},
         {"feature index out of range",
-         Cube_Record("T", 6, Cube_Features("3 0 \"c\" 1 0 0 0 0\n1\n3 77 0 0 0\n")), "Malformed input file line"},
-        {"huge LOD count", "\"T\" 6 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0\n" + std::string(kPlainAttributes) +
-                               "Alias 0\nLOD 2000000000 1 2 3", "Malformed input file line"},
+         Cube_Record("T", 6, Cube_Features("3 0 \"c\" 1 0 0 0 0\n1\n3 77 0 0 0\n")),
+         "Malformed input file line"},
+        {"huge LOD count",
+         "\"T\" 6 100 Transformation 1 0 0 0 1 0 0 0 1 0 0 0\n" + std::string(kPlainAttributes) +
+             "Alias 0\nLOD 2000000000 1 2 3",
+         "Malformed input file line"},
         {"bad CSG section", "CSG \"x\"", "Malformed input file line"},
-        {"unknown CSG op", "BaseObjects \"B\" CSG 77 Reference 0 Camera", "Unknown CSG Op token 22 int"},
+        {"unknown CSG op", "BaseObjects \"B\" CSG 77 Reference 0 Camera",
+         "Unknown CSG Op token 22 int"},
         {"CSG leaf with unknown base", "BaseObjects \"B\" CSG 77 Reference 0 \"leaf\" 1 555",
          "Unable to load CSG instance line"},
-        {"deep CSG tree", "BaseObjects \"B\" CSG 77 Reference 0 " + [] {
-             std::string s;
-             for (int i = 0; i < 5000; i++) s += "Union ";
-             return s;
-         }(), "Malformed input file line"},
-        {"base without a kind", "BaseObjects \"B\" 77 Reference 0", "Malformed input file line"},
-        {"wireframe vertex index", "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2 0 0 0 1 1 1 0 1 3 0 0 1 0 5 0 0 0 0 1",
-         "Malformed wireframe line"},
-        {"wireframe normal index", "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 3 0 0 0 1 0 0 0 1 0 1 0 0 1 3 0 0 1 7 2 0 0 0 0 1",
-         "Malformed wireframe line"},
-        {"huge vertex count", "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2000000000 1 2 3",
-         "Malformed wireframe line"},
-        {"reference vertex out of range", "BaseObjects \"B\" Wireframe 77 Reference 9 0 Wireframe 0 1 0 0 0 0 0\n",
+        {"deep CSG tree",
+         "BaseObjects \"B\" CSG 77 Reference 0 " +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 5000; i++) s += "Union ";
+                 return s;
+             }(),
          "Malformed input file line"},
-        {"dense level out of range", "BaseObjects \"B\" Wireframe 77 Reference 0 100 Wireframe 0 1 0 0 0 0 0\n",
+        {"base without a kind", "BaseObjects \"B\" 77 Reference 0", "Malformed input file line"},
+        {"wireframe vertex index",
+         "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2 0 0 0 1 1 1 0 1 3 0 0 1 0 5 0 "
+         "0 0 0 1",
+         "Malformed wireframe line"},
+        {"wireframe normal index",
+         "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 3 0 0 0 1 0 0 0 1 0 1 0 0 1 3 0 "
+         "0 1 7 2 0 0 0 0 1",
+         "Malformed wireframe line"},
+        {"huge vertex count",
+         "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2000000000 1 2 3",
+         "Malformed wireframe line"},
+        {"reference vertex out of range",
+         "BaseObjects \"B\" Wireframe 77 Reference 9 0 Wireframe 0 1 0 0 0 0 0\n",
+         "Malformed input file line"},
+        {"dense level out of range",
+         "BaseObjects \"B\" Wireframe 77 Reference 0 100 Wireframe 0 1 0 0 0 0 0\n",
          "Malformed input file line"},
         {"declarations short", "Declare \"a\" \"b\"", "Malformed input file line"},
         {"layer without number", "Layer \"L\" \"x\"", "Malformed input file line"},
@@ -699,8 +728,8 @@ void Note_Redraw(WindowInfo *window, InstanceList, int) {
     if (window == &main_window) notes.redraws_of_main++;
 }
 void Note_Set_Size(WindowInfo *window, int width, int height) {
-    notes.sizes.push_back(Format("%s %d %d", window == &main_window ? "main" : "other", width,
-                                 height));
+    notes.sizes.push_back(
+        Format("%s %d %d", window == &main_window ? "main" : "other", width, height));
 }
 void Note_Camera_Shown(void) { notes.camera_shown_changed++; }
 void Note_CSG_Window(void) { notes.csg_window_needed++; }
@@ -759,9 +788,9 @@ TEST_F(SceneReaderTest, TheWindowsHearOfWhatAReadMadeAndNothingIsLostWithoutThem
     EXPECT_NE(text.find("\nCSG\n1\n"), std::string::npos);
 
     Fresh();
-    static const SceneReaderHooks reader = {Note_Base,        Note_Redraw,      Note_Set_Size,
-                                            nullptr,          nullptr,          Note_Camera_Shown,
-                                            Note_CSG_Window,  Note_Tree};
+    static const SceneReaderHooks reader = {Note_Base,       Note_Redraw, Note_Set_Size,
+                                            nullptr,         nullptr,     Note_Camera_Shown,
+                                            Note_CSG_Window, Note_Tree};
     Set_Scene_Reader_Hooks(&reader);
     main_window.view_widget = (Widget)&notes;
     Read(0);

@@ -110,10 +110,9 @@ TEST_F(SceneWriterTest, HeaderHasCommentDateAndVersion) {
 TEST_F(SceneWriterTest, SectionsComeInFileOrder) {
     Build_Full_Scene();
     std::string text = Written(Write_Scene_Sections);
-    std::vector<std::string> order = {"Internal",  "Version 1.02", "MainViewport",
-                                      "Layer",     "Ambient 0.25 0.5 0.1", "Camera 1",
-                                      "Rayshade",  "Declare",      "BaseObjects",
-                                      "Instances", "Aggregate 1",  "CSG"};
+    std::vector<std::string> order = {
+        "Internal", "Version 1.02", "MainViewport", "Layer",     "Ambient 0.25 0.5 0.1", "Camera 1",
+        "Rayshade", "Declare",      "BaseObjects",  "Instances", "Aggregate 1",          "CSG"};
     std::vector<size_t> at = Line_Positions(text, order);
     for (size_t i = 0; i < order.size(); i++) EXPECT_NE(at[i], std::string::npos) << order[i];
     // Nothing follows the (empty) CSG section.
@@ -133,8 +132,7 @@ TEST_F(SceneWriterTest, ViewportsSavedViewsAndLayers) {
              "MainViewport\nLookFrom %1.15g %1.15g %1.15g\nLookAt 1 2 3\nLookUp %1.15g %1.15g "
              "%1.15g\nViewDist 12.5\nEyeDist 40\nMagnify 150\nMode 3\nScreen 0 0\nAxes %ld\n\n",
              (float)v.view_from.x, (float)v.view_from.y, (float)v.view_from.z, (float)v.up.x,
-             (float)v.up.y, (float)v.up.z,
-             Object_Identity(&main_window.axes));
+             (float)v.up.y, (float)v.up.z, Object_Identity(&main_window.axes));
     EXPECT_EQ(text.rfind(block, 0), 0u) << text;
     // Only the saved view that did not come from the defaults file, with its
     // own magnification and size.
@@ -181,9 +179,9 @@ TEST_F(SceneWriterTest, CameraTargetLines) {
     struct Case {
         int target;
         const char *line;
-    } cases[] = {{NoTarget, "\nNone\n"},     {POVray, "\nPOVray\n"},       {Rayshade, "\nRayshade\n"},
-                 {Renderman, "\nRenderman\n"}, {VRML, "\nVRML\n"},
-                 {Radiance, "\nRadiance 1 \"\" \"\" 1 2 1 \"0\"\n"}};
+    } cases[] = {{NoTarget, "\nNone\n"},     {POVray, "\nPOVray\n"},
+                 {Rayshade, "\nRayshade\n"}, {Renderman, "\nRenderman\n"},
+                 {VRML, "\nVRML\n"},         {Radiance, "\nRadiance 1 \"\" \"\" 1 2 1 \"0\"\n"}};
     for (const Case &c : cases) {
         target_renderer = c.target;
         std::string text = Written(Write_Camera);
@@ -204,7 +202,8 @@ TEST_F(SceneWriterTest, AttributeRecordForm) {
     // The VRML text comes last on its line.
     a->target_text[VRML] = Strdup_Or_Exit("Material {}");
     text = Written([&](FILE *f) { Write_Attributes(f, a); });
-    EXPECT_NE(text.find("Surface \\\"plastic\\\"\"\"Material {}\"\n1 1 "), std::string::npos) << text;
+    EXPECT_NE(text.find("Surface \\\"plastic\\\"\"\"Material {}\"\n1 1 "), std::string::npos)
+        << text;
     Attributes *l = Find_Main_Instance("Arealight_1")->attributes;
     text = Written([&](FILE *f) { Write_Attributes(f, l); });
     // 4 + 256 * 200 does not fit a signed 16-bit number: it is written wrapped.
@@ -247,9 +246,9 @@ TEST_F(SceneWriterTest, ReferenceSpecsNameObjectsOrFeatures) {
         int kind;
         bool names_object;
         const char *rest;
-    } cases[] = {{ABSOLUTE, false, "0 1 2 0.5\n"},  {OFFSET, false, "1 1 2 0.5\n"},
-                 {REFERENCE, true, "2 "},           {FEATURE, false, "3 3 1 2 0.5\n"},
-                 {CURRENT, false, "4 1 2 0.5\n"},   {VERTEX, true, "5 "},
+    } cases[] = {{ABSOLUTE, false, "0 1 2 0.5\n"}, {OFFSET, false, "1 1 2 0.5\n"},
+                 {REFERENCE, true, "2 "},          {FEATURE, false, "3 3 1 2 0.5\n"},
+                 {CURRENT, false, "4 1 2 0.5\n"},  {VERTEX, true, "5 "},
                  {PARAMETER, true, "6 "}};
     for (const Case &k : cases) {
         ReferenceSpec spec;
@@ -260,7 +259,8 @@ TEST_F(SceneWriterTest, ReferenceSpecsNameObjectsOrFeatures) {
             spec.target.feature = 3;
         else if (k.names_object)
             spec.target.instance = &other;
-        std::string expected = k.names_object ? std::string(k.rest) + Id(&other) + " 1 2 0.5\n" : k.rest;
+        std::string expected =
+            k.names_object ? std::string(k.rest) + Id(&other) + " 1 2 0.5\n" : k.rest;
         EXPECT_EQ(Written([&](FILE *f) { Write_Reference_Spec(f, &spec); }), expected) << k.kind;
     }
 }
@@ -289,19 +289,20 @@ TEST_F(SceneWriterTest, InstanceRecordItems) {
     auto record = [](ObjectInstance *i) { return Written([&](FILE *f) { Write_Instance(f, i); }); };
 
     std::string cube = record(s.cube);
-    EXPECT_NE(cube.find("Alias 1 \"\"\"my_cube\"\"\"\"\"\"\"\"Cube \\\"vrml\\\"\"\n"), std::string::npos)
+    EXPECT_NE(cube.find("Alias 1 \"\"\"my_cube\"\"\"\"\"\"\"\"Cube \\\"vrml\\\"\"\n"),
+              std::string::npos)
         << cube;
     EXPECT_NE(cube.find("\nFeatures 4\n0 "), std::string::npos);
     // Feature 0 holds its built-in constraints and then the two added ones;
     // its state is the second alternative.
     // Normals, points and spec values are kept to single precision by the
     // reader and written as such.
-    EXPECT_NE(cube.find("\"Ref \\\"plane\\\"\" 1 0 0 0.600000023841858 0.800000011920929\n1.5 "
-                        "-2.25 3.125\n3\n2 " + Id(s.sphere) +
-                        " 0.100000001490116 0.200000002980232 0.300000011920929\n5 " +
-                        Id(s.triangle) + " 1 0 0\n6 " + Id(s.bezier) +
-                        " 0.25 0.75 0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        cube.find("\"Ref \\\"plane\\\"\" 1 0 0 0.600000023841858 0.800000011920929\n1.5 "
+                  "-2.25 3.125\n3\n2 " +
+                  Id(s.sphere) + " 0.100000001490116 0.200000002980232 0.300000011920929\n5 " +
+                  Id(s.triangle) + " 1 0 0\n6 " + Id(s.bezier) + " 0.25 0.75 0\n"),
+        std::string::npos)
         << cube;
     EXPECT_NE(cube.find("\n2\n\n"), std::string::npos);
     EXPECT_NE(cube.find("0.1 0.666666666666667\n"), std::string::npos);  // ratio values in full
@@ -363,17 +364,22 @@ TEST_F(SceneWriterTest, UserBaseBlocksFollowTheWireframePreference) {
     FixtureScene s = Build_Full_Scene();
     auto count = [](const std::string &text, const std::string &what) {
         int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            n++;
         return n;
     };
     auto block = [](BaseObject *b) { return Written([&](FILE *f) { Write_Base_Object(f, b); }); };
 
     std::string mesh = block(s.mesh);
-    EXPECT_EQ(mesh.rfind("\"Mesh\"\nWireframe\n" + Id(s.mesh) + "\nReference 3\n0\nWireframe\n", 0), 0u)
+    EXPECT_EQ(mesh.rfind("\"Mesh\"\nWireframe\n" + Id(s.mesh) + "\nReference 3\n0\nWireframe\n", 0),
+              0u)
         << mesh;
     EXPECT_EQ(count(mesh, "Wireframe\n"), 2);  // the kind line and one wireframe
     std::string blob = block(s.blob);
-    EXPECT_EQ(blob.rfind("\"Blob\"\nCSG\n" + Id(s.blob) + "\nReference 2\nDifference\n\"leaf \\\"a\\\"\"\n", 0), 0u)
+    EXPECT_EQ(
+        blob.rfind(
+            "\"Blob\"\nCSG\n" + Id(s.blob) + "\nReference 2\nDifference\n\"leaf \\\"a\\\"\"\n", 0),
+        0u)
         << blob.substr(0, 200);
     EXPECT_NE(blob.find("\nUnion\n\"leaf b\"\n"), std::string::npos);
     EXPECT_EQ(count(blob, "\nWireframe\n"), 1);
@@ -389,7 +395,10 @@ TEST_F(SceneWriterTest, UserBaseBlocksFollowTheWireframePreference) {
     s.blob->full_wireframe = 0;
 
     std::string group = block(s.group);
-    EXPECT_EQ(group.rfind("\"Group\"\nAggregate\n" + Id(s.group) + "\nReference 0\n2\n\"member cone\"\n", 0), 0u)
+    EXPECT_EQ(
+        group.rfind("\"Group\"\nAggregate\n" + Id(s.group) + "\nReference 0\n2\n\"member cone\"\n",
+                    0),
+        0u)
         << group.substr(0, 200);
     EXPECT_EQ(group.find("\nWireframe\n"), std::string::npos);
     EXPECT_EQ(group.substr(group.size() - 3), "\n\n\n");  // the members' end and the block's
@@ -412,7 +421,8 @@ TEST_F(SceneWriterTest, WindowsListsAndCSGTrees) {
     // The main window's list in its order.
     size_t last = 0;
     for (InstanceList n = main_window.all_instances; n; n = n->next) {
-        size_t at = instances.find("\n" + Id(n->instance) + "\n" + Id(n->instance->base) + "\nDense");
+        size_t at =
+            instances.find("\n" + Id(n->instance) + "\n" + Id(n->instance->base) + "\nDense");
         ASSERT_NE(at, std::string::npos) << n->instance->name;
         EXPECT_GT(at, last);
         last = at;

@@ -30,7 +30,7 @@ struct Writer {
     const char *what;
     const char *leaf;
     int compress;  // preferences.compress_output while it writes
-    int rewrites;   // rewrites an existing file (a dangling link names none)
+    int rewrites;  // rewrites an existing file (a dangling link names none)
     std::function<void(const std::string &path)> write;
     const char *full_message;       // what the user is told on a full disk
     const char *read_only_message;  // ... in a directory that cannot be written
@@ -59,7 +59,6 @@ Preferences Record() {
 
 // Test names and failure messages show the writer's name only.
 void PrintTo(const Writer &writer, std::ostream *out) { *out << writer.what; }
-
 
 class UserFileFaultTest : public SceneFileTest, public testing::WithParamInterface<Writer> {
 protected:

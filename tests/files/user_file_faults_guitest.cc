@@ -32,6 +32,8 @@ const Writer writers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SaveWriters, UserFileFaultTest, testing::ValuesIn(writers),
-                         [](const testing::TestParamInfo<Writer> &info) { return info.param.what; });
+                         [](const testing::TestParamInfo<Writer> &info) {
+                             return info.param.what;
+                         });
 
 }  // namespace

@@ -38,6 +38,8 @@ const Writer writers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Writers, UserFileFaultTest, testing::ValuesIn(writers),
-                         [](const testing::TestParamInfo<Writer> &info) { return info.param.what; });
+                         [](const testing::TestParamInfo<Writer> &info) {
+                             return info.param.what;
+                         });
 
 }  // namespace

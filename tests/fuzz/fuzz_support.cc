@@ -42,7 +42,8 @@ bool Fuzz_Too_Dense(const uint8_t *data, size_t size) {
     for (size_t i = 0; i + n <= size; i++) {
         if (memcmp(data + i, word, n) != 0) continue;
         size_t j = i + n;
-        while (j < size && (data[j] == ' ' || data[j] == '\t' || data[j] == '\n' || data[j] == '\r'))
+        while (j < size &&
+               (data[j] == ' ' || data[j] == '\t' || data[j] == '\n' || data[j] == '\r'))
             j++;
         size_t digits = 0;
         while (j + digits < size && data[j + digits] >= '0' && data[j + digits] <= '9') digits++;

@@ -7,9 +7,9 @@
 #include "files/load.h"
 
 namespace {
-const char *const versions[] = {"0.8",   "0.9",   "0.91",  "0.911", "0.92",
+const char *const versions[] = {"0.8",    "0.9",   "0.91",  "0.911", "0.92",
                                 "0.9209", "0.921", "0.923", "0.924", "0.925",
-                                "0.926", "0.929", "0.93",  "0.94",  "0.9401"};
+                                "0.926",  "0.929", "0.93",  "0.94",  "0.9401"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -13,9 +13,9 @@ TEST_F(BaseObjectsTest, StartUpTableHoldsTheTwelveBuiltInsInTypeOrder) {
         int reference_vertex;
     };
     const Expected expected[NUM_BUILTIN_BASES] = {
-        {"cube", 0},  {"sphere", 3},    {"cylinder", 1}, {"cone", 2},
-        {"triangle", 0}, {"plane", 2},  {"light", 0},    {"spotlight", 1},
-        {"arealight", 0}, {"torus", 9}, {"dirlight", 1}, {"bezier", 0},
+        {"cube", 0},      {"sphere", 3}, {"cylinder", 1}, {"cone", 2},
+        {"triangle", 0},  {"plane", 2},  {"light", 0},    {"spotlight", 1},
+        {"arealight", 0}, {"torus", 9},  {"dirlight", 1}, {"bezier", 0},
     };
     ASSERT_EQ(num_base_objects, 12);
     EXPECT_EQ(max_base_objects, 12);

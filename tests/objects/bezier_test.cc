@@ -23,9 +23,21 @@ namespace {
 
 // The default patch as the scene files have always written it.
 const double kDefaultPatch[16][2] = {
-    {0, 0},         {0, 2},         {2, 2},         {2, 0},         {0, 0.6666666},     {0, 1.3333333},
-    {0.6666666, 2}, {1.3333333, 2}, {2, 1.3333333}, {2, 0.6666666}, {1.3333333, 0},     {0.6666666, 0},
-    {0.6666666, 0.6666666},         {0.6666666, 1.3333333},         {1.3333333, 1.3333333},
+    {0, 0},
+    {0, 2},
+    {2, 2},
+    {2, 0},
+    {0, 0.6666666},
+    {0, 1.3333333},
+    {0.6666666, 2},
+    {1.3333333, 2},
+    {2, 1.3333333},
+    {2, 0.6666666},
+    {1.3333333, 0},
+    {0.6666666, 0},
+    {0.6666666, 0.6666666},
+    {0.6666666, 1.3333333},
+    {1.3333333, 1.3333333},
     {1.3333333, 0.6666666},
 };
 
@@ -64,7 +76,8 @@ struct Patch {
     // World vertices as Transform_Instance makes them.
     void Update() {
         Bezier_Compute_Vertices(&rec, rec.world_vertices, rec.num_real_vertices, rec.num_vertices);
-        for (int i = 0; i < rec.num_vertices; i++) rec.world_vertices[i] = TPoint(rec.transform, rec.world_vertices[i]);
+        for (int i = 0; i < rec.num_vertices; i++)
+            rec.world_vertices[i] = TPoint(rec.transform, rec.world_vertices[i]);
     }
     std::vector<Vector> Face_Normals() {
         std::vector<Vector> n(rec.num_faces);
@@ -90,7 +103,8 @@ TEST(BezierTables, GridOrderPutsCornersFirstThenBoundaryThenInside) {
     for (int k = 0; k < 16; k++) EXPECT_TRUE(seen[k]);
     // b_0 .. b_3 are the Bernstein polynomials at a sample t.
     double t = 0.3, p[4] = {t * t * t, t * t, t, 1};
-    double bern[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t), t * t * t};
+    double bern[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t),
+                      t * t * t};
     for (int k = 0; k < 4; k++) {
         double b = 0;
         for (int j = 0; j < 4; j++) b += Bezier_Basis[k][j] * p[j];
@@ -151,7 +165,8 @@ TEST(BezierGeometry, SubdivisionAgreesWithEvaluationOnACurvedPatch) {
     for (int level = 0; level <= 2; level++) {
         SCOPED_TRACE(level);
         Patch p(level);
-        double z[16] = {0.1, -0.4, 0.9, 0.3, 1.2, -0.7, 0.5, 0.0, 0.25, -1.1, 0.6, 0.8, 1.5, -0.2, 0.45, 0.05};
+        double z[16] = {0.1,  -0.4, 0.9, 0.3, 1.2, -0.7, 0.5,  0.0,
+                        0.25, -1.1, 0.6, 0.8, 1.5, -0.2, 0.45, 0.05};
         for (int k = 0; k < 16; k++) {
             p.points[k].z = z[k];
             p.points[k].x += 0.05 * k;
@@ -171,7 +186,8 @@ TEST(BezierGeometry, SplitCurveHalvesTraceTheSameCurve) {
     Vector out[8];
     Split_Bezier_Curve(in, out);
     auto curve = [](const Vector *c, double t) {
-        double b[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t), t * t * t};
+        double b[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t),
+                       t * t * t};
         Vector r = Vec(0, 0, 0);
         for (int k = 0; k < 4; k++) r = VAdd(r, VScale(b[k], c[k]));
         return r;
@@ -236,7 +252,8 @@ TEST(BezierNormals, MirroringAboutTheDiagonalTurnsEveryNormalOver) {
     // original vertex (j, i), and its normal is turned over.
     for (int i = 0; i < 5; i++)
         for (int j = 0; j < 5; j++) {
-            EXPECT_LT(Dist(m.rec.world_vertices[i * 5 + j], p.rec.world_vertices[j * 5 + i]), 1e-14);
+            EXPECT_LT(Dist(m.rec.world_vertices[i * 5 + j], p.rec.world_vertices[j * 5 + i]),
+                      1e-14);
             EXPECT_LT(Dist(mv[i * 5 + j], VNeg(pv[j * 5 + i])), 1e-12);
         }
     // Triangle t of cell (l, n) of the mirror is triangle t of cell (n, l), corners reversed.
@@ -268,7 +285,7 @@ TEST(BezierGeometry, MovingAnInnerPointKeepsTheBoundary) {
 }
 
 class BezierInstanceTest : public ::testing::Test {
-  protected:
+protected:
     kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
         if (!base_objects) Init_Base_Objects();
@@ -320,7 +337,8 @@ TEST_F(BezierInstanceTest, CopyPointsAndDenserLevelFollowThePoints) {
     ASSERT_EQ(b->num_vertices, 81 + 17);
     for (int i = 0; i <= 8; i++)
         for (int j = 0; j <= 8; j++)
-            ASSERT_LT(Dist(b->world_vertices[i * 9 + j], Bezier_Evaluate(b, j / 8.0, i / 8.0)), 1e-13);
+            ASSERT_LT(Dist(b->world_vertices[i * 9 + j], Bezier_Evaluate(b, j / 8.0, i / 8.0)),
+                      1e-13);
     for (int k = 0; k < 16; k++)
         EXPECT_EQ(Dist(b->world_vertices[81 + k], VAdd(pb->control_points[k], Vec(0, 0, 1))), 0.0);
     EXPECT_EQ(Dist(b->world_vertices[97], Vec(0, 0, 1)), 0.0);

@@ -143,8 +143,8 @@ Cuboid CornerBox(Cuboid b, Transformation t) {
     for (int i = 0; i < 2; i++)
         for (int j = 0; j < 2; j++)
             for (int l = 0; l < 2; l++)
-                c[k++] = TPoint(t, Vec(i ? b.max.x : b.min.x, j ? b.max.y : b.min.y,
-                                       l ? b.max.z : b.min.z));
+                c[k++] = TPoint(
+                    t, Vec(i ? b.max.x : b.min.x, j ? b.max.y : b.min.y, l ? b.max.z : b.min.z));
     return Bounds_From_Vertices(c, 8);
 }
 
@@ -188,7 +188,8 @@ TEST(TransformBounds, UnboundedPlaneBoxNeverBecomesNaN) {
 
     // It combines with finite boxes under the usual rules.
     Cuboid cube = Box(-1, -1, -1, 1, 1, 1);
-    ExpectBox(Box(-1, -1, 2, 1, 1, 1), Cuboid_Intersection(id, cube), 0);  // disjoint: inverted in z
+    ExpectBox(Box(-1, -1, 2, 1, 1, 1), Cuboid_Intersection(id, cube),
+              0);  // disjoint: inverted in z
     Cuboid u = Cuboid_Union(id, cube);
     EXPECT_EQ(-INFINITY, u.min.x);
     EXPECT_EQ(-1, u.min.z);
@@ -233,7 +234,8 @@ TEST(ObjectBounds, PerTypeBoxesThroughTheTransformation) {
     }
 
     TestObject turned(cube_obj, RotateZ(45));
-    ExpectBox(Box(-sqrt(2.0), -sqrt(2.0), -1, sqrt(2.0), sqrt(2.0), 1), Object_Bounds(&turned.inst));
+    ExpectBox(Box(-sqrt(2.0), -sqrt(2.0), -1, sqrt(2.0), sqrt(2.0), 1),
+              Object_Bounds(&turned.inst));
 
     TestObject plane(plane_obj);
     Cuboid p = Object_Bounds(&plane.inst);

@@ -161,7 +161,7 @@ TEST(HashTable, InsertGetDelete) {
     Hash_Insert(t, 5, &q);  // the first value stays
     EXPECT_EQ(&p, Hash_Get(t, 5));
     Hash_Insert(t, 5 + 197, &q);  // same bucket, different key
-    Hash_Insert(t, 0, NULL);       // a NULL value is a real value, not "absent"
+    Hash_Insert(t, 0, NULL);      // a NULL value is a real value, not "absent"
     EXPECT_EQ(&p, Hash_Get(t, 5));
     EXPECT_EQ(&q, Hash_Get(t, 5 + 197));
     EXPECT_EQ(nullptr, Hash_Get(t, 0));
@@ -227,7 +227,8 @@ TEST(HashTable, AGrowingTableKeepsEveryEntry) {
     HashTable t = Hash_Create();
     for (int i = 0; i < n; i++) Hash_Insert(t, (HashKey)(i * 8 + 0x10000), &values[i]);
     for (int i = 0; i < n; i++) ASSERT_EQ(&values[i], Hash_Get(t, (HashKey)(i * 8 + 0x10000)));
-    for (int i = 0; i < n; i += 2) ASSERT_EQ(&values[i], Hash_Delete(t, (HashKey)(i * 8 + 0x10000)));
+    for (int i = 0; i < n; i += 2)
+        ASSERT_EQ(&values[i], Hash_Delete(t, (HashKey)(i * 8 + 0x10000)));
     std::set<void *> seen;
     int visits = 0;
     for (void *x = Hash_Traverse(t, 1); x; x = Hash_Traverse(t, 0)) {
@@ -237,7 +238,8 @@ TEST(HashTable, AGrowingTableKeepsEveryEntry) {
     EXPECT_EQ(n / 2, visits);
     EXPECT_EQ((size_t)(n / 2), seen.size());
     for (int i = 0; i < n; i++)
-        EXPECT_EQ(i % 2 ? (void *)&values[i] : HASH_NOT_FOUND, Hash_Get(t, (HashKey)(i * 8 + 0x10000)));
+        EXPECT_EQ(i % 2 ? (void *)&values[i] : HASH_NOT_FOUND,
+                  Hash_Get(t, (HashKey)(i * 8 + 0x10000)));
     Hash_Free(t);
 }
 
@@ -338,7 +340,8 @@ TEST(SearchTree, WeldsEqualPointsAsAKdTree) {
     Point2 pts[] = {{0, 0}, {1, 1}, {0, 0}, {2, -1}, {1, 1}, {-3, 4}};
     SearchTreeNode *root = NULL;
     std::vector<SearchTreeKey> found;
-    for (SearchTreeKey i = 0; i < 6; i++) found.push_back(Search_Tree_Insert(&root, i, pts, ComparePoints));
+    for (SearchTreeKey i = 0; i < 6; i++)
+        found.push_back(Search_Tree_Insert(&root, i, pts, ComparePoints));
     EXPECT_EQ((std::vector<SearchTreeKey>{0, 1, 0, 3, 1, 5}), found);
     EXPECT_EQ(4, CountNodes(root));
     Search_Tree_Free(root);

@@ -42,17 +42,36 @@ Wireframe *Sphere_Level(int level) {
 std::vector<GeneratorCase> Cases() {
     return {
         {"cylinder", Cylinder_Wireframe,
-         [](int l) { int n = Ring(l); return Counts{2 * n + 3, 2 * n, 2 * n + 2, n + 2}; }},
+         [](int l) {
+             int n = Ring(l);
+             return Counts{2 * n + 3, 2 * n, 2 * n + 2, n + 2};
+         }},
         {"cone", Cone_Wireframe,
-         [](int l) { int n = Ring(l); return Counts{n + 3, n + 1, n + 1, n + 1}; }},
+         [](int l) {
+             int n = Ring(l);
+             return Counts{n + 3, n + 1, n + 1, n + 1};
+         }},
         {"spotlight", Spotlight_Wireframe,
-         [](int l) { int n = Ring(l); return Counts{n + 3, n + 2, 1, n}; }},
+         [](int l) {
+             int n = Ring(l);
+             return Counts{n + 3, n + 2, 1, n};
+         }},
         {"torus", Torus_Wireframe,
-         [](int l) { int n = Ring(l); return Counts{n * n + 1, n * n, n * n, n * n}; }},
+         [](int l) {
+             int n = Ring(l);
+             return Counts{n * n + 1, n * n, n * n, n * n};
+         }},
         {"bezier", Bezier_Wireframe,
-         [](int l) { int b = 1 << (l + 2); int g = (b + 1) * (b + 1); return Counts{g + 17, g, g, 2 * b * b}; }},
+         [](int l) {
+             int b = 1 << (l + 2);
+             int g = (b + 1) * (b + 1);
+             return Counts{g + 17, g, g, 2 * b * b};
+         }},
         {"sphere", Sphere_Level,
-         [](int l) { int r = 2 + (1 << (2 * (l + 2))); return Counts{r + 1, r, r, 2 * (1 << (2 * (l + 2)))}; }},
+         [](int l) {
+             int r = 2 + (1 << (2 * (l + 2)));
+             return Counts{r + 1, r, r, 2 * (1 << (2 * (l + 2)))};
+         }},
     };
 }
 
@@ -74,10 +93,14 @@ TEST(DenseGenerators, CountsPerLevel) {
 }
 
 TEST(DenseGenerators, LevelOneFiguresAndLevelZeroOfTorusAndBezier) {
-    struct { Wireframe *w; int vertices, faces; } table[] = {
-        {Cylinder_Wireframe(1), 35, 18}, {Cone_Wireframe(1), 19, 17}, {Torus_Wireframe(1), 257, 256},
-        {Bezier_Wireframe(1), 98, 128},  {Sphere_Subdivide(1, NULL), 67, 128},
-        {Torus_Wireframe(0), 65, 64},    {Bezier_Wireframe(0), 42, 32},
+    struct {
+        Wireframe *w;
+        int vertices, faces;
+    } table[] = {
+        {Cylinder_Wireframe(1), 35, 18},      {Cone_Wireframe(1), 19, 17},
+        {Torus_Wireframe(1), 257, 256},       {Bezier_Wireframe(1), 98, 128},
+        {Sphere_Subdivide(1, NULL), 67, 128}, {Torus_Wireframe(0), 65, 64},
+        {Bezier_Wireframe(0), 42, 32},
     };
     for (auto &row : table) {
         EXPECT_EQ(row.w->num_vertices, row.vertices);
@@ -104,14 +127,16 @@ TEST(DenseGenerators, FacesAreValidAndNormalsFollowCornerRule) {
                 const Face &face = w->faces[f];
                 EXPECT_EQ(face.attributes, nullptr);
                 for (int k = 0; k < face.num_vertices; k++) {
-                    int a = face.vertex_indices[k], b = face.vertex_indices[(k + 1) % face.num_vertices];
+                    int a = face.vertex_indices[k],
+                        b = face.vertex_indices[(k + 1) % face.num_vertices];
                     ASSERT_GE(a, 0);
                     ASSERT_LT(a, w->num_vertices);
                     ASSERT_GE(face.normal_indices[k], 0);
                     ASSERT_LT(face.normal_indices[k], w->num_vertex_normals);
                     if (a >= w->num_real_vertices && b >= w->num_real_vertices) bad++;
                 }
-                Vector rule = Face_Normal_From_Corners(w->vertices, face.vertex_indices, face.num_vertices);
+                Vector rule =
+                    Face_Normal_From_Corners(w->vertices, face.vertex_indices, face.num_vertices);
                 if (VMod(VSub(rule, face.normal)) > 1e-9) bad++;
                 if (fabs(VMod(face.normal) - 1.0) > 1e-12) bad++;
             }
@@ -133,7 +158,8 @@ TEST(DenseGenerators, NormalsPointOutward) {
         for (int f = 0; f < w->num_faces; f++) {
             const Face &face = w->faces[f];
             Vector centroid = Vec(0, 0, 0);
-            for (int k = 0; k < face.num_vertices; k++) centroid = VAdd(centroid, w->vertices[face.vertex_indices[k]]);
+            for (int k = 0; k < face.num_vertices; k++)
+                centroid = VAdd(centroid, w->vertices[face.vertex_indices[k]]);
             centroid = VScale(1.0 / face.num_vertices, centroid);
             Vector inside = Vec(0, 0, 0);
             if (std::string(c.name) == "torus") {  // the centre line of the tube
@@ -210,7 +236,8 @@ TEST(DenseGenerators, SpotlightKeepsLevelZeroVertexNumbers) {
     for (int level = 1; level <= 3; level++) {
         SCOPED_TRACE(level);
         Wireframe *w = Spotlight_Wireframe(level);
-        for (int i = 0; i < 10; i++) EXPECT_LT(VMod(VSub(w->vertices[i], base->vertices[i])), 1e-14) << i;
+        for (int i = 0; i < 10; i++)
+            EXPECT_LT(VMod(VSub(w->vertices[i], base->vertices[i])), 1e-14) << i;
         int n = Ring(level);
         // Every rim vertex lies on the unit circle at z = -1, each used by exactly two faces.
         std::vector<int> uses(w->num_vertices, 0);

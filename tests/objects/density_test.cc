@@ -61,7 +61,7 @@ struct TestInstance {
 };
 
 class DensityTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         sphere = Make_Base(sphere_obj, Sphere_Base_Wireframe());
         cylinder = Make_Base(cylinder_obj, Cylinder_Base_Wireframe());
@@ -77,8 +77,9 @@ class DensityTest : public ::testing::Test {
 
 TEST(DensityTypes, OnlyCurvedAndCompoundTypesHaveLevels) {
     for (int t = 0; t < NUM_OBJECT_TYPES; t++) {
-        bool expected = t == sphere_obj || t == cylinder_obj || t == cone_obj || t == spotlight_obj ||
-                        t == torus_obj || t == bezier_obj || t == csg_obj || t == aggregate_obj;
+        bool expected = t == sphere_obj || t == cylinder_obj || t == cone_obj ||
+                        t == spotlight_obj || t == torus_obj || t == bezier_obj || t == csg_obj ||
+                        t == aggregate_obj;
         EXPECT_EQ(Is_Density_Type(t) != 0, expected) << t;
     }
 }
@@ -133,9 +134,11 @@ TEST_F(DensityTest, BezierFormsAreSeparateCopiesWithEqualContents) {
     ASSERT_NE(d, t);
     ASSERT_EQ(d->num_vertices, t->num_vertices);
     ASSERT_EQ(d->num_faces, t->num_faces);
-    for (int i = 0; i < d->num_vertices; i++) EXPECT_EQ(VMod(VSub(d->vertices[i], t->vertices[i])), 0.0);
+    for (int i = 0; i < d->num_vertices; i++)
+        EXPECT_EQ(VMod(VSub(d->vertices[i], t->vertices[i])), 0.0);
     for (int f = 0; f < d->num_faces; f++)
-        for (int k = 0; k < 3; k++) EXPECT_EQ(d->faces[f].vertex_indices[k], t->faces[f].vertex_indices[k]);
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(d->faces[f].vertex_indices[k], t->faces[f].vertex_indices[k]);
     EXPECT_NE(d->edges, nullptr);
     EXPECT_EQ(t->edges, nullptr);
 }
@@ -223,13 +226,14 @@ TEST_F(DensityTest, TorusLevelUsesTheInstanceRadius) {
     ASSERT_EQ(a.rec.num_vertices, 257);
     std::vector<Vector> expected(257);
     Torus_Compute_Vertices(expected.data(), 257, 5.0);
-    for (int i = 0; i < 257; i++) ASSERT_EQ(VMod(VSub(a.rec.world_vertices[i], expected[i])), 0.0) << i;
+    for (int i = 0; i < 257; i++)
+        ASSERT_EQ(VMod(VSub(a.rec.world_vertices[i], expected[i])), 0.0) << i;
     EXPECT_NEAR(a.rec.world_vertices[0].x, 6.0, 1e-15);
     a.rec.species = NULL;
 }
 
 class DensityWindowTest : public DensityTest {
-  protected:
+protected:
     void SetUp() override {
         DensityTest::SetUp();
         memset(&window, 0, sizeof window);

@@ -110,7 +110,8 @@ TEST_F(DependenciesTest, TwoConstraintsCountTwiceAndRemovingThemEmptiesTheList) 
     ObjectInstance *x = scene.Make("X");
     ObjectInstance *y = scene.Make("Y");
     scene.Add_Constraint(y, 0, {Spec(REFERENCE, x, Vec(1, 0, 0))});
-    scene.Add_Constraint(y, 0, {Spec(ABSOLUTE, NULL, Vec(0, 0, 0)), Spec(REFERENCE, x, Vec(0, 1, 0))});
+    scene.Add_Constraint(y, 0,
+                         {Spec(ABSOLUTE, NULL, Vec(0, 0, 0)), Spec(REFERENCE, x, Vec(0, 1, 0))});
 
     ASSERT_EQ(1, x->num_dependents);
     EXPECT_EQ(y, x->dependents[0].instance);
@@ -182,7 +183,8 @@ TEST_F(DependenciesTest, ConvertingReferencesToATargetFixesThemWhereTheyAre) {
     ObjectInstance *z = scene.Make("Z", Vec(-5, 0, 0));
     ObjectInstance *y = scene.Make("Y", Vec(10, 0, 0));
     scene.Add_Constraint(y, 0, {Spec(REFERENCE, x, Vec(1, 0, 0))});
-    scene.Add_Constraint(y, 3, {Spec(REFERENCE, x, Vec(0, 1, 0)), Spec(REFERENCE, z, Vec(0, 0, 0))});
+    scene.Add_Constraint(y, 3,
+                         {Spec(REFERENCE, x, Vec(0, 1, 0)), Spec(REFERENCE, z, Vec(0, 0, 0))});
 
     Convert_References_To(y, x);
 
@@ -225,7 +227,8 @@ TEST_F(DependenciesTest, FreeingATargetTheWayInstancesDoLeavesNoReferenceToIt) {
     ObjectInstance *a = scene.Make("A");
     ObjectInstance *b = scene.Make("B");
     scene.Add_Constraint(a, 1, {Spec(REFERENCE, x, Vec(1, 1, 1))});
-    scene.Add_Constraint(b, 2, {Spec(REFERENCE, x, Vec(0, 0, 0)), Spec(REFERENCE, x, Vec(1, 0, 0))});
+    scene.Add_Constraint(b, 2,
+                         {Spec(REFERENCE, x, Vec(0, 0, 0)), Spec(REFERENCE, x, Vec(1, 0, 0))});
     for (int i = x->num_dependents - 1; i >= 0; i--)
         Convert_References_To(x->dependents[i].instance, x);
     EXPECT_EQ(0, x->num_dependents);
@@ -235,7 +238,8 @@ TEST_F(DependenciesTest, FreeingATargetTheWayInstancesDoLeavesNoReferenceToIt) {
 
 TEST_F(DependenciesTest, ForEachInstanceSpecMarksOnlyTheOriginFeature) {
     ObjectInstance *y = scene.Make("Y");
-    scene.Add_Constraint(y, 0, {Spec(ABSOLUTE, NULL, Vec(0, 0, 0)), Spec(ABSOLUTE, NULL, Vec(1, 0, 0))});
+    scene.Add_Constraint(y, 0,
+                         {Spec(ABSOLUTE, NULL, Vec(0, 0, 0)), Spec(ABSOLUTE, NULL, Vec(1, 0, 0))});
     scene.Add_Constraint(y, 2, {Spec(OFFSET, NULL, Vec(2, 0, 0))});
     struct Seen {
         std::vector<double> values;

@@ -147,35 +147,35 @@ void Drive_Nested(XtPointer data, XtIntervalId *) {
     Widget warning = XtNameToWidget(d->top, "Warning.errDialog.Acknowledge");
     XtAppAddTimeOut(d->app, 25, Drive_Nested, d);
     switch (d->step) {
-    case 0:
-        if (Viewable(sorry)) {
-            d->step = 1;
-            Popup_Error("second", NULL, "Warning");  // runs its own nested loop
-            d->log.push_back("warning returned");
-        }
-        break;
-    case 1:
-        if (Viewable(warning)) {
-            // Both sit at the pointer; move the second aside so that a click
-            // on the first's button really lands on it.
-            XtVaSetValues(XtNameToWidget(d->top, "Warning"), XtNx, 0, XtNy, 0, NULL);
-            d->step = 2;
-        }
-        break;
-    case 2:
-        if (kivo_test::Click(XtDisplay(sorry), XtWindow(sorry), 4, 4)) d->step = 3;
-        break;
-    case 3:
-        d->sorry_survived_its_click = XtNameToWidget(d->top, "Sorry") != NULL;
-        if (kivo_test::Click(XtDisplay(warning), XtWindow(warning), 4, 4)) d->step = 4;
-        break;
-    case 4:
-        // Back in the first popup's loop: now its button works.
-        if (Viewable(sorry) && kivo_test::Click(XtDisplay(sorry), XtWindow(sorry), 4, 4))
-            d->step = 5;
-        break;
-    default:
-        break;
+        case 0:
+            if (Viewable(sorry)) {
+                d->step = 1;
+                Popup_Error("second", NULL, "Warning");  // runs its own nested loop
+                d->log.push_back("warning returned");
+            }
+            break;
+        case 1:
+            if (Viewable(warning)) {
+                // Both sit at the pointer; move the second aside so that a click
+                // on the first's button really lands on it.
+                XtVaSetValues(XtNameToWidget(d->top, "Warning"), XtNx, 0, XtNy, 0, NULL);
+                d->step = 2;
+            }
+            break;
+        case 2:
+            if (kivo_test::Click(XtDisplay(sorry), XtWindow(sorry), 4, 4)) d->step = 3;
+            break;
+        case 3:
+            d->sorry_survived_its_click = XtNameToWidget(d->top, "Sorry") != NULL;
+            if (kivo_test::Click(XtDisplay(warning), XtWindow(warning), 4, 4)) d->step = 4;
+            break;
+        case 4:
+            // Back in the first popup's loop: now its button works.
+            if (Viewable(sorry) && kivo_test::Click(XtDisplay(sorry), XtWindow(sorry), 4, 4))
+                d->step = 5;
+            break;
+        default:
+            break;
     }
 }
 
@@ -196,7 +196,8 @@ TEST_F(DialogUtilsTest, NestedPopupsEachEndOnlyTheirOwnLoop) {
 }
 
 TEST_F(DialogUtilsTest, ADestroyedMainShellIsForgotten) {
-    Widget other = XtVaAppCreateShell("other", "Kivo", applicationShellWidgetClass, display(), NULL);
+    Widget other =
+        XtVaAppCreateShell("other", "Kivo", applicationShellWidgetClass, display(), NULL);
     Set_Main_Shell(other);
     EXPECT_EQ(other, Main_Shell());
     XtDestroyWidget(other);
@@ -205,7 +206,8 @@ TEST_F(DialogUtilsTest, ADestroyedMainShellIsForgotten) {
     Popup_Error("no shell", NULL, "Error");
     EXPECT_EQ("Error: no shell\n", testing::internal::GetCapturedStderr());
     // Replacing the shell does not let the old one's destruction clear the new one.
-    Widget third = XtVaAppCreateShell("third", "Kivo", applicationShellWidgetClass, display(), NULL);
+    Widget third =
+        XtVaAppCreateShell("third", "Kivo", applicationShellWidgetClass, display(), NULL);
     Set_Main_Shell(third);
     Set_Main_Shell(top());
     XtDestroyWidget(third);
@@ -315,8 +317,9 @@ TEST_F(DialogUtilsTest, FittedTextFieldsShowTheirTextWhateverTheFontAndMargins) 
         fonts.push_back(font);
         for (int shorter = 0; shorter < 2; shorter++) {
             Widget field = XtVaCreateManagedWidget(
-                "field", asciiTextWidgetClass, form, XtNfont, font, XtNtopMargin, c.top, XtNbottomMargin, c.bottom, XtNeditType,
-                XawtextEdit, XtNstring, "", XtNwidth, 120, XtNheight, 4, XtNfromVert, above, NULL);
+                "field", asciiTextWidgetClass, form, XtNfont, font, XtNtopMargin, c.top,
+                XtNbottomMargin, c.bottom, XtNeditType, XawtextEdit, XtNstring, "", XtNwidth, 120,
+                XtNheight, 4, XtNfromVert, above, NULL);
             uint16_t height = Fit_Text_Field_Height(field, 0);
             Dimension set = 0;
             XtVaGetValues(field, XtNheight, &set, NULL);
@@ -335,8 +338,8 @@ TEST_F(DialogUtilsTest, FittedTextFieldsShowTheirTextWhateverTheFontAndMargins) 
     XtPopup(shell, XtGrabNone);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), above));
     for (size_t i = 0; i < fitted.size(); i++) {
-        SCOPED_TRACE(std::string(cases[i].font) + " margins " + std::to_string(cases[i].top) +
-                     "/" + std::to_string(cases[i].bottom));
+        SCOPED_TRACE(std::string(cases[i].font) + " margins " + std::to_string(cases[i].top) + "/" +
+                     std::to_string(cases[i].bottom));
         kivo_test::ExpectFieldShowsText(app(), fitted[i], "0.25", "Hello");
         kivo_test::SetFieldText(short_by_one[i], "0.25");
         Pump();

@@ -137,7 +137,8 @@ TEST_F(FeaturesTest, ScalingPlanesAreForcedWhereThePointLiesInThem) {
         Scale_Feature_Create(&f, c.p);
         EXPECT_EQ(Get_Feature_Class(SCALING_KIND), f.cls);
         Expect_Vector(c.p, f.location);
-        ASSERT_EQ((std::vector<std::string>{"Major Plane", "Minor Plane", "Other Plane"}), Names(f));
+        ASSERT_EQ((std::vector<std::string>{"Major Plane", "Minor Plane", "Other Plane"}),
+                  Names(f));
         EXPECT_EQ(c.major, f.constraints[0].forced);
         EXPECT_EQ(c.minor, f.constraints[1].forced);
         EXPECT_EQ(c.other, f.constraints[2].forced);
@@ -244,7 +245,8 @@ TEST_F(FeaturesTest, ControlPointPlanesNameTheirPointAndAreNeverForced) {
     Control_Feature_Create(&feature, &owner.instance, 2);
     EXPECT_EQ(Get_Feature_Class(CONTROL_POINT_KIND), feature.cls);
     Expect_Vector(Vec(0, 3, 0), feature.location);
-    ASSERT_EQ((std::vector<std::string>{"Major Plane", "Minor Plane", "Other Plane"}), Names(feature));
+    ASSERT_EQ((std::vector<std::string>{"Major Plane", "Minor Plane", "Other Plane"}),
+              Names(feature));
     for (int i = 0; i < 3; i++) {
         const Constraint &c = feature.constraints[i];
         EXPECT_EQ(0, c.forced);  // though the point has x = z = 0

@@ -32,7 +32,9 @@ inline const InstanceMethodHooks stub_methods = {
 // Installs stub_methods; puts back what was there before.
 class StubMethodsGuard {
 public:
-    StubMethodsGuard() : saved_(Instance_Method_Hooks()) { Set_Instance_Method_Hooks(&stub_methods); }
+    StubMethodsGuard() : saved_(Instance_Method_Hooks()) {
+        Set_Instance_Method_Hooks(&stub_methods);
+    }
     ~StubMethodsGuard() { Set_Instance_Method_Hooks(saved_); }
 
 private:

@@ -55,8 +55,10 @@ TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
     ASSERT_EQ(cube->num_vertices, wire->num_vertices);
     EXPECT_EQ(cube->num_real_vertices, wire->num_real_vertices);
     ASSERT_EQ(cube->num_faces, wire->num_faces);
-    for (int i = 0; i < wire->num_vertices; i++) Expect_Vector(cube->world_vertices[i], wire->vertices[i], 0);
-    for (int i = 0; i < wire->num_faces; i++) Expect_Vector(cube->face_normals[i], wire->faces[i].normal, 0);
+    for (int i = 0; i < wire->num_vertices; i++)
+        Expect_Vector(cube->world_vertices[i], wire->vertices[i], 0);
+    for (int i = 0; i < wire->num_faces; i++)
+        Expect_Vector(cube->face_normals[i], wire->faces[i].normal, 0);
     EXPECT_NE(cube->world_vertices, wire->vertices);
 
     ASSERT_EQ(cube->num_features, 4);
@@ -85,8 +87,10 @@ TEST_F(InstancesTest, EachFamilyGetsTheRegisteredMethodsAndNoneWithoutThem) {
         {bezier_obj, kivo_test::stub_methods.control_points_drag,
          kivo_test::stub_methods.control_points_update},
         {light_obj, kivo_test::stub_methods.light_drag, kivo_test::stub_methods.light_update},
-        {spotlight_obj, kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
-        {arealight_obj, kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
+        {spotlight_obj, kivo_test::stub_methods.generic_drag,
+         kivo_test::stub_methods.generic_update},
+        {arealight_obj, kivo_test::stub_methods.generic_drag,
+         kivo_test::stub_methods.generic_update},
         {dirlight_obj, kivo_test::stub_methods.dirlight_drag,
          kivo_test::stub_methods.dirlight_update},
     };
@@ -115,8 +119,9 @@ TEST_F(InstancesTest, EachBuiltInTypeGetsItsFeaturesAndScalingPoint) {
         const char *last_scale_constraint;  // NULL: not checked
     };
     const Case cases[] = {
-        {cube_obj, 4, "Uniform"},   {sphere_obj, 4, "Uniform"}, {cylinder_obj, 4, "ChangeRad"},
-        {cone_obj, 4, "ChangeRad"}, {plane_obj, 4, "Other Plane"}, {torus_obj, 5, "Uniform"},
+        {cube_obj, 4, "Uniform"},         {sphere_obj, 4, "Uniform"},
+        {cylinder_obj, 4, "ChangeRad"},   {cone_obj, 4, "ChangeRad"},
+        {plane_obj, 4, "Other Plane"},    {torus_obj, 5, "Uniform"},
         {triangle_obj, 8, "Other Plane"}, {bezier_obj, 21, "Other Plane"},
     };
     for (const Case &c : cases) {
@@ -171,7 +176,8 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
     EXPECT_EQ(*(double *)copy->species, 3.5);
     EXPECT_NE(copy->species, box->species);
     Expect_Vector(copy->transform.displacement, Vec(1, 2, 3), 0);
-    for (int i = 0; i < copy->num_vertices; i++) Expect_Vector(copy->world_vertices[i], box->world_vertices[i], 0);
+    for (int i = 0; i < copy->num_vertices; i++)
+        Expect_Vector(copy->world_vertices[i], box->world_vertices[i], 0);
     EXPECT_FLOAT_EQ(copy->attributes->colour.red, 0.25f);
     ASSERT_NE(copy->attributes->target_text[POVray], nullptr);
     EXPECT_STREQ(copy->attributes->target_text[POVray], "texture { Gold }");
@@ -228,14 +234,17 @@ TEST_F(InstancesTest, CopyShowsTheSourcesDensityLevel) {
     EXPECT_EQ(copy->num_real_vertices, sphere->wireframe->num_real_vertices);
     ASSERT_EQ(copy->num_faces, sphere->wireframe->num_faces);
     // Every element was written (ASan and the comparison see all of them).
-    for (int i = 0; i < copy->num_vertices; i++) Expect_Vector(copy->world_vertices[i], sphere->world_vertices[i], 0);
-    for (int i = 0; i < copy->num_faces; i++) Expect_Vector(copy->face_normals[i], sphere->face_normals[i], 0);
+    for (int i = 0; i < copy->num_vertices; i++)
+        Expect_Vector(copy->world_vertices[i], sphere->world_vertices[i], 0);
+    for (int i = 0; i < copy->num_faces; i++)
+        Expect_Vector(copy->face_normals[i], sphere->face_normals[i], 0);
 }
 
 TEST_F(InstancesTest, CopyRetargetsSelfReferencesAndDependsOnOthers) {
     ObjectInstance *third = Make(cube_obj, "Third");
     ObjectInstance *source = Make(cube_obj, "Source");
-    Add_Test_Constraint(source, ORIGIN_FEATURE, {{REFERENCE, source}, {REFERENCE, third}, {ABSOLUTE, NULL}});
+    Add_Test_Constraint(source, ORIGIN_FEATURE,
+                        {{REFERENCE, source}, {REFERENCE, third}, {ABSOLUTE, NULL}});
     Add_Test_Constraint(source, SCALE_FEATURE, {{VERTEX, third}});
     ASSERT_EQ(Dependent_Count(third, source), 2);
     // Take the major axis' built-in constraint away: the copy must not keep its fresh one.
@@ -257,10 +266,15 @@ TEST_F(InstancesTest, CopyRetargetsSelfReferencesAndDependsOnOthers) {
     EXPECT_EQ(mine->specs[0].target.instance, copy);
     EXPECT_EQ(mine->specs[1].target.instance, third);
     EXPECT_STREQ(mine->name, "Test");
-    EXPECT_NE(mine->name, source->features[ORIGIN_FEATURE].constraints[origin->num_constraints - 1].name);
-    EXPECT_NE(mine->specs, source->features[ORIGIN_FEATURE].constraints[origin->num_constraints - 1].specs);
+    EXPECT_NE(mine->name,
+              source->features[ORIGIN_FEATURE].constraints[origin->num_constraints - 1].name);
+    EXPECT_NE(mine->specs,
+              source->features[ORIGIN_FEATURE].constraints[origin->num_constraints - 1].specs);
     // The source keeps its own references.
-    EXPECT_EQ(source->features[ORIGIN_FEATURE].constraints[origin->num_constraints - 1].specs[0].target.instance,
+    EXPECT_EQ(source->features[ORIGIN_FEATURE]
+                  .constraints[origin->num_constraints - 1]
+                  .specs[0]
+                  .target.instance,
               source);
     EXPECT_EQ(Dependent_Count(third, copy), 2);
     EXPECT_EQ(Dependent_Count(third, source), 2);
@@ -321,7 +335,8 @@ TEST_F(InstancesTest, TransformRefusesSingularMatricesAndComposes) {
     EXPECT_EQ(Transform_Instance(cube, zero, 0), 0);
     Expect_Vector(cube->transform.matrix.x, Vec(1, 0, 0), 0);
     Expect_Vector(cube->inverse.y, Vec(0, 1, 0), 0);
-    for (int i = 0; i < cube->num_vertices; i++) Expect_Vector(cube->world_vertices[i], before[i], 0);
+    for (int i = 0; i < cube->num_vertices; i++)
+        Expect_Vector(cube->world_vertices[i], before[i], 0);
 
     Transformation shift = TIdentity();
     shift.displacement = Vec(1, 2, 3);
@@ -363,7 +378,8 @@ TEST_F(InstancesTest, TransformUsesTheTypeDataOfToriAndTriangles) {
     ASSERT_EQ(Transform_Instance(torus, shift, 1), 1);
     std::vector<Vector> expected(torus->num_vertices);
     Torus_Compute_Vertices(expected.data(), torus->num_vertices, 5.0);
-    for (int i = 0; i < torus->num_vertices; i++) Expect_Vector(torus->world_vertices[i], VAdd(expected[i], Vec(0, 0, 1)));
+    for (int i = 0; i < torus->num_vertices; i++)
+        Expect_Vector(torus->world_vertices[i], VAdd(expected[i], Vec(0, 0, 1)));
 
     ObjectInstance *tri = Make(triangle_obj);
     SpeciesPatch *patch = (SpeciesPatch *)tri->species;
@@ -462,11 +478,13 @@ TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {
 
     EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
     EXPECT_FALSE(Layer_Has(0, x));
-    Constraint *o = y->features[ORIGIN_FEATURE].constraints + y->features[ORIGIN_FEATURE].num_constraints - 1;
+    Constraint *o =
+        y->features[ORIGIN_FEATURE].constraints + y->features[ORIGIN_FEATURE].num_constraints - 1;
     EXPECT_EQ(o->specs[0].kind, ABSOLUTE);
     EXPECT_EQ(o->specs[0].target.instance, nullptr);
     Expect_Vector(o->specs[0].value, Vec(10.5, 0.25, 0.125));
-    Constraint *s = y->features[SCALE_FEATURE].constraints + y->features[SCALE_FEATURE].num_constraints - 1;
+    Constraint *s =
+        y->features[SCALE_FEATURE].constraints + y->features[SCALE_FEATURE].num_constraints - 1;
     EXPECT_EQ(s->specs[0].kind, OFFSET);
 
     // Freeing a referrer takes it off its target's list.

@@ -25,8 +25,8 @@ struct LightCase {
     int type;
     const char *base_name;
     int num_features;
-    Axis major, minor;         // ignored without axes
-    int scale_constraints;     // 0: no scaling feature
+    Axis major, minor;      // ignored without axes
+    int scale_constraints;  // 0: no scaling feature
     DragMethod drag;
     UpdateMethod update;
 };
@@ -47,14 +47,38 @@ void Expect_Direction(const Feature &feature, Axis axis, const char *what) {
 
 TEST_F(LightsTest, EachLightTypeGetsItsFeaturesAndMethods) {
     const LightCase cases[] = {
-        {light_obj, "light", 1, {0, 0, 0}, {0, 0, 0}, 0, kivo_test::stub_methods.light_drag,
+        {light_obj,
+         "light",
+         1,
+         {0, 0, 0},
+         {0, 0, 0},
+         0,
+         kivo_test::stub_methods.light_drag,
          kivo_test::stub_methods.light_update},
-        {spotlight_obj, "spotlight", 4, {0, 0, -1}, {-1, 0, 0}, 4,
-         kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
-        {arealight_obj, "arealight", 4, {0, 0, 1}, {1, 0, 0}, 3,
-         kivo_test::stub_methods.generic_drag, kivo_test::stub_methods.generic_update},
-        {dirlight_obj, "dirlight", 3, {0, 0, -1}, {-1, 0, 0}, 0,
-         kivo_test::stub_methods.dirlight_drag, kivo_test::stub_methods.dirlight_update},
+        {spotlight_obj,
+         "spotlight",
+         4,
+         {0, 0, -1},
+         {-1, 0, 0},
+         4,
+         kivo_test::stub_methods.generic_drag,
+         kivo_test::stub_methods.generic_update},
+        {arealight_obj,
+         "arealight",
+         4,
+         {0, 0, 1},
+         {1, 0, 0},
+         3,
+         kivo_test::stub_methods.generic_drag,
+         kivo_test::stub_methods.generic_update},
+        {dirlight_obj,
+         "dirlight",
+         3,
+         {0, 0, -1},
+         {-1, 0, 0},
+         0,
+         kivo_test::stub_methods.dirlight_drag,
+         kivo_test::stub_methods.dirlight_update},
     };
     for (const LightCase &c : cases) {
         SCOPED_TRACE(c.base_name);

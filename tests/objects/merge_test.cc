@@ -111,13 +111,12 @@ TEST(WeldCompare, SplitsOnTheDepthsCoordinate) {
         int node, key, depth, expected;
     };
     const Case cases[] = {
-        {0, 1, 0, 0},   // within the tolerance: the same point
-        {0, 2, 0, -1},  // node larger on x
-        {0, 3, 0, 1},   // node smaller on x
-        {0, 2, 1, 1},   // on y the node is smaller
-        {0, 3, 1, -1},
-        {0, 2, 2, 1},  // z
-        {0, 3, 5, -1},  // depth 5 splits on z again
+        {0, 1, 0, 0},                 // within the tolerance: the same point
+        {0, 2, 0, -1},                // node larger on x
+        {0, 3, 0, 1},                 // node smaller on x
+        {0, 2, 1, 1},                 // on y the node is smaller
+        {0, 3, 1, -1}, {0, 2, 2, 1},  // z
+        {0, 3, 5, -1},                // depth 5 splits on z again
         {2, 2, 1, 0},
     };
     for (const Case &c : cases)
@@ -152,8 +151,7 @@ TEST(AppendWireframe, CubesSideBySideShareTheirCommonCorners) {
     for (int k = 0; k < 4; k++)
         EXPECT_DOUBLE_EQ(combined->vertices[combined->faces[6].vertex_indices[k]].x, 3.0);
     // B's face at x = -1 lies on A's face at x = 1: the same four vertices.
-    for (int k = 0; k < 4; k++)
-        EXPECT_LT(combined->faces[7].vertex_indices[k], 8);
+    for (int k = 0; k < 4; k++) EXPECT_LT(combined->faces[7].vertex_indices[k], 8);
     EXPECT_EQ(combined->edges, nullptr);
 
     // The same object again at the same place adds faces only.
@@ -178,11 +176,13 @@ TEST(AppendWireframe, InterleavedCombinationsWeldAsSeparateOnes) {
     std::vector<TestInstance> inst(n);
     for (int i = 0; i < n; i++)
         Init_Instance(&inst[i], cube_obj, cube, cube,
-                      Placed(MIdentity(), Vec(2.0 * (i % 3), 2.0 * (i / 3 % 3), 2.0 * (i / 9))), NULL);
+                      Placed(MIdentity(), Vec(2.0 * (i % 3), 2.0 * (i / 3 % 3), 2.0 * (i / 9))),
+                      NULL);
 
     Wireframe *alone = Empty_Wireframe();
     HashTable alone_table = Hash_Create();
-    for (int i = 0; i < n; i++) ASSERT_TRUE(Append_Wireframe(alone, cube, &inst[i].instance, alone_table));
+    for (int i = 0; i < n; i++)
+        ASSERT_TRUE(Append_Wireframe(alone, cube, &inst[i].instance, alone_table));
     EXPECT_EQ(64, alone->num_real_vertices);
 
     Wireframe *first = Empty_Wireframe(), *second = Empty_Wireframe();
@@ -193,7 +193,8 @@ TEST(AppendWireframe, InterleavedCombinationsWeldAsSeparateOnes) {
     }
     ASSERT_EQ(alone->num_real_vertices, first->num_real_vertices);
     ASSERT_EQ(alone->num_faces, first->num_faces);
-    for (int v = 0; v < alone->num_real_vertices; v++) Expect_Near(alone->vertices[v], first->vertices[v], 0);
+    for (int v = 0; v < alone->num_real_vertices; v++)
+        Expect_Near(alone->vertices[v], first->vertices[v], 0);
     for (int f = 0; f < alone->num_faces; f++)
         for (int k = 0; k < 4; k++)
             EXPECT_EQ(alone->faces[f].vertex_indices[k], first->faces[f].vertex_indices[k]);
@@ -202,7 +203,8 @@ TEST(AppendWireframe, InterleavedCombinationsWeldAsSeparateOnes) {
     // A destination freed and a new one in its place starts afresh.
     Free_Wireframe(first);
     Wireframe *again = Empty_Wireframe();
-    for (int i = 0; i < n; i++) ASSERT_TRUE(Append_Wireframe(again, cube, &inst[i].instance, table));
+    for (int i = 0; i < n; i++)
+        ASSERT_TRUE(Append_Wireframe(again, cube, &inst[i].instance, table));
     EXPECT_EQ(64, again->num_real_vertices);
 
     Hash_Free(table);
@@ -329,15 +331,18 @@ TEST(AppendWireframe, InstanceRecordsAreSharedWhenEqual) {
     Wireframe *combined = Empty_Wireframe();
     HashTable table = Hash_Create();
     for (int i = 0; i < n; i++) {
-        Init_Instance(&inst[i], cube_obj, cube, cube, Placed(MIdentity(), Vec(3.0 * i, 0, 0)), who[i].record);
+        Init_Instance(&inst[i], cube_obj, cube, cube, Placed(MIdentity(), Vec(3.0 * i, 0, 0)),
+                      who[i].record);
         ASSERT_TRUE(Append_Wireframe(combined, cube, &inst[i].instance, table));
     }
     // One copy per instance that needs one, not one per face.
     ASSERT_EQ(combined->num_attributes, 3);
     for (int i = 0; i < n; i++)
         for (int k = 0; k < 6; k++) {
-            Attributes *want = who[i].expected_slot < 0 ? NULL : combined->attributes[who[i].expected_slot];
-            EXPECT_EQ(combined->faces[6 * i + k].attributes, want) << "instance " << i << " face " << k;
+            Attributes *want =
+                who[i].expected_slot < 0 ? NULL : combined->attributes[who[i].expected_slot];
+            EXPECT_EQ(combined->faces[6 * i + k].attributes, want)
+                << "instance " << i << " face " << k;
         }
     Hash_Free(table);
     Free_Wireframe(combined);
@@ -403,7 +408,8 @@ TEST(CSGConversion, RoundTripReversesCornersBothWays) {
         Expect_Near(t.plane_point, tri->vertices[face.vertex_indices[2]]);
         EXPECT_EQ(t.removed, 0);
         // Counter-clockwise from outside: the right-hand normal points out.
-        Vector p0 = poly->vertices[t.vertices[0]].position, p1 = poly->vertices[t.vertices[1]].position,
+        Vector p0 = poly->vertices[t.vertices[0]].position,
+               p1 = poly->vertices[t.vertices[1]].position,
                p2 = poly->vertices[t.vertices[2]].position;
         EXPECT_GT(VDot(VCross(VSub(p1, p0), VSub(p2, p0)), face.normal), 0.0);
     }
@@ -459,7 +465,8 @@ TEST(CSGConversion, UnusableWireframesAreRefused) {
     };
     const Case cases[] = {
         {"quadrilateral faces", NULL, "Wireframe_To_CSG: Src not triangulated.\n"},
-        {"corner on the centre vertex", [](Wireframe *w) { w->faces[3].vertex_indices[1] = w->num_real_vertices; },
+        {"corner on the centre vertex",
+         [](Wireframe *w) { w->faces[3].vertex_indices[1] = w->num_real_vertices; },
          "Wireframe_To_CSG: Src has bad indices.\n"},
         {"normal index past the normals", [](Wireframe *w) { w->faces[0].normal_indices[2] = 99; },
          "Wireframe_To_CSG: Src has bad indices.\n"},
@@ -499,7 +506,8 @@ TEST(InstanceWireframe, CubeInObjectAndWorldCoordinates) {
         Expect_Near(world->vertices[i], TPoint(a.instance.transform, tri->vertices[i]));
     for (int i = 0; i < tri->num_vertex_normals; i++)
         Expect_Near(world->vertex_normals[i], MVMul(Rotate_Z_90(), tri->vertex_normals[i]));
-    for (int f = 0; f < 11; f++) Expect_Near(world->faces[f].normal, MVMul(Rotate_Z_90(), tri->faces[f].normal));
+    for (int f = 0; f < 11; f++)
+        Expect_Near(world->faces[f].normal, MVMul(Rotate_Z_90(), tri->faces[f].normal));
     Expect_Near(world->faces[11].normal, Vec(0, 0, 0), 0.0);
     EXPECT_EQ(world->edges, nullptr);
 

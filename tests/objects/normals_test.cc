@@ -59,7 +59,8 @@ TEST(ComputeVertexNormals, CubeKeepsSharpEdgesAndWeldsEqualNormals) {
     Compute_Vertex_Normals(w, CREASE);
     EXPECT_EQ(w->num_vertex_normals, 6);
     for (int f = 0; f < 6; f++)
-        for (int c = 0; c < 4; c++) EXPECT_VEC_NEAR(Corner_Normal(w, f, c), w->faces[f].normal, 0.0);
+        for (int c = 0; c < 4; c++)
+            EXPECT_VEC_NEAR(Corner_Normal(w, f, c), w->faces[f].normal, 0.0);
     Free_Wireframe(w);
 }
 

@@ -186,9 +186,9 @@ TEST(SimplifyWireframe, GridOfTrianglesBecomesOneQuad) {
 
 TEST(SimplifyWireframe, CornerOnStraightBorderGoesWithItsVertex) {
     // Three triangles tile a quad whose bottom border passes through vertex 1.
-    Wireframe *source = Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(2, 0, 0), Vec(2, 1, 0), Vec(0, 1, 0),
-                               Vec(0, 0, 0)},
-                              5, {{0, 4, 1}, {1, 4, 3}, {1, 3, 2}});
+    Wireframe *source =
+        Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(2, 0, 0), Vec(2, 1, 0), Vec(0, 1, 0), Vec(0, 0, 0)},
+              5, {{0, 4, 1}, {1, 4, 3}, {1, 3, 2}});
     Wireframe *result = Simplify_Wireframe(source);
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->num_faces, 1);
@@ -246,7 +246,8 @@ TEST(SimplifyWireframe, FacesThatMustNotMerge) {
     for (const Case &c : cases) {
         Wireframe *w = Square_Of_Two_Triangles();
         Give_Attributes(w, c.defined);
-        for (int f = 0; f < 2; f++) w->faces[f].attributes = c.face_attr[f] < 0 ? NULL : w->attributes[c.face_attr[f]];
+        for (int f = 0; f < 2; f++)
+            w->faces[f].attributes = c.face_attr[f] < 0 ? NULL : w->attributes[c.face_attr[f]];
         Wireframe *result = Simplify_Wireframe(w);
         ASSERT_NE(result, nullptr) << c.name;
         EXPECT_EQ(result->num_faces, c.expected_faces) << c.name;
@@ -260,9 +261,9 @@ TEST(SimplifyWireframe, FacesThatMustNotMerge) {
 
 TEST(SimplifyWireframe, EdgeOfThreeFacesAndBorderEdgesNeverMerge) {
     // Three triangles facing +z all on the edge (0, 1).
-    Wireframe *w = Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0.5, 1, 0), Vec(0.5, 2, 0), Vec(0.5, -1, 0),
-                          Vec(0, 0, 0)},
-                         5, {{0, 2, 1}, {0, 3, 1}, {1, 4, 0}});
+    Wireframe *w = Build(
+        {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0.5, 1, 0), Vec(0.5, 2, 0), Vec(0.5, -1, 0), Vec(0, 0, 0)},
+        5, {{0, 2, 1}, {0, 3, 1}, {1, 4, 0}});
     for (int f = 0; f < 3; f++) ASSERT_NEAR(w->faces[f].normal.z, 1.0, 1e-12);
     Wireframe *result = Simplify_Wireframe(w);
     ASSERT_NE(result, nullptr);
@@ -337,24 +338,29 @@ TEST(SimplifyWireframe, InconsistentMeshesAreRefused) {
     const Case cases[] = {
         {"corner beyond the vertices",
          [] {
-             Wireframe *w = Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, 3, {{0, 2, 1}});
+             Wireframe *w =
+                 Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, 3, {{0, 2, 1}});
              w->faces[0].vertex_indices[2] = 7;
              return w;
          }},
         {"negative normal index",
          [] {
-             Wireframe *w = Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, 3, {{0, 2, 1}});
+             Wireframe *w =
+                 Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, 3, {{0, 2, 1}});
              w->faces[0].normal_indices[1] = -1;
              return w;
          }},
         {"corner on a reference vertex",
-         [] { return Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, 2, {{0, 2, 1}}); }},
+         [] {
+             return Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, 2, {{0, 2, 1}});
+         }},
         {"shared edge missing from a corner loop",
          [] {
              // The edge (0, 1) of face 0 is its closing pair, which the search
              // does not reach once corner 1 repeats corner 0.
-             Wireframe *w = Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(1, -1, 0), Vec(0, 0, 0)}, 4,
-                                  {{0, 0, 2, 1}, {0, 1, 3}});
+             Wireframe *w =
+                 Build({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(1, -1, 0), Vec(0, 0, 0)}, 4,
+                       {{0, 0, 2, 1}, {0, 1, 3}});
              w->faces[0].normal = w->faces[1].normal = Vec(0, 0, 1);
              return w;
          }},

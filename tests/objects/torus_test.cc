@@ -50,7 +50,8 @@ TEST(TorusGeometry, RadiusTwoReproducesTheSharedWireframe) {
         Wireframe *w = Torus_Wireframe(level);
         std::vector<Vector> out(w->num_vertices);
         Torus_Compute_Vertices(out.data(), w->num_vertices, 2.0);
-        for (int i = 0; i < w->num_vertices; i++) ASSERT_EQ(Dist(out[i], w->vertices[i]), 0.0) << level << ":" << i;
+        for (int i = 0; i < w->num_vertices; i++)
+            ASSERT_EQ(Dist(out[i], w->vertices[i]), 0.0) << level << ":" << i;
         Free_Wireframe(w);
     }
 }
@@ -60,10 +61,14 @@ TEST(TorusGeometry, PointToWorldCases) {
         double radius;
         Vector base, expected;
     } cases[] = {
-        {5, Vec(3, 0, 0), Vec(6, 0, 0)},      {5, Vec(1, 0, 0), Vec(4, 0, 0)},
-        {5, Vec(2, 0, 1), Vec(5, 0, 1)},      {5, Vec(0, 3, 0), Vec(0, 6, 0)},
-        {0.5, Vec(1, 0, 0), Vec(-0.5, 0, 0)}, {2, Vec(1.5, -2, 0.3), Vec(1.5, -2, 0.3)},
-        {7, Vec(0, 0, 0), Vec(0, 0, 0)},      {7, Vec(0, 0, 0.4), Vec(0, 0, 0.4)},
+        {5, Vec(3, 0, 0), Vec(6, 0, 0)},
+        {5, Vec(1, 0, 0), Vec(4, 0, 0)},
+        {5, Vec(2, 0, 1), Vec(5, 0, 1)},
+        {5, Vec(0, 3, 0), Vec(0, 6, 0)},
+        {0.5, Vec(1, 0, 0), Vec(-0.5, 0, 0)},
+        {2, Vec(1.5, -2, 0.3), Vec(1.5, -2, 0.3)},
+        {7, Vec(0, 0, 0), Vec(0, 0, 0)},
+        {7, Vec(0, 0, 0.4), Vec(0, 0, 0.4)},
         {7, Vec(2e-7, -2e-7, -0.9), Vec(0, 0, -0.9)},  // within about 3.2e-7 of the axis
     };
     for (auto &c : cases) {
@@ -94,7 +99,7 @@ TEST(TorusGeometry, RadiusChangeMatchesGeneratedVertices) {
 }
 
 class TorusInstanceTest : public ::testing::Test {
-  protected:
+protected:
     kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
         if (!base_objects) Init_Base_Objects();

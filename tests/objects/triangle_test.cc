@@ -42,10 +42,11 @@ TEST(TriangleGeometry, NormalCases) {
         Vector a, b, c, expected;
     } cases[] = {
         {Vec(0, 0, 0), Vec(0.5, 0.7071067811865476, 0), Vec(1, 0, 0), Vec(0, 0, 1)},  // the default
-        {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0.5, 0.7071067811865476, 0), Vec(0, 0, -1)}, // 1 and 2 swapped
-        {Vec(0, 0, 0), Vec(1, 1, 1), Vec(2, 2, 2), Vec(1, 0, 0)},                     // collinear
-        {Vec(3, 3, 3), Vec(3, 3, 3), Vec(3, 3, 3), Vec(1, 0, 0)},                     // coincident
-        {Vec(0, 0, 5), Vec(0, 3, 5), Vec(0, 0, 9), Vec(-1, 0, 0)},                    // a real -x normal
+        {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0.5, 0.7071067811865476, 0),
+         Vec(0, 0, -1)},                                            // 1 and 2 swapped
+        {Vec(0, 0, 0), Vec(1, 1, 1), Vec(2, 2, 2), Vec(1, 0, 0)},   // collinear
+        {Vec(3, 3, 3), Vec(3, 3, 3), Vec(3, 3, 3), Vec(1, 0, 0)},   // coincident
+        {Vec(0, 0, 5), Vec(0, 3, 5), Vec(0, 0, 9), Vec(-1, 0, 0)},  // a real -x normal
         {Vec(0, 0, 0), Vec(0, 0, 2), Vec(0, 2, 0), Vec(1, 0, 0)},
     };
     for (auto &c : cases) {
@@ -74,7 +75,7 @@ TEST(TriangleGeometry, ComputeVerticesWritesCentreOnlyWhenAsked) {
 }
 
 class TriangleInstanceTest : public ::testing::Test {
-  protected:
+protected:
     kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
         if (!base_objects) Init_Base_Objects();

@@ -62,8 +62,8 @@ TEST(TriangulateWireframe, ProjectionCodes) {
         int code;
     };
     const Case cases[] = {
-        {{1, 0, 0}, 0},  {{-1, 0, 0}, 3}, {{0, 1, 0}, 1},   {{0, -1, 0}, 4},  {{0, 0, 1}, 2},
-        {{0, 0, -1}, 5}, {{1, 1, 0}, 1},  {{-1, -1, 0}, 4}, {{1, -1, 0}, 4},  {{1, 0, 1}, 2},
+        {{1, 0, 0}, 0},  {{-1, 0, 0}, 3}, {{0, 1, 0}, 1},        {{0, -1, 0}, 4}, {{0, 0, 1}, 2},
+        {{0, 0, -1}, 5}, {{1, 1, 0}, 1},  {{-1, -1, 0}, 4},      {{1, -1, 0}, 4}, {{1, 0, 1}, 2},
         {{1, 0, -1}, 5}, {{0, 1, 1}, 2},  {{0.2, -0.9, 0.3}, 4}, {{0, 0, 0}, 5},
     };
     for (const Case &c : cases)
@@ -73,8 +73,8 @@ TEST(TriangulateWireframe, ProjectionCodes) {
 
 TEST(TriangulateWireframe, ConvexFaceBecomesFanAroundFirstCorner) {
     // A pentagon facing -z (clockwise seen from -z).
-    Wireframe *w = Single_Face({Vec(0, 0, 0), Vec(2, 0, 0), Vec(3, 1, 0), Vec(1, 3, 0), Vec(-1, 1, 0)},
-                               Vec(0, 0, -1));
+    Wireframe *w = Single_Face(
+        {Vec(0, 0, 0), Vec(2, 0, 0), Vec(3, 1, 0), Vec(1, 3, 0), Vec(-1, 1, 0)}, Vec(0, 0, -1));
     Wireframe *t = Triangulate_Wireframe(w);
     EXPECT_EQ(Triangles(t), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
     for (int f = 0; f < t->num_faces; f++) {
@@ -96,7 +96,8 @@ TEST(TriangulateWireframe, TriangleFaceGetsItsNormalAnew) {
 }
 
 TEST(TriangulateWireframe, FaceOnOneLineGivesNoTriangle) {
-    Wireframe *w = Single_Face({Vec(0, 0, 0), Vec(1, 1, 1), Vec(2, 2, 2), Vec(3, 3, 3)}, Vec(1, 0, 0));
+    Wireframe *w =
+        Single_Face({Vec(0, 0, 0), Vec(1, 1, 1), Vec(2, 2, 2), Vec(3, 3, 3)}, Vec(1, 0, 0));
     Wireframe *t = Triangulate_Wireframe(w);
     EXPECT_EQ(t->num_faces, 0);
     Free_Wireframe(t);
@@ -128,7 +129,8 @@ TEST(TriangulateWireframe, ConcaveLShapeInEachPlane) {
         EXPECT_FALSE(Diagonal_In_Cone(0, 2, w, loop, 6, c.code)) << c.name;
 
         Wireframe *t = Triangulate_Wireframe(w);
-        EXPECT_EQ(Triangles(t), (std::vector<Tri>{{1, 2, 3}, {1, 3, 4}, {0, 1, 4}, {0, 4, 5}})) << c.name;
+        EXPECT_EQ(Triangles(t), (std::vector<Tri>{{1, 2, 3}, {1, 3, 4}, {0, 1, 4}, {0, 4, 5}}))
+            << c.name;
         for (int f = 0; f < t->num_faces; f++) Expect_Near(t->faces[f].normal, c.normal);
         Free_Wireframe(t);
         Free_Wireframe(w);
@@ -172,7 +174,8 @@ TEST(TriangulateWireframe, CopyCarriesVerticesNormalsAndAttributes) {
     EXPECT_EQ(t->edges, nullptr);
     for (int i = 0; i < cube->num_vertices; i++) Expect_Near(t->vertices[i], cube->vertices[i]);
     ASSERT_EQ(t->num_vertex_normals, cube->num_vertex_normals);
-    for (int i = 0; i < cube->num_vertex_normals; i++) Expect_Near(t->vertex_normals[i], cube->vertex_normals[i]);
+    for (int i = 0; i < cube->num_vertex_normals; i++)
+        Expect_Near(t->vertex_normals[i], cube->vertex_normals[i]);
 
     ASSERT_EQ(t->num_attributes, 2);
     for (int k = 0; k < 2; k++) {
@@ -196,8 +199,8 @@ TEST(TriangulateWireframe, CopyCarriesVerticesNormalsAndAttributes) {
 TEST(TriangulateWireframe, FaceRoomGrowsPastTheFirstTen) {
     // Nine triangles, then a pentagon and a hexagon: 9 + 3 + 4 faces, more
     // than the first room of ten (ASan checks every store).
-    std::vector<Vector> v = {Vec(0, 0, 0), Vec(2, 0, 0), Vec(3, 1, 0), Vec(1, 3, 0), Vec(-1, 1, 0),
-                             Vec(-1, -1, 0), Vec(0, 0, 0)};
+    std::vector<Vector> v = {Vec(0, 0, 0),  Vec(2, 0, 0),   Vec(3, 1, 0), Vec(1, 3, 0),
+                             Vec(-1, 1, 0), Vec(-1, -1, 0), Vec(0, 0, 0)};
     Wireframe *w = Unit_Wireframe_New(7, 6, 1, 11);
     for (int i = 0; i < 7; i++) w->vertices[i] = v[i];
     w->vertex_normals[0] = Vec(0, 0, -1);
@@ -218,7 +221,8 @@ TEST(TriangulateWireframe, FaceRoomGrowsPastTheFirstTen) {
 
 TEST(TriangulateWireframe, SegmentTests) {
     // In the x, y plane (code 2: left means negative area).
-    Vector a = Vec(0, 0, 0), b = Vec(2, 0, 0), mid = Vec(1, 0, 0), up = Vec(1, 1, 0), down = Vec(1, -1, 0);
+    Vector a = Vec(0, 0, 0), b = Vec(2, 0, 0), mid = Vec(1, 0, 0), up = Vec(1, 1, 0),
+           down = Vec(1, -1, 0);
     EXPECT_TRUE(Projected_Left(a, b, down, 2));
     EXPECT_FALSE(Projected_Left(a, b, up, 2));
     EXPECT_TRUE(Projected_Left(a, b, up, 5));
@@ -272,7 +276,8 @@ std::vector<Vector> Ring(int n, int axis, double sign, double radius, int turns,
         double t = -sign * 2 * M_PI * turns * i / n;
         double u = radius * cos(t), v = radius * sin(t);
         if (collinear && i % 2 == 1) {
-            double t0 = -sign * 2 * M_PI * turns * (i - 1) / n, t1 = -sign * 2 * M_PI * turns * (i + 1) / n;
+            double t0 = -sign * 2 * M_PI * turns * (i - 1) / n,
+                   t1 = -sign * 2 * M_PI * turns * (i + 1) / n;
             u = radius * (cos(t0) + cos(t1)) / 2;
             v = radius * (sin(t0) + sin(t1)) / 2;
         }
@@ -302,11 +307,13 @@ TEST(TriangulateWireframe, LargeFacesAreCutAsEarCuttingCutsThem) {
     for (const Case &c : cases)
         for (int axis = 0; axis < 3; axis++)
             for (double sign : {1.0, -1.0}) {
-                Vector normal = Vec(axis == 0 ? sign : 0, axis == 1 ? sign : 0, axis == 2 ? sign : 0);
+                Vector normal =
+                    Vec(axis == 0 ? sign : 0, axis == 1 ? sign : 0, axis == 2 ? sign : 0);
                 // Clockwise seen from the normal's side is what the cutter expects; the
                 // reversed loop must give what ear cutting gives too (nothing, mostly).
                 for (double order : {1.0, -1.0}) {
-                    Wireframe *w = Single_Face(Ring(c.n, axis, sign * order, c.radius, c.turns, c.collinear), normal);
+                    Wireframe *w = Single_Face(
+                        Ring(c.n, axis, sign * order, c.radius, c.turns, c.collinear), normal);
                     Wireframe *t = Triangulate_Wireframe(w);
                     EXPECT_EQ(Ear_Cut_Reference(w), Triangles(t))
                         << c.name << " axis " << axis << " sign " << sign << " order " << order;

@@ -59,12 +59,12 @@ Vector Rule_Normal(const Wireframe *w, const Face &f) {
     return Vec(n.x / l, n.y / l, n.z / l);
 }
 
-#define EXPECT_VEC_NEAR(a, b, tol)        \
-    do {                                  \
-        Vector a_ = (a), b_ = (b);        \
-        EXPECT_NEAR(a_.x, b_.x, tol);     \
-        EXPECT_NEAR(a_.y, b_.y, tol);     \
-        EXPECT_NEAR(a_.z, b_.z, tol);     \
+#define EXPECT_VEC_NEAR(a, b, tol)    \
+    do {                              \
+        Vector a_ = (a), b_ = (b);    \
+        EXPECT_NEAR(a_.x, b_.x, tol); \
+        EXPECT_NEAR(a_.y, b_.y, tol); \
+        EXPECT_NEAR(a_.z, b_.z, tol); \
     } while (0)
 
 Vector Rotate_Z(Vector v, int eighths) {
@@ -111,7 +111,8 @@ TEST(UnitWireframes, CountsLayoutAndOrientation) {
             EXPECT_VEC_NEAR(face.normal, Rule_Normal(w, face), 1e-14);
             // Planar faces: every corner lies in the plane of the normal.
             for (int32_t c = 0; c < face.num_vertices; c++)
-                EXPECT_NEAR(VDot(face.normal, VSub(w->vertices[face.vertex_indices[c]], centroid)), 0.0, 1e-12);
+                EXPECT_NEAR(VDot(face.normal, VSub(w->vertices[face.vertex_indices[c]], centroid)),
+                            0.0, 1e-12);
             if (shape.inside) {
                 EXPECT_GT(VDot(face.normal, VSub(centroid, shape.inside(centroid))), 1e-3)
                     << "face points inwards";
@@ -132,21 +133,35 @@ struct GivenNormal {
 
 TEST(UnitWireframes, FaceNormalsMatchTheGivenValues) {
     std::vector<GivenNormal> given = {
-        {Cube_Base_Wireframe, 0, {1, 0, 0}},   {Cube_Base_Wireframe, 1, {-1, 0, 0}},
-        {Cube_Base_Wireframe, 2, {0, 1, 0}},   {Cube_Base_Wireframe, 3, {0, -1, 0}},
-        {Cube_Base_Wireframe, 4, {0, 0, 1}},   {Cube_Base_Wireframe, 5, {0, 0, -1}},
+        {Cube_Base_Wireframe, 0, {1, 0, 0}},
+        {Cube_Base_Wireframe, 1, {-1, 0, 0}},
+        {Cube_Base_Wireframe, 2, {0, 1, 0}},
+        {Cube_Base_Wireframe, 3, {0, -1, 0}},
+        {Cube_Base_Wireframe, 4, {0, 0, 1}},
+        {Cube_Base_Wireframe, 5, {0, 0, -1}},
         {Sphere_Base_Wireframe, 0, {0.3671803936895861, 0.28174742553475896, 0.8864518862828913}},
-        {Cylinder_Base_Wireframe, 8, {0, 0, 1}}, {Cylinder_Base_Wireframe, 9, {0, 0, -1}},
-        {Cone_Base_Wireframe, 8, {0, 0, -1}},  {Triangle_Base_Wireframe, 0, {0, 0, 1}},
-        {Plane_Base_Wireframe, 8, {0, 1, 0}},  {Plane_Base_Wireframe, 9, {0, -1, 0}},
-        {Light_Base_Wireframe, 0, {1, 0, 0}},  {Light_Base_Wireframe, 1, {-1, 0, 0}},
-        {Light_Base_Wireframe, 2, {0, 1, 0}},  {Light_Base_Wireframe, 3, {0, -1, 0}},
-        {Light_Base_Wireframe, 4, {0, 0, 1}},  {Light_Base_Wireframe, 5, {0, 0, -1}},
-        {Dirlight_Base_Wireframe, 0, {S, -S, 0}}, {Dirlight_Base_Wireframe, 1, {-S, S, 0}},
-        {Dirlight_Base_Wireframe, 2, {S, S, 0}},  {Dirlight_Base_Wireframe, 3, {-S, -S, 0}},
-        {Camera_Base_Wireframe, 0, {S, 0, S}},  {Camera_Base_Wireframe, 1, {0, S, S}},
-        {Camera_Base_Wireframe, 2, {-S, 0, S}}, {Camera_Base_Wireframe, 3, {0, -S, S}},
-        {Camera_Base_Wireframe, 4, {S, 0, S}},  {Camera_Base_Wireframe, 5, {0, 0, -1}},
+        {Cylinder_Base_Wireframe, 8, {0, 0, 1}},
+        {Cylinder_Base_Wireframe, 9, {0, 0, -1}},
+        {Cone_Base_Wireframe, 8, {0, 0, -1}},
+        {Triangle_Base_Wireframe, 0, {0, 0, 1}},
+        {Plane_Base_Wireframe, 8, {0, 1, 0}},
+        {Plane_Base_Wireframe, 9, {0, -1, 0}},
+        {Light_Base_Wireframe, 0, {1, 0, 0}},
+        {Light_Base_Wireframe, 1, {-1, 0, 0}},
+        {Light_Base_Wireframe, 2, {0, 1, 0}},
+        {Light_Base_Wireframe, 3, {0, -1, 0}},
+        {Light_Base_Wireframe, 4, {0, 0, 1}},
+        {Light_Base_Wireframe, 5, {0, 0, -1}},
+        {Dirlight_Base_Wireframe, 0, {S, -S, 0}},
+        {Dirlight_Base_Wireframe, 1, {-S, S, 0}},
+        {Dirlight_Base_Wireframe, 2, {S, S, 0}},
+        {Dirlight_Base_Wireframe, 3, {-S, -S, 0}},
+        {Camera_Base_Wireframe, 0, {S, 0, S}},
+        {Camera_Base_Wireframe, 1, {0, S, S}},
+        {Camera_Base_Wireframe, 2, {-S, 0, S}},
+        {Camera_Base_Wireframe, 3, {0, -S, S}},
+        {Camera_Base_Wireframe, 4, {S, 0, S}},
+        {Camera_Base_Wireframe, 5, {0, 0, -1}},
     };
     for (int f = 0; f < 8; f++) {
         given.push_back({Plane_Base_Wireframe, f, {0, 0, f < 4 ? 1.0 : -1.0}});
@@ -164,8 +179,8 @@ TEST(UnitWireframes, FaceNormalsMatchTheGivenValues) {
     for (int f = 0; f < 32; f++) given.push_back({Bezier_Base_Wireframe, f, {0, 0, 1}});
     for (const GivenNormal &g : given) {
         Wireframe *w = g.build();
-        SCOPED_TRACE(testing::Message() << "face " << g.face << " of a wireframe with " << w->num_vertices
-                                        << " vertices");
+        SCOPED_TRACE(testing::Message() << "face " << g.face << " of a wireframe with "
+                                        << w->num_vertices << " vertices");
         ASSERT_LT(g.face, w->num_faces);
         EXPECT_VEC_NEAR(w->faces[g.face].normal, g.normal, 1e-14);
         Free_Wireframe(w);
@@ -193,7 +208,8 @@ TEST(UnitWireframes, SphereNormalsAreItsUnitPositions) {
         EXPECT_VEC_NEAR(w->vertex_normals[i], w->vertices[i], 0.0);
     }
     for (int f = 0; f < 48; f++)
-        for (int c = 0; c < 3; c++) EXPECT_EQ(w->faces[f].normal_indices[c], w->faces[f].vertex_indices[c]);
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(w->faces[f].normal_indices[c], w->faces[f].vertex_indices[c]);
     // All 48 face normals are images of face 0 under the cube's symmetries.
     auto sorted_abs = [](Vector v) {
         std::vector<double> a = {fabs(v.x), fabs(v.y), fabs(v.z)};
@@ -217,10 +233,12 @@ TEST(UnitWireframes, RingShapesJoinTheLastSegmentToTheFirst) {
     Free_Wireframe(cyl);
 
     Wireframe *cone = Cone_Base_Wireframe();
-    EXPECT_EQ(std::vector<int32_t>(cone->faces[7].vertex_indices, cone->faces[7].vertex_indices + 3),
-              (std::vector<int32_t>{0, 1, 8}));
-    EXPECT_EQ(std::vector<int32_t>(cone->faces[7].normal_indices, cone->faces[7].normal_indices + 3),
-              (std::vector<int32_t>{15, 0, 7}));
+    EXPECT_EQ(
+        std::vector<int32_t>(cone->faces[7].vertex_indices, cone->faces[7].vertex_indices + 3),
+        (std::vector<int32_t>{0, 1, 8}));
+    EXPECT_EQ(
+        std::vector<int32_t>(cone->faces[7].normal_indices, cone->faces[7].normal_indices + 3),
+        (std::vector<int32_t>{15, 0, 7}));
     const double c = 1 / sqrt(5.0);
     for (int k = 0; k < 8; k++) {
         Vector n = cone->vertex_normals[k];
@@ -238,7 +256,8 @@ TEST(UnitWireframes, RingShapesJoinTheLastSegmentToTheFirst) {
     Wireframe *torus = Torus_Base_Wireframe();
     EXPECT_VEC_NEAR(torus->vertices[9], Vec((2 + S) * S, (2 + S) * S, S), 1e-12);
     for (int f = 0; f < 64; f++)
-        for (int c2 = 0; c2 < 4; c2++) EXPECT_EQ(torus->faces[f].normal_indices[c2], torus->faces[f].vertex_indices[c2]);
+        for (int c2 = 0; c2 < 4; c2++)
+            EXPECT_EQ(torus->faces[f].normal_indices[c2], torus->faces[f].vertex_indices[c2]);
     Free_Wireframe(torus);
 }
 
@@ -281,7 +300,8 @@ TEST(UnitWireframes, MeaningfulVerticesOfLightsAndCamera) {
 
     Wireframe *bez = Bezier_Base_Wireframe();
     for (int i = 0; i < 5; i++)
-        for (int j = 0; j < 5; j++) EXPECT_VEC_NEAR(bez->vertices[5 * i + j], Vec(0.5 * i, 0.5 * j, 0), 0.0);
+        for (int j = 0; j < 5; j++)
+            EXPECT_VEC_NEAR(bez->vertices[5 * i + j], Vec(0.5 * i, 0.5 * j, 0), 0.0);
     EXPECT_EQ(std::vector<int32_t>(bez->faces[9].vertex_indices, bez->faces[9].vertex_indices + 3),
               (std::vector<int32_t>{6, 11, 10}));
     Free_Wireframe(bez);

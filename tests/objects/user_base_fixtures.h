@@ -47,7 +47,8 @@ inline BaseObject *Make_CSG_Base(const char *name, ObjectInstance **leaves = NUL
 
 inline InstanceList Members(int n) {
     InstanceList list = NULL;
-    for (int i = 0; i < n; i++) Append_Element(&list, Create_Instance(base_objects[cone_obj], "member"));
+    for (int i = 0; i < n; i++)
+        Append_Element(&list, Create_Instance(base_objects[cone_obj], "member"));
     return list;
 }
 

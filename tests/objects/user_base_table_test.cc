@@ -93,7 +93,7 @@ TEST_F(UserBasesTest, ChangeAcrossTypesRebuildsFeaturesAndTypeData) {
     };
     // Round a cube through every kind of type data and back.
     const Step steps[] = {{torus_obj, 5, true},    {bezier_obj, 21, true}, {triangle_obj, 8, true},
-                          {light_obj, 1, false},  {cube_obj, 4, false},   {torus_obj, 5, true},
+                          {light_obj, 1, false},   {cube_obj, 4, false},   {torus_obj, 5, true},
                           {cylinder_obj, 4, false}};
     ObjectInstance *obj = Make(cube_obj, "Shifty");
     ObjectInstance *other = Make(sphere_obj, "Other");

@@ -310,8 +310,8 @@ TEST_F(ExitTest, ExhaustedMemoryNamesTheSizeAndSaves) {
     // stop the program, as the C library's does; the child inherits this.
     const char *old = getenv("ASAN_OPTIONS");
     std::string saved = old ? old : "";
-    std::string opts = saved.empty() ? "allocator_may_return_null=1"
-                                     : saved + ":allocator_may_return_null=1";
+    std::string opts =
+        saved.empty() ? "allocator_may_return_null=1" : saved + ":allocator_may_return_null=1";
     setenv("ASAN_OPTIONS", opts.c_str(), 1);
     volatile size_t huge = (size_t)1 << 62;
     EXPECT_EXIT(

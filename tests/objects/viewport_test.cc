@@ -153,7 +153,7 @@ TEST(ViewportTest, PositionsBeyondSixteenBitsAreClamped) {
         double x;
         int expect;
     } cases[] = {
-        {32767, 32767},  {40000, 32767},   {1e12, 32767},   {1e300, 32767},
+        {32767, 32767},   {40000, 32767},   {1e12, 32767},   {1e300, 32767},
         {-32768, -32768}, {-40000, -32768}, {-1e12, -32768},
     };
     for (const Case &c : cases) {

@@ -38,7 +38,8 @@ void Expect_Same_Geometry(const Wireframe *a, const Wireframe *b) {
     EXPECT_EQ(a->num_real_vertices, b->num_real_vertices);
     ASSERT_EQ(a->num_vertex_normals, b->num_vertex_normals);
     ASSERT_EQ(a->num_faces, b->num_faces);
-    for (int i = 0; i < a->num_vertices; i++) EXPECT_EQ(memcmp(&a->vertices[i], &b->vertices[i], sizeof(Vector)), 0);
+    for (int i = 0; i < a->num_vertices; i++)
+        EXPECT_EQ(memcmp(&a->vertices[i], &b->vertices[i], sizeof(Vector)), 0);
     for (int i = 0; i < a->num_vertex_normals; i++)
         EXPECT_EQ(memcmp(&a->vertex_normals[i], &b->vertex_normals[i], sizeof(Vector)), 0);
     for (int f = 0; f < a->num_faces; f++) {
@@ -55,7 +56,8 @@ TEST(CopyWireframe, DeepCopyWithEdgeTable) {
     Wireframe *source = Cube_Base_Wireframe();
     Wireframe_Build_Edges(source);
     for (int i = 0; i < source->num_real_vertices; i++)
-        for (int k = 0; k < source->edges[i].num_edges; k++) source->edges[i].edges[k].data = 1000 + i;
+        for (int k = 0; k < source->edges[i].num_edges; k++)
+            source->edges[i].edges[k].data = 1000 + i;
 
     Wireframe *copy = Copy_Wireframe(source);
     Expect_Same_Geometry(source, copy);
@@ -101,7 +103,8 @@ TEST(CopyWireframe, AttributeRecordsAreCopiedAndSharingKept) {
     for (int k = 0; k < 2; k++) {
         EXPECT_NE(copy->attributes[k], source->attributes[k]);
         EXPECT_EQ(copy->attributes[k]->colour.red, source->attributes[k]->colour.red);
-        EXPECT_NE(copy->attributes[k]->target_text[POVray], source->attributes[k]->target_text[POVray]);
+        EXPECT_NE(copy->attributes[k]->target_text[POVray],
+                  source->attributes[k]->target_text[POVray]);
     }
     EXPECT_EQ(copy->faces[0].attributes, copy->attributes[0]);
     EXPECT_EQ(copy->faces[3].attributes, copy->attributes[0]);

@@ -24,7 +24,8 @@ Wireframe *Make_Wireframe(int32_t num_real, const std::vector<Corners> &faces) {
 std::vector<Corners> Endpoints(EdgeTable table, int32_t n) {
     std::vector<Corners> lists(n);
     for (int32_t i = 0; i < n; i++)
-        for (int32_t k = 0; k < table[i].num_edges; k++) lists[i].push_back(table[i].edges[k].endpoint);
+        for (int32_t k = 0; k < table[i].num_edges; k++)
+            lists[i].push_back(table[i].edges[k].endpoint);
     return lists;
 }
 
@@ -136,7 +137,7 @@ TEST(EdgeTable, CopyClearsDataAndFitsCapacity) {
 
 TEST(FaceNormalRule, ClockwiseCornersAndDegenerateFaces) {
     const Vector v[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}};
-    const int32_t clockwise[] = {0, 1, 2};   // clockwise seen from +z
+    const int32_t clockwise[] = {0, 1, 2};  // clockwise seen from +z
     const int32_t reversed[] = {2, 1, 0};
     const int32_t collinear[] = {0, 2, 3};
     const int32_t coincident[] = {0, 4, 1};
@@ -145,8 +146,9 @@ TEST(FaceNormalRule, ClockwiseCornersAndDegenerateFaces) {
     EXPECT_DOUBLE_EQ(n.x, 0.0);
     EXPECT_DOUBLE_EQ(Face_Normal_From_Corners(v, reversed, 3).z, -1.0);
     const Vector x_axis = {1, 0, 0};
-    for (Vector got : {Face_Normal_From_Corners(v, collinear, 3), Face_Normal_From_Corners(v, coincident, 3),
-                       Face_Normal_From_Corners(v, clockwise, 2), Face_Normal_From_Corners(v, clockwise, 0)}) {
+    for (Vector got :
+         {Face_Normal_From_Corners(v, collinear, 3), Face_Normal_From_Corners(v, coincident, 3),
+          Face_Normal_From_Corners(v, clockwise, 2), Face_Normal_From_Corners(v, clockwise, 0)}) {
         EXPECT_EQ(got.x, x_axis.x);
         EXPECT_EQ(got.y, x_axis.y);
         EXPECT_EQ(got.z, x_axis.z);

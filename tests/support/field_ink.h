@@ -20,8 +20,8 @@ namespace kivo_test {
 // What a widget's window (inside its border) shows, as far as it differs
 // from the widget's background colour.
 struct Ink {
-  long pixels = -1;         // pixels unlike the background; -1 on failure
-  std::uint64_t print = 0;  // a fingerprint of where they are and their values
+    long pixels = -1;         // pixels unlike the background; -1 on failure
+    std::uint64_t print = 0;  // a fingerprint of where they are and their values
 };
 
 // Reads the viewable widget's window. An unrealized or unmapped widget gives
@@ -30,25 +30,24 @@ Ink InkOf(Widget w);
 
 // The whole text of an Athena text field becomes text (through the text
 // widget's own replace, so fields that edit a buffer in place work too).
-void SetFieldText(Widget field, const char* text);
+void SetFieldText(Widget field, const char *text);
 
 // Sets first, then second, into the field; each must show ink and the two
 // images must differ. The field's text is left as second. Adds a failure
 // naming the field (and its height) otherwise; returns whether all held.
-bool ExpectFieldShowsText(XtAppContext app, Widget field, const char* first,
-                          const char* second);
+bool ExpectFieldShowsText(XtAppContext app, Widget field, const char *first, const char *second);
 
 // Left, top, width and height of a widget relative to another widget's
 // window (its window-relative origin, border not included), for layout
 // checks. Both must be realized.
 struct Box {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const Box& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Box &o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
 };
 Box BoxIn(Widget w, Widget relative_to);
-std::string ToString(const Box& b);
+std::string ToString(const Box &b);
 
 }  // namespace kivo_test
 

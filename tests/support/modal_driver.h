@@ -28,7 +28,10 @@ class ModalDriver {
 public:
     ModalDriver(XtAppContext app, std::function<void()> end_dialogs, int tick_ms = 60,
                 int max_ticks = 200)
-        : app_(app), end_dialogs_(std::move(end_dialogs)), tick_ms_(tick_ms), max_ticks_(max_ticks) {}
+        : app_(app),
+          end_dialogs_(std::move(end_dialogs)),
+          tick_ms_(tick_ms),
+          max_ticks_(max_ticks) {}
     ~ModalDriver() {
         if (pending_) XtRemoveTimeOut(pending_);
     }
@@ -60,7 +63,8 @@ private:
         } else if (d->next_ < d->steps_.size()) {
             if (d->steps_[d->next_]()) d->next_++;
         }
-        if (d->ticks_ < d->max_ticks_ + 60) d->pending_ = XtAppAddTimeOut(d->app_, d->tick_ms_, Tick, d);
+        if (d->ticks_ < d->max_ticks_ + 60)
+            d->pending_ = XtAppAddTimeOut(d->app_, d->tick_ms_, Tick, d);
     }
 
     XtAppContext app_;

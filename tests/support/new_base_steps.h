@@ -32,10 +32,11 @@ inline Widget Name_Widget(const char *name) {
 }
 inline Widget Reference_Widget(const char *name) {
     Widget shell = Reference_Shell();
-    return shell ? XtNameToWidget(shell, (std::string("csgReferenceForm.") + name).c_str())
-                 : NULL;
+    return shell ? XtNameToWidget(shell, (std::string("csgReferenceForm.") + name).c_str()) : NULL;
 }
-inline bool Name_Dialog_Up() { return Object_Name_Dialog_Running() && Viewable(Name_Widget("value")); }
+inline bool Name_Dialog_Up() {
+    return Object_Name_Dialog_Running() && Viewable(Name_Widget("value"));
+}
 inline bool Reference_Up() {
     return Reference_Selection_Running() && Viewable(Reference_Widget("csgReferenceView"));
 }

@@ -18,23 +18,23 @@
 namespace kivo_test {
 
 class WindowManager {
- public:
-  // Starts twm on dpy's display and waits until it has framed `adopted` (a
-  // mapped top-level window of the test).
-  WindowManager(Display* dpy, Window adopted, int max_ms = 5000);
-  // Stops it; its frames are taken off the test's windows again.
-  ~WindowManager();
-  WindowManager(const WindowManager&) = delete;
-  WindowManager& operator=(const WindowManager&) = delete;
+public:
+    // Starts twm on dpy's display and waits until it has framed `adopted` (a
+    // mapped top-level window of the test).
+    WindowManager(Display *dpy, Window adopted, int max_ms = 5000);
+    // Stops it; its frames are taken off the test's windows again.
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
 
-  bool Running() const { return running_; }
-  const std::string& Problem() const { return problem_; }
+    bool Running() const { return running_; }
+    const std::string &Problem() const { return problem_; }
 
- private:
-  Display* dpy_;
-  pid_t pid_ = -1;
-  bool running_ = false;
-  std::string problem_;
+private:
+    Display *dpy_;
+    pid_t pid_ = -1;
+    bool running_ = false;
+    std::string problem_;
 };
 
 }  // namespace kivo_test

@@ -22,21 +22,21 @@ namespace kivo_test {
 Box ScreenBox(Widget w);
 
 // Whether the two boxes share a pixel.
-bool Overlap(const Box& a, const Box& b);
+bool Overlap(const Box &a, const Box &b);
 
 // The main window's menu buttons, its Apply button, label and entry.
 std::vector<Widget> MainWindowControls();
 
 // Adds a failure for every control the shell's window covers, and unless
 // the shell lies wholly on the screen; returns whether all held.
-bool ExpectClearOf(Widget shell, const std::vector<Widget>& controls);
+bool ExpectClearOf(Widget shell, const std::vector<Widget> &controls);
 
 // Whether the widget is viewable and its window (border included) lies
 // wholly inside the inside of every ancestor's window and on the screen.
 bool ShowsWhole(Widget w);
 
 // Adds a failure naming each part that does not show whole.
-bool ExpectShowWhole(const std::vector<Widget>& parts);
+bool ExpectShowWhole(const std::vector<Widget> &parts);
 
 // Scrolls the Athena Viewport that w lies in (w or one of its ancestors
 // being the Viewport's scrolled child) as a user does, with middle-button

@@ -42,12 +42,11 @@ void Expect_Vector(Vector expected, Vector actual, double tolerance = 1e-12) {
 bool Viewable(Widget w) {
     if (!w || !XtIsRealized(w)) return false;
     XWindowAttributes attrs;
-    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) &&
-           attrs.map_state == IsViewable;
+    return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
 }
 
 class CameraDialogTest : public XFixture {
- protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -68,10 +67,10 @@ class CameraDialogTest : public XFixture {
         app_resources.referenceColor = NamedPixel("red");
         app_resources.vertexColor = NamedPixel("red");
 
-        view_ = XtVaCreateManagedWidget("mainViewWindow", viewWidgetClass, top(), XtNwidth, kSize,
-                                        XtNheight, kSize, XtNborderWidth, 0, XtNforeground,
-                                        NamedPixel("black"), XtNbackground, NamedPixel("white"),
-                                        NULL);
+        view_ =
+            XtVaCreateManagedWidget("mainViewWindow", viewWidgetClass, top(), XtNwidth, kSize,
+                                    XtNheight, kSize, XtNborderWidth, 0, XtNforeground,
+                                    NamedPixel("black"), XtNbackground, NamedPixel("white"), NULL);
         RealizeAndWait(top());
         Set_Main_Shell(top());
         main_window.shell = top();

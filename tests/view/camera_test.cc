@@ -23,8 +23,7 @@ void Expect_Vector(Vector expected, Vector actual, double tolerance = 1e-9) {
 
 double Deg(double radians) { return radians * 180.0 / M_PI; }
 
-Camera Make_Camera(Vector location, Vector look_at, Vector up, float hfov, float vfov,
-                   float eye) {
+Camera Make_Camera(Vector location, Vector look_at, Vector up, float hfov, float vfov, float eye) {
     Camera c;
     Init_Camera(&c);
     c.location = location;
@@ -37,7 +36,7 @@ Camera Make_Camera(Vector location, Vector look_at, Vector up, float hfov, float
 }
 
 class CameraTest : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         Window_Info_Reset();
         Init_Window_Info(&main_window);
@@ -185,7 +184,7 @@ TEST_F(CameraTest, UpdateScalesThePyramidToTheFieldsOfView) {
 TEST_F(CameraTest, ObjectFollowsEveryCameraAndReadsBackToIt) {
     const Camera cameras[] = {
         Make_Camera(Vec(3, -2, 5), Vec(0, 1, 0), Vec(0, 0, 1), 60, 40, 1.5f),
-        Make_Camera(Vec(3, -2, 5), Vec(6, -5, 10), Vec(0, 0, 1), 60, 40, 1.5f),  // opposite sight
+        Make_Camera(Vec(3, -2, 5), Vec(6, -5, 10), Vec(0, 0, 1), 60, 40, 1.5f),   // opposite sight
         Make_Camera(Vec(3, -2, 5), Vec(6, -5, 10), Vec(0, 0, -1), 30, 70, 0.5f),  // opposite roll
         Make_Camera(Vec(-1, 4, 2), Vec(-1, 4, -8), Vec(1, 1, 0), 90, 90, 1),
         Make_Camera(Vec(0, 0, 1), Vec(0, 0, -1), Vec(1, 0, 0), 90, 90, 1),
@@ -299,7 +298,10 @@ TEST_F(CameraTest, TypedFieldsAreReadAndRepaired) {
     };
     const FieldCase cases[] = {
         {"location on the look-at point lowers the look-at point", CAMERA_LOCATION, "0 0 -1", 1,
-         with([](Camera &c) { c.location = Vec(0, 0, -1); c.look_at = Vec(0, 0, -1.01); })},
+         with([](Camera &c) {
+             c.location = Vec(0, 0, -1);
+             c.look_at = Vec(0, 0, -1.01);
+         })},
         {"up along the sight becomes y when z is along it too", CAMERA_UP, "0 0 5", 1,
          with([](Camera &c) { c.up = Vec(0, 1, 0); })},
         {"a horizontal size of 2 at eye distance 1 is 90 degrees", CAMERA_HDIST, "2", 0,

@@ -27,7 +27,7 @@ namespace {
 const int kSize = 200;
 
 class DrawEditTest : public XFixture {
- protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped()) return;
@@ -73,7 +73,7 @@ class DrawEditTest : public XFixture {
     void TearDown() override {
         if (!IsSkipped()) {
             for (int i = 0; i < NUM_FEATURE_KINDS; i++) {
-                FeatureClass& c = feature_class_table[i];
+                FeatureClass &c = feature_class_table[i];
                 if (c.gc) XtReleaseGC(top(), c.gc);
                 if (c.gc2 && c.gc2 != c.gc) XtReleaseGC(top(), c.gc2);
             }
@@ -93,15 +93,20 @@ class DrawEditTest : public XFixture {
 
     // The main window's view with the given foreground, its GCs and a first
     // (empty) redraw so that it has a pixmap.
-    void Build(const char* foreground = "blue") {
+    void Build(const char *foreground = "blue") {
         fg_ = NamedPixel(foreground);
         Arg args[5];
         Cardinal n = 0;
-        XtSetArg(args[n], XtNwidth, kSize); n++;
-        XtSetArg(args[n], XtNheight, kSize); n++;
-        XtSetArg(args[n], XtNborderWidth, 0); n++;
-        XtSetArg(args[n], XtNforeground, fg_); n++;
-        XtSetArg(args[n], XtNbackground, bg_); n++;
+        XtSetArg(args[n], XtNwidth, kSize);
+        n++;
+        XtSetArg(args[n], XtNheight, kSize);
+        n++;
+        XtSetArg(args[n], XtNborderWidth, 0);
+        n++;
+        XtSetArg(args[n], XtNforeground, fg_);
+        n++;
+        XtSetArg(args[n], XtNbackground, bg_);
+        n++;
         view_ = XtCreateManagedWidget("mainViewWindow", viewWidgetClass, top(), args, n);
         RealizeAndWait(top());
         main_window.shell = top();
@@ -128,8 +133,8 @@ class DrawEditTest : public XFixture {
     }
 
     std::string Snapshot() {
-        XImage* image = XGetImage(display(), main_window.pixmap, 0, 0, kSize, kSize, AllPlanes,
-                                  ZPixmap);
+        XImage *image =
+            XGetImage(display(), main_window.pixmap, 0, 0, kSize, kSize, AllPlanes, ZPixmap);
         std::string bytes(image->data, (size_t)image->bytes_per_line * image->height);
         XDestroyImage(image);
         return bytes;
@@ -152,7 +157,7 @@ class DrawEditTest : public XFixture {
 
     Widget view_ = nullptr;
     unsigned long fg_ = 0, bg_ = 0;
-    XFontStruct* font_ = nullptr;
+    XFontStruct *font_ = nullptr;
     ObjectInstance instance_;
     Feature features_[MAX_FEATURES];
     FeatureData data_[MAX_FEATURES];
@@ -161,7 +166,7 @@ class DrawEditTest : public XFixture {
 
 TEST_F(DrawEditTest, EditedObjectIsXoredInObjectColourAndErasedByDrawingAgain) {
     Build("black");
-    ObjectInstance* cube = Create_Instance(base_objects[cube_obj], "Cube_1");
+    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "Cube_1");
     edit_.instance = cube;
     std::string before = Snapshot();
     Draw_Edit_Instance(&main_window, REDRAW_PROJECT, &edit_, 1);
@@ -238,15 +243,15 @@ TEST_F(DrawEditTest, ConstraintShapesByKind) {
     XArc outline = {50, 50, 100, 100, 0, 23040};
     struct Case {
         int kind;
-        XPoint* points;
+        XPoint *points;
         int count;
         long min_pixels;
     } cases[] = {
-        {PLANE, square, 4, 150}, {LINE, line, 2, 150},       {POINT, point, 2, 60},
+        {PLANE, square, 4, 150},         {LINE, line, 2, 150},    {POINT, point, 2, 60},
         {SPHERE, rings.data(), 93, 200}, {CIRCLE, square, 4, 90}, {INCONSISTENT, cross, 4, 30},
     };
     unsigned long grey = app_resources.constraintColor;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ResolvedConstraint r;
         memset(&r, 0, sizeof(r));
         r.first.kind = c.kind;
@@ -279,7 +284,7 @@ TEST_F(DrawEditTest, ConstraintShapesByKind) {
 TEST_F(DrawEditTest, FeatureConstraintMarkersAndCopies) {
     Build();
     Use_Class(CONTROL_FEATURE, CONTROL_POINT_KIND);
-    FeatureData& d = data_[CONTROL_FEATURE];
+    FeatureData &d = data_[CONTROL_FEATURE];
     static XPoint shape[2] = {{20, 180}, {180, 180}};
     static SpecMarker markers[3] = {{REFERENCE, 100, 100}, {FEATURE, 50, 50}, {ABSOLUTE, 150, 50}};
     d.resolved.first.kind = LINE;
@@ -320,7 +325,7 @@ TEST_F(DrawEditTest, FeatureConstraintMarkersAndCopies) {
 TEST_F(DrawEditTest, AxisConstraintIsAPolylineWithRotateSizedMarkers) {
     Build();
     Use_Class(MAJOR_FEATURE, MAJOR_AXIS_KIND);
-    FeatureData& d = data_[MAJOR_FEATURE];
+    FeatureData &d = data_[MAJOR_FEATURE];
     static XPoint ring[3] = {{20, 100}, {100, 20}, {180, 100}};
     static SpecMarker marker[1] = {{OFFSET, 100, 150}};
     d.shape_points = ring;
@@ -347,7 +352,7 @@ TEST_F(DrawEditTest, MonochromeHandlesShowOnAForegroundOfPixelZero) {
     EXPECT_GT(origin, 100) << "drawn in the foreground";
     EXPECT_LT(origin, 270) << "stippled";
     EXPECT_GT(Count(fg_, 90, 90, 21, 21), 290) << "the scaling disc is solid";
-    FeatureClass& control = feature_class_table[CONTROL_POINT_KIND];
+    FeatureClass &control = feature_class_table[CONTROL_POINT_KIND];
     EXPECT_EQ(control.gc, control.gc2) << "numbers share the disc's GC";
     EXPECT_EQ(Count(app_resources.originColor), 0);
 }

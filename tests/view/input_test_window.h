@@ -33,7 +33,7 @@
 #include "view/window_input.h"
 
 class InputWindowTest : public XFixture {
- protected:
+protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
 
@@ -69,7 +69,7 @@ class InputWindowTest : public XFixture {
             Free_GCs();
             // The scene reset clears the CSG and aggregate windows only once
             // they are built; objects the tests put there go here.
-            for (WindowInfo* w : {&csg_window, &aggregate_window}) {
+            for (WindowInfo *w : {&csg_window, &aggregate_window}) {
                 Free_List(w->selected);
                 Free_List(w->edit_list);
                 w->selected = w->edit_list = NULL;
@@ -80,7 +80,7 @@ class InputWindowTest : public XFixture {
                 }
             }
             Reset_Model_State();
-            for (WindowInfo* w : {&main_window, &csg_window, &aggregate_window})
+            for (WindowInfo *w : {&main_window, &csg_window, &aggregate_window})
                 if (w->pixmap) XFreePixmap(display(), w->pixmap);
             Window_Info_Reset();
             Set_Main_Shell(NULL);
@@ -91,21 +91,20 @@ class InputWindowTest : public XFixture {
     // The window's widgets in a form of the shell, as the builders make them.
     // An entry that edits its string in place stores up to "length"
     // characters and a terminator, so its length is one less than the buffer.
-    void Build(WindowInfo* w, Widget shell) {
+    void Build(WindowInfo *w, Widget shell) {
         Widget form = XtVaCreateManagedWidget("form", formWidgetClass, shell, NULL);
         w->shell = shell;
-        w->view_widget = XtVaCreateManagedWidget(
-            "mainViewWindow", viewWidgetClass, form, XtNwidth, kWidth, XtNheight, kHeight,
-            XtNborderWidth, 0, XtNforeground, NamedPixel("black"), XtNbackground,
-            NamedPixel("white"), NULL);
+        w->view_widget =
+            XtVaCreateManagedWidget("mainViewWindow", viewWidgetClass, form, XtNwidth, kWidth,
+                                    XtNheight, kHeight, XtNborderWidth, 0, XtNforeground,
+                                    NamedPixel("black"), XtNbackground, NamedPixel("white"), NULL);
         XtAddCallback(w->view_widget, XtNexposeCallback, View_Resize_Callback, w);
-        w->apply_button = XtVaCreateManagedWidget("applyButton", commandWidgetClass, form,
-                                                  XtNlabel, "Apply", XtNfromVert,
-                                                  w->view_widget, NULL);
+        w->apply_button = XtVaCreateManagedWidget("applyButton", commandWidgetClass, form, XtNlabel,
+                                                  "Apply", XtNfromVert, w->view_widget, NULL);
         XtAddCallback(w->apply_button, XtNcallback, Apply_Callback, w);
         w->text_label = XtVaCreateManagedWidget("textLabel", labelWidgetClass, form, XtNlabel,
-                                                "Ready", XtNfromVert, w->view_widget,
-                                                XtNfromHoriz, w->apply_button, NULL);
+                                                "Ready", XtNfromVert, w->view_widget, XtNfromHoriz,
+                                                w->apply_button, NULL);
         w->text_entry = XtVaCreateManagedWidget(
             "textEntry", asciiTextWidgetClass, form, XtNeditType, XawtextEdit, XtNlength,
             TEXT_BUFFER_SIZE - 1, XtNuseStringInPlace, True, XtNstring, w->text_buffer, XtNwidth,
@@ -120,8 +119,8 @@ class InputWindowTest : public XFixture {
 
     // A displayed instance of the built-in type in the window, moved to p and
     // scaled by s.
-    ObjectInstance* Add(int type, Vector p, double s = 1.0, WindowInfo* w = &main_window) {
-        ObjectInstance* o = Create_Instance(base_objects[type], "obj");
+    ObjectInstance *Add(int type, Vector p, double s = 1.0, WindowInfo *w = &main_window) {
+        ObjectInstance *o = Create_Instance(base_objects[type], "obj");
         Transformation t = TIdentity();
         t.matrix.x.x = t.matrix.y.y = t.matrix.z.z = s;
         t.displacement = p;
@@ -132,7 +131,7 @@ class InputWindowTest : public XFixture {
     }
 
     // Projects and draws every object and refreshes their screen boxes.
-    void Draw(WindowInfo* w = &main_window) {
+    void Draw(WindowInfo *w = &main_window) {
         Redraw_View(w, w->all_instances, REDRAW_PROJECT);
         Update_Screen_Bounds(w->all_instances);
         Pump();
@@ -144,7 +143,7 @@ class InputWindowTest : public XFixture {
         return text ? text : "";
     }
 
-    std::string EntryString(WindowInfo* w) {
+    std::string EntryString(WindowInfo *w) {
         String text = NULL;
         XtVaGetValues(w->text_entry, XtNstring, &text, NULL);
         return text ? text : "";

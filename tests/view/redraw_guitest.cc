@@ -32,7 +32,7 @@ struct Pt {
 };
 
 class RedrawTest : public XFixture {
- protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped()) return;
@@ -53,7 +53,7 @@ class RedrawTest : public XFixture {
             Detach(&main_window);
             Detach(&csg_window);
             Free_GCs();
-            for (GC& gc : axis_gcs) {
+            for (GC &gc : axis_gcs) {
                 if (gc) XtReleaseGC(top(), gc);
                 gc = NULL;
             }
@@ -92,18 +92,23 @@ class RedrawTest : public XFixture {
     }
 
     // A View as the windows hold theirs, drawn in objectColor on white.
-    Widget Make_View(Widget parent, const char* name) {
+    Widget Make_View(Widget parent, const char *name) {
         Arg args[5];
         Cardinal n = 0;
-        XtSetArg(args[n], XtNwidth, kSize); n++;
-        XtSetArg(args[n], XtNheight, kSize); n++;
-        XtSetArg(args[n], XtNborderWidth, 0); n++;
-        XtSetArg(args[n], XtNforeground, fg_); n++;
-        XtSetArg(args[n], XtNbackground, bg_); n++;
+        XtSetArg(args[n], XtNwidth, kSize);
+        n++;
+        XtSetArg(args[n], XtNheight, kSize);
+        n++;
+        XtSetArg(args[n], XtNborderWidth, 0);
+        n++;
+        XtSetArg(args[n], XtNforeground, fg_);
+        n++;
+        XtSetArg(args[n], XtNbackground, bg_);
+        n++;
         return XtCreateManagedWidget(name, viewWidgetClass, parent, args, n);
     }
 
-    void Attach(WindowInfo* w, Widget view) {
+    void Attach(WindowInfo *w, Widget view) {
         w->shell = top();
         w->view_widget = view;
         w->width = kSize;
@@ -111,7 +116,7 @@ class RedrawTest : public XFixture {
         w->magnification = w->viewport.magnification;
     }
 
-    void Detach(WindowInfo* w) {
+    void Detach(WindowInfo *w) {
         if (w->pixmap) XFreePixmap(display(), w->pixmap);
         w->pixmap = 0;
         w->view_widget = NULL;
@@ -119,8 +124,8 @@ class RedrawTest : public XFixture {
     }
 
     // The axes: +-2 along each axis from the origin.
-    void Make_Axes(WindowInfo* w) {
-        Wireframe* wire = New(Wireframe, 1);
+    void Make_Axes(WindowInfo *w) {
+        Wireframe *wire = New(Wireframe, 1);
         memset(wire, 0, sizeof(*wire));
         wire->num_vertices = wire->num_real_vertices = 7;
         wire->vertices = New(Vector, 7);
@@ -135,7 +140,7 @@ class RedrawTest : public XFixture {
         wire->edges = Edge_Table_Create(7);
         for (int i = 0; i < 3; i++) Edge_Table_Add(wire->edges, 2 * i + 1, 2 * i + 2);
         axes_wire_ = wire;
-        ObjectInstance& a = w->axes;
+        ObjectInstance &a = w->axes;
         memset(&a, 0, sizeof(a));
         a.wireframe = wire;
         a.num_vertices = a.num_real_vertices = 7;
@@ -146,7 +151,7 @@ class RedrawTest : public XFixture {
         a.flags = DISPLAYED;
     }
 
-    void Free_Axes(WindowInfo* w) {
+    void Free_Axes(WindowInfo *w) {
         free(w->axes.world_vertices);
         free(w->axes.view_vertices);
         memset(&w->axes, 0, sizeof(w->axes));
@@ -155,7 +160,7 @@ class RedrawTest : public XFixture {
     }
 
     void Make_Axis_GCs() {
-        const char* colours[3] = {"orange", "cyan", "magenta"};
+        const char *colours[3] = {"orange", "cyan", "magenta"};
         for (int i = 0; i < 3; i++) {
             XGCValues v;
             v.foreground = axis_pixel_[i] = NamedPixel(colours[i]);
@@ -164,8 +169,8 @@ class RedrawTest : public XFixture {
         }
     }
 
-    ObjectInstance* Add(int type, const char* name = "obj") {
-        ObjectInstance* o = Create_Instance(base_objects[type], name);
+    ObjectInstance *Add(int type, const char *name = "obj") {
+        ObjectInstance *o = Create_Instance(base_objects[type], name);
         o->flags |= DISPLAYED;
         Append_Element(&main_window.all_instances, o);
         return o;
@@ -173,7 +178,7 @@ class RedrawTest : public XFixture {
 
     // Independent projection of a world point into main_window's view.
     Pt Project(Vector w) {
-        const Viewport& vp = main_window.viewport;
+        const Viewport &vp = main_window.viewport;
         Vector f = vp.view_from;
         double lf = sqrt(VDot(f, f));
         Vector n = Vec(-f.x / lf, -f.y / lf, -f.z / lf);
@@ -199,7 +204,7 @@ class RedrawTest : public XFixture {
     // major axis) with a pixel of the colour on the line or one pixel across
     // it, leaving out steps within 4 pixels of any segment of avoid.
     double Coverage(Drawable d, Pt a, Pt b, unsigned long pixel,
-                    const std::vector<std::pair<Pt, Pt>>& avoid) {
+                    const std::vector<std::pair<Pt, Pt>> &avoid) {
         double dx = b.x - a.x, dy = b.y - a.y;
         bool x_major = fabs(dx) >= fabs(dy);
         int steps = (int)fabs(x_major ? dx : dy);
@@ -208,7 +213,7 @@ class RedrawTest : public XFixture {
             double t = steps ? (double)k / steps : 0;
             Pt p = {a.x + t * dx, a.y + t * dy};
             bool skip = false;
-            for (auto& s : avoid) skip = skip || Distance(p, s.first, s.second) < 4;
+            for (auto &s : avoid) skip = skip || Distance(p, s.first, s.second) < 4;
             if (skip) continue;
             total++;
             int px = (int)lround(p.x), py = (int)lround(p.y);
@@ -230,10 +235,10 @@ class RedrawTest : public XFixture {
 
     // A cube's edges split into front and hidden ones, between the screen
     // positions the redraw stored; those must match an independent projection.
-    void Cube_Edges(ObjectInstance* cube, std::vector<std::pair<Pt, Pt>>* front,
-                    std::vector<std::pair<Pt, Pt>>* hidden) {
-        Viewport& vp = main_window.viewport;
-        Wireframe* wire = cube->wireframe;
+    void Cube_Edges(ObjectInstance *cube, std::vector<std::pair<Pt, Pt>> *front,
+                    std::vector<std::pair<Pt, Pt>> *hidden) {
+        Viewport &vp = main_window.viewport;
+        Wireframe *wire = cube->wireframe;
         for (int i = 0; i < wire->num_real_vertices; i++) {
             Pt p = Project(cube->world_vertices[i]);
             EXPECT_NEAR(cube->view_vertices[i].sx, p.x, 1.0) << "vertex " << i;
@@ -242,11 +247,11 @@ class RedrawTest : public XFixture {
         Mark_Front_Edges(wire, wire->edges, cube->world_vertices, cube->face_normals, &vp);
         for (int i = 0; i < wire->num_real_vertices; i++)
             for (int k = 0; k < wire->edges[i].num_edges; k++) {
-                const Edge& e = wire->edges[i].edges[k];
-                const ViewVertex& a = cube->view_vertices[i];
-                const ViewVertex& b = cube->view_vertices[e.endpoint];
-                auto seg = std::make_pair(Pt{(double)a.sx, (double)a.sy},
-                                          Pt{(double)b.sx, (double)b.sy});
+                const Edge &e = wire->edges[i].edges[k];
+                const ViewVertex &a = cube->view_vertices[i];
+                const ViewVertex &b = cube->view_vertices[e.endpoint];
+                auto seg =
+                    std::make_pair(Pt{(double)a.sx, (double)a.sy}, Pt{(double)b.sx, (double)b.sy});
                 (e.data ? front : hidden)->push_back(seg);
             }
     }
@@ -256,7 +261,7 @@ class RedrawTest : public XFixture {
     }
 
     Widget view_ = nullptr;
-    Wireframe* axes_wire_ = nullptr;
+    Wireframe *axes_wire_ = nullptr;
     unsigned long fg_ = 0, bg_ = 0;
     unsigned long axis_pixel_[3] = {0, 0, 0};
 };
@@ -264,7 +269,7 @@ class RedrawTest : public XFixture {
 TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
-    ObjectInstance* cube = Add(cube_obj, "Cube_1");
+    ObjectInstance *cube = Add(cube_obj, "Cube_1");
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
 
@@ -273,11 +278,11 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
     ASSERT_EQ(front.size() + hidden.size(), 12u);
     EXPECT_EQ(hidden.size(), 3u) << "seen from (5, 4, 3) three edges meet behind the cube";
     Window win = XtWindow(view_);
-    for (auto& e : front) {
+    for (auto &e : front) {
         Pt m = {(e.first.x + e.second.x) / 2, (e.first.y + e.second.y) / 2};
         EXPECT_TRUE(Near(win, m.x, m.y, fg_)) << "edge midpoint " << m.x << "," << m.y;
     }
-    for (auto& e : hidden) {
+    for (auto &e : hidden) {
         Pt m = {(e.first.x + e.second.x) / 2, (e.first.y + e.second.y) / 2};
         EXPECT_TRUE(Near(win, m.x, m.y, fg_)) << "all edges are drawn in mode 1";
     }
@@ -289,7 +294,7 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
         EXPECT_TRUE(Near(win, a.x, a.y, axis_pixel_[i])) << "axis " << i;
         Vector end = Vec(0, 0, 0);
         (&end.x)[i] = 2;
-        ViewVertex& v = main_window.axes.view_vertices[2 * i + 1];
+        ViewVertex &v = main_window.axes.view_vertices[2 * i + 1];
         EXPECT_NEAR(v.sx, Project(end).x, 1.0);
         int lx, ly;
         Axis_Label_Position(v.sx, v.sy, &lx, &ly);
@@ -302,7 +307,7 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
 
 TEST_F(RedrawTest, DrawModesShowHiddenEdgesSolidDashedOrNotAtAll) {
     Create_GCs();
-    ObjectInstance* cube = Add(cube_obj, "Cube_1");
+    ObjectInstance *cube = Add(cube_obj, "Cube_1");
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     std::vector<std::pair<Pt, Pt>> front, hidden;
     Cube_Edges(cube, &front, &hidden);
@@ -318,12 +323,12 @@ TEST_F(RedrawTest, DrawModesShowHiddenEdgesSolidDashedOrNotAtAll) {
         Redraw_View(&main_window, NULL, 0);
         Pump();
         Window win = XtWindow(view_);
-        for (auto& e : hidden) {
+        for (auto &e : hidden) {
             double cover = Coverage(win, e.first, e.second, fg_, front);
             EXPECT_GE(cover, cases[c].hidden_min) << "mode " << cases[c].mode;
             EXPECT_LE(cover, cases[c].hidden_max) << "mode " << cases[c].mode;
         }
-        for (auto& e : front)
+        for (auto &e : front)
             EXPECT_GE(Coverage(win, e.first, e.second, fg_, hidden), 0.9)
                 << "front edges stay solid in mode " << cases[c].mode;
         counts[c] = Count(fg_);
@@ -335,7 +340,7 @@ TEST_F(RedrawTest, DrawModesShowHiddenEdgesSolidDashedOrNotAtAll) {
 TEST_F(RedrawTest, SelectedObjectsUseSelectColourAndShowHiddenEdgesInModeThree) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_CULLED;
-    ObjectInstance* cube = Add(cube_obj, "Cube_1");
+    ObjectInstance *cube = Add(cube_obj, "Cube_1");
     cube->flags |= SELECTED;
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
@@ -344,7 +349,7 @@ TEST_F(RedrawTest, SelectedObjectsUseSelectColourAndShowHiddenEdgesInModeThree) 
     std::vector<std::pair<Pt, Pt>> front, hidden;
     Cube_Edges(cube, &front, &hidden);
     Window win = XtWindow(view_);
-    for (auto& e : hidden) {
+    for (auto &e : hidden) {
         double cover = Coverage(win, e.first, e.second, red, front);
         EXPECT_GT(cover, 0.2) << "hidden edges of a selected cube are dashed";
         EXPECT_LT(cover, 0.8);
@@ -361,18 +366,19 @@ TEST_F(RedrawTest, SelectedObjectsUseSelectColourAndShowHiddenEdgesInModeThree) 
 TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
-    ObjectInstance* light = Add(light_obj, "Light_1");
+    ObjectInstance *light = Add(light_obj, "Light_1");
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
     unsigned long yellow = app_resources.lightColor;
-    const ViewVertex& c = light->view_vertices[light->num_vertices - 1];
+    const ViewVertex &c = light->view_vertices[light->num_vertices - 1];
     int r = app_resources.lightPointRadius;
     // The point light's disc fills its radius around the centre.
-    EXPECT_GT(CountPixels(XtWindow(view_), c.sx - r / 2, c.sy - r / 2, r, r, yellow), r * r * 3 / 4);
+    EXPECT_GT(CountPixels(XtWindow(view_), c.sx - r / 2, c.sy - r / 2, r, r, yellow),
+              r * r * 3 / 4);
 
     // The same cube on the construction layer, then with an alias.
     Clear_Scene(1);
-    ObjectInstance* cube = Add(cube_obj, "Cube_1");
+    ObjectInstance *cube = Add(cube_obj, "Cube_1");
     cube->layer = 1;
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
@@ -381,8 +387,8 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
 
     cube->layer = 0;
     target_renderer = 1;
-    cube->aliases = New(char*, NUM_TARGETS);
-    memset(cube->aliases, 0, NUM_TARGETS * sizeof(char*));
+    cube->aliases = New(char *, NUM_TARGETS);
+    memset(cube->aliases, 0, NUM_TARGETS * sizeof(char *));
     cube->aliases[1] = Strdup_Or_Exit("my_box");
     Redraw_View(&main_window, NULL, 0);
     Pump();
@@ -397,7 +403,7 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
 TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
-    ObjectInstance* cube = Add(cube_obj, "Cube_1");
+    ObjectInstance *cube = Add(cube_obj, "Cube_1");
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
     ViewVertex before = cube->view_vertices[0];
@@ -481,8 +487,14 @@ TEST_F(RedrawTest, EdgesNeedOneEndBeforeTheEyeAndNeverWrapAtTheScreenLimit) {
     v[1].view.z = -eye - 1;
     v[2].view.z = -eye;
     v[3].view.z = -eye - 5;
-    v[0].sx = 20; v[0].sy = 50; v[1].sx = 200; v[1].sy = 50;
-    v[2].sx = 20; v[2].sy = 150; v[3].sx = 200; v[3].sy = 150;
+    v[0].sx = 20;
+    v[0].sy = 50;
+    v[1].sx = 200;
+    v[1].sy = 50;
+    v[2].sx = 20;
+    v[2].sy = 150;
+    v[3].sx = 200;
+    v[3].sy = 150;
     Draw_Wireframe(display(), pm, object_gc, &wire, v, &main_window.viewport);
     EXPECT_EQ(v[0].visible, 1);
     EXPECT_EQ(v[1].visible, 1);
@@ -502,7 +514,7 @@ TEST_F(RedrawTest, EdgesNeedOneEndBeforeTheEyeAndNeverWrapAtTheScreenLimit) {
     Edge_Table_Free(wire.edges, 4);
 
     // An axis with one end behind the eye is not drawn.
-    ObjectInstance& axes = main_window.axes;
+    ObjectInstance &axes = main_window.axes;
     for (int i = 0; i < 7; i++) axes.view_vertices[i] = ViewVertex{Vec(0, 0, 0), 120, 120, 0};
     axes.view_vertices[1].view.z = -eye - 1;
     axes.view_vertices[1].sx = 10;
@@ -520,7 +532,7 @@ TEST_F(RedrawTest, CameraObjectIsDrawnInTheMainWindowWhenShown) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     // A camera object made for the test: a cube's geometry without a base.
-    ObjectInstance* cube = Create_Instance(base_objects[cube_obj], "Cube_1");
+    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "Cube_1");
     camera_object = *cube;
     camera_object.base = NULL;
     Redraw_View(&main_window, NULL, REDRAW_PROJECT);
@@ -545,7 +557,7 @@ TEST_F(RedrawTest, MonochromeUsesTheForegroundWithWidthsAndDashes) {
     ASSERT_TRUE(Monochrome_Screen());
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_DASHED;
-    ObjectInstance* cube = Add(cube_obj, "Cube_1");
+    ObjectInstance *cube = Add(cube_obj, "Cube_1");
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
     long plain = Count(fg_);
@@ -565,8 +577,7 @@ TEST_F(RedrawTest, MonochromeUsesTheForegroundWithWidthsAndDashes) {
     EXPECT_EQ(Count(app_resources.constructColor), 0);
     std::vector<std::pair<Pt, Pt>> front, hidden;
     Cube_Edges(cube, &front, &hidden);
-    for (auto& e : hidden)
-        EXPECT_GE(Coverage(XtWindow(view_), e.first, e.second, fg_, front), 0.9);
+    for (auto &e : hidden) EXPECT_GE(Coverage(XtWindow(view_), e.first, e.second, fg_, front), 0.9);
 
     // The constraint GC is stippled: a horizontal line at an odd row shows
     // every other pixel.

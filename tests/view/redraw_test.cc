@@ -30,8 +30,7 @@ TEST_F(RedrawRulesTest, ObjectStylesFollowTheRulesInOrder) {
     } cases[] = {
         {"plain", cube, 0, 0, false, 0, NULL, STYLE_OBJECT, STYLE_OBJECT_DASHED},
         {"selected", cube, SELECTED, 0, false, 0, NULL, STYLE_SELECT, STYLE_SELECT_DASHED},
-        {"selected in edit", cube, SELECTED, 0, false, 1, other, STYLE_OBJECT,
-         STYLE_OBJECT_DASHED},
+        {"selected in edit", cube, SELECTED, 0, false, 1, other, STYLE_OBJECT, STYLE_OBJECT_DASHED},
         {"the edited one", cube, 0, 0, false, 1, cube, STYLE_SKIP, STYLE_SKIP},
         {"dependent", cube, DEPENDS_ON_EDIT, 0, false, 1, other, STYLE_OBJECT_DASHED,
          STYLE_OBJECT_DASHED},
@@ -144,12 +143,9 @@ TEST(RedrawLabels, LabelsSitUpAndLeftUnlessNearTheEdge) {
     struct Case {
         int x, y, axis_x, axis_y, control_x, control_y;
     } cases[] = {
-        {0, 0, 10, 10, 10, 10},
-        {5, 50, -5, 40, 15, 40},
-        {9, 10, -1, 0, 19, 0},
-        {10, 9, 0, -1, 0, 19},
-        {-5, -20, -15, -30, 5, -10},
-        {-32768, 32767, -32768, 32757, -32758, 32757},
+        {0, 0, 10, 10, 10, 10},      {5, 50, -5, 40, 15, 40},
+        {9, 10, -1, 0, 19, 0},       {10, 9, 0, -1, 0, 19},
+        {-5, -20, -15, -30, 5, -10}, {-32768, 32767, -32768, 32757, -32758, 32757},
     };
     for (const Case &c : cases) {
         int x, y;

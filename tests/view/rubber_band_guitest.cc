@@ -14,7 +14,7 @@
 namespace {
 
 class RubberBandTest : public InputWindowTest {
- protected:
+protected:
     void SetUp() override {
         InputWindowTest::SetUp();
         if (IsSkipped()) return;
@@ -30,18 +30,18 @@ class RubberBandTest : public InputWindowTest {
 
     // The world direction that points right on the screen.
     Vector Right() {
-        const Viewport& vp = main_window.viewport;
+        const Viewport &vp = main_window.viewport;
         Vector a = vp.view_to_world.matrix.x;
         return Vec(a.x, vp.view_to_world.matrix.y.x, vp.view_to_world.matrix.z.x);
     }
 
-    void Move(ObjectInstance* o, Vector d) {
+    void Move(ObjectInstance *o, Vector d) {
         Transformation t = o->transform;
         t.displacement = d;
         Transform_Instance(o, t, 1);
     }
 
-    bool Selected(ObjectInstance* o) {
+    bool Selected(ObjectInstance *o) {
         bool flag = (o->flags & SELECTED) != 0;
         bool listed = Find_Element(o, main_window.selected) != NULL;
         EXPECT_EQ(flag, listed) << "the SELECTED flag and the selected list disagree";
@@ -50,7 +50,7 @@ class RubberBandTest : public InputWindowTest {
 
     // Band with a modifier held around the whole drag.
     void DragWith(KeySym modifier, int x0, int y0, int x1, int y1, int button) {
-        Display* d = display();
+        Display *d = display();
         KeyCode code = XKeysymToKeycode(d, modifier);
         XTestFakeKeyEvent(d, code, True, CurrentTime);
         XSync(d, False);
@@ -60,12 +60,12 @@ class RubberBandTest : public InputWindowTest {
         Pump();
     }
 
-    ObjectInstance* left_ = nullptr;
-    ObjectInstance* right_ = nullptr;
+    ObjectInstance *left_ = nullptr;
+    ObjectInstance *right_ = nullptr;
 };
 
 TEST_F(RubberBandTest, BandAroundOneObjectSelectsItInEitherDirection) {
-    const ScreenBox& b = left_->screen_box;
+    const ScreenBox &b = left_->screen_box;
     Drag(main_window.view_widget, b.min_x - 5, b.min_y - 5, b.max_x + 5, b.max_y + 5);
     EXPECT_TRUE(Selected(left_));
     EXPECT_FALSE(Selected(right_));
@@ -84,11 +84,10 @@ TEST_F(RubberBandTest, BandAroundOneObjectSelectsItInEitherDirection) {
 
 TEST_F(RubberBandTest, BandCrossingEdgesSelectsAndJoinsTheSelection) {
     // A thin band through the middle of both cubes encloses neither.
-    const ScreenBox& l = left_->screen_box;
-    const ScreenBox& r = right_->screen_box;
+    const ScreenBox &l = left_->screen_box;
+    const ScreenBox &r = right_->screen_box;
     int y = (l.min_y + l.max_y) / 2;
-    Drag(main_window.view_widget, (l.min_x + l.max_x) / 2, y - 1, (r.min_x + r.max_x) / 2,
-         y + 1);
+    Drag(main_window.view_widget, (l.min_x + l.max_x) / 2, y - 1, (r.min_x + r.max_x) / 2, y + 1);
     EXPECT_TRUE(Selected(left_));
     EXPECT_TRUE(Selected(right_));
     EXPECT_EQ(List_Length(main_window.selected), 2);
@@ -134,8 +133,8 @@ TEST_F(RubberBandTest, HiddenObjectsAreNeverSelected) {
 }
 
 TEST_F(RubberBandTest, CtrlBandAlsoPutsTheSelectionInTheEditMenu) {
-    const ScreenBox& l = left_->screen_box;
-    const ScreenBox& r = right_->screen_box;
+    const ScreenBox &l = left_->screen_box;
+    const ScreenBox &r = right_->screen_box;
     // Ctrl with button 3 still selects: the edit word implies select.
     DragWith(XK_Control_L, r.min_x - 5, r.min_y - 5, r.max_x + 5, r.max_y + 5, 3);
     EXPECT_TRUE(Selected(right_));
@@ -154,7 +153,7 @@ TEST_F(RubberBandTest, CtrlBandAlsoPutsTheSelectionInTheEditMenu) {
 }
 
 TEST_F(RubberBandTest, BandIsDrawnWhileDraggingAndErasedAtTheEnd) {
-    Display* d = display();
+    Display *d = display();
     Window win = ViewWindow();
     int gap_x = (left_->screen_box.max_x + right_->screen_box.min_x) / 2;
     unsigned long before = GetPixel(win, gap_x, 20);
@@ -200,7 +199,7 @@ TEST(SegmentCrossesBox, Cases) {
     struct Case {
         ScreenPoint p, q;
         int expected;
-        const char* what;
+        const char *what;
     } cases[] = {
         {P(15, 15), P(100, 100), 1, "one end inside"},
         {P(10, 20), P(-5, -5), 1, "end on the box's corner"},
@@ -217,7 +216,7 @@ TEST(SegmentCrossesBox, Cases) {
         {P(-32768, -32700), P(32767, 32700), 1, "longest segment across"},
         {P(-32768, 32767), P(32767, -32768), 0, "long anti-diagonal beside the box"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(Segment_Crosses_Box(c.p, c.q, lo, hi), c.expected) << c.what;
         EXPECT_EQ(Segment_Crosses_Box(c.q, c.p, lo, hi), c.expected) << c.what << " (reversed)";
     }

@@ -25,8 +25,8 @@ void Expect_Vector(Vector expected, Vector actual, double tolerance = 1e-12) {
 }
 
 class SavedViewsGuiTest : public InputWindowTest {
- protected:
-    ObjectInstance* cube = nullptr;
+protected:
+    ObjectInstance *cube = nullptr;
 
     void SetUp() override {
         InputWindowTest::SetUp();
@@ -49,7 +49,7 @@ class SavedViewsGuiTest : public InputWindowTest {
     }
 
     // Saves the main window's view under name through the dialog and Return.
-    void SaveAs(const char* name) {
+    void SaveAs(const char *name) {
         Save_View_Callback(NULL, &main_window, NULL);
         Pump();
         ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), View_Save_Shell()));
@@ -68,10 +68,10 @@ class SavedViewsGuiTest : public InputWindowTest {
     void ClickRow(int index) {
         Widget list = View_Recall_List();
         ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), View_Recall_Shell()));
-        XFontStruct* font = NULL;
+        XFontStruct *font = NULL;
         Dimension internal_height = 0, internal_width = 0, spacing = 0;
-        XtVaGetValues(list, XtNfont, &font, XtNinternalHeight, &internal_height,
-                      XtNinternalWidth, &internal_width, XtNrowSpacing, &spacing, NULL);
+        XtVaGetValues(list, XtNfont, &font, XtNinternalHeight, &internal_height, XtNinternalWidth,
+                      &internal_width, XtNrowSpacing, &spacing, NULL);
         ASSERT_NE(font, nullptr);
         int row = font->max_bounds.ascent + font->max_bounds.descent + spacing;
         Click(list, internal_width + 4, internal_height + index * row + row / 2);
@@ -90,10 +90,10 @@ class SavedViewsGuiTest : public InputWindowTest {
         return a.map_state == IsViewable;
     }
 
-    std::vector<unsigned long> Snapshot(WindowInfo* w) {
+    std::vector<unsigned long> Snapshot(WindowInfo *w) {
         XSync(display(), False);
         Window win = XtWindow(w->view_widget);
-        XImage* image = XGetImage(display(), win, 0, 0, w->width, w->height, AllPlanes, ZPixmap);
+        XImage *image = XGetImage(display(), win, 0, 0, w->width, w->height, AllPlanes, ZPixmap);
         std::vector<unsigned long> pixels;
         if (!image) return pixels;
         for (int y = 0; y < w->height; y++)
@@ -103,7 +103,7 @@ class SavedViewsGuiTest : public InputWindowTest {
     }
 
     // The view shows exactly what a full redraw of its viewport gives.
-    void ExpectShowsItsViewport(WindowInfo* w) {
+    void ExpectShowsItsViewport(WindowInfo *w) {
         std::vector<unsigned long> shown = Snapshot(w);
         ASSERT_FALSE(shown.empty());
         Draw(w);
@@ -128,7 +128,7 @@ TEST_F(SavedViewsGuiTest, SaveThroughTheDialog) {
     ASSERT_EQ(1, saved_views.count);
     EXPECT_STREQ("Camera", saved_views.names[0]);
     EXPECT_STREQ("front", saved_views.names[1]);
-    const Viewport& v = saved_views.views[0];
+    const Viewport &v = saved_views.views[0];
     EXPECT_EQ(kWidth, v.screen_width);
     EXPECT_EQ(kHeight, v.screen_height);
     EXPECT_EQ(150, v.magnification);
@@ -180,12 +180,12 @@ TEST_F(SavedViewsGuiTest, RecallIntoAnotherWindowTakesTheSavedSize) {
     Widget shell = XtVaAppCreateShell("csg", "Kivo", topLevelShellWidgetClass, display(),
                                       XtNallowShellResize, True, NULL);
     Build(&csg_window, shell);
-    XtVaSetValues(csg_window.view_widget, XtNresizable, True, XtNmaintainSize, True,
-                  XtNwidth, 200, XtNheight, 150, NULL);
+    XtVaSetValues(csg_window.view_widget, XtNresizable, True, XtNmaintainSize, True, XtNwidth, 200,
+                  XtNheight, 150, NULL);
     RealizeAndWait(shell);
     Pump();
     ASSERT_EQ(200, csg_window.width);
-    ObjectInstance* csg_cube = Add(cube_obj, Vec(0, 0, 0), 2.0, &csg_window);
+    ObjectInstance *csg_cube = Add(cube_obj, Vec(0, 0, 0), 2.0, &csg_window);
 
     Recall_View_Callback(NULL, &csg_window, NULL);
     Pump();
@@ -220,8 +220,7 @@ TEST_F(SavedViewsGuiTest, DeleteFromTheList) {
     // Delete, then Cancel, then Recall: the view is recalled, not deleted.
     Delete_View_Callback(NULL, &main_window, NULL);
     Pump();
-    XtCallCallbacks(XtNameToWidget(View_Recall_Shell(), "*viewrecallCancel"), XtNcallback,
-                    NULL);
+    XtCallCallbacks(XtNameToWidget(View_Recall_Shell(), "*viewrecallCancel"), XtNcallback, NULL);
     Pump();
     EXPECT_FALSE(Shown(View_Recall_Shell()));
     Recall_View_Callback(NULL, &main_window, NULL);

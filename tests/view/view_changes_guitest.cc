@@ -26,8 +26,8 @@ void Expect_Vector(Vector expected, Vector actual, double tolerance = 1e-9) {
 }
 
 class ViewChangesGuiTest : public InputWindowTest {
- protected:
-    ObjectInstance* cube = nullptr;
+protected:
+    ObjectInstance *cube = nullptr;
 
     void SetUp() override {
         InputWindowTest::SetUp();
@@ -52,7 +52,7 @@ class ViewChangesGuiTest : public InputWindowTest {
 
     std::vector<unsigned long> Snapshot() {
         XSync(display(), False);
-        XImage* image =
+        XImage *image =
             XGetImage(display(), ViewWindow(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
         std::vector<unsigned long> pixels;
         if (!image) {
@@ -65,8 +65,8 @@ class ViewChangesGuiTest : public InputWindowTest {
         return pixels;
     }
 
-    static long Differences(const std::vector<unsigned long>& a,
-                            const std::vector<unsigned long>& b) {
+    static long Differences(const std::vector<unsigned long> &a,
+                            const std::vector<unsigned long> &b) {
         if (a.size() != b.size()) return -1;
         long n = 0;
         for (size_t i = 0; i < a.size(); i++) n += a[i] != b[i];
@@ -75,7 +75,7 @@ class ViewChangesGuiTest : public InputWindowTest {
 
     // The view after the change must be what a full redraw of the final
     // viewport gives, with screen boxes to match, and differ from before.
-    void ExpectRedrawnFor(const std::vector<unsigned long>& before) {
+    void ExpectRedrawnFor(const std::vector<unsigned long> &before) {
         std::vector<unsigned long> after = Snapshot();
         ScreenBox box = cube->screen_box;
         EXPECT_GT(Differences(before, after), 0) << "the view was not redrawn";
@@ -88,7 +88,7 @@ class ViewChangesGuiTest : public InputWindowTest {
     }
 
     void DragWith(KeySym modifier, int x0, int y0, int x1, int y1, int button) {
-        Display* d = display();
+        Display *d = display();
         KeyCode code = modifier ? XKeysymToKeycode(d, modifier) : 0;
         if (code) XTestFakeKeyEvent(d, code, True, CurrentTime);
         Drag(main_window.view_widget, x0, y0, x1, y1, button);
@@ -109,7 +109,7 @@ class ViewChangesGuiTest : public InputWindowTest {
         Pump();
     }
 
-    void TypeIntoEntry(const char* text) {
+    void TypeIntoEntry(const char *text) {
         Set_Entry_Text(&main_window, "");
         FocusEntry();
         TypeText(text);
@@ -163,13 +163,13 @@ TEST_F(ViewChangesGuiTest, DistanceDragsByButton) {
         unsigned char view;
         int button, y1;
         double expected;
-        const char* shown;
+        const char *shown;
     } cases[] = {
         {1, 2, 150, 30.5, "30.5"},   // fast, down: farther, the cube shrinks
         {0, 3, 0, 17.9, "17.9"},     // slow eye distance, up
         {1, 1, 250, 35.75, "35.8"},  // medium: (20 + 1) / 2 per 100 rows
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
         Init_Viewport(&main_window.viewport);
         Draw();
@@ -177,8 +177,8 @@ TEST_F(ViewChangesGuiTest, DistanceDragsByButton) {
         Distance_Prompt(&main_window, c.view);
         std::vector<unsigned long> before = Snapshot();
         DragWith(0, 200, 100, 200, c.y1, c.button);
-        double* target = c.view ? &main_window.viewport.view_distance
-                                : &main_window.viewport.eye_distance;
+        double *target =
+            c.view ? &main_window.viewport.view_distance : &main_window.viewport.eye_distance;
         EXPECT_NEAR(c.expected, *target, 1e-12);
         EXPECT_EQ(c.shown, EntryString(&main_window));
         EXPECT_EQ(DISTANCE_IDLE, view_drag.distance_mode);

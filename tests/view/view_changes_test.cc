@@ -30,7 +30,7 @@ void Expect_Vector(Vector expected, Vector actual, double tolerance = 1e-12) {
 }
 
 class ViewChangesTest : public ::testing::Test {
- protected:
+protected:
     WindowInfo *w = &main_window;
 
     void SetUp() override {
@@ -79,7 +79,7 @@ TEST_F(ViewChangesTest, OrbitTurnsThetaByRowAndPhiByColumn) {
     } cases[] = {
         {200, 190, M_PI / 2 + 10 * M_PI / 400, 0},  // up: the eye sinks below the look-at point
         {200, 210, M_PI / 2 - 10 * M_PI / 400, 0},
-        {300, 200, M_PI / 2, -M_PI / 2},            // a quarter width right: -a quarter turn
+        {300, 200, M_PI / 2, -M_PI / 2},  // a quarter width right: -a quarter turn
         {100, 150, M_PI / 2 + 50 * M_PI / 400, M_PI / 2},
     };
     for (const Case &c : cases) {
@@ -217,7 +217,7 @@ TEST_F(ViewChangesTest, DistanceDragStepsByMode) {
         int y;
         double expected;
     } cases[] = {
-        {"fast", "view", 150, 30.5}, {"fast", "view", 0, 1e-13},  {"med", "view", 150, 25.25},
+        {"fast", "view", 150, 30.5},  {"fast", "view", 0, 1e-13}, {"med", "view", 150, 25.25},
         {"slow", "view", 150, 21.05}, {"fast", "eye", 150, 30.5}, {"slow", "eye", 0, 17.9},
         {"med", "view", 100, 20},
     };
@@ -228,16 +228,16 @@ TEST_F(ViewChangesTest, DistanceDragStepsByMode) {
         Read_Distance_Words((String *)words, 2);
         Begin_Distance_Drag(w, 100);
         Move_Distance_Drag(c.y);
-        double *target = strcmp(c.target, "eye") == 0 ? &w->viewport.eye_distance
-                                                      : &w->viewport.view_distance;
+        double *target =
+            strcmp(c.target, "eye") == 0 ? &w->viewport.eye_distance : &w->viewport.view_distance;
         double *other = target == &w->viewport.eye_distance ? &w->viewport.view_distance
                                                             : &w->viewport.eye_distance;
         EXPECT_NEAR(c.expected, *target, 1e-12);
         EXPECT_EQ(20, *other);
         // The derived eye follows.
-        Expect_Vector(VScale(w->viewport.view_distance + w->viewport.eye_distance,
-                             w->viewport.view_from),
-                      w->viewport.eye, 1e-11);
+        Expect_Vector(
+            VScale(w->viewport.view_distance + w->viewport.eye_distance, w->viewport.view_from),
+            w->viewport.eye, 1e-11);
         End_Distance_Drag();
         EXPECT_EQ(DISTANCE_IDLE, view_drag.distance_mode);
     }
@@ -257,9 +257,9 @@ TEST_F(ViewChangesTest, TypedDirection) {
         const char *text;
         Vector raw;  // the direction before normalising
     } cases[] = {
-        {"1 2 3", {1, 2, 3}},        {"1 2", {1, 2, 3 * k}},      {"-2", {-2, 4 * k, 3 * k}},
-        {"0 0 0", {5, 4, 3}},        {"abc", {5, 4, 3}},          {"nan 1 1", {5, 4, 3}},
-        {"1e400 0 0", {5, 4, 3}},    {"0 0 7", {5, 4, 3}},  // along up: refused
+        {"1 2 3", {1, 2, 3}},       {"1 2", {1, 2, 3 * k}}, {"-2", {-2, 4 * k, 3 * k}},
+        {"0 0 0", {5, 4, 3}},       {"abc", {5, 4, 3}},     {"nan 1 1", {5, 4, 3}},
+        {"1e400 0 0", {5, 4, 3}},   {"0 0 7", {5, 4, 3}},  // along up: refused
         {"0 -1 0.5", {0, -1, 0.5}},
     };
     for (const Case &c : cases) {
@@ -285,9 +285,8 @@ TEST_F(ViewChangesTest, TypedDistance) {
         double expected;
         const char *entry;
     } cases[] = {
-        {1, "35", 35, ""},    {0, "2.5", 2.5, ""}, {1, "0", 20, "20"},  {0, "-3", 20, "20"},
-        {1, "x", 20, ""},     {1, "inf", 20, "20"}, {1, "nan", 20, "20"},
-        {1, "1e-14", 20, "20"},
+        {1, "35", 35, ""}, {0, "2.5", 2.5, ""},  {1, "0", 20, "20"},   {0, "-3", 20, "20"},
+        {1, "x", 20, ""},  {1, "inf", 20, "20"}, {1, "nan", 20, "20"}, {1, "1e-14", 20, "20"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -299,9 +298,9 @@ TEST_F(ViewChangesTest, TypedDistance) {
         EXPECT_EQ(20, c.view ? w->viewport.eye_distance : w->viewport.view_distance);
         EXPECT_EQ(SELECT, w->mode);
         EXPECT_STREQ(c.entry, w->text_buffer);
-        Expect_Vector(VScale(w->viewport.view_distance + w->viewport.eye_distance,
-                             w->viewport.view_from),
-                      w->viewport.eye, 1e-11);
+        Expect_Vector(
+            VScale(w->viewport.view_distance + w->viewport.eye_distance, w->viewport.view_from),
+            w->viewport.eye, 1e-11);
     }
 }
 
@@ -383,7 +382,7 @@ TEST_F(ViewChangesTest, UpAlongTheLineOfSightIsRefused) {
 // ---- the saved-view table (the file readers use it without a display) ----
 
 class SavedViewTableTest : public ::testing::Test {
- protected:
+protected:
     void SetUp() override { Saved_Views_Reset(); }
     void TearDown() override { Saved_Views_Reset(); }
 
@@ -427,7 +426,7 @@ TEST_F(SavedViewTableTest, DeletingMovesLaterViewsDown) {
     }
     Delete_Saved_View(-1);  // the "Camera" entry
     EXPECT_EQ(3, saved_views.count);
-    Delete_Saved_View(3);   // past the end
+    Delete_Saved_View(3);  // past the end
     EXPECT_EQ(3, saved_views.count);
     saved_views.delete_pending = 1;
     Delete_Saved_View(1);

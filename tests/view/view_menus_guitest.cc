@@ -14,21 +14,19 @@
 namespace {
 
 class ViewMenusTest : public InputWindowTest {
- protected:
+protected:
     void FocusView() {
         XSetInputFocus(display(), ViewWindow(), RevertToParent, CurrentTime);
         XSync(display(), False);
         Pump();
     }
 
-    void ExpectMagnification(WindowInfo* w, double m) {
+    void ExpectMagnification(WindowInfo *w, double m) {
         EXPECT_EQ(w->magnification, m);
         EXPECT_EQ(w->viewport.magnification, m);
     }
 
-    void TypeZoom(const char* text) {
-        XtVaSetValues(Zoom_Dialog_Widget(), XtNvalue, text, NULL);
-    }
+    void TypeZoom(const char *text) { XtVaSetValues(Zoom_Dialog_Widget(), XtNvalue, text, NULL); }
 
     std::string ZoomValue() { return XawDialogGetValueString(Zoom_Dialog_Widget()); }
 
@@ -75,7 +73,7 @@ TEST_F(ViewMenusTest, PlusAndMinusKeysDoubleAndHalveTheMagnification) {
 }
 
 TEST_F(ViewMenusTest, MagnifyKeysRedrawTheView) {
-    ObjectInstance* cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
     Draw();
     int small = cube->screen_box.max_x - cube->screen_box.min_x;
     FocusView();
@@ -106,11 +104,11 @@ TEST_F(ViewMenusTest, ZoomDialogShowsAndAppliesWholeMagnifications) {
     EXPECT_EQ(ZoomValue(), "100");
 
     struct Case {
-        const char* text;
+        const char *text;
         double expected;
-    } cases[] = {{"-50", 50}, {"2.9", 2}, {"abc", 2}, {"", 2}, {"nan", 2}, {"1e30", 2147483647},
-                 {"300", 300}};
-    for (const Case& c : cases) {
+    } cases[] = {{"-50", 50}, {"2.9", 2},           {"abc", 2},  {"", 2},
+                 {"nan", 2},  {"1e30", 2147483647}, {"300", 300}};
+    for (const Case &c : cases) {
         TypeZoom(c.text);
         Zoom_Apply(NULL, NULL, NULL);
         SCOPED_TRACE(c.text);
@@ -148,7 +146,7 @@ TEST_F(ViewMenusTest, ZoomValueTextIsBounded) {
 }
 
 TEST_F(ViewMenusTest, ToFitScalesTheDisplayedObjectsToTheView) {
-    ObjectInstance* cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
     Draw();
     Zoom_Callback(NULL, &main_window, NULL);
     // Screen boxes as last computed: 100 pixels right of the centre, 50 below.
@@ -162,7 +160,7 @@ TEST_F(ViewMenusTest, ToFitScalesTheDisplayedObjectsToTheView) {
     // The fitted cube now reaches towards the view's edges.
     Draw();
     Zoom_To_Fit(NULL, NULL, NULL);
-    const ScreenBox& b = cube->screen_box;
+    const ScreenBox &b = cube->screen_box;
     int reach_x = std::max(abs(b.min_x - kWidth / 2), abs(b.max_x - kWidth / 2));
     int reach_y = std::max(abs(b.min_y - kHeight / 2), abs(b.max_y - kHeight / 2));
     EXPECT_TRUE(reach_x > kWidth / 2 * 0.85 || reach_y > kHeight / 2 * 0.85)
@@ -178,7 +176,7 @@ TEST_F(ViewMenusTest, ToFitScalesTheDisplayedObjectsToTheView) {
 }
 
 TEST_F(ViewMenusTest, ToFitInTheMainWindowMeasuresAgainstTheImageSize) {
-    ObjectInstance* cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
     Draw();
     // An image size of 200 x 200 set on the view; the view keeps its size.
     XtVaSetValues(main_window.view_widget, XtNdesiredWidth, 200, XtNdesiredHeight, 200, NULL);
@@ -192,7 +190,7 @@ TEST_F(ViewMenusTest, ToFitInTheMainWindowMeasuresAgainstTheImageSize) {
 }
 
 TEST_F(ViewMenusTest, ToFitAtMagnificationZeroAppliesOne) {
-    ObjectInstance* cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
     Set_Magnification(&main_window, 0);
     Draw();
     (void)cube;
@@ -244,12 +242,11 @@ TEST_F(ViewMenusTest, MenusHoldTheirEntriesInOrder) {
     Widget view_menu = Create_View_Menu(top(), &main_window);
     EXPECT_EQ(std::string(XtName(view_menu)), "ViewMenu");
     EXPECT_EQ(EntryLabels(view_menu), (std::vector<std::string>{"Viewpoint", "Pan", "Lookat",
-                                                                 "Lookup", "Distance", "Eye"}));
+                                                                "Lookup", "Distance", "Eye"}));
     Widget main_menu = Create_Window_Menu(top(), &main_window);
     EXPECT_EQ(std::string(XtName(main_menu)), "WindowMenu");
-    EXPECT_EQ(EntryLabels(main_menu),
-              (std::vector<std::string>{"Zoom", "Image Size", "Draw Mode", "Save", "Recall",
-                                        "Delete"}));
+    EXPECT_EQ(EntryLabels(main_menu), (std::vector<std::string>{"Zoom", "Image Size", "Draw Mode",
+                                                                "Save", "Recall", "Delete"}));
     Widget csg_menu = Create_Window_Menu(top(), &csg_window);
     EXPECT_EQ(EntryLabels(csg_menu)[1], "View Size");
 
@@ -268,8 +265,8 @@ TEST_F(ViewMenusTest, MenusHoldTheirEntriesInOrder) {
 }
 
 TEST_F(ViewMenusTest, DenseAndThinWireChangeTheSelectionsLevel) {
-    ObjectInstance* sphere = Add(sphere_obj, Vec(0, 0, 0), 0.5);
-    ObjectInstance* cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *sphere = Add(sphere_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
     Draw();
     Insert_Element(&main_window.selected, sphere);
     Insert_Element(&main_window.selected, cube);

@@ -17,20 +17,18 @@
 namespace {
 
 class WindowInputTest : public InputWindowTest {
- protected:
+protected:
     void TearDown() override {
         if (!IsSkipped()) Main_Window_Reset();
         InputWindowTest::TearDown();
     }
 
-    static void Count_Apply(Widget, XtPointer client_data, XtPointer) {
-        ++*(int*)client_data;
-    }
+    static void Count_Apply(Widget, XtPointer client_data, XtPointer) { ++*(int *)client_data; }
 
     // Presses button with the modifier (0 for none) held, checks the mode
     // while the button is down, and releases.
     uint32_t ModeWhilePressed(KeySym modifier, int button) {
-        Display* d = display();
+        Display *d = display();
         KeyCode code = modifier ? XKeysymToKeycode(d, modifier) : 0;
         EXPECT_TRUE(kivo_test::MoveTo(d, ViewWindow(), 100, 100));
         if (code) XTestFakeKeyEvent(d, code, True, CurrentTime);
@@ -45,8 +43,7 @@ class WindowInputTest : public InputWindowTest {
     }
 
     void FocusEntry() {
-        XSetInputFocus(display(), XtWindow(main_window.text_entry), RevertToParent,
-                       CurrentTime);
+        XSetInputFocus(display(), XtWindow(main_window.text_entry), RevertToParent, CurrentTime);
         XSync(display(), False);
         Pump();
     }
@@ -54,23 +51,23 @@ class WindowInputTest : public InputWindowTest {
 
 TEST_F(WindowInputTest, PromptsShowTheirValueAndCancelShowsReady) {
     char from[TEXT_BUFFER_SIZE];
-    const Vector& f = main_window.viewport.view_from;
+    const Vector &f = main_window.viewport.view_from;
     snprintf(from, sizeof(from), "%1.3g %1.3g %1.3g", f.x, f.y, f.z);
     struct Case {
-        void (*start)(WindowInfo*);
+        void (*start)(WindowInfo *);
         uint32_t bit;
-        const char* label;
+        const char *label;
         std::string text;
     } cases[] = {
-        {[](WindowInfo* w) { Viewpoint_Callback(NULL, w, NULL); }, VIEWPOINT_PROMPT,
+        {[](WindowInfo *w) { Viewpoint_Callback(NULL, w, NULL); }, VIEWPOINT_PROMPT,
          "Viewpoint:", from},
-        {[](WindowInfo* w) { Pan_Callback(NULL, w, NULL); }, PAN_PROMPT, "Viewpoint:", from},
-        {[](WindowInfo* w) { Distance_Prompt(w, 1); }, DISTANCE_PROMPT, "Distance:", "20"},
-        {[](WindowInfo* w) { Distance_Prompt(w, 0); }, EYE_PROMPT, "Eye:", "20"},
+        {[](WindowInfo *w) { Pan_Callback(NULL, w, NULL); }, PAN_PROMPT, "Viewpoint:", from},
+        {[](WindowInfo *w) { Distance_Prompt(w, 1); }, DISTANCE_PROMPT, "Distance:", "20"},
+        {[](WindowInfo *w) { Distance_Prompt(w, 0); }, EYE_PROMPT, "Eye:", "20"},
     };
     Dimension apply_width = 0;
     XtVaGetValues(main_window.apply_button, XtNwidth, &apply_width, NULL);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         c.start(&main_window);
         EXPECT_EQ(main_window.mode, SELECT | c.bit);
@@ -106,7 +103,7 @@ TEST_F(WindowInputTest, ReturnInTheEntryPressesApply) {
     PressKey(XK_Return);
     EXPECT_EQ(applied, 1);
     // The typed direction is the new viewpoint, and the prompt is over.
-    const Vector& f = main_window.viewport.view_from;
+    const Vector &f = main_window.viewport.view_from;
     EXPECT_NEAR(f.y / f.x, 2, 1e-9);
     EXPECT_NEAR(f.z / f.x, 3, 1e-9);
     EXPECT_GT(f.x, 0);
@@ -139,31 +136,30 @@ TEST_F(WindowInputTest, EntryTextIsBoundedByItsBuffer) {
 
 TEST_F(WindowInputTest, ModifiersAndPromptsChooseTheDrag) {
     struct Case {
-        const char* what;
-        void (*prepare)(WindowInfo*);
+        const char *what;
+        void (*prepare)(WindowInfo *);
         KeySym modifier;
         int button;
         uint32_t pressed;  // mode while the button is down
     } cases[] = {
         {"shift rotates", nullptr, XK_Shift_L, 1, SELECT | ROTATE_DRAG},
         {"alt pans", nullptr, XK_Alt_L, 1, SELECT | ROTATE_DRAG},
-        {"ctrl starts an edit band", nullptr, XK_Control_L, 2,
-         SELECT | RUBBER_BAND | CTRL_SELECT},
+        {"ctrl starts an edit band", nullptr, XK_Control_L, 2, SELECT | RUBBER_BAND | CTRL_SELECT},
         {"plain press starts a band", nullptr, 0, 3, SELECT | RUBBER_BAND},
         {"button 4 does nothing in select", nullptr, 0, 4, SELECT},
-        {"shift rotates in edit mode too", [](WindowInfo* w) { Enter_Edit_Mode(w); },
-         XK_Shift_L, 1, EDIT | ROTATE_DRAG},
-        {"plain press in edit goes to the editor", [](WindowInfo* w) { Enter_Edit_Mode(w); },
-         0, 1, EDIT},
+        {"shift rotates in edit mode too", [](WindowInfo *w) { Enter_Edit_Mode(w); }, XK_Shift_L, 1,
+         EDIT | ROTATE_DRAG},
+        {"plain press in edit goes to the editor", [](WindowInfo *w) { Enter_Edit_Mode(w); }, 0, 1,
+         EDIT},
         {"viewpoint prompt drags the view",
-         [](WindowInfo* w) { Viewpoint_Callback(NULL, w, NULL); }, 0, 2,
+         [](WindowInfo *w) { Viewpoint_Callback(NULL, w, NULL); }, 0, 2,
          SELECT | VIEWPOINT_PROMPT | ROTATE_DRAG},
-        {"distance prompt takes any button", [](WindowInfo* w) { Distance_Prompt(w, 1); }, 0, 4,
+        {"distance prompt takes any button", [](WindowInfo *w) { Distance_Prompt(w, 1); }, 0, 4,
          SELECT | DISTANCE_PROMPT | DISTANCE_DRAG},
-        {"eye prompt drags the eye", [](WindowInfo* w) { Distance_Prompt(w, 0); }, 0, 3,
+        {"eye prompt drags the eye", [](WindowInfo *w) { Distance_Prompt(w, 0); }, 0, 3,
          SELECT | EYE_PROMPT | DISTANCE_DRAG},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         main_window.mode = SELECT;
         if (c.prepare) c.prepare(&main_window);
@@ -178,7 +174,7 @@ TEST_F(WindowInputTest, ModifiersAndPromptsChooseTheDrag) {
 }
 
 TEST_F(WindowInputTest, ResizeRedrawsWithNewScreenPositionsAndPixmap) {
-    ObjectInstance* cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
+    ObjectInstance *cube = Add(cube_obj, Vec(0, 0, 0), 0.5);
     Draw();
     ASSERT_NE(main_window.pixmap, 0u);
     EXPECT_EQ(main_window.width, kWidth);
@@ -269,7 +265,7 @@ TEST_F(WindowInputTest, LookPicksArmPointSelection) {
 TEST(WindowAxes, SharesTheAxesWireframe) {
     Free_Wireframe(axes_wireframe);
     axes_wireframe = NULL;
-    Wireframe* wf = Create_Axes_Wireframe(2, 3, 4);
+    Wireframe *wf = Create_Axes_Wireframe(2, 3, 4);
     EXPECT_EQ(Create_Axes_Wireframe(5, 5, 5), wf) << "made once";
     WindowInfo w;
     memset(&w, 0, sizeof(w));

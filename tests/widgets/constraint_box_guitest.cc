@@ -29,54 +29,61 @@ namespace {
 struct Calls {
     std::vector<std::pair<int, bool>> states;  // stateCallback
     int news = 0, modifies = 0, titles = 0;
-    bool menu_up_at_new = false;               // the "new" menu was up when newCallback ran
+    bool menu_up_at_new = false;  // the "new" menu was up when newCallback ran
     Widget menu = nullptr;
-    Widget widget = nullptr;                   // widget argument of the last call
+    Widget widget = nullptr;  // widget argument of the last call
 };
 
 void On_State(Widget w, XtPointer client, XtPointer call) {
-    Calls* calls = static_cast<Calls*>(client);
-    ConstraintBoxState* s = static_cast<ConstraintBoxState*>(call);
+    Calls *calls = static_cast<Calls *>(client);
+    ConstraintBoxState *s = static_cast<ConstraintBoxState *>(call);
     calls->states.emplace_back(s->index, s->state != 0);
     calls->widget = w;
 }
 void On_New(Widget w, XtPointer client, XtPointer call) {
-    Calls* calls = static_cast<Calls*>(client);
+    Calls *calls = static_cast<Calls *>(client);
     EXPECT_EQ(call, nullptr);
     calls->news++;
     calls->widget = w;
     if (calls->menu) calls->menu_up_at_new = ((ShellWidget)calls->menu)->shell.popped_up;
 }
 void On_Modify(Widget w, XtPointer client, XtPointer) {
-    static_cast<Calls*>(client)->modifies++;
-    static_cast<Calls*>(client)->widget = w;
+    static_cast<Calls *>(client)->modifies++;
+    static_cast<Calls *>(client)->widget = w;
 }
 void On_Title(Widget w, XtPointer client, XtPointer) {
-    static_cast<Calls*>(client)->titles++;
-    static_cast<Calls*>(client)->widget = w;
+    static_cast<Calls *>(client)->titles++;
+    static_cast<Calls *>(client)->widget = w;
 }
 
 class ConstraintBoxTest : public XFixture {
-  protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         XtVaSetValues(top(), XtNallowShellResize, True, NULL);
-        form_ = XtVaCreateManagedWidget("form", formWidgetClass, top(), XtNdefaultDistance, 0,
-                                        NULL);
+        form_ =
+            XtVaCreateManagedWidget("form", formWidgetClass, top(), XtNdefaultDistance, 0, NULL);
     }
 
-    Widget MakeBox(const char* name = "originBox", ArgList extra = nullptr, Cardinal n = 0) {
+    Widget MakeBox(const char *name = "originBox", ArgList extra = nullptr, Cardinal n = 0) {
         Arg args[16];
         Cardinal k = 0;
         // As in the edit window: the form lets the boxes grow.
-        XtSetArg(args[k], XtNresizable, True); k++;
-        XtSetArg(args[k], XtNleft, XawChainLeft); k++;
-        XtSetArg(args[k], XtNright, XawChainLeft); k++;
-        XtSetArg(args[k], XtNtop, XawChainTop); k++;
-        XtSetArg(args[k], XtNbottom, XawChainTop); k++;
-        XtSetArg(args[k], XtNforeground, BlackPixelOfScreen(XtScreen(top()))); k++;
-        XtSetArg(args[k], XtNbackground, WhitePixelOfScreen(XtScreen(top()))); k++;
+        XtSetArg(args[k], XtNresizable, True);
+        k++;
+        XtSetArg(args[k], XtNleft, XawChainLeft);
+        k++;
+        XtSetArg(args[k], XtNright, XawChainLeft);
+        k++;
+        XtSetArg(args[k], XtNtop, XawChainTop);
+        k++;
+        XtSetArg(args[k], XtNbottom, XawChainTop);
+        k++;
+        XtSetArg(args[k], XtNforeground, BlackPixelOfScreen(XtScreen(top())));
+        k++;
+        XtSetArg(args[k], XtNbackground, WhitePixelOfScreen(XtScreen(top())));
+        k++;
         for (Cardinal i = 0; i < n && k < 16; i++) args[k++] = extra[i];
         Widget box = XtCreateManagedWidget(name, constraintBoxWidgetClass, form_, args, k);
         XtAddCallback(box, XtNstateCallback, On_State, &calls_);
@@ -86,7 +93,7 @@ class ConstraintBoxTest : public XFixture {
         return box;
     }
 
-    static ConstraintBoxPart& Part(Widget w) { return ((ConstraintBoxWidget)w)->constraint_box; }
+    static ConstraintBoxPart &Part(Widget w) { return ((ConstraintBoxWidget)w)->constraint_box; }
     static WidgetList Children(Widget w) { return ((CompositeWidget)w)->composite.children; }
     static Cardinal NumChildren(Widget w) { return ((CompositeWidget)w)->composite.num_children; }
 
@@ -139,7 +146,8 @@ TEST_F(ConstraintBoxTest, CreatedWithTitleNewAndModifyInOrderAndCopiedLabels) {
     strcpy(title, "Xxxxxx");  // the box keeps its own copy
 
     ASSERT_EQ(NumChildren(box), 3u);
-    EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Origin", "new=Add", "modify=Modify"}));
+    EXPECT_EQ(Describe(box),
+              (std::vector<std::string>{"title=Origin", "new=Add", "modify=Modify"}));
     EXPECT_TRUE(XtIsSubclass(ChildAt(box, 0), labelWidgetClass));
     EXPECT_FALSE(XtIsSubclass(ChildAt(box, 0), commandWidgetClass));
     EXPECT_EQ(ChildAt(box, 0)->core.border_width, 0);
@@ -176,7 +184,7 @@ TEST_F(ConstraintBoxTest, EmptyColumnFrameSitsJustBelowTheTitleAndIsDrawn) {
     Widget box = MakeBox();
     RealizeAndWait(top());
     Widget title = ChildAt(box, 0), add = ChildAt(box, 1), modify = ChildAt(box, 2);
-    ConstraintBoxPart& p = Part(box);
+    ConstraintBoxPart &p = Part(box);
 
     // Column: vSpace above and between, children 2 inside the margins.
     EXPECT_EQ(title->core.y, 4);
@@ -212,11 +220,11 @@ TEST_F(ConstraintBoxTest, EmptyColumnFrameSitsJustBelowTheTitleAndIsDrawn) {
 
 TEST_F(ConstraintBoxTest, TogglesFramedBetweenTitleAndNew) {
     Widget box = MakeBox();
-    const char* labels[] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane"};
+    const char *labels[] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane"};
     Boolean states[] = {False, True, False};
     ConstraintBox_Set_Toggles(box, 3, labels, states);
     RealizeAndWait(top());
-    ConstraintBoxPart& p = Part(box);
+    ConstraintBoxPart &p = Part(box);
     Widget title = ChildAt(box, 0), first = ChildAt(box, 1), last = ChildAt(box, 3);
     Widget add = ChildAt(box, 4);
     EXPECT_EQ(first->core.y, p.frame_top + 2);
@@ -236,10 +244,10 @@ TEST_F(ConstraintBoxTest, ToggleOperationsAndIndexChecks) {
     Widget box = MakeBox();
     RealizeAndWait(top());
     struct Step {
-        const char* what;
+        const char *what;
         int op;  // 0 insert, 1 remove, 2 set label, 3 set state
         int index;
-        const char* label;
+        const char *label;
         bool warns;
         std::vector<std::string> after;
     };
@@ -249,28 +257,60 @@ TEST_F(ConstraintBoxTest, ToggleOperationsAndIndexChecks) {
         {"count + 1 is out of range", 0, 3, "C", true, {"toggle=A+", "toggle=B+"}},
         {"-2 is out of range", 0, -2, "C", true, {"toggle=A+", "toggle=B+"}},
         {"insert at the front", 0, 0, "F", false, {"toggle=F+", "toggle=A+", "toggle=B+"}},
-        {"insert in the middle", 0, 2, "M", false,
+        {"insert in the middle",
+         0,
+         2,
+         "M",
+         false,
          {"toggle=F+", "toggle=A+", "toggle=M+", "toggle=B+"}},
-        {"relabel 0: a toggle, never the title", 2, 0, "First", false,
+        {"relabel 0: a toggle, never the title",
+         2,
+         0,
+         "First",
+         false,
          {"toggle=First+", "toggle=A+", "toggle=M+", "toggle=B+"}},
-        {"relabel past the end", 2, 4, "No", true,
+        {"relabel past the end",
+         2,
+         4,
+         "No",
+         true,
          {"toggle=First+", "toggle=A+", "toggle=M+", "toggle=B+"}},
         {"unset 3", 3, 3, nullptr, false, {"toggle=First+", "toggle=A+", "toggle=M+", "toggle=B-"}},
-        {"set state past the end", 3, 4, nullptr, true,
+        {"set state past the end",
+         3,
+         4,
+         nullptr,
+         true,
          {"toggle=First+", "toggle=A+", "toggle=M+", "toggle=B-"}},
         {"remove 1", 1, 1, nullptr, false, {"toggle=First+", "toggle=M+", "toggle=B-"}},
-        {"remove count is out of range", 1, 3, nullptr, true,
+        {"remove count is out of range",
+         1,
+         3,
+         nullptr,
+         true,
          {"toggle=First+", "toggle=M+", "toggle=B-"}},
-        {"remove -1 is out of range", 1, -1, nullptr, true,
+        {"remove -1 is out of range",
+         1,
+         -1,
+         nullptr,
+         true,
          {"toggle=First+", "toggle=M+", "toggle=B-"}},
     };
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         testing::internal::CaptureStderr();
         switch (s.op) {
-            case 0: ConstraintBox_Insert_Toggle(box, s.label, True, s.index); break;
-            case 1: ConstraintBox_Remove_Toggle(box, s.index); break;
-            case 2: ConstraintBox_Set_Label(box, s.index, s.label); break;
-            case 3: ConstraintBox_Set_State(box, s.index, False, False); break;
+            case 0:
+                ConstraintBox_Insert_Toggle(box, s.label, True, s.index);
+                break;
+            case 1:
+                ConstraintBox_Remove_Toggle(box, s.index);
+                break;
+            case 2:
+                ConstraintBox_Set_Label(box, s.index, s.label);
+                break;
+            case 3:
+                ConstraintBox_Set_State(box, s.index, False, False);
+                break;
         }
         std::string err = testing::internal::GetCapturedStderr();
         Pump(10);
@@ -289,39 +329,40 @@ TEST_F(ConstraintBoxTest, ToggleOperationsAndIndexChecks) {
 TEST_F(ConstraintBoxTest, SetTogglesGrowsShrinksAndRelabels) {
     Widget box = MakeBox();
     RealizeAndWait(top());
-    const char* five[] = {"a", "b", "c", "d", "e"};
+    const char *five[] = {"a", "b", "c", "d", "e"};
     Boolean on[] = {True, False, True, False, True};
     ConstraintBox_Set_Toggles(box, 5, five, on);
     Widget kept = ChildAt(box, 1);
     EXPECT_EQ(NumChildren(box), 8u);
 
     // Same count: only relabels and resets the states, keeping the widgets.
-    const char* again[] = {"v", "w", "x", "y", "z"};
+    const char *again[] = {"v", "w", "x", "y", "z"};
     Boolean off[] = {False, False, False, False, False};
     ConstraintBox_Set_Toggles(box, 5, again, off);
     EXPECT_EQ(ChildAt(box, 1), kept);
-    EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Constraints", "toggle=v-", "toggle=w-",
-                                                        "toggle=x-", "toggle=y-", "toggle=z-",
-                                                        "new=New", "modify=Modify"}));
+    EXPECT_EQ(Describe(box),
+              (std::vector<std::string>{"title=Constraints", "toggle=v-", "toggle=w-", "toggle=x-",
+                                        "toggle=y-", "toggle=z-", "new=New", "modify=Modify"}));
     // Fewer: the surplus goes from the end; the first ones stay.
     ConstraintBox_Set_Toggles(box, 2, five, on);
     Pump(10);
     EXPECT_EQ(ChildAt(box, 1), kept);
-    EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Constraints", "toggle=a+", "toggle=b-",
-                                                        "new=New", "modify=Modify"}));
+    EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Constraints", "toggle=a+",
+                                                       "toggle=b-", "new=New", "modify=Modify"}));
     // A negative count changes nothing; zero removes every toggle.
     ConstraintBox_Set_Toggles(box, -1, nullptr, nullptr);
     EXPECT_EQ(NumChildren(box), 5u);
     ConstraintBox_Set_Toggles(box, 0, nullptr, nullptr);
     Pump(10);
-    EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Constraints", "new=New", "modify=Modify"}));
+    EXPECT_EQ(Describe(box),
+              (std::vector<std::string>{"title=Constraints", "new=New", "modify=Modify"}));
     EXPECT_EQ(Part(box).frame_bottom, Part(box).frame_top);
     EXPECT_TRUE(calls_.states.empty());
 }
 
 TEST_F(ConstraintBoxTest, ClickingAToggleReportsItsIndexAndState) {
     Widget box = MakeBox();
-    const char* labels[] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane", "Plane 0"};
+    const char *labels[] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane", "Plane 0"};
     Boolean states[] = {False, False, False, True};
     ConstraintBox_Set_Toggles(box, 4, labels, states);
     RealizeAndWait(top());
@@ -334,7 +375,8 @@ TEST_F(ConstraintBoxTest, ClickingAToggleReportsItsIndexAndState) {
     EXPECT_TRUE(StateOf(third));
     Click(ChildAt(box, 4), 5, 5);
     Click(third, 5, 5);
-    EXPECT_EQ(calls_.states, (std::vector<std::pair<int, bool>>{{2, true}, {3, false}, {2, false}}));
+    EXPECT_EQ(calls_.states,
+              (std::vector<std::pair<int, bool>>{{2, true}, {3, false}, {2, false}}));
 
     // Set_State: silent without notify, heard with it.
     calls_.states.clear();
@@ -358,8 +400,8 @@ struct Rework {
     int phase = 0;
 };
 void Rework_From_Callback(Widget w, XtPointer client, XtPointer call) {
-    Rework* r = static_cast<Rework*>(client);
-    ConstraintBoxState* s = static_cast<ConstraintBoxState*>(call);
+    Rework *r = static_cast<Rework *>(client);
+    ConstraintBoxState *s = static_cast<ConstraintBoxState *>(call);
     if (r->phase == 0) {
         ConstraintBox_Remove_Toggle(w, s->index);
         ConstraintBox_Insert_Toggle(w, "front", False, 0);
@@ -369,7 +411,7 @@ void Rework_From_Callback(Widget w, XtPointer client, XtPointer call) {
         ConstraintBox_Remove_Toggle(w, 4);  // four toggles now: out of range
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: Index out of range: 4\n");
     } else {
-        const char* one[] = {"only"};
+        const char *one[] = {"only"};
         Boolean on[] = {True};
         ConstraintBox_Set_Toggles(w, 1, one, on);
     }
@@ -380,23 +422,22 @@ TEST_F(ConstraintBoxTest, OperationsFromACallbackSeeTheBoxAsTheyLeftIt) {
     Widget box = MakeBox();
     Rework rework{box};
     XtAddCallback(box, XtNstateCallback, Rework_From_Callback, &rework);
-    const char* labels[] = {"a", "b", "c"};
+    const char *labels[] = {"a", "b", "c"};
     Boolean states[] = {False, False, False};
     ConstraintBox_Set_Toggles(box, 3, labels, states);
     RealizeAndWait(top());
 
     Click(ChildAt(box, 2), 5, 5);  // toggle "b"
     Pump();
-    EXPECT_EQ(Describe(box),
-              (std::vector<std::string>{"title=Constraints", "toggle=front-", "toggle=a-",
-                                        "toggle=relabelled-", "toggle=end+", "new=New",
-                                        "modify=Modify"}));
+    EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Constraints", "toggle=front-",
+                                                       "toggle=a-", "toggle=relabelled-",
+                                                       "toggle=end+", "new=New", "modify=Modify"}));
     EXPECT_EQ(NumChildren(box), 7u);  // the removed one is gone once the click is done
     Widget relabelled = ChildAt(box, 3);
     Click(relabelled, 5, 5);
     Pump();
     EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Constraints", "toggle=only+",
-                                                        "new=New", "modify=Modify"}));
+                                                       "new=New", "modify=Modify"}));
     EXPECT_EQ(NumChildren(box), 4u);
     // The column was laid out again without the destroyed toggles.
     EXPECT_EQ(ChildAt(box, 2)->core.y, Part(box).frame_bottom + 4);
@@ -465,7 +506,7 @@ TEST_F(ConstraintBoxTest, TitleKindsAndTheirCallbacks) {
 
 TEST_F(ConstraintBoxTest, GrowingLabelWidensTheColumnAndShrinkingIsRefused) {
     Widget box = MakeBox();
-    const char* labels[] = {"X-Y Plane", "Y-Z Plane"};
+    const char *labels[] = {"X-Y Plane", "Y-Z Plane"};
     Boolean states[] = {False, False};
     ConstraintBox_Set_Toggles(box, 2, labels, states);
     RealizeAndWait(top());
@@ -477,7 +518,7 @@ TEST_F(ConstraintBoxTest, GrowingLabelWidensTheColumnAndShrinkingIsRefused) {
     Pump();
     Widget grown = ChildAt(box, 1);
     EXPECT_GT(grown->core.width, column);
-    EXPECT_GT(box->core.width, box_width);         // the parent let it grow
+    EXPECT_GT(box->core.width, box_width);  // the parent let it grow
     EXPECT_GT(form_->core.width, form_width);
     int inner = box->core.width - 2 * 4 - 4;
     for (Cardinal i = 0; i < NumChildren(box); i++)
@@ -501,7 +542,7 @@ TEST_F(ConstraintBoxTest, GrowingLabelWidensTheColumnAndShrinkingIsRefused) {
         {box->core.width - 8, XtGeometryYes},
         {box->core.width + 20, XtGeometryYes},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         XtWidgetGeometry request = {}, reply = {};
         request.request_mode = CWWidth | XtCWQueryOnly;
         request.width = (Dimension)c.width;
@@ -515,7 +556,7 @@ TEST_F(ConstraintBoxTest, GrowingLabelWidensTheColumnAndShrinkingIsRefused) {
 
 TEST_F(ConstraintBoxTest, ResizeLaysTheColumnOutOnTheNewWidth) {
     Widget box = MakeBox();
-    const char* labels[] = {"Current"};
+    const char *labels[] = {"Current"};
     Boolean states[] = {True};
     ConstraintBox_Set_Toggles(box, 1, labels, states);
     RealizeAndWait(top());
@@ -549,7 +590,7 @@ TEST_F(ConstraintBoxTest, ResizeLaysTheColumnOutOnTheNewWidth) {
 
 TEST_F(ConstraintBoxTest, SetValuesRebuildsOrPassesOnToTheChildren) {
     Widget box = MakeBox();
-    const char* labels[] = {"a", "b"};
+    const char *labels[] = {"a", "b"};
     Boolean states[] = {True, False};
     ConstraintBox_Set_Toggles(box, 2, labels, states);
     RealizeAndWait(top());
@@ -575,7 +616,7 @@ TEST_F(ConstraintBoxTest, SetValuesRebuildsOrPassesOnToTheChildren) {
     EXPECT_STREQ(XtName(title), "title");
     EXPECT_TRUE(XtIsSubclass(title, commandWidgetClass));
     EXPECT_EQ(Describe(box), (std::vector<std::string>{"title=Scaling", "toggle=a+", "toggle=b-",
-                                                        "new=Add", "modify=Modify"}));
+                                                       "new=Add", "modify=Modify"}));
     Click(title, 5, 5);
     EXPECT_EQ(calls_.titles, 1);
 

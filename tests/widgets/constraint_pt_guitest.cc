@@ -33,7 +33,7 @@ struct RowCalls {
 };
 
 void On_Toggle(Widget w, XtPointer client, XtPointer call) {
-    RowCalls* calls = static_cast<RowCalls*>(client);
+    RowCalls *calls = static_cast<RowCalls *>(client);
     // The row's own record is brought up to date first.
     Boolean state = False;
     XtVaGetValues(w, XtNtoggleState, &state, NULL);
@@ -41,21 +41,21 @@ void On_Toggle(Widget w, XtPointer client, XtPointer call) {
     calls->toggles.emplace_back(w, call != nullptr);
 }
 void On_Extra(Widget w, XtPointer client, XtPointer call) {
-    RowCalls* calls = static_cast<RowCalls*>(client);
+    RowCalls *calls = static_cast<RowCalls *>(client);
     Boolean state = False;
     XtVaGetValues(w, XtNextraState, &state, NULL);
     EXPECT_EQ(state != 0, call != nullptr);
     calls->extras.emplace_back(w, call != nullptr);
 }
 void On_Title(Widget w, XtPointer client, XtPointer call) {
-    RowCalls* calls = static_cast<RowCalls*>(client);
+    RowCalls *calls = static_cast<RowCalls *>(client);
     EXPECT_EQ(call, nullptr);
     calls->titles.push_back(w);
     if (calls->menu) calls->menu_up_at_title = ((ShellWidget)calls->menu)->shell.popped_up;
 }
 
 class ConstraintPtTest : public XFixture {
-  protected:
+protected:
     void SetUp() override {
         XFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -80,10 +80,11 @@ class ConstraintPtTest : public XFixture {
         return row;
     }
 
-    static Widget ChildNamed(Widget row, const char* name) {
+    static Widget ChildNamed(Widget row, const char *name) {
         CompositeWidget c = (CompositeWidget)row;
         for (Cardinal i = 0; i < c->composite.num_children; i++)
-            if (strcmp(XtName(c->composite.children[i]), name) == 0) return c->composite.children[i];
+            if (strcmp(XtName(c->composite.children[i]), name) == 0)
+                return c->composite.children[i];
         return nullptr;
     }
     static std::vector<std::string> Names(Widget row) {
@@ -110,7 +111,7 @@ class ConstraintPtTest : public XFixture {
     }
 
     // The add dialogs' column alignment.
-    static void Align(const std::vector<Widget>& rows) {
+    static void Align(const std::vector<Widget> &rows) {
         ColumnWidths max = {};
         for (Widget r : rows) {
             ColumnWidths w;
@@ -164,9 +165,8 @@ TEST_F(ConstraintPtTest, DefaultRowHasTitleLabelAndUnsetCheckMark) {
     EXPECT_EQ(label->core.x, title->core.width + gap);
     EXPECT_EQ(toggle->core.x, label->core.x + label->core.width + gap);
     EXPECT_EQ(row->core.width, toggle->core.x + toggle->core.width + 2 * toggle->core.border_width);
-    EXPECT_EQ(row->core.height,
-              std::max({(int)title->core.height, (int)label->core.height,
-                        toggle->core.height + 2 * toggle->core.border_width}));
+    EXPECT_EQ(row->core.height, std::max({(int)title->core.height, (int)label->core.height,
+                                          toggle->core.height + 2 * toggle->core.border_width}));
 }
 
 TEST_F(ConstraintPtTest, CheckMarkIsDrawnInTheForeground) {
@@ -203,7 +203,7 @@ TEST_F(ConstraintPtTest, RadioGroupKeepsEveryRowsStateTrue) {
     Click(ChildNamed(r1, "toggle"), 4, 4);
     ASSERT_FALSE(calls_.toggles.empty());
     EXPECT_EQ(calls_.toggles.back(), std::make_pair(r1, true));
-    for (const auto& call : calls_.toggles) EXPECT_EQ(call.first, r1);
+    for (const auto &call : calls_.toggles) EXPECT_EQ(call.first, r1);
     EXPECT_TRUE(ToggleOf(ChildNamed(r1, "toggle")));
     EXPECT_TRUE(RowState(r1));
     EXPECT_FALSE(RowState(r0));
@@ -224,9 +224,9 @@ TEST_F(ConstraintPtTest, RadioGroupKeepsEveryRowsStateTrue) {
 
 TEST_F(ConstraintPtTest, ExtraToggleReportsAndFollowsItsResource) {
     char text[] = "Origin Pt";
-    Widget row = MakeRow(nullptr, {Arg{XtNextraRequired, (XtArgVal)True},
-                                   Arg{XtNextraLabel, (XtArgVal)text},
-                                   Arg{XtNlabel, (XtArgVal) "?? ?? ??"}});
+    Widget row =
+        MakeRow(nullptr, {Arg{XtNextraRequired, (XtArgVal)True}, Arg{XtNextraLabel, (XtArgVal)text},
+                          Arg{XtNlabel, (XtArgVal) "?? ?? ??"}});
     strcpy(text, "changed!!");
     RealizeAndWait(top());
     EXPECT_EQ(Names(row), (std::vector<std::string>{"title", "label", "toggle", "extra"}));
@@ -260,7 +260,8 @@ TEST_F(ConstraintPtTest, ExtraToggleReportsAndFollowsItsResource) {
     Pump();
     Widget toggle = ChildNamed(row, "toggle");
     EXPECT_EQ(toggle->core.x, label->core.x + label->core.width + 4);
-    EXPECT_EQ(extra->core.x, toggle->core.x + toggle->core.width + 2 * toggle->core.border_width + 4);
+    EXPECT_EQ(extra->core.x,
+              toggle->core.x + toggle->core.width + 2 * toggle->core.border_width + 4);
     int pw = 0, ph = 0;
     ConstraintPt_Preferred_Size((ConstraintPtWidget)row, &pw, &ph);
     EXPECT_EQ(row->core.width, pw);
@@ -268,10 +269,10 @@ TEST_F(ConstraintPtTest, ExtraToggleReportsAndFollowsItsResource) {
 
 TEST_F(ConstraintPtTest, MenuTitleReportsOnThePressBeforeItsMenu) {
     Pixmap bitmap = XCreatePixmap(display(), RootWindowOfScreen(XtScreen(top())), 8, 8, 1);
-    Widget row = MakeRow(nullptr, {Arg{XtNtitleIsMenu, (XtArgVal)True},
-                                   Arg{XtNtitleMenuName, (XtArgVal) "addPlaneMenu"},
-                                   Arg{XtNleftBitmap, (XtArgVal)bitmap},
-                                   Arg{XtNtitleLabel, (XtArgVal) "Point"}});
+    Widget row = MakeRow(
+        nullptr,
+        {Arg{XtNtitleIsMenu, (XtArgVal)True}, Arg{XtNtitleMenuName, (XtArgVal) "addPlaneMenu"},
+         Arg{XtNleftBitmap, (XtArgVal)bitmap}, Arg{XtNtitleLabel, (XtArgVal) "Point"}});
     Widget menu = XtCreatePopupShell("addPlaneMenu", simpleMenuWidgetClass, form_, NULL, 0);
     XtCreateManagedWidget("Plane Pt", smeBSBObjectClass, menu, NULL, 0);
     XtCreateManagedWidget("Normal Pt", smeBSBObjectClass, menu, NULL, 0);
@@ -303,17 +304,16 @@ TEST_F(ConstraintPtTest, MenuTitleReportsOnThePressBeforeItsMenu) {
 }
 
 TEST_F(ConstraintPtTest, RowsLineUpInColumns) {
-    Widget r0 = MakeRow(nullptr, {Arg{XtNtitleLabel, (XtArgVal) "Point"},
-                                  Arg{XtNextraRequired, (XtArgVal)True},
-                                  Arg{XtNextraLabel, (XtArgVal) "Origin Pt"},
-                                  Arg{XtNlabel, (XtArgVal) "?? ?? ??"}});
+    Widget r0 =
+        MakeRow(nullptr,
+                {Arg{XtNtitleLabel, (XtArgVal) "Point"}, Arg{XtNextraRequired, (XtArgVal)True},
+                 Arg{XtNextraLabel, (XtArgVal) "Origin Pt"}, Arg{XtNlabel, (XtArgVal) "?? ?? ??"}});
     Widget r1 = MakeRow(r0, {Arg{XtNtitleLabel, (XtArgVal) "Normal Pt"},
                              Arg{XtNlabel, (XtArgVal) "1.5 -2.25 100"}});
     // No check toggle, but an extra one: it sits right after the label column.
-    Widget r2 = MakeRow(r1, {Arg{XtNtitleLabel, (XtArgVal) "Pt"},
-                             Arg{XtNtoggleRequired, (XtArgVal)False},
-                             Arg{XtNextraRequired, (XtArgVal)True},
-                             Arg{XtNlabel, (XtArgVal) "0 0 0"}});
+    Widget r2 =
+        MakeRow(r1, {Arg{XtNtitleLabel, (XtArgVal) "Pt"}, Arg{XtNtoggleRequired, (XtArgVal)False},
+                     Arg{XtNextraRequired, (XtArgVal)True}, Arg{XtNlabel, (XtArgVal) "0 0 0"}});
     RealizeAndWait(top());
 
     ColumnWidths w0, w1, w2;
@@ -357,7 +357,7 @@ TEST_F(ConstraintPtTest, RowsLineUpInColumns) {
     EXPECT_EQ(r0->core.width, e0->core.x + extra_col + 2 * e0->core.border_width + h);
     EXPECT_EQ(r1->core.width, t0->core.x + toggle_col + 2 * b + h);
     int tallest = 0;
-    for (const char* n : {"title", "label", "toggle", "extra"})
+    for (const char *n : {"title", "label", "toggle", "extra"})
         tallest = std::max(tallest, (int)ChildNamed(r0, n)->core.height);
     EXPECT_EQ(r0->core.height, tallest);
 }

@@ -14,15 +14,14 @@ struct ScaleCase {
 
 TEST(SimpleWireScale, FitsTheTighterDimensionTruncated) {
     const ScaleCase cases[] = {
-        {0.0, 0.0, 118, 118, 50},    // everything on the view axis
-        {0.0, 0.0, 0, 0, 50},
-        {0.0, 2.0, 118, 118, 56},    // only y extent: (118 - 5) / 2 = 56.5
-        {3.0, 0.0, 118, 118, 37},    // only x extent: 113 / 3 = 37.67
-        {2.0, 4.0, 118, 118, 28},    // y is tighter: min(56, 28)
-        {4.0, 2.0, 118, 118, 28},    // x is tighter
-        {2.0, 4.0, 205, 60, 13},     // min(100, 13.75)
-        {1.0, 1.0, 3, 118, -2},      // narrower than the margin: (3 - 5) / 1 truncates to -2
-        {0.3, 0.7, 118, 118, 161},   // 113 / 0.7 = 161.4 beats 376.7
+        {0.0, 0.0, 118, 118, 50},                             // everything on the view axis
+        {0.0, 0.0, 0, 0, 50},      {0.0, 2.0, 118, 118, 56},  // only y extent: (118 - 5) / 2 = 56.5
+        {3.0, 0.0, 118, 118, 37},                             // only x extent: 113 / 3 = 37.67
+        {2.0, 4.0, 118, 118, 28},                             // y is tighter: min(56, 28)
+        {4.0, 2.0, 118, 118, 28},                             // x is tighter
+        {2.0, 4.0, 205, 60, 13},                              // min(100, 13.75)
+        {1.0, 1.0, 3, 118, -2},     // narrower than the margin: (3 - 5) / 1 truncates to -2
+        {0.3, 0.7, 118, 118, 161},  // 113 / 0.7 = 161.4 beats 376.7
     };
     for (const ScaleCase &c : cases) {
         EXPECT_EQ(SimpleWire_Scale(c.mx, c.my, c.width, c.height), c.expected)
@@ -41,9 +40,9 @@ TEST(SimpleWireScale, RoundingResiduesCountAsNoExtent) {
 
 TEST(SimpleWireScale, ExtentIgnoresVerticesBehindTheProjectionPlane) {
     ViewVertex v[4] = {};
-    v[0].view = Vec(-3.0, 1.0, 0.0);     // on the plane: counts
+    v[0].view = Vec(-3.0, 1.0, 0.0);  // on the plane: counts
     v[1].view = Vec(2.0, -2.5, 10.0);
-    v[2].view = Vec(100.0, 100.0, -0.5); // between the plane and the eye: ignored
+    v[2].view = Vec(100.0, 100.0, -0.5);  // between the plane and the eye: ignored
     v[3].view = Vec(1.0, 1.0, 500.0);
     double mx = -1, my = -1;
     SimpleWire_Extent(v, 4, &mx, &my);
