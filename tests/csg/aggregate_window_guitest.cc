@@ -48,11 +48,7 @@ protected:
 
     void Run(std::vector<Step> steps, const std::function<void()> &body) {
         kivo_test::ModalDriver driver(app(), [this] {
-            Widget no = Attribs_Button("No");
-            if (Viewable(no)) {
-                XtCallCallbacks(no, XtNcallback, NULL);
-                return;
-            }
+            if (kivo_test::Press_First_Shown({Attribs_Button("No")})) return;
             End_New_Base_Dialogs(top());
         });
         driver.Run(std::move(steps), body);

@@ -96,23 +96,12 @@ protected:
 
     void Run(std::vector<Step> steps, const std::function<void()> &body) {
         kivo_test::ModalDriver driver(app(), [this] {
-            Widget no = Clear_Attributes_Shell()
-                            ? XtNameToWidget(Clear_Attributes_Shell(), "csgAttribsDialog.No")
-                            : NULL;
-            if (Viewable(no)) {
-                XtCallCallbacks(no, XtNcallback, NULL);
+            Widget attribs = Clear_Attributes_Shell();
+            if (kivo_test::Press_First_Shown(
+                    {attribs ? XtNameToWidget(attribs, "csgAttribsDialog.No") : NULL,
+                     File_Widget(top(), "fileCancel"),
+                     XtNameToWidget(top(), "Target.targetDialogForm.povrayToggle")}))
                 return;
-            }
-            Widget cancel = File_Widget(top(), "fileCancel");
-            if (Viewable(cancel)) {
-                XtCallCallbacks(cancel, XtNcallback, NULL);
-                return;
-            }
-            Widget pov = XtNameToWidget(top(), "Target.targetDialogForm.povrayToggle");
-            if (Viewable(pov)) {
-                XtCallCallbacks(pov, XtNcallback, NULL);
-                return;
-            }
             End_New_Base_Dialogs(top());
         });
         driver.Run(std::move(steps), body);

@@ -64,16 +64,9 @@ protected:
     // still up at the end is answered so that the test returns.
     void Run(std::vector<Step> steps, const std::function<void()> &body) {
         kivo_test::ModalDriver driver(app(), [this] {
-            Widget no = Attribs_Button("No");
-            if (Viewable(no)) {
-                XtCallCallbacks(no, XtNcallback, NULL);
-                return;
-            }
-            const char *popups[] = {"Sorry.errDialog.Acknowledge", "Error.errDialog.Acknowledge"};
-            for (const char *name : popups) {
-                Widget w = XtNameToWidget(top(), name);
-                if (Viewable(w)) XtCallCallbacks(w, XtNcallback, NULL);
-            }
+            if (kivo_test::Press_First_Shown({Attribs_Button("No")})) return;
+            kivo_test::Press_First_Shown({XtNameToWidget(top(), "Sorry.errDialog.Acknowledge")});
+            kivo_test::Press_First_Shown({XtNameToWidget(top(), "Error.errDialog.Acknowledge")});
         });
         driver.Run(std::move(steps), body);
         Pump();

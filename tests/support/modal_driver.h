@@ -11,6 +11,7 @@
 #include <X11/StringDefs.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace kivo_test {
@@ -22,6 +23,18 @@ inline bool Viewable(Widget w) {
     if (!w || !XtIsRealized(w)) return false;
     XWindowAttributes attrs;
     return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) && attrs.map_state == IsViewable;
+}
+
+// What the fallback of a ModalDriver does with a dialog a test left up:
+// calls the callbacks of the first shown button (or toggle) of the list.
+// False when none of them is shown.
+inline bool Press_First_Shown(std::initializer_list<Widget> buttons) {
+    for (Widget w : buttons) {
+        if (!Viewable(w)) continue;
+        XtCallCallbacks(w, XtNcallback, NULL);
+        return true;
+    }
+    return false;
 }
 
 class ModalDriver {
