@@ -9,6 +9,14 @@ XVFB_ARGS  := -a -s "-screen 0 1280x1024x24 -noreset"
 CTEST_ARGS ?=
 BENCH_ARGS ?=
 
+# Radiance has no Debian package; where a build of its programs sits beside
+# the checkout, the tests that render Radiance exports find it on PATH.
+RADIANCE_DIR := $(abspath $(CURDIR)/../shared/tools/radiance)
+ifneq ($(wildcard $(RADIANCE_DIR)/bin/rpict),)
+  export PATH := $(RADIANCE_DIR)/bin:$(PATH)
+  export RAYPATH := .:$(RADIANCE_DIR)/lib
+endif
+
 # Parallelism lives inside Ninja and CTest; the steps here run in order.
 .NOTPARALLEL:
 .PHONY: all build deps run test bench clean
