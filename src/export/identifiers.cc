@@ -146,6 +146,28 @@ int Is_Word_Character(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// The longest identifier each language's readers take, with room to spare
+// where a reader's own buffer is the limit: POV-Ray refuses 256 characters
+// ("String too long"); old Rayshade lexers keep 200 at most and C promises
+// 63 significant ones; Radiance reads words of up to 127; VRML and RIB set
+// no limit, so a generous one keeps the files readable.
+const size_t identifier_limits[ID_NUM_LANGUAGES] = {255, 63, 127, 255, 255, 63};
+
+size_t Limit(int language) {
+    return identifier_limits[language >= 0 && language < ID_NUM_LANGUAGES ? language
+                                                                          : ID_RENDERMAN];
+}
+
+// The text cut to at most size characters. Identifiers hold ASCII only, so
+// every cut falls between characters; a cut that leaves a trailing run mark
+// drops it, so that the number appended after it stays readable.
+std::string Cut(const std::string &text, size_t size) {
+    if (text.size() <= size) return text;
+    std::string cut = text.substr(0, size);
+    while (cut.size() > 1 && cut.back() == '_') cut.pop_back();
+    return cut;
+}
+
 std::string Make_Valid(int language, const char *name) {
     std::string out;
     bool in_run = false;  // one "_" per run of other characters
@@ -164,6 +186,7 @@ std::string Make_Valid(int language, const char *name) {
     int letter_first = language == ID_C || language == ID_RAYSHADE;
     if (out[0] >= '0' && out[0] <= '9') out.insert(0, letter_first ? "id_" : "_");
     if (letter_first && out[0] == '_') out.insert(0, "id");
+    out = Cut(out, Limit(language));
     if (Keywords(language).words.count(out)) out += "_";
     return out;
 }
@@ -182,6 +205,9 @@ struct IdentifierTable {
     int language;
     std::unordered_map<const void *, std::string> given;
     std::unordered_set<std::string> taken;
+    // Per stem, the number its next clash tries first, so that many things
+    // of one name are numbered in linear time.
+    std::unordered_map<std::string, long> next_number;
     std::vector<std::string> numbered_prefixes;
 
     // Out of line, so that the program defines them once.
@@ -223,7 +249,18 @@ const char *Identifier_For(IdentifierTable *table, const void *key, const char *
     if (found != table->given.end()) return found->second.c_str();
     std::string base = Make_Valid(table->language, name);
     std::string candidate = base;
-    for (long n = 2; table->Is_Taken(candidate); n++) candidate = base + "_" + std::to_string(n);
+    if (table->Is_Taken(candidate)) {
+        size_t limit = Limit(table->language);
+        long &next = table->next_number.emplace(base, 2).first->second;
+        for (;; next++) {
+            // The stem gives way to the number, so the whole stays within
+            // the limit and differs from every other stem's.
+            std::string suffix = "_" + std::to_string(next);
+            candidate = Cut(base, limit > suffix.size() ? limit - suffix.size() : 1) + suffix;
+            if (!table->Is_Taken(candidate)) break;
+        }
+        next++;
+    }
     table->taken.insert(candidate);
     return table->given.emplace(key, candidate).first->second.c_str();
 }

@@ -23,7 +23,9 @@ enum IdentifierLanguage {
 // characters (blanks, quotes, "*/", bytes of non-ASCII letters) becomes one
 // "_"; a leading digit gets "_" in front (in C and Rayshade, which want a
 // letter first, a leading digit gets "id_" and a leading "_" gets "id"); a
-// keyword of the language gets "_" appended; an empty or
+// keyword of the language gets "_" appended; a name longer than the
+// language's readers take is cut to that length (255 characters in POV-Ray,
+// 63 in Rayshade and C, 127 in Radiance, 255 in VRML); an empty or
 // missing name becomes "unnamed". So "my blob" gives my_blob, "union" gives
 // union_ in POV-Ray, and "W\xc3\xbcrfel*/x" gives W_rfel_x.
 char *Identifier_Valid(int language, const char *name);
@@ -43,8 +45,10 @@ void Identifier_Reserve(IdentifierTable *table, const char *name);
 void Identifier_Reserve_Numbered(IdentifierTable *table, const char *prefix);
 // The identifier of the thing key stands for (a base's address, say): the
 // first call makes it from name with Identifier_Valid, appending "_2",
-// "_3", ... when that is taken; later calls with the same key give the same
-// text. The table owns the text.
+// "_3", ... when that is taken (the stem cut shorter where the number would
+// pass the length limit); later calls with the same key give the same text.
+// Each stem remembers its next number, so n things of one name take linear
+// time. The table owns the text.
 const char *Identifier_For(IdentifierTable *table, const void *key, const char *name);
 
 // Where a text is written.

@@ -6,7 +6,9 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "export/identifiers.h"
 
@@ -72,6 +74,41 @@ TEST(Identifiers, TableGivesUniqueStableNames) {
     EXPECT_STREQ("transform_3_2", Identifier_For(table, &e, "transform_3"));
     EXPECT_STREQ("transform_x", Identifier_For(table, &f, "transform_x"));
     Identifier_Table_Free(table);
+}
+
+// Long names are cut to what each language's readers take, and numbered
+// names stay within it and unique among themselves.
+TEST(Identifiers, LongNamesKeepToEachLanguagesLimitAndStayUnique) {
+    struct Limit {
+        int language;
+        size_t limit;
+    } limits[] = {{ID_POVRAY, 255},    {ID_RAYSHADE, 63}, {ID_RADIANCE, 127},
+                  {ID_RENDERMAN, 255}, {ID_VRML, 255},    {ID_C, 63}};
+    const std::string long_name(300, 'n'), huge_name(10240, 'h');
+    for (const Limit &l : limits) {
+        SCOPED_TRACE(l.language);
+        EXPECT_EQ(std::string(l.limit, 'n'), Valid(l.language, long_name.c_str()));
+        EXPECT_EQ(l.limit, Valid(l.language, huge_name.c_str()).size());
+        // A cut that ends in a run of others keeps no trailing "_".
+        std::string runs = std::string(l.limit - 1, 'a') + " b";
+        EXPECT_EQ(std::string(l.limit - 1, 'a'), Valid(l.language, runs.c_str()));
+
+        IdentifierTable *table = Identifier_Table_Create(l.language);
+        std::set<std::string> given;
+        std::vector<int> keys(1200);
+        for (size_t i = 0; i < keys.size(); i++) {
+            // Names that differ only past the limit, and the numbered forms
+            // of the cut stem given out as names of their own.
+            std::string name = i % 3 == 2
+                                   ? std::string(l.limit - 3, 'n') + "_" + std::to_string(i / 3 + 2)
+                                   : long_name + std::to_string(i);
+            std::string id = Identifier_For(table, &keys[i], name.c_str());
+            EXPECT_LE(id.size(), l.limit) << id;
+            EXPECT_TRUE(given.insert(id).second) << "given twice: " << id;
+        }
+        EXPECT_EQ(given.size(), keys.size());
+        Identifier_Table_Free(table);
+    }
 }
 
 std::string Written(const std::function<void(FILE *)> &write) {
