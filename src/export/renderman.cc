@@ -75,18 +75,38 @@ static void Camera_Frame(const Camera &c, Vector *x, Vector *y, Vector *z) {
     *x = VCross(*z, *y);
 }
 
+// The pixel size of the image: the camera's, the window's where the camera
+// has none. A side known from neither follows from the other and the two
+// typed angles (640 pixels wide when both are unknown), so that Format never
+// asks for an image without pixels.
+static void RIB_Image_Size(const Camera &camera, double *width, double *height) {
+    Camera_Image_Size(&camera, width, height);
+    if (*width >= 1 && *height >= 1) return;
+    double ratio = tan(camera.vfov * M_PI / 360) / tan(camera.hfov * M_PI / 360);
+    if (!(ratio > 0 && ratio < 1e4 && ratio > 1e-4)) ratio = 1;
+    if (*width >= 1)
+        *height = *width * ratio;
+    else if (*height >= 1)
+        *width = *height / ratio;
+    else {
+        *width = 640;
+        *height = 640 * ratio;
+    }
+    *width = fmin(65535, fmax(1, floor(*width + 0.5)));
+    *height = fmin(65535, fmax(1, floor(*height + 0.5)));
+}
+
 void Write_RIB_Camera(FILE *file, Camera camera) {
-    fprintf(file, "Format %d %d 1\n", (int)camera.image_width, (int)camera.image_height);
+    double width, height;
+    RIB_Image_Size(camera, &width, &height);
+    fprintf(file, "Format %d %d 1\n", (int)width, (int)height);
     // The picture the camera view shows: the vertical angle follows from the
     // horizontal one and the image's shape, and RenderMan's angle spans the
     // shorter side.
-    double hfov, vfov, width, height;
+    double hfov, vfov;
     Camera_Picture_Fov(&camera, &hfov, &vfov);
-    Camera_Image_Size(&camera, &width, &height);
     fprintf(file, "Projection \"perspective\" \"fov\" %g\n", hfov < vfov ? hfov : vfov);
-    // An image size never set has no ratio; a square frame is the neutral one.
-    double aspect = width > 0 && height > 0 ? width / height : 1.0;
-    fprintf(file, "FrameAspectRatio %g\n", aspect);
+    fprintf(file, "FrameAspectRatio %g\n", width / height);
     Vector x, y, z;
     Camera_Frame(camera, &x, &y, &z);
     // "+ 0.0" turns the negative zeros of the products into plain ones.
@@ -124,21 +144,14 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
     Vector from = light->transform.displacement;
 
     switch (light->base->type) {
+        // The standard shaders hold no area light: a point light at the
+        // middle of the square stands in for it, which every renderer has.
         case light_obj:
+        case arealight_obj:
             fprintf(file,
                     "LightSource \"pointlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %f "
                     "\"from\" [ %1.15g %1.15g %1.15g ]\n",
                     n, r, g, b, m, from.x, from.y, from.z);
-            break;
-        case arealight_obj:
-            fprintf(file, "AttributeBegin\n");
-            fprintf(
-                file,
-                "AreaLightSource \"arealight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %f\n",
-                n, r, g, b, m);
-            Write_RIB_Transform(file, light->transform);
-            fprintf(file, "Polygon \"P\" [ 1 1 0 -1 1 0 -1 -1 0 1 -1 0 ]\n");
-            fprintf(file, "AttributeEnd\n");
             break;
         case spotlight_obj: {
             Vector apex = Light_Vertex(light, 9);
@@ -214,7 +227,9 @@ void Write_RIB_Surface(FILE *file, Attributes *a, const char *name) {
         fprintf(file, "%s\n", a->target_text[Renderman]);
         return;
     }
-    double roughness = a->specular_power > 0 ? 1.0 / a->specular_power : 0.0;
+    // plastic divides by its roughness: without a specular power the
+    // shader's own default stands.
+    double roughness = a->specular_power > 0 ? 1.0 / a->specular_power : 0.1;
     fprintf(file, "Surface \"plastic\" \"Ka\" 1.0 \"Kd\" %g \"Ks\" %g \"roughness\" %g\n",
             a->diffuse, a->specular, roughness);
 }

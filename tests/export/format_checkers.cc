@@ -426,6 +426,28 @@ std::vector<std::string> Check_RIB(const std::string &text) {
 
         if (name == "LightSource" || name == "AreaLightSource")
             lights.insert((int)positional[1].numbers[0]);
+        // The shaders every renderer has: a file naming another shows no
+        // light or surface in a renderer without it.
+        static const std::map<std::string, std::set<std::string>> standard_shaders = {
+            {"LightSource", {"ambientlight", "distantlight", "pointlight", "spotlight"}},
+            {"AreaLightSource", {"ambientlight", "distantlight", "pointlight", "spotlight"}},
+            {"Surface", {"constant", "matte", "metal", "shinymetal", "plastic", "paintedplastic"}},
+            {"Displacement", {"bumpy"}},
+            {"Atmosphere", {"fog", "depthcue"}},
+            {"Interior", {"fog", "depthcue"}},
+            {"Exterior", {"fog", "depthcue"}},
+            {"Imager", {"background"}},
+        };
+        auto shaders = standard_shaders.find(name);
+        if (shaders != standard_shaders.end() && !shaders->second.count(positional[0].texts[0]))
+            r.Error(request, name + " \"" + positional[0].texts[0] + "\" is no standard shader");
+        // plastic and the metals divide by their roughness.
+        auto roughness = parameters.find("roughness");
+        if (name == "Surface" && roughness != parameters.end() && !roughness->second.strings)
+            for (double v : roughness->second.numbers)
+                if (!(v > 0)) r.Error(request, "a roughness of " + std::to_string(v));
+        if (name == "Format" && !(positional[0].numbers[0] >= 1 && positional[1].numbers[0] >= 1))
+            r.Error(request, "Format of an image without pixels");
         if (name == "Illuminate" && !lights.count((int)positional[0].numbers[0]))
             r.Error(request, "Illuminate of light " +
                                  std::to_string((int)positional[0].numbers[0]) +
@@ -711,6 +733,11 @@ struct RayshadeReader {
 std::vector<std::string> Check_Rayshade(const std::string &text) {
     std::vector<std::string> errors;
     std::vector<Token> tokens = Tokens(text, true, &errors);
+    // The classic lex keeps a token in a buffer of 200 characters (YYLMAX).
+    for (const Token &t : tokens)
+        if (t.kind == WORD && t.text.size() > 200)
+            errors.push_back(At(t) + "a word of " + std::to_string(t.text.size()) +
+                             " characters, longer than lex's token buffer");
     RayshadeReader r{tokens, 0, &errors, {}, {}};
     static const std::map<std::string, int> camera = {
         {"eyep", 3},      {"lookp", 3},    {"up", 3},       {"screen", 2},

@@ -47,6 +47,23 @@ TEST_F(FormatCheckerTest, EveryObjectLightAndBaseOfTheFixtureScenePasses) {
     EXPECT_EQ("", Joined(Check_Rayshade(ray))) << ray;
 }
 
+// The values the editor allows but the RIB shaders and options do not: no
+// specular power, an image size never set, in full or on one side.
+TEST_F(FormatCheckerTest, RibValuesStayValidAtTheirEdges) {
+    Build_Export_Scene();
+    for (InstanceList e = main_window.all_instances; e; e = e->next)
+        if (e->instance->attributes) e->instance->attributes->specular_power = 0;
+    struct Size {
+        uint16_t width, height;
+    } sizes[] = {{0, 0}, {320, 0}, {0, 10}};
+    for (const Size &size : sizes) {
+        camera.image_width = size.width;
+        camera.image_height = size.height;
+        std::string rib = Export(Renderman);
+        EXPECT_EQ("", Joined(Check_RIB(rib))) << size.width << "x" << size.height << "\n" << rib;
+    }
+}
+
 // Names that are keywords, hold blanks, quotes or comment ends: the files
 // still parse, and so does a scene with nothing in it.
 TEST_F(FormatCheckerTest, AwkwardNamesAndAnEmptySceneStillParse) {
@@ -118,6 +135,15 @@ TEST(FormatCheckers, RibFaultsAreFound) {
         {"a string never closed",
          "WorldBegin\nAttribute \"identifier\" \"name\" [ \"a ]\nWorldEnd\n", false},
         {"an extra value", "WorldBegin\nTranslate 1 2 3 4\nWorldEnd\n", false},
+        {"a light shader no renderer need have",
+         "WorldBegin\nAttributeBegin\nAreaLightSource \"arealight\" 2\nAttributeEnd\n"
+         "WorldEnd\n",
+         false},
+        {"a surface shader no renderer need have", "WorldBegin\nSurface \"glass\"\nWorldEnd\n",
+         false},
+        {"a roughness of 0",
+         "WorldBegin\nSurface \"plastic\" \"Ka\" 1.0 \"roughness\" 0\nWorldEnd\n", false},
+        {"an image without pixels", "Format 0 0 1\nWorldBegin\nWorldEnd\n", false},
     };
     for (const Case &c : cases) {
         std::vector<std::string> errors = Check_RIB(std::string(head) + c.body);
@@ -126,6 +152,7 @@ TEST(FormatCheckers, RibFaultsAreFound) {
 }
 
 TEST(FormatCheckers, RayshadeFaultsAreFound) {
+    const std::string long_name = "name " + std::string(201, 'n') + " sphere 1 0 0 0\n";
     struct Case {
         const char *name, *text;
         bool sound;
@@ -149,6 +176,7 @@ TEST(FormatCheckers, RayshadeFaultsAreFound) {
         {"a keyword as a name", "name union sphere 1 0 0 0\n", false},
         {"a texture of an undefined surface", "sphere 1 0 0 0 texture checker blue\n", false},
         {"an unknown statement", "frobnicate 1 2 3\n", false},
+        {"a name longer than lex's buffer", long_name.c_str(), false},
     };
     for (const Case &c : cases) {
         std::vector<std::string> errors = Check_Rayshade(c.text);

@@ -84,7 +84,14 @@ TEST_F(RenderManExportTest, CameraStatements) {
          "1.33333\n"},
         {30, 50, 100, 200,
          "Format 100 200 1\nProjection \"perspective\" \"fov\" 30\nFrameAspectRatio 0.5\n"},
-        {40, 40, 0, 0, "Format 0 0 1\nProjection \"perspective\" \"fov\" 40\nFrameAspectRatio 1\n"},
+        // No size known: the typed angles give the shape of an image 640
+        // pixels wide, or of the one side that is known.
+        {40, 40, 0, 0,
+         "Format 640 640 1\nProjection \"perspective\" \"fov\" 40\nFrameAspectRatio 1\n"},
+        {60, 45, 300, 0,
+         "Format 300 215 1\nProjection \"perspective\" \"fov\" 45\nFrameAspectRatio 1.39535\n"},
+        {60, 45, 0, 215,
+         "Format 300 215 1\nProjection \"perspective\" \"fov\" 45\nFrameAspectRatio 1.39535\n"},
     };
     for (const Case &c : cases) {
         Camera cam;
@@ -171,12 +178,12 @@ TEST_F(RenderManExportTest, LightsNumberedWithIlluminate) {
                         "\"from\" [ 0 0 6 ] \"to\" [ 0 0 4.26794919243112 ] \"coneangle\" 0.523599 "
                         "\"conedeltaangle\" 0.261799 \"beamdistribution\" 10\n\n"))
         << text.substr(lights, 2000);
-    EXPECT_NE(
-        std::string::npos,
-        text.find("AttributeBegin\nAreaLightSource \"arealight\" 4 \"lightcolor\" [ 0 0 0 ] "
-                  "\"intensity\" 0.000000\nConcatTransform [ 1 0 0 0.0 -0 1 0 0.0 0 0 2.5 0.0 "
-                  "-4 0 6 1.0 ]\nPolygon \"P\" [ 1 1 0 -1 1 0 -1 -1 0 1 -1 0 ]\nAttributeEnd\n\n"))
+    // No standard shader lights from an area: a point light at its middle.
+    EXPECT_NE(std::string::npos,
+              text.find("LightSource \"pointlight\" 4 \"lightcolor\" [ 0 0 0 ] \"intensity\" "
+                        "0.000000 \"from\" [ -4 0 6 ]\n\n"))
         << text.substr(lights, 2000);
+    EXPECT_EQ(std::string::npos, text.find("AreaLightSource"));
     // The distant light's newline is the one after every light.
     size_t distant = text.find("LightSource \"distantlight\" 5 ");
     ASSERT_NE(std::string::npos, distant);
@@ -320,7 +327,9 @@ TEST_F(RenderManExportTest, Surfaces) {
                 .find("# Cube_1\nAttributeBegin\nAttribute \"identifier\" \"name\" [ \"Cube_1\" ]\n"
                       "Color 0.25 0.5 0.75\nSurface \"plastic\" \"Ka\" 1.0 \"Kd\" 0.5 \"Ks\" 0.25 "
                       "\"roughness\" 0.0333333\nConcatTransform"));
-    EXPECT_NE(std::string::npos, Block(text, "Plane_1").find("\"roughness\" 0\n"));
+    // Without a specular power, plastic's own default roughness: it
+    // divides by it.
+    EXPECT_NE(std::string::npos, Block(text, "Plane_1").find("\"roughness\" 0.1\n"));
     EXPECT_NE(std::string::npos, Block(text, "Cone_1").find("\"roughness\" 0.05\n"));
     // Undefined: the identifier alone.
     EXPECT_EQ(
