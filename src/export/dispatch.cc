@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "export/value_limits.h"
 #include "files/replace_file.h"
 #include "objects/camera.h"
 #include "objects/messages.h"
@@ -82,6 +83,15 @@ void Export_Fill_Request(ExportScene *scene, int target, InstanceList list) {
 
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview) {
     int result;
+    // Numbers the renderer could not read: nothing is written, and the
+    // file keeps what it held.
+    char *problem = Export_Values_Problem(scene);
+    if (problem) {
+        Popup_Error(problem, NULL, "Error");
+        free(problem);
+        if (file) Replace_File_Close(file, 0);
+        return 0;
+    }
     switch (scene->target) {
         case 1:
             result = Export_POV(file, scene);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "export/identifiers.h"
+#include "export/value_limits.h"
 #include "files/replace_file.h"
 #include "objects/attributes.h"
 #include "objects/messages.h"
@@ -262,6 +263,14 @@ int Write_OpenGL(FILE *file, Wireframe *w, const char *name) {
 
 void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
     if (!base) return;
+    // glVertex3f and glColor3f take floats: a mesh beyond their range is
+    // refused before a file is asked for.
+    char *problem = Export_Base_Values_Problem(base);
+    if (problem) {
+        Popup_Error(problem, NULL, "Error");
+        free(problem);
+        return;
+    }
     FILE *file = NULL;
     if (file_name) {
         file = Replace_File_Open(file_name);
