@@ -422,6 +422,59 @@ static Wireframe *Shared_Mesh(Wireframe *w) {
     return w && vrml_mirrored ? VRML_Mirrored_Wireframe(w) : w;
 }
 
+// Sides of the face sets that stand in for open cylinders and cones.
+static const int kOpenSides = 48;
+
+// An open cylinder or cone as a face set seen from both sides: VRML's own
+// Cylinder and Cone are solid, so a browser culls their inner walls and a
+// look into the open end shows what lies behind. The shape is that of the
+// nodes it replaces (axis y, radius 1, from y = -1 to 1, a cone's apex on
+// top), with smooth normals.
+static void Write_Open_Surface(FILE *file, int cone) {
+    const int n = kOpenSides;
+    fprintf(file, "geometry IndexedFaceSet {\n");
+    fprintf(file, "\tsolid FALSE\n");
+    fprintf(file, "\tcoord Coordinate { point [\n");
+    for (int i = 0; i < n; i++) {
+        double a = 2 * M_PI * i / n;
+        fprintf(file, "\t\t%f -1 %f\n", sin(a), cos(a));
+    }
+    // The top ring, or the apex once for every side.
+    for (int i = 0; i < n; i++) {
+        double a = 2 * M_PI * i / n;
+        if (cone)
+            fprintf(file, "\t\t0 1 0\n");
+        else
+            fprintf(file, "\t\t%f 1 %f\n", sin(a), cos(a));
+    }
+    fprintf(file, "\t] }\n");
+    // A cone's surface leans by its slope: radius 1 over a height of 2.
+    // At the apex each side takes the normal half way along its edge.
+    fprintf(file, "\tnormal Normal { vector [\n");
+    double lean = cone ? 0.5 : 0;
+    double unit = 1 / sqrt(1 + lean * lean);
+    for (int i = 0; i < n; i++) {
+        double a = 2 * M_PI * i / n;
+        fprintf(file, "\t\t%f %f %f\n", sin(a) * unit, lean * unit, cos(a) * unit);
+    }
+    for (int i = 0; i < n; i++) {
+        double a = 2 * M_PI * (cone ? i + 0.5 : i) / n;
+        fprintf(file, "\t\t%f %f %f\n", sin(a) * unit, lean * unit, cos(a) * unit);
+    }
+    fprintf(file, "\t] }\n");
+    // Counter-clockwise seen from outside.
+    fprintf(file, "\tcoordIndex [\n");
+    for (int i = 0; i < n; i++) {
+        int j = (i + 1) % n;
+        if (cone)
+            fprintf(file, "\t\t%d %d %d -1\n", i, j, n + i);
+        else
+            fprintf(file, "\t\t%d %d %d %d -1\n", i, j, n + j, n + i);
+    }
+    fprintf(file, "\t]\n");
+    fprintf(file, "}\n");
+}
+
 void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
     Attributes *a = instance->attributes;
     // Open as in every other export: the surface says so, target text or not.
@@ -434,11 +487,12 @@ void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
             fprintf(file, "geometry Sphere {}\n");
             break;
         case cylinder_obj:
-            fprintf(file, open ? "geometry Cylinder { bottom FALSE top FALSE }\n"
-                               : "geometry Cylinder {}\n");
-            break;
         case cone_obj:
-            fprintf(file, open ? "geometry Cone { bottom FALSE }\n" : "geometry Cone {}\n");
+            if (open)
+                Write_Open_Surface(file, Type_Of(instance) == cone_obj);
+            else
+                fprintf(file, Type_Of(instance) == cone_obj ? "geometry Cone {}\n"
+                                                            : "geometry Cylinder {}\n");
             break;
         case triangle_obj: {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;

@@ -167,6 +167,19 @@ void Mirrored_Mesh(RenderScene *s) {
     Light_At(Vec(0, -10, 4));
 }
 
+// An open pipe and an open cone, upside down, seen from above: each one's
+// far inner wall rises above its near rim, and the picture must show it.
+void Open_Ends(RenderScene *s) {
+    Set_Camera(Vec(0, -9, 9), 50, 40);
+    ObjectInstance *pipe =
+        Add(s, cylinder_obj, "Pipe", Placed(Diagonal(1, 1, 1.5), Vec(-2.2, 0, 0)), BLUE);
+    ObjectInstance *funnel =
+        Add(s, cone_obj, "Funnel", Placed(Diagonal(1.2, -1.2, -1.5), Vec(2.2, 0, 0)), YELLOW);
+    pipe->attributes->open = 1;
+    funnel->attributes->open = 1;
+    Light_At(Vec(0, -9, 12));
+}
+
 // Nothing but the camera and a light.
 void Empty(RenderScene *) {
     Set_Camera(Vec(5, -5, 5), 60, 45);
@@ -180,7 +193,7 @@ struct SceneCase {
 
 const SceneCase kScenes[] = {
     {"primitives", Primitives},       {"transforms", Transforms}, {"awkward_names", Awkward_Names},
-    {"mirrored_mesh", Mirrored_Mesh}, {"empty", Empty},
+    {"mirrored_mesh", Mirrored_Mesh}, {"open_ends", Open_Ends},   {"empty", Empty},
 };
 
 class RenderTest : public ExportTest {

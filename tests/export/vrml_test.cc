@@ -490,21 +490,29 @@ TEST_F(VRMLExportTest, PrimitiveObjects) {
     s.cylinder->transform.matrix = Diagonal(Vec(1, 1, 1));
     Transform_Instance(s.cylinder, s.cylinder->transform, 1);
     std::string cylinder = Object(s.cylinder);
-    // Open is set without the target text: open all the same.
-    EXPECT_EQ(
-        "# Cylinder_1\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
-        "\trotation 0.000000 0.000000 1.000000 0.000000\n"
-        "\ttranslation 1.000000 2.000000 3.000000\nchildren [\n"
-        "Transform { rotation 1 0 0 1.5708\nchildren [\nShape {\n"
-        "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
-        "\tdiffuseColor 0.5 0 0\n\tspecularColor 0.25 0 0\n\tshininess 0.125\n"
-        "\ttransparency 0\n} }\ngeometry Cylinder { bottom FALSE top FALSE }\n}\n] } ] } \n\n",
-        cylinder);
+    // Open is set without the target text: open all the same, and seen from
+    // inside too (the render tests look into it).
+    EXPECT_EQ(0u,
+              cylinder.find("# Cylinder_1\nTransform {\n\tscale 1.000000 1.000000 1.000000\n"
+                            "\trotation 0.000000 0.000000 1.000000 0.000000\n"
+                            "\ttranslation 1.000000 2.000000 3.000000\nchildren [\n"
+                            "Transform { rotation 1 0 0 1.5708\nchildren [\nShape {\n"
+                            "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
+                            "\tdiffuseColor 0.5 0 0\n\tspecularColor 0.25 0 0\n\tshininess 0.125\n"
+                            "\ttransparency 0\n} }\ngeometry IndexedFaceSet {\n\tsolid FALSE\n"))
+        << cylinder;
+    const std::string closing = "\t]\n}\n}\n] } ] } \n\n";
+    EXPECT_EQ(cylinder.size() - closing.size(), cylinder.rfind(closing)) << cylinder;
+    // The wall: quadrilaterals all round, no caps.
+    EXPECT_EQ(48u, Count_Of(cylinder, " -1\n"));
+    EXPECT_EQ(std::string::npos, cylinder.find("Cylinder {"));
     s.cylinder->attributes->open = 0;
     EXPECT_NE(std::string::npos, Object(s.cylinder).find("geometry Cylinder {}\n"));
     EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone {}\n"));
     s.cone->attributes->open = 1;
-    EXPECT_NE(std::string::npos, Object(s.cone).find("geometry Cone { bottom FALSE }\n"));
+    std::string cone = Object(s.cone);
+    EXPECT_NE(std::string::npos, cone.find("geometry IndexedFaceSet {\n\tsolid FALSE\n")) << cone;
+    EXPECT_EQ(std::string::npos, cone.find("Cone {"));
 
     // The undefined sphere has no appearance.
     std::string sphere = Object(s.sphere);
