@@ -146,11 +146,11 @@ int Is_Word_Character(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The longest identifier each language's readers take, with room to spare
-// where a reader's own buffer is the limit: POV-Ray refuses 256 characters
-// ("String too long"); old Rayshade lexers keep 200 at most and C promises
-// 63 significant ones; Radiance reads words of up to 127; VRML and RIB set
-// no limit, so a generous one keeps the files readable.
+// The longest identifier each language's readers take: POV-Ray refuses 256
+// characters ("String too long"); C promises 63 significant ones; Rayshade
+// (read by a classic lex, whose token buffer holds 200) and Radiance keep
+// words in fixed buffers, so they get short limits with room to spare; VRML
+// and RIB set none, and a generous one keeps their files readable.
 const size_t identifier_limits[ID_NUM_LANGUAGES] = {255, 63, 127, 255, 255, 63};
 
 size_t Limit(int language) {
