@@ -118,7 +118,7 @@ const Exporter exporters[] = {
      Judge_RIB, false, SIZE_MAX},
     {"VRML", "scene.wrl",
      [](const ExportFixtureScene &, const std::string &p) { return Dispatch(VRML, p); }, Judge_VRML,
-     false},
+     false, SIZE_MAX},
     {"VRMLPrototype", "group.wrl",
      [](const ExportFixtureScene &s, const std::string &p) {
          Export_VRML_Base(s.group, p.c_str());
@@ -240,7 +240,9 @@ TEST_P(ExportLimits, OverflowingValuesAreRefusedNamingTheObject) {
         p.apply(scene_);
         int result = 0;
         std::string told = Export(&result);
-        if (!e.of_a_base) EXPECT_EQ(0, result);
+        if (!e.of_a_base) {
+            EXPECT_EQ(0, result);
+        }
         EXPECT_EQ(0u, told.find("Error: Cannot export: ")) << told;
         EXPECT_NE(std::string::npos, told.find(p.told)) << told;
         EXPECT_EQ(1u, Count_Of(told, "Error:")) << told;
