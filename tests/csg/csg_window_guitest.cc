@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "csg/aggregate_window.h"
 #include "csg/clear_attributes_dialog.h"
 #include "csg/csg_interaction.h"
 #include "objects/dialog_utils.h"
@@ -335,8 +336,32 @@ protected:
     void BeforeBuild(Display *dpy) override {
         XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
         XrmPutLineResource(&db, "kivoPlaced.csgShell.geometry: 800x600");
+        XrmPutLineResource(&db, "kivoPlaced.aggShell.geometry: 800x600");
     }
 };
+
+// Without a window manager, the aggregate window opened while the CSG window
+// is up goes beside it, not over it, and both keep clear of the main
+// window's controls.
+TEST_F(CSGWindowPlacementTest, TheAggregateWindowOpensClearOfTheCSGWindow) {
+    Selected(cube_obj, "cube");
+    Move_Selection({Answer_Attribs("No")});
+    Run({}, [&] { Press(XtNameToWidget(top(), "*aggWindowButton")); });
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), aggregate_window.shell));
+    Pump(100);
+    kivo_test::Box csg = kivo_test::ScreenBox(csg_window.shell);
+    kivo_test::Box agg = kivo_test::ScreenBox(aggregate_window.shell);
+    EXPECT_FALSE(kivo_test::Overlap(csg, agg))
+        << "CSG window at " << csg.x << "," << csg.y << " " << csg.width << "x" << csg.height
+        << ", aggregate window at " << agg.x << "," << agg.y << " " << agg.width << "x"
+        << agg.height;
+    kivo_test::ExpectClearOf(csg_window.shell, kivo_test::MainWindowControls());
+    kivo_test::ExpectClearOf(aggregate_window.shell, kivo_test::MainWindowControls());
+    kivo_test::ExpectShowWhole(
+        {aggregate_window.apply_button, aggregate_window.text_label, aggregate_window.text_entry});
+    Free_Window_Objects(&aggregate_window);
+    Aggregate_Window_Reset();
+}
 
 // With no window manager the window is made smaller rather than put over the
 // main window's buttons, and every part of it can still be used.
