@@ -6,10 +6,10 @@
 
 #include <X11/StringDefs.h>
 #include <X11/Xaw/MenuButton.h>
-#include <X11/Xaw/Tree.h>
 
 #include "app/base_select.h"
 #include "objects/scene.h"
+#include "csg/NodeTree.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_widgets.h"
 #include "csg/csg_tree_list.h"
@@ -171,7 +171,10 @@ void csg_tree_notify(Widget, XEvent *event, String *, Cardinal *) {
         Bell();
         End_Mode();
     } else if (tree_mode == TREE_MODE_MOVE) {
-        int event_x = event && event->type == ButtonPress ? event->xbutton.x : 0;
+        // The press is in the window; the roots' places are on the whole tree's canvas.
+        long origin_x = 0;
+        if (csg_tree_widget) NodeTreeGetOrigin(csg_tree_widget, &origin_x, NULL);
+        long event_x = (event && event->type == ButtonPress ? event->xbutton.x : 0) + origin_x;
         CSGNode *target = NULL;
         for (int i = 0; i < num_csg_trees; i++)
             if (event_x - Node_Widget_X(csg_trees[i].root->widget) > 0) target = csg_trees[i].root;

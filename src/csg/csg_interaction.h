@@ -16,7 +16,7 @@ extern Widget current_node_widget;
 // The node button given the "AttachMenu" during an Attach.
 extern Widget attach_target_widget;
 
-// Actions of the Tree widget (a press on the empty area, pointer motion) and
+// Actions of the tree area (a press on the empty area, pointer motion) and
 // the last action of a node button's press.
 void csg_tree_notify(Widget widget, XEvent *event, String *params, Cardinal *num_params);
 void csg_motion(Widget widget, XEvent *event, String *params, Cardinal *num_params);
@@ -38,7 +38,7 @@ void CSG_Copy_Callback(Widget widget, XtPointer client_data, XtPointer call_data
 void CSG_Delete_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 void CSG_Export_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
 
-// Whether the rubber box is drawn, and where (Tree widget coordinates).
+// Whether the rubber box is drawn, and where (tree area coordinates).
 int Rubber_Box_Shown(void);
 XRectangle Rubber_Box(void);
 

@@ -39,13 +39,6 @@ static CSGTreeItem *New_Tree_Item(void) {
     return item;
 }
 
-// Hangs an operator's operands from its (new) button.
-static void Rehang_Operands(CSGNode *node) {
-    if (!node || node->op == LEAF) return;
-    Set_Node_Widget_Parent(node->left->widget, node->widget);
-    Set_Node_Widget_Parent(node->right->widget, node->widget);
-}
-
 // ---- lookups ----
 
 CSGNode *Tree_Root_Of(CSGNode *node) {
@@ -173,7 +166,6 @@ void Add_CSG_Tree(CSGNode *root, int displayed, BaseObject *base) {
     if (root->widget) Destroy_Node_Widget(root->widget);
     root->widget = NULL;
     Create_Node_Widget(root);
-    Rehang_Operands(root);
     item->displayed = displayed ? 1 : 0;
     item->leaves = Collect_Leaves(root);
     if (base) {
@@ -234,8 +226,14 @@ void Forget_Edited_Base(BaseObject *base) {
 // ---- root order ----
 
 void Sort_Root_Widgets(void) {
-    // The positions are only current once the Tree widget has placed every button.
+    // The positions are only current once the layout has placed every button;
+    // it places the trees in list order, so a sorted row is the rule.
     Layout_CSG_Tree_Widget();
+    bool sorted = true;
+    for (int i = 0; i + 1 < num_csg_trees && sorted; i++)
+        sorted = Node_Widget_X(csg_trees[i].root->widget) <=
+                 Node_Widget_X(csg_trees[i + 1].root->widget);
+    if (sorted) return;
     for (int i = 0; i < num_csg_trees - 1; i++) {
         int smallest = i;
         int smallest_x = Node_Widget_X(csg_trees[i].root->widget);
@@ -253,8 +251,6 @@ void Sort_Root_Widgets(void) {
         b->widget = w;
         Update_Node_Widget(a);
         Update_Node_Widget(b);
-        Rehang_Operands(a);
-        Rehang_Operands(b);
     }
 }
 
@@ -282,7 +278,6 @@ void Move_CSG_Tree(CSGNode *moving, CSGNode *target) {
         CSGNode *root = csg_trees[low + k].root;
         root->widget = buttons[k];
         Update_Node_Widget(root);
-        Rehang_Operands(root);
     }
     free(buttons);
     Layout_CSG_Tree_Widget();
@@ -311,9 +306,7 @@ void Attach_CSG_Tree(CSGNode *attached, CSGNode *target, int op, BaseObject **ba
 
     Create_Node_Widget(r);
     Update_Node_Widget(target);
-    Set_Node_Widget_Parent(target->widget, r->widget);
     Update_Node_Widget(attached);
-    Set_Node_Widget_Parent(attached->widget, r->widget);
 
     Merge_Subtree_Leaves(attached, item);
     if (count > 0) Append_Edited_Bases(item, bases, count);
@@ -336,11 +329,9 @@ CSGNode *Break_Subtree(CSGNode *node) {
         if (s->widget) Destroy_Node_Widget(s->widget);
         s->widget = NULL;
         Create_Node_Widget(s);
-        Rehang_Operands(s);
     } else {
         CSGNode *g = p->parent;
         s->parent = g;
-        Set_Node_Widget_Parent(s->widget, g->widget);
         if (g->left == p)
             g->left = s;
         else

@@ -24,7 +24,7 @@ struct CSGTreeItem {
 extern CSGTreeItem *csg_trees;
 extern int num_csg_trees;
 extern int max_csg_trees;
-// The window's Tree widget (NULL while the window does not exist).
+// The window's tree area (NULL while the window does not exist).
 extern Widget csg_tree_widget;
 
 // The main window's "CSG Window" button (client data: the address of the
@@ -71,7 +71,7 @@ void Rename_CSG_Leaf(ObjectInstance *instance, const char *name);
 void Clear_CSG_Window(void);
 // A CSG base about to be deleted leaves every tree's edited bases.
 void Forget_Edited_Base(BaseObject *base);
-// Lays the Tree widget out again (nothing without the window).
+// Lays the tree area out again (nothing without the window).
 void Layout_CSG_Tree_Widget(void);
 
 // The node owning the button (holding the instance) in any tree; NULL when absent.

@@ -8,16 +8,17 @@
 
 // Each does nothing for a node or button that is NULL.
 
-// Creates the node's managed button under the parent node's button (see
-// Node_Menu_Name, CSG_Operator_Bits, csg_node_translations; leaves are
-// labelled with the instance's name), stores and returns it; while the
-// window has no tree widget the node gets none.
+// Creates the node's managed button in the tree area (see Node_Menu_Name,
+// CSG_Operator_Bits, csg_node_translations; leaves are labelled with the
+// instance's name), stores and returns it; the next layout manages and
+// shows it.
+// While the window has no tree area the node gets none.
 Widget Create_Node_Widget(CSGNode *node);
 // Brings the button's bitmap, label and menu name up to date with the node.
 void Update_Node_Widget(CSGNode *node);
-void Set_Node_Widget_Parent(Widget button, Widget parent);
 void Destroy_Node_Widget(Widget button);
-// The button's x position in the tree widget; 0 without a button.
+// The button's x position in the whole laid-out tree (not only the part in
+// sight); 0 without a button.
 int Node_Widget_X(Widget button);
 
 // Gives the CSG trees these functions and Layout_CSG_Tree_Widget

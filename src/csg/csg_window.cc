@@ -14,7 +14,7 @@
 #include <X11/Xaw/SimpleMenu.h>
 #include <X11/Xaw/SmeBSB.h>
 #include <X11/Xaw/SmeLine.h>
-#include <X11/Xaw/Tree.h>
+#include <X11/Xaw/Scrollbar.h>
 #include <X11/Xaw/Viewport.h>
 #include <X11/Xutil.h>
 
@@ -27,6 +27,7 @@
 #include "app/rename_delete.h"
 #include "app/startup.h"
 #include "csg/csg_complete.h"
+#include "csg/NodeTree.h"
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"
@@ -54,6 +55,10 @@ Atom delete_window_atom = None;
 // built; a window the user has moved since stays where it is.
 bool csg_window_placed = false;
 
+#define TREE_SHARE_PERCENT 45
+// The pane height the tree area's share was last set for.
+long shared_pane_height = 0;
+
 #define DEFAULT_CSG_WIDTH 800
 #define DEFAULT_CSG_HEIGHT 600
 
@@ -61,6 +66,25 @@ Dimension Size_Of(long value) {
     if (value < 1) return 1;
     if (value > 32767) return 32767;
     return (Dimension)value;
+}
+
+// The Paned widget gives every change of its height to the view (the tree
+// area skips adjustment); once it has, the tree area is given back its share
+// of the new height: the share it had of the old one, so that a share the
+// user set with the grip lasts too.
+void Keep_Tree_Share(Widget, XtPointer, XEvent *event, Boolean *) {
+    if (event->type != ConfigureNotify || !csg_tree_viewport) return;
+    long height = event->xconfigure.height;
+    if (height <= 0 || height == shared_pane_height) return;
+    Dimension tree = 0;
+    XtVaGetValues(csg_tree_viewport, XtNheight, &tree, NULL);
+    long old_height = shared_pane_height > 0 ? shared_pane_height : height;
+    long wanted = (long)tree * height / old_height;
+    shared_pane_height = height;
+    if (wanted < 1) wanted = 1;
+    if (wanted == (long)tree) return;
+    XawPanedSetMinMax(csg_tree_viewport, (int)wanted, (int)wanted);
+    XawPanedSetMinMax(csg_tree_viewport, 1, 65535);
 }
 
 struct MenuEntry {
@@ -277,13 +301,20 @@ void Create_CSG_Window(void) {
     long w = Equalise_Widths(csg_buttons, num_csg_buttons);
 
     long pane_width = width - w - 3L * d - 4, pane_height = height - 40;
-    long view_height = (long)(0.75 * (double)pane_height);
-    long tree_height = view_height / 3;
+    // The tree area takes a share of the pane that holds several rows of
+    // node buttons at the window's default size, and keeps it when the
+    // window is resized (Keep_Tree_Share).
+    long tree_height = pane_height * TREE_SHARE_PERCENT / 100;
+    long view_height = 0;
     csg_pane_widget = XtVaCreateManagedWidget(
         "csgPaneWidget", panedWidgetClass, csg_window_form, XtNorientation, XtorientVertical,
         XtNwidth, Size_Of(pane_width), XtNheight, Size_Of(pane_height), XtNfromHoriz, edit_button,
         XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop, XawChainTop, XtNbottom,
         XawChainBottom, NULL);
+    // The Paned widget's line between its panes takes from their height.
+    Dimension between = 0;
+    XtVaGetValues(csg_pane_widget, XtNinternalBorderWidth, &between, NULL);
+    view_height = pane_height - tree_height - (long)between;
 
     csg_view_viewport = XtVaCreateManagedWidget(
         "csgViewViewport", viewportWidgetClass, csg_pane_widget, XtNwidth, Size_Of(pane_width),
@@ -300,19 +331,37 @@ void Create_CSG_Window(void) {
     // In a window made smaller than its geometry (beside the main window, or
     // by the user) the view gives up height and the tree keeps its own, so
     // that the node buttons stay in sight.
+    // The tree area scrolls over a laid-out tree of any size: the NodeTree
+    // shows the part in sight, its two scroll bars beside it.
     csg_tree_viewport = XtVaCreateManagedWidget(
-        "csgTreeViewport", viewportWidgetClass, csg_pane_widget, XtNwidth, Size_Of(pane_width),
-        XtNheight, Size_Of(tree_height), XtNallowHoriz, True, XtNallowVert, True, XtNuseBottom,
-        True, XtNuseRight, True, XtNresizeToPreferred, True, XtNpreferredPaneSize,
+        "csgTreeViewport", formWidgetClass, csg_pane_widget, XtNwidth, Size_Of(pane_width),
+        XtNheight, Size_Of(tree_height), XtNdefaultDistance, 0, XtNpreferredPaneSize,
         Size_Of(tree_height), XtNskipAdjust, True, NULL);
+    Dimension bar = 14, bar_border = 1;
+    long bar_outer = (long)bar + 2L * bar_border;
     csg_tree_widget = XtVaCreateManagedWidget(
-        "csgTreeWindow", treeWidgetClass, csg_tree_viewport, XtNwidth, Size_Of(pane_width),
-        XtNheight, Size_Of(tree_height), XtNgravity, NorthGravity, XtNautoReconfigure, False,
-        XtNhSpace, 8, XtNvSpace, 8, NULL);
+        "csgTreeWindow", nodeTreeWidgetClass, csg_tree_viewport, XtNwidth,
+        Size_Of(pane_width - bar_outer), XtNheight, Size_Of(tree_height - bar_outer),
+        XtNborderWidth, 0, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop, XawChainTop,
+        XtNbottom, XawChainBottom, NULL);
+    Widget vertical = XtVaCreateManagedWidget(
+        "vertical", scrollbarWidgetClass, csg_tree_viewport, XtNorientation, XtorientVertical,
+        XtNthickness, bar, XtNborderWidth, bar_border, XtNlength, Size_Of(tree_height - bar_outer),
+        XtNfromHoriz, csg_tree_widget, XtNleft, XawChainRight, XtNright, XawChainRight, XtNtop,
+        XawChainTop, XtNbottom, XawChainBottom, NULL);
+    Widget horizontal = XtVaCreateManagedWidget(
+        "horizontal", scrollbarWidgetClass, csg_tree_viewport, XtNorientation, XtorientHorizontal,
+        XtNthickness, bar, XtNborderWidth, bar_border, XtNlength, Size_Of(pane_width - bar_outer),
+        XtNfromVert, csg_tree_widget, XtNleft, XawChainLeft, XtNright, XawChainRight, XtNtop,
+        XawChainBottom, XtNbottom, XawChainBottom, NULL);
+    XtVaSetValues(csg_tree_widget, XtNhorizontalScrollbar, horizontal, XtNverticalScrollbar,
+                  vertical, NULL);
     XtOverrideTranslations(csg_tree_widget,
                            XtParseTranslationTable("<BtnDown>: csg_tree_notify() \n"
                                                    "                 <Motion>:  csg_motion()"));
-    XawTreeForceLayout(csg_tree_widget);
+    Layout_CSG_Tree_Widget();
+    shared_pane_height = pane_height;
+    XtAddEventHandler(csg_pane_widget, StructureNotifyMask, False, Keep_Tree_Share, NULL);
 
     csg_window.apply_button = XtVaCreateManagedWidget(
         "applyButton", commandWidgetClass, csg_window_form, XtNlabel, "Apply", XtNwidth, Size_Of(w),

@@ -1,4 +1,4 @@
-// The CSG window: a view of the window's objects above a Tree widget that
+// The CSG window: a view of the window's objects above a scrolling tree area that
 // shows the CSG trees as node buttons, a column of menu buttons, and the
 // Apply button, message label and text entry under them. Built on first
 // use, hidden by its "Close" entry and destroyed only by the window

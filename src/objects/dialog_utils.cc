@@ -4,6 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
 #include <X11/Shell.h>
@@ -189,9 +192,52 @@ static Window Frame_Of(Display *display, Window window) {
     }
 }
 
+// The shells placed beside the main window so far, while they exist: a new
+// one keeps clear of them as of the main window.
+static std::vector<Widget> placed_shells;
+
+static void Forget_Placed_Shell(Widget shell, XtPointer, XtPointer) {
+    placed_shells.erase(std::remove(placed_shells.begin(), placed_shells.end(), shell),
+                        placed_shells.end());
+}
+
+static void Note_Placed_Shell(Widget shell) {
+    if (std::find(placed_shells.begin(), placed_shells.end(), shell) != placed_shells.end()) return;
+    placed_shells.push_back(shell);
+    XtAddCallback(shell, XtNdestroyCallback, Forget_Placed_Shell, NULL);
+}
+
+struct PlacedBox {
+    int x, y, width, height;
+};
+
+static bool Boxes_Meet(const PlacedBox &a, const PlacedBox &b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+static Window Frame_Of(Display *display, Window window);
+
+// The screen boxes (frames included) of the other placed shells that are
+// realized, shown or hidden: a hidden one comes back where it was.
+static std::vector<PlacedBox> Other_Placed_Windows(Widget except) {
+    std::vector<PlacedBox> boxes;
+    for (Widget shell : placed_shells) {
+        if (shell == except || !XtIsRealized(shell)) continue;
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(XtDisplay(shell), Frame_Of(XtDisplay(shell), XtWindow(shell)),
+                                  &a))
+            continue;
+        boxes.push_back(
+            PlacedBox{a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width});
+    }
+    return boxes;
+}
+
 // Where a new window of outer size w x h goes beside the main window, and
 // the outer size it gets there; false while no main shell is realized.
-static bool Beside_Main_Window(int w, int h, int *x_out, int *y_out, int *w_out, int *h_out) {
+static bool Beside_Main_Window(Widget shell, int w, int h, int *x_out, int *y_out, int *w_out,
+                               int *h_out) {
     if (!main_shell || !XtIsRealized(main_shell)) return false;
     Display *display = XtDisplay(main_shell);
     Screen *screen = XtScreen(main_shell);
@@ -250,6 +296,41 @@ static bool Beside_Main_Window(int w, int h, int *x_out, int *y_out, int *w_out,
         }
         if (x < 0) x = 0;
     }
+    // Clear of the windows placed before it too: where the first place meets
+    // one of them, the roomiest place that meets none of them nor the main
+    // window, at its full size or shrunk to the screen; right of or below
+    // the main window or one of them.
+    std::vector<PlacedBox> others = Other_Placed_Windows(shell);
+    PlacedBox main_box{main_left, main_top, main_right - main_left, main_bottom - main_top};
+    auto clear = [&](int cx, int cy, int cw, int ch) {
+        PlacedBox box{cx, cy, cw + frame_sides, ch + frame_height};
+        if (Boxes_Meet(box, main_box)) return false;
+        for (const PlacedBox &o : others)
+            if (Boxes_Meet(box, o)) return false;
+        return true;
+    };
+    if (!others.empty() && !clear(x, y, fit_w, fit_h)) {
+        std::vector<PlacedBox> beside = others;
+        beside.push_back(main_box);
+        long best_area = 0;
+        const int smallest = 120;
+        for (const PlacedBox &b : beside) {
+            int corners[2][2] = {{b.x + b.width + gap, b.y > 0 ? b.y : 0},
+                                 {b.x > 0 ? b.x : 0, b.y + b.height + gap}};
+            for (auto &c : corners) {
+                int cw = std::min(w, screen_width - c[0] - frame_sides);
+                int ch = std::min(h, screen_height - c[1] - frame_height);
+                if (cw < smallest || ch < smallest || !clear(c[0], c[1], cw, ch)) continue;
+                if ((long)cw * ch > best_area) {
+                    best_area = (long)cw * ch;
+                    x = c[0];
+                    y = c[1];
+                    fit_w = cw;
+                    fit_h = ch;
+                }
+            }
+        }
+    }
     *x_out = x;
     *y_out = y;
     *w_out = fit_w;
@@ -260,7 +341,7 @@ static bool Beside_Main_Window(int w, int h, int *x_out, int *y_out, int *w_out,
 void Fit_Beside_Main_Window(Widget shell, int *width, int *height) {
     if (!shell || !width || !height || *width < 1 || *height < 1) return;
     int x, y, fit_w, fit_h;
-    if (!Beside_Main_Window(*width, *height, &x, &y, &fit_w, &fit_h)) return;
+    if (!Beside_Main_Window(shell, *width, *height, &x, &y, &fit_w, &fit_h)) return;
     if (fit_w == *width && fit_h == *height) return;
     *width = fit_w;
     *height = fit_h;
@@ -274,7 +355,8 @@ void Place_Beside_Main_Window(Widget shell) {
     XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
     int w = (int)width + 2 * (int)border, h = (int)height + 2 * (int)border;
     int x, y, fit_w, fit_h;
-    if (!Beside_Main_Window(w, h, &x, &y, &fit_w, &fit_h)) return;
+    if (!Beside_Main_Window(shell, w, h, &x, &y, &fit_w, &fit_h)) return;
+    Note_Placed_Shell(shell);
     Display *display = XtDisplay(shell);
     if (fit_w != w || fit_h != h) {
         int inner_w = fit_w - 2 * (int)border, inner_h = fit_h - 2 * (int)border;

@@ -63,8 +63,9 @@ uint16_t Text_Field_Height(Widget text);
 // shell a scrolling or resizable child). It sets the shell's position, with
 // the size hints' position flags so that a window manager keeps it, and must
 // be called on the realized shell before it is first popped up; it works
-// with or without a window manager. Nothing happens while no main shell is
-// known or realized.
+// with or without a window manager. It keeps clear of the shells placed by
+// it before as well, while they exist (shown or hidden), when the screen has
+// room for that. Nothing happens while no main shell is known or realized.
 void Place_Beside_Main_Window(Widget shell);
 
 // For a builder that lays a new top-level shell out before realizing it:

@@ -8,7 +8,6 @@
 #include "support/modal_driver.h"
 
 #include <X11/Xaw/MenuButton.h>
-#include <X11/Xaw/Tree.h>
 #include <X11/Xaw/SmeBSB.h>
 #include <string.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "csg/aggregate_window.h"
 #include "csg/clear_attributes_dialog.h"
 #include "csg/csg_interaction.h"
 #include "objects/dialog_utils.h"
@@ -131,11 +131,8 @@ protected:
         XtVaGetValues(w, XtNlabel, &label, NULL);
         return label ? label : "";
     }
-    static Position X_Of(Widget w) {
-        Position x = 0;
-        XtVaGetValues(w, XtNx, &x, NULL);
-        return x;
-    }
+    // Where the server shows the button (not the toolkit's idea of it).
+    static int X_Of(Widget w) { return kivo_test::ScreenBox(w).x; }
 
     // Chooses a node command with the pointer; the steps answer the
     // dialogs it opens.
@@ -184,12 +181,6 @@ protected:
             stack.pop_back();
             ASSERT_NE(n->widget, nullptr);
             EXPECT_EQ(Menu_Name(n->widget), Node_Menu_Name(n));
-            // The Tree widget hangs roots from a hidden node of its own.
-            if (n->parent) {
-                Widget parent = NULL;
-                XtVaGetValues(n->widget, XtNtreeParent, &parent, NULL);
-                EXPECT_EQ(parent, n->parent->widget);
-            }
             if (n->op == LEAF) {
                 EXPECT_EQ(Label(n->widget), n->instance->name);
                 continue;
@@ -220,7 +211,8 @@ protected:
         Widget button = Root_Button(num_csg_trees - 1);
         int button_height = kivo_test::ScreenBox(button).height;
         for (Widget pane : {csg_view_viewport, csg_tree_viewport}) {
-            Widget clip = XtNameToWidget(pane, "clip");
+            Widget clip =
+                pane == csg_tree_viewport ? csg_tree_widget : XtNameToWidget(pane, "clip");
             ASSERT_NE(clip, nullptr);
             EXPECT_GE(kivo_test::ScreenBox(clip).height, 2 * button_height) << XtName(pane);
         }
@@ -229,6 +221,108 @@ protected:
         int shown = csg_trees[num_csg_trees - 1].displayed;
         Choose_Node_Entry(button, "Display");
         EXPECT_EQ(csg_trees[num_csg_trees - 1].displayed, !shown);
+    }
+
+    // The tree area's share of the pane under the view, as the server shows
+    // them: the share the window opens with.
+    void Expect_Tree_Keeps_Its_Share() {
+        double tree = kivo_test::ScreenBox(csg_tree_viewport).height;
+        double view = kivo_test::ScreenBox(csg_view_viewport).height;
+        ASSERT_GT(tree + view, 0.0);
+        EXPECT_NEAR(tree / (tree + view), 0.45, 0.03) << "tree " << tree << ", view " << view;
+    }
+
+    static bool Inside_Box(const kivo_test::Box &inner, const kivo_test::Box &outer) {
+        return inner.x >= outer.x && inner.y >= outer.y &&
+               inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    }
+
+    // Presses in the middle of where the server shows the button and
+    // returns the name of the menu that pops up ("" for none), releasing
+    // away from it.
+    std::string Menu_Popped_At(Widget button) {
+        kivo_test::Box b = kivo_test::ScreenBox(button);
+        Window root = DefaultRootWindow(display());
+        kivo_test::MoveTo(display(), root, b.x + b.width / 2, b.y + b.height / 2);
+        Pump(20);
+        kivo_test::Press(display(), 1);
+        std::string popped;
+        for (int i = 0; i < 200 && popped.empty(); i++) {
+            while (XtAppPending(app())) XtAppProcessEvent(app(), XtIMAll);
+            for (const char *n : {"InternalRootMenu", "InternalMenu", "ExternalRootMenu",
+                                  "ExternalMenu", "AttachMenu"})
+                if (Viewable(XtNameToWidget(csg_window.shell, n))) popped = n;
+            if (popped.empty()) usleep(5000);
+        }
+        kivo_test::MoveTo(display(), root, 2, 2);
+        Pump(20);
+        kivo_test::Release(display(), 1);
+        Pump(20);
+        return popped;
+    }
+
+    // Every node of every tree as the server shows it: its button mapped
+    // inside the tree area, below its parent's, a left operand's left of the
+    // right one's, no two buttons sharing a pixel, and a press on each
+    // popping up that node's own menu for that node.
+    void Expect_Trees_On_Screen(const char *when) {
+        SCOPED_TRACE(when);
+        Pump();
+        kivo_test::Box area = kivo_test::ScreenBox(csg_tree_widget);
+        std::vector<CSGNode *> nodes;
+        for (int t = 0; t < num_csg_trees; t++) {
+            std::vector<CSGNode *> stack{csg_trees[t].root};
+            while (!stack.empty()) {
+                CSGNode *n = stack.back();
+                stack.pop_back();
+                nodes.push_back(n);
+                if (n->op == LEAF) continue;
+                stack.push_back(n->right);
+                stack.push_back(n->left);
+            }
+        }
+        std::vector<kivo_test::Box> boxes;
+        for (CSGNode *n : nodes) {
+            ASSERT_NE(n->widget, nullptr);
+            ASSERT_TRUE(Viewable(n->widget)) << Node_Name(n) << " is not shown";
+            boxes.push_back(kivo_test::ScreenBox(n->widget));
+            EXPECT_TRUE(Inside_Box(boxes.back(), area)) << Node_Name(n) << " lies outside the area";
+        }
+        for (size_t i = 0; i < nodes.size(); i++)
+            for (size_t j = i + 1; j < nodes.size(); j++)
+                EXPECT_FALSE(kivo_test::Overlap(boxes[i], boxes[j]))
+                    << Node_Name(nodes[i]) << " and " << Node_Name(nodes[j]) << " overlap";
+        auto box_of = [&](CSGNode *n) {
+            for (size_t i = 0; i < nodes.size(); i++)
+                if (nodes[i] == n) return boxes[i];
+            return kivo_test::Box();
+        };
+        for (CSGNode *n : nodes) {
+            if (n->op == LEAF) continue;
+            kivo_test::Box top = box_of(n), left = box_of(n->left), right = box_of(n->right);
+            EXPECT_GE(left.y, top.y + top.height) << Node_Name(n->left) << " is not below";
+            EXPECT_GE(right.y, top.y + top.height) << Node_Name(n->right) << " is not below";
+            EXPECT_LE(left.x + left.width, right.x)
+                << Node_Name(n->left) << " is not left of " << Node_Name(n->right);
+        }
+        for (CSGNode *n : nodes) {
+            EXPECT_EQ(Menu_Popped_At(n->widget), Node_Menu_Name(n)) << Node_Name(n);
+            EXPECT_EQ(current_node_widget, n->widget) << Node_Name(n);
+        }
+    }
+    static std::string Node_Name(CSGNode *n) {
+        if (n->op == LEAF) return n->instance->name;
+        const char *ops[] = {"union", "intersection", "difference"};
+        return std::string(ops[n->op]) + " over " + Node_Name(n->left);
+    }
+
+    // Attaches the tree whose root button is `attached` to the node of
+    // `target` with the operation, through the node menus.
+    void Attach_With_Menus(Widget attached, Widget target, int op) {
+        const char *entries[] = {"Union", "Intersection", "Difference"};
+        Choose_Node_Entry(attached, "Attach");
+        Choose_Node_Entry(target, entries[op]);
     }
 
     std::string last_menu_;
@@ -242,8 +336,32 @@ protected:
     void BeforeBuild(Display *dpy) override {
         XrmDatabase db = XtScreenDatabase(DefaultScreenOfDisplay(dpy));
         XrmPutLineResource(&db, "kivoPlaced.csgShell.geometry: 800x600");
+        XrmPutLineResource(&db, "kivoPlaced.aggShell.geometry: 800x600");
     }
 };
+
+// Without a window manager, the aggregate window opened while the CSG window
+// is up goes beside it, not over it, and both keep clear of the main
+// window's controls.
+TEST_F(CSGWindowPlacementTest, TheAggregateWindowOpensClearOfTheCSGWindow) {
+    Selected(cube_obj, "cube");
+    Move_Selection({Answer_Attribs("No")});
+    Run({}, [&] { Press(XtNameToWidget(top(), "*aggWindowButton")); });
+    ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), aggregate_window.shell));
+    Pump(100);
+    kivo_test::Box csg = kivo_test::ScreenBox(csg_window.shell);
+    kivo_test::Box agg = kivo_test::ScreenBox(aggregate_window.shell);
+    EXPECT_FALSE(kivo_test::Overlap(csg, agg))
+        << "CSG window at " << csg.x << "," << csg.y << " " << csg.width << "x" << csg.height
+        << ", aggregate window at " << agg.x << "," << agg.y << " " << agg.width << "x"
+        << agg.height;
+    kivo_test::ExpectClearOf(csg_window.shell, kivo_test::MainWindowControls());
+    kivo_test::ExpectClearOf(aggregate_window.shell, kivo_test::MainWindowControls());
+    kivo_test::ExpectShowWhole(
+        {aggregate_window.apply_button, aggregate_window.text_label, aggregate_window.text_entry});
+    Free_Window_Objects(&aggregate_window);
+    Aggregate_Window_Reset();
+}
 
 // With no window manager the window is made smaller rather than put over the
 // main window's buttons, and every part of it can still be used.
@@ -259,19 +377,14 @@ TEST_F(CSGWindowPlacementTest, OpensClearOfTheMainControlsWithEveryPartInSight) 
     Move_Selection({});
     EXPECT_EQ(kivo_test::ScreenBox(csg_window.shell), placed);
 
-    // Made smaller still by the user, the view gives up height and the tree
-    // area keeps its own; the bottom row moves up with the window's edge.
-    Widget tree_clip = XtNameToWidget(csg_tree_viewport, "clip");
-    ASSERT_NE(tree_clip, nullptr);
-    int tree_height = kivo_test::ScreenBox(tree_clip).height;
-    int view_height = kivo_test::ScreenBox(csg_view_viewport).height;
+    // Made smaller still by the user, the view and the tree area keep their
+    // shares of the pane; the bottom row moves up with the window's edge.
     XWindowAttributes before;
     ASSERT_TRUE(XGetWindowAttributes(display(), XtWindow(csg_window.shell), &before));
     XResizeWindow(display(), XtWindow(csg_window.shell), before.width, before.height - 80);
     Pump(200);
     ASSERT_EQ(kivo_test::ScreenBox(csg_window.shell).height, placed.height - 80);
-    EXPECT_EQ(kivo_test::ScreenBox(tree_clip).height, tree_height);
-    EXPECT_LE(kivo_test::ScreenBox(csg_view_viewport).height, view_height - 70);
+    Expect_Tree_Keeps_Its_Share();
     kivo_test::ExpectShowWhole(
         {csg_window.apply_button, csg_window.text_label, csg_window.text_entry, Root_Button(0)});
 }
@@ -299,7 +412,6 @@ TEST_F(CSGWindowTest, NodeButtonsOutOfSightAreScrolledToAndTheirMenusWork) {
     Move_Selection({Answer_Attribs("No")});
     ASSERT_EQ(num_csg_trees, count);
     Widget last = Root_Button(count - 1), first = Root_Button(0);
-    ASSERT_TRUE(Viewable(last));
     ASSERT_FALSE(kivo_test::ShowsWhole(last)) << "the trees fit; the test needs them wider";
     Choose_Node_Entry(last, "Display");
     EXPECT_EQ(csg_trees[count - 1].displayed, 0);
@@ -497,9 +609,9 @@ TEST_F(CSGWindowTest, MoveModeReordersTreesOnScreen) {
 
     // A press with no root to its left puts the tree first.
     Choose_Node_Entry(Root_Button(2), "Move");
-    // The first root button stands at the left edge: a press there is on
-    // the edge, not right of it.
-    ASSERT_EQ(X_Of(Root_Button(0)), 0);
+    // The first root button stands right of the area's left edge: a press
+    // on the edge has no root to its left.
+    ASSERT_GT(X_Of(Root_Button(0)), kivo_test::ScreenBox(csg_tree_widget).x);
     kivo_test::Click(display(), XtWindow(csg_tree_widget), 0, 60);
     Pump();
     EXPECT_EQ(tree_mode, TREE_MODE_NONE);
@@ -585,6 +697,162 @@ TEST_F(CSGWindowTest, BreakingOutsideADispatchDestroysEachButtonOnce) {
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(csg_trees[i].root->op, LEAF);
         EXPECT_TRUE(Viewable(Root_Button(i)));
+    }
+}
+
+// The road's order: the cube made first, the sphere's tree attached onto it.
+TEST_F(CSGWindowTest, AttachedOperandsStandApartOnTheScreen) {
+    Selected(cube_obj, "Cube_0");
+    Selected(sphere_obj, "Sphere_0");
+    Move_Selection({Answer_Attribs("No")});
+    Expect_Trees_On_Screen("two leaf trees");
+    Attach_With_Menus(Root_Button(1), Root_Button(0), DIFFERENCE);
+    ASSERT_EQ(num_csg_trees, 1);
+    Expect_Trees_On_Screen("Cube_0 minus Sphere_0");
+}
+
+// Three leaves under every pair of operators, the third attached to the root.
+TEST_F(CSGWindowTest, ThreeLeafTreesOfEveryOperatorStandApart) {
+    for (int first = UNION; first <= DIFFERENCE; first++) {
+        for (int second = UNION; second <= DIFFERENCE; second++) {
+            Selected(cube_obj, "Cube_0");
+            Selected(sphere_obj, "Sphere_0");
+            Selected(cylinder_obj, "Cylinder_0");
+            Move_Selection({Answer_Attribs("No")});
+            ASSERT_EQ(num_csg_trees, 3);
+            Attach_With_Menus(Root_Button(1), Root_Button(0), first);
+            Attach_With_Menus(Root_Button(1), Root_Button(0), second);
+            ASSERT_EQ(num_csg_trees, 1);
+            Expect_Trees_On_Screen(
+                ("operators " + std::to_string(first) + ", " + std::to_string(second)).c_str());
+            Clear_CSG_Window();
+            Pump();
+        }
+    }
+}
+
+// Four leaves: two pairs joined, and a tree attached below the root; then
+// every command that changes a tree, one at a time.
+TEST_F(CSGWindowTest, FourLeafTreesStandApartAfterEveryCommand) {
+    Selected(cube_obj, "a");
+    Selected(sphere_obj, "b");
+    Selected(cylinder_obj, "c");
+    Selected(cone_obj, "d");
+    Move_Selection({Answer_Attribs("No")});
+    Attach_With_Menus(Root_Button(1), Root_Button(0), UNION);
+    Attach_With_Menus(Root_Button(2), Root_Button(1), DIFFERENCE);
+    Expect_Trees_On_Screen("a union b, c minus d");
+    Attach_With_Menus(Root_Button(1), Root_Button(0), INTERSECTION);
+    ASSERT_EQ(num_csg_trees, 1);
+    Expect_Trees_On_Screen("(a union b) intersection (c minus d)");
+    CSGNode *root = csg_trees[0].root;
+
+    Choose_Node_Entry(root->widget, "ReOrder");
+    Expect_Trees_On_Screen("ReOrder of the root");
+    Choose_Node_Entry(root->left->widget, "ReOrder");
+    Expect_Trees_On_Screen("ReOrder below the root");
+    Choose_Node_Entry(root->right->widget, "Copy");
+    ASSERT_EQ(num_csg_trees, 2);
+    Expect_Trees_On_Screen("Copy");
+    Choose_Node_Entry(root->left->right->widget, "Break");
+    ASSERT_EQ(num_csg_trees, 3);
+    Expect_Trees_On_Screen("Break");
+    Choose_Node_Entry(Root_Button(2), "Attach");
+    Choose_Node_Entry(root->right->left->widget, "Union");
+    ASSERT_EQ(num_csg_trees, 2);
+    Expect_Trees_On_Screen("Attach below the root");
+    Choose_Node_Entry(root->right->widget, "Delete");
+    Expect_Trees_On_Screen("Delete");
+    Choose_Node_Entry(Root_Button(0), "Move");
+    Click_Node(Root_Button(1));
+    Expect_Trees_On_Screen("Move");
+
+    // A tree that comes in whole, as a scene file or Modify brings it.
+    CSGNode *whole = New_Tree_Node(NULL, NULL, DIFFERENCE);
+    whole->left = New_Tree_Node(whole, NULL, UNION);
+    whole->left->left =
+        New_Tree_Node(whole->left, Create_Instance(base_objects[cube_obj], "e"), LEAF);
+    whole->left->right =
+        New_Tree_Node(whole->left, Create_Instance(base_objects[torus_obj], "f"), LEAF);
+    whole->right = New_Tree_Node(whole, Create_Instance(base_objects[sphere_obj], "g"), LEAF);
+    Add_CSG_Tree_With_Widgets(whole, 1, NULL);
+    Layout_CSG_Tree_Widget();
+    Expect_Trees_On_Screen("a whole tree added");
+}
+
+// The tree area holds several rows of buttons at the window's size, and
+// keeps its share of the pane when the window grows or shrinks.
+TEST_F(CSGWindowTest, TreeAreaHoldsSeveralRowsAndKeepsItsShare) {
+    Selected(cube_obj, "Cube_0");
+    Move_Selection({Answer_Attribs("No")});
+    int row = kivo_test::ScreenBox(Root_Button(0)).height + 8;
+    EXPECT_GE(kivo_test::ScreenBox(csg_tree_widget).height, 4 * row);
+    Expect_Tree_Keeps_Its_Share();
+    for (int change : {200, -120}) {
+        SCOPED_TRACE(change);
+        XWindowAttributes before;
+        ASSERT_TRUE(XGetWindowAttributes(display(), XtWindow(csg_window.shell), &before));
+        XResizeWindow(display(), XtWindow(csg_window.shell), before.width, before.height + change);
+        Pump(200);
+        Expect_Tree_Keeps_Its_Share();
+        EXPECT_TRUE(kivo_test::ShowsWhole(Root_Button(0)));
+    }
+}
+
+// Left-deep unions far wider and deeper than X's 16-bit coordinates reach
+// when laid out: the window opens with the root in sight, the buttons shown
+// lie in the tree area apart from each other, and the far ends of the tree
+// are scrolled to with the scroll bars, their menus working.
+TEST_F(CSGWindowTest, TreesOfAnySizeShowTheirRootAndScrollToEveryPart) {
+    Selected(cube_obj, "seed");
+    Move_Selection({Answer_Attribs("No")});
+    Clear_CSG_Window();
+    for (int leaves : {50, 200, 600, 1200}) {
+        SCOPED_TRACE(leaves);
+        CSGNode *chain =
+            New_Tree_Node(NULL, Create_Instance(base_objects[cube_obj], "Cube_0"), LEAF);
+        CSGNode *first_leaf = chain, *last_leaf = NULL;
+        for (int i = 1; i < leaves; i++) {
+            CSGNode *op = New_Tree_Node(NULL, NULL, UNION);
+            op->left = chain;
+            std::string name = "Sphere_" + std::to_string(i);
+            op->right =
+                New_Tree_Node(op, Create_Instance(base_objects[sphere_obj], name.c_str()), LEAF);
+            chain->parent = op;
+            chain = op;
+            last_leaf = op->right;
+        }
+        Add_CSG_Tree_With_Widgets(chain, 1, NULL);
+        Layout_CSG_Tree_Widget();
+        Pump();
+        EXPECT_TRUE(kivo_test::ShowsWhole(chain->widget)) << "the root is out of sight";
+
+        // What is shown lies in the area, each button apart from the others.
+        kivo_test::Box area = kivo_test::ScreenBox(csg_tree_widget);
+        std::vector<kivo_test::Box> shown;
+        std::vector<CSGNode *> stack{chain};
+        while (!stack.empty()) {
+            CSGNode *n = stack.back();
+            stack.pop_back();
+            if (Viewable(n->widget)) {
+                kivo_test::Box b = kivo_test::ScreenBox(n->widget);
+                EXPECT_TRUE(Inside_Box(b, area) || kivo_test::Overlap(b, area));
+                for (const kivo_test::Box &other : shown)
+                    EXPECT_FALSE(kivo_test::Overlap(b, other));
+                shown.push_back(b);
+            }
+            if (n->op == LEAF) continue;
+            stack.push_back(n->left);
+            stack.push_back(n->right);
+        }
+        EXPECT_GE(shown.size(), 3u);
+
+        for (CSGNode *end : {first_leaf, last_leaf, chain}) {
+            ASSERT_TRUE(kivo_test::ScrollIntoView(app(), end->widget)) << Node_Name(end);
+            EXPECT_EQ(Menu_Popped_At(end->widget), Node_Menu_Name(end)) << Node_Name(end);
+        }
+        Clear_CSG_Window();
+        Pump();
     }
 }
 

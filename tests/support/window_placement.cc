@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "csg/NodeTree.h"
 #include "objects/window_info.h"
 
 namespace kivo_test {
@@ -117,8 +118,76 @@ bool ExpectShowWhole(const std::vector<Widget> &parts) {
     return ok;
 }
 
+namespace {
+
+// The same for a child of a NodeTree, whose scroll bars stand beside it in
+// its parent and move the tree's origin over its canvas; a child out of
+// sight has no window on the screen, so its place is read from the tree.
+bool Scroll_Node_Tree_Child_Into_View(XtAppContext app, Widget w, Widget tree) {
+    Display *dpy = XtDisplay(w);
+    Widget shell = tree;
+    while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+    if (shell && XtIsRealized(shell)) XRaiseWindow(dpy, XtWindow(shell));
+    Pump(app, dpy);
+    for (int round = 0; round < 6; round++) {
+        Box view = Inside(tree);
+        if (Viewable_Window(w) && Within(ScreenBox(w), view)) return ShowsWhole(w);
+        long origin[2], canvas[2];
+        NodeTreeGetOrigin(tree, &origin[0], &origin[1]);
+        NodeTreeGetCanvas(tree, &canvas[0], &canvas[1]);
+        Dimension width = 0, height = 0, border = 0;
+        XtVaGetValues(w, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border, NULL);
+        long place[2] = {NodeTreeChildX(w), NodeTreeChildY(w)};
+        long size[2] = {width + 2L * border, height + 2L * border};
+        long view_size[2] = {view.width, view.height};
+        bool moved = false;
+        for (int axis = 0; axis < 2; axis++) {
+            long pos = place[axis] - origin[axis];
+            if (pos >= 0 && pos + size[axis] <= view_size[axis]) continue;
+            Widget bar = XtNameToWidget(XtParent(tree), axis == 0 ? "horizontal" : "vertical");
+            if (!Viewable_Window(bar) || canvas[axis] <= view_size[axis]) return false;
+            long offset = place[axis] + size[axis] / 2 - view_size[axis] / 2;
+            if (offset > canvas[axis] - view_size[axis]) offset = canvas[axis] - view_size[axis];
+            if (offset < 0) offset = 0;
+            Box track = Inside(bar);
+            int track_len = axis == 0 ? track.width : track.height;
+            int across = (axis == 0 ? track.height : track.width) / 2;
+            // Far off, the middle button jumps there; near, where a pixel of the
+            // track is many of the canvas, the left (right) button steps
+            // forwards (backwards) by as many pixels as it is pressed along the
+            // bar.
+            long delta = offset - origin[axis];
+            int button = 2, to;
+            if (delta > track_len || -delta > track_len) {
+                to = (int)((double)offset / (double)canvas[axis] * track_len + 0.5);
+            } else {
+                button = delta > 0 ? 1 : 3;
+                to = (int)(delta > 0 ? delta : -delta);
+                if (to >= track_len) to = track_len - 1;
+                if (to < 1) to = 1;
+            }
+            Window win = XtWindow(bar);
+            MoveTo(dpy, win, axis == 0 ? to : across, axis == 0 ? across : to);
+            Pump(app, dpy, 20);
+            Press(dpy, button);
+            Pump(app, dpy, 20);
+            Release(dpy, button);
+            Pump(app, dpy);
+            long after[2];
+            NodeTreeGetOrigin(tree, &after[0], &after[1]);
+            if (after[axis] != origin[axis]) moved = true;
+        }
+        if (!moved) return false;
+    }
+    return Viewable_Window(w) && ShowsWhole(w);
+}
+
+}  // namespace
+
 bool ScrollIntoView(XtAppContext app, Widget w) {
     if (!w) return false;
+    if (XtParent(w) && XtIsSubclass(XtParent(w), nodeTreeWidgetClass))
+        return Scroll_Node_Tree_Child_Into_View(app, w, XtParent(w));
     // The Viewport's scrolled child is its widget child like the clip window
     // and the scroll bars, but its window lies in the clip window.
     Widget scrolled = w, clip = NULL, viewport = NULL;

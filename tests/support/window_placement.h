@@ -42,7 +42,8 @@ bool ExpectShowWhole(const std::vector<Widget> &parts);
 // being the Viewport's scrolled child) as a user does, with middle-button
 // presses on its scroll bars, until w shows whole inside the Viewport's clip
 // window. True when w shows whole at the end (at once when it already did);
-// false when no scroll bar brings it there.
+// false when no scroll bar brings it there. A child of a NodeTree is
+// scrolled to with the tree's own scroll bars.
 bool ScrollIntoView(XtAppContext app, Widget w);
 
 }  // namespace kivo_test
