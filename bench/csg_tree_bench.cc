@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "csg/NodeTree.h"
+#include "widgets/NodeTree.h"
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"

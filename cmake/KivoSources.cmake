@@ -22,7 +22,6 @@ set(KIVO_UPPER_FILES_IN_MODEL_FOLDERS
     csg/csg_progress.cc
     csg/csg_tree_list.cc
     csg/csg_tree_widgets.cc
-    csg/NodeTree.cc
     csg/csg_window.cc
     csg/object_name_dialog.cc
     csg/reference_point.cc

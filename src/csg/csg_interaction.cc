@@ -9,7 +9,7 @@
 
 #include "app/base_select.h"
 #include "objects/scene.h"
-#include "csg/NodeTree.h"
+#include "widgets/NodeTree.h"
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_widgets.h"
 #include "csg/csg_tree_list.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "csg/NodeTree.h"
+#include "widgets/NodeTree.h"
 
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree.h"

@@ -27,7 +27,7 @@
 #include "app/rename_delete.h"
 #include "app/startup.h"
 #include "csg/csg_complete.h"
-#include "csg/NodeTree.h"
+#include "widgets/NodeTree.h"
 #include "csg/csg_interaction.h"
 #include "csg/csg_tree_list.h"
 #include "edit/edit_menu.h"

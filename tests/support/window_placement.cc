@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "csg/NodeTree.h"
+#include "widgets/NodeTree.h"
 #include "objects/window_info.h"
 
 namespace kivo_test {

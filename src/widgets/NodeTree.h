@@ -17,8 +17,8 @@
 // to be shown, NodeTreeEndLayout with the canvas size. A child not placed in
 // the last pass stays unmapped. The children's own size requests are granted
 // and take effect at once; their positions belong to the layout.
-#ifndef KIVO_CSG_NODETREE_H
-#define KIVO_CSG_NODETREE_H
+#ifndef KIVO_WIDGETS_NODETREE_H
+#define KIVO_WIDGETS_NODETREE_H
 
 #include <X11/Intrinsic.h>
 

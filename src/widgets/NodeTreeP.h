@@ -1,14 +1,14 @@
 // Private definitions of the NodeTree widget class: class, instance and
 // constraint records.
-#ifndef KIVO_CSG_NODETREEP_H
-#define KIVO_CSG_NODETREEP_H
+#ifndef KIVO_WIDGETS_NODETREEP_H
+#define KIVO_WIDGETS_NODETREEP_H
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/CompositeP.h>
 #include <X11/ConstrainP.h>
 
-#include "csg/NodeTree.h"
+#include "widgets/NodeTree.h"
 
 typedef struct {
     XtPointer extension;

@@ -2,7 +2,7 @@
 // places on a virtual canvas; it maps the children in sight at their place
 // less the scroll origin, draws the lines to their parents and keeps its
 // scroll bars in step.
-#include "csg/NodeTreeP.h"
+#include "widgets/NodeTreeP.h"
 
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Scrollbar.h>
