@@ -74,8 +74,13 @@ TEST_F(RadianceExportTest, WholeSceneGivesValidFilesWithEveryKindOfObject) {
     EXPECT_EQ("32 24", values["RESOLUTION"]);
 
     // Round shapes stay round; the sheared or stretched ones become polygons.
+    // Without a surface of its own the sphere gets the default surface:
+    // Radiance would leave out a "void" one.
     ASSERT_NE(nullptr, scene.Find("Sphere_1", "sphere"));
-    EXPECT_EQ("void", scene.Find("Sphere_1")->modifier);
+    const RadiancePrimitive *fallback = scene.Find(scene.Find("Sphere_1")->modifier, "plastic");
+    ASSERT_NE(nullptr, fallback) << scene.Find("Sphere_1")->modifier;
+    Attributes *d = Default_Attributes();
+    EXPECT_NEAR(d->colour.red * d->diffuse, fallback->reals[0], 1e-5);
     EXPECT_NE(nullptr, scene.Find("Cylinder_1", "cylinder"));
     EXPECT_NE(nullptr, scene.Find("Cone_1", "cone"));
     EXPECT_NE(nullptr, scene.Find("Cone_1_ring", "ring"));
@@ -127,7 +132,7 @@ TEST_F(RadianceExportTest, ProjectNamesComeFromTheExportName) {
     }
 
     // A name with blanks and a line end still gives one word per value,
-    // and the scene file is the one the project names.
+    // the scene file is the one the project names, and the user is told.
     Build_Export_Scene();
     std::string rif, rad;
     ASSERT_EQ(1, Export("my scene\nZONE = E.rif", &rif, &rad));
@@ -135,8 +140,9 @@ TEST_F(RadianceExportTest, ProjectNamesComeFromTheExportName) {
     std::map<std::string, std::string> values;
     Check(rif, rad, &scene, &values);
     EXPECT_EQ("I ", values["ZONE"].substr(0, 2));
-    EXPECT_EQ("my_scene_ZONE_=_E.rad", values["scene"]);
-    EXPECT_FALSE(Read_Whole_File(Fixture_Path("my_scene_ZONE_=_E.rad")).empty());
+    EXPECT_EQ("my_scene_ZONE___E.rad", values["scene"]);
+    EXPECT_FALSE(Read_Whole_File(Fixture_Path("my_scene_ZONE___E.rad")).empty());
+    EXPECT_NE(std::string::npos, stderr_text.find("my_scene_ZONE___E.rad")) << stderr_text;
 }
 
 TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
@@ -223,9 +229,10 @@ TEST_F(RadianceExportTest, OptionsAreAskedOfTheFloorAboveOnceTheZoneIsKnown) {
 }
 
 TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
-    // No objects: the box is the origin alone.
+    // No objects: a box around the origin, since rad refuses one without
+    // depth.
     Radiance_Scene_Extent(nullptr);
-    EXPECT_STREQ("0 0 0 0 0 0", radiance_options.zone_text);
+    EXPECT_STREQ("-1 1 -1 1 -1 1", radiance_options.zone_text);
     ObjectInstance *cube = Fixture_Main(cube_obj, "Box");
     Transformation t = TIdentity();
     t.matrix.x = Vec(1.5, 0, 0);
@@ -270,7 +277,7 @@ TEST_F(RadianceExportTest, SpheresCylindersAndConesBecomeTheirOwnShapesWhileRoun
 
     const RadiancePrimitive *p = scene.Find("Ball", "sphere");
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ("void", p->modifier);
+    EXPECT_NE(nullptr, scene.Find(p->modifier, "plastic")) << p->modifier;
     EXPECT_EQ((std::vector<double>{1, 2, 3, 2}), p->reals);
     EXPECT_EQ(nullptr, scene.Find("Egg", "sphere"));
     int egg_polygons = 0;
@@ -313,7 +320,8 @@ TEST_F(RadianceExportTest, SpotlightDirectionAndAngle) {
         Check(rif, rad, &scene);
         const RadiancePrimitive *light = scene.Find("Spot_mat", "spotlight");
         ASSERT_NE(nullptr, light);
-        EXPECT_NEAR(invert ? 135 : 45, light->reals[3], 1e-3);
+        // The full angle of the cone, rim to rim.
+        EXPECT_NEAR(invert ? 270 : 90, light->reals[3], 1e-3);
         EXPECT_NEAR(0, light->reals[4], 1e-12);
         EXPECT_NEAR(0, light->reals[5], 1e-12);
         EXPECT_NEAR(invert ? 1 : -1, light->reals[6], 1e-12);
