@@ -104,8 +104,8 @@ void Names_Figure(int count) {
     }
     printf("Radiance scene of %d objects: one name %.3f s, distinct names %.3f s\n", count,
            Median(one), Median(many));
-    Report("Radiance export, 50,000 objects of one name / distinct names", Median(ratios), "<=",
-           1.5);
+    Report("Radiance export, 50,000 objects of one name / distinct names", Median(ratios),
+           "<=", 1.5);
 
     // Bytes per object of each type, at the default density.
     fclose(sink);
