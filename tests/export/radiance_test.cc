@@ -245,6 +245,12 @@ TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     Transform_Instance(cube, t, 1);
     Radiance_Scene_Extent(&main_window.all_instances);
     EXPECT_STREQ("0 1.2346e+05 -1 1 -1.5 1.5", radiance_options.zone_text);
+    // A flat scene: the axis without depth gets half the largest extent on
+    // either side.
+    Clear_Scene(1);
+    Fixture_Main(triangle_obj, "Flat");
+    Radiance_Scene_Extent(&main_window.all_instances);
+    EXPECT_STREQ("0 1 0 0.70711 -0.5 0.5", radiance_options.zone_text);
 }
 
 TEST_F(RadianceExportTest, SpheresCylindersAndConesBecomeTheirOwnShapesWhileRound) {
@@ -394,6 +400,42 @@ TEST_F(RadianceExportTest, NamesCannotBreakTheFiles) {
     }
     EXPECT_NE(nullptr, scene.Find("two_words_mat", "light"));
     EXPECT_NE(nullptr, scene.Find("two_words_2_mat", "light"));
+}
+
+// Shared names, names that look like the numbered ones, and names far
+// longer than a Radiance word: every sphere keeps an identifier of its own,
+// short enough for oconv and cut between whole UTF-8 characters.
+TEST_F(RadianceExportTest, IdentifiersStayUniqueAndShort) {
+    std::string accents;
+    for (int i = 0; i < 150; i++) accents += "\xc3\xa9";  // é
+    std::string huge(10 * 1024, 'h');
+    const std::string names[] = {"obj",   "obj", "obj_2",      "obj_2",    "obj",
+                                 "obj_3", huge,  huge + "x",   huge + "y", accents,
+                                 accents, "",    "material_0", "Spot_mat"};
+    for (const std::string &name : names) Fixture_Main(sphere_obj, name.c_str());
+    Fixture_Main(light_obj, "Spot");
+    std::string rif, rad;
+    ASSERT_EQ(1, Export("ids.rif", &rif, &rad));
+    RadianceScene scene;
+    Check(rif, rad, &scene);
+    std::set<std::string> ids;
+    for (const RadiancePrimitive &p : scene.primitives) {
+        if (p.type != "sphere" && p.type != "light") continue;
+        EXPECT_TRUE(ids.insert(p.identifier).second) << p.identifier;
+        EXPECT_LE(p.identifier.size(), 128u);
+        // No UTF-8 character cut in two: the last byte is no lead byte and
+        // every character is whole.
+        size_t i = 0;
+        while (i < p.identifier.size()) {
+            unsigned char c = (unsigned char)p.identifier[i];
+            size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            ASSERT_LE(i + length, p.identifier.size()) << p.identifier;
+            i += length;
+        }
+    }
+    EXPECT_EQ(14u + 2u, ids.size());  // the spheres, the light's body and its material
+    // The comment keeps one line that oconv reads whole.
+    EXPECT_NE(std::string::npos, rad.find("# " + huge.substr(0, 200) + "...\n"));
 }
 
 TEST_F(RadianceExportTest, LightsOnTheConstructionLayerInsideAggregatesStayOut) {
