@@ -184,6 +184,35 @@ void Transforms(RenderScene *s) {
     Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(-8, -10, 8)));
 }
 
+// A CSG difference, a mesh and an aggregate holding a light, and the
+// primitives written as polygons.
+void Compounds(RenderScene *s) {
+    Set_Camera(Vec(10, -10, 8), Vec(0, 0, 0), 70, 40);
+    ObjectInstance *block = Create_Instance(base_objects[cube_obj], "block");
+    ObjectInstance *bite = Create_Instance(base_objects[sphere_obj], "bite");
+    Transform_Instance(bite, Placed(Diagonal(0.8, 0.8, 0.8), Vec(1, -1, 1)), 1);
+    Wireframe **triangulated = New(Wireframe *, 1);
+    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    BaseObject *csg = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(block), Fixture_Leaf(bite)),
+                                   "Bitten", 0, triangulated, NULL, 2, 0);
+    Wireframe *cube = Cube_Base_Wireframe();
+    BaseObject *mesh = Add_Wireframe_Base("Box", cube, Triangulate_Wireframe(cube), 3);
+    InstanceList members = NULL;
+    Append_Element(&members, Create_Instance(base_objects[cube_obj], "member"));
+    ObjectInstance *inner_light = Create_Instance(base_objects[light_obj], "inner_light");
+    Transform_Instance(inner_light, Placed(Diagonal(1, 1, 1), Vec(0, 0, 6)), 1);
+    inner_light->attributes->defined = 1;
+    Append_Element(&members, inner_light);
+    BaseObject *group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+    Matrix unit = Diagonal(1, 1, 1);
+    Add(s, Base_Table_Index(csg), "Bitten_1", Placed(unit, Across(-6, 0)), RED);
+    Add(s, Base_Table_Index(mesh), "Box_1", Placed(unit, Across(-2, 1)), GREEN);
+    Add(s, Base_Table_Index(group), "Group_1", Placed(Diagonal(0.7, 0.7, 0.7), Across(2, -1)),
+        BLUE);
+    Add(s, triangle_obj, "Triangle_1", Placed(Diagonal(2, 2, 2), Across(5, 1)), YELLOW);
+    Add(s, bezier_obj, "Bezier_1", Placed(Diagonal(1, 1, 1), Across(7.5, -1)), MAGENTA);
+}
+
 // An object without a surface of its own still stands in the picture.
 void Without_Surfaces(RenderScene *s) {
     Set_Camera(Vec(0, -12, 3), Vec(0, 0, 0), 60, 45);
@@ -217,6 +246,7 @@ struct SceneCase {
 
 const SceneCase kScenes[] = {
     {"primitives", Primitives},
+    {"compounds", Compounds},
     {"transforms", Transforms},
     {"without_surfaces", Without_Surfaces},
     {"square_angles", Square_Angles},
