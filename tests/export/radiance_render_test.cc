@@ -285,6 +285,8 @@ protected:
         notices = testing::internal::GetCapturedStderr();
         std::string rif = Read_Whole_File(path);
         EXPECT_EQ("", Check_Radiance_Project(rif, &values)) << rif;
+        std::string rad = Read_Whole_File((dir.empty() ? Dir() : dir) + "/" + values["scene"]);
+        EXPECT_EQ("", Check_Radiance_Scene(rad)) << rad.substr(0, 2000);
         return values;
     }
 
