@@ -111,7 +111,9 @@ TEST_F(RadianceDialogTest, FieldsShowTheirTextsWhole) {
                    }},
                    [&] { asked = Ask_Radiance_Options(); });
         EXPECT_EQ(1, asked);
-        if (!zone) EXPECT_EQ("-1 1 -1 1 -1 1", shown_zone);
+        if (!zone) {
+            EXPECT_EQ("-1 1 -1 1 -1 1", shown_zone);
+        }
     }
 }
 

@@ -364,7 +364,9 @@ TEST_F(RadianceRenderTest, RpictPutsEveryObjectWhereTheCameraViewShowsIt) {
                 << p.instance->name << " projected " << Box_Text(expected) << ", rendered "
                 << Box_Text(rendered);
         }
-        if (s.objects.empty()) EXPECT_TRUE(Hue_Box(image, WHITE).Empty());
+        if (s.objects.empty()) {
+            EXPECT_TRUE(Hue_Box(image, WHITE).Empty());
+        }
     }
 }
 
@@ -481,8 +483,12 @@ TEST_F(RadianceRenderTest, LongNamesGiveIdentifiersOconvReads) {
     std::set<std::string> shapes, materials;
     for (const RadiancePrimitive &p : scene.primitives) {
         EXPECT_LE(p.identifier.size(), 200u);
-        if (p.type == "sphere") EXPECT_TRUE(shapes.insert(p.identifier).second) << p.identifier;
-        if (p.type == "light") EXPECT_TRUE(materials.insert(p.identifier).second) << p.identifier;
+        if (p.type == "sphere") {
+            EXPECT_TRUE(shapes.insert(p.identifier).second) << p.identifier;
+        }
+        if (p.type == "light") {
+            EXPECT_TRUE(materials.insert(p.identifier).second) << p.identifier;
+        }
     }
     EXPECT_EQ(8u, shapes.size());  // four balls and four light bodies
     EXPECT_EQ(4u, materials.size());
