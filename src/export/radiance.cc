@@ -15,18 +15,22 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
 #include "objects/bounds.h"
+#include "objects/camera.h"
 #include "objects/declarations.h"
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/messages.h"
 #include "objects/simplify.h"
 #include "objects/allocation.h"
+#include "objects/attributes.h"
 #include "objects/program_exit.h"
 #include "objects/window_info.h"
 
@@ -116,6 +120,20 @@ void Radiance_Scene_Extent(InstanceList *instances) {
             Widen(&box, Bounds_From_Vertices_2(o->world_vertices, o->num_real_vertices));
         }
     }
+    // rad refuses a zone without depth along an axis (the empty scene's
+    // point, a flat scene's plane): such an axis gets half the largest
+    // extent on either side, or 1 when the box is a point.
+    double *low[3] = {&box.min.x, &box.min.y, &box.min.z};
+    double *high[3] = {&box.max.x, &box.max.y, &box.max.z};
+    double largest = 0;
+    for (int i = 0; i < 3; i++)
+        if (*high[i] - *low[i] > largest) largest = *high[i] - *low[i];
+    double pad = largest > 0 ? largest / 2 : 1;
+    for (int i = 0; i < 3; i++)
+        if (!(*high[i] > *low[i])) {
+            *low[i] -= pad;
+            *high[i] += pad;
+        }
     char text[6 * 32];
     snprintf(text, sizeof text, "%1.5g %1.5g %1.5g %1.5g %1.5g %1.5g", box.min.x, box.max.x,
              box.min.y, box.max.y, box.min.z, box.max.z);
@@ -136,51 +154,80 @@ char *Radiance_Base_Name(const char *file_name, int preview) {
 
 static int Is_Blank_Or_Control(unsigned char c) { return c <= ' ' || c == 0x7f; }
 
+static bool Is_Shell_Safe(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+// rad hands the project's file names to a shell: only characters that no
+// shell reads as more than themselves survive, and a leading "-" would be
+// an option to the programs it runs.
 char *Radiance_Word(const char *text) {
     const char *slash = text ? strrchr(text, '/') : NULL;
     const char *leaf = slash ? slash + 1 : (text ? text : "");
     char *word = Strdup_Or_Exit(leaf);
     for (char *p = word; *p; p++)
-        if (Is_Blank_Or_Control((unsigned char)*p)) *p = '_';
+        if (!Is_Shell_Safe((unsigned char)*p)) *p = '_';
+    if (word[0] == '-') word[0] = '_';
     return word;
 }
 
 // The identifiers of the current file: each object gets one of its own,
 // made of its name without white space, so that no name can break a line
 // or start a command line.
-static std::set<std::string> *used_identifiers = NULL;
+static std::unordered_set<std::string> *used_identifiers = NULL;
+// Per stem, the next number to try for it: a stem shared by many objects
+// costs one look-up each, not one per object named so before.
+static std::unordered_map<std::string, long> *next_numbers = NULL;
 // Numbers of the attribute records whose plastics were named in this file.
 static HashTable material_numbers = NULL;
 static long next_material_number = 0;
 // Material names handed out in this file (freed at its end).
 static std::set<std::string> *material_names = NULL;
 
-static void Begin_Scene_Names(void) {
-    delete used_identifiers;
-    delete material_names;
-    used_identifiers = new std::set<std::string>;
-    material_names = new std::set<std::string>;
-    if (material_numbers) Hash_Free(material_numbers);
-    material_numbers = Hash_Create();
-    next_material_number = 0;
-}
-
 static void End_Scene_Names(void) {
     delete used_identifiers;
+    delete next_numbers;
     delete material_names;
     used_identifiers = NULL;
+    next_numbers = NULL;
     material_names = NULL;
     if (material_numbers) Hash_Free(material_numbers);
     material_numbers = NULL;
 }
 
+static void Begin_Scene_Names(void) {
+    End_Scene_Names();
+    used_identifiers = new std::unordered_set<std::string>;
+    next_numbers = new std::unordered_map<std::string, long>;
+    material_names = new std::set<std::string>;
+    material_numbers = Hash_Create();
+    next_material_number = 0;
+}
+
+// oconv reads a word into 512 bytes and a comment line into 2048: a stem
+// this long leaves room for a number, "_ring" or a face number, and a
+// comment keeps its line.
+static const size_t MAX_STEM = 96;
+static const size_t MAX_COMMENT = 200;
+
+// Where a text of at most `limit` bytes may end without splitting a UTF-8
+// character.
+static size_t Cut_At(const std::string &text, size_t limit) {
+    if (text.size() <= limit) return text.size();
+    size_t at = limit;
+    while (at > 0 && ((unsigned char)text[at] & 0xC0) == 0x80) at--;
+    return at;
+}
+
 static std::string Clean_Name(const char *name) {
     std::string out;
-    for (const char *p = name ? name : ""; *p; p++) {
+    for (const char *p = name ? name : ""; *p && out.size() <= MAX_STEM; p++) {
         unsigned char c = (unsigned char)*p;
         // "." would let a name look like another object's polygon.
         out += Is_Blank_Or_Control(c) || c == '.' || c == '"' || c == '\\' ? '_' : (char)c;
     }
+    out.resize(Cut_At(out, MAX_STEM));
     if (out.empty()) out = "object";
     // A leading "!" would make a primitive line a command line.
     if (out[0] == '!') out[0] = '_';
@@ -189,17 +236,22 @@ static std::string Clean_Name(const char *name) {
     return out;
 }
 
+static bool Identifier_Free(const std::string &id) {
+    return !used_identifiers->count(id) && !used_identifiers->count(id + "_mat") &&
+           !used_identifiers->count(id + "_ring");
+}
+
 // A fresh identifier for one written object; its "_mat" and "_ring" forms
 // are kept for it too.
 static std::string Object_Identifier(const char *name) {
     std::string stem = Clean_Name(name);
     if (!used_identifiers) return stem;
     std::string id = stem;
-    for (int n = 2;; n++) {
-        if (!used_identifiers->count(id) && !used_identifiers->count(id + "_mat") &&
-            !used_identifiers->count(id + "_ring"))
-            break;
-        id = stem + "_" + std::to_string(n);
+    if (!Identifier_Free(id)) {
+        long &n = (*next_numbers)[stem];
+        if (n < 2) n = 2;
+        do id = stem + "_" + std::to_string(n++);
+        while (!Identifier_Free(id));
     }
     used_identifiers->insert(id);
     used_identifiers->insert(id + "_mat");
@@ -207,9 +259,11 @@ static std::string Object_Identifier(const char *name) {
     return id;
 }
 
-// A comment line's text: the name with its control characters made blanks.
+// A comment line's text: the name with its control characters made blanks,
+// cut short where oconv would no longer read it as one line.
 static std::string Comment_Text(const char *name) {
     std::string out = name ? name : "";
+    if (out.size() > MAX_COMMENT) out = out.substr(0, Cut_At(out, MAX_COMMENT)) + "...";
     for (char &c : out)
         if ((unsigned char)c < ' ' || c == 0x7f) c = ' ';
     return out;
@@ -252,8 +306,15 @@ int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, b
     *inward = false;
     *open = false;
     if (!attributes || !attributes->defined) {
-        *material = "void";
-        return 1;
+        // Radiance leaves a surface of modifier "void" out of the scene: an
+        // object without a surface of its own gets the default surface, as
+        // the other renderers show it.
+        Attributes *fallback = Default_Attributes();
+        if (fallback == attributes || !fallback->defined) {
+            *material = Material_Name_Of(fallback);
+            return Write_Radiance_Plastic(file, fallback, *material);
+        }
+        return Radiance_Object_Material(file, fallback, inward, open, material);
     }
     const char *text = Radiance_Text(attributes);
     if (text) {
@@ -349,6 +410,24 @@ int Write_Radiance_Polygons(FILE *file, Wireframe *wireframe, const char *object
 
 // ---- lights ----
 
+// A Radiance polygon emits only to the side its corners turn around
+// counter-clockwise; the area light shines along its own -z axis, as its
+// drawn square faces, so the corners go in the order that faces there,
+// mirrored placements included.
+static void Write_Area_Light_Corners(FILE *file, ObjectInstance *instance,
+                                     const Transformation *t) {
+    Vector corners[4];
+    for (int i = 0; i < 4; i++) corners[i] = Through(t, World_Vertex(instance, i));
+    Vector normal = VCross(VSub(corners[1], corners[0]), VSub(corners[2], corners[1]));
+    Vector shines = MVMul(t->matrix, MVMul(instance->transform.matrix, Vec(0, 0, -1)));
+    bool reverse = VDot(normal, shines) < 0;
+    for (int i = 0; i < 4; i++) {
+        fprintf(file, "\t");
+        Write_Point(file, corners[reverse ? 3 - i : i]);
+        fprintf(file, "\n");
+    }
+}
+
 int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformation *t) {
     if (!instance || !instance->base) return 1;
     static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
@@ -382,6 +461,8 @@ int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformat
                 b = VNeg(b);
                 angle += 90;
             }
+            // Radiance takes the cone's full angle, from rim to rim.
+            angle *= 2;
             fprintf(file, "void spotlight %s_mat\n0\n0\n", name);
             fprintf(file, "7 %1.5g %1.5g %1.5g %1.5g ", (double)c.red, (double)c.green,
                     (double)c.blue, angle);
@@ -393,11 +474,7 @@ int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformat
             fprintf(file, "void light %s_mat\n0\n0\n", name);
             fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
             fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
-            for (int i = 0; i < 4; i++) {
-                fprintf(file, "\t");
-                Write_Point(file, Through(t, World_Vertex(instance, i)));
-                fprintf(file, "\n");
-            }
+            Write_Area_Light_Corners(file, instance, t);
             return fprintf(file, "\n");
         default:
             return 1;
@@ -706,7 +783,12 @@ int Write_Radiance_Scene(FILE *file, ExportScene *scene) {
 static const char *Level(int value) { return value == 1 ? "LOW" : value == 2 ? "MEDIUM" : "HIGH"; }
 
 // A value of the project file on one line: control characters made blanks.
-static std::string One_Line(const char *text) { return Comment_Text(text); }
+static std::string One_Line(const char *text) {
+    std::string out = text ? text : "";
+    for (char &c : out)
+        if ((unsigned char)c < ' ' || c == 0x7f) c = ' ';
+    return out;
+}
 
 int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene) {
     Ensure_Options();
@@ -746,7 +828,12 @@ int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene
             c->location.z);
     fprintf(project, " -vd %1.15g %1.15g %1.15g", d.x, d.y, d.z);
     fprintf(project, " -vu %1.15g %1.15g %1.15g", c->up.x, c->up.y, c->up.z);
-    fprintf(project, " -vh %1g -vv %1g\n", (double)c->hfov, (double)c->vfov);
+    // The horizontal angle spans the picture's width and the vertical one
+    // follows from its shape: rpict would otherwise shrink the picture to the
+    // angles' own shape.
+    double hfov, vfov;
+    Camera_Picture_Fov(c, &hfov, &vfov);
+    fprintf(project, " -vh %1.15g -vv %1.15g\n", hfov, vfov);
     int outcome = fprintf(project, "\n");
     if (outcome >= 0 && (fflush(project) != 0 || ferror(project))) outcome = -1;
     return outcome;
@@ -817,6 +904,23 @@ static char *Scene_File_Name(const char *base) {
     return name;
 }
 
+// The user chose a name that rad's shell would read as more than a name:
+// the files beside the project are named otherwise, and the user is told.
+static void Tell_Of_Safe_Names(const char *base) {
+    const char *slash = strrchr(base, '/');
+    const char *leaf = slash ? slash + 1 : base;
+    char *word = Radiance_Word(base);
+    if (strcmp(word, leaf) != 0) {
+        std::string message =
+            "rad runs its commands through a shell, so the export's files keep only letters, "
+            "digits, \".\", \"_\" and \"-\" in their names: the project names " +
+            std::string(word) + ".rad, " + word + ".oct, " + word + ".amb and the picture " + word +
+            ".";
+        Popup_Error(message.c_str(), main_window.shell, "Warning");
+    }
+    free(word);
+}
+
 // The wireframe made for a CSG-tree preview goes with the export.
 static void Drop_CSG_Preview_Wireframe(void) {
     if (radiance_csg_preview && csg_preview_instance) {
@@ -853,6 +957,7 @@ int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int p
     }
 
     char *scene_name = Scene_File_Name(radiance_base_name);
+    Tell_Of_Safe_Names(radiance_base_name);
     FILE *scene_file;
     if (preview) {
         scene_file = Create_Exclusive(scene_name);

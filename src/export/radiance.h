@@ -77,8 +77,9 @@ int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene
 // The base name of an export name: a copy with a final ".rif" removed
 // (outside a preview only); the caller frees it.
 char *Radiance_Base_Name(const char *file_name, int preview);
-// A file name's last component with every white-space or control character
-// made "_", so that it is one word in the project file (new string).
+// A file name's last component with every character but letters, digits,
+// ".", "_" and "-" made "_", and a leading "-" too, so that rad's shell
+// reads it as one plain word (new string).
 char *Radiance_Word(const char *text);
 
 // ---- the scene file ----

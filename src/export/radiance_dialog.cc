@@ -10,6 +10,7 @@
 #include <X11/Xaw/Toggle.h>
 
 #include <stdint.h>
+#include <string.h>
 
 #include "app/startup.h"
 #include "app/main_window.h"
@@ -185,6 +186,22 @@ static const char *Field_Text(Widget field) {
     return text ? text : "";
 }
 
+// A one-line field as wide as its text and the caret after it need, never
+// narrower than it was made: the zone box the export fills in is longer
+// than the toolkit's default width.
+static void Fit_Field_Width(Widget field, const char *text) {
+    XFontStruct *font = NULL;
+    Position left = 0, right = 0;
+    Dimension width = 0;
+    XtVaGetValues(field, XtNfont, &font, XtNleftMargin, &left, XtNrightMargin, &right, XtNwidth,
+                  &width, NULL);
+    if (!font || !text) return;
+    long need = (long)XTextWidth(font, text, (int)strlen(text)) + font->max_bounds.width +
+                (left > 0 ? left : 0) + (right > 0 ? right : 0);
+    if (need > 32767) need = 32767;
+    if (need > width) XtVaSetValues(field, XtNwidth, (Dimension)need, NULL);
+}
+
 static void Show_Record(void) {
     XawToggleSetCurrent(zone_group, (XtPointer)(intptr_t)radiance_options.zone);
     XawToggleSetCurrent(variability_group, (XtPointer)(intptr_t)radiance_options.variability);
@@ -193,6 +210,9 @@ static void Show_Record(void) {
     XtVaSetValues(zone_text, XtNstring, radiance_options.zone_text, NULL);
     XtVaSetValues(exposure_text, XtNstring, radiance_options.exposure_text, NULL);
     XtVaSetValues(indirect_text, XtNstring, radiance_options.indirect_text, NULL);
+    Fit_Field_Width(zone_text, radiance_options.zone_text);
+    Fit_Field_Width(exposure_text, radiance_options.exposure_text);
+    Fit_Field_Width(indirect_text, radiance_options.indirect_text);
 }
 
 static void Take_Record(void) {

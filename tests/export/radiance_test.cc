@@ -74,8 +74,13 @@ TEST_F(RadianceExportTest, WholeSceneGivesValidFilesWithEveryKindOfObject) {
     EXPECT_EQ("32 24", values["RESOLUTION"]);
 
     // Round shapes stay round; the sheared or stretched ones become polygons.
+    // Without a surface of its own the sphere gets the default surface:
+    // Radiance would leave out a "void" one.
     ASSERT_NE(nullptr, scene.Find("Sphere_1", "sphere"));
-    EXPECT_EQ("void", scene.Find("Sphere_1")->modifier);
+    const RadiancePrimitive *fallback = scene.Find(scene.Find("Sphere_1")->modifier, "plastic");
+    ASSERT_NE(nullptr, fallback) << scene.Find("Sphere_1")->modifier;
+    Attributes *d = Default_Attributes();
+    EXPECT_NEAR(d->colour.red * d->diffuse, fallback->reals[0], 1e-5);
     EXPECT_NE(nullptr, scene.Find("Cylinder_1", "cylinder"));
     EXPECT_NE(nullptr, scene.Find("Cone_1", "cone"));
     EXPECT_NE(nullptr, scene.Find("Cone_1_ring", "ring"));
@@ -127,7 +132,7 @@ TEST_F(RadianceExportTest, ProjectNamesComeFromTheExportName) {
     }
 
     // A name with blanks and a line end still gives one word per value,
-    // and the scene file is the one the project names.
+    // the scene file is the one the project names, and the user is told.
     Build_Export_Scene();
     std::string rif, rad;
     ASSERT_EQ(1, Export("my scene\nZONE = E.rif", &rif, &rad));
@@ -135,8 +140,9 @@ TEST_F(RadianceExportTest, ProjectNamesComeFromTheExportName) {
     std::map<std::string, std::string> values;
     Check(rif, rad, &scene, &values);
     EXPECT_EQ("I ", values["ZONE"].substr(0, 2));
-    EXPECT_EQ("my_scene_ZONE_=_E.rad", values["scene"]);
-    EXPECT_FALSE(Read_Whole_File(Fixture_Path("my_scene_ZONE_=_E.rad")).empty());
+    EXPECT_EQ("my_scene_ZONE___E.rad", values["scene"]);
+    EXPECT_FALSE(Read_Whole_File(Fixture_Path("my_scene_ZONE___E.rad")).empty());
+    EXPECT_NE(std::string::npos, stderr_text.find("my_scene_ZONE___E.rad")) << stderr_text;
 }
 
 TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
@@ -223,9 +229,10 @@ TEST_F(RadianceExportTest, OptionsAreAskedOfTheFloorAboveOnceTheZoneIsKnown) {
 }
 
 TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
-    // No objects: the box is the origin alone.
+    // No objects: a box around the origin, since rad refuses one without
+    // depth.
     Radiance_Scene_Extent(nullptr);
-    EXPECT_STREQ("0 0 0 0 0 0", radiance_options.zone_text);
+    EXPECT_STREQ("-1 1 -1 1 -1 1", radiance_options.zone_text);
     ObjectInstance *cube = Fixture_Main(cube_obj, "Box");
     Transformation t = TIdentity();
     t.matrix.x = Vec(1.5, 0, 0);
@@ -238,6 +245,12 @@ TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     Transform_Instance(cube, t, 1);
     Radiance_Scene_Extent(&main_window.all_instances);
     EXPECT_STREQ("0 1.2346e+05 -1 1 -1.5 1.5", radiance_options.zone_text);
+    // A flat scene: the axis without depth gets half the largest extent on
+    // either side.
+    Clear_Scene(1);
+    Fixture_Main(triangle_obj, "Flat");
+    Radiance_Scene_Extent(&main_window.all_instances);
+    EXPECT_STREQ("0 1 0 0.70711 -0.5 0.5", radiance_options.zone_text);
 }
 
 TEST_F(RadianceExportTest, SpheresCylindersAndConesBecomeTheirOwnShapesWhileRound) {
@@ -270,7 +283,7 @@ TEST_F(RadianceExportTest, SpheresCylindersAndConesBecomeTheirOwnShapesWhileRoun
 
     const RadiancePrimitive *p = scene.Find("Ball", "sphere");
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ("void", p->modifier);
+    EXPECT_NE(nullptr, scene.Find(p->modifier, "plastic")) << p->modifier;
     EXPECT_EQ((std::vector<double>{1, 2, 3, 2}), p->reals);
     EXPECT_EQ(nullptr, scene.Find("Egg", "sphere"));
     int egg_polygons = 0;
@@ -313,7 +326,8 @@ TEST_F(RadianceExportTest, SpotlightDirectionAndAngle) {
         Check(rif, rad, &scene);
         const RadiancePrimitive *light = scene.Find("Spot_mat", "spotlight");
         ASSERT_NE(nullptr, light);
-        EXPECT_NEAR(invert ? 135 : 45, light->reals[3], 1e-3);
+        // The full angle of the cone, rim to rim.
+        EXPECT_NEAR(invert ? 270 : 90, light->reals[3], 1e-3);
         EXPECT_NEAR(0, light->reals[4], 1e-12);
         EXPECT_NEAR(0, light->reals[5], 1e-12);
         EXPECT_NEAR(invert ? 1 : -1, light->reals[6], 1e-12);
@@ -386,6 +400,42 @@ TEST_F(RadianceExportTest, NamesCannotBreakTheFiles) {
     }
     EXPECT_NE(nullptr, scene.Find("two_words_mat", "light"));
     EXPECT_NE(nullptr, scene.Find("two_words_2_mat", "light"));
+}
+
+// Shared names, names that look like the numbered ones, and names far
+// longer than a Radiance word: every sphere keeps an identifier of its own,
+// short enough for oconv and cut between whole UTF-8 characters.
+TEST_F(RadianceExportTest, IdentifiersStayUniqueAndShort) {
+    std::string accents;
+    for (int i = 0; i < 150; i++) accents += "\xc3\xa9";  // é
+    std::string huge(10 * 1024, 'h');
+    const std::string names[] = {"obj",   "obj", "obj_2",      "obj_2",    "obj",
+                                 "obj_3", huge,  huge + "x",   huge + "y", accents,
+                                 accents, "",    "material_0", "Spot_mat"};
+    for (const std::string &name : names) Fixture_Main(sphere_obj, name.c_str());
+    Fixture_Main(light_obj, "Spot");
+    std::string rif, rad;
+    ASSERT_EQ(1, Export("ids.rif", &rif, &rad));
+    RadianceScene scene;
+    Check(rif, rad, &scene);
+    std::set<std::string> ids;
+    for (const RadiancePrimitive &p : scene.primitives) {
+        if (p.type != "sphere" && p.type != "light") continue;
+        EXPECT_TRUE(ids.insert(p.identifier).second) << p.identifier;
+        EXPECT_LE(p.identifier.size(), 128u);
+        // No UTF-8 character cut in two: the last byte is no lead byte and
+        // every character is whole.
+        size_t i = 0;
+        while (i < p.identifier.size()) {
+            unsigned char c = (unsigned char)p.identifier[i];
+            size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            ASSERT_LE(i + length, p.identifier.size()) << p.identifier;
+            i += length;
+        }
+    }
+    EXPECT_EQ(14u + 2u, ids.size());  // the spheres, the light's body and its material
+    // The comment keeps one line that oconv reads whole.
+    EXPECT_NE(std::string::npos, rad.find("# " + huge.substr(0, 200) + "...\n"));
 }
 
 TEST_F(RadianceExportTest, LightsOnTheConstructionLayerInsideAggregatesStayOut) {

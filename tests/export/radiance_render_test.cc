@@ -1,0 +1,500 @@
+// Radiance exports judged by Radiance's own programs: rad must accept every
+// project file, oconv every scene file; rpict renders the view the project
+// file gives, and every object must land where the editor's camera
+// projection puts it; rtrace measures the light arriving at chosen points.
+// The programs are looked for on PATH; without them the tests skip.
+#include "export/export_scene_fixture.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/radiance.h"
+#include "export/radiance_checker.h"
+#include "export/render_harness.h"
+#include "objects/attributes.h"
+#include "objects/camera.h"
+
+namespace {
+
+const int kWidth = 160, kHeight = 120;
+// Edges of a rendered object and of its projection may differ by this much.
+const int kTolerance = 3;
+
+enum Hue { RED = 1, GREEN = 2, YELLOW = 3, BLUE = 4, MAGENTA = 5, CYAN = 6, WHITE = 7 };
+
+// Runs a program in a directory without a shell, so that the export's file
+// names are judged by Radiance and never by the test itself: standard
+// input from the text, standard output into the file out (relative to the
+// directory), standard error into *err. The exit status; -1 when it did
+// not exit.
+int Run_Program(const std::vector<std::string> &args, const std::string &dir,
+                const std::string &input, const std::string &out, std::string *err = nullptr) {
+    std::string in_path = dir + "/.run_stdin", err_path = dir + "/.run_stderr";
+    FILE *in = fopen(in_path.c_str(), "w");
+    if (!in) return -1;
+    fputs(input.c_str(), in);
+    fclose(in);
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        int i = open(in_path.c_str(), O_RDONLY);
+        int o = open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (i < 0 || o < 0 || e < 0) _exit(126);
+        dup2(i, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char *> argv;
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    if (err) *err = Read_Whole_File(err_path);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The programs on PATH; RAYPATH, when unset, is the library beside them,
+// where rpict finds the function files it loads.
+bool Have_Radiance() {
+    for (const char *program : {"oconv", "rpict", "rtrace", "rad", "ra_ppm"})
+        if (!Have_Program(program)) return false;
+    if (getenv("RAYPATH")) return true;
+    const char *path = getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/rpict").c_str(), X_OK) == 0) {
+            setenv("RAYPATH", (".:" + dir + "/../lib").c_str(), 1);
+            break;
+        }
+    return true;
+}
+
+std::vector<std::string> Words(const std::string &text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+void Surface(ObjectInstance *instance, int hue) {
+    Attributes *a = instance->attributes;
+    a->defined = 1;
+    a->colour.red = hue & 1 ? 1.0f : 0.0f;
+    a->colour.green = hue & 2 ? 1.0f : 0.0f;
+    a->colour.blue = hue & 4 ? 1.0f : 0.0f;
+    a->diffuse = 0.6f;
+    a->specular = 0;
+}
+
+Transformation Placed(Matrix m, Vector d) {
+    Transformation t;
+    t.matrix = m;
+    t.displacement = d;
+    return t;
+}
+
+Matrix Diagonal(double x, double y, double z) {
+    Matrix m;
+    m.x = Vec(x, 0, 0);
+    m.y = Vec(0, y, 0);
+    m.z = Vec(0, 0, z);
+    return m;
+}
+
+struct Painted {
+    ObjectInstance *instance;
+    int hue;
+};
+
+struct RenderScene {
+    std::vector<Painted> objects;
+};
+
+ObjectInstance *Add(RenderScene *scene, int type, const char *name, Transformation t, int hue) {
+    ObjectInstance *instance = Fixture_Main(type, name);
+    Transform_Instance(instance, t, 1);
+    if (hue != WHITE) Surface(instance, hue);
+    scene->objects.push_back({instance, hue});
+    return instance;
+}
+
+ObjectInstance *Light_At(int type, const char *name, Transformation t) {
+    ObjectInstance *light = Fixture_Main(type, name);
+    Transform_Instance(light, t, 1);
+    light->attributes->defined = 1;
+    light->attributes->intensity = {1, 1, 1};
+    return light;
+}
+
+void Set_Camera(Vector location, Vector look_at, float hfov, float vfov) {
+    camera.defined = 1;
+    camera.location = location;
+    camera.look_at = look_at;
+    camera.up = Vec(0, 0, 1);
+    camera.hfov = hfov;
+    camera.vfov = vfov;
+    camera.eye_distance = 1;
+    camera.image_width = kWidth;
+    camera.image_height = kHeight;
+}
+
+// A point t units across the picture from the point looked at, at height z.
+Vector Across(double t, double z) {
+    Vector side = VUnit(
+        Vec(-(camera.location.y - camera.look_at.y), camera.location.x - camera.look_at.x, 0));
+    return VAdd(camera.look_at, VAdd(VScale(t, side), Vec(0, 0, z)));
+}
+
+void Primitives(RenderScene *s) {
+    Set_Camera(Vec(12, -9, 7), Vec(0, 0, 0), 60, 45);
+    Add(s, cube_obj, "Cube_1", Placed(Diagonal(1, 1, 1), Across(-6.5, 0)), RED);
+    Add(s, sphere_obj, "Sphere_1", Placed(Diagonal(1.2, 1.2, 1.2), Across(-3, 1)), GREEN);
+    Add(s, cylinder_obj, "Cylinder_1", Placed(Diagonal(0.8, 0.8, 1.5), Across(0, -1)), BLUE);
+    Add(s, cone_obj, "Cone_1", Placed(Diagonal(1, 1, 1.5), Across(3, 1)), YELLOW);
+    Add(s, torus_obj, "Torus_1", Placed(Diagonal(0.4, 0.4, 0.4), Across(6.5, -1)), CYAN);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(12, -9, 9)));
+}
+
+// Mirrors, shears, uneven and tiny scales.
+void Transforms(RenderScene *s) {
+    Set_Camera(Vec(-8, -10, 6), Vec(0, 0, 0), 55, 41);
+    Add(s, cube_obj, "Mirrored", Placed(Diagonal(-0.8, 0.8, 1.2), Across(-5, 0)), RED);
+    Matrix shear = Diagonal(0.8, 0.8, 0.8);
+    shear.x = Vec(0.8, 0.6, 0);
+    Add(s, cube_obj, "Sheared", Placed(shear, Across(-2.2, 1.5)), GREEN);
+    Add(s, cylinder_obj, "Squashed", Placed(Diagonal(1.2, 0.5, 0.7), Across(0.5, -1.5)), BLUE);
+    Add(s, sphere_obj, "Tiny", Placed(Diagonal(0.15, 0.15, 0.15), Across(2.5, 1.5)), YELLOW);
+    Add(s, cone_obj, "Upside_down", Placed(Diagonal(0.8, 0.8, -1.2), Across(4.5, 0)), MAGENTA);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(-8, -10, 8)));
+}
+
+// A CSG difference, a mesh and an aggregate holding a light, and the
+// primitives written as polygons.
+void Compounds(RenderScene *s) {
+    Set_Camera(Vec(10, -10, 8), Vec(0, 0, 0), 70, 40);
+    ObjectInstance *block = Create_Instance(base_objects[cube_obj], "block");
+    ObjectInstance *bite = Create_Instance(base_objects[sphere_obj], "bite");
+    Transform_Instance(bite, Placed(Diagonal(0.8, 0.8, 0.8), Vec(1, -1, 1)), 1);
+    Wireframe **triangulated = New(Wireframe *, 1);
+    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    BaseObject *csg = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(block), Fixture_Leaf(bite)),
+                                   "Bitten", 0, triangulated, NULL, 2, 0);
+    Wireframe *cube = Cube_Base_Wireframe();
+    BaseObject *mesh = Add_Wireframe_Base("Box", cube, Triangulate_Wireframe(cube), 3);
+    InstanceList members = NULL;
+    Append_Element(&members, Create_Instance(base_objects[cube_obj], "member"));
+    ObjectInstance *inner_light = Create_Instance(base_objects[light_obj], "inner_light");
+    Transform_Instance(inner_light, Placed(Diagonal(1, 1, 1), Vec(0, 0, 6)), 1);
+    inner_light->attributes->defined = 1;
+    Append_Element(&members, inner_light);
+    BaseObject *group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+    Matrix unit = Diagonal(1, 1, 1);
+    Add(s, Base_Table_Index(csg), "Bitten_1", Placed(unit, Across(-6, 0)), RED);
+    Add(s, Base_Table_Index(mesh), "Box_1", Placed(unit, Across(-2, 1)), GREEN);
+    Add(s, Base_Table_Index(group), "Group_1", Placed(Diagonal(0.7, 0.7, 0.7), Across(2, -1)),
+        BLUE);
+    Add(s, triangle_obj, "Triangle_1", Placed(Diagonal(2, 2, 2), Across(5, 1)), YELLOW);
+    Add(s, bezier_obj, "Bezier_1", Placed(Diagonal(1, 1, 1), Across(7.5, -1)), MAGENTA);
+}
+
+// An object without a surface of its own still stands in the picture.
+void Without_Surfaces(RenderScene *s) {
+    Set_Camera(Vec(0, -12, 3), Vec(0, 0, 0), 60, 45);
+    Add(s, sphere_obj, "Plain_ball", Placed(Diagonal(1, 1, 1), Across(-3, 0)), WHITE);
+    Add(s, cube_obj, "Coloured", Placed(Diagonal(1, 1, 1), Across(0, 0)), RED);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(0, -12, 6)));
+}
+
+// Two angles that do not fit the picture's shape, and a camera far from the
+// origin looking past it.
+void Square_Angles(RenderScene *s) {
+    Set_Camera(Vec(10, -10, 8), Vec(0, 0, 0), 50, 50);
+    Add(s, cube_obj, "Left", Placed(Diagonal(1, 1, 1), Across(-4.5, 2.5)), RED);
+    Add(s, sphere_obj, "Right", Placed(Diagonal(1, 1, 1), Across(4.5, -2.5)), GREEN);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(10, -10, 10)));
+}
+
+void Far_Camera(RenderScene *s) {
+    Set_Camera(Vec(1040, 980, 1012), Vec(1000, 1000, 1000), 40, 40);
+    Add(s, cube_obj, "Near", Placed(Diagonal(2, 2, 2), Across(-5, 0)), BLUE);
+    Add(s, cone_obj, "Far", Placed(Diagonal(2, 2, 3), Across(5, 1)), YELLOW);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(1040, 980, 1020)));
+}
+
+void Empty(RenderScene *) { Set_Camera(Vec(5, -5, 5), Vec(0, 0, 0), 60, 45); }
+
+struct SceneCase {
+    const char *name;
+    std::function<void(RenderScene *)> build;
+};
+
+const SceneCase kScenes[] = {
+    {"primitives", Primitives},
+    {"compounds", Compounds},
+    {"transforms", Transforms},
+    {"without_surfaces", Without_Surfaces},
+    {"square_angles", Square_Angles},
+    {"far_camera", Far_Camera},
+    {"empty", Empty},
+};
+
+class RadianceRenderTest : public ExportTest {
+protected:
+    void SetUp() override {
+        ExportTest::SetUp();
+        Radiance_Options_Reset();
+        main_window.width = main_window.height = 0;
+        if (!Have_Radiance()) GTEST_SKIP() << "Radiance's programs are not on PATH";
+    }
+    void TearDown() override {
+        Radiance_Options_Reset();
+        ExportTest::TearDown();
+    }
+
+    std::string Dir() { return Test_Run_Dir(); }
+
+    // Exports the main window's objects to dir/leaf.rif; the project's
+    // values, with the files held to the format.
+    std::map<std::string, std::string> Export(const std::string &leaf,
+                                              const std::string &dir = "") {
+        std::string path = (dir.empty() ? Dir() : dir) + "/" + leaf + ".rif";
+        ExportScene scene;
+        Export_Fill_Request(&scene, Radiance, main_window.all_instances);
+        FILE *file = fopen(path.c_str(), "w");
+        EXPECT_TRUE(file);
+        std::map<std::string, std::string> values;
+        if (!file) return values;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 0));
+        notices = testing::internal::GetCapturedStderr();
+        std::string rif = Read_Whole_File(path);
+        EXPECT_EQ("", Check_Radiance_Project(rif, &values)) << rif;
+        std::string rad = Read_Whole_File((dir.empty() ? Dir() : dir) + "/" + values["scene"]);
+        EXPECT_EQ("", Check_Radiance_Scene(rad)) << rad.substr(0, 2000);
+        return values;
+    }
+
+    // rad reads the project as it would to run it.
+    void Expect_Rad_Accepts(const std::string &leaf) {
+        std::string err;
+        EXPECT_EQ(0,
+                  Run_Program({"rad", "-n", "-e", leaf + ".rif"}, Dir(), "", leaf + ".rad_n", &err))
+            << err << "\n----\n"
+            << Read_Whole_File(Dir() + "/" + leaf + ".rif");
+    }
+
+    bool Octree(const std::string &leaf, const std::string &scene_file) {
+        std::string err;
+        int status = Run_Program({"oconv", scene_file}, Dir(), "", leaf + ".oct", &err);
+        EXPECT_EQ(0, status) << err;
+        return status == 0;
+    }
+
+    // rpict on the project's view and resolution, with an ambient value so
+    // that the sides turned from the light keep their colour.
+    bool Render(const std::string &leaf, const std::map<std::string, std::string> &values,
+                RenderImage *image) {
+        if (!Octree(leaf, values.at("scene"))) return false;
+        std::vector<std::string> view = Words(values.at("view"));
+        std::vector<std::string> args = {"rpict"};
+        args.insert(args.end(), view.begin() + 1, view.end());
+        std::vector<std::string> size =
+            Words(values.count("RESOLUTION") ? values.at("RESOLUTION") : std::string("512 512"));
+        args.insert(args.end(), {"-x", size[0], "-y", size[1], "-ps", "1", "-pj", "0", "-av", "0.3",
+                                 "0.3", "0.3", "-ab", "0", leaf + ".oct"});
+        std::string err;
+        EXPECT_EQ(0, Run_Program(args, Dir(), "", leaf + ".hdr", &err)) << err;
+        EXPECT_EQ(0, Run_Program({"ra_ppm", leaf + ".hdr"}, Dir(), "", leaf + ".ppm", &err)) << err;
+        return Read_PPM(Dir() + "/" + leaf + ".ppm", image);
+    }
+
+    // The light arriving at a point on a surface facing along normal: the
+    // mean of rtrace's three irradiance channels.
+    double Irradiance(const std::string &leaf, Vector at, Vector normal) {
+        char line[256];
+        snprintf(line, sizeof line, "%.9g %.9g %.9g %.9g %.9g %.9g\n", at.x, at.y, at.z, normal.x,
+                 normal.y, normal.z);
+        std::string err;
+        EXPECT_EQ(
+            0, Run_Program({"rtrace", "-h", "-I", leaf + ".oct"}, Dir(), line, leaf + ".irr", &err))
+            << err;
+        std::vector<std::string> w = Words(Read_Whole_File(Dir() + "/" + leaf + ".irr"));
+        if (w.size() < 3) return -1;
+        return (atof(w[0].c_str()) + atof(w[1].c_str()) + atof(w[2].c_str())) / 3;
+    }
+
+    std::string notices;
+};
+
+TEST_F(RadianceRenderTest, RpictPutsEveryObjectWhereTheCameraViewShowsIt) {
+    for (const SceneCase &c : kScenes) {
+        SCOPED_TRACE(c.name);
+        Reset_Scene_State();
+        RenderScene s;
+        c.build(&s);
+        std::map<std::string, std::string> values = Export(c.name);
+        RenderImage image;
+        bool rendered = Render(c.name, values, &image);
+        // rad reads the octree's bounds, so after oconv has run.
+        Expect_Rad_Accepts(c.name);
+        if (!rendered) continue;
+        // The picture has the camera's size, whatever its two angles.
+        EXPECT_EQ(kWidth, image.width);
+        EXPECT_EQ(kHeight, image.height);
+        for (const Painted &p : s.objects) {
+            PixelBox expected = Projected_Box(camera, p.instance, image.width, image.height);
+            PixelBox rendered = Hue_Box(image, p.hue);
+            EXPECT_LE(Box_Distance(expected, rendered), kTolerance)
+                << p.instance->name << " projected " << Box_Text(expected) << ", rendered "
+                << Box_Text(rendered);
+        }
+        if (s.objects.empty()) {
+            EXPECT_TRUE(Hue_Box(image, WHITE).Empty());
+        }
+    }
+}
+
+// Points 30 and 40 degrees off the axis of a spotlight whose drawn cone
+// reaches 45 degrees are lit, one at 55 degrees is not; inverted, the
+// light goes everywhere but into that cone.
+TEST_F(RadianceRenderTest, SpotlightConeIsAsWideAsDrawn) {
+    const double height = 5;
+    ObjectInstance *spot =
+        Light_At(spotlight_obj, "Spot", Placed(Diagonal(1, 1, 1), Vec(0, 0, height)));
+    auto floor_at = [&](double degrees) { return Vec(height * tan(degrees * M_PI / 180), 0, 0); };
+    for (int invert : {0, 1}) {
+        SCOPED_TRACE(invert ? "inverted" : "plain");
+        spot->attributes->invert = (unsigned char)invert;
+        std::map<std::string, std::string> values = Export("spot");
+        ASSERT_TRUE(Octree("spot", values["scene"]));
+        for (double degrees : {0.0, 30.0, 40.0, 55.0, 70.0}) {
+            double light = Irradiance("spot", floor_at(degrees), Vec(0, 0, 1));
+            bool inside = degrees < 45;
+            if (inside != (invert != 0)) {
+                EXPECT_GT(light, 0) << degrees << " degrees off the axis";
+            } else {
+                EXPECT_EQ(0, light) << degrees << " degrees off the axis";
+            }
+        }
+        // Above the light only the inverted one shines.
+        double above = Irradiance("spot", Vec(1, 0, height + 3), Vec(0, 0, -1));
+        if (invert) {
+            EXPECT_GT(above, 0);
+        } else {
+            EXPECT_EQ(0, above);
+        }
+    }
+}
+
+// An area light shines from its square along its own -z axis, into the
+// scene below it, mirrored or not; nothing goes the other way.
+TEST_F(RadianceRenderTest, AreaLightShinesIntoTheScene) {
+    struct Case {
+        const char *name;
+        Matrix matrix;
+        double down;  // +1: shines down
+    } cases[] = {
+        {"plain", Diagonal(1, 1, 1), 1},
+        {"mirrored", Diagonal(-1, 1, 1), 1},
+        {"turned over", Diagonal(1, -1, -1), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset_Scene_State();
+        Light_At(arealight_obj, "Panel", Placed(c.matrix, Vec(0, 0, 3)));
+        std::map<std::string, std::string> values = Export("area");
+        ASSERT_TRUE(Octree("area", values["scene"]));
+        double below = Irradiance("area", Vec(0.5, 0, 0), Vec(0, 0, 1));
+        double above = Irradiance("area", Vec(0.5, 0, 6), Vec(0, 0, -1));
+        EXPECT_GT(c.down > 0 ? below : above, 0);
+        EXPECT_EQ(0, c.down > 0 ? above : below);
+    }
+}
+
+// rad runs its commands through a shell: no export name gets a command
+// into them, and the user hears of the names the files were given.
+TEST_F(RadianceRenderTest, RadRunsNoCommandFromTheExportName) {
+    Set_Camera(Vec(5, -5, 5), Vec(0, 0, 0), 60, 45);
+    camera.image_width = 16;
+    camera.image_height = 12;
+    RenderScene s;
+    Add(&s, cube_obj, "Cube", Placed(Diagonal(1, 1, 1), Vec(0, 0, 0)), RED);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(5, -5, 7)));
+    // A fixed exposure: pfilt refuses to guess one for so dim a picture.
+    Set_Radiance_Options(1, "", "1", 1, 2, 1, "0");
+    const char *names[] = {
+        "s;touch${IFS}PWN;x", "$(touch PWN)", "`touch PWN`", "a b'c\"d|touch PWN&", "-n",
+    };
+    int run = 0;
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        std::string dir = Dir() + "/run" + std::to_string(run++);
+        ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+        std::map<std::string, std::string> values = Export(name, dir);
+        for (const char *key : {"scene", "OCTREE", "PICTURE", "AMBFILE"})
+            EXPECT_EQ(std::string::npos,
+                      values[key].find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-"))
+                << key << " = " << values[key];
+        EXPECT_NE(std::string::npos, notices.find(values["scene"])) << notices;
+        std::string err;
+        EXPECT_EQ(0,
+                  Run_Program({"rad", "./" + std::string(name) + ".rif"}, dir, "", "rad.out", &err))
+            << err;
+        struct stat st;
+        EXPECT_NE(0, stat((dir + "/PWN").c_str(), &st)) << "rad ran a command from the name";
+        EXPECT_EQ(0, stat((dir + "/" + values["OCTREE"]).c_str(), &st)) << err;
+    }
+}
+
+// Names of any length give identifiers that oconv reads, each object its
+// own, and comments that keep their line.
+TEST_F(RadianceRenderTest, LongNamesGiveIdentifiersOconvReads) {
+    std::string long_name(300, 'n'), huge_name(10 * 1024, 'h');
+    for (const std::string *name : {&long_name, &huge_name}) {
+        Fixture_Main(sphere_obj, name->c_str());
+        ObjectInstance *twin = Fixture_Main(sphere_obj, name->c_str());
+        Transform_Instance(twin, Placed(Diagonal(1, 1, 1), Vec(3, 0, 0)), 1);
+        Fixture_Main(cube_obj, name->c_str());
+        Light_At(light_obj, name->c_str(), Placed(Diagonal(1, 1, 1), Vec(0, 0, 5)));
+        Light_At(light_obj, name->c_str(), Placed(Diagonal(1, 1, 1), Vec(0, 3, 5)));
+    }
+    std::map<std::string, std::string> values = Export("long");
+    std::string rad = Read_Whole_File(Dir() + "/" + values["scene"]);
+    RadianceScene scene;
+    ASSERT_EQ("", Check_Radiance_Scene(rad, &scene));
+    ASSERT_TRUE(Octree("long", values["scene"]));
+    std::set<std::string> shapes, materials;
+    for (const RadiancePrimitive &p : scene.primitives) {
+        EXPECT_LE(p.identifier.size(), 200u);
+        if (p.type == "sphere") {
+            EXPECT_TRUE(shapes.insert(p.identifier).second) << p.identifier;
+        }
+        if (p.type == "light") {
+            EXPECT_TRUE(materials.insert(p.identifier).second) << p.identifier;
+        }
+    }
+    EXPECT_EQ(8u, shapes.size());  // four balls and four light bodies
+    EXPECT_EQ(4u, materials.size());
+    // Each light's body takes its own light material.
+    double lit = Irradiance("long", Vec(0, 1.5, 4), Vec(0, 0, 1));
+    EXPECT_GT(lit, 0);
+}
+
+}  // namespace
