@@ -98,39 +98,36 @@ struct Exporter {
     std::function<int(const ExportFixtureScene &s, const std::string &path)> write;
     Judge judge;
     bool of_a_base;  // the export of one base, which refuses only its mesh
-    // Names longer than this are not judged: Radiance makes its names in its
-    // own back end, whose tests hold them to oconv's word length.
-    size_t longest_name_judged;
 };
 
 const Exporter exporters[] = {
     {"POVray", "scene.pov",
      [](const ExportFixtureScene &, const std::string &p) { return Dispatch(POVray, p); },
-     Judge_Povray, false, SIZE_MAX},
+     Judge_Povray, false},
     {"Rayshade", "scene.ray",
      [](const ExportFixtureScene &, const std::string &p) { return Dispatch(Rayshade, p); },
-     Judge_Rayshade, false, SIZE_MAX},
+     Judge_Rayshade, false},
     {"Radiance", "scene.rif",
      [](const ExportFixtureScene &, const std::string &p) { return Dispatch(Radiance, p); },
-     Judge_Radiance, false, 300},
+     Judge_Radiance, false},
     {"RenderMan", "scene.rib",
      [](const ExportFixtureScene &, const std::string &p) { return Dispatch(Renderman, p); },
-     Judge_RIB, false, SIZE_MAX},
+     Judge_RIB, false},
     {"VRML", "scene.wrl",
      [](const ExportFixtureScene &, const std::string &p) { return Dispatch(VRML, p); }, Judge_VRML,
-     false, SIZE_MAX},
+     false},
     {"VRMLPrototype", "group.wrl",
      [](const ExportFixtureScene &s, const std::string &p) {
          Export_VRML_Base(s.group, p.c_str());
          return 1;
      },
-     Judge_VRML, true, SIZE_MAX},
+     Judge_VRML, true},
     {"OpenGL", "group.c",
      [](const ExportFixtureScene &s, const std::string &p) {
          Export_OpenGL_Base(s.group, p.c_str());
          return 1;
      },
-     Judge_OpenGL, true, SIZE_MAX},
+     Judge_OpenGL, true},
 };
 
 void PrintTo(const Exporter &exporter, std::ostream *out) { *out << exporter.what; }
@@ -174,7 +171,6 @@ TEST_P(ExportLimits, LongNamesGiveFilesTheRenderersRead) {
         objects.push_back(leaf);
     std::vector<BaseObject *> bases = {scene_.blob, scene_.mesh, scene_.group};
     for (size_t length : {300, 10240}) {
-        if (length > GetParam().longest_name_judged) continue;
         SCOPED_TRACE(length);
         for (size_t i = 0; i < objects.size(); i++)
             Replace_String(&objects[i]->name,
