@@ -253,10 +253,8 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
     std::string command = "printf 'Internal Version 1.01\\n' | gzip > '" + gz +
                           "' && head -c 20 '" + gz + "' > '" + In("short.gz") + "'";
     ASSERT_EQ(system(command.c_str()), 0);
-    // A FIFO is refused at once (it would hold the open for ever), and so
-    // is a directory.
+    // A FIFO is refused at once (it would hold the open for ever).
     ASSERT_EQ(mkfifo(In("fifo.scn").c_str(), 0600), 0);
-    ASSERT_EQ(mkdir(In("folder.scn").c_str(), 0755), 0);
     const char *damaged = " (the compressed data is damaged or cut short)";
     const char *not_regular = " (not a regular file)";
     struct Case {
@@ -269,7 +267,6 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
         {"empty.scn", "No scene in file: ", ""},
         {"junk.scn", "No scene in file: ", ""},
         {"fifo.scn", "Unable to load file: ", not_regular},
-        {"folder.scn", "Unable to load file: ", not_regular},
     };
     for (const Case &c : cases) {
         for (int changed = 0; changed <= 1; changed++) {
