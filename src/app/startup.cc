@@ -540,16 +540,16 @@ int Save_Yourself(void) {
     char *cwd = Current_Directory();
     char *path = New_Joined_Path(cwd, "kivo.save");
     // Written under a new name and renamed once complete, so that a failed
-    // write never spoils an earlier kivo.save that a restart would load.
-    char *temporary = New_Joined_Path(cwd, "kivo.save.XXXXXX");
+    // write never spoils an earlier kivo.save that a restart would load. The
+    // name is the emergency save's one fixed name, so that a save killed
+    // half-way leaves nothing the next save does not remove.
+    char *temporary = New_Joined_Path(cwd, ".kivo.save.saving");
     free(cwd);
 
     int written = 0;
-    int fd = mkstemp(temporary);
+    unlink(temporary);
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
         FILE *file = fdopen(fd, "w");
         if (!file) {
             close(fd);

@@ -118,6 +118,12 @@ static void Write_Emergency_File(int quiet) {
         Say_Failure("open", S_ISLNK(info.st_mode) ? ELOOP : EISDIR);
         return;
     }
+    // A save file the user made read-only stays, as an open for writing
+    // would have refused it, although the directory allows a rename.
+    if (access(save_name, F_OK) == 0 && access(save_name, W_OK) != 0) {
+        Say_Failure("open", errno);
+        return;
+    }
     unlink(partial_name);  // left by a save that was killed
     int fd = open(partial_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {

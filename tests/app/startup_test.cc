@@ -357,6 +357,10 @@ TEST_F(InDirectory, WindowManagerSaveWritesKeepsTemporaryFilesAndTheChangedFlag)
     fclose(t);
     Add_Temporary_File(Path("preview123").c_str());
     scene_changed = 1;
+    // Left by an earlier save that was killed half-way.
+    t = fopen(".kivo.save.saving", "w");
+    ASSERT_NE(t, nullptr);
+    fclose(t);
 
     EXPECT_EQ(Save_Yourself(), 1);
     // kivo.save is not the user's file: Quit must still ask.
