@@ -104,10 +104,11 @@ bool Zcat_Succeeded(pid_t child) {
 }
 
 // The first pass: does zcat accept the whole file, and give something?
-bool Zcat_Accepts(int input) {
+// 1 yes, 0 no, -1 when zcat could not be started at all.
+int Zcat_Accepts(int input) {
     pid_t child;
     int output = Start_Zcat(input, &child);
-    if (output < 0) return false;
+    if (output < 0) return -1;
     char buffer[65536];
     size_t length = 0;
     bool interrupted = false;
@@ -121,7 +122,7 @@ bool Zcat_Accepts(int input) {
     close(output);
     if (interrupted) kill(child, SIGKILL);
     bool ok = Zcat_Succeeded(child);
-    return ok && !interrupted && length > 0;
+    return ok && !interrupted && length > 0 ? 1 : 0;
 }
 
 // The stream of zcat's output over the compressed file; NULL when zcat
@@ -134,9 +135,10 @@ FILE *Open_Zcat(const char *name) {
         return NULL;
     }
     FILE *stream = NULL;
-    if (!Zcat_Accepts(input)) {
+    int accepted = Zcat_Accepts(input);
+    if (accepted == 0) {
         failure = damaged_text;
-    } else {
+    } else if (accepted == 1) {
         pid_t child;
         int output = Start_Zcat(input, &child);
         stream = output >= 0 ? fdopen(output, "r") : NULL;
