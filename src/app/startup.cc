@@ -368,6 +368,14 @@ static void Forget_Unreadable_Scene_Name(void) {
 void Load_Command_Line_Scene(void) {
     if (!scene_file_name) return;
     FILE *file = Open_Scene_File(&scene_file_name);
+    if (!file && Scene_File_Failure()) {
+        // There is such a file, and it is refused: not looked for in the
+        // scene directory, and not overwritten by a later Save.
+        fprintf(stderr, "Unable to open file %s: %s\n", scene_file_name, Scene_File_Failure());
+        free(scene_file_name);
+        scene_file_name = NULL;
+        return;
+    }
     if (!file && preferences.scene_directory) {
         char *joined = New_Joined_Path(preferences.scene_directory, scene_file_name);
         file = Open_Scene_File(&joined);
@@ -400,7 +408,15 @@ void Load_Command_Line_Scene(void) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    if (!Load_Scene_Stream(file, 0, false)) Forget_Unreadable_Scene_Name();
+    if (!Load_Scene_Stream(file, 0, false)) {
+        if (Scene_File_Failure()) {
+            fprintf(stderr, "Unable to load file %s: %s\n", scene_file_name, Scene_File_Failure());
+            free(scene_file_name);
+            scene_file_name = NULL;
+        } else {
+            Forget_Unreadable_Scene_Name();
+        }
+    }
     if (watch) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);
@@ -451,14 +467,16 @@ int X_Error_Handler(Display *display, XErrorEvent *error) {
 // ---- signals ----
 
 // The handler only records the signal and wakes the event loop through the
-// pipe; the save itself runs from the loop's input callback.
-static volatile sig_atomic_t signal_received = 0;
+// pipe; the save itself runs from the loop's input callback. It is installed
+// without SA_RESTART: a system call that waits (the open of a FIFO, a read
+// from a pipe) then returns EINTR instead of waiting on, and the code around
+// it gives up, so the save still comes.
 static int signal_pipe[2] = {-1, -1};
 static XtInputId signal_input = 0;
 
-void Signal_Handler(int) {
+void Signal_Handler(int signal_number) {
     int saved_errno = errno;
-    signal_received = 1;
+    Note_Emergency_Signal(signal_number);
     if (signal_pipe[1] >= 0) {
         char byte = 's';
         ssize_t ignored = write(signal_pipe[1], &byte, 1);
@@ -467,10 +485,11 @@ void Signal_Handler(int) {
     errno = saved_errno;
 }
 
-int Signal_Pending(void) { return signal_received ? 1 : 0; }
+int Signal_Pending(void) { return Emergency_Signal_Pending() ? 1 : 0; }
 
 void Check_Signals(void) {
-    if (signal_received) Emergency_Save_From_Handler(1);
+    int signal_number = Emergency_Signal_Pending();
+    if (signal_number) Emergency_Save_For_Signal(signal_number);
 }
 
 static void Signal_Input(XtPointer, int *fd, XtInputId *) {
@@ -502,7 +521,7 @@ void Install_Protocols(void) {
     memset(&action, 0, sizeof(action));
     action.sa_handler = Signal_Handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;
     sigaction(SIGHUP, &action, NULL);
     sigaction(SIGTERM, &action, NULL);
 
@@ -521,16 +540,16 @@ int Save_Yourself(void) {
     char *cwd = Current_Directory();
     char *path = New_Joined_Path(cwd, "kivo.save");
     // Written under a new name and renamed once complete, so that a failed
-    // write never spoils an earlier kivo.save that a restart would load.
-    char *temporary = New_Joined_Path(cwd, "kivo.save.XXXXXX");
+    // write never spoils an earlier kivo.save that a restart would load. The
+    // name is the emergency save's one fixed name, so that a save killed
+    // half-way leaves nothing the next save does not remove.
+    char *temporary = New_Joined_Path(cwd, ".kivo.save.saving");
     free(cwd);
 
     int written = 0;
-    int fd = mkstemp(temporary);
+    unlink(temporary);
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
         FILE *file = fdopen(fd, "w");
         if (!file) {
             close(fd);

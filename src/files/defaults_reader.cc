@@ -16,6 +16,7 @@
 #include "objects/scene.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
+#include "files/regular_file.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/declarations.h"
@@ -232,6 +233,9 @@ RendererCommand *Renderer_Command_Entry(int target) {
     return &renderer_commands[slot];
 }
 
+// Set by the last Open_Defaults_File that found a FIFO, a device or a directory.
+static bool defaults_not_regular = false;
+
 FILE *Open_Defaults_File(const char *path) {
     free(current_defaults_file);
     current_defaults_file = NULL;
@@ -249,14 +253,20 @@ FILE *Open_Defaults_File(const char *path) {
             current_defaults_file = Strdup_Or_Exit(".scenrc");
         }
     }
-    return fopen(current_defaults_file, "r");
+    return Open_Regular_File(current_defaults_file, &defaults_not_regular);
 }
 
 bool Load_Defaults(char *file_name) {
     Ensure_Renderer_Commands();
     FILE *file = Open_Defaults_File(file_name);
     if (!file) {
-        if (file_name) fprintf(stderr, "Couldn't open defaults file %s\n", file_name);
+        // A FIFO or a device is refused (never waited on), and said so
+        // also for the file in the home directory.
+        if (defaults_not_regular)
+            fprintf(stderr, "Couldn't open defaults file %s: " NOT_REGULAR_TEXT "\n",
+                    current_defaults_file);
+        else if (file_name)
+            fprintf(stderr, "Couldn't open defaults file %s\n", file_name);
         return false;
     }
     bool read = Parse_Defaults(file);

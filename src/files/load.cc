@@ -74,15 +74,21 @@ bool Read_Under_Watch(FILE *file, int merge) {
     return read;
 }
 
-void Report_File(const char *format, const char *name) {
-    size_t length = strlen(format) + strlen(name ? name : "") + 1;
+// The message filled with the name; why (when given) follows in parentheses.
+void Report_File(const char *format, const char *name, const char *why = NULL) {
+    if (!name) name = "";
+    size_t length = strlen(format) + strlen(name) + (why ? strlen(why) + 3 : 0) + 1;
     char *message = New(char, length);
-    snprintf(message, length, format, name ? name : "");
+    int written = snprintf(message, length, format, name);
+    if (why && written >= 0 && (size_t)written < length)
+        snprintf(message + written, length - (size_t)written, " (%s)", why);
     Popup_Error(message, main_window.shell, "Error");
     free(message);
 }
 
-void Report_Unopened(const char *name) { Report_File("Unable to load file: %s", name); }
+void Report_Unopened(const char *name) {
+    Report_File("Unable to load file: %s", name, Scene_File_Failure());
+}
 
 }  // namespace
 
@@ -113,7 +119,7 @@ void Load_Callback(Widget, void *client_data, void *) {
     if (!file)
         failure = "Unable to load file: %s";
     else if (!Read_Under_Watch(file, 0))
-        failure = "No scene in file: %s";
+        failure = Scene_File_Failure() ? "Unable to load file: %s" : "No scene in file: %s";
     if (!failure) {
         free(previous);
         return;
@@ -121,7 +127,7 @@ void Load_Callback(Widget, void *client_data, void *) {
     // Back before the message, whose loop may run an autosave.
     char *failed = scene_file_name;
     scene_file_name = previous;
-    Report_File(failure, failed);
+    Report_File(failure, failed, Scene_File_Failure());
     free(failed);
 }
 
@@ -139,7 +145,10 @@ void Merge_Callback(Widget, void *, void *) {
         return;
     }
     if (!Read_Under_Watch(file, 1)) {
-        Report_File("No scene in file: %s", merge_file_name);
+        if (Scene_File_Failure())
+            Report_Unopened(merge_file_name);
+        else
+            Report_File("No scene in file: %s", merge_file_name);
         return;
     }
     // The scene now differs from every file.

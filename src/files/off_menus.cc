@@ -2,6 +2,7 @@
 // widgets that need a wireframe base to exist.
 #include <X11/Intrinsic.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +14,9 @@
 #include "app/new_object.h"
 #include "csg/reference_point.h"
 #include "files/off.h"
+#include "files/regular_file.h"
+#include "objects/messages.h"
+#include "objects/window_info.h"
 #include "objects/objects.h"
 #include "objects/user_bases.h"
 #include "objects/allocation.h"
@@ -49,12 +53,17 @@ BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex)
 
 void Load_OFF_Callback(Widget, XtPointer, XtPointer) {
     if (!off_path) off_path = First_OFF_Path();
-    char *chosen = NULL;
-    FILE *header = Choose_Open_File(off_path, "Wireframe File:", "r", &chosen);
+    char *chosen = Choose_File(off_path, "Wireframe File:");
     if (!chosen) return;  // cancelled
     free(off_path);
     off_path = chosen;
-    if (!header) return;  // the selector has said why
+    bool not_regular = false;
+    FILE *header = Open_Regular_File(chosen, &not_regular);
+    if (!header) {
+        Popup_Error(not_regular ? "Not a regular file" : Error_String(errno), main_window.shell,
+                    "Error");
+        return;
+    }
     char *name = NULL;
     Wireframe *wireframe = Read_OFF_Object(header, chosen, &name);
     if (!wireframe) return;

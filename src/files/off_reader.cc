@@ -14,6 +14,7 @@
 #include "objects/attributes.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
+#include "files/regular_file.h"
 #include "files/scanner.h"
 #include "objects/messages.h"
 #include "objects/normals.h"
@@ -509,6 +510,11 @@ char *OFF_Directory(const char *file_name) {
     return directory;
 }
 
+// What follows a message on a file that could not be opened.
+static const char *Refusal(bool not_regular) {
+    return not_regular ? " (" NOT_REGULAR_TEXT ")" : "";
+}
+
 Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_out) {
     *name_out = NULL;
     Reset_OFF_Header();
@@ -523,9 +529,10 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
     Wireframe *wireframe = NULL;
 
     char *path = Join(directory, off_header.geometry_file);
-    FILE *file = fopen(path, "r");
+    bool not_regular = false;
+    FILE *file = Open_Regular_File(path, &not_regular);
     if (!file) {
-        fprintf(stderr, "Unable to open geometry file: %s\n", path);
+        fprintf(stderr, "Unable to open geometry file: %s%s\n", path, Refusal(not_regular));
         goto fail;
     }
     wireframe = Read_OFF_Geometry(file);
@@ -536,9 +543,9 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
 
     if (off_header.colors_file) {
         path = Join(directory, off_header.colors_file);
-        file = fopen(path, "r");
+        file = Open_Regular_File(path, &not_regular);
         if (!file) {
-            fprintf(stderr, "Unable to open colors file: %s\n", path);
+            fprintf(stderr, "Unable to open colors file: %s%s\n", path, Refusal(not_regular));
             goto fail;
         }
         Read_OFF_Colors(file, wireframe);
@@ -551,9 +558,9 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
 
     if (off_header.normals_file) {
         path = Join(directory, off_header.normals_file);
-        file = fopen(path, "r");
+        file = Open_Regular_File(path, &not_regular);
         if (!file) {
-            fprintf(stderr, "Unable to open normal file: %s\n", path);
+            fprintf(stderr, "Unable to open normal file: %s%s\n", path, Refusal(not_regular));
             goto fail;
         }
         Read_OFF_Normals(file, wireframe);

@@ -619,7 +619,9 @@ int Read_Old_Instances(void) {
         lex_string = NULL;
         ObjectInstance *instance = Read_Old_Instance(name);
         if (instance) {
-            Insert_Element(&main_window.all_instances, instance);
+            // In file order after what the window holds, as the current
+            // reader does: the same content gives the same scene.
+            Append_Element(&main_window.all_instances, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
             Append_Element(&instances_read, instance);
             Append_Element(&made, instance);

@@ -1,8 +1,13 @@
-// A stream opened here writes to ".<leaf>.<random>" beside the target; the
-// registry below remembers, per stream, which temporary file becomes which
-// target and which compression command (if any) still has to succeed. An
-// existing target that is not a regular file (a device, a FIFO) has no
-// temporary file: it is written in place.
+// A stream opened here writes to a new file in the target's directory: an
+// unnamed one (O_TMPFILE) where the system has it, linked in under the fixed
+// name ".<leaf>.saving" only once complete and at once renamed over the
+// target; elsewhere the file has that fixed name from the start. Either way
+// a save killed half-way leaves at most that one name, which the next save
+// of the same file removes and reuses. The registry below remembers, per
+// stream, which temporary file becomes which target and which compression
+// command (if any) still has to succeed. An existing target that is not a
+// regular file (a device, a FIFO) has no temporary file: it is written in
+// place.
 #include "files/replace_file.h"
 
 #include <errno.h>
@@ -13,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <stdio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,7 +30,9 @@ extern char **environ;
 namespace {
 
 struct Replacement {
-    std::string temporary;
+    std::string temporary;  // the fixed name; empty when written in place
+    bool unnamed = false;   // no name yet: O_TMPFILE, linked in at the close
+    bool linked = false;    // the unnamed file has got its name
     std::string target;
     int file_fd = -1;  // the temporary file itself when a command writes it
     pid_t child = -1;  // the compression command, -1 for a plain stream
@@ -112,19 +120,31 @@ int Resolve_Target(const char *name, std::string *target, struct stat *info, int
     }
 }
 
-uint64_t Next_Random() {
-    static uint64_t state = 0;
-    if (state == 0) {
-        struct timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        state = ((uint64_t)now.tv_sec << 32) ^ (uint64_t)now.tv_nsec ^ ((uint64_t)getpid() << 16) ^
-                0x9e3779b97f4a7c15ull;
+// FNV-1a, to tell apart long leaves cut to the same prefix.
+uint32_t Leaf_Hash(const std::string &leaf) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : leaf) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+// The one temporary name of a target: ".<leaf>.saving" beside it.
+std::string Temporary_Name(const std::string &directory, const std::string &leaf) {
+    std::string part = leaf;
+    // Short enough for any file system's name limit, whatever the leaf.
+    if (part.size() > 64) {
+        char hash[16];
+        snprintf(hash, sizeof(hash), "%08x", Leaf_Hash(leaf));
+        part = part.substr(0, 64) + "~" + hash;
     }
-    // xorshift64*: only uniqueness matters, O_EXCL guards the rest.
-    state ^= state >> 12;
-    state ^= state << 25;
-    state ^= state >> 27;
-    return state * 0x2545f4914f6cdd1dull;
+    return directory + "/." + part + ".saving";
+}
+
+// Whether an unnamed file can be given a name later: linkat needs the
+// descriptor's /proc entry (AT_EMPTY_PATH would need a privilege).
+bool Can_Link_Unnamed() {
+    static int can = -1;
+    if (can < 0) can = access("/proc/self/fd", X_OK) == 0;
+    return can == 1;
 }
 
 // Creates the temporary file for `name`; fills *replacement's names.
@@ -158,44 +178,66 @@ int Create_Temporary(const char *name, Replacement *replacement) {
         errno = EISDIR;
         return -1;
     }
-    // Short enough for any file system's name limit, whatever the leaf.
-    if (leaf.size() > 64) leaf.resize(64);
     std::string directory = Directory_Of(target);
+    std::string temporary = Temporary_Name(directory, leaf);
 
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (int attempt = 0; attempt < 100; attempt++) {
-        uint64_t bits = Next_Random();
-        std::string suffix;
-        for (int i = 0; i < 8; i++, bits /= 36) suffix += digits[bits % 36];
-        std::string temporary = directory + "/." + leaf + "." + suffix;
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
+    int fd = -1;
+    bool unnamed = false;
+#ifdef O_TMPFILE
+    if (Can_Link_Unnamed()) {
+        fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamed = fd >= 0;
+    }
+#endif
+    for (int attempt = 0; fd < 0 && attempt < 10; attempt++) {
+        // What a save killed half-way left under the name goes first.
+        if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return -1;
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return -1;
+    }
+    if (fd < 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    replacement->temporary = temporary;
+    replacement->unnamed = unnamed;
+    replacement->target = target;
+    if (exists) {
+        // The owner first (only root may give a file away; failing is
+        // harmless), then the bits, which a change of owner may clear.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0) {
+        }
+        if (fchmod(fd, info.st_mode & 0777) != 0) {
+            int saved = errno;
+            close(fd);
+            if (!unnamed) unlink(temporary.c_str());
+            errno = saved;
             return -1;
         }
-        if (exists) {
-            // The owner first (only root may give a file away; failing is
-            // harmless), then the bits, which a change of owner may clear.
-            if (fchown(fd, info.st_uid, info.st_gid) != 0) {
-            }
-            if (fchmod(fd, info.st_mode & 0777) != 0) {
-                int saved = errno;
-                close(fd);
-                unlink(temporary.c_str());
-                errno = saved;
-                return -1;
-            }
-        }
-        replacement->temporary = temporary;
-        replacement->target = target;
-        return fd;
     }
-    errno = EEXIST;
-    return -1;
+    return fd;
+}
+
+// Gives the unnamed file on fd its fixed name (replacing what a killed save
+// left there), so that it can be renamed over the target.
+int Link_Unnamed(int fd, Replacement *replacement) {
+    if (!replacement->unnamed || replacement->linked) return 1;
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 10; attempt++) {
+        if (unlink(replacement->temporary.c_str()) != 0 && errno != ENOENT) return 0;
+        if (linkat(AT_FDCWD, path, AT_FDCWD, replacement->temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            replacement->linked = true;
+            return 1;
+        }
+        if (errno != EEXIST) return 0;
+    }
+    return 0;
 }
 
 void Discard(const Replacement &replacement) {
-    if (replacement.temporary.empty()) return;
+    if (replacement.temporary.empty() || (replacement.unnamed && !replacement.linked)) return;
     int saved = errno;
     unlink(replacement.temporary.c_str());
     errno = saved;
@@ -316,6 +358,9 @@ int Replace_File_Close(FILE *file, int ok) {
     int in_place = replacement.temporary.empty();
     if (replacement.child < 0 && !in_place && fsync(fileno(file)) != 0)
         Fail(&ok, &first_errno, errno);
+    if (replacement.child < 0 && ok && !write_failed && !in_place &&
+        !Link_Unnamed(fileno(file), &replacement))
+        Fail(&ok, &first_errno, errno);
     if (fclose(file) != 0) Fail(&ok, &first_errno, errno);
 
     if (replacement.child >= 0) {
@@ -330,6 +375,8 @@ int Replace_File_Close(FILE *file, int ok) {
             Fail(&ok, &first_errno, EIO);
         Restore_Sigpipe();
         if (!in_place && fsync(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
+        if (ok && !write_failed && !in_place && !Link_Unnamed(replacement.file_fd, &replacement))
+            Fail(&ok, &first_errno, errno);
         if (close(replacement.file_fd) != 0) Fail(&ok, &first_errno, errno);
     }
 

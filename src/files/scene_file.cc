@@ -1,13 +1,20 @@
 // Opening a scene file (plain, or compressed and read through zcat) and
 // reading it with the reader its first token asks for.
 //
-// Compressed files are read through zcat started without a shell (the file
-// name is its one argument, never parsed by anything), so no character of the
-// name can change the command. Its whole output is taken before the scene is
-// touched.
+// Only a regular file is opened (files/regular_file.h). A compressed file is
+// opened once and handed to zcat as its standard input (zcat runs without a
+// shell and sees no name, so no character of the name can change the
+// command). zcat runs twice: first its output is only counted, so that data
+// zcat rejects (a cut-short ".gz", something that is no compressed file)
+// is refused before the scene is touched; then its output streams into the
+// scanner, so memory never holds more than the scene being built. A
+// compressed read that still fails (a cut-short ".Z", whose format cannot
+// tell) is undone from a copy of the scene taken before it.
 #include "files/scene_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,9 +22,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/regular_file.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
+#include "files/scene_writer.h"
 #include "objects/allocation.h"
+#include "objects/program_exit.h"
+#include "objects/scene.h"
 
 extern char **environ;
 
@@ -26,8 +37,12 @@ unsigned char load_through_pipe = 0;
 namespace {
 
 const SceneFileHooks *scene_file_hooks = NULL;
-FILE *pipe_stream = NULL;  // the decompressed text, read from memory
-char *pipe_text = NULL;
+FILE *pipe_stream = NULL;  // zcat's output while a compressed file is read
+pid_t pipe_child = -1;
+bool pipe_failed = false;  // zcat's status at the close was not success
+const char *failure = NULL;
+
+const char damaged_text[] = "the compressed data is damaged or cut short";
 
 bool Compressed_Name(const char *name) {
     const char *dot = strrchr(name, '.');
@@ -43,56 +58,100 @@ char *Joined(const char *name, const char *suffix) {
     return joined;
 }
 
-// The output of "zcat <name>" as a stream over memory; NULL when zcat could
-// not be started, failed, or gave nothing.
-FILE *Open_Zcat(const char *name) {
+// Starts zcat with the compressed file as its standard input (from its
+// start) and its standard output on a pipe; the pipe's read end, or -1.
+int Start_Zcat(int input, pid_t *child) {
+    if (lseek(input, 0, SEEK_SET) != 0) return -1;
     int fds[2];
-    if (pipe(fds) != 0) return NULL;
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    // A relative name that begins with "-" would be taken for an option.
-    char *argument = name[0] == '-' ? Joined("./", name) : Strdup_Or_Exit(name);
-    char *argv[] = {(char *)"zcat", argument, NULL};
-    pid_t child;
-    int error = posix_spawnp(&child, "zcat", &actions, NULL, argv, environ);
+    // A reader that stops early closes the pipe: zcat is then ended by
+    // SIGPIPE quietly, also while a save has SIGPIPE ignored.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    char *argv[] = {(char *)"zcat", NULL};
+    int error = posix_spawnp(child, "zcat", &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    free(argument);
+    posix_spawnattr_destroy(&attributes);
     close(fds[1]);
     if (error != 0) {
         close(fds[0]);
-        return NULL;
+        return -1;
     }
-    size_t length = 0, capacity = 4096;
-    char *text = New(char, capacity);
-    for (;;) {
-        if (length == capacity) {
-            capacity *= 2;
-            text = More(text, char, capacity);
+    return fds[0];
+}
+
+// zcat's wait status as success or not. A wait that a signal interrupts
+// gives up (the emergency save is due), and counts as failure.
+bool Zcat_Succeeded(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR || Emergency_Signal_Pending()) {
+            kill(child, SIGKILL);
+            waitpid(child, NULL, 0);
+            return false;
         }
-        ssize_t n = read(fds[0], text + length, capacity - length);
-        if (n < 0 && errno == EINTR) continue;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The first pass: does zcat accept the whole file, and give something?
+// 1 yes, 0 no, -1 when zcat could not be started at all.
+int Zcat_Accepts(int input) {
+    pid_t child;
+    int output = Start_Zcat(input, &child);
+    if (output < 0) return -1;
+    char buffer[65536];
+    size_t length = 0;
+    bool interrupted = false;
+    for (;;) {
+        ssize_t n = read(output, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR && !Emergency_Signal_Pending()) continue;
+        if (n < 0) interrupted = true;
         if (n <= 0) break;
         length += (size_t)n;
     }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = -1;
-            break;
-        }
-    }
-    bool ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && length > 0;
-    FILE *stream = ok ? fmemopen(text, length, "r") : NULL;
-    if (!stream) {
-        free(text);
+    close(output);
+    if (interrupted) kill(child, SIGKILL);
+    bool ok = Zcat_Succeeded(child);
+    return ok && !interrupted && length > 0 ? 1 : 0;
+}
+
+// The stream of zcat's output over the compressed file; NULL when zcat
+// rejects the file, could not be started or gave nothing.
+FILE *Open_Zcat(const char *name) {
+    bool not_regular = false;
+    int input = Open_Regular_Fd(name, &not_regular);
+    if (input < 0) {
+        if (not_regular) failure = NOT_REGULAR_TEXT;
         return NULL;
     }
-    pipe_stream = stream;
-    pipe_text = text;
+    FILE *stream = NULL;
+    int accepted = Zcat_Accepts(input);
+    if (accepted == 0) {
+        failure = damaged_text;
+    } else if (accepted == 1) {
+        pid_t child;
+        int output = Start_Zcat(input, &child);
+        stream = output >= 0 ? fdopen(output, "r") : NULL;
+        if (stream) {
+            pipe_stream = stream;
+            pipe_child = child;
+            pipe_failed = false;
+        } else if (output >= 0) {
+            close(output);
+            Zcat_Succeeded(child);
+        }
+    }
+    close(input);
     return stream;
 }
 
@@ -121,22 +180,29 @@ bool Begins_A_Scene(int token) {
 
 void Set_Scene_File_Hooks(const SceneFileHooks *hooks) { scene_file_hooks = hooks; }
 
+const char *Scene_File_Failure(void) { return failure; }
+
 FILE *Open_Scene_File(char **name) {
     load_through_pipe = 0;
+    failure = NULL;
     if (!name || !*name) return NULL;
     char *made = NULL;
     const char *path = *name;
     if (!Compressed_Name(path)) {
-        if (access(path, R_OK) == 0) {
-            FILE *file = fopen(path, "r");
-            if (file) return file;
+        bool not_regular = false;
+        FILE *file = Open_Regular_File(path, &not_regular);
+        if (file) return file;
+        if (not_regular) {
+            // It exists and is no file: refused, not looked for elsewhere.
+            failure = NOT_REGULAR_TEXT;
+            return NULL;
         }
         made = Joined(path, ".Z");
         path = made;
-    }
-    if (access(path, R_OK) != 0) {
-        free(made);
-        return NULL;
+        if (access(path, F_OK) != 0) {
+            free(made);
+            return NULL;
+        }
     }
     FILE *stream = Open_Zcat(path);
     if (!stream) {
@@ -153,37 +219,81 @@ FILE *Open_Scene_File(char **name) {
 
 void Close_Scene_File(FILE *file) {
     if (!file) return;
+    // When the reader stopped before the end, zcat is still writing what
+    // nobody wants and ends by SIGPIPE: only a stream read to its end
+    // depends on zcat's status (the first pass has checked the rest).
+    bool to_the_end = feof(file) && !ferror(file);
+    bool failed_read = ferror(file) != 0;
+    fclose(file);
     if (file == pipe_stream) {
-        fclose(file);
-        free(pipe_text);
+        bool succeeded = Zcat_Succeeded(pipe_child);
+        pipe_failed = failed_read || (to_the_end && !succeeded);
         pipe_stream = NULL;
-        pipe_text = NULL;
-    } else {
-        fclose(file);
+        pipe_child = -1;
     }
     load_through_pipe = 0;
 }
 
+namespace {
+
+// A copy of the whole scene in an unnamed temporary file, to undo a read
+// that fails half-way; NULL when none could be made.
+FILE *Snapshot_Scene(void) {
+    FILE *copy = tmpfile();
+    if (!copy) return NULL;
+    if (!Write_Scene_Sections(copy) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
+        fclose(copy);
+        return NULL;
+    }
+    return copy;
+}
+
+// Puts the scene of the snapshot back in place of what the read left.
+void Restore_Scene(FILE *copy, unsigned char changed) {
+    scene_file_hooks->clear_scene(1);
+    Reader_Start(false);
+    Scene_Lex_Start(copy);
+    if (Next_Token() == LEX_INTERNAL) Read_Scene(copy, false);
+    Reader_Finish();
+    Scene_Lex_Start(NULL);
+    scene_changed = changed;
+}
+
+}  // namespace
+
 bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole) {
     if (read_whole) *read_whole = false;
     if (!file) return false;
+    bool through_pipe = file == pipe_stream;
+    bool can_clear = scene_file_hooks && scene_file_hooks->clear_scene;
     Reader_Start(merge != 0);
     Scene_Lex_Start(file);
     int token = Next_Token();
     bool scene = Begins_A_Scene(token);
+    bool read = false;
+    FILE *snapshot = NULL;
+    unsigned char changed = scene_changed;
     if (scene) {
-        if (clear_first && scene_file_hooks && scene_file_hooks->clear_scene)
-            scene_file_hooks->clear_scene(1);
-        bool read = token == LEX_INTERNAL ? Read_Scene(file, merge != 0)
-                                          : Read_Headerless_Scene(file, merge != 0, token);
-        if (read_whole) *read_whole = read;
+        // Whatever is read of a compressed file is kept only when all of
+        // it was read.
+        if (through_pipe && can_clear) snapshot = Snapshot_Scene();
+        if (clear_first && can_clear) scene_file_hooks->clear_scene(1);
+        read = token == LEX_INTERNAL ? Read_Scene(file, merge != 0)
+                                     : Read_Headerless_Scene(file, merge != 0, token);
     }
     Reader_Finish();
     Scene_Lex_Start(NULL);
     Close_Scene_File(file);
+    if (through_pipe && (pipe_failed || (scene && !read))) {
+        failure = damaged_text;
+        if (snapshot) Restore_Scene(snapshot, changed);
+        scene = false;
+        read = false;
+    }
+    if (snapshot) fclose(snapshot);
+    if (read_whole) *read_whole = read;
     return scene;
 }
-
 bool Load_Scene_File(FILE *file, int merge) {
     bool read = false;
     Load_Scene_Stream(file, merge, false, &read);

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/scene_writer.h"
@@ -45,9 +46,23 @@ void Clean_Exit(int status) {
 // sig_atomic_t because the save may start from a signal or X error handler.
 static volatile sig_atomic_t emergency_save_running = 0;
 static volatile sig_atomic_t popups_suppressed = 0;
+static volatile sig_atomic_t pending_signal = 0;
+// How the running save ends the program: 0 with status 1, else this signal.
+static volatile sig_atomic_t ending_signal = 0;
+
+static const char save_name[] = "kivo.save";
+// One fixed name, so that a save killed half-way leaves nothing the next
+// emergency save does not remove.
+static const char partial_name[] = ".kivo.save.saving";
 
 void Set_Popups_Suppressed(int on) { popups_suppressed = on ? 1 : 0; }
 int Popups_Suppressed(void) { return popups_suppressed; }
+
+void Note_Emergency_Signal(int signal_number) {
+    if (signal_number > 0 && !pending_signal) pending_signal = signal_number;
+}
+
+int Emergency_Signal_Pending(void) { return pending_signal; }
 
 // write(2) rather than stdio: safe wherever the save was entered from.
 static void Say(const char *text) {
@@ -61,24 +76,99 @@ static void Say(const char *text) {
     }
 }
 
-void Emergency_Save(int quiet) {
-    // A failure inside the save itself (memory again, a signal) must not start
-    // another one: end at once.
-    if (emergency_save_running) abort();
-    emergency_save_running = 1;
-
-    if (!quiet) Say("Saving to kivo.save\n");
-    // Never follow a link planted under the save file's name.
-    int fd = open("kivo.save", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
-    FILE *file = fd >= 0 ? fdopen(fd, "w") : NULL;
-    if (!file) {
-        if (fd >= 0) close(fd);
-        if (!quiet) Say("kivo: Could not open emergency save file\n");
-    } else {
-        Write_Scene(file);  // closes the file
+static void Say_Failure(const char *what, int error) {
+    Say("kivo: Could not ");
+    Say(what);
+    Say(" emergency save file");
+    if (error > 0) {
+        Say(": ");
+        Say(strerror(error));
     }
+    Say("\n");
+}
+
+[[noreturn]] static void End_Program(void) {
+    int signal_number = ending_signal;
+    if (signal_number > 0) {
+        // The signal's own default action, so that the parent (a session
+        // manager, a shell) sees the program ended by it, as if no handler
+        // had been installed.
+        struct sigaction action;
+        memset(&action, 0, sizeof(action));
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_number, &action, NULL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal_number);
+        sigprocmask(SIG_UNBLOCK, &set, NULL);
+        raise(signal_number);
+        _exit(128 + signal_number);
+    }
+    _exit(1);
+}
+
+// Writes the scene to the partial file and renames it over kivo.save.
+static void Write_Emergency_File(int quiet) {
+    if (!quiet) Say("Saving to kivo.save\n");
+    // Never write through a link (or over a directory) planted under the
+    // save file's name.
+    struct stat info;
+    if (lstat(save_name, &info) == 0 && !S_ISREG(info.st_mode)) {
+        Say_Failure("open", S_ISLNK(info.st_mode) ? ELOOP : EISDIR);
+        return;
+    }
+    // A save file the user made read-only stays, as an open for writing
+    // would have refused it, although the directory allows a rename.
+    if (access(save_name, F_OK) == 0 && access(save_name, W_OK) != 0) {
+        Say_Failure("open", errno);
+        return;
+    }
+    unlink(partial_name);  // left by a save that was killed
+    int fd = open(partial_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Say_Failure("open", errno);
+        return;
+    }
+    FILE *file = fdopen(fd, "w");
+    if (!file) {
+        int error = errno;
+        close(fd);
+        unlink(partial_name);
+        Say_Failure("write", error);
+        return;
+    }
+    errno = 0;
+    int ok = Write_Scene_Sections(file);
+    int error = errno;
+    if (ok && fflush(file) != 0) ok = 0, error = errno;
+    if (ok && fsync(fd) != 0) ok = 0, error = errno;
+    if (fclose(file) != 0 && ok) ok = 0, error = errno;
+    if (ok && rename(partial_name, save_name) != 0) ok = 0, error = errno;
+    if (!ok) {
+        unlink(partial_name);
+        Say_Failure("write", error ? error : EIO);
+        return;
+    }
+    int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+}
+
+void Emergency_Save(int quiet) {
+    // A failure inside the save itself (memory again) must not start
+    // another one: the save has failed, and the program ends.
+    if (emergency_save_running) {
+        unlink(partial_name);
+        Say_Failure("write", 0);
+        End_Program();
+    }
+    emergency_save_running = 1;
+    Write_Emergency_File(quiet);
     // Temporary files stay in place for the user to recover from.
-    abort();
+    End_Program();
 }
 
 void Emergency_Save_From_Handler(int quiet) {
@@ -86,7 +176,13 @@ void Emergency_Save_From_Handler(int quiet) {
     Emergency_Save(quiet);
 }
 
+void Emergency_Save_For_Signal(int signal_number) {
+    if (!emergency_save_running) ending_signal = signal_number;
+    Emergency_Save_From_Handler(1);
+}
+
 void Program_Exit_Reset(void) {
     Forget_Temporary_Files(0);
     popups_suppressed = 0;
+    pending_signal = 0;
 }

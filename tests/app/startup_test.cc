@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <dirent.h>
 
@@ -22,6 +23,7 @@
 #include "objects/base_objects.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
+#include "files/replace_file.h"
 
 namespace {
 
@@ -234,7 +236,12 @@ TEST_F(InDirectory, UnreadableSceneFileLeavesTheSceneWithoutAName) {
         Load_Command_Line_Scene();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(scene_file_name, nullptr) << leaf;
-        EXPECT_NE(err.find("No scene in file " + Path(leaf)), std::string::npos) << err;
+        // What zcat rejects is said to be damaged; a text is no scene.
+        std::string said = std::string(leaf) == "broken.scn.gz"
+                               ? "Unable to open file broken.scn.gz: the compressed data is "
+                                 "damaged or cut short\n"
+                               : "No scene in file " + Path(leaf);
+        EXPECT_NE(err.find(said), std::string::npos) << err;
         free(scene_file_name);
         scene_file_name = NULL;
     }
@@ -251,12 +258,109 @@ TEST_F(InDirectory, SignalOnlyRecordsAndTheProgramGoesOn) {
     signal(SIGHUP, SIG_DFL);
 }
 
+// Runs body in a child process and gives its wait status and what it wrote
+// on standard error. The child has a time limit: a wait that never ends
+// shows as SIGALRM.
+struct ChildEnding {
+    int status = 0;
+    std::string err;
+};
+template <typename Body, typename Parent>
+ChildEnding Run_Child(Body body, Parent parent) {
+    ChildEnding ending;
+    int fds[2];
+    if (pipe(fds) != 0) return ending;
+    fflush(NULL);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        alarm(20);
+        body();
+        _exit(0);
+    }
+    close(fds[1]);
+    parent(child);
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) ending.err.append(buffer, (size_t)n);
+    close(fds[0]);
+    waitpid(child, &ending.status, 0);
+    return ending;
+}
+
+// A logout or a kill must not look like a crash: after the save the
+// program ends as the signal ends it, without abort() and its core file.
+TEST_F(InDirectory, TheSavedProgramEndsByTheSignal) {
+    for (int signal_number : {SIGTERM, SIGHUP}) {
+        unlink("kivo.save");
+        ChildEnding ending = Run_Child(
+            [signal_number] {
+                Install_Protocols();
+                raise(signal_number);
+                Check_Signals();
+            },
+            [](pid_t) {});
+        ASSERT_TRUE(WIFSIGNALED(ending.status)) << ending.status;
+        EXPECT_EQ(WTERMSIG(ending.status), signal_number);
+        EXPECT_FALSE(WCOREDUMP(ending.status));
+        EXPECT_EQ(ending.err, "");
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"kivo.save"}));
+    }
+}
+
+// A save to a FIFO nobody reads waits in its open; SIGTERM must still end
+// the program (with its emergency save) instead of letting the open start
+// again.
+TEST_F(InDirectory, ASignalEndsAWaitInAnOpen) {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    ChildEnding ending = Run_Child(
+        [] {
+            Install_Protocols();
+            FILE *file = Replace_File_Open("pipe");
+            if (file) fclose(file);
+            Check_Signals();
+            fprintf(stderr, "the program went on\n");
+        },
+        [](pid_t child) {
+            usleep(300000);
+            kill(child, SIGTERM);
+        });
+    ASSERT_TRUE(WIFSIGNALED(ending.status)) << ending.status << " " << ending.err;
+    EXPECT_EQ(WTERMSIG(ending.status), SIGTERM) << ending.err;
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"kivo.save", "pipe"}));
+}
+
+// A FIFO or a device named on the command line is refused at once, with a
+// message, and the program starts with an empty scene.
+TEST_F(InDirectory, ACommandLineSceneThatIsNoFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo("fifo.scn", 0600), 0);
+    for (const char *name : {"fifo.scn", "/dev/zero"}) {
+        ChildEnding ending = Run_Child(
+            [name] {
+                scene_file_name = Strdup_Or_Exit(name);
+                Load_Command_Line_Scene();
+            },
+            [](pid_t) {});
+        ASSERT_TRUE(WIFEXITED(ending.status)) << name << " " << ending.status;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 0);
+        EXPECT_NE(ending.err.find("not a regular file"), std::string::npos) << ending.err;
+    }
+}
+
 TEST_F(InDirectory, WindowManagerSaveWritesKeepsTemporaryFilesAndTheChangedFlag) {
     FILE *t = fopen("preview123", "w");
     ASSERT_NE(t, nullptr);
     fclose(t);
     Add_Temporary_File(Path("preview123").c_str());
     scene_changed = 1;
+    // Left by an earlier save that was killed half-way.
+    t = fopen(".kivo.save.saving", "w");
+    ASSERT_NE(t, nullptr);
+    fclose(t);
 
     EXPECT_EQ(Save_Yourself(), 1);
     // kivo.save is not the user's file: Quit must still ask.

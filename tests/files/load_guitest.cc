@@ -253,12 +253,20 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
     std::string command = "printf 'Internal Version 1.01\\n' | gzip > '" + gz +
                           "' && head -c 20 '" + gz + "' > '" + In("short.gz") + "'";
     ASSERT_EQ(system(command.c_str()), 0);
+    // A FIFO is refused at once (it would hold the open for ever).
+    ASSERT_EQ(mkfifo(In("fifo.scn").c_str(), 0600), 0);
+    const char *damaged = " (the compressed data is damaged or cut short)";
+    const char *not_regular = " (not a regular file)";
     struct Case {
-        const char *leaf, *message;
+        const char *leaf, *message, *why;
     } cases[] = {
-        {"missing.scn", "Unable to load file: "}, {"fake.gz", "Unable to load file: "},
-        {"empty.gz", "Unable to load file: "},    {"short.gz", "Unable to load file: "},
-        {"empty.scn", "No scene in file: "},      {"junk.scn", "No scene in file: "},
+        {"missing.scn", "Unable to load file: ", ""},
+        {"fake.gz", "Unable to load file: ", damaged},
+        {"empty.gz", "Unable to load file: ", damaged},
+        {"short.gz", "Unable to load file: ", damaged},
+        {"empty.scn", "No scene in file: ", ""},
+        {"junk.scn", "No scene in file: ", ""},
+        {"fifo.scn", "Unable to load file: ", not_regular},
     };
     for (const Case &c : cases) {
         for (int changed = 0; changed <= 1; changed++) {
@@ -275,7 +283,7 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
                 Load_Callback(NULL, changed ? (void *)Changed_Dialog_Shell() : NULL, NULL);
             });
             testing::internal::GetCapturedStderr();  // zcat's own complaint
-            EXPECT_EQ(message, c.message + In(c.leaf)) << c.leaf;
+            EXPECT_EQ(message, c.message + In(c.leaf) + c.why) << c.leaf;
             EXPECT_NE(Find_Main_Instance("Mine"), nullptr) << c.leaf;
             ASSERT_NE(scene_file_name, nullptr);
             EXPECT_EQ(std::string(scene_file_name), In("mine.scn")) << c.leaf;

@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -204,6 +205,19 @@ TEST_F(OFFMenuTest, AFileThatMakesNoObjectChangesNothing) {
     EXPECT_EQ(wire_select_box.count, 0);
     EXPECT_FALSE(Sensitive(wireframe_delete_entry));
     EXPECT_STREQ(off_path, (dir_ + "/bad.aoff").c_str());
+}
+
+// A FIFO chosen as the OFF file would hold the open for ever: it is
+// refused at once, and the user is told.
+TEST_F(OFFMenuTest, AFifoIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((dir_ + "/pipe.aoff").c_str(), 0600), 0);
+    std::string message;
+    std::vector<Step> steps = Choose_In_Selector(NULL, "pipe.aoff", "fileDone");
+    steps.push_back(new_base_steps::Acknowledge_Step(top(), &message));
+    Run(steps, [&] { Load_From_Menu(); });
+    EXPECT_EQ(message, "Not a regular file");
+    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_STREQ(off_path, (dir_ + "/pipe.aoff").c_str());
 }
 
 TEST_F(OFFMenuTest, ReferencePointCancelMakesNoBase) {

@@ -786,3 +786,26 @@ TEST_F(OldReaderTest, UnknownBaseDropsTheRecordAndReadingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> Main_Names() {
+    std::vector<std::string> names;
+    for (InstanceList n = main_window.all_instances; n; n = n->next)
+        names.push_back(n->instance->name);
+    return names;
+}
+}  // namespace
+
+// Read and saved again, an older file must not come out reversed: objects
+// stand in the window in the file's order, as the current reader puts them,
+// and a merge puts the file's objects after those already there.
+TEST_F(OldReaderTest, ObjectsKeepTheFilesOrder) {
+    std::string three = Cube_090("A", 100, "") + Cube_090("B", 101, "") + Cube_090("C", 102, "");
+    Read(File("0.9", std::string(kBuiltins) + "Instances\n" + three));
+    EXPECT_EQ(Main_Names(), (std::vector<std::string>{"A", "B", "C"}));
+
+    Read(File("0.9", std::string(kBuiltins) + "Instances\n" + Cube_090("D", 100, "") +
+                         Cube_090("E", 101, "")),
+         true);
+    EXPECT_EQ(Main_Names(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}

@@ -79,7 +79,11 @@ TEST_F(ReplaceFileTest, NothingChangesUntilTheClose) {
     ASSERT_TRUE(Write_All(file, "new"));
     fflush(file);
     EXPECT_EQ(File_Bytes(path), Old_Contents());
-    EXPECT_EQ(Directory_Entries(Test_Run_Dir()).size(), 2u) << "the temporary file sits beside it";
+    // The new file has no name yet where the system allows, else its one
+    // fixed name beside the target.
+    Names entries = Directory_Entries(Test_Run_Dir());
+    EXPECT_TRUE(entries == Names{"scene"} || entries == (Names{".scene.saving", "scene"}))
+        << entries.size();
     EXPECT_EQ(Replace_File_Close(file, 1), 1);
     EXPECT_EQ(File_Bytes(path), "new");
 }

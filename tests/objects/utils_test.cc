@@ -16,6 +16,7 @@
 #include <string>
 
 #include "objects/messages.h"
+#include "files/scene_writer.h"
 
 namespace {
 
@@ -185,13 +186,13 @@ protected:
     bool owner_ = false;
 };
 
-TEST_F(ExitTest, EmergencySaveWritesTheSaveFileAndAborts) {
+TEST_F(ExitTest, EmergencySaveWritesTheSaveFileAndExitsWithStatusOne) {
     EXPECT_EXIT(
         {
             EnterDir();
             Emergency_Save(0);
         },
-        testing::KilledBySignal(SIGABRT), "^Saving to kivo\\.save\n$");
+        testing::ExitedWithCode(1), "^Saving to kivo\\.save\n$");
     EXPECT_TRUE(Exists(Path("kivo.save")));
 }
 
@@ -202,7 +203,7 @@ TEST_F(ExitTest, QuietEmergencySaveSaysNothing) {
             EnterDir();
             Emergency_Save(1);
         },
-        testing::KilledBySignal(SIGABRT), "^$");
+        testing::ExitedWithCode(1), "^$");
     // Opened for writing from scratch: the old contents are gone, the scene written instead.
     EXPECT_EQ(std::string::npos, Read(Path("kivo.save")).find("an older save"));
 }
@@ -218,8 +219,8 @@ TEST_F(ExitTest, EmergencySaveDoesNotFollowASymbolicLink) {
             EnterDir();
             Emergency_Save(0);
         },
-        testing::KilledBySignal(SIGABRT),
-        "Saving to kivo\\.save\nkivo: Could not open emergency save file\n");
+        testing::ExitedWithCode(1),
+        "Saving to kivo\\.save\nkivo: Could not open emergency save file: ");
     EXPECT_EQ("keep me\n", Read(target));
     struct stat st;
     ASSERT_EQ(0, lstat(Path("kivo.save").c_str(), &st));
@@ -235,34 +236,28 @@ TEST_F(ExitTest, EmergencySaveLeavesTemporaryFilesInPlace) {
             Add_Temporary_File(tmp.c_str());
             Emergency_Save(1);
         },
-        testing::KilledBySignal(SIGABRT), "");
+        testing::ExitedWithCode(1), "");
     EXPECT_TRUE(Exists(tmp));
 }
 
-// Runs once, on the SIGABRT of the first save: a second save must not start.
-void Save_Again_On_Abort(int) {
-    unlink("kivo.save");
-    Emergency_Save(0);
-}
+// Called by the writer half-way through the save: memory runs out again.
+int Exhaust_During_Save(void) { Emergency_Save(0); }
+CSGNode *No_Tree(int, int *) { return NULL; }
+const SceneWriterHooks exhausting_hooks = {Exhaust_During_Save, No_Tree, NULL};
 
-void Install_One_Shot_Abort_Handler() {
-    struct sigaction sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sa_handler = Save_Again_On_Abort;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigaction(SIGABRT, &sa, NULL);
-}
-
-TEST_F(ExitTest, ASecondEntryGoesStraightToTheExit) {
+TEST_F(ExitTest, ASecondEntryEndsTheProgramAndKeepsTheOldSave) {
+    if (InParent()) Write(Path("kivo.save"), "an older save\n");
     EXPECT_EXIT(
         {
             EnterDir();
-            Install_One_Shot_Abort_Handler();
+            Set_Scene_Writer_Hooks(&exhausting_hooks);
             Emergency_Save(0);
         },
-        testing::KilledBySignal(SIGABRT), "^Saving to kivo\\.save\n$");
-    // The handler removed the first save; a re-entered save would have made a new one.
-    EXPECT_FALSE(Exists(Path("kivo.save")));
+        testing::ExitedWithCode(1),
+        "^Saving to kivo\\.save\nkivo: Could not write emergency save file\n$");
+    // Neither the half-written scene nor a second save replaced it.
+    EXPECT_EQ("an older save\n", Read(Path("kivo.save")));
+    EXPECT_FALSE(Exists(Path(".kivo.save.saving")));
 }
 
 TEST_F(ExitTest, HandlerEntrySuppressesPopups) {
@@ -272,7 +267,7 @@ TEST_F(ExitTest, HandlerEntrySuppressesPopups) {
             EnterDir();
             Emergency_Save_From_Handler(1);
         },
-        testing::KilledBySignal(SIGABRT), "^$");
+        testing::ExitedWithCode(1), "^$");
     EXPECT_TRUE(Exists(Path("kivo.save")));
 
     // While suppressed, Popup_Error reports on standard error.
@@ -291,7 +286,7 @@ TEST_F(ExitTest, OverflowingArrayIsTreatedAsExhaustedMemory) {
             EnterDir();
             (void)New(double, count);
         },
-        testing::KilledBySignal(SIGABRT),
+        testing::ExitedWithCode(1),
         "Unable to malloc [0-9]+ \\* 8 bytes\\.  Exiting\\.\nSaving to kivo\\.save\n");
     EXPECT_TRUE(Exists(Path("kivo.save")));
 
@@ -301,7 +296,7 @@ TEST_F(ExitTest, OverflowingArrayIsTreatedAsExhaustedMemory) {
             EnterDir();
             (void)More(small, int, count);
         },
-        testing::KilledBySignal(SIGABRT), "Unable to realloc [0-9]+ \\* 4 bytes\\.  Exiting\\.\n");
+        testing::ExitedWithCode(1), "Unable to realloc [0-9]+ \\* 4 bytes\\.  Exiting\\.\n");
     free(small);
 }
 
@@ -319,7 +314,7 @@ TEST_F(ExitTest, ExhaustedMemoryNamesTheSizeAndSaves) {
             EnterDir();
             (void)Alloc_Or_Exit(huge);
         },
-        testing::KilledBySignal(SIGABRT),
+        testing::ExitedWithCode(1),
         "Unable to malloc 4611686018427387904 bytes\\.  Exiting\\.\nSaving to kivo\\.save\n");
     EXPECT_TRUE(Exists(Path("kivo.save")));
     unlink(Path("kivo.save").c_str());
@@ -330,7 +325,7 @@ TEST_F(ExitTest, ExhaustedMemoryNamesTheSizeAndSaves) {
             void *b = Alloc_Or_Exit(8);
             (void)Realloc_Or_Exit(b, huge);
         },
-        testing::KilledBySignal(SIGABRT),
+        testing::ExitedWithCode(1),
         "Unable to realloc 4611686018427387904 bytes\\.  Exiting\\.\nSaving to kivo\\.save\n");
     EXPECT_TRUE(Exists(Path("kivo.save")));
     if (old)
