@@ -1,8 +1,15 @@
-// Cost of a full Redraw_View of a scene of 1000 dense spheres (projection,
-// edge walk, one XDrawLine per edge, pixmap clear and copy), beside the bare
-// Xlib cost of drawing the same segments with one XDrawSegments call into a
-// pixmap. Both wait for the server (XSync) in every iteration. The last line
-// printed gives both times per iteration and their ratio.
+// Redraw cost against the bare Xlib cost of the same picture, the two
+// alternating within each round (redraw, floor, floor, redraw), each figure
+// the median of the rounds' ratios, printed beside its bound:
+//  - a full Redraw_View of 1000 level-2 spheres (projection, edge walk,
+//    pixmap clear and copy) against the floor: the same clear of a pixmap
+//    of the same size and depth, XDrawSegments of the same segments with the
+//    same GC, the same copy to the window and the same XSync. The segments
+//    go in one call and in calls of 16384; the faster of the two is the floor.
+//  - the redraw a drag makes in a scene of 100 primitives as created (one
+//    object moved and projected again, everything redrawn) against the same
+//    floor for its segments, as rates: redraws per second over bare drawings
+//    per second.
 //
 // Needs an X display; without DISPLAY it says so and exits 0.
 #include <X11/Intrinsic.h>
@@ -33,7 +40,6 @@ const int kLevel = 2;
 
 Display *display;
 std::vector<XSegment> segments;
-double redraw_seconds, segments_seconds;
 
 // 1000 spheres of radius 0.2 on a 10 x 10 x 10 grid around the origin.
 void Build_Scene() {
@@ -117,12 +123,15 @@ double Time_Full_Redraw() {
     return Seconds_Since(start);
 }
 
-// The floor: the same segments in one XDrawSegments call, with the same
-// clear of the pixmap and copy to the window the redraw makes.
-double Time_Bare(Pixmap pixmap) {
+// The floor: the same segments, with the same clear of the pixmap, copy to
+// the window and wait for the server the redraw makes; in calls of at most
+// per_call segments.
+double Time_Bare(Pixmap pixmap, size_t per_call) {
     auto start = std::chrono::steady_clock::now();
     XFillRectangle(display, pixmap, erase_gc, 0, 0, kWidth, kHeight);
-    XDrawSegments(display, pixmap, object_gc, segments.data(), (int)segments.size());
+    for (size_t at = 0; at < segments.size(); at += per_call)
+        XDrawSegments(display, pixmap, object_gc, segments.data() + at,
+                      (int)std::min(per_call, segments.size() - at));
     XCopyArea(display, pixmap, XtWindow(main_window.view_widget), object_gc, 0, 0, kWidth, kHeight,
               0, 0);
     XSync(display, False);
@@ -134,23 +143,28 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Single redraws and single floors alternate, so both see the same machine;
-// the figure is the median over rounds of each round's ratio.
-double Alternating_Ratio(int rounds, int per_round, double *redraw_ms, double *bare_ms,
-                         void (*before_redraw)(void)) {
+// Redraws and floors alternate in the order redraw, floor, floor, redraw,
+// so that neither side always runs first; the figure is the median over the
+// rounds of each round's ratio. The floor of a round is the faster of its
+// two forms (all segments in one call, or calls of 16384).
+double Alternating_Ratio(int rounds, int per_round, double *redraw_ms, double *bare_ms) {
     Pixmap pixmap = XCreatePixmap(display, XtWindow(main_window.view_widget), kWidth, kHeight,
                                   (unsigned)DefaultDepth(display, DefaultScreen(display)));
     std::vector<double> ratios, redraws, bares;
     for (int r = 0; r < rounds; r++) {
-        double redraw = 0, bare = 0;
+        double redraw = 0, one_call = 0, batched = 0;
         for (int i = 0; i < per_round; i++) {
-            if (before_redraw) before_redraw();
             redraw += time_redraw();
-            bare += Time_Bare(pixmap);
+            one_call += Time_Bare(pixmap, segments.size());
+            batched += Time_Bare(pixmap, 16384);
+            batched += Time_Bare(pixmap, 16384);
+            one_call += Time_Bare(pixmap, segments.size());
+            redraw += time_redraw();
         }
+        double bare = std::min(one_call, batched);
         ratios.push_back(redraw / bare);
-        redraws.push_back(redraw / per_round);
-        bares.push_back(bare / per_round);
+        redraws.push_back(redraw / (2 * per_round));
+        bares.push_back(bare / (2 * per_round));
     }
     XFreePixmap(display, pixmap);
     *redraw_ms = Median(redraws) * 1e3;
@@ -166,7 +180,7 @@ void Report(const char *figure, double value, const char *relation, double bound
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int, char **argv) {
     if (!getenv("DISPLAY")) {
         printf("redraw_bench: DISPLAY is not set; this benchmark needs an X display.\n");
         return 0;
@@ -207,10 +221,10 @@ int main(int argc, char **argv) {
 
     double redraw_ms, bare_ms;
     time_redraw = Time_Full_Redraw;
-    double ratio = Alternating_Ratio(5, 10, &redraw_ms, &bare_ms, NULL);
-    printf("full redraw of %d level-%d spheres, %zu edges: %.3f ms; one XDrawSegments: %.3f ms\n",
+    double ratio = Alternating_Ratio(15, 2, &redraw_ms, &bare_ms);
+    printf("full redraw of %d level-%d spheres, %zu segments: %.3f ms; bare drawing: %.3f ms\n",
            kSpheres, kLevel, segments.size(), redraw_ms, bare_ms);
-    Report("full redraw / one XDrawSegments of the same segments", ratio, "<=", 1.2);
+    Report("full redraw / bare drawing of the same segments", ratio, "<=", 1.1);
 
     while (main_window.all_instances) {
         InstanceList node = main_window.all_instances;
@@ -224,12 +238,12 @@ int main(int argc, char **argv) {
     segments.clear();
     Collect_Segments();
     time_redraw = Time_Drag_Redraw;
-    ratio = Alternating_Ratio(5, 200, &redraw_ms, &bare_ms, NULL);
+    ratio = Alternating_Ratio(15, 40, &redraw_ms, &bare_ms);
     printf(
-        "drag redraw of 100 mixed primitives, %zu edges: %.1f per second; bare drawing: %.1f per "
-        "second\n",
+        "drag redraw of 100 primitives as created, %zu segments: %.1f per second; bare drawing "
+        "(clear, XDrawSegments of the same segments, copy, XSync): %.1f per second\n",
         segments.size(), 1e3 / redraw_ms, 1e3 / bare_ms);
-    Report("drag redraws per second / bare drawings per second", 1.0 / ratio, ">=", 0.8);
+    Report("drag redraws per second / bare drawings per second", 1.0 / ratio, ">=", 0.7);
     Free_List(dragged_list);
     return 0;
 }

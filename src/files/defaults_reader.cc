@@ -360,6 +360,7 @@ bool Parse_Defaults(FILE *file) {
                 break;
         }
     }
+    if (lex_binary && defaults_errors == 0) Defaults_Error();  // stopped at binary data
     return defaults_errors == 0;
 }
 

@@ -1,10 +1,20 @@
 // Hand-written scanner of the scene language. It takes the longest text that
-// a rule matches (earlier rules win ties), so it needs arbitrary look-ahead:
-// characters are pulled from the stream into a growing read-ahead buffer and
-// matched there. Nothing read from the file goes into a fixed-size buffer.
+// a rule matches (earlier rules win ties), so it needs look-ahead of any
+// length: the input is read in large blocks into a buffer that grows when one
+// token is longer than a block, and tokens are matched there. Nothing read
+// from the file goes into a fixed-size buffer.
+//
+// Blocks come from fread, so any stream will do: a file, a pipe, a stream
+// over memory. Once fread comes back short the stream is not asked again.
+//
+// A text file holds no NUL and no control byte other than tab, line feed,
+// form feed and carriage return; meeting one, the scanner stops as at the
+// end of input and sets lex_binary, so that binary data (a wrong file,
+// /dev/zero) is neither echoed nor read to its end.
 #include "files/scanner.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,16 +27,18 @@ long lex_long = 0;
 double lex_double = 0.0;
 char *lex_string = NULL;
 bool lex_escapes = false;
+bool lex_binary = false;
 
 namespace {
 
-// Read-ahead: ahead[ahead_start .. ahead_end) holds characters (as ints, EOF
-// included once the stream has ended) not yet consumed.
-int *ahead = NULL;
-size_t ahead_start = 0;
-size_t ahead_end = 0;
-size_t ahead_capacity = 0;
-bool at_end = true;  // end of input returned; stays until the next start
+// Input buffer: buffer[start .. end) holds bytes read and not yet consumed.
+const size_t BLOCK = 64 * 1024;
+unsigned char *buffer = NULL;
+size_t buffer_capacity = 0;
+size_t start = 0;
+size_t end = 0;
+bool stream_ended = true;  // fread came back short: the stream is not asked again
+bool at_end = true;        // end of input returned; stays until the next start
 
 // The current NAME word (and scratch for number texts).
 char *word = NULL;
@@ -130,94 +142,126 @@ const Keyword keywords[] = {
     {"AggViewport", LEX_AGGVIEWPORT},
 };
 
-// The i-th character not yet consumed (EOF past the end of the stream).
-int Peek(size_t i) {
-    while (ahead_end - ahead_start <= i) {
-        if (ahead_end == ahead_capacity) {
-            if (ahead_start > 0) {
-                memmove(ahead, ahead + ahead_start, (ahead_end - ahead_start) * sizeof(int));
-                ahead_end -= ahead_start;
-                ahead_start = 0;
-            }
-            if (ahead_end == ahead_capacity) {
-                ahead_capacity = ahead_capacity ? ahead_capacity * 2 : 64;
-                ahead = More(ahead, int, ahead_capacity);
-            }
+// Character classes, one table lookup per byte.
+enum {
+    DIGIT = 1,
+    WORD_START = 2,    // letter, digit or comma
+    WORD_CHAR = 4,     // the same and underscore
+    BINARY = 8,        // no text file holds it
+    STRING_PLAIN = 16  // inside a string: stands for itself, ends nothing
+};
+
+struct ClassTable {
+    unsigned char of[256];
+    ClassTable() {
+        for (int c = 0; c < 256; c++) {
+            unsigned char k = 0;
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            bool digit = c >= '0' && c <= '9';
+            if (digit) k |= DIGIT;
+            if (letter || digit || c == ',') k |= WORD_START | WORD_CHAR;
+            if (c == '_') k |= WORD_CHAR;
+            bool control = c < 0x20 || c == 0x7f;
+            if (control && c != '\t' && c != '\n' && c != '\f' && c != '\r') k |= BINARY;
+            if (!(k & BINARY) && c != '"' && c != '\\' && c != '\n') k |= STRING_PLAIN;
+            of[c] = k;
         }
-        // Once the stream has ended, keep answering EOF without asking it again.
-        int c = EOF;
-        if (lex_input && !(ahead_end > ahead_start && ahead[ahead_end - 1] == EOF))
-            c = getc(lex_input);
-        ahead[ahead_end++] = c;
     }
-    return ahead[ahead_start + i];
+};
+const ClassTable classes;
+
+// The class of a peeked character (EOF has none).
+inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
+
+// Reads blocks until the i-th unconsumed byte is held or the stream ends;
+// false when it ended first. The byte after the last one held is always a
+// NUL, which no rule matches: the matchers below run on plain pointers and
+// stop there by themselves.
+bool Fill(size_t i) {
+    while (end - start <= i) {
+        if (stream_ended || !lex_input) return false;
+        if (start > 0) {
+            memmove(buffer, buffer + start, end - start);
+            end -= start;
+            start = 0;
+        }
+        if (buffer_capacity - end < BLOCK + 1) {
+            size_t capacity = buffer_capacity ? buffer_capacity : BLOCK + 1;
+            while (capacity - end < BLOCK + 1) capacity *= 2;
+            buffer = More(buffer, unsigned char, capacity);
+            buffer_capacity = capacity;
+        }
+        size_t wanted = buffer_capacity - end - 1;
+        size_t got = fread(buffer + end, 1, wanted, lex_input);
+        end += got;
+        buffer[end] = '\0';
+        if (got < wanted) stream_ended = true;
+    }
+    return true;
 }
 
-void Consume(size_t n) {
-    // EOF is never consumed, so an ended stream keeps answering EOF here.
-    ahead_start += n;
-    if (ahead_start >= ahead_end) ahead_start = ahead_end = 0;
+// The i-th character not yet consumed, EOF past the end of the stream.
+inline int Peek(size_t i) {
+    if (start + i < end) return buffer[start + i];
+    return Fill(i) ? buffer[start + i] : EOF;
 }
 
-int Next_Char(void) {
-    int c = Peek(0);
-    if (c != EOF) Consume(1);
-    return c;
-}
+inline void Consume(size_t n) { start += n; }
 
-bool Is_Digit(int c) { return c >= '0' && c <= '9'; }
-bool Is_Letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool Is_Word_Start(int c) { return Is_Letter(c) || Is_Digit(c) || c == ','; }
-bool Is_Word_Char(int c) { return Is_Word_Start(c) || c == '_'; }
+// The matchers: lengths of what the rules match at p, looking at most 4
+// characters past the length they return.
 
-// Length of "-?[0-9]+" at position i, 0 when it does not match.
-size_t Integer_Length(size_t i) {
-    size_t n = 0;
-    if (Peek(i) == '-') n = 1;
+// "-?[0-9]+", 0 when it does not match.
+inline size_t Integer_Length(const unsigned char *p) {
+    size_t n = *p == '-' ? 1 : 0;
     size_t digits = 0;
-    while (Is_Digit(Peek(i + n + digits))) digits++;
+    while (classes.of[p[n + digits]] & DIGIT) digits++;
     return digits ? n + digits : 0;
 }
 
-size_t Exponent_Length(size_t i) {
-    int c = Peek(i);
-    if (c != 'e' && c != 'E') return 0;
-    size_t n = 1;
-    if (Peek(i + n) == '+' || Peek(i + n) == '-') {
-        size_t rest = Integer_Length(i + n + 1);
-        if (rest) return n + 1 + rest;
+inline size_t Exponent_Length(const unsigned char *p) {
+    if (*p != 'e' && *p != 'E') return 0;
+    if (p[1] == '+' || p[1] == '-') {
+        size_t rest = Integer_Length(p + 2);
+        if (rest) return 2 + rest;
     }
-    size_t rest = Integer_Length(i + n);
-    return rest ? n + rest : 0;
+    size_t rest = Integer_Length(p + 1);
+    return rest ? 1 + rest : 0;
 }
 
-size_t Float_Length(void) {
+// The FLOAT at p, given the length of the integer there.
+inline size_t Float_Length(const unsigned char *p, size_t ipart) {
     size_t best = 0;
-    size_t ipart = Integer_Length(0);
     // integer part (optional), point, fraction, optional exponent
-    if (Peek(ipart) == '.') {
-        size_t frac = Integer_Length(ipart + 1);
-        if (frac) {
-            size_t n = ipart + 1 + frac;
-            best = n + Exponent_Length(n);
+    if (p[ipart] == '.') {
+        size_t fraction = Integer_Length(p + ipart + 1);
+        if (fraction) {
+            size_t n = ipart + 1 + fraction;
+            best = n + Exponent_Length(p + n);
         }
     }
     // integer part and exponent
     if (ipart) {
-        size_t e = Exponent_Length(ipart);
+        size_t e = Exponent_Length(p + ipart);
         if (e && ipart + e > best) best = ipart + e;
     }
     return best;
 }
 
-size_t Word_Length(void) {
-    if (!Is_Word_Start(Peek(0))) return 0;
+inline size_t Word_Length(const unsigned char *p) {
+    if (!(classes.of[*p] & WORD_START)) return 0;
     size_t n = 1;
-    while (Is_Word_Char(Peek(n))) n++;
+    while (classes.of[p[n]] & WORD_CHAR) n++;
     return n;
 }
 
-// Copies the next n characters into the word buffer (NUL-terminated) and consumes them.
+// True when a match of length n at the start may have been cut short by
+// the end of the bytes held rather than by the text: more must be read and
+// the token matched again.
+inline bool Needs_More(size_t n) { return !stream_ended && start + n + 4 >= end; }
+
+// Copies the next n characters (all held) into the word buffer,
+// NUL-terminated, and consumes them.
 char *Take_Word(size_t n) {
     if (n + 1 > word_capacity) {
         size_t capacity = word_capacity ? word_capacity : 64;
@@ -225,115 +269,373 @@ char *Take_Word(size_t n) {
         word = More(word, char, capacity);
         word_capacity = capacity;
     }
-    for (size_t i = 0; i < n; i++) word[i] = (char)Peek(i);
+    memcpy(word, buffer + start, n);
     word[n] = '\0';
     Consume(n);
     return word;
 }
 
-void Append(char **text, size_t *length, size_t *capacity, char c) {
-    // Room for the character and the final NUL.
-    if (*length + 2 > *capacity) {
-        *capacity = *capacity * 2;
-        *text = More(*text, char, *capacity);
+// Powers of ten a double holds exactly.
+const double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of the n-character FLOAT text at p when it has the plain form
+// -?digits(.digits)?([eE][+-]?digits)? and its digits and power of ten are
+// both exact in a double: one correctly rounded multiplication or division
+// then gives what atof gives. False for anything else.
+bool Exact_Float(const unsigned char *p, size_t n, double *value) {
+    size_t i = 0;
+    bool negative = p[0] == '-';
+    if (negative) i++;
+    uint64_t mantissa = 0;
+    int digits = 0;  // significant digits taken into the mantissa
+    int scale = 0;   // power of ten to apply
+    bool any = false;
+    for (; i < n && (classes.of[p[i]] & DIGIT); i++) {
+        any = true;
+        if (mantissa == 0 && p[i] == '0') continue;
+        if (++digits > 19) return false;
+        mantissa = mantissa * 10 + (uint64_t)(p[i] - '0');
     }
-    (*text)[(*length)++] = c;
+    if (i < n && p[i] == '.') {
+        i++;
+        for (; i < n && (classes.of[p[i]] & DIGIT); i++) {
+            any = true;
+            scale--;
+            if (mantissa == 0 && p[i] == '0') continue;
+            if (++digits > 19) return false;
+            mantissa = mantissa * 10 + (uint64_t)(p[i] - '0');
+        }
+    }
+    if (!any) return false;
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        i++;
+        bool minus = false;
+        if (i < n && (p[i] == '+' || p[i] == '-')) minus = p[i++] == '-';
+        if (i == n) return false;
+        int exponent = 0;
+        for (; i < n && (classes.of[p[i]] & DIGIT); i++) {
+            if (exponent > 10000) return false;
+            exponent = exponent * 10 + (p[i] - '0');
+        }
+        scale += minus ? -exponent : exponent;
+    }
+    if (i != n) return false;  // ".-5", "1e--5" and the like: atof decides
+    if (mantissa > ((uint64_t)1 << 53)) return false;
+    double v = (double)mantissa;
+    if (mantissa != 0) {
+        if (scale < -22 || scale > 22) return false;
+        v = scale < 0 ? v / exact_powers[-scale] : v * exact_powers[scale];
+    }
+    *value = negative ? -v : v;
+    return true;
 }
 
-void Read_String_Body(void) {
-    size_t capacity = 24, length = 0;
+// Stops the scan at binary data: nothing more is read from this stream.
+int Stop_At_Binary(void) {
+    lex_binary = true;
+    at_end = true;
+    return 0;
+}
+
+void Append(char **text, size_t *length, size_t *capacity, const unsigned char *from, size_t n) {
+    // Room for the characters and the final NUL.
+    if (*length + n + 1 > *capacity) {
+        size_t grown = *capacity * 2;
+        while (grown < *length + n + 1) grown *= 2;
+        *text = More(*text, char, grown);
+        *capacity = grown;
+    }
+    memcpy(*text + *length, from, n);
+    *length += n;
+}
+
+void Append_Char(char **text, size_t *length, size_t *capacity, char c) {
+    Append(text, length, capacity, (const unsigned char *)&c, 1);
+}
+
+// Reads a string body (the opening quote consumed). Returns STRING, or 0
+// when binary data stopped the scan inside it.
+int Read_String_Body(void) {
+    // Most strings lie whole in the buffer with nothing to interpret: one copy.
+    const unsigned char *p = buffer + start, *q = buffer + end, *r = p;
+    while (r < q && (classes.of[*r] & STRING_PLAIN)) r++;
+    size_t n = (size_t)(r - p);
+    if (r < q && *r == '"') {
+        char *text = New(char, n + 1);
+        memcpy(text, p, n);
+        text[n] = '\0';
+        Consume(n + 1);
+        lex_string = text;
+        return STRING;
+    }
+    size_t capacity = n + 24, length = 0;
     char *text = New(char, capacity);
     int prev = -2;  // none yet
     for (;;) {
-        int c = Next_Char();
+        // A run of plain characters held in the buffer goes over at once;
+        // prev then is the last of them.
+        const unsigned char *from = buffer + start, *held = buffer + end, *stop = from;
+        while (stop < held && (classes.of[*stop] & STRING_PLAIN)) stop++;
+        size_t run = (size_t)(stop - from);
+        if (run > 0) {
+            if (prev == '\\') Append_Char(&text, &length, &capacity, '\\');
+            if (prev == '\\' && from[0] == 'n') {
+                // backslash and n give a newline
+                text[length - 1] = '\n';
+                from++;
+                run--;
+                Consume(1);
+                prev = 'n';
+                if (run == 0) continue;
+            }
+            Append(&text, &length, &capacity, from, run);
+            prev = from[run - 1];
+            Consume(run);
+            continue;
+        }
+        int c = Peek(0);
         if (c == EOF) break;  // the next call returns 0
+        if (Class(c) & BINARY) {
+            free(text);
+            return Stop_At_Binary();
+        }
+        Consume(1);
         if (c == '"' && prev != '\\') break;
-        if (c == '\0') break;
         if (c == '\n') lex_line++;
         if (lex_escapes && prev == '\\' && c == '\\') {
             // An escaped backslash stands for itself and escapes nothing more.
-            Append(&text, &length, &capacity, '\\');
+            Append_Char(&text, &length, &capacity, '\\');
             prev = -2;
             continue;
         }
-        if (prev == '\\' && c != '"' && c != 'n') Append(&text, &length, &capacity, '\\');
+        if (prev == '\\' && c != '"' && c != 'n') Append_Char(&text, &length, &capacity, '\\');
         if (prev == '\\' && c == 'n')
-            Append(&text, &length, &capacity, '\n');
+            Append_Char(&text, &length, &capacity, '\n');
         else if (c != '\\')
-            Append(&text, &length, &capacity, (char)c);
+            Append_Char(&text, &length, &capacity, (char)c);
         // Without escapes, two backslashes give one backslash that acts on
         // the next character, as files of version 1.01 and older expect.
         prev = c;
     }
     text[length] = '\0';
     lex_string = text;
+    return STRING;
 }
 
-int Keyword_Token(const char *text) {
-    for (const Keyword &k : keywords)
-        if (strcmp(k.text, text) == 0) return k.token;
-    return NAME;
+// Keyword lookup: an open-addressing table over the texts, built once.
+const int KEYWORD_SLOTS = 256;  // a power of two, well above the 90 texts
+
+uint32_t Hash_Text(const unsigned char *p, size_t n) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+struct KeywordTable {
+    signed char slot[KEYWORD_SLOTS];  // index into keywords, -1 for none
+    unsigned char length[sizeof(keywords) / sizeof(keywords[0])];
+    KeywordTable() {
+        memset(slot, -1, sizeof(slot));
+        for (size_t k = 0; k < sizeof(keywords) / sizeof(keywords[0]); k++) {
+            size_t n = strlen(keywords[k].text);
+            length[k] = (unsigned char)n;
+            uint32_t h = Hash_Text((const unsigned char *)keywords[k].text, n);
+            while (slot[h & (KEYWORD_SLOTS - 1)] >= 0) h++;
+            slot[h & (KEYWORD_SLOTS - 1)] = (signed char)k;
+        }
+    }
+};
+const KeywordTable keyword_table;
+
+int Keyword_Token(const char *text, size_t n) {
+    uint32_t h = Hash_Text((const unsigned char *)text, n);
+    for (;; h++) {
+        int k = keyword_table.slot[h & (KEYWORD_SLOTS - 1)];
+        if (k < 0) return NAME;
+        if (keyword_table.length[k] == n && memcmp(keywords[k].text, text, n) == 0)
+            return keywords[k].token;
+    }
+}
+
+// lex_long and lex_int from the n-character INT text at the start: strtol's
+// value (saturated at the range of a long), clamped to an int.
+void Set_Integer(size_t n) {
+    const unsigned char *p = buffer + start;
+    bool negative = p[0] == '-';
+    size_t i = negative ? 1 : 0;
+    unsigned long magnitude = 0;
+    unsigned long limit = negative ? (unsigned long)LONG_MAX + 1 : (unsigned long)LONG_MAX;
+    bool saturated = false;
+    for (; i < n; i++) {
+        unsigned digit = (unsigned)(p[i] - '0');
+        if (magnitude > (limit - digit) / 10) {
+            saturated = true;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (saturated) magnitude = limit;
+    long value = negative ? (long)(0 - magnitude) : (long)magnitude;
+    lex_long = value;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    lex_int = (int)value;
+    Consume(n);
+}
+
+// The token Plain_Number found.
+int lex_token = 0;
+
+// The numbers a scene file is made of, in one pass: "-?digits" and
+// "-?digits.digits" followed by a character that cannot extend them, with
+// few enough digits to be exact. Sets the token's value, consumes it and
+// leaves its kind in lex_token; false for anything else, which the general
+// matchers then take.
+bool Plain_Number(const unsigned char *p) {
+    const unsigned char *q = p;
+    bool negative = *q == '-';
+    if (negative) q++;
+    const unsigned char *digits = q;
+    uint64_t mantissa = 0;
+    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
+    size_t whole = (size_t)(q - digits);
+    if (whole == 0 || whole > 18) return false;
+    if (*q != '.') {
+        // A digit-first word (12abc, 1e5) or an exponent goes to the matchers.
+        if (negative ? (*q == 'e' || *q == 'E') : (classes.of[*q] & WORD_CHAR) != 0) return false;
+        size_t n = (size_t)(q - p);
+        if (Needs_More(n)) return false;
+        long value = negative ? -(long)mantissa : (long)mantissa;
+        lex_long = value;
+        lex_int = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+        Consume(n);
+        lex_token = INT;
+        return true;
+    }
+    const unsigned char *fraction = ++q;
+    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
+    size_t places = (size_t)(q - fraction);
+    if (places == 0 || whole + places > 18 || places > 22 || *q == 'e' || *q == 'E') return false;
+    if (mantissa > ((uint64_t)1 << 53)) return false;
+    size_t n = (size_t)(q - p);
+    if (Needs_More(n)) return false;
+    // Both exact, so one correctly rounded division: what atof gives.
+    double v = (double)mantissa / exact_powers[places];
+    lex_double = negative ? -v : v;
+    Consume(n);
+    lex_token = FLOAT;
+    return true;
 }
 
 }  // namespace
 
 void Scene_Lex_Start(FILE *stream) {
+    // A buffer grown for one long token of the last file is given back.
+    if (buffer_capacity != BLOCK + 1) {
+        buffer_capacity = BLOCK + 1;
+        buffer = More(buffer, unsigned char, buffer_capacity);
+    }
     lex_input = stream;
-    ahead_start = ahead_end = 0;
+    start = end = 0;
+    buffer[0] = '\0';
+    stream_ended = stream == NULL;
     at_end = false;
     lex_line = 1;
     lex_escapes = false;
+    lex_binary = false;
 }
 
 int Scene_Lex(void) {
     if (at_end) return 0;
     for (;;) {
-        int c = Peek(0);
-        if (c == EOF) {
-            at_end = true;
-            return 0;
+        const unsigned char *p = buffer + start;
+        for (;;) {
+            if (*p == ' ' || *p == '\t') {
+                p++;
+            } else if (*p == '\n') {
+                lex_line++;
+                p++;
+            } else {
+                break;
+            }
         }
-        if (c == ' ' || c == '\t') {
-            Consume(1);
+        start = (size_t)(p - buffer);
+        if (start == end) {
+            if (!Fill(0)) {
+                at_end = true;
+                return 0;
+            }
             continue;
         }
+        int c = *p;
+        unsigned kind = classes.of[c];
+        if ((kind & WORD_START) && !(kind & DIGIT)) {
+            // A letter or a comma: a keyword or a NAME, never a number.
+            size_t n = Word_Length(p);
+            if (Needs_More(n)) {
+                Fill(n + 4);
+                continue;
+            }
+            char *text = Take_Word(n);
+            int token = Keyword_Token(text, n);
+            if (token == NAME) lex_string = text;
+            return token;
+        }
+        if ((kind & DIGIT) || c == '-' || c == '.') {
+            if (Plain_Number(p)) return lex_token;
+            size_t int_length = Integer_Length(p);
+            size_t float_length = Float_Length(p, int_length);
+            size_t word_length = (kind & DIGIT) ? Word_Length(p) : 0;
+            size_t longest = int_length > float_length ? int_length : float_length;
+            if (word_length > longest) longest = word_length;
+            if (Needs_More(longest)) {
+                Fill(longest + 4);
+                continue;
+            }
+            if (float_length && float_length >= int_length && float_length >= word_length) {
+                if (!Exact_Float(p, float_length, &lex_double))
+                    lex_double = atof(Take_Word(float_length));
+                else
+                    Consume(float_length);
+                return FLOAT;
+            }
+            if (int_length && int_length >= word_length) {
+                Set_Integer(int_length);
+                return INT;
+            }
+            if (word_length) {
+                // Digits and then letters: a NAME (no keyword begins with a digit).
+                lex_string = Take_Word(word_length);
+                return NAME;
+            }
+        }
         if (c == '#') {
-            do c = Next_Char();
-            while (c != '\n' && c != '\0' && c != EOF);
+            // The comment ends with its line (the newline included); it is
+            // skipped block by block, so its length costs no memory.
+            Consume(1);
+            for (;;) {
+                const unsigned char *q = buffer + start, *held = buffer + end;
+                while (q < held && *q != '\n' && !(classes.of[*q] & BINARY)) q++;
+                Consume((size_t)(q - (buffer + start)));
+                int d = Peek(0);
+                if (d == EOF) break;
+                if (d == '\n') {
+                    Consume(1);
+                    break;
+                }
+                if (Class(d) & BINARY) return Stop_At_Binary();
+            }
             lex_line++;
             continue;
         }
         if (c == '"') {
             Consume(1);
-            Read_String_Body();
-            return STRING;
+            return Read_String_Body();
         }
-        size_t float_length = Float_Length();
-        size_t int_length = Integer_Length(0);
-        size_t word_length = Word_Length();
-        if (float_length && float_length >= int_length && float_length >= word_length) {
-            lex_double = atof(Take_Word(float_length));
-            return FLOAT;
-        }
-        if (int_length && int_length >= word_length) {
-            long value = strtol(Take_Word(int_length), NULL, 10);  // saturates
-            lex_long = value;
-            if (value > INT_MAX) value = INT_MAX;
-            if (value < INT_MIN) value = INT_MIN;
-            lex_int = (int)value;
-            return INT;
-        }
-        if (word_length) {
-            char *text = Take_Word(word_length);
-            int token = Keyword_Token(text);
-            if (token == NAME) lex_string = text;
-            return token;
-        }
+        if (kind & BINARY) return Stop_At_Binary();
         Consume(1);
-        if (c == '\n') {
-            lex_line++;
-            continue;
-        }
         putchar(c);
     }
 }

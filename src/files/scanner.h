@@ -115,13 +115,21 @@ extern char *lex_string;   // STRING: caller-owned heap text; NAME: scanner-owne
 // then gives one backslash that escapes nothing further. Off after every
 // Scene_Lex_Start, so older files and other inputs keep their meaning.
 extern bool lex_escapes;
+// Set when the scan stopped at binary data: a NUL byte or another control
+// byte that no text file holds (all but tab, line feed, form feed and
+// carriage return; bytes from 128 up are text). Scene_Lex then answers 0 as
+// at the end of input, echoes nothing and reads no further; the reader
+// reports the file as malformed at lex_line. Off after every Scene_Lex_Start.
+extern bool lex_binary;
 
 // Makes the stream the scanner's input, drops whatever was held of an
 // earlier one and sets lex_line to 1. The caller opens and closes the stream.
+// Any stream will do (a file, a pipe, a stream over memory); the scanner
+// reads it in blocks, so the caller reads nothing more from it itself.
 void Scene_Lex_Start(FILE *stream);
 
-// Returns the next token (0 at end of input, and again on every later call
-// until a new start) and sets the value variable of its kind.
+// Returns the next token (0 at end of input or at binary data, and again on
+// every later call until a new start) and sets the value variable of its kind.
 int Scene_Lex(void);
 
 // The text of a keyword token, or NULL for a token that is no keyword

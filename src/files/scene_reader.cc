@@ -164,7 +164,10 @@ int Next_Token(void) {
     if (last_token == STRING && lex_string) free(lex_string);
     lex_string = NULL;
     if (scene_read_failed) return last_token = 0;
-    return last_token = Scene_Lex();
+    last_token = Scene_Lex();
+    if (last_token == 0 && lex_binary)
+        Scene_Read_Fatal("Malformed input file line %d: Binary data\n", lex_line);
+    return last_token;
 }
 
 void Reader_Start(bool merge) {

@@ -132,6 +132,16 @@ static inline void Batch_Segment(Display *display, Drawable drawable, GC gc, sho
     segment.y2 = y2;
 }
 
+// Makes the batch the one for (display, drawable, gc), flushing another.
+static inline void Batch_Target(Display *display, Drawable drawable, GC gc) {
+    if (gc != batch_gc || drawable != batch_drawable || display != batch_display) {
+        Flush_Segments();
+        batch_display = display;
+        batch_drawable = drawable;
+        batch_gc = gc;
+    }
+}
+
 // Walks the edge table; pass 0 draws every edge with front_gc, 1 only the
 // marked ones, 2 the marked ones with front_gc and the others with back_gc.
 // The edges stay batched: callers flush before anything else is drawn.
@@ -140,19 +150,40 @@ static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC bac
     if (!wireframe || !wireframe->edges || !vertices) return;
     double near_plane = -viewport->eye_distance;
     EdgeTable table = wireframe->edges;
+    if (pass == 2 && front_gc != back_gc) {
+        for (int32_t i = 0; i < wireframe->num_real_vertices; i++) {
+            for (int32_t k = 0; k < table[i].num_edges; k++) {
+                const Edge &edge = table[i].edges[k];
+                int32_t j = edge.endpoint;
+                // An edge is drawn while one of its ends is in front of the eye.
+                if (!(vertices[i].view.z > near_plane || vertices[j].view.z > near_plane)) continue;
+                vertices[i].visible = 1;
+                vertices[j].visible = 1;
+                Batch_Segment(display, drawable, edge.data == 1 ? front_gc : back_gc,
+                              vertices[i].sx, vertices[i].sy, vertices[j].sx, vertices[j].sy);
+            }
+        }
+        return;
+    }
+    // One GC for the whole wireframe: the segments go straight into the batch.
+    Batch_Target(display, drawable, front_gc);
+    bool marked_only = pass == 1;
     for (int32_t i = 0; i < wireframe->num_real_vertices; i++) {
+        const ViewVertex &a = vertices[i];
+        bool a_in_front = a.view.z > near_plane;
         for (int32_t k = 0; k < table[i].num_edges; k++) {
             const Edge &edge = table[i].edges[k];
-            GC gc = front_gc;
-            if (pass == 1 && edge.data != 1) continue;
-            if (pass == 2 && edge.data != 1) gc = back_gc;
-            int32_t j = edge.endpoint;
-            // An edge is drawn while one of its ends is in front of the eye.
-            if (!(vertices[i].view.z > near_plane || vertices[j].view.z > near_plane)) continue;
+            if (marked_only && edge.data != 1) continue;
+            ViewVertex &b = vertices[edge.endpoint];
+            if (!(a_in_front || b.view.z > near_plane)) continue;
             vertices[i].visible = 1;
-            vertices[j].visible = 1;
-            Batch_Segment(display, drawable, gc, vertices[i].sx, vertices[i].sy, vertices[j].sx,
-                          vertices[j].sy);
+            b.visible = 1;
+            if (num_batched == SEGMENT_BATCH) Flush_Segments();
+            XSegment &segment = segment_batch[num_batched++];
+            segment.x1 = a.sx;
+            segment.y1 = a.sy;
+            segment.x2 = b.sx;
+            segment.y2 = b.sy;
         }
     }
 }
@@ -430,7 +461,12 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
 
     if (window == &main_window) Draw_Camera_Object(display, window->pixmap, window, flags);
 
-    if (flags & (REDRAW_PROJECT | REDRAW_SCREEN)) {
+    // When every object of the window changed, each is projected just before
+    // it is drawn, so that the server draws the first objects while the
+    // later ones are projected.
+    bool projecting = (flags & (REDRAW_PROJECT | REDRAW_SCREEN)) != 0;
+    bool project_each = projecting && changed == window->all_instances;
+    if (projecting && !project_each) {
         for (InstanceList e = changed; e; e = e->next)
             if (e->instance->flags & DISPLAYED) Project_Instance(e->instance, window, flags);
     }
@@ -440,6 +476,7 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
     for (InstanceList e = window->all_instances; e; e = e->next) {
         ObjectInstance *object = e->instance;
         if (!(object->flags & DISPLAYED) || !object->view_vertices) continue;
+        if (project_each) Project_Instance(object, window, flags);
         int front, back;
         Choose_Object_Styles(object, in_edit, edit ? edit->instance : NULL, target_renderer, &front,
                              &back);

@@ -2,8 +2,14 @@
 // strings with their escapes, comments, line counting and stray characters.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
+
+#include <random>
 
 #include <string>
 #include <vector>
@@ -235,6 +241,131 @@ TEST(Scanner, IdentitiesKeepTheirFullWidth) {
     ASSERT_EQ(Scene_Lex(), INT);
     EXPECT_EQ(lex_long, -94823749823411L);
     fclose(f);
+}
+
+// A NUL or another control byte that no text file holds ends the scan as
+// the end of input does, wherever it stands, and nothing is echoed.
+TEST(Scanner, BinaryDataEndsTheScan) {
+    struct Case {
+        std::string input;
+        std::vector<Token> tokens;  // before the stop
+        int line;                   // lex_line at the stop
+    } cases[] = {
+        {std::string("Camera\n\0junk 5", 14), {{LEX_CAMERA, ""}}, 2},
+        {"1 2\x01 3", {{INT, "1"}, {INT, "2"}}, 1},
+        {std::string("\"str\0ing\" 5", 11), {}, 1},
+        {"\"open\nstring \x1b\" 5", {}, 2},
+        {"# comment \x7f\n 5", {}, 1},
+        {"a\x1b[31m", {{NAME, "a"}}, 1},
+        {"-\x08", {}, 1},
+        {"\x0b", {}, 1},
+    };
+    for (const Case &c : cases) {
+        std::string echo;
+        std::vector<int> lines;
+        EXPECT_EQ(Scan(c.input, &echo), c.tokens) << c.input;
+        EXPECT_TRUE(lex_binary) << c.input;
+        EXPECT_EQ(lex_line, c.line) << c.input;
+        EXPECT_EQ(echo, c.input.substr(0, 1) == "-" ? "-" : "") << c.input;
+    }
+    // Tab, form feed, carriage return and bytes from 128 up are text; a new
+    // start clears the stop.
+    std::string echo;
+    EXPECT_EQ(Scan("\t\f\r \xc3\xa9 \"\xe9\t\f\r\" 1", &echo),
+              (std::vector<Token>{{STRING, "\xe9\t\f\r"}, {INT, "1"}}));
+    EXPECT_FALSE(lex_binary);
+    EXPECT_EQ(echo, "\f\r\xc3\xa9");
+}
+
+// The input is read in blocks: a token cut by the end of a block reads as
+// it does whole, wherever the cut falls.
+TEST(Scanner, TokensAcrossBlockEndsReadAsWhole) {
+    const std::string tokens =
+        "Transformation 0.577350258827209 -12345 1.5e-3 9e+5 1e--5 \"a \\\"quoted\\n\\\\ text\" "
+        "# a comment\nCamera1 12abc 1.5abc -.5 1. LookAt\r\n\"\" 7";
+    std::vector<Token> whole = Scan(tokens);
+    for (size_t pad = 65536 - 140; pad <= 65536 + 4; pad++) {
+        std::string echo;
+        std::vector<Token> got = Scan(std::string(pad, ' ') + tokens, &echo);
+        ASSERT_EQ(got, whole) << "padding " << pad;
+        EXPECT_EQ(echo, "-.\r") << "padding " << pad;
+    }
+}
+
+// Any stream will do: a pipe gives what a file gives.
+TEST(Scanner, ReadsAPipe) {
+    std::string text;
+    for (int i = 0; i < 40000; i++) text += "Point " + std::to_string(i) + " 0.25 \"p\"\n";
+    std::vector<Token> expected = Scan(text);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        close(fds[0]);
+        // Small writes, so that the reads come back in pieces.
+        for (size_t at = 0; at < text.size(); at += 1000)
+            if (write(fds[1], text.data() + at, std::min<size_t>(1000, text.size() - at)) < 0)
+                _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    FILE *pipe_stream = fdopen(fds[0], "r");
+    Scene_Lex_Start(pipe_stream);
+    size_t n = 0;
+    bool same = true;
+    for (int t; (t = Scene_Lex()) != 0; n++) {
+        if (t == STRING) free(lex_string);
+        same = same && n < expected.size() && t == expected[n].kind &&
+               (t != INT || std::to_string(lex_int) == expected[n].text);
+    }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(n, expected.size());
+    EXPECT_EQ(lex_line, 40001);
+    fclose(pipe_stream);
+    int status = 0;
+    waitpid(writer, &status, 0);
+}
+
+// FLOAT values are exactly what atof gives for the text, however they are
+// converted.
+TEST(Scanner, FloatsAreWhatAtofGives) {
+    std::vector<std::string> texts = {"0.577350258827209",
+                                      "0.70710676908493",
+                                      "-0.0",
+                                      "0.1",
+                                      "123456789012345678.5",
+                                      "9007199254740993.0",
+                                      "9007199254740992.5",
+                                      "1e23",
+                                      "4e-320",
+                                      "1.7976931348623157e308",
+                                      "2.2250738585072011e-308",
+                                      "1e400",
+                                      ".5e3",
+                                      "-1.5E-3",
+                                      "1.-5",
+                                      ".-5",
+                                      "1e--5",
+                                      "0.000000000000000000000001",
+                                      "1.00000000000000000000001"};
+    std::mt19937_64 random(24);
+    for (int i = 0; i < 20000; i++) {
+        char b[64];
+        double v = (double)(random() >> 11) / (double)(1ull << (random() % 60));
+        snprintf(b, sizeof b, i % 3 == 0 ? "%.15g" : i % 3 == 1 ? "%.17g" : "%.6f", v);
+        if (strchr(b, '.') || strchr(b, 'e')) texts.push_back(b);
+        texts.push_back("-0." + std::to_string(random() % 100000000000000000ull));
+    }
+    for (const std::string &text : texts) {
+        FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+        Scene_Lex_Start(f);
+        int token = Scene_Lex();
+        ASSERT_EQ(token, FLOAT) << text;
+        double expected = atof(text.c_str());
+        EXPECT_EQ(memcmp(&lex_double, &expected, sizeof expected), 0)
+            << text << ": " << lex_double << " against " << expected;
+        fclose(f);
+    }
 }
 
 }  // namespace
