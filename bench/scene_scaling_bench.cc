@@ -4,8 +4,8 @@
 //    over the same bytes, and the growth exponent from 1,000 to 50,000;
 //  - the heap a loaded 10,000-object scene holds per object;
 //  - building 20,000 objects in memory (growth exponent);
-//  - Append_Wireframe of 10,000 cubes against a weld by a hash of positions
-//    written here, giving the same vertices;
+//  - Append_Wireframe of 10,000 cubes against the plainest weld by hash maps
+//    of exact positions, reserved up front, giving the same vertices;
 //  - the dense generators and the cap triangulation between their two
 //    densest levels (growth exponent in the output size).
 // Figures are medians of interleaved rounds. Headless.
@@ -202,63 +202,82 @@ struct PositionHash {
     }
 };
 
-// The floor: the same combined wireframe built with hash maps of exact
-// positions for the welding: world points and normals welded, every face
-// copied with its corners renumbered and its normal computed, as the
-// wireframe record needs. Only the way of welding differs.
-Wireframe *Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube) {
-    std::unordered_map<PositionKey, int, PositionHash> points, directions;
-    std::vector<Vector> vertices, normals;
+// The floor: the plainest fast weld of the same objects. Unordered maps
+// from exact positions (and exact normals) to indices, reserved up front;
+// world points and normals welded, every face's corners renumbered into
+// one flat array and its normal computed from the welded points. It gives
+// the same vertices, normals and corners as Append_Wireframe without the
+// wireframe record's per-face arrays.
+struct PlainWeld {
+    std::vector<Vector> vertices, normals, face_normals;
+    std::vector<int32_t> corners, normal_corners;
+    std::vector<int32_t> first_corner;
+};
+
+void Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube, PlainWeld *out) {
+    size_t points = cubes.size() * (size_t)cube->num_real_vertices;
+    size_t directions = cubes.size() * (size_t)cube->num_vertex_normals;
+    std::unordered_map<PositionKey, int, PositionHash> point_index, direction_index;
+    point_index.reserve(points);
+    direction_index.reserve(directions);
+    out->vertices.clear();
+    out->vertices.reserve(points);
+    out->normals.clear();
+    out->normals.reserve(directions);
+    size_t corners = 0;
+    for (int f = 0; f < cube->num_faces; f++) corners += cube->faces[f].num_vertices;
+    corners *= cubes.size();
+    out->corners.clear();
+    out->corners.reserve(corners);
+    out->normal_corners.clear();
+    out->normal_corners.reserve(corners);
+    out->face_normals.clear();
+    out->face_normals.reserve(cubes.size() * (size_t)cube->num_faces);
+    out->first_corner.clear();
+    out->first_corner.reserve(cubes.size() * (size_t)cube->num_faces);
     std::vector<int> vertex_map(cube->num_real_vertices), normal_map(cube->num_vertex_normals);
-    Wireframe *w = New(Wireframe, 1);
-    memset(w, 0, sizeof(*w));
-    w->faces = New(Face, cubes.size() * (size_t)cube->num_faces);
     for (ObjectInstance *o : cubes) {
         for (int v = 0; v < cube->num_real_vertices; v++) {
             Vector p = TPoint(o->transform, cube->vertices[v]);
-            auto found = points.emplace(PositionKey{p.x, p.y, p.z}, (int)vertices.size());
-            if (found.second) vertices.push_back(p);
+            auto found = point_index.emplace(PositionKey{p.x, p.y, p.z}, (int)out->vertices.size());
+            if (found.second) out->vertices.push_back(p);
             vertex_map[v] = found.first->second;
         }
+        Matrix normal_matrix = MTrans(o->inverse);
         for (int n = 0; n < cube->num_vertex_normals; n++) {
-            Vector d = VUnit(MVMul(MTrans(o->inverse), cube->vertex_normals[n]));
-            auto found = directions.emplace(PositionKey{d.x, d.y, d.z}, (int)normals.size());
-            if (found.second) normals.push_back(d);
+            Vector d = VUnit(MVMul(normal_matrix, cube->vertex_normals[n]));
+            auto found =
+                direction_index.emplace(PositionKey{d.x, d.y, d.z}, (int)out->normals.size());
+            if (found.second) out->normals.push_back(d);
             normal_map[n] = found.first->second;
         }
         for (int f = 0; f < cube->num_faces; f++) {
             const Face &from = cube->faces[f];
-            Face &to = w->faces[w->num_faces++];
-            to.num_vertices = from.num_vertices;
-            to.vertex_indices = New(int32_t, from.num_vertices);
-            to.normal_indices = New(int32_t, from.num_vertices);
+            size_t first = out->corners.size();
+            out->first_corner.push_back((int32_t)first);
             for (int k = 0; k < from.num_vertices; k++) {
-                to.vertex_indices[k] = vertex_map[from.vertex_indices[k]];
-                to.normal_indices[k] = normal_map[from.normal_indices[k]];
+                out->corners.push_back(vertex_map[from.vertex_indices[k]]);
+                out->normal_corners.push_back(normal_map[from.normal_indices[k]]);
             }
-            to.normal =
-                Face_Normal_From_Corners(vertices.data(), to.vertex_indices, to.num_vertices);
-            to.attributes = NULL;
+            out->face_normals.push_back(Face_Normal_From_Corners(
+                out->vertices.data(), out->corners.data() + first, from.num_vertices));
         }
     }
-    w->num_vertices = w->num_real_vertices = (int32_t)vertices.size();
-    w->vertices = New(Vector, vertices.size());
-    memcpy(w->vertices, vertices.data(), vertices.size() * sizeof(Vector));
-    w->num_vertex_normals = (int32_t)normals.size();
-    w->vertex_normals = New(Vector, normals.size());
-    memcpy(w->vertex_normals, normals.data(), normals.size() * sizeof(Vector));
-    return w;
 }
 
-bool Same_Vertices(const Wireframe *a, const Wireframe *b) {
-    if (a->num_real_vertices != b->num_real_vertices || a->num_faces != b->num_faces) return false;
+bool Same_Vertices(const Wireframe *a, const PlainWeld &b) {
+    if (a->num_real_vertices != (int)b.vertices.size() ||
+        a->num_vertex_normals != (int)b.normals.size() || a->num_faces != (int)b.first_corner.size())
+        return false;
     for (int v = 0; v < a->num_real_vertices; v++)
-        if (a->vertices[v].x != b->vertices[v].x || a->vertices[v].y != b->vertices[v].y ||
-            a->vertices[v].z != b->vertices[v].z)
+        if (a->vertices[v].x != b.vertices[v].x || a->vertices[v].y != b.vertices[v].y ||
+            a->vertices[v].z != b.vertices[v].z)
             return false;
     for (int f = 0; f < a->num_faces; f++)
         for (int k = 0; k < a->faces[f].num_vertices; k++)
-            if (a->faces[f].vertex_indices[k] != b->faces[f].vertex_indices[k]) return false;
+            if (a->faces[f].vertex_indices[k] != b.corners[b.first_corner[f] + k] ||
+                a->faces[f].normal_indices[k] != b.normal_corners[b.first_corner[f] + k])
+                return false;
     return true;
 }
 
@@ -278,21 +297,31 @@ void Welding_Figure() {
     std::vector<double> ratios, appends, hashes;
     int welded = 0, hashed = 0;
     bool same = true;
-    for (int r = 0; r < 5; r++) {
-        Wireframe *combined = NULL, *floor = NULL;
+    // Alternating, the floor first in odd rounds, so neither side always
+    // finds the caches the other left.
+    PlainWeld floor;
+    for (int r = 0; r < 9; r++) {
+        Wireframe *combined = NULL;
         HashTable table = Hash_Create();
-        double append = Seconds([&] {
+        auto append_all = [&] {
             combined = New(Wireframe, 1);
             memset(combined, 0, sizeof(*combined));
             for (ObjectInstance *o : cubes) Append_Wireframe(combined, cube, o, table);
-        });
-        double hash = Seconds([&] { floor = Hash_Weld(cubes, cube); });
+        };
+        double append, hash;
+        if (r % 2) {
+            hash = Seconds([&] { Hash_Weld(cubes, cube, &floor); });
+            append = Seconds(append_all);
+        } else {
+            append = Seconds(append_all);
+            hash = Seconds([&] { Hash_Weld(cubes, cube, &floor); });
+        }
         welded = combined->num_real_vertices;
-        hashed = floor->num_real_vertices;
+        hashed = (int)floor.vertices.size();
         same = same && Same_Vertices(combined, floor);
         Hash_Free(table);
+        Forget_Weld_Trees();
         Free_Wireframe(combined);
-        Free_Wireframe(floor);
         ratios.push_back(append / hash);
         appends.push_back(append);
         hashes.push_back(hash);
@@ -301,7 +330,7 @@ void Welding_Figure() {
         "Append_Wireframe of %d cubes: %.2f ms, %d vertices; hash of positions: %.2f ms, %d "
         "vertices\n",
         count, Median(appends) * 1e3, welded, Median(hashes) * 1e3, hashed);
-    Report("Append_Wireframe of 10,000 cubes / hash-of-positions weld", Median(ratios), "<=", 2.0);
+    Report("Append_Wireframe of 10,000 cubes / plain hash weld", Median(ratios), "<=", 2.0);
     if (!same) {
         printf("  the two welds differ\n");
         failures++;
