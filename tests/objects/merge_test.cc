@@ -272,6 +272,69 @@ TEST(AppendWireframe, WeldingFollowsOneTreePath) {
     }
 }
 
+// Points near one another, on cell edges and far out, welded in several
+// appends: every corner must land where inserting each point into one
+// k-d tree with Weld_Compare, in order, puts it.
+TEST(AppendWireframe, WeldsAsOneTreeOverAllPointsInOrder) {
+    std::vector<Vector> points;
+    unsigned int seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffff;
+    };
+    const double nudges[] = {0, 2e-14, -3e-14, 6e-14, -9e-14, 1.5e-13, 4e-13};
+    const double cell = 1.0 / 1099511627776.0;  // 2^-40
+    const double starts[] = {0.0, 1.0, -2.5, 3 * cell, -7 * cell, 1e6, -3e9};
+    for (int i = 0; i < 600; i++) {
+        Vector p = Vec(starts[next() % 7], starts[next() % 7] + (next() % 4), starts[next() % 7]);
+        if (i > 0 && next() % 2) p = points[next() % points.size()];
+        p.x += nudges[next() % 7];
+        p.y += nudges[next() % 7];
+        p.z += nudges[next() % 7];
+        points.push_back(p);
+    }
+    std::vector<Vector> reference_points(points.size());
+    std::vector<int> expected;
+    SearchTreeNode *root = NULL;
+    int welded = 0;
+    for (const Vector &p : points) {
+        reference_points[welded] = p;
+        int index = (int)Search_Tree_Insert(&root, welded, reference_points.data(), Weld_Compare);
+        expected.push_back(index);
+        if (index == welded) welded++;
+    }
+    Search_Tree_Free(root);
+
+    Wireframe *combined = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    std::vector<int> got;
+    const int chunk = 150;  // four appends of 50 triangles each
+    for (size_t first = 0; first < points.size(); first += chunk) {
+        Wireframe *w = Unit_Wireframe_New(chunk + 1, chunk, 1, chunk / 3);
+        for (int v = 0; v < chunk; v++) w->vertices[v] = points[first + v];
+        w->vertices[chunk] = Vec(0, 0, 0);
+        w->vertex_normals[0] = Vec(0, 0, 1);
+        for (int f = 0; f < chunk / 3; f++) {
+            const int32_t corners[3] = {3 * f, 3 * f + 1, 3 * f + 2};
+            Unit_Wireframe_Face(w, f, 3, corners, NULL, 0);
+        }
+        TestInstance a;
+        Init_Instance(&a, wireframe_obj, w, w, TIdentity(), NULL);
+        int before = combined->num_faces;
+        ASSERT_TRUE(Append_Wireframe(combined, w, &a.instance, table));
+        for (int f = before; f < combined->num_faces; f++)
+            for (int k = 0; k < 3; k++) got.push_back(combined->faces[f].vertex_indices[k]);
+        Free_Wireframe(w);
+    }
+    EXPECT_EQ(combined->num_real_vertices, welded);
+    EXPECT_GT(welded, 100);
+    EXPECT_LT(welded, 500);
+    EXPECT_EQ(got, expected);
+    Forget_Weld_Trees();
+    Hash_Free(table);
+    Free_Wireframe(combined);
+}
+
 TEST(AppendWireframe, FaceRecordsAreCopiedOncePerSourceRecord) {
     Wireframe *cube = Cube_Base_Wireframe();
     Attributes *rec0 = Record(1, 0.5f), *rec1 = Record(1, 0.5f), *undefined = Record(0, 0.9f);
