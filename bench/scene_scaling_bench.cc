@@ -3,7 +3,7 @@
 //  - loading scenes of 1,000 to 50,000 objects, against the scanner alone
 //    over the same bytes, and the growth exponent from 1,000 to 50,000;
 //  - the heap a loaded 10,000-object scene holds per object;
-//  - building 20,000 objects in memory (growth exponent);
+//  - building 20,000 objects in memory, and clearing 50,000 (growth exponents);
 //  - Append_Wireframe of 10,000 cubes against the plainest weld by hash maps
 //    of exact positions, reserved up front, giving the same vertices;
 //  - the dense generators and the cap triangulation between their two
@@ -158,6 +158,24 @@ void Building_Figure() {
     printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1],
            t[1]);
     Report("build growth exponent, 2,000 -> 20,000 objects",
+           Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
+}
+
+// Clearing 5,000 and 50,000 objects: each instance leaves its window, its
+// layer and its base, so the time must grow with the count alone.
+void Clearing_Figure() {
+    double t[2];
+    const int sizes[2] = {5000, 50000};
+    for (int s = 0; s < 2; s++) {
+        std::vector<double> v;
+        for (int r = 0; r < 5; r++) {
+            Build_Objects(sizes[s]);
+            v.push_back(Seconds([&] { Clear_Scene(1); }));
+        }
+        t[s] = Median(v);
+    }
+    printf("clear: %d objects %.4f s, %d objects %.4f s\n", sizes[0], t[0], sizes[1], t[1]);
+    Report("clear growth exponent, 5,000 -> 50,000 objects",
            Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
 }
 
@@ -401,7 +419,7 @@ void Triangulation_Figures() {
 
 }  // namespace
 
-// With an argument, only the groups whose name holds it: load, build, defaults, weld,
+// With an argument, only the groups whose name holds it: load, build, clear, defaults, weld,
 // generators, triangulation.
 int main(int argc, char **argv) {
     const char *only = argc > 1 ? argv[1] : "";
@@ -419,6 +437,7 @@ int main(int argc, char **argv) {
 
     if (strstr("load", only)) Loading_Figures();
     if (strstr("build", only)) Building_Figure();
+    if (strstr("clear", only)) Clearing_Figure();
     if (strstr("defaults", only)) Defaults_Figure();
     if (strstr("weld", only)) Welding_Figure();
     if (strstr("generators", only)) {
