@@ -140,7 +140,7 @@ void Loading_Figures() {
     Report("load of 50,000 objects / scanner over the same bytes", ratio[2], "<=", 2.0);
     Report("load growth exponent, 1,000 -> 50,000 objects", Exponent(load[0], load[2], 1000, 50000),
            "<=", 1.1);
-    Report("heap per object of a loaded 10,000-object scene (KB)", per_object / 1024.0, "<=", 8.0);
+    Report("heap per object of a loaded 10,000-object scene (KB)", per_object / 1024.0, "<=", 6.0);
     for (auto &f : files) unlink(f.c_str());
 }
 
@@ -162,18 +162,18 @@ void Building_Figure() {
 }
 
 // Clearing 5,000 and 50,000 objects: each instance leaves its window, its
-// layer and its base, so the time must grow with the count alone.
+// layer and its base, so the time must grow with the count alone. The two
+// sizes take turns, the smaller first in even rounds.
 void Clearing_Figure() {
-    double t[2];
     const int sizes[2] = {5000, 50000};
-    for (int s = 0; s < 2; s++) {
-        std::vector<double> v;
-        for (int r = 0; r < 5; r++) {
+    std::vector<double> v[2];
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 2; k++) {
+            int s = (r + k) % 2;
             Build_Objects(sizes[s]);
-            v.push_back(Seconds([&] { Clear_Scene(1); }));
+            v[s].push_back(Seconds([&] { Clear_Scene(1); }));
         }
-        t[s] = Median(v);
-    }
+    double t[2] = {Median(v[0]), Median(v[1])};
     printf("clear: %d objects %.4f s, %d objects %.4f s\n", sizes[0], t[0], sizes[1], t[1]);
     Report("clear growth exponent, 5,000 -> 50,000 objects",
            Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
