@@ -31,6 +31,7 @@
 #include "files/scanner.h"
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"
+#include "objects/camera_object.h"
 #include "objects/clear.h"
 #include "objects/containers.h"
 #include "objects/dense_wireframes.h"
@@ -75,13 +76,18 @@ void Report(const char *figure, double value, const char *relation, double bound
 
 const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj, plane_obj};
 
+// Lists keep no tail, so the objects are linked after the last node, as the
+// scene reader links what it reads; appending at the head of the list each
+// time would walk the whole list for every object.
 void Build_Objects(int count) {
+    InstanceList tail = main_window.all_instances;
+    while (tail && tail->next) tail = tail->next;
     for (int i = 0; i < count; i++) {
         ObjectInstance *o = Create_Instance(base_objects[kTypes[i % 6]], "Object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
-        Append_Element(&main_window.all_instances, o);
+        tail = Append_Element(tail ? &tail : &main_window.all_instances, o);
     }
 }
 
@@ -144,17 +150,23 @@ void Loading_Figures() {
     for (auto &f : files) unlink(f.c_str());
 }
 
+// Freed blocks wait in the allocator's lists until later requests sort
+// them, a cost the size of what was freed that would land in whatever is
+// timed next: each timed step starts from a trimmed heap.
+void Settle_Heap() { malloc_trim(0); }
+
 void Building_Figure() {
-    double t[2];
     const int sizes[2] = {2000, 20000};
-    for (int s = 0; s < 2; s++) {
-        std::vector<double> v;
-        for (int r = 0; r < 5; r++) {
-            v.push_back(Seconds([&] { Build_Objects(sizes[s]); }));
+    std::vector<double> v[2];
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 2; k++) {
+            int s = (r + k) % 2;
+            Settle_Heap();
+            v[s].push_back(Seconds([&] { Build_Objects(sizes[s]); }));
             Clear_Scene(1);
+            Settle_Heap();
         }
-        t[s] = Median(v);
-    }
+    double t[2] = {Median(v[0]), Median(v[1])};
     printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1],
            t[1]);
     Report("build growth exponent, 2,000 -> 20,000 objects",
@@ -171,7 +183,9 @@ void Clearing_Figure() {
         for (int k = 0; k < 2; k++) {
             int s = (r + k) % 2;
             Build_Objects(sizes[s]);
+            Settle_Heap();
             v[s].push_back(Seconds([&] { Clear_Scene(1); }));
+            Settle_Heap();
         }
     double t[2] = {Median(v[0]), Median(v[1])};
     printf("clear: %d objects %.4f s, %d objects %.4f s\n", sizes[0], t[0], sizes[1], t[1]);
@@ -429,6 +443,7 @@ int main(int argc, char **argv) {
     Init_Window_Info(&main_window);
     Init_Window_Info(&csg_window);
     Init_Window_Info(&aggregate_window);
+    Camera_Object_Create();  // so the scene files hold a camera object to read back
     char directory[] = "/tmp/kivo_scalingXXXXXX";
     if (!mkdtemp(directory) || chdir(directory) != 0) {
         perror("scene_scaling_bench");
