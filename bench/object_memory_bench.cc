@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "csg/aggregate.h"
+#include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
@@ -65,28 +67,39 @@ CSGNode *Node(int op, ObjectInstance *instance, CSGNode *left, CSGNode *right) {
 }
 
 // The bases of the three compound kinds: an OFF-like mesh, the union of a
-// cube and a sphere, and an aggregate of a cone and a cylinder.
+// cube and a sphere (evaluated), and an aggregate of a cone and a cylinder
+// (combined), each made as the program makes them.
 std::vector<BaseObject *> User_Bases() {
     std::vector<BaseObject *> bases;
     Wireframe *mesh = Cube_Base_Wireframe();
     Wireframe_Build_Edges(mesh);
     bases.push_back(Add_Wireframe_Base("mesh", mesh, Triangulate_Wireframe(mesh), 0));
 
+    // Evaluated as the CSG window evaluates it; the display wireframe is
+    // the simplified result.
     ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "leaf_cube");
     ObjectInstance *sphere = Create_Instance(base_objects[sphere_obj], "leaf_sphere");
+    Transformation moved = TIdentity();
+    moved.displacement = Vec(0.8, 0.5, 0.3);
+    Transform_Instance(sphere, moved, 1);
+    CSGNode *tree =
+        Node(UNION, NULL, Node(LEAF, cube, NULL, NULL), Node(LEAF, sphere, NULL, NULL));
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
-    bases.push_back(Add_CSG_Base(Node(UNION, NULL, Node(LEAF, cube, NULL, NULL),
-                                      Node(LEAF, sphere, NULL, NULL)),
-                                 "union", 0, triangulated, NULL, 0, 0));
+    triangulated[0] = Generate_CSG_Wireframe(tree, 0, 0);
+    if (!triangulated[0])
+        triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    bases.push_back(Add_CSG_Base(tree, "union", 0, triangulated, NULL, 0, 0));
 
     InstanceList members = NULL;
     Append_Element(&members, Create_Instance(base_objects[cone_obj], "member_cone"));
     Append_Element(&members, Create_Instance(base_objects[cylinder_obj], "member_cylinder"));
-    Wireframe *group = Cube_Base_Wireframe();
-    Wireframe_Build_Edges(group);
-    bases.push_back(
-        Add_Aggregate_Base(members, "group", group, Triangulate_Wireframe(group), 0));
+    Transformation beside = TIdentity();
+    beside.displacement = Vec(2.5, 0, 0);
+    Transform_Instance(members->next->instance, beside, 1);
+    Wireframe *group = Combine_Wireframes(members, 0, COMBINE_DRAWN);
+    Wireframe *group_triangles =
+        Combine_Wireframes(members, 0, COMBINE_DRAWN | COMBINE_TRIANGULATED);
+    bases.push_back(Add_Aggregate_Base(members, "group", group, group_triangles, 0));
     return bases;
 }
 
