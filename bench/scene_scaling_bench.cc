@@ -5,7 +5,8 @@
 //  - the heap a loaded 10,000-object scene holds per object;
 //  - building 20,000 objects in memory, and clearing 50,000 (growth exponents);
 //  - Append_Wireframe of 10,000 cubes against the plainest weld by hash maps
-//    of exact positions, reserved up front, giving the same vertices;
+//    of exact positions, reserved up front, giving the same vertices; and
+//    its growth exponent when every cube has a surface of its own;
 //  - the dense generators and the cap triangulation between their two
 //    densest levels (growth exponent in the output size).
 // Figures are medians of interleaved rounds. Headless.
@@ -30,6 +31,7 @@
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_writer.h"
+#include "objects/attributes.h"
 #include "objects/base_objects.h"
 #include "objects/camera_object.h"
 #include "objects/clear.h"
@@ -371,6 +373,51 @@ void Welding_Figure() {
     Free_Wireframe(cube);
 }
 
+// Combining cubes that each have a surface of their own (a distinct diffuse
+// value): every object's record is looked for among those of the objects
+// before it, so the time must still grow with the count alone. The sizes
+// take turns.
+void Coloured_Welding_Figure() {
+    const int sizes[2] = {2500, 10000};
+    Wireframe *cube = Cube_Base_Wireframe();
+    std::vector<ObjectInstance *> cubes;
+    int side = (int)ceil(cbrt((double)sizes[1]));
+    for (int i = 0; i < sizes[1]; i++) {
+        ObjectInstance *o = Create_Instance(base_objects[cube_obj], "Cube");
+        Transformation t = TIdentity();
+        t.displacement =
+            Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
+        Transform_Instance(o, t, 1);
+        o->attributes->defined = 1;
+        o->attributes->diffuse = (float)i / (float)sizes[1];
+        cubes.push_back(o);
+    }
+    std::vector<double> v[2];
+    int records = 0;
+    for (int r = 0; r < 6; r++)
+        for (int k = 0; k < 2; k++) {
+            int s = (r + k) % 2;
+            Wireframe *combined = New(Wireframe, 1);
+            memset(combined, 0, sizeof(*combined));
+            HashTable table = Hash_Create();
+            v[s].push_back(Seconds([&] {
+                for (int i = 0; i < sizes[s]; i++)
+                    Append_Wireframe(combined, cube, cubes[i], table);
+            }));
+            if (s == 1) records = combined->num_attributes;
+            Hash_Free(table);
+            Forget_Weld_Trees();
+            Free_Wireframe(combined);
+        }
+    double t[2] = {Median(v[0]), Median(v[1])};
+    printf("Append_Wireframe of cubes of distinct surfaces: %d %.2f ms, %d %.2f ms (%d records)\n",
+           sizes[0], t[0] * 1e3, sizes[1], t[1] * 1e3, records);
+    Report("Append_Wireframe growth exponent, distinct surfaces, 2,500 -> 10,000",
+           Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
+    for (ObjectInstance *o : cubes) Free_Instance(o);
+    Free_Wireframe(cube);
+}
+
 // ---- dense generators ----
 
 double Generator_Seconds(const std::function<Wireframe *()> &make, int *faces) {
@@ -455,6 +502,7 @@ int main(int argc, char **argv) {
     if (strstr("clear", only)) Clearing_Figure();
     if (strstr("defaults", only)) Defaults_Figure();
     if (strstr("weld", only)) Welding_Figure();
+    if (strstr("weld", only)) Coloured_Welding_Figure();
     if (strstr("generators", only)) {
         Generator_Figure(
             "sphere",

@@ -202,9 +202,11 @@ static void Traverse_Seek(HashTable table, unsigned int from_bucket) {
 }
 
 HashTable Hash_Create(void) {
+    static unsigned int serials = 0;
     HashTable table = New(HashTableRec, 1);
     table->num_buckets = HASH_TABLE_SIZE;
     table->num_entries = 0;
+    table->serial = ++serials;
     table->buckets = New(HashEntry *, HASH_TABLE_SIZE);
     for (unsigned int b = 0; b < HASH_TABLE_SIZE; b++) table->buckets[b] = NULL;
     return table;
@@ -254,6 +256,18 @@ HashValue Hash_Get(HashTable table, HashKey key) {
     for (HashEntry *e = table->buckets[Bucket_Of(table, key)]; e; e = e->next)
         if (e->key == key) return e->value;
     return HASH_NOT_FOUND;
+}
+
+bool Hash_Traverse_Position(HashTable table, HashKey key, unsigned int *bucket,
+                            unsigned int *place) {
+    unsigned int b = Bucket_Of(table, key), k = 0;
+    for (HashEntry *e = table->buckets[b]; e; e = e->next, k++)
+        if (e->key == key) {
+            *bucket = b;
+            *place = k;
+            return true;
+        }
+    return false;
 }
 
 HashValue Hash_Delete(HashTable table, HashKey key) {

@@ -43,13 +43,156 @@ Attributes *New_Attributes_Copy(Wireframe *wireframe, Attributes *source) {
     return copy;
 }
 
+// The records of one attribute table by content, so that finding a record
+// equal to an object's own is not a walk over the whole table for every
+// object. Attributes_Equal allows 1e-13 on each value; a float that far
+// from another nonzero one of at least 1e-5 in size is that same float, so
+// values that small hash alike and the others by their bits: equal records
+// always share a hash. Of the equal records, the one the table's traversal
+// meets first is the answer, as the walk would give. The index follows one
+// table while it holds exactly the entries put in through it; any other
+// table, or one changed elsewhere, is walked.
+struct IndexedRecord {
+    Attributes *value;
+    HashKey key;
+    uint64_t hash;
+    int32_t next;  // the next record of the same slot, or -1
+};
+
+struct AttributeIndex {
+    HashTable table;
+    unsigned int serial;
+    unsigned int entries;
+    IndexedRecord *records;
+    int32_t num_records, max_records;
+    int32_t *heads;  // by hash, open addressing; -1 for an empty slot
+    uint32_t num_heads;
+};
+AttributeIndex attribute_index;
+
+uint64_t Value_Bits(float f) {
+    if (f > -1e-5f && f < 1e-5f) return 0;
+    uint32_t u;
+    memcpy(&u, &f, sizeof(u));
+    return u;
+}
+
+uint64_t Mix_Bits(uint64_t z) {
+    z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
+    z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
+    return z ^ (z >> 31);
+}
+
+uint64_t Content_Hash(const Attributes *a) {
+    const float values[] = {a->colour.red,    a->colour.green,    a->colour.blue,
+                            a->diffuse,       a->specular,        a->specular_power,
+                            a->reflect,       a->transparency,    a->refraction,
+                            a->intensity.red, a->intensity.green, a->intensity.blue,
+                            a->radius,        a->tightness};
+    uint64_t h = Mix_Bits((uint64_t)a->defined | (uint64_t)a->samples_x << 8 |
+                     (uint64_t)a->samples_y << 16 | (uint64_t)a->jitter << 24 |
+                     (uint64_t)a->invert << 32);
+    for (float v : values) h = Mix_Bits(h ^ Value_Bits(v));
+    return h;
+}
+
+void Forget_Attribute_Index(void) {
+    free(attribute_index.records);
+    free(attribute_index.heads);
+    memset(&attribute_index, 0, sizeof(attribute_index));
+}
+
+bool Index_Follows(HashTable table) {
+    AttributeIndex *index = &attribute_index;
+    if (index->table == table && index->serial == table->serial &&
+        index->entries == table->num_entries)
+        return true;
+    if (table->num_entries != 0) return false;
+    Forget_Attribute_Index();
+    index->table = table;
+    index->serial = table->serial;
+    return true;
+}
+
+int32_t *Head_Of(uint64_t hash) {
+    AttributeIndex *index = &attribute_index;
+    uint32_t i = (uint32_t)hash & (index->num_heads - 1);
+    for (;;) {
+        int32_t *head = &index->heads[i];
+        if (*head < 0 || index->records[*head].hash == hash) return head;
+        i = (i + 1) & (index->num_heads - 1);
+    }
+}
+
+void Index_Record(HashKey key, Attributes *value) {
+    AttributeIndex *index = &attribute_index;
+    if (index->num_records == index->max_records) {
+        index->max_records = index->max_records ? 2 * index->max_records : 16;
+        index->records = More(index->records, IndexedRecord, index->max_records);
+    }
+    if (2 * (uint32_t)(index->num_records + 1) > index->num_heads) {
+        free(index->heads);
+        index->num_heads = index->num_heads ? 2 * index->num_heads : 32;
+        index->heads = New(int32_t, index->num_heads);
+        for (uint32_t i = 0; i < index->num_heads; i++) index->heads[i] = -1;
+        // Every record goes back in, oldest first, each in front of its slot's chain.
+        for (int32_t r = 0; r < index->num_records; r++) {
+            int32_t *head = Head_Of(index->records[r].hash);
+            index->records[r].next = *head;
+            *head = r;
+        }
+    }
+    int32_t r = index->num_records++;
+    IndexedRecord *record = &index->records[r];
+    record->value = value;
+    record->key = key;
+    record->hash = Content_Hash(value);
+    int32_t *head = Head_Of(record->hash);
+    record->next = *head;
+    *head = r;
+}
+
+// The first value of the table's traversal equal to own, or NULL.
+Attributes *First_Equal_Value(HashTable table, Attributes *own) {
+    if (!Index_Follows(table)) {
+        for (void *value = Hash_Traverse(table, 1); value; value = Hash_Traverse(table, 0))
+            if (Attributes_Equal(own, (Attributes *)value)) return (Attributes *)value;
+        return NULL;
+    }
+    AttributeIndex *index = &attribute_index;
+    if (index->num_records == 0) return NULL;
+    uint64_t hash = Content_Hash(own);
+    Attributes *best = NULL;
+    unsigned int best_bucket = 0, best_place = 0;
+    for (int32_t r = *Head_Of(hash); r >= 0; r = index->records[r].next) {
+        const IndexedRecord *record = &index->records[r];
+        if (record->hash != hash || !Attributes_Equal(own, record->value)) continue;
+        unsigned int bucket, place;
+        if (!Hash_Traverse_Position(table, record->key, &bucket, &place)) continue;
+        if (!best || bucket < best_bucket || (bucket == best_bucket && place < best_place)) {
+            best = record->value;
+            best_bucket = bucket;
+            best_place = place;
+        }
+    }
+    return best;
+}
+
+void Insert_Shared(HashTable table, HashKey key, Attributes *copy) {
+    bool followed = Index_Follows(table);
+    Hash_Insert(table, key, copy);
+    if (!followed) return;
+    Index_Record(key, copy);
+    attribute_index.entries = table->num_entries;
+}
+
 Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_record,
                                    ObjectInstance *instance, HashTable table) {
     if (face_record && face_record->defined) {
         void *stored = Hash_Get(table, (HashKey)face_record);
         if (stored != HASH_NOT_FOUND) return (Attributes *)stored;
         Attributes *copy = New_Attributes_Copy(destination, face_record);
-        Hash_Insert(table, (HashKey)face_record, copy);
+        Insert_Shared(table, (HashKey)face_record, copy);
         return copy;
     }
     Attributes *own = instance->attributes;
@@ -58,10 +201,10 @@ Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_reco
     // other (one with a target text) must still be copied only once.
     void *stored = Hash_Get(table, (HashKey)own);
     if (stored != HASH_NOT_FOUND) return (Attributes *)stored;
-    for (void *value = Hash_Traverse(table, 1); value; value = Hash_Traverse(table, 0))
-        if (Attributes_Equal(own, (Attributes *)value)) return (Attributes *)value;
+    Attributes *equal = First_Equal_Value(table, own);
+    if (equal) return equal;
     Attributes *copy = New_Attributes_Copy(destination, own);
-    Hash_Insert(table, (HashKey)own, copy);
+    Insert_Shared(table, (HashKey)own, copy);
     return copy;
 }
 
@@ -414,6 +557,7 @@ void Keep_Welders(Wireframe *destination, HashTable table, const Welder *vertice
 }  // namespace
 
 void Forget_Weld_Trees(void) {
+    Forget_Attribute_Index();
     Free_Welder(&kept_welders.vertices);
     Free_Welder(&kept_welders.normals);
     memset(&kept_welders, 0, sizeof(kept_welders));

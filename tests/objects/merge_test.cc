@@ -375,6 +375,76 @@ TEST(AppendWireframe, FaceRecordsAreCopiedOncePerSourceRecord) {
     Free_Record(own);
 }
 
+// A table of hundreds of records (enough for it to grow and reorder its
+// traversal), many of them equal: some by a difference below 1e-13, some
+// never equal for their target text. Each object's own record must end up
+// with the first equal record the table's traversal meets, or a copy of its
+// own when none is equal, whatever the table has come to hold.
+TEST(AppendWireframe, ObjectRecordsTakeTheFirstEqualRecordTraversed) {
+    const float reds[] = {0.25f, 0.5f, 1e-14f, 2e-14f, 0.75f};
+    auto palette = [&reds](int i) {
+        Attributes *a = Record(1, reds[i % 5], i % 7 == 3);
+        a->specular = (float)((i / 5) % 90);
+        return a;
+    };
+    // One source whose 200 faces carry 200 records of their own.
+    Wireframe *source = Unit_Wireframe_New(601, 600, 1, 200);
+    std::vector<Attributes *> face_records;
+    for (int v = 0; v <= 600; v++) source->vertices[v] = Vec(v, v % 7, 0);
+    source->vertex_normals[0] = Vec(0, 0, 1);
+    for (int f = 0; f < 200; f++) {
+        const int32_t corners[3] = {3 * f, 3 * f + 1, 3 * f + 2};
+        Unit_Wireframe_Face(source, f, 3, corners, NULL, 0);
+        face_records.push_back(palette(f));
+        source->faces[f].attributes = face_records.back();
+    }
+    Own_Records(source, face_records);
+    Wireframe *single = Unit_Wireframe_New(4, 3, 1, 1);
+    single->vertices[0] = Vec(0, 0, 1);
+    single->vertices[1] = Vec(1, 0, 1);
+    single->vertices[2] = Vec(0, 1, 1);
+    single->vertices[3] = Vec(0, 0, 0);
+    single->vertex_normals[0] = Vec(0, 0, 1);
+    const int32_t corners[3] = {0, 1, 2};
+    Unit_Wireframe_Face(single, 0, 3, corners, NULL, 0);
+
+    Wireframe *combined = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    TestInstance holder;
+    Init_Instance(&holder, wireframe_obj, source, source, TIdentity(), NULL);
+    ASSERT_TRUE(Append_Wireframe(combined, source, &holder.instance, table));
+    std::vector<Attributes *> owns;
+    for (int i = 0; i < 700; i++) {
+        owns.push_back(palette(i * 11 + 2));
+        Attributes *expected = NULL;
+        for (void *v = Hash_Traverse(table, 1); v; v = Hash_Traverse(table, 0))
+            if (Attributes_Equal(owns.back(), (Attributes *)v)) {
+                expected = (Attributes *)v;
+                break;
+            }
+        TestInstance t;
+        Init_Instance(&t, wireframe_obj, single, single, Placed(MIdentity(), Vec(i, 0, 0)),
+                      owns.back());
+        int records_before = combined->num_attributes;
+        ASSERT_TRUE(Append_Wireframe(combined, single, &t.instance, table));
+        Attributes *got = combined->faces[combined->num_faces - 1].attributes;
+        if (expected) {
+            EXPECT_EQ(got, expected) << "object " << i;
+            EXPECT_EQ(combined->num_attributes, records_before) << "object " << i;
+        } else {
+            ASSERT_EQ(combined->num_attributes, records_before + 1) << "object " << i;
+            EXPECT_EQ(got, combined->attributes[records_before]) << "object " << i;
+        }
+    }
+    EXPECT_GT(table->num_entries, 4u * HASH_TABLE_SIZE);  // the table grew
+    Forget_Weld_Trees();
+    Hash_Free(table);
+    Free_Wireframe(combined);
+    Free_Wireframe(source);
+    Free_Wireframe(single);
+    for (Attributes *a : owns) Free_Record(a);
+}
+
 TEST(AppendWireframe, InstanceRecordsAreSharedWhenEqual) {
     Wireframe *cube = Cube_Base_Wireframe();
     struct Who {
