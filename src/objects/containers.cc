@@ -207,6 +207,7 @@ HashTable Hash_Create(void) {
     table->num_buckets = HASH_TABLE_SIZE;
     table->num_entries = 0;
     table->serial = ++serials;
+    table->changes = 0;
     table->buckets = New(HashEntry *, HASH_TABLE_SIZE);
     for (unsigned int b = 0; b < HASH_TABLE_SIZE; b++) table->buckets[b] = NULL;
     return table;
@@ -250,6 +251,7 @@ void Hash_Insert(HashTable table, HashKey key, HashValue value) {
     entry->next = table->buckets[b];
     table->buckets[b] = entry;
     table->num_entries++;
+    table->changes++;
 }
 
 HashValue Hash_Get(HashTable table, HashKey key) {
@@ -286,6 +288,7 @@ HashValue Hash_Delete(HashTable table, HashKey key) {
         HashValue value = e->value;
         free(e);
         table->num_entries--;
+        table->changes++;
         return value;
     }
     return NULL;

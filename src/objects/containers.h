@@ -43,7 +43,10 @@ struct HashTableRec {
     HashEntry **buckets;
     unsigned int num_buckets;
     unsigned int num_entries;
-    unsigned int serial;  // different for every table made, so a cache can tell them apart
+    // A cache of a table's contents checks these: serial differs for every
+    // table made, changes counts every insertion and deletion.
+    unsigned int serial;
+    unsigned int changes;
 };
 typedef HashTableRec *HashTable;
 

@@ -50,8 +50,8 @@ Attributes *New_Attributes_Copy(Wireframe *wireframe, Attributes *source) {
 // values that small hash alike and the others by their bits: equal records
 // always share a hash. Of the equal records, the one the table's traversal
 // meets first is the answer, as the walk would give. The index follows one
-// table while it holds exactly the entries put in through it; any other
-// table, or one changed elsewhere, is walked.
+// table while every change to it went through the index; any other table,
+// or one changed elsewhere, is walked.
 struct IndexedRecord {
     Attributes *value;
     HashKey key;
@@ -62,7 +62,7 @@ struct IndexedRecord {
 struct AttributeIndex {
     HashTable table;
     unsigned int serial;
-    unsigned int entries;
+    unsigned int changes;
     IndexedRecord *records;
     int32_t num_records, max_records;
     int32_t *heads;  // by hash, open addressing; -1 for an empty slot
@@ -105,9 +105,9 @@ void Forget_Attribute_Index(void) {
 bool Index_Follows(HashTable table) {
     AttributeIndex *index = &attribute_index;
     if (index->table == table && index->serial == table->serial &&
-        index->entries == table->num_entries)
+        index->changes == table->changes)
         return true;
-    if (table->num_entries != 0) return false;
+    if (table->changes != 0) return false;
     Forget_Attribute_Index();
     index->table = table;
     index->serial = table->serial;
@@ -183,7 +183,7 @@ void Insert_Shared(HashTable table, HashKey key, Attributes *copy) {
     Hash_Insert(table, key, copy);
     if (!followed) return;
     Index_Record(key, copy);
-    attribute_index.entries = table->num_entries;
+    attribute_index.changes = table->changes;
 }
 
 Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_record,

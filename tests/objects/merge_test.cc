@@ -445,6 +445,33 @@ TEST(AppendWireframe, ObjectRecordsTakeTheFirstEqualRecordTraversed) {
     for (Attributes *a : owns) Free_Record(a);
 }
 
+// A table someone else changed between appends (one entry out, another
+// in: the same count) is still searched as it now stands.
+TEST(AppendWireframe, ObjectRecordsSeeATableChangedBetweenAppends) {
+    Wireframe *cube = Cube_Base_Wireframe();
+    Attributes *first = Record(1, 0.5f), *second = Record(1, 0.25f);
+    Attributes *outsider = Record(1, 0.25f);
+    TestInstance a, b;
+    Init_Instance(&a, cube_obj, cube, cube, TIdentity(), first);
+    Init_Instance(&b, cube_obj, cube, cube, Placed(MIdentity(), Vec(3, 0, 0)), second);
+    Wireframe *combined = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    ASSERT_TRUE(Append_Wireframe(combined, cube, &a.instance, table));
+    ASSERT_EQ(table->num_entries, 1u);
+    Hash_Delete(table, (HashKey)first);
+    Hash_Insert(table, (HashKey)outsider, outsider);
+    ASSERT_TRUE(Append_Wireframe(combined, cube, &b.instance, table));
+    EXPECT_EQ(combined->faces[combined->num_faces - 1].attributes, outsider);
+    EXPECT_EQ(combined->num_attributes, 1);
+    Forget_Weld_Trees();
+    Hash_Free(table);
+    Free_Wireframe(combined);
+    Free_Wireframe(cube);
+    Free_Record(first);
+    Free_Record(second);
+    Free_Record(outsider);
+}
+
 TEST(AppendWireframe, InstanceRecordsAreSharedWhenEqual) {
     Wireframe *cube = Cube_Base_Wireframe();
     struct Who {
