@@ -3,9 +3,10 @@
 //  - loading scenes of 1,000 to 50,000 objects, against the scanner alone
 //    over the same bytes, and the growth exponent from 1,000 to 50,000;
 //  - the heap a loaded 10,000-object scene holds per object;
-//  - building 20,000 objects in memory (growth exponent);
-//  - Append_Wireframe of 10,000 cubes against a weld by a hash of positions
-//    written here, giving the same vertices;
+//  - building 20,000 objects in memory, and clearing 50,000 (growth exponents);
+//  - Append_Wireframe of 10,000 cubes against the plainest weld by hash maps
+//    of exact positions, reserved up front, giving the same vertices; and
+//    its growth exponent when every cube has a surface of its own;
 //  - the dense generators and the cap triangulation between their two
 //    densest levels (growth exponent in the output size).
 // Figures are medians of interleaved rounds. Headless.
@@ -30,7 +31,9 @@
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_writer.h"
+#include "objects/attributes.h"
 #include "objects/base_objects.h"
+#include "objects/camera_object.h"
 #include "objects/clear.h"
 #include "objects/containers.h"
 #include "objects/dense_wireframes.h"
@@ -75,13 +78,18 @@ void Report(const char *figure, double value, const char *relation, double bound
 
 const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj, plane_obj};
 
+// Lists keep no tail, so the objects are linked after the last node, as the
+// scene reader links what it reads; appending at the head of the list each
+// time would walk the whole list for every object.
 void Build_Objects(int count) {
+    InstanceList tail = main_window.all_instances;
+    while (tail && tail->next) tail = tail->next;
     for (int i = 0; i < count; i++) {
         ObjectInstance *o = Create_Instance(base_objects[kTypes[i % 6]], "Object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
-        Append_Element(&main_window.all_instances, o);
+        tail = Append_Element(tail ? &tail : &main_window.all_instances, o);
     }
 }
 
@@ -140,24 +148,50 @@ void Loading_Figures() {
     Report("load of 50,000 objects / scanner over the same bytes", ratio[2], "<=", 2.0);
     Report("load growth exponent, 1,000 -> 50,000 objects", Exponent(load[0], load[2], 1000, 50000),
            "<=", 1.1);
-    Report("heap per object of a loaded 10,000-object scene (KB)", per_object / 1024.0, "<=", 8.0);
+    Report("heap per object of a loaded 10,000-object scene (KB)", per_object / 1024.0, "<=", 6.0);
     for (auto &f : files) unlink(f.c_str());
 }
 
+// Freed blocks wait in the allocator's lists until later requests sort
+// them, a cost the size of what was freed that would land in whatever is
+// timed next: each timed step starts from a trimmed heap.
+void Settle_Heap() { malloc_trim(0); }
+
 void Building_Figure() {
-    double t[2];
     const int sizes[2] = {2000, 20000};
-    for (int s = 0; s < 2; s++) {
-        std::vector<double> v;
-        for (int r = 0; r < 5; r++) {
-            v.push_back(Seconds([&] { Build_Objects(sizes[s]); }));
+    std::vector<double> v[2];
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 2; k++) {
+            int s = (r + k) % 2;
+            Settle_Heap();
+            v[s].push_back(Seconds([&] { Build_Objects(sizes[s]); }));
             Clear_Scene(1);
+            Settle_Heap();
         }
-        t[s] = Median(v);
-    }
+    double t[2] = {Median(v[0]), Median(v[1])};
     printf("build in memory: %d objects %.3f s, %d objects %.3f s\n", sizes[0], t[0], sizes[1],
            t[1]);
     Report("build growth exponent, 2,000 -> 20,000 objects",
+           Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
+}
+
+// Clearing 5,000 and 50,000 objects: each instance leaves its window, its
+// layer and its base, so the time must grow with the count alone. The two
+// sizes take turns, the smaller first in even rounds.
+void Clearing_Figure() {
+    const int sizes[2] = {5000, 50000};
+    std::vector<double> v[2];
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 2; k++) {
+            int s = (r + k) % 2;
+            Build_Objects(sizes[s]);
+            Settle_Heap();
+            v[s].push_back(Seconds([&] { Clear_Scene(1); }));
+            Settle_Heap();
+        }
+    double t[2] = {Median(v[0]), Median(v[1])};
+    printf("clear: %d objects %.4f s, %d objects %.4f s\n", sizes[0], t[0], sizes[1], t[1]);
+    Report("clear growth exponent, 5,000 -> 50,000 objects",
            Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
 }
 
@@ -202,63 +236,82 @@ struct PositionHash {
     }
 };
 
-// The floor: the same combined wireframe built with hash maps of exact
-// positions for the welding: world points and normals welded, every face
-// copied with its corners renumbered and its normal computed, as the
-// wireframe record needs. Only the way of welding differs.
-Wireframe *Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube) {
-    std::unordered_map<PositionKey, int, PositionHash> points, directions;
-    std::vector<Vector> vertices, normals;
+// The floor: the plainest fast weld of the same objects. Unordered maps
+// from exact positions (and exact normals) to indices, reserved up front;
+// world points and normals welded, every face's corners renumbered into
+// one flat array and its normal computed from the welded points. It gives
+// the same vertices, normals and corners as Append_Wireframe without the
+// wireframe record's per-face arrays.
+struct PlainWeld {
+    std::vector<Vector> vertices, normals, face_normals;
+    std::vector<int32_t> corners, normal_corners;
+    std::vector<int32_t> first_corner;
+};
+
+void Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube, PlainWeld *out) {
+    size_t points = cubes.size() * (size_t)cube->num_real_vertices;
+    size_t directions = cubes.size() * (size_t)cube->num_vertex_normals;
+    std::unordered_map<PositionKey, int, PositionHash> point_index, direction_index;
+    point_index.reserve(points);
+    direction_index.reserve(directions);
+    out->vertices.clear();
+    out->vertices.reserve(points);
+    out->normals.clear();
+    out->normals.reserve(directions);
+    size_t corners = 0;
+    for (int f = 0; f < cube->num_faces; f++) corners += cube->faces[f].num_vertices;
+    corners *= cubes.size();
+    out->corners.clear();
+    out->corners.reserve(corners);
+    out->normal_corners.clear();
+    out->normal_corners.reserve(corners);
+    out->face_normals.clear();
+    out->face_normals.reserve(cubes.size() * (size_t)cube->num_faces);
+    out->first_corner.clear();
+    out->first_corner.reserve(cubes.size() * (size_t)cube->num_faces);
     std::vector<int> vertex_map(cube->num_real_vertices), normal_map(cube->num_vertex_normals);
-    Wireframe *w = New(Wireframe, 1);
-    memset(w, 0, sizeof(*w));
-    w->faces = New(Face, cubes.size() * (size_t)cube->num_faces);
     for (ObjectInstance *o : cubes) {
         for (int v = 0; v < cube->num_real_vertices; v++) {
             Vector p = TPoint(o->transform, cube->vertices[v]);
-            auto found = points.emplace(PositionKey{p.x, p.y, p.z}, (int)vertices.size());
-            if (found.second) vertices.push_back(p);
+            auto found = point_index.emplace(PositionKey{p.x, p.y, p.z}, (int)out->vertices.size());
+            if (found.second) out->vertices.push_back(p);
             vertex_map[v] = found.first->second;
         }
+        Matrix normal_matrix = MTrans(o->inverse);
         for (int n = 0; n < cube->num_vertex_normals; n++) {
-            Vector d = VUnit(MVMul(MTrans(o->inverse), cube->vertex_normals[n]));
-            auto found = directions.emplace(PositionKey{d.x, d.y, d.z}, (int)normals.size());
-            if (found.second) normals.push_back(d);
+            Vector d = VUnit(MVMul(normal_matrix, cube->vertex_normals[n]));
+            auto found =
+                direction_index.emplace(PositionKey{d.x, d.y, d.z}, (int)out->normals.size());
+            if (found.second) out->normals.push_back(d);
             normal_map[n] = found.first->second;
         }
         for (int f = 0; f < cube->num_faces; f++) {
             const Face &from = cube->faces[f];
-            Face &to = w->faces[w->num_faces++];
-            to.num_vertices = from.num_vertices;
-            to.vertex_indices = New(int32_t, from.num_vertices);
-            to.normal_indices = New(int32_t, from.num_vertices);
+            size_t first = out->corners.size();
+            out->first_corner.push_back((int32_t)first);
             for (int k = 0; k < from.num_vertices; k++) {
-                to.vertex_indices[k] = vertex_map[from.vertex_indices[k]];
-                to.normal_indices[k] = normal_map[from.normal_indices[k]];
+                out->corners.push_back(vertex_map[from.vertex_indices[k]]);
+                out->normal_corners.push_back(normal_map[from.normal_indices[k]]);
             }
-            to.normal =
-                Face_Normal_From_Corners(vertices.data(), to.vertex_indices, to.num_vertices);
-            to.attributes = NULL;
+            out->face_normals.push_back(Face_Normal_From_Corners(
+                out->vertices.data(), out->corners.data() + first, from.num_vertices));
         }
     }
-    w->num_vertices = w->num_real_vertices = (int32_t)vertices.size();
-    w->vertices = New(Vector, vertices.size());
-    memcpy(w->vertices, vertices.data(), vertices.size() * sizeof(Vector));
-    w->num_vertex_normals = (int32_t)normals.size();
-    w->vertex_normals = New(Vector, normals.size());
-    memcpy(w->vertex_normals, normals.data(), normals.size() * sizeof(Vector));
-    return w;
 }
 
-bool Same_Vertices(const Wireframe *a, const Wireframe *b) {
-    if (a->num_real_vertices != b->num_real_vertices || a->num_faces != b->num_faces) return false;
+bool Same_Vertices(const Wireframe *a, const PlainWeld &b) {
+    if (a->num_real_vertices != (int)b.vertices.size() ||
+        a->num_vertex_normals != (int)b.normals.size() || a->num_faces != (int)b.first_corner.size())
+        return false;
     for (int v = 0; v < a->num_real_vertices; v++)
-        if (a->vertices[v].x != b->vertices[v].x || a->vertices[v].y != b->vertices[v].y ||
-            a->vertices[v].z != b->vertices[v].z)
+        if (a->vertices[v].x != b.vertices[v].x || a->vertices[v].y != b.vertices[v].y ||
+            a->vertices[v].z != b.vertices[v].z)
             return false;
     for (int f = 0; f < a->num_faces; f++)
         for (int k = 0; k < a->faces[f].num_vertices; k++)
-            if (a->faces[f].vertex_indices[k] != b->faces[f].vertex_indices[k]) return false;
+            if (a->faces[f].vertex_indices[k] != b.corners[b.first_corner[f] + k] ||
+                a->faces[f].normal_indices[k] != b.normal_corners[b.first_corner[f] + k])
+                return false;
     return true;
 }
 
@@ -278,21 +331,31 @@ void Welding_Figure() {
     std::vector<double> ratios, appends, hashes;
     int welded = 0, hashed = 0;
     bool same = true;
-    for (int r = 0; r < 5; r++) {
-        Wireframe *combined = NULL, *floor = NULL;
+    // Alternating, the floor first in odd rounds, so neither side always
+    // finds the caches the other left.
+    PlainWeld floor;
+    for (int r = 0; r < 9; r++) {
+        Wireframe *combined = NULL;
         HashTable table = Hash_Create();
-        double append = Seconds([&] {
+        auto append_all = [&] {
             combined = New(Wireframe, 1);
             memset(combined, 0, sizeof(*combined));
             for (ObjectInstance *o : cubes) Append_Wireframe(combined, cube, o, table);
-        });
-        double hash = Seconds([&] { floor = Hash_Weld(cubes, cube); });
+        };
+        double append, hash;
+        if (r % 2) {
+            hash = Seconds([&] { Hash_Weld(cubes, cube, &floor); });
+            append = Seconds(append_all);
+        } else {
+            append = Seconds(append_all);
+            hash = Seconds([&] { Hash_Weld(cubes, cube, &floor); });
+        }
         welded = combined->num_real_vertices;
-        hashed = floor->num_real_vertices;
+        hashed = (int)floor.vertices.size();
         same = same && Same_Vertices(combined, floor);
         Hash_Free(table);
+        Forget_Weld_Trees();
         Free_Wireframe(combined);
-        Free_Wireframe(floor);
         ratios.push_back(append / hash);
         appends.push_back(append);
         hashes.push_back(hash);
@@ -301,11 +364,56 @@ void Welding_Figure() {
         "Append_Wireframe of %d cubes: %.2f ms, %d vertices; hash of positions: %.2f ms, %d "
         "vertices\n",
         count, Median(appends) * 1e3, welded, Median(hashes) * 1e3, hashed);
-    Report("Append_Wireframe of 10,000 cubes / hash-of-positions weld", Median(ratios), "<=", 2.0);
+    Report("Append_Wireframe of 10,000 cubes / plain hash weld", Median(ratios), "<=", 2.0);
     if (!same) {
         printf("  the two welds differ\n");
         failures++;
     }
+    for (ObjectInstance *o : cubes) Free_Instance(o);
+    Free_Wireframe(cube);
+}
+
+// Combining cubes that each have a surface of their own (a distinct diffuse
+// value): every object's record is looked for among those of the objects
+// before it, so the time must still grow with the count alone. The sizes
+// take turns.
+void Coloured_Welding_Figure() {
+    const int sizes[2] = {2500, 10000};
+    Wireframe *cube = Cube_Base_Wireframe();
+    std::vector<ObjectInstance *> cubes;
+    int side = (int)ceil(cbrt((double)sizes[1]));
+    for (int i = 0; i < sizes[1]; i++) {
+        ObjectInstance *o = Create_Instance(base_objects[cube_obj], "Cube");
+        Transformation t = TIdentity();
+        t.displacement =
+            Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
+        Transform_Instance(o, t, 1);
+        o->attributes->defined = 1;
+        o->attributes->diffuse = (float)i / (float)sizes[1];
+        cubes.push_back(o);
+    }
+    std::vector<double> v[2];
+    int records = 0;
+    for (int r = 0; r < 6; r++)
+        for (int k = 0; k < 2; k++) {
+            int s = (r + k) % 2;
+            Wireframe *combined = New(Wireframe, 1);
+            memset(combined, 0, sizeof(*combined));
+            HashTable table = Hash_Create();
+            v[s].push_back(Seconds([&] {
+                for (int i = 0; i < sizes[s]; i++)
+                    Append_Wireframe(combined, cube, cubes[i], table);
+            }));
+            if (s == 1) records = combined->num_attributes;
+            Hash_Free(table);
+            Forget_Weld_Trees();
+            Free_Wireframe(combined);
+        }
+    double t[2] = {Median(v[0]), Median(v[1])};
+    printf("Append_Wireframe of cubes of distinct surfaces: %d %.2f ms, %d %.2f ms (%d records)\n",
+           sizes[0], t[0] * 1e3, sizes[1], t[1] * 1e3, records);
+    Report("Append_Wireframe growth exponent, distinct surfaces, 2,500 -> 10,000",
+           Exponent(t[0], t[1], sizes[0], sizes[1]), "<=", 1.1);
     for (ObjectInstance *o : cubes) Free_Instance(o);
     Free_Wireframe(cube);
 }
@@ -372,7 +480,7 @@ void Triangulation_Figures() {
 
 }  // namespace
 
-// With an argument, only the groups whose name holds it: load, build, defaults, weld,
+// With an argument, only the groups whose name holds it: load, build, clear, defaults, weld,
 // generators, triangulation.
 int main(int argc, char **argv) {
     const char *only = argc > 1 ? argv[1] : "";
@@ -382,6 +490,7 @@ int main(int argc, char **argv) {
     Init_Window_Info(&main_window);
     Init_Window_Info(&csg_window);
     Init_Window_Info(&aggregate_window);
+    Camera_Object_Create();  // so the scene files hold a camera object to read back
     char directory[] = "/tmp/kivo_scalingXXXXXX";
     if (!mkdtemp(directory) || chdir(directory) != 0) {
         perror("scene_scaling_bench");
@@ -390,8 +499,10 @@ int main(int argc, char **argv) {
 
     if (strstr("load", only)) Loading_Figures();
     if (strstr("build", only)) Building_Figure();
+    if (strstr("clear", only)) Clearing_Figure();
     if (strstr("defaults", only)) Defaults_Figure();
     if (strstr("weld", only)) Welding_Figure();
+    if (strstr("weld", only)) Coloured_Welding_Figure();
     if (strstr("generators", only)) {
         Generator_Figure(
             "sphere",

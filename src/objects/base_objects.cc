@@ -16,6 +16,7 @@
 #include "objects/unit_wireframes.h"
 #include "objects/user_base_table.h"
 #include "objects/allocation.h"
+#include "objects/member_arrays.h"
 
 BaseObject **base_objects = NULL;
 int num_base_objects = 0;
@@ -86,27 +87,22 @@ BaseObject *Find_Base_Object(const char *name) {
     return NULL;
 }
 
+static MemberArray Instances_Of(BaseObject *base) {
+    return MemberArray{&base->instances,          &base->num_instances,
+                       &base->max_instances,      &base->spare_instances,
+                       &base->repeated_instances, &base->instances_origin,
+                       &ObjectInstance::base_slot};
+}
+
 void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base) {
     if (!instance || !base) return;
-    if (base->num_instances >= base->max_instances) {
-        base->max_instances =
-            Grow_Capacity(base->max_instances, base->num_instances + 1, BASE_INSTANCES_STEP);
-        base->instances = More(base->instances, ObjectInstance *, base->max_instances);
-    }
-    base->instances[base->num_instances++] = instance;
+    Member_Append(Instances_Of(base), instance, BASE_INSTANCES_STEP);
     instance->base = base;
 }
 
 void Remove_Instance_From_Base(ObjectInstance *instance) {
     if (!instance || !instance->base) return;
-    BaseObject *base = instance->base;
-    int i;
-    for (i = 0; i < base->num_instances && base->instances[i] != instance; i++) {
-    }
-    if (i == base->num_instances) return;
-    memmove(base->instances + i, base->instances + i + 1,
-            (size_t)(base->num_instances - i - 1) * sizeof(ObjectInstance *));
-    base->num_instances--;
+    Member_Remove(Instances_Of(instance->base), instance);
 }
 
 void Add_Base_To_Table(BaseObject *base) {
@@ -149,7 +145,7 @@ void Free_Base_Wireframes_And_Record(BaseObject *base) {
     }
     free(base->display_wireframes);
     free(base->triangulated_wireframes);
-    free(base->instances);
+    Member_Free(Instances_Of(base));
     free(base->name);
     free(base);
 }

@@ -202,9 +202,12 @@ static void Traverse_Seek(HashTable table, unsigned int from_bucket) {
 }
 
 HashTable Hash_Create(void) {
+    static unsigned int serials = 0;
     HashTable table = New(HashTableRec, 1);
     table->num_buckets = HASH_TABLE_SIZE;
     table->num_entries = 0;
+    table->serial = ++serials;
+    table->changes = 0;
     table->buckets = New(HashEntry *, HASH_TABLE_SIZE);
     for (unsigned int b = 0; b < HASH_TABLE_SIZE; b++) table->buckets[b] = NULL;
     return table;
@@ -248,12 +251,25 @@ void Hash_Insert(HashTable table, HashKey key, HashValue value) {
     entry->next = table->buckets[b];
     table->buckets[b] = entry;
     table->num_entries++;
+    table->changes++;
 }
 
 HashValue Hash_Get(HashTable table, HashKey key) {
     for (HashEntry *e = table->buckets[Bucket_Of(table, key)]; e; e = e->next)
         if (e->key == key) return e->value;
     return HASH_NOT_FOUND;
+}
+
+bool Hash_Traverse_Position(HashTable table, HashKey key, unsigned int *bucket,
+                            unsigned int *place) {
+    unsigned int b = Bucket_Of(table, key), k = 0;
+    for (HashEntry *e = table->buckets[b]; e; e = e->next, k++)
+        if (e->key == key) {
+            *bucket = b;
+            *place = k;
+            return true;
+        }
+    return false;
 }
 
 HashValue Hash_Delete(HashTable table, HashKey key) {
@@ -272,6 +288,7 @@ HashValue Hash_Delete(HashTable table, HashKey key) {
         HashValue value = e->value;
         free(e);
         table->num_entries--;
+        table->changes++;
         return value;
     }
     return NULL;

@@ -43,6 +43,10 @@ struct HashTableRec {
     HashEntry **buckets;
     unsigned int num_buckets;
     unsigned int num_entries;
+    // A cache of a table's contents checks these: serial differs for every
+    // table made, changes counts every insertion and deletion.
+    unsigned int serial;
+    unsigned int changes;
 };
 typedef HashTableRec *HashTable;
 
@@ -53,6 +57,10 @@ HashValue Hash_Delete(HashTable table, HashKey key);  // NULL when absent
 HashValue Hash_Traverse(HashTable table, int restart);
 void Hash_Free(HashTable table);
 int Hash_Bucket(HashKey key);
+// Where the key's value comes in a traversal: its bucket, and its place in
+// that bucket's chain (0 first); false when the key is absent.
+bool Hash_Traverse_Position(HashTable table, HashKey key, unsigned int *bucket,
+                            unsigned int *place);
 
 // Keys are pointer-wide so callers can store an index or an address.
 typedef intptr_t SearchTreeKey;

@@ -7,6 +7,7 @@
 #include "files/scene_writer.h"
 #include "objects/scene.h"
 #include "objects/allocation.h"
+#include "objects/member_arrays.h"
 
 #define LAYER_GROWTH 5
 
@@ -49,6 +50,9 @@ void Add_Layer(int number, const char *name, unsigned char visible) {
     layer->members = NULL;
     layer->count = 0;
     layer->capacity = 0;
+    layer->spare = 0;
+    layer->repeats = 0;
+    layer->origin = 0;
     if (number >= next_layer_number) next_layer_number = number + 1;
     Hash_Insert(layer_table, Layer_Key(number), layer);
 
@@ -72,34 +76,29 @@ bool Layer_Visible(int number) {
     return layer ? layer->visible : 1;
 }
 
+static MemberArray Members_Of(Layer *layer) {
+    return MemberArray{&layer->members, &layer->count,   &layer->capacity,
+                       &layer->spare,   &layer->repeats, &layer->origin,
+                       &ObjectInstance::layer_slot};
+}
+
 void Layer_Add_Instance(Layer *layer, int number, ObjectInstance *instance) {
     if (!layer) layer = Find_Layer(number);
     if (!layer || !instance) return;
-    if (layer->count == layer->capacity) {
-        layer->capacity += LAYER_GROWTH;
-        layer->members = layer->members ? More(layer->members, ObjectInstance *, layer->capacity)
-                                        : New(ObjectInstance *, layer->capacity);
-    }
-    layer->members[layer->count++] = instance;
+    Member_Append(Members_Of(layer), instance, LAYER_GROWTH);
     scene_changed = 1;
 }
 
 void Layer_Remove_Instance(Layer *layer, int number, ObjectInstance *instance) {
     if (!layer) layer = Find_Layer(number);
-    if (!layer) return;
-    for (int i = 0; i < layer->count; i++) {
-        if (layer->members[i] != instance) continue;
-        memmove(layer->members + i, layer->members + i + 1,
-                (size_t)(layer->count - i - 1) * sizeof(ObjectInstance *));
-        layer->count--;
-        return;
-    }
+    if (!layer || !instance) return;
+    Member_Remove(Members_Of(layer), instance);
 }
 
 int Next_Layer_Number(void) { return next_layer_number; }
 
 static void Free_Layer(Layer *layer) {
-    free(layer->members);
+    Member_Free(Members_Of(layer));
     free(layer->name);
     free(layer);
 }

@@ -15,7 +15,12 @@ struct Layer {
     unsigned char visible;
     ObjectInstance **members;  // not owned; in order of joining
     int count;
-    int capacity;
+    int capacity;  // room from members on
+    // Slots before members that members leaving from the front left free
+    // (objects/member_arrays.h); set when an instance joined twice.
+    int spare;
+    unsigned char repeats;
+    unsigned origin;
 };
 
 // Layer number -> Layer, made by Init_Layers.

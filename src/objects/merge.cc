@@ -3,6 +3,7 @@
 // of one object that the exporters write.
 #include "objects/merge.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -42,13 +43,156 @@ Attributes *New_Attributes_Copy(Wireframe *wireframe, Attributes *source) {
     return copy;
 }
 
+// The records of one attribute table by content, so that finding a record
+// equal to an object's own is not a walk over the whole table for every
+// object. Attributes_Equal allows 1e-13 on each value; a float that far
+// from another nonzero one of at least 1e-5 in size is that same float, so
+// values that small hash alike and the others by their bits: equal records
+// always share a hash. Of the equal records, the one the table's traversal
+// meets first is the answer, as the walk would give. The index follows one
+// table while every change to it went through the index; any other table,
+// or one changed elsewhere, is walked.
+struct IndexedRecord {
+    Attributes *value;
+    HashKey key;
+    uint64_t hash;
+    int32_t next;  // the next record of the same slot, or -1
+};
+
+struct AttributeIndex {
+    HashTable table;
+    unsigned int serial;
+    unsigned int changes;
+    IndexedRecord *records;
+    int32_t num_records, max_records;
+    int32_t *heads;  // by hash, open addressing; -1 for an empty slot
+    uint32_t num_heads;
+};
+AttributeIndex attribute_index;
+
+uint64_t Value_Bits(float f) {
+    if (f > -1e-5f && f < 1e-5f) return 0;
+    uint32_t u;
+    memcpy(&u, &f, sizeof(u));
+    return u;
+}
+
+uint64_t Mix_Bits(uint64_t z) {
+    z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
+    z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
+    return z ^ (z >> 31);
+}
+
+uint64_t Content_Hash(const Attributes *a) {
+    const float values[] = {a->colour.red,    a->colour.green,    a->colour.blue,
+                            a->diffuse,       a->specular,        a->specular_power,
+                            a->reflect,       a->transparency,    a->refraction,
+                            a->intensity.red, a->intensity.green, a->intensity.blue,
+                            a->radius,        a->tightness};
+    uint64_t h = Mix_Bits((uint64_t)a->defined | (uint64_t)a->samples_x << 8 |
+                     (uint64_t)a->samples_y << 16 | (uint64_t)a->jitter << 24 |
+                     (uint64_t)a->invert << 32);
+    for (float v : values) h = Mix_Bits(h ^ Value_Bits(v));
+    return h;
+}
+
+void Forget_Attribute_Index(void) {
+    free(attribute_index.records);
+    free(attribute_index.heads);
+    memset(&attribute_index, 0, sizeof(attribute_index));
+}
+
+bool Index_Follows(HashTable table) {
+    AttributeIndex *index = &attribute_index;
+    if (index->table == table && index->serial == table->serial &&
+        index->changes == table->changes)
+        return true;
+    if (table->changes != 0) return false;
+    Forget_Attribute_Index();
+    index->table = table;
+    index->serial = table->serial;
+    return true;
+}
+
+int32_t *Head_Of(uint64_t hash) {
+    AttributeIndex *index = &attribute_index;
+    uint32_t i = (uint32_t)hash & (index->num_heads - 1);
+    for (;;) {
+        int32_t *head = &index->heads[i];
+        if (*head < 0 || index->records[*head].hash == hash) return head;
+        i = (i + 1) & (index->num_heads - 1);
+    }
+}
+
+void Index_Record(HashKey key, Attributes *value) {
+    AttributeIndex *index = &attribute_index;
+    if (index->num_records == index->max_records) {
+        index->max_records = index->max_records ? 2 * index->max_records : 16;
+        index->records = More(index->records, IndexedRecord, index->max_records);
+    }
+    if (2 * (uint32_t)(index->num_records + 1) > index->num_heads) {
+        free(index->heads);
+        index->num_heads = index->num_heads ? 2 * index->num_heads : 32;
+        index->heads = New(int32_t, index->num_heads);
+        for (uint32_t i = 0; i < index->num_heads; i++) index->heads[i] = -1;
+        // Every record goes back in, oldest first, each in front of its slot's chain.
+        for (int32_t r = 0; r < index->num_records; r++) {
+            int32_t *head = Head_Of(index->records[r].hash);
+            index->records[r].next = *head;
+            *head = r;
+        }
+    }
+    int32_t r = index->num_records++;
+    IndexedRecord *record = &index->records[r];
+    record->value = value;
+    record->key = key;
+    record->hash = Content_Hash(value);
+    int32_t *head = Head_Of(record->hash);
+    record->next = *head;
+    *head = r;
+}
+
+// The first value of the table's traversal equal to own, or NULL.
+Attributes *First_Equal_Value(HashTable table, Attributes *own) {
+    if (!Index_Follows(table)) {
+        for (void *value = Hash_Traverse(table, 1); value; value = Hash_Traverse(table, 0))
+            if (Attributes_Equal(own, (Attributes *)value)) return (Attributes *)value;
+        return NULL;
+    }
+    AttributeIndex *index = &attribute_index;
+    if (index->num_records == 0) return NULL;
+    uint64_t hash = Content_Hash(own);
+    Attributes *best = NULL;
+    unsigned int best_bucket = 0, best_place = 0;
+    for (int32_t r = *Head_Of(hash); r >= 0; r = index->records[r].next) {
+        const IndexedRecord *record = &index->records[r];
+        if (record->hash != hash || !Attributes_Equal(own, record->value)) continue;
+        unsigned int bucket, place;
+        if (!Hash_Traverse_Position(table, record->key, &bucket, &place)) continue;
+        if (!best || bucket < best_bucket || (bucket == best_bucket && place < best_place)) {
+            best = record->value;
+            best_bucket = bucket;
+            best_place = place;
+        }
+    }
+    return best;
+}
+
+void Insert_Shared(HashTable table, HashKey key, Attributes *copy) {
+    bool followed = Index_Follows(table);
+    Hash_Insert(table, key, copy);
+    if (!followed) return;
+    Index_Record(key, copy);
+    attribute_index.changes = table->changes;
+}
+
 Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_record,
                                    ObjectInstance *instance, HashTable table) {
     if (face_record && face_record->defined) {
         void *stored = Hash_Get(table, (HashKey)face_record);
         if (stored != HASH_NOT_FOUND) return (Attributes *)stored;
         Attributes *copy = New_Attributes_Copy(destination, face_record);
-        Hash_Insert(table, (HashKey)face_record, copy);
+        Insert_Shared(table, (HashKey)face_record, copy);
         return copy;
     }
     Attributes *own = instance->attributes;
@@ -57,10 +201,10 @@ Attributes *Shared_Face_Attributes(Wireframe *destination, Attributes *face_reco
     // other (one with a target text) must still be copied only once.
     void *stored = Hash_Get(table, (HashKey)own);
     if (stored != HASH_NOT_FOUND) return (Attributes *)stored;
-    for (void *value = Hash_Traverse(table, 1); value; value = Hash_Traverse(table, 0))
-        if (Attributes_Equal(own, (Attributes *)value)) return (Attributes *)value;
+    Attributes *equal = First_Equal_Value(table, own);
+    if (equal) return equal;
     Attributes *copy = New_Attributes_Copy(destination, own);
-    Hash_Insert(table, (HashKey)own, copy);
+    Insert_Shared(table, (HashKey)own, copy);
     return copy;
 }
 
@@ -82,6 +226,14 @@ int Weld_Compare(SearchTreeKey node_key, SearchTreeKey key, void *points, int de
 // exact copy of a point ends where the walk for that point ended: at the same
 // index. The map remembers every looked-up point's answer; points with a NaN
 // coordinate (never equal to anything) always take the tree.
+//
+// Nor does a point that no node lies near need the walk: it can only end in
+// a new leaf. Whether any node lies within the welding tolerance is answered
+// by a set of grid cells, one per node, of about 1e-12 on a side, so such a
+// point is only queued for the tree. The queue goes into the tree, in its
+// order, as soon as a point does come near a node (or has a NaN), before
+// that point walks it: the tree every walk sees is the one inserting each
+// point at once would have built, and so is every answer.
 namespace {
 
 struct ExactEntry {
@@ -89,11 +241,31 @@ struct ExactEntry {
     int32_t index;  // -1 for an empty slot
 };
 
+// The grid cell of one point. Coordinates below 2^19 in size are cut into
+// cells of 2^-40 (about 9.1e-13, wider than the tolerance both ways); above
+// that two different doubles are always further apart than the tolerance,
+// so the cell is the value itself (large marks which axes are so keyed).
+struct CellKey {
+    int64_t c[3];
+    uint8_t large;
+};
+
+struct CellEntry {
+    CellKey key;
+    uint8_t used;
+};
+
 struct Welder {
     SearchTreeNode *tree;
     ExactEntry *slots;
     uint32_t capacity;  // a power of two, or 0
     uint32_t count;
+    CellEntry *cells;
+    uint32_t cell_capacity;  // a power of two, or 0
+    uint32_t cell_count;
+    int32_t *queued;  // indices waiting to go into the tree, in order
+    uint32_t num_queued;
+    uint32_t max_queued;
 };
 
 bool Has_NaN(Vector v) { return v.x != v.x || v.y != v.y || v.z != v.z; }
@@ -141,6 +313,101 @@ void Grow_Map(Welder *welder) {
     free(old);
 }
 
+const double kCellScale = 1099511627776.0;  // 2^40
+const double kLargeCoordinate = 524288.0;   // 2^19
+// Wider than the tolerance, for the rounding of the differences it is
+// compared with; still well below a cell.
+const double kReach = 2e-13;
+
+bool Is_Large(double d) { return !(d > -kLargeCoordinate && d < kLargeCoordinate); }
+
+int64_t Cell_Of(double d) { return (int64_t)floor(d * kCellScale); }
+
+CellKey Point_Cell(Vector v) {
+    const double d[3] = {v.x, v.y, v.z};
+    CellKey key;
+    key.large = 0;
+    for (int a = 0; a < 3; a++) {
+        if (Is_Large(d[a])) {
+            key.c[a] = (int64_t)Bits(d[a]);
+            key.large |= (uint8_t)(1 << a);
+        } else {
+            key.c[a] = Cell_Of(d[a]);
+        }
+    }
+    return key;
+}
+
+bool Same_Cell(const CellKey &a, const CellKey &b) {
+    return a.large == b.large && a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2];
+}
+
+uint32_t Cell_Slot(const CellKey &key, uint32_t capacity) {
+    uint64_t h = Mix((uint64_t)key.c[0] ^ key.large);
+    h = Mix(h ^ (uint64_t)key.c[1]);
+    h = Mix(h ^ (uint64_t)key.c[2]);
+    return (uint32_t)h & (capacity - 1);
+}
+
+CellEntry *Find_Cell(Welder *welder, const CellKey &key) {
+    uint32_t i = Cell_Slot(key, welder->cell_capacity);
+    for (;;) {
+        CellEntry *entry = &welder->cells[i];
+        if (!entry->used || Same_Cell(entry->key, key)) return entry;
+        i = (i + 1) & (welder->cell_capacity - 1);
+    }
+}
+
+void Add_Cell(Welder *welder, Vector v) {
+    if (2 * (welder->cell_count + 1) > welder->cell_capacity) {
+        uint32_t old_capacity = welder->cell_capacity;
+        CellEntry *old = welder->cells;
+        welder->cell_capacity = old_capacity ? old_capacity * 2 : 64;
+        welder->cells = New(CellEntry, welder->cell_capacity);
+        memset(welder->cells, 0, sizeof(CellEntry) * welder->cell_capacity);
+        for (uint32_t i = 0; i < old_capacity; i++)
+            if (old[i].used) *Find_Cell(welder, old[i].key) = old[i];
+        free(old);
+    }
+    CellKey key = Point_Cell(v);
+    CellEntry *entry = Find_Cell(welder, key);
+    if (entry->used) return;
+    entry->key = key;
+    entry->used = 1;
+    welder->cell_count++;
+}
+
+// Whether some node may lie within the tolerance of v: some cell within
+// kReach of it along every axis holds one.
+bool Near_Any_Node(Welder *welder, Vector v) {
+    if (welder->cell_count == 0) return false;
+    const double d[3] = {v.x, v.y, v.z};
+    int64_t choices[3][2];
+    int num_choices[3];
+    CellKey key;
+    key.large = 0;
+    for (int a = 0; a < 3; a++) {
+        if (Is_Large(d[a])) {
+            choices[a][0] = (int64_t)Bits(d[a]);
+            num_choices[a] = 1;
+            key.large |= (uint8_t)(1 << a);
+        } else {
+            choices[a][0] = Cell_Of(d[a] - kReach);
+            choices[a][1] = Cell_Of(d[a] + kReach);
+            num_choices[a] = choices[a][1] == choices[a][0] ? 1 : 2;
+        }
+    }
+    for (int i = 0; i < num_choices[0]; i++)
+        for (int j = 0; j < num_choices[1]; j++)
+            for (int k = 0; k < num_choices[2]; k++) {
+                key.c[0] = choices[0][i];
+                key.c[1] = choices[1][j];
+                key.c[2] = choices[2][k];
+                if (Find_Cell(welder, key)->used) return true;
+            }
+    return false;
+}
+
 // Search_Tree_Insert with Weld_Compare, written out: the same walk and the
 // same new leaf, without a call per node.
 int Weld_Tree_Insert(SearchTreeNode **root, int key, const Vector *points) {
@@ -161,14 +428,44 @@ int Weld_Tree_Insert(SearchTreeNode **root, int key, const Vector *points) {
     return key;
 }
 
+// Queued points are new nodes, each sure to end in a leaf.
+void Flush_Queue(Welder *welder, const Vector *points) {
+    for (uint32_t i = 0; i < welder->num_queued; i++)
+        Weld_Tree_Insert(&welder->tree, welder->queued[i], points);
+    welder->num_queued = 0;
+}
+
+void Queue_Node(Welder *welder, int index) {
+    if (welder->num_queued == welder->max_queued) {
+        welder->max_queued = welder->max_queued ? welder->max_queued * 2 : 64;
+        welder->queued = More(welder->queued, int32_t, welder->max_queued);
+    }
+    welder->queued[welder->num_queued++] = index;
+}
+
+// The walk of the tree as it stands with every queued point in it.
+int Tree_Weld(Welder *welder, int slot, const Vector *points) {
+    Flush_Queue(welder, points);
+    int index = Weld_Tree_Insert(&welder->tree, slot, points);
+    if (index == slot && !Has_NaN(points[slot])) Add_Cell(welder, points[slot]);
+    return index;
+}
+
 // The index the point points[slot] welds to (slot itself when it is new).
 int Weld(Welder *welder, int slot, Vector *points) {
     Vector p = points[slot];
-    if (Has_NaN(p)) return Weld_Tree_Insert(&welder->tree, slot, points);
+    if (Has_NaN(p)) return Tree_Weld(welder, slot, points);
     if (2 * (welder->count + 1) > welder->capacity) Grow_Map(welder);
     ExactEntry *entry = Find_Slot(welder, p);
     if (entry->index >= 0) return entry->index;
-    int index = Weld_Tree_Insert(&welder->tree, slot, points);
+    int index;
+    if (Near_Any_Node(welder, p)) {
+        index = Tree_Weld(welder, slot, points);
+    } else {
+        index = slot;
+        Queue_Node(welder, slot);
+        Add_Cell(welder, p);
+    }
     entry->key = p;
     entry->index = index;
     welder->count++;
@@ -178,6 +475,8 @@ int Weld(Welder *welder, int slot, Vector *points) {
 void Free_Welder(Welder *welder) {
     Search_Tree_Free(welder->tree);
     free(welder->slots);
+    free(welder->cells);
+    free(welder->queued);
     memset(welder, 0, sizeof(*welder));
 }
 
@@ -194,6 +493,16 @@ void Free_Welder(Welder *welder) {
 struct Room {
     int64_t vertices, normals, faces;
 };
+
+// Doubling: a combination of many small objects then copies each array
+// about once in all, where growing by half copied it twice and touched
+// fresh pages as often.
+int64_t Room_For(int64_t current, int64_t needed) {
+    int64_t grown = current < 32 ? 64 : 2 * current;
+    if (grown < needed) grown = needed;
+    if (grown > INT32_MAX) grown = INT32_MAX;
+    return grown;
+}
 
 struct KeptWelders {
     Wireframe *destination;
@@ -248,6 +557,7 @@ void Keep_Welders(Wireframe *destination, HashTable table, const Welder *vertice
 }  // namespace
 
 void Forget_Weld_Trees(void) {
+    Forget_Attribute_Index();
     Free_Welder(&kept_welders.vertices);
     Free_Welder(&kept_welders.normals);
     memset(&kept_welders, 0, sizeof(kept_welders));
@@ -303,11 +613,11 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     Room room;
     Take_Welders(destination, table, &vertex_welder, &normal_welder, &room);
     if (vertex_room > room.vertices) {
-        room.vertices = Grow_Capacity((int)room.vertices, (int)vertex_room, 64);
+        room.vertices = Room_For(room.vertices, vertex_room);
         destination->vertices = More(destination->vertices, Vector, room.vertices);
     }
     if (normal_room > room.normals) {
-        room.normals = Grow_Capacity((int)room.normals, (int)normal_room, 64);
+        room.normals = Room_For(room.normals, normal_room);
         destination->vertex_normals = More(destination->vertex_normals, Vector, room.normals);
     }
     int *vertex_map = New(int, src_all);
@@ -357,7 +667,7 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     free(fetched_index);
 
     if (face_room > room.faces) {
-        room.faces = Grow_Capacity((int)room.faces, (int)face_room, 64);
+        room.faces = Room_For(room.faces, face_room);
         destination->faces = More(destination->faces, Face, room.faces);
     }
     for (int f = 0; f < src_faces; f++) {

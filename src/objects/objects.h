@@ -52,8 +52,13 @@ struct BaseObject {
     int16_t max_level;
     unsigned char full_wireframe;
     int num_instances;
-    int max_instances;
+    int max_instances;  // room from instances on
     ObjectInstance **instances;
+    // Slots before instances left free by instances leaving from the front
+    // (objects/member_arrays.h); set when an instance was entered twice.
+    int spare_instances;
+    unsigned char repeated_instances;
+    unsigned instances_origin;
     FeatureMethod create_features;
     FeatureMethod destroy_features;
 };
@@ -119,6 +124,10 @@ struct ObjectInstance {
     void *species;
     unsigned int flags;
     uint32_t visit_mark;
+    // Where the instance stands in its layer's and its base's arrays: hints
+    // that make leaving them constant-time (objects/member_arrays.h).
+    unsigned layer_slot;
+    unsigned base_slot;
 };
 
 #endif

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "objects/base_objects.h"
 
 #include "model_test_fixture.h"
@@ -82,6 +85,36 @@ TEST_F(BaseObjectsTest, InstanceArrayGrowsByFiveAndKeepsOrderOnRemoval) {
     EXPECT_EQ(base->num_instances, 6);
     Add_Instance_To_Base(made[3], base);  // so Free_Instance finds it again
     EXPECT_EQ(base->instances[6], made[3]);
+}
+
+// Instances leave their base from the front (as a clear frees them), from
+// the back and from the middle; the rest keep their order, and the array
+// takes new instances after it was emptied.
+TEST_F(BaseObjectsTest, InstancesLeaveFromAnyEndKeepingOrder) {
+    BaseObject *base = base_objects[cone_obj];
+    std::vector<ObjectInstance *> made;
+    for (int i = 0; i < 40; i++) made.push_back(Create_Instance(base_objects[cone_obj], "cone"));
+    auto held = [base] {
+        return std::vector<ObjectInstance *>(base->instances, base->instances + base->num_instances);
+    };
+    std::vector<ObjectInstance *> expected = made;
+    const int order[] = {0, 1, 39, 2, 38, 20, 21, 3, 19, 37};
+    for (int k : order) {
+        Free_Instance(made[k]);
+        expected.erase(std::find(expected.begin(), expected.end(), made[k]));
+        ASSERT_EQ(expected, held()) << "after freeing instance " << k;
+    }
+    for (int i = 0; i < 10; i++) {
+        made.push_back(Create_Instance(base_objects[cone_obj], "cone"));
+        expected.push_back(made.back());
+    }
+    EXPECT_EQ(expected, held());
+    for (ObjectInstance *o : expected) Free_Instance(o);
+    EXPECT_EQ(base->num_instances, 0);
+    ObjectInstance *again = Create_Instance(base_objects[cone_obj], "cone");
+    ASSERT_EQ(base->num_instances, 1);
+    EXPECT_EQ(base->instances[0], again);
+    Free_Instance(again);
 }
 
 TEST_F(BaseObjectsTest, TableGrowsByFiveForUserBases) {

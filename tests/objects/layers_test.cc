@@ -107,6 +107,49 @@ TEST_F(LayersTest, MembersJoinInOrderAndLeaveKeepingIt) {
     EXPECT_EQ(1, Layer_Visible(42));
 }
 
+// Members join and leave in every order (from the front as a clear takes
+// them, from the back, from the middle, some twice, some not members):
+// the members stay in order of joining and the first occurrence leaves.
+TEST_F(LayersTest, MembersLeaveFromAnywhereKeepingOrder) {
+    std::vector<ObjectInstance> many(60);
+    std::vector<ObjectInstance *> expected;
+    unsigned int seed = 7;
+    auto next = [&seed](unsigned int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 3000; step++) {
+        unsigned int what = next(10);
+        ObjectInstance *o = &many[next((unsigned int)many.size())];
+        if (what < 4 || expected.empty()) {
+            Layer_Add_Instance(NULL, 0, o);
+            expected.push_back(o);
+            continue;
+        }
+        if (what < 6)
+            o = expected.front();
+        else if (what < 8)
+            o = expected.back();
+        else if (what < 9)
+            o = expected[next((unsigned int)expected.size())];
+        Layer_Remove_Instance(NULL, 0, o);
+        for (size_t i = 0; i < expected.size(); i++)
+            if (expected[i] == o) {
+                expected.erase(expected.begin() + (long)i);
+                break;
+            }
+        ASSERT_EQ(expected, Members(0)) << "after step " << step;
+    }
+    while (!expected.empty()) {  // emptied from the front, as a clear does
+        Layer_Remove_Instance(NULL, 0, expected.front());
+        expected.erase(expected.begin());
+        ASSERT_EQ(expected, Members(0));
+    }
+    Layer_Add_Instance(NULL, 0, &many[0]);
+    EXPECT_EQ(std::vector<ObjectInstance *>{&many[0]}, Members(0));
+    Layer_Remove_Instance(NULL, 0, &many[0]);
+}
+
 // The list dialog hears of every entry as it comes and goes.
 std::vector<std::string> notes;
 void Note_Added(int index) { notes.push_back("+" + std::to_string(index)); }

@@ -272,6 +272,69 @@ TEST(AppendWireframe, WeldingFollowsOneTreePath) {
     }
 }
 
+// Points near one another, on cell edges and far out, welded in several
+// appends: every corner must land where inserting each point into one
+// k-d tree with Weld_Compare, in order, puts it.
+TEST(AppendWireframe, WeldsAsOneTreeOverAllPointsInOrder) {
+    std::vector<Vector> points;
+    unsigned int seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffff;
+    };
+    const double nudges[] = {0, 2e-14, -3e-14, 6e-14, -9e-14, 1.5e-13, 4e-13};
+    const double cell = 1.0 / 1099511627776.0;  // 2^-40
+    const double starts[] = {0.0, 1.0, -2.5, 3 * cell, -7 * cell, 1e6, -3e9};
+    for (int i = 0; i < 600; i++) {
+        Vector p = Vec(starts[next() % 7], starts[next() % 7] + (next() % 4), starts[next() % 7]);
+        if (i > 0 && next() % 2) p = points[next() % points.size()];
+        p.x += nudges[next() % 7];
+        p.y += nudges[next() % 7];
+        p.z += nudges[next() % 7];
+        points.push_back(p);
+    }
+    std::vector<Vector> reference_points(points.size());
+    std::vector<int> expected;
+    SearchTreeNode *root = NULL;
+    int welded = 0;
+    for (const Vector &p : points) {
+        reference_points[welded] = p;
+        int index = (int)Search_Tree_Insert(&root, welded, reference_points.data(), Weld_Compare);
+        expected.push_back(index);
+        if (index == welded) welded++;
+    }
+    Search_Tree_Free(root);
+
+    Wireframe *combined = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    std::vector<int> got;
+    const int chunk = 150;  // four appends of 50 triangles each
+    for (size_t first = 0; first < points.size(); first += chunk) {
+        Wireframe *w = Unit_Wireframe_New(chunk + 1, chunk, 1, chunk / 3);
+        for (int v = 0; v < chunk; v++) w->vertices[v] = points[first + v];
+        w->vertices[chunk] = Vec(0, 0, 0);
+        w->vertex_normals[0] = Vec(0, 0, 1);
+        for (int f = 0; f < chunk / 3; f++) {
+            const int32_t corners[3] = {3 * f, 3 * f + 1, 3 * f + 2};
+            Unit_Wireframe_Face(w, f, 3, corners, NULL, 0);
+        }
+        TestInstance a;
+        Init_Instance(&a, wireframe_obj, w, w, TIdentity(), NULL);
+        int before = combined->num_faces;
+        ASSERT_TRUE(Append_Wireframe(combined, w, &a.instance, table));
+        for (int f = before; f < combined->num_faces; f++)
+            for (int k = 0; k < 3; k++) got.push_back(combined->faces[f].vertex_indices[k]);
+        Free_Wireframe(w);
+    }
+    EXPECT_EQ(combined->num_real_vertices, welded);
+    EXPECT_GT(welded, 100);
+    EXPECT_LT(welded, 500);
+    EXPECT_EQ(got, expected);
+    Forget_Weld_Trees();
+    Hash_Free(table);
+    Free_Wireframe(combined);
+}
+
 TEST(AppendWireframe, FaceRecordsAreCopiedOncePerSourceRecord) {
     Wireframe *cube = Cube_Base_Wireframe();
     Attributes *rec0 = Record(1, 0.5f), *rec1 = Record(1, 0.5f), *undefined = Record(0, 0.9f);
@@ -310,6 +373,103 @@ TEST(AppendWireframe, FaceRecordsAreCopiedOncePerSourceRecord) {
     Free_Wireframe(combined);
     Free_Wireframe(cube);
     Free_Record(own);
+}
+
+// A table of hundreds of records (enough for it to grow and reorder its
+// traversal), many of them equal: some by a difference below 1e-13, some
+// never equal for their target text. Each object's own record must end up
+// with the first equal record the table's traversal meets, or a copy of its
+// own when none is equal, whatever the table has come to hold.
+TEST(AppendWireframe, ObjectRecordsTakeTheFirstEqualRecordTraversed) {
+    const float reds[] = {0.25f, 0.5f, 1e-14f, 2e-14f, 0.75f};
+    auto palette = [&reds](int i) {
+        Attributes *a = Record(1, reds[i % 5], i % 7 == 3);
+        a->specular = (float)((i / 5) % 90);
+        return a;
+    };
+    // One source whose 200 faces carry 200 records of their own.
+    Wireframe *source = Unit_Wireframe_New(601, 600, 1, 200);
+    std::vector<Attributes *> face_records;
+    for (int v = 0; v <= 600; v++) source->vertices[v] = Vec(v, v % 7, 0);
+    source->vertex_normals[0] = Vec(0, 0, 1);
+    for (int f = 0; f < 200; f++) {
+        const int32_t corners[3] = {3 * f, 3 * f + 1, 3 * f + 2};
+        Unit_Wireframe_Face(source, f, 3, corners, NULL, 0);
+        face_records.push_back(palette(f));
+        source->faces[f].attributes = face_records.back();
+    }
+    Own_Records(source, face_records);
+    Wireframe *single = Unit_Wireframe_New(4, 3, 1, 1);
+    single->vertices[0] = Vec(0, 0, 1);
+    single->vertices[1] = Vec(1, 0, 1);
+    single->vertices[2] = Vec(0, 1, 1);
+    single->vertices[3] = Vec(0, 0, 0);
+    single->vertex_normals[0] = Vec(0, 0, 1);
+    const int32_t corners[3] = {0, 1, 2};
+    Unit_Wireframe_Face(single, 0, 3, corners, NULL, 0);
+
+    Wireframe *combined = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    TestInstance holder;
+    Init_Instance(&holder, wireframe_obj, source, source, TIdentity(), NULL);
+    ASSERT_TRUE(Append_Wireframe(combined, source, &holder.instance, table));
+    std::vector<Attributes *> owns;
+    for (int i = 0; i < 700; i++) {
+        owns.push_back(palette(i * 11 + 2));
+        Attributes *expected = NULL;
+        for (void *v = Hash_Traverse(table, 1); v; v = Hash_Traverse(table, 0))
+            if (Attributes_Equal(owns.back(), (Attributes *)v)) {
+                expected = (Attributes *)v;
+                break;
+            }
+        TestInstance t;
+        Init_Instance(&t, wireframe_obj, single, single, Placed(MIdentity(), Vec(i, 0, 0)),
+                      owns.back());
+        int records_before = combined->num_attributes;
+        ASSERT_TRUE(Append_Wireframe(combined, single, &t.instance, table));
+        Attributes *got = combined->faces[combined->num_faces - 1].attributes;
+        if (expected) {
+            EXPECT_EQ(got, expected) << "object " << i;
+            EXPECT_EQ(combined->num_attributes, records_before) << "object " << i;
+        } else {
+            ASSERT_EQ(combined->num_attributes, records_before + 1) << "object " << i;
+            EXPECT_EQ(got, combined->attributes[records_before]) << "object " << i;
+        }
+    }
+    EXPECT_GT(table->num_entries, 4u * HASH_TABLE_SIZE);  // the table grew
+    Forget_Weld_Trees();
+    Hash_Free(table);
+    Free_Wireframe(combined);
+    Free_Wireframe(source);
+    Free_Wireframe(single);
+    for (Attributes *a : owns) Free_Record(a);
+}
+
+// A table someone else changed between appends (one entry out, another
+// in: the same count) is still searched as it now stands.
+TEST(AppendWireframe, ObjectRecordsSeeATableChangedBetweenAppends) {
+    Wireframe *cube = Cube_Base_Wireframe();
+    Attributes *first = Record(1, 0.5f), *second = Record(1, 0.25f);
+    Attributes *outsider = Record(1, 0.25f);
+    TestInstance a, b;
+    Init_Instance(&a, cube_obj, cube, cube, TIdentity(), first);
+    Init_Instance(&b, cube_obj, cube, cube, Placed(MIdentity(), Vec(3, 0, 0)), second);
+    Wireframe *combined = Empty_Wireframe();
+    HashTable table = Hash_Create();
+    ASSERT_TRUE(Append_Wireframe(combined, cube, &a.instance, table));
+    ASSERT_EQ(table->num_entries, 1u);
+    Hash_Delete(table, (HashKey)first);
+    Hash_Insert(table, (HashKey)outsider, outsider);
+    ASSERT_TRUE(Append_Wireframe(combined, cube, &b.instance, table));
+    EXPECT_EQ(combined->faces[combined->num_faces - 1].attributes, outsider);
+    EXPECT_EQ(combined->num_attributes, 1);
+    Forget_Weld_Trees();
+    Hash_Free(table);
+    Free_Wireframe(combined);
+    Free_Wireframe(cube);
+    Free_Record(first);
+    Free_Record(second);
+    Free_Record(outsider);
 }
 
 TEST(AppendWireframe, InstanceRecordsAreSharedWhenEqual) {
