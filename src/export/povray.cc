@@ -22,15 +22,8 @@
 #include "objects/messages.h"
 #include "objects/preferences.h"
 
-HashTable POV_Declared_Bases = NULL;
-HashTable POV_Declared_Transforms = NULL;
-long POV_Transform_Count = 0;
-
-// The identifiers of the bases declared in the current file.
-static IdentifierTable *pov_names = NULL;
-
 // The names the user's declarations text declares: a base must not take one.
-static void Reserve_Declared_Names(const char *text) {
+static void Reserve_Declared_Names(IdentifierTable *names, const char *text) {
     for (const char *p = text; p && (p = strchr(p, '#'));) {
         p++;
         while (*p == ' ' || *p == '\t') p++;
@@ -42,20 +35,20 @@ static void Reserve_Declared_Names(const char *text) {
         while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
                *p == '_')
             p++;
-        if (p > start) Identifier_Reserve(pov_names, std::string(start, p).c_str());
+        if (p > start) Identifier_Reserve(names, std::string(start, p).c_str());
     }
 }
 
 // The identifier under which the base is declared and referred to. The
 // names the file itself uses are never given out.
-static const char *Base_Identifier(BaseObject *base) {
-    if (!pov_names) {
-        pov_names = Identifier_Table_Create(ID_POVRAY);
-        Identifier_Reserve(pov_names, "ambient_light_level");
-        Identifier_Reserve_Numbered(pov_names, "transform_");
-        Reserve_Declared_Names(Declarations[POVray]);
+static const char *Base_Identifier(POVExport *pov, BaseObject *base) {
+    if (!pov->pov_names) {
+        pov->pov_names = Identifier_Table_Create(ID_POVRAY);
+        Identifier_Reserve(pov->pov_names, "ambient_light_level");
+        Identifier_Reserve_Numbered(pov->pov_names, "transform_");
+        Reserve_Declared_Names(pov->pov_names, Declarations[POVray]);
     }
-    return Identifier_For(pov_names, base, base->name);
+    return Identifier_For(pov->pov_names, base, base->name);
 }
 
 // "// name", the name kept on its line.
@@ -83,9 +76,9 @@ static AggregateData *Aggregate_Of(BaseObject *base) {
 
 // The number of the named transform of the instance's transformation, -1
 // when none was declared.
-static long Transform_Number(ObjectInstance *instance) {
-    if (!POV_Declared_Transforms) return -1;
-    void *value = Hash_Get(POV_Declared_Transforms, (HashKey)&instance->transform);
+static long Transform_Number(POVExport *pov, ObjectInstance *instance) {
+    if (!pov->POV_Declared_Transforms) return -1;
+    void *value = Hash_Get(pov->POV_Declared_Transforms, (HashKey)&instance->transform);
     if (value == HASH_NOT_FOUND) return -1;
     return (long)(intptr_t)value;
 }
@@ -93,9 +86,9 @@ static long Transform_Number(ObjectInstance *instance) {
 // The object's transformation line: its matrix, or a reference to its named
 // transform. An object whose transform was never declared gets its matrix,
 // so that the file never names an undeclared transform.
-static int Write_Transformation_Line(FILE *file, ObjectInstance *instance) {
+static int Write_Transformation_Line(FILE *file, POVExport *pov, ObjectInstance *instance) {
     if (preferences.pov3_syntax) return Write_POV_Matrix(file, instance);
-    long number = Transform_Number(instance);
+    long number = Transform_Number(pov, instance);
     if (number < 0) return Write_POV_Matrix(file, instance);
     return fprintf(file, "\ttransform transform_%ld\n", number);
 }
@@ -104,58 +97,64 @@ static int Write_Transformation_Line(FILE *file, ObjectInstance *instance) {
 // since (a buffered write may fail after its fprintf has returned).
 static int Section_Failed(FILE *file, int outcome) { return outcome < 0 || ferror(file); }
 
-static void Release_Tables(void) {
-    if (POV_Declared_Bases) Hash_Free(POV_Declared_Bases);
-    if (POV_Declared_Transforms) Hash_Free(POV_Declared_Transforms);
-    POV_Declared_Bases = NULL;
-    POV_Declared_Transforms = NULL;
-    POV_Transform_Count = 0;
-    Identifier_Table_Free(pov_names);
-    pov_names = NULL;
+void POV_Export_Begin(POVExport *pov) {
+    pov->POV_Declared_Bases = Hash_Create();
+    pov->POV_Declared_Transforms = preferences.pov3_syntax ? NULL : Hash_Create();
+    pov->POV_Transform_Count = 0;
+    pov->pov_names = NULL;
 }
 
-static int Fail_Export(void) {
-    Release_Tables();
+void POV_Export_End(POVExport *pov) {
+    if (pov->POV_Declared_Bases) Hash_Free(pov->POV_Declared_Bases);
+    if (pov->POV_Declared_Transforms) Hash_Free(pov->POV_Declared_Transforms);
+    pov->POV_Declared_Bases = NULL;
+    pov->POV_Declared_Transforms = NULL;
+    pov->POV_Transform_Count = 0;
+    Identifier_Table_Free(pov->pov_names);
+    pov->pov_names = NULL;
+}
+
+static int Fail_Export(POVExport *pov) {
+    POV_Export_End(pov);
     Popup_Error("Write Failed!", NULL, "Error");
     return 0;
 }
 
 int Export_POV(FILE *file, ExportScene *scene) {
+    POVExport pov;
+    POV_Export_Begin(&pov);
+    return Write_POV_File(file, &pov, scene);
+}
+
+int Write_POV_File(FILE *file, POVExport *pov, ExportScene *scene) {
     time_t now = time(NULL);
 
-    Release_Tables();
-    POV_Declared_Bases = Hash_Create();
-    if (!preferences.pov3_syntax) {
-        POV_Declared_Transforms = Hash_Create();
-        POV_Transform_Count = 0;
-    }
-
-    if (Section_Failed(file, fprintf(file, "// File generated by kivo\n"))) return Fail_Export();
+    if (Section_Failed(file, fprintf(file, "// File generated by kivo\n"))) return Fail_Export(pov);
     char when[64];
     struct tm local;
     if (!localtime_r(&now, &local) ||
         !strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y\n", &local))
         strcpy(when, "\n");
-    if (Section_Failed(file, fprintf(file, "// %s\n", when))) return Fail_Export();
+    if (Section_Failed(file, fprintf(file, "// %s\n", when))) return Fail_Export(pov);
     // The language level, and the colours taken as they are written, as
     // earlier versions took them.
     if (Section_Failed(file,
                        fprintf(file, "#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n")))
-        return Fail_Export();
+        return Fail_Export(pov);
 
     if (Section_Failed(
             file, Write_POV_Ambient(file, scene->ambient[0], scene->ambient[1], scene->ambient[2])))
-        return Fail_Export();
-    if (Section_Failed(file, Write_POV_Camera(file, scene->camera))) return Fail_Export();
-    if (Section_Failed(file, Write_POV_Light(file, scene->extra_light, NULL))) return Fail_Export();
+        return Fail_Export(pov);
+    if (Section_Failed(file, Write_POV_Camera(file, scene->camera))) return Fail_Export(pov);
+    if (Section_Failed(file, Write_POV_Light(file, scene->extra_light, NULL))) return Fail_Export(pov);
     if (!preferences.pov3_syntax &&
-        Section_Failed(file, Declare_POV_Transforms(file, scene->instances)))
-        return Fail_Export();
-    int outcome = Write_POV_Instances(file, scene->instances, NULL);
+        Section_Failed(file, Declare_POV_Transforms(file, pov, scene->instances)))
+        return Fail_Export(pov);
+    int outcome = Write_POV_Instances(file, pov, scene->instances, NULL);
     if (outcome >= 0 && fflush(file) != 0) outcome = -1;
-    if (Section_Failed(file, outcome)) return Fail_Export();
+    if (Section_Failed(file, outcome)) return Fail_Export(pov);
 
-    Release_Tables();
+    POV_Export_End(pov);
     return 1;
 }
 
@@ -242,21 +241,21 @@ int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
     return fprintf(file, "\n");
 }
 
-int Declare_POV_Transforms(FILE *file, InstanceList list) {
+int Declare_POV_Transforms(FILE *file, POVExport *pov, InstanceList list) {
     fprintf(file, "// Transformations\n");
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || (instance->base && instance->base->type == plane_obj)) continue;
-        Write_POV_Transform(file, instance);
+        Write_POV_Transform(file, pov, instance);
     }
     return fprintf(file, "\n");
 }
 
-int Write_POV_Transform(FILE *file, ObjectInstance *instance) {
-    if (preferences.pov3_syntax || !POV_Declared_Transforms)
+int Write_POV_Transform(FILE *file, POVExport *pov, ObjectInstance *instance) {
+    if (preferences.pov3_syntax || !pov->POV_Declared_Transforms)
         return Write_POV_Matrix(file, instance);
-    long number = POV_Transform_Count++;
-    Hash_Insert(POV_Declared_Transforms, (HashKey)&instance->transform,
+    long number = pov->POV_Transform_Count++;
+    Hash_Insert(pov->POV_Declared_Transforms, (HashKey)&instance->transform,
                 (HashValue)(intptr_t)number);
     const Matrix &m = instance->transform.matrix;
     fprintf(file, "#declare transform_%ld = transform {\n", number);
@@ -289,7 +288,7 @@ static int Write_Plane_Lines(FILE *file, ObjectInstance *instance) {
     return fprintf(file, "\t, %g\n", VDot(n, instance->transform.displacement));
 }
 
-int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
+int Write_POV_Instances(FILE *file, POVExport *pov, InstanceList list, Attributes *) {
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || instance->layer == 1) continue;
@@ -299,12 +298,12 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
             continue;
         }
         if (Export_Alias(instance, POVray)) {
-            Write_POV_Alias(file, instance, NULL);
+            Write_POV_Alias(file, pov, instance, NULL);
             continue;
         }
-        if (Is_Compound(base)) Declare_POV_Base(file, base);
+        if (Is_Compound(base)) Declare_POV_Base(file, pov, base);
         Write_Name_Comment(file, instance->name);
-        Write_POV_Object_Head(file, instance);
+        Write_POV_Object_Head(file, pov, instance);
         Attributes *own = instance->attributes;
         // POV-Ray takes "open" only from cylinders and cones, and only
         // before the object's modifiers.
@@ -315,7 +314,7 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
         Attributes *in_effect = Export_Own_Attributes(instance);
         int transform_texture = own && own->transform_texture;
         if (transform_texture) Write_POV_Texture(file, in_effect);
-        if (!is_plane) Write_Transformation_Line(file, instance);
+        if (!is_plane) Write_Transformation_Line(file, pov, instance);
         if (!transform_texture) Write_POV_Texture(file, in_effect);
         if (!preferences.pov3_syntax && base && base->type == csg_obj && base->tree) {
             Cuboid b = Transform_Bounds(((CSGNode *)base->tree)->bounds, instance->transform);
@@ -331,32 +330,32 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
     return fprintf(file, "\n");
 }
 
-int Declare_POV_Base(FILE *file, BaseObject *base) {
-    if (!base || !POV_Declared_Bases) return 1;
-    if (Hash_Get(POV_Declared_Bases, (HashKey)base) != HASH_NOT_FOUND) return 1;
+int Declare_POV_Base(FILE *file, POVExport *pov, BaseObject *base) {
+    if (!base || !pov->POV_Declared_Bases) return 1;
+    if (Hash_Get(pov->POV_Declared_Bases, (HashKey)base) != HASH_NOT_FOUND) return 1;
 
     CSGNode *pruned = NULL;
     if (base->type == csg_obj) {
         pruned = base->tree ? Prune_Excluded_Leaves((CSGNode *)base->tree) : NULL;
-        if (!preferences.pov3_syntax) Declare_POV_CSG_Transforms(file, pruned);
-        Declare_POV_CSG_Bases(file, pruned);
+        if (!preferences.pov3_syntax) Declare_POV_CSG_Transforms(file, pov, pruned);
+        Declare_POV_CSG_Bases(file, pov, pruned);
     } else if (base->type == aggregate_obj) {
         AggregateData *data = Aggregate_Of(base);
         InstanceList members = data ? data->members : NULL;
         if (!preferences.pov3_syntax)
             for (InstanceList e = members; e; e = e->next)
                 if (e->instance && !(e->instance->base && e->instance->base->type == plane_obj))
-                    Write_POV_Transform(file, e->instance);
-        Declare_POV_Member_Bases(file, members);
+                    Write_POV_Transform(file, pov, e->instance);
+        Declare_POV_Member_Bases(file, pov, members);
     }
 
     fprintf(file, "// BaseObjects\n");
-    fprintf(file, "#declare %s =\n", Base_Identifier(base));
+    fprintf(file, "#declare %s =\n", Base_Identifier(pov, base));
     if (base->type == csg_obj) {
         // Every leaf on the construction layer: an empty union keeps the
         // declaration (and the objects naming it) readable.
         if (pruned)
-            Write_POV_CSG_Tree(file, pruned);
+            Write_POV_CSG_Tree(file, pov, pruned);
         else
             fprintf(file, "union { }\n");
         Free_CSG_Tree(pruned, 0);
@@ -368,51 +367,51 @@ int Declare_POV_Base(FILE *file, BaseObject *base) {
             fprintf(file, "union { }\n");
     } else if (base->type == aggregate_obj) {
         AggregateData *data = Aggregate_Of(base);
-        Write_POV_Aggregate(file, data ? data->members : NULL);
+        Write_POV_Aggregate(file, pov, data ? data->members : NULL);
     }
-    Hash_Insert(POV_Declared_Bases, (HashKey)base, base);
+    Hash_Insert(pov->POV_Declared_Bases, (HashKey)base, base);
     return fprintf(file, "\n");
 }
 
-int Declare_POV_CSG_Transforms(FILE *file, CSGNode *tree) {
+int Declare_POV_CSG_Transforms(FILE *file, POVExport *pov, CSGNode *tree) {
     if (!tree) return 1;
-    if (tree->op == LEAF) return tree->instance ? Write_POV_Transform(file, tree->instance) : 1;
-    Declare_POV_CSG_Transforms(file, tree->left);
-    return Declare_POV_CSG_Transforms(file, tree->right);
+    if (tree->op == LEAF) return tree->instance ? Write_POV_Transform(file, pov, tree->instance) : 1;
+    Declare_POV_CSG_Transforms(file, pov, tree->left);
+    return Declare_POV_CSG_Transforms(file, pov, tree->right);
 }
 
-int Declare_POV_CSG_Bases(FILE *file, CSGNode *tree) {
+int Declare_POV_CSG_Bases(FILE *file, POVExport *pov, CSGNode *tree) {
     if (!tree) return 1;
     if (tree->op == LEAF) {
         if (tree->instance && Is_Compound(tree->instance->base))
-            return Declare_POV_Base(file, tree->instance->base);
+            return Declare_POV_Base(file, pov, tree->instance->base);
         return 1;
     }
-    Declare_POV_CSG_Bases(file, tree->left);
-    return Declare_POV_CSG_Bases(file, tree->right);
+    Declare_POV_CSG_Bases(file, pov, tree->left);
+    return Declare_POV_CSG_Bases(file, pov, tree->right);
 }
 
-int Declare_POV_Member_Bases(FILE *file, InstanceList members) {
+int Declare_POV_Member_Bases(FILE *file, POVExport *pov, InstanceList members) {
     int result = 1;
     for (InstanceList e = members; e; e = e->next)
         if (e->instance && Is_Compound(e->instance->base))
-            result = Declare_POV_Base(file, e->instance->base);
+            result = Declare_POV_Base(file, pov, e->instance->base);
     return result;
 }
 
-int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
+int Write_POV_CSG_Tree(FILE *file, POVExport *pov, CSGNode *node) {
     if (!node) return 1;
     if (node->op == LEAF) {
         ObjectInstance *instance = node->instance;
         if (!instance) return 1;
         Write_Name_Comment(file, instance->name);
-        Write_POV_Object_Head(file, instance);
+        Write_POV_Object_Head(file, pov, instance);
         int is_plane = instance->base && instance->base->type == plane_obj;
         if (is_plane) Write_Plane_Lines(file, instance);
         Attributes *own = instance->attributes;
         int transform_texture = own && own->transform_texture;
         if (transform_texture) Write_POV_Texture(file, own);
-        if (!is_plane) Write_Transformation_Line(file, instance);
+        if (!is_plane) Write_Transformation_Line(file, pov, instance);
         if (!transform_texture) Write_POV_Texture(file, own);
         return fprintf(file, "}\n");
     }
@@ -420,8 +419,8 @@ int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
                        : node->op == INTERSECTION ? "intersection { \n"
                                                   : "difference { \n";
     fprintf(file, "%s", head);
-    Write_POV_CSG_Tree(file, node->left);
-    Write_POV_CSG_Tree(file, node->right);
+    Write_POV_CSG_Tree(file, pov, node->left);
+    Write_POV_CSG_Tree(file, pov, node->right);
     return fprintf(file, "}\n");
 }
 
@@ -458,25 +457,25 @@ int Write_POV_Smooth_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
     return fprintf(file, "}\n");
 }
 
-int Write_POV_Aggregate(FILE *file, InstanceList members) {
+int Write_POV_Aggregate(FILE *file, POVExport *pov, InstanceList members) {
     // POV-Ray warns about a union of one object; an object block holds it
     // as well.
     int written = 0;
     for (InstanceList e = members; e; e = e->next)
         if (e->instance && e->instance->layer != 1) written++;
     fprintf(file, written == 1 ? "object {\n" : "union {\n");
-    Write_POV_Instances(file, members, NULL);
+    Write_POV_Instances(file, pov, members, NULL);
     return fprintf(file, "}\n");
 }
 
-int Write_POV_Alias(FILE *file, ObjectInstance *instance, Attributes *) {
+int Write_POV_Alias(FILE *file, POVExport *pov, ObjectInstance *instance, Attributes *) {
     const char *text = Export_Alias(instance, POVray);
     if (!text) return 1;
     const size_t transform_length = sizeof(transform_macro) - 1;
     const size_t attributes_length = sizeof(attributes_macro) - 1;
     for (const char *p = text; *p;) {
         if (strncmp(p, transform_macro, transform_length) == 0) {
-            Write_Transformation_Line(file, instance);
+            Write_Transformation_Line(file, pov, instance);
             p += transform_length;
         } else if (strncmp(p, attributes_macro, attributes_length) == 0) {
             Write_POV_Texture(file, Export_Own_Attributes(instance));
@@ -494,7 +493,7 @@ static SpeciesPatch *Patch_Of(ObjectInstance *instance, int count) {
     return patch;
 }
 
-int Write_POV_Object_Head(FILE *file, ObjectInstance *instance) {
+int Write_POV_Object_Head(FILE *file, POVExport *pov, ObjectInstance *instance) {
     int type = instance->base ? (int)instance->base->type : -1;
     switch (type) {
         case cube_obj:
@@ -537,7 +536,7 @@ int Write_POV_Object_Head(FILE *file, ObjectInstance *instance) {
         case csg_obj:
         case wireframe_obj:
         case aggregate_obj:
-            return fprintf(file, "object { %s\n", Base_Identifier(instance->base));
+            return fprintf(file, "object { %s\n", Base_Identifier(pov, instance->base));
         default:
             return 1;
     }
