@@ -146,7 +146,8 @@ int Write_POV_File(FILE *file, POVExport *pov, ExportScene *scene) {
             file, Write_POV_Ambient(file, scene->ambient[0], scene->ambient[1], scene->ambient[2])))
         return Fail_Export(pov);
     if (Section_Failed(file, Write_POV_Camera(file, scene->camera))) return Fail_Export(pov);
-    if (Section_Failed(file, Write_POV_Light(file, scene->extra_light, NULL))) return Fail_Export(pov);
+    if (Section_Failed(file, Write_POV_Light(file, scene->extra_light, NULL)))
+        return Fail_Export(pov);
     if (!preferences.pov3_syntax &&
         Section_Failed(file, Declare_POV_Transforms(file, pov, scene->instances)))
         return Fail_Export(pov);
@@ -375,7 +376,8 @@ int Declare_POV_Base(FILE *file, POVExport *pov, BaseObject *base) {
 
 int Declare_POV_CSG_Transforms(FILE *file, POVExport *pov, CSGNode *tree) {
     if (!tree) return 1;
-    if (tree->op == LEAF) return tree->instance ? Write_POV_Transform(file, pov, tree->instance) : 1;
+    if (tree->op == LEAF)
+        return tree->instance ? Write_POV_Transform(file, pov, tree->instance) : 1;
     Declare_POV_CSG_Transforms(file, pov, tree->left);
     return Declare_POV_CSG_Transforms(file, pov, tree->right);
 }

@@ -50,7 +50,8 @@ int Write_POV_CSG_Tree(FILE *file, POVExport *pov, CSGNode *node);  // 1 for NUL
 int Write_POV_Wireframe(FILE *file, Wireframe *wireframe);
 int Write_POV_Smooth_Triangle(FILE *file, Wireframe *wireframe, Face *face);
 int Write_POV_Aggregate(FILE *file, POVExport *pov, InstanceList members);
-int Write_POV_Alias(FILE *file, POVExport *pov, ObjectInstance *instance, Attributes *attributes);  // 1
+int Write_POV_Alias(FILE *file, POVExport *pov, ObjectInstance *instance,
+                    Attributes *attributes);  // 1
 int Write_POV_Object_Head(FILE *file, POVExport *pov, ObjectInstance *instance);
 int Write_POV_Texture(FILE *file, Attributes *attributes);
 
