@@ -18,8 +18,6 @@
 #include "objects/messages.h"
 #include "objects/allocation.h"
 
-int RIB_Light_Number = 1;
-
 static const char preview_image[] = "preview.tif";
 
 static void Write_RIB_String_Body(FILE *file, const char *text) {
@@ -128,7 +126,7 @@ static Vector Light_Vertex(ObjectInstance *light, int index) {
     return light->transform.displacement;
 }
 
-void Write_RIB_Light(FILE *file, ObjectInstance *light) {
+void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
     if (!light || !light->base) return;
     static const Attributes none = {};
     const Attributes &a = light->attributes ? *light->attributes : none;
@@ -140,7 +138,7 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
         g /= m;
         b /= m;
     }
-    int n = RIB_Light_Number;
+    int n = rib->RIB_Light_Number;
     Vector from = light->transform.displacement;
 
     switch (light->base->type) {
@@ -189,32 +187,32 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
         default:
             return;
     }
-    RIB_Light_Number++;
+    rib->RIB_Light_Number++;
     fprintf(file, "\n");
 }
 
-void Write_RIB_Light_List(FILE *file, InstanceList list) {
+void Write_RIB_Light_List(FILE *file, RIBExport *rib, InstanceList list) {
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || !instance->base || instance->layer == 1) continue;
         if (Obj_Is_Light(instance->base->type)) {
-            Write_RIB_Light(file, instance);
+            Write_RIB_Light(file, rib, instance);
         } else if (instance->base->type == aggregate_obj) {
             AggregateData *data = (AggregateData *)instance->base->tree;
             fprintf(file, "AttributeBegin\n");
             Write_RIB_Transform(file, instance->transform);
-            Write_RIB_Light_List(file, data ? data->members : NULL);
+            Write_RIB_Light_List(file, rib, data ? data->members : NULL);
             fprintf(file, "AttributeEnd\n");
         }
     }
 }
 
-void Write_RIB_Lights(FILE *file, ExportScene *scene) {
+void Write_RIB_Lights(FILE *file, RIBExport *rib, ExportScene *scene) {
     fprintf(file, "LightSource \"ambientlight\" %d \"lightcolor\" [ %f %f %f ]\n",
-            RIB_Light_Number++, scene->ambient[0], scene->ambient[1], scene->ambient[2]);
-    if (scene->extra_light) Write_RIB_Light(file, scene->extra_light);
-    Write_RIB_Light_List(file, scene->instances);
-    for (int k = 2; k < RIB_Light_Number; k++) fprintf(file, "Illuminate %d 1\n", k);
+            rib->RIB_Light_Number++, scene->ambient[0], scene->ambient[1], scene->ambient[2]);
+    if (scene->extra_light) Write_RIB_Light(file, rib, scene->extra_light);
+    Write_RIB_Light_List(file, rib, scene->instances);
+    for (int k = 2; k < rib->RIB_Light_Number; k++) fprintf(file, "Illuminate %d 1\n", k);
 }
 
 void Write_RIB_Surface(FILE *file, Attributes *a, const char *name) {
@@ -373,7 +371,7 @@ void Write_RIB_Objects(FILE *file, InstanceList list) {
 
 int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int preview) {
     time_t now = time(NULL);
-    RIB_Light_Number = 1;
+    RIBExport rib = {1};
 
     fprintf(file, "# File produced by Kivo version 1.01\n");
     char when[64];
@@ -387,7 +385,7 @@ int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int 
     Write_RIB_Camera(file, scene->camera);
     fprintf(file, "WorldBegin\n");
     Write_RIB_Declarations(file);
-    Write_RIB_Lights(file, scene);
+    Write_RIB_Lights(file, &rib, scene);
     Write_RIB_Objects(file, scene->instances);
     return fprintf(file, "WorldEnd\n");
 }
