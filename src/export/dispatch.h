@@ -34,6 +34,12 @@ extern char *last_export_name;
 // and give 1, other unknown targets give 0.
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview);
 
+// The number is a TargetRenderer value (LastTarget included), so that a
+// switch may take it as one and name every target.
+static inline bool Is_Target_Number(int target) {
+    return target >= NoTarget && target <= LastTarget;
+}
+
 // The default extension of a target ("pov", "ray", "rif", "rib", "wrl"), or
 // NULL outside 1..5.
 const char *Export_Extension(int target);
@@ -73,4 +79,9 @@ int Export_VRML(FILE *file, ExportScene *scene);
 Attributes *Export_Own_Attributes(ObjectInstance *instance);
 // The instance's alias text for the target, or NULL when it has none.
 const char *Export_Alias(ObjectInstance *instance, int target);
+// What a back end does with an object whose type number it has no case for
+// (its type switches name every ObjectType, so only a number outside the
+// enum gets here): says so on stderr and leaves the object out. Returns 1,
+// so that the export goes on.
+int Export_Unknown_Type(int target, int type);
 #endif

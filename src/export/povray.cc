@@ -22,6 +22,10 @@
 #include "objects/messages.h"
 #include "objects/preferences.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 // The names the user's declarations text declares: a base must not take one.
 static void Reserve_Declared_Names(IdentifierTable *names, const char *text) {
     for (const char *p = text; p && (p = strchr(p, '#'));) {
@@ -496,8 +500,8 @@ static SpeciesPatch *Patch_Of(ObjectInstance *instance, int count) {
 }
 
 int Write_POV_Object_Head(FILE *file, POVExport *pov, ObjectInstance *instance) {
-    int type = instance->base ? (int)instance->base->type : -1;
-    switch (type) {
+    if (!instance->base) return 1;
+    switch (instance->base->type) {
         case cube_obj:
             return fprintf(file, "box { <-1,-1,-1>, <1,1,1>\n");
         case sphere_obj:
@@ -539,9 +543,16 @@ int Write_POV_Object_Head(FILE *file, POVExport *pov, ObjectInstance *instance) 
         case wireframe_obj:
         case aggregate_obj:
             return fprintf(file, "object { %s\n", Base_Identifier(pov, instance->base));
-        default:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light sources (Write_POV_Light), never objects.
             return 1;
+        case last_obj:
+            break;
     }
+    return Export_Unknown_Type(POVray, instance->base->type);
 }
 
 int Write_POV_Texture(FILE *file, Attributes *a) {

@@ -34,6 +34,10 @@
 #include "objects/program_exit.h"
 #include "objects/window_info.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};
 
 static const RadianceExportHooks *radiance_hooks = NULL;
@@ -480,8 +484,8 @@ int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *i
             fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
             Write_Area_Light_Corners(file, instance, t);
             return fprintf(file, "\n");
-        default:
-            return 1;
+        default:  // not a light: the object writers' business
+            return Export_Unknown_Type(Radiance, type);
     }
     fprintf(file, "%s_mat sphere %s\n0\n0\n4 ", name, name);
     Write_Point(file, position);
@@ -712,51 +716,48 @@ int Write_Radiance_Aggregate(FILE *file, RadianceExport *radiance, ObjectInstanc
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Instances(FILE *file, RadianceExport *radiance, InstanceList *instances) {
+// One object of the list, by its type.
+static int Write_Radiance_Object(FILE *file, RadianceExport *radiance, ObjectInstance *o) {
     static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
+    switch (o->base->type) {
+        case cube_obj:
+        case triangle_obj:
+        case torus_obj:
+        case bezier_obj:
+            return Write_Radiance_Generic(file, radiance, o);
+        case sphere_obj:
+            return Write_Radiance_Sphere(file, radiance, o);
+        case cylinder_obj:
+            return Write_Radiance_Cylinder(file, radiance, o);
+        case cone_obj:
+            return Write_Radiance_Cone(file, radiance, o);
+        case plane_obj:
+            return Write_Radiance_Plane(file, radiance, o);
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            return Write_Radiance_Light(file, radiance, o, &identity);
+        case csg_obj:
+        case wireframe_obj:
+            return Write_Radiance_Wireframe_Object(file, radiance, o);
+        case aggregate_obj:
+            return Write_Radiance_Aggregate(file, radiance, o);
+        case last_obj:
+            break;
+    }
+    return Export_Unknown_Type(Radiance, o->base->type);
+}
+
+int Write_Radiance_Instances(FILE *file, RadianceExport *radiance, InstanceList *instances) {
     int outcome = 1;
     for (InstanceList e = instances ? *instances : NULL; e; e = e->next) {
         ObjectInstance *o = e->instance;
         if (!o || !o->base || o->layer == 1) continue;
-        if (o->aliases && o->aliases[Radiance]) {
+        if (o->aliases && o->aliases[Radiance])
             outcome = Write_Radiance_Alias(file, radiance, o);
-            continue;
-        }
-        switch (o->base->type) {
-            case cube_obj:
-            case triangle_obj:
-            case torus_obj:
-            case bezier_obj:
-                outcome = Write_Radiance_Generic(file, radiance, o);
-                break;
-            case sphere_obj:
-                outcome = Write_Radiance_Sphere(file, radiance, o);
-                break;
-            case cylinder_obj:
-                outcome = Write_Radiance_Cylinder(file, radiance, o);
-                break;
-            case cone_obj:
-                outcome = Write_Radiance_Cone(file, radiance, o);
-                break;
-            case plane_obj:
-                outcome = Write_Radiance_Plane(file, radiance, o);
-                break;
-            case light_obj:
-            case spotlight_obj:
-            case arealight_obj:
-            case dirlight_obj:
-                outcome = Write_Radiance_Light(file, radiance, o, &identity);
-                break;
-            case csg_obj:
-            case wireframe_obj:
-                outcome = Write_Radiance_Wireframe_Object(file, radiance, o);
-                break;
-            case aggregate_obj:
-                outcome = Write_Radiance_Aggregate(file, radiance, o);
-                break;
-            default:
-                break;
-        }
+        else
+            outcome = Write_Radiance_Object(file, radiance, o);
     }
     return outcome;
 }

@@ -19,6 +19,10 @@
 #include "objects/messages.h"
 #include "objects/preferences.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 const Transformation Identity_Transformation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
 
 static const char transform_macro[] = "(*transform*)";
@@ -177,6 +181,7 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
     if (!light) return 1;
     Attributes *a = attributes ? attributes : light->attributes;
     int type = light->base ? (int)light->base->type : light_obj;
+    if (!Obj_Is_Light(type)) return Export_Unknown_Type(Rayshade, type);
     fprintf(file, "light ");
     if (a)
         fprintf(file, "%g %g %g ", a->intensity.red, a->intensity.green, a->intensity.blue);
@@ -219,7 +224,7 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
             Write_Coordinates(file, VSub(TPoint(frame, Light_Vertex(light, 5)),
                                          TPoint(frame, Light_Vertex(light, 0))));
             break;
-        default:
+        default:  // light_obj
             fprintf(file, "point ");
             Write_Coordinates(file, TPoint(frame, light->transform.displacement));
             break;
@@ -358,10 +363,10 @@ int Write_Rayshade_CSG_Tree(FILE *file, RayshadeExport *ray, CSGNode *node) {
 
 int Write_Rayshade_Object(FILE *file, RayshadeExport *ray, ObjectInstance *instance,
                           Attributes *a) {
-    int type = instance->base ? (int)instance->base->type : -1;
+    if (!instance->base) return 1;
     int surface = a && a->defined;
     int open = surface && a->open;
-    switch (type) {
+    switch (instance->base->type) {
         case cube_obj:
             fprintf(file, "box\n");
             if (surface) Write_Rayshade_Surface(file, a);
@@ -413,9 +418,16 @@ int Write_Rayshade_Object(FILE *file, RayshadeExport *ray, ObjectInstance *insta
             fprintf(file, "object\n");
             if (surface) Write_Rayshade_Surface(file, a);
             return fprintf(file, "\t%s\n", Base_Identifier(ray, instance->base));
-        default:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light sources (Write_Rayshade_Light), never objects.
             return 1;
+        case last_obj:
+            break;
     }
+    return Export_Unknown_Type(Rayshade, instance->base->type);
 }
 
 int Write_Rayshade_Surface(FILE *file, Attributes *a) {

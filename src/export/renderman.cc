@@ -18,6 +18,10 @@
 #include "objects/messages.h"
 #include "objects/allocation.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 static const char preview_image[] = "preview.tif";
 
 static void Write_RIB_String_Body(FILE *file, const char *text) {
@@ -184,7 +188,8 @@ void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
                     n, r, g, b, m, origin.x, origin.y, origin.z, along.x, along.y, along.z);
             break;
         }
-        default:
+        default:  // not a light: the object writers' business
+            Export_Unknown_Type(Renderman, light->base->type);
             return;
     }
     rib->RIB_Light_Number++;
@@ -297,50 +302,57 @@ static void Write_RIB_Geometry(FILE *file, ObjectInstance *instance, Attributes 
                     "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 "
                     "2 3 7 6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 "
                     "-1 ]\n");
-            break;
+            return;
         case sphere_obj:
             fprintf(file, "Sphere 1 -1 1 360\n");
-            break;
+            return;
         case cylinder_obj:
             fprintf(file, "Cylinder 1 -1 1 360\n");
             if (capped) fprintf(file, "Disk 1 1 360\nDisk -1 1 360\n");
-            break;
+            return;
         case cone_obj:
             fprintf(file, "Translate 0 0 -1\nCone 2 1 360\n");
             if (capped) fprintf(file, "Disk 0 1 360\n");
-            break;
+            return;
         case triangle_obj:
             Write_Points(file, "Polygon \"P\" [ ", instance, NULL, 3);
-            break;
+            return;
         case plane_obj:
             fprintf(file, "Polygon \"P\" [ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ]\n");
-            break;
+            return;
         case torus_obj:
             fprintf(file, "Torus %1.15g 1.0 0.0 360.0 360.0\n",
                     instance->species ? *(double *)instance->species : 2.0);
-            break;
+            return;
         case bezier_obj:
             Write_Points(file, "Patch \"bicubic\" \"P\" [ ", instance, Bezier_Grid_Order, 16);
-            break;
+            return;
         case csg_obj: {
             CSGNode *pruned = base->tree ? Prune_Excluded_Leaves((CSGNode *)base->tree) : NULL;
             Write_RIB_CSG_Tree(file, pruned);
             if (pruned) Free_CSG_Tree(pruned, 0);
-            break;
+            return;
         }
         case wireframe_obj:
             Write_RIB_Wireframe(
                 file, base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL,
                 base->name);
-            break;
+            return;
         case aggregate_obj: {
             AggregateData *data = (AggregateData *)base->tree;
             Write_RIB_Objects(file, data ? data->members : NULL);
-            break;
+            return;
         }
-        default:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light sources (Write_RIB_Light), never geometry.
+            return;
+        case last_obj:
             break;
     }
+    Export_Unknown_Type(Renderman, base->type);
 }
 
 void Write_RIB_Object(FILE *file, ObjectInstance *instance) {

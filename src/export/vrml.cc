@@ -17,6 +17,10 @@
 #include "objects/scene.h"
 #include "objects/allocation.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 static const double kTiny = 1e-13;
 
 static int Near_Zero(double v) { return v > -kTiny && v < kTiny; }
@@ -316,7 +320,8 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
             fprintf(file, "}\n");
             break;
         }
-        default:
+        default:  // not a light: the object writers' business
+            Export_Unknown_Type(VRML, Type_Of(light));
             break;
     }
     fprintf(file, "\n");
@@ -473,13 +478,14 @@ void Write_VRML_Geometry(FILE *file, VRMLExport *vrml, ObjectInstance *instance)
     Attributes *a = instance->attributes;
     // Open as in every other export: the surface says so, target text or not.
     int open = a && a->defined && a->open;
-    switch (Type_Of(instance)) {
+    if (!instance->base) return;
+    switch (instance->base->type) {
         case cube_obj:
             fprintf(file, "geometry Box {}\n");
-            break;
+            return;
         case sphere_obj:
             fprintf(file, "geometry Sphere {}\n");
-            break;
+            return;
         case cylinder_obj:
         case cone_obj:
             if (open)
@@ -487,7 +493,7 @@ void Write_VRML_Geometry(FILE *file, VRMLExport *vrml, ObjectInstance *instance)
             else
                 fprintf(file, Type_Of(instance) == cone_obj ? "geometry Cone {}\n"
                                                             : "geometry Cylinder {}\n");
-            break;
+            return;
         case triangle_obj: {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
             fprintf(file, "geometry IndexedFaceSet {\n");
@@ -501,7 +507,7 @@ void Write_VRML_Geometry(FILE *file, VRMLExport *vrml, ObjectInstance *instance)
             fprintf(file, "coordIndex [ 0, 1, 2, -1 ]\n");
             fprintf(file, "solid FALSE\n");
             fprintf(file, "}\n");
-            break;
+            return;
         }
         case plane_obj:
             fprintf(file, "geometry IndexedFaceSet {\n");
@@ -510,19 +516,31 @@ void Write_VRML_Geometry(FILE *file, VRMLExport *vrml, ObjectInstance *instance)
             fprintf(file, "coordIndex [ 0 3 2 1 -1 ]\n");
             fprintf(file, "solid FALSE\n");
             fprintf(file, "}\n");
-            break;
+            return;
         case torus_obj:
         case bezier_obj: {
             Wireframe *w = Object_Mesh(vrml, instance);
-            if (!w) break;
+            if (!w) return;
             fprintf(file, "geometry ");
             Write_VRML_Face_Set(file, w, Type_Of(instance) == torus_obj, 1);
             Free_Wireframe(w);
-            break;
+            return;
         }
-        default:
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+            // Their meshes are shared between objects (Write_VRML_Compound).
+            return;
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light nodes (Write_VRML_Light), never geometry.
+            return;
+        case last_obj:
             break;
     }
+    Export_Unknown_Type(VRML, instance->base->type);
 }
 
 void Write_VRML_Compound(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
@@ -548,7 +566,7 @@ void Write_VRML_LOD_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instanc
     switch (base->type) {
         case aggregate_obj:
             Write_VRML_Compound(file, vrml, instance);
-            break;
+            return;
         case csg_obj:
         case wireframe_obj: {
             int n = base->max_level + 1;
@@ -557,7 +575,7 @@ void Write_VRML_LOD_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instanc
                 levels[i] = Shared_Mesh(vrml, base->triangulated_wireframes[i]);
             Write_VRML_LOD(file, vrml, levels, n, instance->lod, instance->attributes, 1);
             free(levels);
-            break;
+            return;
         }
         case torus_obj:
         case bezier_obj: {
@@ -575,12 +593,25 @@ void Write_VRML_LOD_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instanc
                 Write_VRML_LOD(file, vrml, copies, made, instance->lod, instance->attributes, 0);
             for (int i = 0; i < made; i++) Free_Wireframe(copies[i]);
             free(copies);
-            break;
+            return;
         }
-        default:
+        case cube_obj:
+        case sphere_obj:
+        case cylinder_obj:
+        case cone_obj:
+        case triangle_obj:
+        case plane_obj:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // One level only.
             Write_Shape(file, vrml, instance);
+            return;
+        case last_obj:
             break;
     }
+    Export_Unknown_Type(VRML, base->type);
 }
 
 void Write_VRML_LOD(FILE *file, VRMLExport *vrml, Wireframe **w, int n, LOD *lod,
