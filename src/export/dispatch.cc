@@ -89,10 +89,7 @@ int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int p
     int result = 0;
     // Numbers the renderer could not read: nothing is written, and the
     // file keeps what it held.
-    char *problem = Export_Values_Problem(scene);
-    if (problem) {
-        Popup_Error(problem, NULL, "Error");
-        free(problem);
+    if (Export_Refused(Export_Values_Problem(scene))) {
         if (file) Replace_File_Close(file, 0);
         return 0;
     }
@@ -151,6 +148,38 @@ const char *Export_Alias(ObjectInstance *instance, int target) {
 int Export_Unknown_Type(int target, int type) {
     fprintf(stderr, "Kivo: no export of object type %d for target %d; the object is left out.\n",
             type, target);
+    return 1;
+}
+
+bool Export_Is_Compound(const BaseObject *base) {
+    return base &&
+           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
+}
+
+Vector Export_World_Vertex(const ObjectInstance *instance, int index) {
+    if (!instance->world_vertices || index < 0 || index >= instance->num_vertices)
+        return instance->transform.displacement;
+    return instance->world_vertices[index];
+}
+
+Vector Export_Corner_Normal(const Wireframe *w, const Face *face, int k) {
+    if (face->normal_indices && w->vertex_normals) {
+        int32_t n = face->normal_indices[k];
+        if (n >= 0 && n < w->num_vertex_normals) return w->vertex_normals[n];
+    }
+    return face->normal;
+}
+
+void Export_Time_Line(time_t when, char *buffer, size_t size) {
+    struct tm local;
+    if (!localtime_r(&when, &local) || !strftime(buffer, size, "%a %b %e %H:%M:%S %Y\n", &local))
+        snprintf(buffer, size, "\n");
+}
+
+int Export_Refused(char *problem) {
+    if (!problem) return 0;
+    Popup_Error(problem, NULL, "Error");
+    free(problem);
     return 1;
 }
 

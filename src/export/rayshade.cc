@@ -59,11 +59,6 @@ static int Write_Coordinates(FILE *file, Vector v) {
     return fprintf(file, "%1.15g %1.15g %1.15g\n", v.x, v.y, v.z);
 }
 
-static int Is_Compound(const BaseObject *base) {
-    return base &&
-           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
-}
-
 static InstanceList Members_Of(BaseObject *base) {
     if (!base || base->type != aggregate_obj || !base->tree) return NULL;
     return ((AggregateData *)base->tree)->members;
@@ -108,10 +103,7 @@ int Write_Rayshade_File(FILE *file, RayshadeExport *ray, ExportScene *scene) {
     time_t now = time(NULL);
 
     char when[64];
-    struct tm local;
-    if (!localtime_r(&now, &local) ||
-        !strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y\n", &local))
-        strcpy(when, "\n");
+    Export_Time_Line(now, when, sizeof(when));
     static const char *const unit_objects[] = {
         "\nname my_cylinder list\n",
         "\tcylinder 1 0.0 0.0 -1.0 0.0 0.0 1.0\n",
@@ -170,12 +162,6 @@ int Write_Rayshade_Declarations(FILE *file) {
     return fprintf(file, "%s\n", Declarations[Rayshade]);
 }
 
-static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (!light->world_vertices || index >= light->num_vertices)
-        return light->transform.displacement;
-    return light->world_vertices[index];
-}
-
 int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame,
                          Attributes *attributes) {
     if (!light) return 1;
@@ -189,9 +175,9 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
         fprintf(file, "1 1 1 ");
     switch (type) {
         case spotlight_obj: {
-            Vector apex = TPoint(frame, Light_Vertex(light, 9));
-            Vector rim = TPoint(frame, Light_Vertex(light, 0));
-            Vector axis = TPoint(frame, Light_Vertex(light, 8));
+            Vector apex = TPoint(frame, Export_World_Vertex(light, 9));
+            Vector rim = TPoint(frame, Export_World_Vertex(light, 0));
+            Vector axis = TPoint(frame, Export_World_Vertex(light, 8));
             Vector a_dir = VUnit(VSub(rim, apex));
             Vector b_dir = VUnit(VSub(axis, apex));
             double cosine = VDot(a_dir, b_dir);
@@ -212,17 +198,17 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
         }
         case arealight_obj:
             fprintf(file, "\tarea ");
-            Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 1)));
+            Write_Coordinates(file, TPoint(frame, Export_World_Vertex(light, 1)));
             fprintf(file, "\t");
-            Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 0)));
+            Write_Coordinates(file, TPoint(frame, Export_World_Vertex(light, 0)));
             fprintf(file, "\t%d\n\t", a ? a->samples_x : 1);
-            Write_Coordinates(file, TPoint(frame, Light_Vertex(light, 2)));
+            Write_Coordinates(file, TPoint(frame, Export_World_Vertex(light, 2)));
             fprintf(file, "\t%d\n", a ? a->samples_y : 1);
             break;
         case dirlight_obj:
             fprintf(file, "\tdirectional ");
-            Write_Coordinates(file, VSub(TPoint(frame, Light_Vertex(light, 5)),
-                                         TPoint(frame, Light_Vertex(light, 0))));
+            Write_Coordinates(file, VSub(TPoint(frame, Export_World_Vertex(light, 5)),
+                                         TPoint(frame, Export_World_Vertex(light, 0))));
             break;
         default:  // light_obj
             fprintf(file, "point ");
@@ -248,7 +234,7 @@ int Write_Rayshade_List(FILE *file, RayshadeExport *ray, InstanceList list, Tran
             Write_Rayshade_Alias(file, instance, frame);
             continue;
         }
-        if (Is_Compound(base))
+        if (Export_Is_Compound(base))
             Declare_Rayshade_Base(file, ray, base, Rayshade_Contents_Frame(instance, frame));
         Write_Name_Comment(file, instance->name);
         Write_Rayshade_Object(file, ray, instance, in_effect);
@@ -321,7 +307,7 @@ int Declare_Rayshade_Base(FILE *file, RayshadeExport *ray, BaseObject *base, Tra
 int Predeclare_CSG_Leaf_Bases(FILE *file, RayshadeExport *ray, CSGNode *tree) {
     if (!tree) return 1;
     if (tree->op == LEAF) {
-        if (tree->instance && Is_Compound(tree->instance->base))
+        if (tree->instance && Export_Is_Compound(tree->instance->base))
             return Declare_Rayshade_Base(file, ray, tree->instance->base, Identity_Transformation);
         return 1;
     }
@@ -333,7 +319,7 @@ int Predeclare_Member_Bases(FILE *file, RayshadeExport *ray, InstanceList member
                             Transformation frame) {
     int result = 1;
     for (InstanceList e = members; e; e = e->next)
-        if (e->instance && Is_Compound(e->instance->base))
+        if (e->instance && Export_Is_Compound(e->instance->base))
             result = Declare_Rayshade_Base(file, ray, e->instance->base,
                                            Rayshade_Contents_Frame(e->instance, frame));
     return result;
@@ -486,14 +472,6 @@ int Write_Rayshade_Triangles(FILE *file, Wireframe *wireframe) {
     return 1;
 }
 
-static Vector Corner_Normal(const Wireframe *w, const Face *face, int k) {
-    if (face->normal_indices && w->vertex_normals) {
-        int32_t n = face->normal_indices[k];
-        if (n >= 0 && n < w->num_vertex_normals) return w->vertex_normals[n];
-    }
-    return face->normal;
-}
-
 int Write_Rayshade_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
     if (face->num_vertices < 3) return 1;
     Vector p0 = wireframe->vertices[face->vertex_indices[0]];
@@ -507,7 +485,7 @@ int Write_Rayshade_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
     static const int order[3] = {0, 2, 1};
     for (int k : order) {
         Write_Coordinates(file, wireframe->vertices[face->vertex_indices[k]]);
-        result = Write_Coordinates(file, Corner_Normal(wireframe, face, k));
+        result = Write_Coordinates(file, Export_Corner_Normal(wireframe, face, k));
     }
     if (a && a->defined && a->use_target_text && a->target_text[Rayshade])
         result = fprintf(file, "\t%s\n", a->target_text[Rayshade]);

@@ -125,11 +125,6 @@ void Write_RIB_Declarations(FILE *file) {
     if (Declarations[Renderman]) fprintf(file, "%s\n", Declarations[Renderman]);
 }
 
-static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (light->world_vertices && index < light->num_vertices) return light->world_vertices[index];
-    return light->transform.displacement;
-}
-
 void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
     if (!light || !light->base) return;
     static const Attributes none = {};
@@ -156,9 +151,9 @@ void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
                     n, r, g, b, m, from.x, from.y, from.z);
             break;
         case spotlight_obj: {
-            Vector apex = Light_Vertex(light, 9);
-            Vector axis_point = Light_Vertex(light, 8);
-            Vector rim = Light_Vertex(light, 0);
+            Vector apex = Export_World_Vertex(light, 9);
+            Vector axis_point = Export_World_Vertex(light, 8);
+            Vector rim = Export_World_Vertex(light, 0);
             Vector to_rim = VSub(rim, apex), to_axis = VSub(axis_point, apex);
             double rim_length = VMod(to_rim), axis_length = VMod(to_axis);
             Vector ua = rim_length > 0 ? VScale(1.0 / rim_length, to_rim) : to_rim;
@@ -181,7 +176,7 @@ void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
             break;
         }
         case dirlight_obj: {
-            Vector origin = Light_Vertex(light, 5), along = Light_Vertex(light, 0);
+            Vector origin = Export_World_Vertex(light, 5), along = Export_World_Vertex(light, 0);
             fprintf(file,
                     "LightSource \"distantlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %g "
                     "\"from\" [ %1.15g %1.15g %1.15g ] \"to\" [ %1.15g %1.15g %1.15g ]",

@@ -238,18 +238,6 @@ static int Type_Of(const ObjectInstance *instance) {
     return instance && instance->base ? (int)instance->base->type : -1;
 }
 
-static int Is_Compound_Type(int type) {
-    return type == csg_obj || type == wireframe_obj || type == aggregate_obj;
-}
-
-// A world vertex of the light (in its list's coordinates), its position
-// when the wireframe lacks it.
-static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (!light->world_vertices || index >= light->num_vertices)
-        return light->transform.displacement;
-    return light->world_vertices[index];
-}
-
 static void Write_String_Body(FILE *file, const char *text) {
     Write_String_Text(file, ID_VRML, text);
 }
@@ -287,9 +275,9 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
             fprintf(file, "}\n");
             break;
         case spotlight_obj: {
-            Vector apex = Light_Vertex(light, 9);
-            Vector rim = VUnit(VSub(Light_Vertex(light, 0), apex));
-            Vector direction = VUnit(VSub(Light_Vertex(light, 8), apex));
+            Vector apex = Export_World_Vertex(light, 9);
+            Vector rim = VUnit(VSub(Export_World_Vertex(light, 0), apex));
+            Vector direction = VUnit(VSub(Export_World_Vertex(light, 8), apex));
             double cosine = fmax(-1.0, fmin(1.0, VDot(rim, direction)));
             double cut_off = acos(cosine);
             if (a && a->invert) {
@@ -311,7 +299,7 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
         }
         case dirlight_obj: {
             // The way the light travels: from its origin out along its axis.
-            Vector direction = VSub(Light_Vertex(light, 0), Light_Vertex(light, 5));
+            Vector direction = VSub(Export_World_Vertex(light, 0), Export_World_Vertex(light, 5));
             fprintf(file, "DirectionalLight {\n");
             fprintf(file, "\tintensity %g\n", m);
             fprintf(file, "\tcolor %g %g %g\n", r, g, b);
@@ -380,7 +368,7 @@ void Write_VRML_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     }
     if (instance->lod)
         Write_VRML_LOD_Object(file, vrml, instance);
-    else if (Is_Compound_Type(type))
+    else if (Export_Is_Compound(instance->base))
         Write_VRML_Compound(file, vrml, instance);
     else
         Write_Shape(file, vrml, instance);
@@ -653,16 +641,10 @@ void Write_VRML_Alias(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     fprintf(file, "] }\n\n");
 }
 
-// The standard 24-character calendar form of the time.
-static void Calendar_Time(time_t when, char *out, size_t size) {
-    struct tm local;
-    if (!localtime_r(&when, &local) || !strftime(out, size, "%a %b %e %H:%M:%S %Y", &local))
-        out[0] = '\0';
-}
-
 void Write_VRML_Header(FILE *file, const char *title, time_t when) {
     char date[64];
-    Calendar_Time(when, date, sizeof(date));
+    Export_Time_Line(when, date, sizeof(date));
+    date[strcspn(date, "\n")] = '\0';
     fprintf(file, "#VRML V2.0 utf8\n");
     fprintf(file, "WorldInfo {\n");
     if (title) {

@@ -50,12 +50,7 @@ int Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals) {
 void Export_VRML_Base(BaseObject *base, const char *file_name) {
     if (!base) return;
     // A mesh the browser could not read: nothing is asked or written.
-    char *problem = Export_Base_Values_Problem(base);
-    if (problem) {
-        Popup_Error(problem, NULL, "Error");
-        free(problem);
-        return;
-    }
+    if (Export_Refused(Export_Base_Values_Problem(base))) return;
     FILE *file;
     if (file_name) {
         file = Replace_File_Open(file_name);
