@@ -712,7 +712,6 @@ int Write_Radiance_Aggregate(FILE *file, RadianceExport *radiance, ObjectInstanc
 
 // One object of the list, by its type.
 static int Write_Radiance_Object(FILE *file, RadianceExport *radiance, ObjectInstance *o) {
-    static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
     switch (o->base->type) {
         case cube_obj:
         case triangle_obj:
@@ -731,7 +730,7 @@ static int Write_Radiance_Object(FILE *file, RadianceExport *radiance, ObjectIns
         case spotlight_obj:
         case arealight_obj:
         case dirlight_obj:
-            return Write_Radiance_Light(file, radiance, o, &identity);
+            return Write_Radiance_Light(file, radiance, o, NULL);  // in world coordinates
         case csg_obj:
         case wireframe_obj:
             return Write_Radiance_Wireframe_Object(file, radiance, o);
