@@ -66,7 +66,8 @@ long Write(InstanceList list, FILE *sink) {
     scene.target = Radiance;
     scene.instances = list;
     rewind(sink);
-    Write_Radiance_Scene(sink, &scene);
+    RadianceExport radiance = {};
+    Write_Radiance_Scene(sink, &radiance, &scene);
     return ftell(sink);
 }
 

@@ -11,6 +11,10 @@
 #include "objects/messages.h"
 #include "objects/scene.h"
 
+// The switches over targets name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 char *last_export_name = NULL;
 
 const char *Export_Extension(int target) {
@@ -82,39 +86,36 @@ void Export_Fill_Request(ExportScene *scene, int target, InstanceList list) {
 }
 
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview) {
-    int result;
+    int result = 0;
     // Numbers the renderer could not read: nothing is written, and the
     // file keeps what it held.
-    char *problem = Export_Values_Problem(scene);
-    if (problem) {
-        Popup_Error(problem, NULL, "Error");
-        free(problem);
+    if (Export_Refused(Export_Values_Problem(scene))) {
         if (file) Replace_File_Close(file, 0);
         return 0;
     }
-    switch (scene->target) {
-        case 1:
-            result = Export_POV(file, scene);
-            break;
-        case 2:
-            result = Export_Rayshade(file, scene);
-            break;
-        case 3:
-            result = Export_Radiance(file, file_name, scene, preview);
-            break;
-        case 4:
-            result = Export_RenderMan(file, file_name, scene, preview);
-            break;
-        case 5:
-            result = Export_VRML(file, scene);
-            break;
-        case 0:
-        case 6:
-            result = 1;
-            break;
-        default:
-            result = 0;
-            break;
+    // Any other number is no target: nothing is written, and the result is 0.
+    if (Is_Target_Number(scene->target)) {
+        switch ((TargetRenderer)scene->target) {
+            case POVray:
+                result = Export_POV(file, scene);
+                break;
+            case Rayshade:
+                result = Export_Rayshade(file, scene);
+                break;
+            case Radiance:
+                result = Export_Radiance(file, file_name, scene, preview);
+                break;
+            case Renderman:
+                result = Export_RenderMan(file, file_name, scene, preview);
+                break;
+            case VRML:
+                result = Export_VRML(file, scene);
+                break;
+            case NoTarget:
+            case LastTarget:
+                result = 1;
+                break;
+        }
     }
     // A failed or cancelled back end leaves an existing file as it was; the
     // back ends tell their own failures, a failure that only shows at the
@@ -142,6 +143,44 @@ Attributes *Export_Own_Attributes(ObjectInstance *instance) {
 const char *Export_Alias(ObjectInstance *instance, int target) {
     if (!instance || !instance->aliases || target < 0 || target >= NUM_TARGETS) return NULL;
     return instance->aliases[target];
+}
+
+int Export_Unknown_Type(int target, int type) {
+    fprintf(stderr, "Kivo: no export of object type %d for target %d; the object is left out.\n",
+            type, target);
+    return 1;
+}
+
+bool Export_Is_Compound(const BaseObject *base) {
+    return base &&
+           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
+}
+
+Vector Export_World_Vertex(const ObjectInstance *instance, int index) {
+    if (!instance->world_vertices || index < 0 || index >= instance->num_vertices)
+        return instance->transform.displacement;
+    return instance->world_vertices[index];
+}
+
+Vector Export_Corner_Normal(const Wireframe *w, const Face *face, int k) {
+    if (face->normal_indices && w->vertex_normals) {
+        int32_t n = face->normal_indices[k];
+        if (n >= 0 && n < w->num_vertex_normals) return w->vertex_normals[n];
+    }
+    return face->normal;
+}
+
+void Export_Time_Line(time_t when, char *buffer, size_t size) {
+    struct tm local;
+    if (!localtime_r(&when, &local) || !strftime(buffer, size, "%a %b %e %H:%M:%S %Y\n", &local))
+        snprintf(buffer, size, "\n");
+}
+
+int Export_Refused(char *problem) {
+    if (!problem) return 0;
+    Popup_Error(problem, NULL, "Error");
+    free(problem);
+    return 1;
 }
 
 void Export_Reset(void) {

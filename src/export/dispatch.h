@@ -6,12 +6,14 @@
 
 #include <stddef.h>
 #include <stdio.h>
+#include <time.h>
 
 #include "csg/csg_types.h"
 #include "objects/attributes.h"
 #include "objects/camera.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/wireframe.h"
 
 // One export: built by its maker for the length of the export and never kept.
 // The back ends only read it; the maker owns the extra light and the list.
@@ -33,6 +35,12 @@ extern char *last_export_name;
 // the back end's result (non-zero = success); targets 0 and 6 write nothing
 // and give 1, other unknown targets give 0.
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview);
+
+// The number is a TargetRenderer value (LastTarget included), so that a
+// switch may take it as one and name every target.
+static inline bool Is_Target_Number(int target) {
+    return target >= NoTarget && target <= LastTarget;
+}
 
 // The default extension of a target ("pov", "ray", "rif", "rib", "wrl"), or
 // NULL outside 1..5.
@@ -73,4 +81,23 @@ int Export_VRML(FILE *file, ExportScene *scene);
 Attributes *Export_Own_Attributes(ObjectInstance *instance);
 // The instance's alias text for the target, or NULL when it has none.
 const char *Export_Alias(ObjectInstance *instance, int target);
+// What a back end does with an object whose type number it has no case for
+// (its type switches name every ObjectType, so only a number outside the
+// enum gets here): says so on stderr and leaves the object out. Returns 1,
+// so that the export goes on.
+int Export_Unknown_Type(int target, int type);
+// A base written once per file under a name: CSG, wireframe or aggregate.
+bool Export_Is_Compound(const BaseObject *base);
+// A world vertex of the instance (a light's corner, apex, axis point), its
+// position when the wireframe lacks it.
+Vector Export_World_Vertex(const ObjectInstance *instance, int index);
+// The normal at corner k of the face: the wireframe's normal that the face
+// names for that corner, else the face's own normal.
+Vector Export_Corner_Normal(const Wireframe *wireframe, const Face *face, int k);
+// The time in the 24-character calendar form and a newline, in buffer; a
+// lone newline when it cannot be made.
+void Export_Time_Line(time_t when, char *buffer, size_t size);
+// A problem found by the value checks (value_limits.h): shown under
+// "Error" and freed, and the result is 1; 0 for NULL.
+int Export_Refused(char *problem);
 #endif

@@ -265,12 +265,7 @@ void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
     if (!base) return;
     // glVertex3f and glColor3f take floats: a mesh beyond their range is
     // refused before a file is asked for.
-    char *problem = Export_Base_Values_Problem(base);
-    if (problem) {
-        Popup_Error(problem, NULL, "Error");
-        free(problem);
-        return;
-    }
+    if (Export_Refused(Export_Base_Values_Problem(base))) return;
     FILE *file = NULL;
     if (file_name) {
         file = Replace_File_Open(file_name);

@@ -22,15 +22,12 @@
 #include "objects/messages.h"
 #include "objects/preferences.h"
 
-HashTable POV_Declared_Bases = NULL;
-HashTable POV_Declared_Transforms = NULL;
-long POV_Transform_Count = 0;
-
-// The identifiers of the bases declared in the current file.
-static IdentifierTable *pov_names = NULL;
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
 
 // The names the user's declarations text declares: a base must not take one.
-static void Reserve_Declared_Names(const char *text) {
+static void Reserve_Declared_Names(IdentifierTable *names, const char *text) {
     for (const char *p = text; p && (p = strchr(p, '#'));) {
         p++;
         while (*p == ' ' || *p == '\t') p++;
@@ -42,20 +39,20 @@ static void Reserve_Declared_Names(const char *text) {
         while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
                *p == '_')
             p++;
-        if (p > start) Identifier_Reserve(pov_names, std::string(start, p).c_str());
+        if (p > start) Identifier_Reserve(names, std::string(start, p).c_str());
     }
 }
 
 // The identifier under which the base is declared and referred to. The
 // names the file itself uses are never given out.
-static const char *Base_Identifier(BaseObject *base) {
-    if (!pov_names) {
-        pov_names = Identifier_Table_Create(ID_POVRAY);
-        Identifier_Reserve(pov_names, "ambient_light_level");
-        Identifier_Reserve_Numbered(pov_names, "transform_");
-        Reserve_Declared_Names(Declarations[POVray]);
+static const char *Base_Identifier(POVExport *pov, BaseObject *base) {
+    if (!pov->pov_names) {
+        pov->pov_names = Identifier_Table_Create(ID_POVRAY);
+        Identifier_Reserve(pov->pov_names, "ambient_light_level");
+        Identifier_Reserve_Numbered(pov->pov_names, "transform_");
+        Reserve_Declared_Names(pov->pov_names, Declarations[POVray]);
     }
-    return Identifier_For(pov_names, base, base->name);
+    return Identifier_For(pov->pov_names, base, base->name);
 }
 
 // "// name", the name kept on its line.
@@ -72,20 +69,15 @@ static int Write_Vector(FILE *file, Vector v) {
     return fprintf(file, "< %1.15g, %1.15g, %1.15g >\n", v.x, v.y, v.z);
 }
 
-static int Is_Compound(const BaseObject *base) {
-    return base &&
-           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
-}
-
 static AggregateData *Aggregate_Of(BaseObject *base) {
     return base && base->type == aggregate_obj ? (AggregateData *)base->tree : NULL;
 }
 
 // The number of the named transform of the instance's transformation, -1
 // when none was declared.
-static long Transform_Number(ObjectInstance *instance) {
-    if (!POV_Declared_Transforms) return -1;
-    void *value = Hash_Get(POV_Declared_Transforms, (HashKey)&instance->transform);
+static long Transform_Number(POVExport *pov, ObjectInstance *instance) {
+    if (!pov->POV_Declared_Transforms) return -1;
+    void *value = Hash_Get(pov->POV_Declared_Transforms, (HashKey)&instance->transform);
     if (value == HASH_NOT_FOUND) return -1;
     return (long)(intptr_t)value;
 }
@@ -93,9 +85,9 @@ static long Transform_Number(ObjectInstance *instance) {
 // The object's transformation line: its matrix, or a reference to its named
 // transform. An object whose transform was never declared gets its matrix,
 // so that the file never names an undeclared transform.
-static int Write_Transformation_Line(FILE *file, ObjectInstance *instance) {
+static int Write_Transformation_Line(FILE *file, POVExport *pov, ObjectInstance *instance) {
     if (preferences.pov3_syntax) return Write_POV_Matrix(file, instance);
-    long number = Transform_Number(instance);
+    long number = Transform_Number(pov, instance);
     if (number < 0) return Write_POV_Matrix(file, instance);
     return fprintf(file, "\ttransform transform_%ld\n", number);
 }
@@ -104,58 +96,62 @@ static int Write_Transformation_Line(FILE *file, ObjectInstance *instance) {
 // since (a buffered write may fail after its fprintf has returned).
 static int Section_Failed(FILE *file, int outcome) { return outcome < 0 || ferror(file); }
 
-static void Release_Tables(void) {
-    if (POV_Declared_Bases) Hash_Free(POV_Declared_Bases);
-    if (POV_Declared_Transforms) Hash_Free(POV_Declared_Transforms);
-    POV_Declared_Bases = NULL;
-    POV_Declared_Transforms = NULL;
-    POV_Transform_Count = 0;
-    Identifier_Table_Free(pov_names);
-    pov_names = NULL;
+void POV_Export_Begin(POVExport *pov) {
+    pov->POV_Declared_Bases = Hash_Create();
+    pov->POV_Declared_Transforms = preferences.pov3_syntax ? NULL : Hash_Create();
+    pov->POV_Transform_Count = 0;
+    pov->pov_names = NULL;
 }
 
-static int Fail_Export(void) {
-    Release_Tables();
+void POV_Export_End(POVExport *pov) {
+    if (pov->POV_Declared_Bases) Hash_Free(pov->POV_Declared_Bases);
+    if (pov->POV_Declared_Transforms) Hash_Free(pov->POV_Declared_Transforms);
+    pov->POV_Declared_Bases = NULL;
+    pov->POV_Declared_Transforms = NULL;
+    pov->POV_Transform_Count = 0;
+    Identifier_Table_Free(pov->pov_names);
+    pov->pov_names = NULL;
+}
+
+static int Fail_Export(POVExport *pov) {
+    POV_Export_End(pov);
     Popup_Error("Write Failed!", NULL, "Error");
     return 0;
 }
 
 int Export_POV(FILE *file, ExportScene *scene) {
+    POVExport pov;
+    POV_Export_Begin(&pov);
+    return Write_POV_File(file, &pov, scene);
+}
+
+int Write_POV_File(FILE *file, POVExport *pov, ExportScene *scene) {
     time_t now = time(NULL);
 
-    Release_Tables();
-    POV_Declared_Bases = Hash_Create();
-    if (!preferences.pov3_syntax) {
-        POV_Declared_Transforms = Hash_Create();
-        POV_Transform_Count = 0;
-    }
-
-    if (Section_Failed(file, fprintf(file, "// File generated by kivo\n"))) return Fail_Export();
+    if (Section_Failed(file, fprintf(file, "// File generated by kivo\n"))) return Fail_Export(pov);
     char when[64];
-    struct tm local;
-    if (!localtime_r(&now, &local) ||
-        !strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y\n", &local))
-        strcpy(when, "\n");
-    if (Section_Failed(file, fprintf(file, "// %s\n", when))) return Fail_Export();
+    Export_Time_Line(now, when, sizeof(when));
+    if (Section_Failed(file, fprintf(file, "// %s\n", when))) return Fail_Export(pov);
     // The language level, and the colours taken as they are written, as
     // earlier versions took them.
     if (Section_Failed(file,
                        fprintf(file, "#version 3.7;\nglobal_settings { assumed_gamma srgb }\n\n")))
-        return Fail_Export();
+        return Fail_Export(pov);
 
     if (Section_Failed(
             file, Write_POV_Ambient(file, scene->ambient[0], scene->ambient[1], scene->ambient[2])))
-        return Fail_Export();
-    if (Section_Failed(file, Write_POV_Camera(file, scene->camera))) return Fail_Export();
-    if (Section_Failed(file, Write_POV_Light(file, scene->extra_light, NULL))) return Fail_Export();
+        return Fail_Export(pov);
+    if (Section_Failed(file, Write_POV_Camera(file, scene->camera))) return Fail_Export(pov);
+    if (Section_Failed(file, Write_POV_Light(file, scene->extra_light, NULL)))
+        return Fail_Export(pov);
     if (!preferences.pov3_syntax &&
-        Section_Failed(file, Declare_POV_Transforms(file, scene->instances)))
-        return Fail_Export();
-    int outcome = Write_POV_Instances(file, scene->instances, NULL);
+        Section_Failed(file, Declare_POV_Transforms(file, pov, scene->instances)))
+        return Fail_Export(pov);
+    int outcome = Write_POV_Instances(file, pov, scene->instances, NULL);
     if (outcome >= 0 && fflush(file) != 0) outcome = -1;
-    if (Section_Failed(file, outcome)) return Fail_Export();
+    if (Section_Failed(file, outcome)) return Fail_Export(pov);
 
-    Release_Tables();
+    POV_Export_End(pov);
     return 1;
 }
 
@@ -186,13 +182,6 @@ int Write_POV_Camera(FILE *file, Camera camera) {
     return fprintf(file, "}\n\n");
 }
 
-// A world vertex of the light, the origin when the wireframe lacks it.
-static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (!light->world_vertices || index >= light->num_vertices)
-        return light->transform.displacement;
-    return light->world_vertices[index];
-}
-
 int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
     if (!light) return 1;
     Attributes *a = light->attributes;
@@ -211,14 +200,14 @@ int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
                 a->intensity.blue);
 
     if (type == spotlight_obj) {
-        Vector apex = Light_Vertex(light, 9);
-        Vector d1 = VUnit(VSub(Light_Vertex(light, 0), apex));
-        Vector d2 = VUnit(VSub(Light_Vertex(light, 8), apex));
+        Vector apex = Export_World_Vertex(light, 9);
+        Vector d1 = VUnit(VSub(Export_World_Vertex(light, 0), apex));
+        Vector d2 = VUnit(VSub(Export_World_Vertex(light, 8), apex));
         double cosine = VDot(d1, d2);
         if (cosine > 1) cosine = 1;
         if (cosine < -1) cosine = -1;
         double angle = acos(cosine) * 180 / M_PI;
-        Vector aim = Light_Vertex(light, 8);
+        Vector aim = Export_World_Vertex(light, 8);
         if (a && a->invert) {
             aim = VSub(apex, d2);
             angle += 90;
@@ -232,9 +221,9 @@ int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
     } else if (type == arealight_obj) {
         fprintf(file, "\tarea_light\n");
         fprintf(file, "\t");
-        Write_Vector(file, VSub(Light_Vertex(light, 0), Light_Vertex(light, 1)));
+        Write_Vector(file, VSub(Export_World_Vertex(light, 0), Export_World_Vertex(light, 1)));
         fprintf(file, "\t,");
-        Write_Vector(file, VSub(Light_Vertex(light, 3), Light_Vertex(light, 0)));
+        Write_Vector(file, VSub(Export_World_Vertex(light, 3), Export_World_Vertex(light, 0)));
         fprintf(file, "\t, %d, %d\n\tadaptive 3\n", a ? a->samples_x : 1, a ? a->samples_y : 1);
         if (a && a->jitter) fprintf(file, "\tjitter\n");
     }
@@ -242,21 +231,21 @@ int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
     return fprintf(file, "\n");
 }
 
-int Declare_POV_Transforms(FILE *file, InstanceList list) {
+int Declare_POV_Transforms(FILE *file, POVExport *pov, InstanceList list) {
     fprintf(file, "// Transformations\n");
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || (instance->base && instance->base->type == plane_obj)) continue;
-        Write_POV_Transform(file, instance);
+        Write_POV_Transform(file, pov, instance);
     }
     return fprintf(file, "\n");
 }
 
-int Write_POV_Transform(FILE *file, ObjectInstance *instance) {
-    if (preferences.pov3_syntax || !POV_Declared_Transforms)
+int Write_POV_Transform(FILE *file, POVExport *pov, ObjectInstance *instance) {
+    if (preferences.pov3_syntax || !pov->POV_Declared_Transforms)
         return Write_POV_Matrix(file, instance);
-    long number = POV_Transform_Count++;
-    Hash_Insert(POV_Declared_Transforms, (HashKey)&instance->transform,
+    long number = pov->POV_Transform_Count++;
+    Hash_Insert(pov->POV_Declared_Transforms, (HashKey)&instance->transform,
                 (HashValue)(intptr_t)number);
     const Matrix &m = instance->transform.matrix;
     fprintf(file, "#declare transform_%ld = transform {\n", number);
@@ -289,7 +278,7 @@ static int Write_Plane_Lines(FILE *file, ObjectInstance *instance) {
     return fprintf(file, "\t, %g\n", VDot(n, instance->transform.displacement));
 }
 
-int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
+int Write_POV_Instances(FILE *file, POVExport *pov, InstanceList list, Attributes *) {
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || instance->layer == 1) continue;
@@ -299,12 +288,12 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
             continue;
         }
         if (Export_Alias(instance, POVray)) {
-            Write_POV_Alias(file, instance, NULL);
+            Write_POV_Alias(file, pov, instance, NULL);
             continue;
         }
-        if (Is_Compound(base)) Declare_POV_Base(file, base);
+        if (Export_Is_Compound(base)) Declare_POV_Base(file, pov, base);
         Write_Name_Comment(file, instance->name);
-        Write_POV_Object_Head(file, instance);
+        Write_POV_Object_Head(file, pov, instance);
         Attributes *own = instance->attributes;
         // POV-Ray takes "open" only from cylinders and cones, and only
         // before the object's modifiers.
@@ -315,7 +304,7 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
         Attributes *in_effect = Export_Own_Attributes(instance);
         int transform_texture = own && own->transform_texture;
         if (transform_texture) Write_POV_Texture(file, in_effect);
-        if (!is_plane) Write_Transformation_Line(file, instance);
+        if (!is_plane) Write_Transformation_Line(file, pov, instance);
         if (!transform_texture) Write_POV_Texture(file, in_effect);
         if (!preferences.pov3_syntax && base && base->type == csg_obj && base->tree) {
             Cuboid b = Transform_Bounds(((CSGNode *)base->tree)->bounds, instance->transform);
@@ -331,32 +320,32 @@ int Write_POV_Instances(FILE *file, InstanceList list, Attributes *) {
     return fprintf(file, "\n");
 }
 
-int Declare_POV_Base(FILE *file, BaseObject *base) {
-    if (!base || !POV_Declared_Bases) return 1;
-    if (Hash_Get(POV_Declared_Bases, (HashKey)base) != HASH_NOT_FOUND) return 1;
+int Declare_POV_Base(FILE *file, POVExport *pov, BaseObject *base) {
+    if (!base || !pov->POV_Declared_Bases) return 1;
+    if (Hash_Get(pov->POV_Declared_Bases, (HashKey)base) != HASH_NOT_FOUND) return 1;
 
     CSGNode *pruned = NULL;
     if (base->type == csg_obj) {
         pruned = base->tree ? Prune_Excluded_Leaves((CSGNode *)base->tree) : NULL;
-        if (!preferences.pov3_syntax) Declare_POV_CSG_Transforms(file, pruned);
-        Declare_POV_CSG_Bases(file, pruned);
+        if (!preferences.pov3_syntax) Declare_POV_CSG_Transforms(file, pov, pruned);
+        Declare_POV_CSG_Bases(file, pov, pruned);
     } else if (base->type == aggregate_obj) {
         AggregateData *data = Aggregate_Of(base);
         InstanceList members = data ? data->members : NULL;
         if (!preferences.pov3_syntax)
             for (InstanceList e = members; e; e = e->next)
                 if (e->instance && !(e->instance->base && e->instance->base->type == plane_obj))
-                    Write_POV_Transform(file, e->instance);
-        Declare_POV_Member_Bases(file, members);
+                    Write_POV_Transform(file, pov, e->instance);
+        Declare_POV_Member_Bases(file, pov, members);
     }
 
     fprintf(file, "// BaseObjects\n");
-    fprintf(file, "#declare %s =\n", Base_Identifier(base));
+    fprintf(file, "#declare %s =\n", Base_Identifier(pov, base));
     if (base->type == csg_obj) {
         // Every leaf on the construction layer: an empty union keeps the
         // declaration (and the objects naming it) readable.
         if (pruned)
-            Write_POV_CSG_Tree(file, pruned);
+            Write_POV_CSG_Tree(file, pov, pruned);
         else
             fprintf(file, "union { }\n");
         Free_CSG_Tree(pruned, 0);
@@ -368,51 +357,52 @@ int Declare_POV_Base(FILE *file, BaseObject *base) {
             fprintf(file, "union { }\n");
     } else if (base->type == aggregate_obj) {
         AggregateData *data = Aggregate_Of(base);
-        Write_POV_Aggregate(file, data ? data->members : NULL);
+        Write_POV_Aggregate(file, pov, data ? data->members : NULL);
     }
-    Hash_Insert(POV_Declared_Bases, (HashKey)base, base);
+    Hash_Insert(pov->POV_Declared_Bases, (HashKey)base, base);
     return fprintf(file, "\n");
 }
 
-int Declare_POV_CSG_Transforms(FILE *file, CSGNode *tree) {
+int Declare_POV_CSG_Transforms(FILE *file, POVExport *pov, CSGNode *tree) {
     if (!tree) return 1;
-    if (tree->op == LEAF) return tree->instance ? Write_POV_Transform(file, tree->instance) : 1;
-    Declare_POV_CSG_Transforms(file, tree->left);
-    return Declare_POV_CSG_Transforms(file, tree->right);
+    if (tree->op == LEAF)
+        return tree->instance ? Write_POV_Transform(file, pov, tree->instance) : 1;
+    Declare_POV_CSG_Transforms(file, pov, tree->left);
+    return Declare_POV_CSG_Transforms(file, pov, tree->right);
 }
 
-int Declare_POV_CSG_Bases(FILE *file, CSGNode *tree) {
+int Declare_POV_CSG_Bases(FILE *file, POVExport *pov, CSGNode *tree) {
     if (!tree) return 1;
     if (tree->op == LEAF) {
-        if (tree->instance && Is_Compound(tree->instance->base))
-            return Declare_POV_Base(file, tree->instance->base);
+        if (tree->instance && Export_Is_Compound(tree->instance->base))
+            return Declare_POV_Base(file, pov, tree->instance->base);
         return 1;
     }
-    Declare_POV_CSG_Bases(file, tree->left);
-    return Declare_POV_CSG_Bases(file, tree->right);
+    Declare_POV_CSG_Bases(file, pov, tree->left);
+    return Declare_POV_CSG_Bases(file, pov, tree->right);
 }
 
-int Declare_POV_Member_Bases(FILE *file, InstanceList members) {
+int Declare_POV_Member_Bases(FILE *file, POVExport *pov, InstanceList members) {
     int result = 1;
     for (InstanceList e = members; e; e = e->next)
-        if (e->instance && Is_Compound(e->instance->base))
-            result = Declare_POV_Base(file, e->instance->base);
+        if (e->instance && Export_Is_Compound(e->instance->base))
+            result = Declare_POV_Base(file, pov, e->instance->base);
     return result;
 }
 
-int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
+int Write_POV_CSG_Tree(FILE *file, POVExport *pov, CSGNode *node) {
     if (!node) return 1;
     if (node->op == LEAF) {
         ObjectInstance *instance = node->instance;
         if (!instance) return 1;
         Write_Name_Comment(file, instance->name);
-        Write_POV_Object_Head(file, instance);
+        Write_POV_Object_Head(file, pov, instance);
         int is_plane = instance->base && instance->base->type == plane_obj;
         if (is_plane) Write_Plane_Lines(file, instance);
         Attributes *own = instance->attributes;
         int transform_texture = own && own->transform_texture;
         if (transform_texture) Write_POV_Texture(file, own);
-        if (!is_plane) Write_Transformation_Line(file, instance);
+        if (!is_plane) Write_Transformation_Line(file, pov, instance);
         if (!transform_texture) Write_POV_Texture(file, own);
         return fprintf(file, "}\n");
     }
@@ -420,8 +410,8 @@ int Write_POV_CSG_Tree(FILE *file, CSGNode *node) {
                        : node->op == INTERSECTION ? "intersection { \n"
                                                   : "difference { \n";
     fprintf(file, "%s", head);
-    Write_POV_CSG_Tree(file, node->left);
-    Write_POV_CSG_Tree(file, node->right);
+    Write_POV_CSG_Tree(file, pov, node->left);
+    Write_POV_CSG_Tree(file, pov, node->right);
     return fprintf(file, "}\n");
 }
 
@@ -430,16 +420,6 @@ int Write_POV_Wireframe(FILE *file, Wireframe *wireframe) {
     for (int32_t f = 0; f < wireframe->num_faces; f++)
         Write_POV_Smooth_Triangle(file, wireframe, &wireframe->faces[f]);
     return fprintf(file, "}\n");
-}
-
-// The normal at corner k of the face: the wireframe's normal that the face
-// names for that corner, else the face's own normal.
-static Vector Corner_Normal(const Wireframe *w, const Face *face, int k) {
-    if (face->normal_indices && w->vertex_normals) {
-        int32_t n = face->normal_indices[k];
-        if (n >= 0 && n < w->num_vertex_normals) return w->vertex_normals[n];
-    }
-    return face->normal;
 }
 
 int Write_POV_Smooth_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
@@ -452,31 +432,31 @@ int Write_POV_Smooth_Triangle(FILE *file, Wireframe *wireframe, Face *face) {
         if (i > 0) fprintf(file, "\t,");
         Write_Vector(file, wireframe->vertices[face->vertex_indices[k]]);
         fprintf(file, "\t,");
-        Write_Vector(file, Corner_Normal(wireframe, face, k));
+        Write_Vector(file, Export_Corner_Normal(wireframe, face, k));
     }
     Write_POV_Texture(file, face->attributes);
     return fprintf(file, "}\n");
 }
 
-int Write_POV_Aggregate(FILE *file, InstanceList members) {
+int Write_POV_Aggregate(FILE *file, POVExport *pov, InstanceList members) {
     // POV-Ray warns about a union of one object; an object block holds it
     // as well.
     int written = 0;
     for (InstanceList e = members; e; e = e->next)
         if (e->instance && e->instance->layer != 1) written++;
     fprintf(file, written == 1 ? "object {\n" : "union {\n");
-    Write_POV_Instances(file, members, NULL);
+    Write_POV_Instances(file, pov, members, NULL);
     return fprintf(file, "}\n");
 }
 
-int Write_POV_Alias(FILE *file, ObjectInstance *instance, Attributes *) {
+int Write_POV_Alias(FILE *file, POVExport *pov, ObjectInstance *instance, Attributes *) {
     const char *text = Export_Alias(instance, POVray);
     if (!text) return 1;
     const size_t transform_length = sizeof(transform_macro) - 1;
     const size_t attributes_length = sizeof(attributes_macro) - 1;
     for (const char *p = text; *p;) {
         if (strncmp(p, transform_macro, transform_length) == 0) {
-            Write_Transformation_Line(file, instance);
+            Write_Transformation_Line(file, pov, instance);
             p += transform_length;
         } else if (strncmp(p, attributes_macro, attributes_length) == 0) {
             Write_POV_Texture(file, Export_Own_Attributes(instance));
@@ -494,9 +474,9 @@ static SpeciesPatch *Patch_Of(ObjectInstance *instance, int count) {
     return patch;
 }
 
-int Write_POV_Object_Head(FILE *file, ObjectInstance *instance) {
-    int type = instance->base ? (int)instance->base->type : -1;
-    switch (type) {
+int Write_POV_Object_Head(FILE *file, POVExport *pov, ObjectInstance *instance) {
+    if (!instance->base) return 1;
+    switch (instance->base->type) {
         case cube_obj:
             return fprintf(file, "box { <-1,-1,-1>, <1,1,1>\n");
         case sphere_obj:
@@ -537,10 +517,17 @@ int Write_POV_Object_Head(FILE *file, ObjectInstance *instance) {
         case csg_obj:
         case wireframe_obj:
         case aggregate_obj:
-            return fprintf(file, "object { %s\n", Base_Identifier(instance->base));
-        default:
+            return fprintf(file, "object { %s\n", Base_Identifier(pov, instance->base));
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light sources (Write_POV_Light), never objects.
             return 1;
+        case last_obj:
+            break;
     }
+    return Export_Unknown_Type(POVray, instance->base->type);
 }
 
 int Write_POV_Texture(FILE *file, Attributes *a) {

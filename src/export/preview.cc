@@ -28,6 +28,10 @@
 #include "view/camera.h"
 #include "objects/window_info.h"
 
+// The switches over targets name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 const char *preview_shell_program = "/bin/sh";
 
 char *Shell_Quote(const char *text) {
@@ -53,19 +57,26 @@ char *Preview_Command_Line(int target, const char *command, const char *options,
                            int height, const char *scene_name, const char *directory) {
     std::string cmd = command ? command : "", opts = options ? options : "";
     std::string dir = directory ? directory : ".";
-    std::string line;
-    switch (target) {
-        case POVray:
-            line = cmd + " -w" + std::to_string(width) + " -h" + std::to_string(height) + " -I" +
-                   Quoted(scene_name) + " -O" + Quoted(dir + "/preview.tga") + " " + opts;
-            break;
-        case Rayshade:
-            line = cmd + " " + opts + " -O " + Quoted(dir + "/preview.rle") + " < " +
-                   Quoted(scene_name);
-            break;
-        default:
-            line = cmd + " " + opts + " " + Quoted(scene_name);
-            break;
+    // The renderers that read the scene from the file named last.
+    std::string line = cmd + " " + opts + " " + Quoted(scene_name);
+    if (Is_Target_Number(target)) {
+        switch ((TargetRenderer)target) {
+            case POVray:
+                line = cmd + " -w" + std::to_string(width) + " -h" + std::to_string(height) +
+                       " -I" + Quoted(scene_name) + " -O" + Quoted(dir + "/preview.tga") + " " +
+                       opts;
+                break;
+            case Rayshade:
+                line = cmd + " " + opts + " -O " + Quoted(dir + "/preview.rle") + " < " +
+                       Quoted(scene_name);
+                break;
+            case Radiance:
+            case Renderman:
+            case VRML:
+            case NoTarget:
+            case LastTarget:
+                break;
+        }
     }
     return Strdup_Or_Exit(line.c_str());
 }

@@ -34,6 +34,10 @@
 #include "objects/program_exit.h"
 #include "objects/window_info.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};
 
 static const RadianceExportHooks *radiance_hooks = NULL;
@@ -42,12 +46,8 @@ void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks) { radiance_hook
 
 int radiance_export_chosen = 0;
 int radiance_cancelled = 0;
-int radiance_csg_preview = 0;
-char *radiance_base_name = NULL;
 
 static const char attributes_macro[] = "(*attributes*)";
-// The instance whose wireframe the driver evaluated for a CSG-tree preview.
-static ObjectInstance *csg_preview_instance = NULL;
 
 // ---- options ----
 
@@ -106,11 +106,17 @@ static void Widen(Cuboid *box, Cuboid part) {
     if (part.max.z > box->max.z) box->max.z = part.max.z;
 }
 
-void Radiance_Scene_Extent(InstanceList *instances) {
+// The instance whose wireframe the export evaluated for a CSG-tree preview,
+// or NULL.
+static ObjectInstance *CSG_Preview_Instance(const RadianceExport *radiance) {
+    return radiance && radiance->radiance_csg_preview ? radiance->csg_preview_instance : NULL;
+}
+
+static void Scene_Extent(const RadianceExport *radiance, InstanceList *instances) {
     Cuboid box = {{0, 0, 0}, {0, 0, 0}};
     InstanceList list = instances ? *instances : NULL;
-    if (radiance_csg_preview && list && list->instance == csg_preview_instance &&
-        list->instance->wireframe) {
+    ObjectInstance *preview = CSG_Preview_Instance(radiance);
+    if (preview && list && list->instance == preview && preview->wireframe) {
         Wireframe *w = list->instance->wireframe;
         Widen(&box, Bounds_From_Vertices_2(w->vertices, w->num_vertices));
     } else {
@@ -140,6 +146,8 @@ void Radiance_Scene_Extent(InstanceList *instances) {
     Ensure_Options();
     Replace_Text(&radiance_options.zone_text, text);
 }
+
+void Radiance_Scene_Extent(InstanceList *instances) { Scene_Extent(NULL, instances); }
 
 // ---- names ----
 
@@ -172,37 +180,33 @@ char *Radiance_Word(const char *text) {
     return word;
 }
 
-// The identifiers of the current file: each object gets one of its own,
-// made of its name without white space, so that no name can break a line
-// or start a command line.
-static std::unordered_set<std::string> *used_identifiers = NULL;
-// Per stem, the next number to try for it: a stem shared by many objects
-// costs one look-up each, not one per object named so before.
-static std::unordered_map<std::string, long> *next_numbers = NULL;
-// Numbers of the attribute records whose plastics were named in this file.
-static HashTable material_numbers = NULL;
-static long next_material_number = 0;
-// Material names handed out in this file (freed at its end).
-static std::set<std::string> *material_names = NULL;
+// The names of one scene file.
+struct RadianceNames {
+    // Each object gets an identifier of its own, made of its name without
+    // white space, so that no name can break a line or start a command line.
+    std::unordered_set<std::string> used_identifiers;
+    // Per stem, the next number to try for it: a stem shared by many objects
+    // costs one look-up each, not one per object named so before.
+    std::unordered_map<std::string, long> next_numbers;
+    // Numbers of the attribute records whose plastics were named in this file.
+    HashTable material_numbers;
+    long next_material_number;
+    // Material names handed out in this file (freed at its end).
+    std::set<std::string> material_names;
+};
 
-static void End_Scene_Names(void) {
-    delete used_identifiers;
-    delete next_numbers;
-    delete material_names;
-    used_identifiers = NULL;
-    next_numbers = NULL;
-    material_names = NULL;
-    if (material_numbers) Hash_Free(material_numbers);
-    material_numbers = NULL;
+static void End_Scene_Names(RadianceExport *radiance) {
+    if (!radiance->names) return;
+    Hash_Free(radiance->names->material_numbers);
+    delete radiance->names;
+    radiance->names = NULL;
 }
 
-static void Begin_Scene_Names(void) {
-    End_Scene_Names();
-    used_identifiers = new std::unordered_set<std::string>;
-    next_numbers = new std::unordered_map<std::string, long>;
-    material_names = new std::set<std::string>;
-    material_numbers = Hash_Create();
-    next_material_number = 0;
+static void Begin_Scene_Names(RadianceExport *radiance) {
+    End_Scene_Names(radiance);
+    radiance->names = new RadianceNames;
+    radiance->names->material_numbers = Hash_Create();
+    radiance->names->next_material_number = 0;
 }
 
 // oconv reads a word into 512 bytes and a comment line into 2048: a stem
@@ -236,26 +240,27 @@ static std::string Clean_Name(const char *name) {
     return out;
 }
 
-static bool Identifier_Free(const std::string &id) {
-    return !used_identifiers->count(id) && !used_identifiers->count(id + "_mat") &&
-           !used_identifiers->count(id + "_ring");
+static bool Identifier_Free(const RadianceNames *names, const std::string &id) {
+    const std::unordered_set<std::string> &used = names->used_identifiers;
+    return !used.count(id) && !used.count(id + "_mat") && !used.count(id + "_ring");
 }
 
 // A fresh identifier for one written object; its "_mat" and "_ring" forms
 // are kept for it too.
-static std::string Object_Identifier(const char *name) {
+static std::string Object_Identifier(RadianceExport *radiance, const char *name) {
     std::string stem = Clean_Name(name);
-    if (!used_identifiers) return stem;
+    RadianceNames *names = radiance->names;
+    if (!names) return stem;
     std::string id = stem;
-    if (!Identifier_Free(id)) {
-        long &n = (*next_numbers)[stem];
+    if (!Identifier_Free(names, id)) {
+        long &n = names->next_numbers[stem];
         if (n < 2) n = 2;
         do id = stem + "_" + std::to_string(n++);
-        while (!Identifier_Free(id));
+        while (!Identifier_Free(names, id));
     }
-    used_identifiers->insert(id);
-    used_identifiers->insert(id + "_mat");
-    used_identifiers->insert(id + "_ring");
+    names->used_identifiers.insert(id);
+    names->used_identifiers.insert(id + "_mat");
+    names->used_identifiers.insert(id + "_ring");
     return id;
 }
 
@@ -269,21 +274,21 @@ static std::string Comment_Text(const char *name) {
     return out;
 }
 
-static const char *Material_Name_Of(Attributes *attributes) {
+static const char *Material_Name_Of(RadianceExport *radiance, Attributes *attributes) {
+    RadianceNames *names = radiance->names;
+    // Outside a scene file nothing is numbered.
+    if (!names) return "material_0";
     char name[48];
-    long number = 0;
-    if (material_numbers) {
-        void *value = Hash_Get(material_numbers, (HashKey)attributes);
-        if (value == HASH_NOT_FOUND) {
-            number = next_material_number++;
-            Hash_Insert(material_numbers, (HashKey)attributes, (void *)(intptr_t)number);
-        } else {
-            number = (long)(intptr_t)value;
-        }
+    long number;
+    void *value = Hash_Get(names->material_numbers, (HashKey)attributes);
+    if (value == HASH_NOT_FOUND) {
+        number = names->next_material_number++;
+        Hash_Insert(names->material_numbers, (HashKey)attributes, (void *)(intptr_t)number);
+    } else {
+        number = (long)(intptr_t)value;
     }
     snprintf(name, sizeof name, "material_%ld", number);
-    if (!material_names) return "material_0";
-    return material_names->insert(name).first->c_str();
+    return names->material_names.insert(name).first->c_str();
 }
 
 // ---- materials ----
@@ -301,8 +306,8 @@ static const char *Radiance_Text(Attributes *a) {
     return text && *text ? text : NULL;
 }
 
-int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, bool *open,
-                             const char **material) {
+int Radiance_Object_Material(FILE *file, RadianceExport *radiance, Attributes *attributes,
+                             bool *inward, bool *open, const char **material) {
     *inward = false;
     *open = false;
     if (!attributes || !attributes->defined) {
@@ -311,10 +316,10 @@ int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, b
         // the other renderers show it.
         Attributes *fallback = Default_Attributes();
         if (fallback == attributes || !fallback->defined) {
-            *material = Material_Name_Of(fallback);
+            *material = Material_Name_Of(radiance, fallback);
             return Write_Radiance_Plastic(file, fallback, *material);
         }
-        return Radiance_Object_Material(file, fallback, inward, open, material);
+        return Radiance_Object_Material(file, radiance, fallback, inward, open, material);
     }
     const char *text = Radiance_Text(attributes);
     if (text) {
@@ -323,12 +328,12 @@ int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, b
         *open = attributes->open != 0;
         return 1;
     }
-    *material = Material_Name_Of(attributes);
+    *material = Material_Name_Of(radiance, attributes);
     return Write_Radiance_Plastic(file, attributes, *material);
 }
 
-void Radiance_Face_Material(Attributes *attributes, const char **material, const char *default_name,
-                            bool *inward) {
+void Radiance_Face_Material(RadianceExport *radiance, Attributes *attributes, const char **material,
+                            const char *default_name, bool *inward) {
     if (!attributes || !attributes->defined) {
         *material = default_name;
         return;
@@ -339,15 +344,16 @@ void Radiance_Face_Material(Attributes *attributes, const char **material, const
         *inward = attributes->transform_texture != 0;
         return;
     }
-    *material = Material_Name_Of(attributes);
+    *material = Material_Name_Of(radiance, attributes);
 }
 
-int Write_Radiance_Face_Materials(FILE *file, Wireframe *wireframe) {
+int Write_Radiance_Face_Materials(FILE *file, RadianceExport *radiance, Wireframe *wireframe) {
     int outcome = 1;
     for (int i = 0; wireframe && i < wireframe->num_attributes; i++) {
         bool inward, open;
         const char *name;
-        outcome = Radiance_Object_Material(file, wireframe->attributes[i], &inward, &open, &name);
+        outcome = Radiance_Object_Material(file, radiance, wireframe->attributes[i], &inward, &open,
+                                           &name);
     }
     return outcome;
 }
@@ -362,31 +368,26 @@ static Vector Through(const Transformation *t, Vector p) {
     return VAdd(MVMul(t->matrix, p), t->displacement);
 }
 
-static Vector World_Vertex(ObjectInstance *instance, int index) {
-    if (!instance->world_vertices || index < 0 || index >= instance->num_vertices)
-        return instance->transform.displacement;
-    return instance->world_vertices[index];
-}
-
-static int Header(FILE *file, ObjectInstance *instance, bool *inward, bool *open,
-                  const char **material) {
+static int Header(FILE *file, RadianceExport *radiance, ObjectInstance *instance, bool *inward,
+                  bool *open, const char **material) {
     fprintf(file, "#\n# %s\n#\n", Comment_Text(instance->name).c_str());
-    return Radiance_Object_Material(file, instance->attributes, inward, open, material);
+    return Radiance_Object_Material(file, radiance, instance->attributes, inward, open, material);
 }
 
 static bool Within(double d2, double r2) { return d2 > r2 - EPSILON && d2 < r2 + EPSILON; }
 
 // ---- polygons ----
 
-static int Write_Polygon_Range(FILE *file, Wireframe *w, const char *id, const char *material,
-                               bool inward, int count) {
+static int Write_Polygon_Range(FILE *file, RadianceExport *radiance, Wireframe *w, const char *id,
+                               const char *material, bool inward, int count) {
     int outcome = 1;
     bool current_inward = inward;
     for (int i = 0; w && i < count && i < w->num_faces; i++) {
         Face *face = &w->faces[i];
         if (face->num_vertices < 3) continue;
         const char *face_material = material;
-        Radiance_Face_Material(face->attributes, &face_material, material, &current_inward);
+        Radiance_Face_Material(radiance, face->attributes, &face_material, material,
+                               &current_inward);
         fprintf(file, "%s polygon %s.%d\n0\n0\n%d\n", face_material, id, i,
                 3 * (int)face->num_vertices);
         for (int k = 0; k < face->num_vertices; k++) {
@@ -402,9 +403,9 @@ static int Write_Polygon_Range(FILE *file, Wireframe *w, const char *id, const c
 }
 
 // The object name argument is the identifier the polygons are numbered under.
-int Write_Radiance_Polygons(FILE *file, Wireframe *wireframe, const char *object_name,
-                            const char *default_material, bool inward) {
-    return Write_Polygon_Range(file, wireframe, object_name, default_material, inward,
+int Write_Radiance_Polygons(FILE *file, RadianceExport *radiance, Wireframe *wireframe,
+                            const char *object_name, const char *default_material, bool inward) {
+    return Write_Polygon_Range(file, radiance, wireframe, object_name, default_material, inward,
                                wireframe ? wireframe->num_faces : 0);
 }
 
@@ -417,7 +418,7 @@ int Write_Radiance_Polygons(FILE *file, Wireframe *wireframe, const char *object
 static void Write_Area_Light_Corners(FILE *file, ObjectInstance *instance,
                                      const Transformation *t) {
     Vector corners[4];
-    for (int i = 0; i < 4; i++) corners[i] = Through(t, World_Vertex(instance, i));
+    for (int i = 0; i < 4; i++) corners[i] = Through(t, Export_World_Vertex(instance, i));
     Vector normal = VCross(VSub(corners[1], corners[0]), VSub(corners[2], corners[1]));
     Vector shines = MVMul(t->matrix, MVMul(instance->transform.matrix, Vec(0, 0, -1)));
     bool reverse = VDot(normal, shines) < 0;
@@ -428,11 +429,12 @@ static void Write_Area_Light_Corners(FILE *file, ObjectInstance *instance,
     }
 }
 
-int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformation *t) {
+int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *instance,
+                         const Transformation *t) {
     if (!instance || !instance->base) return 1;
     static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
     if (!t) t = &identity;
-    std::string id = Object_Identifier(instance->name);
+    std::string id = Object_Identifier(radiance, instance->name);
     const char *name = id.c_str();
     ColourVector c = {1, 1, 1};
     if (instance->attributes) c = instance->attributes->intensity;
@@ -449,9 +451,9 @@ int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformat
             fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
             break;
         case spotlight_obj: {
-            Vector rim = Through(t, World_Vertex(instance, 0));
-            Vector axis = Through(t, World_Vertex(instance, 8));
-            Vector apex = Through(t, World_Vertex(instance, 9));
+            Vector rim = Through(t, Export_World_Vertex(instance, 0));
+            Vector axis = Through(t, Export_World_Vertex(instance, 8));
+            Vector apex = Through(t, Export_World_Vertex(instance, 9));
             Vector a = VUnit(VSub(rim, apex)), b = VUnit(VSub(axis, apex));
             double d = VDot(a, b);
             if (d > 1) d = 1;
@@ -476,8 +478,8 @@ int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformat
             fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
             Write_Area_Light_Corners(file, instance, t);
             return fprintf(file, "\n");
-        default:
-            return 1;
+        default:  // not a light: the object writers' business
+            return Export_Unknown_Type(Radiance, type);
     }
     fprintf(file, "%s_mat sphere %s\n0\n0\n4 ", name, name);
     Write_Point(file, position);
@@ -487,10 +489,10 @@ int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformat
 
 // ---- objects ----
 
-int Write_Radiance_Alias(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Alias(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
     bool inward, open;
     const char *material;
-    Header(file, instance, &inward, &open, &material);
+    Header(file, radiance, instance, &inward, &open, &material);
     const char *text = instance->aliases ? instance->aliases[Radiance] : NULL;
     int outcome = 1;
     size_t macro = strlen(attributes_macro);
@@ -524,39 +526,39 @@ static int Trailing_Triangles(ObjectInstance *instance, Wireframe *triangulated,
     return total == triangulated->num_faces ? trailing : 0;
 }
 
-int Write_Radiance_Generic(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Generic(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
     Wireframe *w = Instance_Wireframe(instance, 1);
     bool inward, open;
     const char *material;
-    Header(file, instance, &inward, &open, &material);
-    std::string id = Object_Identifier(instance->name);
+    Header(file, radiance, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(radiance, instance->name);
     // Primitives carry no face records; a mesh that does gets their plastics.
-    Write_Radiance_Face_Materials(file, w);
+    Write_Radiance_Face_Materials(file, radiance, w);
     int count = w ? w->num_faces : 0;
     if (w && open) {
         int type = instance->base->type;
         if (type == cylinder_obj) count -= Trailing_Triangles(instance, w, 2);
         if (type == cone_obj) count -= Trailing_Triangles(instance, w, 1);
     }
-    Write_Polygon_Range(file, w, id.c_str(), material, inward, count);
+    Write_Polygon_Range(file, radiance, w, id.c_str(), material, inward, count);
     Free_Wireframe(w);
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Sphere(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Sphere(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
     int n = instance->num_real_vertices;
     if (!instance->world_vertices || n < 1 || instance->num_vertices <= n)
-        return Write_Radiance_Generic(file, instance);
+        return Write_Radiance_Generic(file, radiance, instance);
     Vector centre = instance->world_vertices[instance->num_vertices - 1];
     double r2 = VMod2(VSub(instance->world_vertices[0], centre)), d2 = r2;
     for (int i = 1; i < n; i++) {
         d2 = VMod2(VSub(instance->world_vertices[i], centre));
-        if (!Within(d2, r2)) return Write_Radiance_Generic(file, instance);
+        if (!Within(d2, r2)) return Write_Radiance_Generic(file, radiance, instance);
     }
     bool inward, open;
     const char *material;
-    Header(file, instance, &inward, &open, &material);
-    std::string id = Object_Identifier(instance->name);
+    Header(file, radiance, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(radiance, instance->name);
     fprintf(file, "%s %s %s\n0\n0\n4 ", material, inward ? "bubble" : "sphere", id.c_str());
     Write_Point(file, instance->transform.displacement);
     fprintf(file, " %1.15g\n", sqrt(d2));
@@ -572,25 +574,25 @@ static int Write_Ring(FILE *file, const char *material, const char *id, Vector c
     return fprintf(file, "\n\t0.0 %1.15g\n", radius);
 }
 
-int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Cylinder(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
     int n = instance->num_real_vertices, h = n / 2;
     Vector *v = instance->world_vertices;
     if (!v || n < 2 || instance->num_vertices < n + 2)
-        return Write_Radiance_Generic(file, instance);
+        return Write_Radiance_Generic(file, radiance, instance);
     Vector c0 = v[n], c1 = v[n + 1];
     double r2 = VMod2(VSub(v[0], c0)), d2 = r2;
     for (int i = 1; i < n; i++) {
         d2 = VMod2(VSub(v[i], i < h ? c0 : c1));
-        if (!Within(d2, r2)) return Write_Radiance_Generic(file, instance);
+        if (!Within(d2, r2)) return Write_Radiance_Generic(file, radiance, instance);
     }
     Vector axis = VSub(c0, c1);
     double dot = VDot(axis, VSub(v[0], c0));
-    if (!(dot > -EPSILON && dot < EPSILON)) return Write_Radiance_Generic(file, instance);
+    if (!(dot > -EPSILON && dot < EPSILON)) return Write_Radiance_Generic(file, radiance, instance);
 
     bool inward, open;
     const char *material;
-    Header(file, instance, &inward, &open, &material);
-    std::string id = Object_Identifier(instance->name);
+    Header(file, radiance, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(radiance, instance->name);
     if (inward)
         fprintf(file, "%s tube %s\n0\n0\n7\n\t ", material, id.c_str());
     else
@@ -607,25 +609,25 @@ int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance) {
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Cone(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Cone(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
     int n = instance->num_real_vertices;
     Vector *v = instance->world_vertices;
     if (!v || n < 2 || instance->num_vertices < n + 1)
-        return Write_Radiance_Generic(file, instance);
+        return Write_Radiance_Generic(file, radiance, instance);
     Vector base = v[n], apex = v[0];
     double r2 = VMod2(VSub(v[1], base)), d2 = r2;
     for (int i = 2; i < n; i++) {
         d2 = VMod2(VSub(v[i], base));
-        if (!Within(d2, r2)) return Write_Radiance_Generic(file, instance);
+        if (!Within(d2, r2)) return Write_Radiance_Generic(file, radiance, instance);
     }
     Vector axis = VSub(apex, base);
     double dot = VDot(axis, VSub(v[1], base));
-    if (!(dot > -EPSILON && dot < EPSILON)) return Write_Radiance_Generic(file, instance);
+    if (!(dot > -EPSILON && dot < EPSILON)) return Write_Radiance_Generic(file, radiance, instance);
 
     bool inward, open;
     const char *material;
-    Header(file, instance, &inward, &open, &material);
-    std::string id = Object_Identifier(instance->name);
+    Header(file, radiance, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(radiance, instance->name);
     fprintf(file, "%s %s %s\n0\n0\n8\n\t", material, inward ? "cup" : "cone", id.c_str());
     Write_Point(file, apex);
     fprintf(file, "\n\t");
@@ -635,11 +637,11 @@ int Write_Radiance_Cone(FILE *file, ObjectInstance *instance) {
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Plane(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Plane(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
     bool inward, open;
     const char *material;
-    Header(file, instance, &inward, &open, &material);
-    std::string id = Object_Identifier(instance->name);
+    Header(file, radiance, instance, &inward, &open, &material);
+    std::string id = Object_Identifier(radiance, instance->name);
     static const Vector square[4] = {{10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}, {10, -10, 0}};
     Vector corners[4];
     for (int i = 0; i < 4; i++) corners[i] = Through(&instance->transform, square[i]);
@@ -655,14 +657,15 @@ int Write_Radiance_Plane(FILE *file, ObjectInstance *instance) {
     w.num_vertex_normals = 1;
     w.faces = &face;
     w.num_faces = 1;
-    Write_Radiance_Polygons(file, &w, id.c_str(), material, inward);
+    Write_Radiance_Polygons(file, radiance, &w, id.c_str(), material, inward);
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Wireframe_Object(FILE *file, ObjectInstance *instance) {
+int Write_Radiance_Wireframe_Object(FILE *file, RadianceExport *radiance,
+                                    ObjectInstance *instance) {
     fprintf(file, "#\n# %s\n#\n", Comment_Text(instance->name).c_str());
     Wireframe *w;
-    bool own = radiance_csg_preview && instance == csg_preview_instance && instance->wireframe;
+    bool own = instance == CSG_Preview_Instance(radiance) && instance->wireframe;
     if (own) {
         w = instance->wireframe;
     } else {
@@ -670,16 +673,16 @@ int Write_Radiance_Wireframe_Object(FILE *file, ObjectInstance *instance) {
     }
     bool inward, open;
     const char *material;
-    Radiance_Object_Material(file, instance->attributes, &inward, &open, &material);
-    Write_Radiance_Face_Materials(file, w);
-    std::string id = Object_Identifier(instance->name);
-    Write_Radiance_Polygons(file, w, id.c_str(), material, inward);
+    Radiance_Object_Material(file, radiance, instance->attributes, &inward, &open, &material);
+    Write_Radiance_Face_Materials(file, radiance, w);
+    std::string id = Object_Identifier(radiance, instance->name);
+    Write_Radiance_Polygons(file, radiance, w, id.c_str(), material, inward);
     Free_Wireframe(w);
     if (own) instance->wireframe = NULL;
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Aggregate_Lights(FILE *file, InstanceList *members,
+int Write_Radiance_Aggregate_Lights(FILE *file, RadianceExport *radiance, InstanceList *members,
                                     const Transformation *transform) {
     int outcome = 1;
     for (InstanceList e = members ? *members : NULL; e; e = e->next) {
@@ -688,92 +691,81 @@ int Write_Radiance_Aggregate_Lights(FILE *file, InstanceList *members,
         // The construction layer is never exported, inside aggregates neither.
         if (m->layer == 1) continue;
         if (Obj_Is_Light(m->base->type)) {
-            outcome = Write_Radiance_Light(file, m, transform);
+            outcome = Write_Radiance_Light(file, radiance, m, transform);
         } else if (m->base->type == aggregate_obj && m->base->tree) {
             Transformation inner;
             inner.matrix = Matrix_Multiply(transform->matrix, m->transform.matrix);
             inner.displacement = Through(transform, m->transform.displacement);
             outcome = Write_Radiance_Aggregate_Lights(
-                file, &((AggregateData *)m->base->tree)->members, &inner);
+                file, radiance, &((AggregateData *)m->base->tree)->members, &inner);
         }
     }
     return outcome;
 }
 
-int Write_Radiance_Aggregate(FILE *file, ObjectInstance *instance) {
-    Write_Radiance_Wireframe_Object(file, instance);
+int Write_Radiance_Aggregate(FILE *file, RadianceExport *radiance, ObjectInstance *instance) {
+    Write_Radiance_Wireframe_Object(file, radiance, instance);
     AggregateData *data = instance->base ? (AggregateData *)instance->base->tree : NULL;
-    if (data) Write_Radiance_Aggregate_Lights(file, &data->members, &instance->transform);
+    if (data) Write_Radiance_Aggregate_Lights(file, radiance, &data->members, &instance->transform);
     return fprintf(file, "\n");
 }
 
-int Write_Radiance_Instances(FILE *file, InstanceList *instances) {
-    static const Transformation identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
+// One object of the list, by its type.
+static int Write_Radiance_Object(FILE *file, RadianceExport *radiance, ObjectInstance *o) {
+    switch (o->base->type) {
+        case cube_obj:
+        case triangle_obj:
+        case torus_obj:
+        case bezier_obj:
+            return Write_Radiance_Generic(file, radiance, o);
+        case sphere_obj:
+            return Write_Radiance_Sphere(file, radiance, o);
+        case cylinder_obj:
+            return Write_Radiance_Cylinder(file, radiance, o);
+        case cone_obj:
+            return Write_Radiance_Cone(file, radiance, o);
+        case plane_obj:
+            return Write_Radiance_Plane(file, radiance, o);
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            return Write_Radiance_Light(file, radiance, o, NULL);  // in world coordinates
+        case csg_obj:
+        case wireframe_obj:
+            return Write_Radiance_Wireframe_Object(file, radiance, o);
+        case aggregate_obj:
+            return Write_Radiance_Aggregate(file, radiance, o);
+        case last_obj:
+            break;
+    }
+    return Export_Unknown_Type(Radiance, o->base->type);
+}
+
+int Write_Radiance_Instances(FILE *file, RadianceExport *radiance, InstanceList *instances) {
     int outcome = 1;
     for (InstanceList e = instances ? *instances : NULL; e; e = e->next) {
         ObjectInstance *o = e->instance;
         if (!o || !o->base || o->layer == 1) continue;
-        if (o->aliases && o->aliases[Radiance]) {
-            outcome = Write_Radiance_Alias(file, o);
-            continue;
-        }
-        switch (o->base->type) {
-            case cube_obj:
-            case triangle_obj:
-            case torus_obj:
-            case bezier_obj:
-                outcome = Write_Radiance_Generic(file, o);
-                break;
-            case sphere_obj:
-                outcome = Write_Radiance_Sphere(file, o);
-                break;
-            case cylinder_obj:
-                outcome = Write_Radiance_Cylinder(file, o);
-                break;
-            case cone_obj:
-                outcome = Write_Radiance_Cone(file, o);
-                break;
-            case plane_obj:
-                outcome = Write_Radiance_Plane(file, o);
-                break;
-            case light_obj:
-            case spotlight_obj:
-            case arealight_obj:
-            case dirlight_obj:
-                outcome = Write_Radiance_Light(file, o, &identity);
-                break;
-            case csg_obj:
-            case wireframe_obj:
-                outcome = Write_Radiance_Wireframe_Object(file, o);
-                break;
-            case aggregate_obj:
-                outcome = Write_Radiance_Aggregate(file, o);
-                break;
-            default:
-                break;
-        }
+        if (o->aliases && o->aliases[Radiance])
+            outcome = Write_Radiance_Alias(file, radiance, o);
+        else
+            outcome = Write_Radiance_Object(file, radiance, o);
     }
     return outcome;
 }
 
-static void Time_Stamp(char *when, size_t size) {
-    time_t now = time(NULL);
-    struct tm local;
-    if (!localtime_r(&now, &local) || !strftime(when, size, "%a %b %e %H:%M:%S %Y\n", &local))
-        snprintf(when, size, "\n");
-}
-
-int Write_Radiance_Scene(FILE *file, ExportScene *scene) {
+int Write_Radiance_Scene(FILE *file, RadianceExport *radiance, ExportScene *scene) {
     char when[64];
-    Time_Stamp(when, sizeof when);
-    Begin_Scene_Names();
+    Export_Time_Line(time(NULL), when, sizeof when);
+    Begin_Scene_Names(radiance);
     fprintf(file, "# File generated by Kivo\n# %s\n", when);
     if (Declarations[Radiance])
         fprintf(file, "#\n# Declarations\n#\n%s\n\n", Declarations[Radiance]);
-    if (scene->extra_light) Write_Radiance_Light(file, scene->extra_light, NULL);
-    Write_Radiance_Instances(file, &scene->instances);
+    if (scene->extra_light) Write_Radiance_Light(file, radiance, scene->extra_light, NULL);
+    Write_Radiance_Instances(file, radiance, &scene->instances);
     int outcome = fprintf(file, "\n");
-    End_Scene_Names();
+    End_Scene_Names(radiance);
     if (outcome >= 0 && (fflush(file) != 0 || ferror(file))) outcome = -1;
     return outcome;
 }
@@ -790,10 +782,11 @@ static std::string One_Line(const char *text) {
     return out;
 }
 
-int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene) {
+int Write_Radiance_Rif(FILE *project, RadianceExport *radiance, const char *scene_name,
+                       ExportScene *scene) {
     Ensure_Options();
     char when[64];
-    Time_Stamp(when, sizeof when);
+    Export_Time_Line(time(NULL), when, sizeof when);
     fprintf(project, "# File generated by Kivo\n# %s\n", when);
     fprintf(project, "\n");
     fprintf(project, "ZONE = %s %s\n", radiance_options.zone == 1 ? "I" : "E",
@@ -808,7 +801,7 @@ int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene
     if (sscanf(radiance_options.indirect_text, "%d", &indirect) == 1)
         fprintf(project, "INDIRECT = %0d\n", indirect);
     fprintf(project, "\n");
-    char *base = Radiance_Word(radiance_base_name ? radiance_base_name : "");
+    char *base = Radiance_Word(radiance->radiance_base_name ? radiance->radiance_base_name : "");
     char *scene_word = Radiance_Word(scene_name);
     fprintf(project, "OCTREE = %s.oct\n", base);
     fprintf(project, "PICTURE = %s\n", base);
@@ -839,10 +832,10 @@ int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene
     return outcome;
 }
 
-int Write_Radiance_Files(FILE *project, FILE *scene_file, const char *scene_name,
-                         ExportScene *scene) {
-    int ok = Write_Radiance_Rif(project, scene_name, scene) >= 0 &&
-             Write_Radiance_Scene(scene_file, scene) >= 0;
+int Write_Radiance_Files(FILE *project, FILE *scene_file, RadianceExport *radiance,
+                         const char *scene_name, ExportScene *scene) {
+    int ok = Write_Radiance_Rif(project, radiance, scene_name, scene) >= 0 &&
+             Write_Radiance_Scene(scene_file, radiance, scene) >= 0;
     if (!ok) {
         Popup_Error("Write Failed!", main_window.shell, "Error");
         return 0;
@@ -872,7 +865,7 @@ static char *Joined(const char *a, const char *b) {
 
 // In a preview of a CSG tree the first instance has no wireframe yet: its
 // tree is evaluated here. 0 when the evaluation gives nothing.
-static int Prepare_CSG_Preview(ExportScene *scene) {
+static int Prepare_CSG_Preview(RadianceExport *radiance, ExportScene *scene) {
     ObjectInstance *first = scene->instances ? scene->instances->instance : NULL;
     if (!first || first->wireframe || !first->base || first->base->type != csg_obj) return 1;
     Wireframe *evaluated =
@@ -883,8 +876,8 @@ static int Prepare_CSG_Preview(ExportScene *scene) {
     }
     first->wireframe = Simplify_Wireframe(evaluated);
     if (first->wireframe != evaluated) Free_Wireframe(evaluated);
-    radiance_csg_preview = 1;
-    csg_preview_instance = first;
+    radiance->radiance_csg_preview = 1;
+    radiance->csg_preview_instance = first;
     return 1;
 }
 
@@ -922,42 +915,42 @@ static void Tell_Of_Safe_Names(const char *base) {
 }
 
 // The wireframe made for a CSG-tree preview goes with the export.
-static void Drop_CSG_Preview_Wireframe(void) {
-    if (radiance_csg_preview && csg_preview_instance) {
-        Free_Wireframe(csg_preview_instance->wireframe);
-        csg_preview_instance->wireframe = NULL;
+static void Drop_CSG_Preview_Wireframe(RadianceExport *radiance) {
+    ObjectInstance *preview = CSG_Preview_Instance(radiance);
+    if (preview) {
+        Free_Wireframe(preview->wireframe);
+        preview->wireframe = NULL;
     }
-    csg_preview_instance = NULL;
+    radiance->csg_preview_instance = NULL;
 }
 
-static int Finish(int result) {
-    Drop_CSG_Preview_Wireframe();
-    free(radiance_base_name);
-    radiance_base_name = NULL;
+static int Finish(RadianceExport *radiance, int result) {
+    Drop_CSG_Preview_Wireframe(radiance);
+    free(radiance->radiance_base_name);
+    radiance->radiance_base_name = NULL;
     return result;
 }
 
 int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview) {
-    radiance_base_name = (free(radiance_base_name), Radiance_Base_Name(file_name, preview));
+    RadianceExport record = {Radiance_Base_Name(file_name, preview), 0, NULL, NULL};
+    RadianceExport *radiance = &record;
     radiance_export_chosen = 0;
     radiance_cancelled = 0;
-    radiance_csg_preview = 0;
-    csg_preview_instance = NULL;
     Ensure_Options();
 
-    if (preview && !Prepare_CSG_Preview(scene)) {
+    if (preview && !Prepare_CSG_Preview(radiance, scene)) {
         Popup_Error("The CSG object is empty: nothing to preview.", main_window.shell, "Error");
-        return Finish(0);
+        return Finish(radiance, 0);
     }
-    Radiance_Scene_Extent(&scene->instances);
+    Scene_Extent(radiance, &scene->instances);
     // Nobody to ask (no display): the record as it stands.
     if (radiance_hooks && radiance_hooks->ask_options && !radiance_hooks->ask_options()) {
         // Nothing written: a caller that writes through a temporary keeps the old file.
-        return Finish(0);
+        return Finish(radiance, 0);
     }
 
-    char *scene_name = Scene_File_Name(radiance_base_name);
-    Tell_Of_Safe_Names(radiance_base_name);
+    char *scene_name = Scene_File_Name(radiance->radiance_base_name);
+    Tell_Of_Safe_Names(radiance->radiance_base_name);
     FILE *scene_file;
     if (preview) {
         scene_file = Create_Exclusive(scene_name);
@@ -970,10 +963,10 @@ int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int p
                  strerror(errno));
         Popup_Error(message, main_window.shell, "Error");
         free(scene_name);
-        return Finish(0);
+        return Finish(radiance, 0);
     }
     if (preview) {
-        char *base = radiance_base_name;
+        char *base = radiance->radiance_base_name;
         Add_Temporary_File(scene_name);
         char *octree = Joined(base, ".oct"), *ambient = Joined(base, ".amb");
         Add_Temporary_File(octree);
@@ -981,7 +974,7 @@ int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int p
         free(octree);
         free(ambient);
     }
-    int result = Write_Radiance_Files(file, scene_file, scene_name, scene);
+    int result = Write_Radiance_Files(file, scene_file, radiance, scene_name, scene);
     if (preview) {
         if (fclose(scene_file) != 0 && result) {
             Popup_Error("Write Failed!", main_window.shell, "Error");
@@ -992,5 +985,5 @@ int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int p
         result = 0;
     }
     free(scene_name);
-    return Finish(result);
+    return Finish(radiance, result);
 }

@@ -39,8 +39,9 @@ int Write_Radiance_Options(FILE *file);
 void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
                           int variability, int detail, int quality, const char *indirect_text);
 // The zone text from the scene's extent: the box of the instances' real
-// world vertices (of the first instance's own wireframe in a CSG-tree
-// preview), always holding the origin, as six "%1.5g" numbers.
+// world vertices, always holding the origin, as six "%1.5g" numbers. (In the
+// export of a CSG-tree preview the export takes the box of the first
+// instance's evaluated wireframe instead.)
 void Radiance_Scene_Extent(InstanceList *instances);
 
 // ---- the export ----
@@ -48,10 +49,22 @@ void Radiance_Scene_Extent(InstanceList *instances);
 // Set by the options dialog's buttons; cleared at the start of each export.
 extern int radiance_export_chosen;
 extern int radiance_cancelled;
-// Set only in the export that evaluated the first instance's CSG tree itself.
-extern int radiance_csg_preview;
-// The export name without a trailing ".rif", for the length of one export.
-extern char *radiance_base_name;
+
+// The identifiers and material names of one scene file (radiance.cc).
+struct RadianceNames;
+
+// What one export knows: Export_Radiance makes it and passes it down; all of
+// it is released when the export ends. A record of zeros (no export, no
+// names) writes objects under their plain names and "material_0".
+struct RadianceExport {
+    // The export name without a trailing ".rif"; it names the derived files.
+    char *radiance_base_name;
+    // Set only when the export evaluated the first instance's CSG tree
+    // itself, into that instance's wireframe (csg_preview_instance).
+    int radiance_csg_preview;
+    ObjectInstance *csg_preview_instance;
+    RadianceNames *names;  // while the scene file is written
+};
 
 // What the export asks of the floor above. ask_options shows the options
 // (the zone text already taken from the scene), waits for the user and, on
@@ -69,10 +82,11 @@ void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks);
 // Cancel, so that a caller writing through a temporary keeps the old file.
 int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview);
 // The project, then (when it succeeded) the scene; 1, or 0 after "Write Failed!".
-int Write_Radiance_Files(FILE *project, FILE *scene_file, const char *scene_name,
-                         ExportScene *scene);
+int Write_Radiance_Files(FILE *project, FILE *scene_file, RadianceExport *radiance,
+                         const char *scene_name, ExportScene *scene);
 // The whole project file; the result of its last write.
-int Write_Radiance_Rif(FILE *project, const char *scene_name, ExportScene *scene);
+int Write_Radiance_Rif(FILE *project, RadianceExport *radiance, const char *scene_name,
+                       ExportScene *scene);
 
 // The base name of an export name: a copy with a final ".rif" removed
 // (outside a preview only); the caller frees it.
@@ -84,29 +98,30 @@ char *Radiance_Word(const char *text);
 
 // ---- the scene file ----
 
-int Write_Radiance_Scene(FILE *file, ExportScene *scene);
-int Write_Radiance_Instances(FILE *file, InstanceList *instances);
-int Write_Radiance_Light(FILE *file, ObjectInstance *instance, const Transformation *transform);
-int Write_Radiance_Alias(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Sphere(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Cylinder(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Cone(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Plane(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Generic(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Wireframe_Object(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Aggregate(FILE *file, ObjectInstance *instance);
-int Write_Radiance_Aggregate_Lights(FILE *file, InstanceList *members,
+int Write_Radiance_Scene(FILE *file, RadianceExport *radiance, ExportScene *scene);
+int Write_Radiance_Instances(FILE *file, RadianceExport *radiance, InstanceList *instances);
+int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *instance,
+                         const Transformation *transform);
+int Write_Radiance_Alias(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Sphere(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Cylinder(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Cone(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Plane(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Generic(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Wireframe_Object(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Aggregate(FILE *file, RadianceExport *radiance, ObjectInstance *instance);
+int Write_Radiance_Aggregate_Lights(FILE *file, RadianceExport *radiance, InstanceList *members,
                                     const Transformation *transform);
-int Write_Radiance_Polygons(FILE *file, Wireframe *wireframe, const char *object_name,
-                            const char *default_material, bool inward);
-int Write_Radiance_Face_Materials(FILE *file, Wireframe *wireframe);
+int Write_Radiance_Polygons(FILE *file, RadianceExport *radiance, Wireframe *wireframe,
+                            const char *object_name, const char *default_material, bool inward);
+int Write_Radiance_Face_Materials(FILE *file, RadianceExport *radiance, Wireframe *wireframe);
 int Write_Radiance_Plastic(FILE *file, Attributes *attributes, const char *name);
 
 // The material of an object: writes its plastic when one is due and sets
 // *material to a name that stays valid for the rest of the export.
-int Radiance_Object_Material(FILE *file, Attributes *attributes, bool *inward, bool *open,
-                             const char **material);
-void Radiance_Face_Material(Attributes *attributes, const char **material, const char *default_name,
-                            bool *inward);
+int Radiance_Object_Material(FILE *file, RadianceExport *radiance, Attributes *attributes,
+                             bool *inward, bool *open, const char **material);
+void Radiance_Face_Material(RadianceExport *radiance, Attributes *attributes, const char **material,
+                            const char *default_name, bool *inward);
 
 #endif

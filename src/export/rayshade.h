@@ -14,28 +14,41 @@
 #include "objects/geometry.h"
 #include "objects/objects.h"
 
-// Bases declared in this export (key: the base's address); only while
-// Export_Rayshade runs.
-extern HashTable Rayshade_Declared_Bases;
+struct IdentifierTable;
+
+// What one export knows of the file it writes. Export_Rayshade makes it,
+// passes it down and releases it at the end, after success and failure alike.
+struct RayshadeExport {
+    HashTable Rayshade_Declared_Bases;  // key: the base's address
+    IdentifierTable *rayshade_names;    // the declared bases' identifiers, made at first use
+};
+
+// An empty table for a new file / releases it, leaving the record empty.
+void Rayshade_Export_Begin(RayshadeExport *ray);
+void Rayshade_Export_End(RayshadeExport *ray);
 extern const Transformation Identity_Transformation;
 
 // Every operation returns the result of its last formatted write (negative
 // after a write error) unless said otherwise. A frame maps the coordinates of
 // the list being written to world coordinates.
-int Export_Rayshade(FILE *file, ExportScene *scene);   // 1, or 0 after a failed section
+int Export_Rayshade(FILE *file, ExportScene *scene);  // 1, or 0 after a failed section
+// The file into a record made by Rayshade_Export_Begin, which it releases.
+int Write_Rayshade_File(FILE *file, RayshadeExport *ray, ExportScene *scene);
 int Write_Rayshade_Camera(FILE *file, Camera camera);  // 1 when not defined
 int Write_Rayshade_Declarations(FILE *file);           // 1 when there are none
 int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame,
                          Attributes *attributes);  // 1 for NULL
-int Write_Rayshade_List(FILE *file, InstanceList list, Transformation frame,
+int Write_Rayshade_List(FILE *file, RayshadeExport *ray, InstanceList list, Transformation frame,
                         Attributes *default_attributes, int write_lights);
-int Write_Rayshade_Members(FILE *file, InstanceList members);
-int Declare_Rayshade_Base(FILE *file, BaseObject *base,
+int Write_Rayshade_Members(FILE *file, RayshadeExport *ray, InstanceList members);
+int Declare_Rayshade_Base(FILE *file, RayshadeExport *ray, BaseObject *base,
                           Transformation frame);  // 1 when done before
-int Predeclare_CSG_Leaf_Bases(FILE *file, CSGNode *tree);
-int Predeclare_Member_Bases(FILE *file, InstanceList members, Transformation frame);
-int Write_Rayshade_CSG_Tree(FILE *file, CSGNode *node);  // 1 for NULL
-int Write_Rayshade_Object(FILE *file, ObjectInstance *instance, Attributes *attributes);
+int Predeclare_CSG_Leaf_Bases(FILE *file, RayshadeExport *ray, CSGNode *tree);
+int Predeclare_Member_Bases(FILE *file, RayshadeExport *ray, InstanceList members,
+                            Transformation frame);
+int Write_Rayshade_CSG_Tree(FILE *file, RayshadeExport *ray, CSGNode *node);  // 1 for NULL
+int Write_Rayshade_Object(FILE *file, RayshadeExport *ray, ObjectInstance *instance,
+                          Attributes *attributes);
 int Write_Rayshade_Surface(FILE *file, Attributes *attributes);
 int Write_Rayshade_Transform(FILE *file, ObjectInstance *instance, Transformation frame);
 int Write_Rayshade_Target_Text(FILE *file, ObjectInstance *instance, Transformation frame,

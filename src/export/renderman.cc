@@ -18,7 +18,9 @@
 #include "objects/messages.h"
 #include "objects/allocation.h"
 
-int RIB_Light_Number = 1;
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
 
 static const char preview_image[] = "preview.tif";
 
@@ -123,12 +125,7 @@ void Write_RIB_Declarations(FILE *file) {
     if (Declarations[Renderman]) fprintf(file, "%s\n", Declarations[Renderman]);
 }
 
-static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (light->world_vertices && index < light->num_vertices) return light->world_vertices[index];
-    return light->transform.displacement;
-}
-
-void Write_RIB_Light(FILE *file, ObjectInstance *light) {
+void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
     if (!light || !light->base) return;
     static const Attributes none = {};
     const Attributes &a = light->attributes ? *light->attributes : none;
@@ -140,7 +137,7 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
         g /= m;
         b /= m;
     }
-    int n = RIB_Light_Number;
+    int n = rib->RIB_Light_Number;
     Vector from = light->transform.displacement;
 
     switch (light->base->type) {
@@ -154,9 +151,9 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
                     n, r, g, b, m, from.x, from.y, from.z);
             break;
         case spotlight_obj: {
-            Vector apex = Light_Vertex(light, 9);
-            Vector axis_point = Light_Vertex(light, 8);
-            Vector rim = Light_Vertex(light, 0);
+            Vector apex = Export_World_Vertex(light, 9);
+            Vector axis_point = Export_World_Vertex(light, 8);
+            Vector rim = Export_World_Vertex(light, 0);
             Vector to_rim = VSub(rim, apex), to_axis = VSub(axis_point, apex);
             double rim_length = VMod(to_rim), axis_length = VMod(to_axis);
             Vector ua = rim_length > 0 ? VScale(1.0 / rim_length, to_rim) : to_rim;
@@ -179,42 +176,43 @@ void Write_RIB_Light(FILE *file, ObjectInstance *light) {
             break;
         }
         case dirlight_obj: {
-            Vector origin = Light_Vertex(light, 5), along = Light_Vertex(light, 0);
+            Vector origin = Export_World_Vertex(light, 5), along = Export_World_Vertex(light, 0);
             fprintf(file,
                     "LightSource \"distantlight\" %d \"lightcolor\" [ %g %g %g ] \"intensity\" %g "
                     "\"from\" [ %1.15g %1.15g %1.15g ] \"to\" [ %1.15g %1.15g %1.15g ]",
                     n, r, g, b, m, origin.x, origin.y, origin.z, along.x, along.y, along.z);
             break;
         }
-        default:
+        default:  // not a light: the object writers' business
+            Export_Unknown_Type(Renderman, light->base->type);
             return;
     }
-    RIB_Light_Number++;
+    rib->RIB_Light_Number++;
     fprintf(file, "\n");
 }
 
-void Write_RIB_Light_List(FILE *file, InstanceList list) {
+void Write_RIB_Light_List(FILE *file, RIBExport *rib, InstanceList list) {
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || !instance->base || instance->layer == 1) continue;
         if (Obj_Is_Light(instance->base->type)) {
-            Write_RIB_Light(file, instance);
+            Write_RIB_Light(file, rib, instance);
         } else if (instance->base->type == aggregate_obj) {
             AggregateData *data = (AggregateData *)instance->base->tree;
             fprintf(file, "AttributeBegin\n");
             Write_RIB_Transform(file, instance->transform);
-            Write_RIB_Light_List(file, data ? data->members : NULL);
+            Write_RIB_Light_List(file, rib, data ? data->members : NULL);
             fprintf(file, "AttributeEnd\n");
         }
     }
 }
 
-void Write_RIB_Lights(FILE *file, ExportScene *scene) {
+void Write_RIB_Lights(FILE *file, RIBExport *rib, ExportScene *scene) {
     fprintf(file, "LightSource \"ambientlight\" %d \"lightcolor\" [ %f %f %f ]\n",
-            RIB_Light_Number++, scene->ambient[0], scene->ambient[1], scene->ambient[2]);
-    if (scene->extra_light) Write_RIB_Light(file, scene->extra_light);
-    Write_RIB_Light_List(file, scene->instances);
-    for (int k = 2; k < RIB_Light_Number; k++) fprintf(file, "Illuminate %d 1\n", k);
+            rib->RIB_Light_Number++, scene->ambient[0], scene->ambient[1], scene->ambient[2]);
+    if (scene->extra_light) Write_RIB_Light(file, rib, scene->extra_light);
+    Write_RIB_Light_List(file, rib, scene->instances);
+    for (int k = 2; k < rib->RIB_Light_Number; k++) fprintf(file, "Illuminate %d 1\n", k);
 }
 
 void Write_RIB_Surface(FILE *file, Attributes *a, const char *name) {
@@ -299,50 +297,57 @@ static void Write_RIB_Geometry(FILE *file, ObjectInstance *instance, Attributes 
                     "PointsPolygons [ 4 4 4 4 4 4 ] [ 0 3 2 1 4 5 6 7 0 4 7 3 1 2 6 5 0 1 5 4 "
                     "2 3 7 6 ] \"P\" [ 1 1 1 -1 1 1 -1 -1 1 1 -1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 "
                     "-1 ]\n");
-            break;
+            return;
         case sphere_obj:
             fprintf(file, "Sphere 1 -1 1 360\n");
-            break;
+            return;
         case cylinder_obj:
             fprintf(file, "Cylinder 1 -1 1 360\n");
             if (capped) fprintf(file, "Disk 1 1 360\nDisk -1 1 360\n");
-            break;
+            return;
         case cone_obj:
             fprintf(file, "Translate 0 0 -1\nCone 2 1 360\n");
             if (capped) fprintf(file, "Disk 0 1 360\n");
-            break;
+            return;
         case triangle_obj:
             Write_Points(file, "Polygon \"P\" [ ", instance, NULL, 3);
-            break;
+            return;
         case plane_obj:
             fprintf(file, "Polygon \"P\" [ 10 10 0 -10 10 0 -10 -10 0 10 -10 0 ]\n");
-            break;
+            return;
         case torus_obj:
             fprintf(file, "Torus %1.15g 1.0 0.0 360.0 360.0\n",
                     instance->species ? *(double *)instance->species : 2.0);
-            break;
+            return;
         case bezier_obj:
             Write_Points(file, "Patch \"bicubic\" \"P\" [ ", instance, Bezier_Grid_Order, 16);
-            break;
+            return;
         case csg_obj: {
             CSGNode *pruned = base->tree ? Prune_Excluded_Leaves((CSGNode *)base->tree) : NULL;
             Write_RIB_CSG_Tree(file, pruned);
             if (pruned) Free_CSG_Tree(pruned, 0);
-            break;
+            return;
         }
         case wireframe_obj:
             Write_RIB_Wireframe(
                 file, base->triangulated_wireframes ? base->triangulated_wireframes[0] : NULL,
                 base->name);
-            break;
+            return;
         case aggregate_obj: {
             AggregateData *data = (AggregateData *)base->tree;
             Write_RIB_Objects(file, data ? data->members : NULL);
-            break;
+            return;
         }
-        default:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light sources (Write_RIB_Light), never geometry.
+            return;
+        case last_obj:
             break;
     }
+    Export_Unknown_Type(Renderman, base->type);
 }
 
 void Write_RIB_Object(FILE *file, ObjectInstance *instance) {
@@ -373,7 +378,7 @@ void Write_RIB_Objects(FILE *file, InstanceList list) {
 
 int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int preview) {
     time_t now = time(NULL);
-    RIB_Light_Number = 1;
+    RIBExport rib = {1};
 
     fprintf(file, "# File produced by Kivo version 1.01\n");
     char when[64];
@@ -387,7 +392,7 @@ int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int 
     Write_RIB_Camera(file, scene->camera);
     fprintf(file, "WorldBegin\n");
     Write_RIB_Declarations(file);
-    Write_RIB_Lights(file, scene);
+    Write_RIB_Lights(file, &rib, scene);
     Write_RIB_Objects(file, scene->instances);
     return fprintf(file, "WorldEnd\n");
 }

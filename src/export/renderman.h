@@ -11,9 +11,10 @@
 
 #include "export/dispatch.h"
 
-// The number the next light source receives; each export starts it at 1
-// (the ambient light).
-extern int RIB_Light_Number;
+// What one export knows of the file it writes; Write_RenderMan makes it.
+struct RIBExport {
+    int RIB_Light_Number;  // the next light's number; 1 (the ambient light) at the start
+};
 
 // What the export asks of the floor above. ask_image_name asks for the
 // name of the image the renderer is to write, proposing one from the RIB
@@ -42,9 +43,9 @@ void RenderMan_Default_Image_Name(const char *rib_name, char *buffer, size_t siz
 
 void Write_RIB_Camera(FILE *file, Camera camera);
 void Write_RIB_Declarations(FILE *file);
-void Write_RIB_Lights(FILE *file, ExportScene *scene);
-void Write_RIB_Light_List(FILE *file, InstanceList list);
-void Write_RIB_Light(FILE *file, ObjectInstance *light);
+void Write_RIB_Lights(FILE *file, RIBExport *rib, ExportScene *scene);
+void Write_RIB_Light_List(FILE *file, RIBExport *rib, InstanceList list);
+void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light);
 void Write_RIB_Objects(FILE *file, InstanceList list);
 void Write_RIB_Object(FILE *file, ObjectInstance *instance);
 void Write_RIB_Surface(FILE *file, Attributes *attributes, const char *name);

@@ -14,6 +14,10 @@
 #include "objects/geometry.h"
 #include "objects/scene.h"
 
+// The switches over object types and targets name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 namespace {
 
 struct Checker {
@@ -210,7 +214,16 @@ bool Instance_Fits(Checker &c, const ObjectInstance *instance, const Transformat
             }
             break;
         }
-        default:
+        // A light's values are its world points and surface, checked above;
+        // a compound's are its mesh and members, checked below.
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+        case last_obj:
             break;
     }
     if (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj) {
@@ -243,7 +256,8 @@ char *Instance_Problem(Checker &c, const ObjectInstance *instance) {
 }  // namespace
 
 double Export_Value_Limit(int target) {
-    switch (target) {
+    if (!Is_Target_Number(target)) return 0;
+    switch ((TargetRenderer)target) {
         case POVray:
         case Rayshade:
         case Radiance:
@@ -251,9 +265,11 @@ double Export_Value_Limit(int target) {
         case Renderman:
         case VRML:
             return FLT_MAX;
-        default:
-            return 0;
+        case NoTarget:
+        case LastTarget:
+            break;
     }
+    return 0;
 }
 
 char *Export_Values_Problem(const ExportScene *scene) {

@@ -17,6 +17,10 @@
 #include "objects/scene.h"
 #include "objects/allocation.h"
 
+// The switches over object types name every one, so that one added without its
+// case here fails the build instead of being left out.
+#pragma GCC diagnostic error "-Wswitch"
+
 static const double kTiny = 1e-13;
 
 static int Near_Zero(double v) { return v > -kTiny && v < kTiny; }
@@ -234,27 +238,9 @@ static int Type_Of(const ObjectInstance *instance) {
     return instance && instance->base ? (int)instance->base->type : -1;
 }
 
-static int Is_Compound_Type(int type) {
-    return type == csg_obj || type == wireframe_obj || type == aggregate_obj;
-}
-
-// A world vertex of the light (in its list's coordinates), its position
-// when the wireframe lacks it.
-static Vector Light_Vertex(ObjectInstance *light, int index) {
-    if (!light->world_vertices || index >= light->num_vertices)
-        return light->transform.displacement;
-    return light->world_vertices[index];
-}
-
 static void Write_String_Body(FILE *file, const char *text) {
     Write_String_Text(file, ID_VRML, text);
 }
-
-// Set while an object is written whose transformation mirrors: its own
-// geometry is then written mirrored in x, under the transformation times
-// that mirror, so that no browser meets a negative determinant (which they
-// light and cull as if the faces were turned inside out).
-static int vrml_mirrored = 0;
 
 // The transformation as written and whether the geometry is mirrored.
 static Transformation Written_Transform(Transformation t, int *mirrored) {
@@ -289,9 +275,9 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
             fprintf(file, "}\n");
             break;
         case spotlight_obj: {
-            Vector apex = Light_Vertex(light, 9);
-            Vector rim = VUnit(VSub(Light_Vertex(light, 0), apex));
-            Vector direction = VUnit(VSub(Light_Vertex(light, 8), apex));
+            Vector apex = Export_World_Vertex(light, 9);
+            Vector rim = VUnit(VSub(Export_World_Vertex(light, 0), apex));
+            Vector direction = VUnit(VSub(Export_World_Vertex(light, 8), apex));
             double cosine = fmax(-1.0, fmin(1.0, VDot(rim, direction)));
             double cut_off = acos(cosine);
             if (a && a->invert) {
@@ -313,7 +299,7 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
         }
         case dirlight_obj: {
             // The way the light travels: from its origin out along its axis.
-            Vector direction = VSub(Light_Vertex(light, 0), Light_Vertex(light, 5));
+            Vector direction = VSub(Export_World_Vertex(light, 0), Export_World_Vertex(light, 5));
             fprintf(file, "DirectionalLight {\n");
             fprintf(file, "\tintensity %g\n", m);
             fprintf(file, "\tcolor %g %g %g\n", r, g, b);
@@ -322,7 +308,8 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
             fprintf(file, "}\n");
             break;
         }
-        default:
+        default:  // not a light: the object writers' business
+            Export_Unknown_Type(VRML, Type_Of(light));
             break;
     }
     fprintf(file, "\n");
@@ -345,33 +332,33 @@ void Write_VRML_Lights(FILE *file, InstanceList list) {
     }
 }
 
-void Write_VRML_Objects(FILE *file, InstanceList list) {
+void Write_VRML_Objects(FILE *file, VRMLExport *vrml, InstanceList list) {
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
         if (!instance || !instance->base || instance->layer == 1) continue;
         if (Obj_Is_Light(instance->base->type)) continue;
-        Write_VRML_Object(file, instance);
+        Write_VRML_Object(file, vrml, instance);
     }
 }
 
-static void Write_Shape(FILE *file, ObjectInstance *instance) {
+static void Write_Shape(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     fprintf(file, "Shape {\n");
     Write_VRML_Appearance(file, instance->attributes);
-    Write_VRML_Geometry(file, instance);
+    Write_VRML_Geometry(file, vrml, instance);
     fprintf(file, "}\n");
 }
 
-void Write_VRML_Object(FILE *file, ObjectInstance *instance) {
+void Write_VRML_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     fprintf(file, "# ");
     Write_Comment_Text(file, COMMENT_LINE, instance->name);
     fprintf(file, "\n");
     if (Export_Alias(instance, VRML)) {
-        Write_VRML_Alias(file, instance);
+        Write_VRML_Alias(file, vrml, instance);
         return;
     }
     int mirrored;
     int n = Write_VRML_Transform(file, Written_Transform(instance->transform, &mirrored));
-    vrml_mirrored = mirrored;
+    vrml->vrml_mirrored = mirrored;
     int type = Type_Of(instance);
     if (type == cylinder_obj || type == cone_obj) {
         // Their axis is z, VRML's is y.
@@ -380,12 +367,12 @@ void Write_VRML_Object(FILE *file, ObjectInstance *instance) {
         n++;
     }
     if (instance->lod)
-        Write_VRML_LOD_Object(file, instance);
-    else if (Is_Compound_Type(type))
-        Write_VRML_Compound(file, instance);
+        Write_VRML_LOD_Object(file, vrml, instance);
+    else if (Export_Is_Compound(instance->base))
+        Write_VRML_Compound(file, vrml, instance);
     else
-        Write_Shape(file, instance);
-    vrml_mirrored = 0;
+        Write_Shape(file, vrml, instance);
+    vrml->vrml_mirrored = 0;
     for (int i = 0; i < n; i++) fprintf(file, "] } ");
     fprintf(file, "\n\n");
 }
@@ -410,16 +397,16 @@ static void Apply_Torus_Radius(ObjectInstance *instance, Wireframe *w) {
 
 // The instance's own mesh in object coordinates (mirrored for a mirroring
 // object), or NULL.
-static Wireframe *Object_Mesh(ObjectInstance *instance) {
+static Wireframe *Object_Mesh(VRMLExport *vrml, ObjectInstance *instance) {
     Wireframe *w = Instance_Wireframe(instance, 0);
     if (w) Apply_Torus_Radius(instance, w);
-    if (w && vrml_mirrored) VRML_Mirror_In_Place(w);
+    if (w && vrml->vrml_mirrored) VRML_Mirror_In_Place(w);
     return w;
 }
 
 // A shared mesh as this object writes it.
-static Wireframe *Shared_Mesh(Wireframe *w) {
-    return w && vrml_mirrored ? VRML_Mirrored_Wireframe(w) : w;
+static Wireframe *Shared_Mesh(VRMLExport *vrml, Wireframe *w) {
+    return w && vrml->vrml_mirrored ? VRML_Mirrored_Wireframe(vrml, w) : w;
 }
 
 // Sides of the face sets that stand in for open cylinders and cones.
@@ -475,17 +462,18 @@ static void Write_Open_Surface(FILE *file, int cone) {
     fprintf(file, "}\n");
 }
 
-void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
+void Write_VRML_Geometry(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     Attributes *a = instance->attributes;
     // Open as in every other export: the surface says so, target text or not.
     int open = a && a->defined && a->open;
-    switch (Type_Of(instance)) {
+    if (!instance->base) return;
+    switch (instance->base->type) {
         case cube_obj:
             fprintf(file, "geometry Box {}\n");
-            break;
+            return;
         case sphere_obj:
             fprintf(file, "geometry Sphere {}\n");
-            break;
+            return;
         case cylinder_obj:
         case cone_obj:
             if (open)
@@ -493,20 +481,21 @@ void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
             else
                 fprintf(file, Type_Of(instance) == cone_obj ? "geometry Cone {}\n"
                                                             : "geometry Cylinder {}\n");
-            break;
+            return;
         case triangle_obj: {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
             fprintf(file, "geometry IndexedFaceSet {\n");
             fprintf(file, "\tcoord Coordinate { point [ ");
             for (int i = 0; patch && i < 3 && i < patch->count; i++) {
                 Vector p = patch->control_points[i];
-                fprintf(file, "%1.5g %1.5g %1.5g ", vrml_mirrored ? -p.x + 0.0 : p.x, p.y, p.z);
+                fprintf(file, "%1.5g %1.5g %1.5g ", vrml->vrml_mirrored ? -p.x + 0.0 : p.x, p.y,
+                        p.z);
             }
             fprintf(file, "] }\n");
             fprintf(file, "coordIndex [ 0, 1, 2, -1 ]\n");
             fprintf(file, "solid FALSE\n");
             fprintf(file, "}\n");
-            break;
+            return;
         }
         case plane_obj:
             fprintf(file, "geometry IndexedFaceSet {\n");
@@ -515,53 +504,66 @@ void Write_VRML_Geometry(FILE *file, ObjectInstance *instance) {
             fprintf(file, "coordIndex [ 0 3 2 1 -1 ]\n");
             fprintf(file, "solid FALSE\n");
             fprintf(file, "}\n");
-            break;
+            return;
         case torus_obj:
         case bezier_obj: {
-            Wireframe *w = Object_Mesh(instance);
-            if (!w) break;
+            Wireframe *w = Object_Mesh(vrml, instance);
+            if (!w) return;
             fprintf(file, "geometry ");
             Write_VRML_Face_Set(file, w, Type_Of(instance) == torus_obj, 1);
             Free_Wireframe(w);
-            break;
+            return;
         }
-        default:
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+            // Their meshes are shared between objects (Write_VRML_Compound).
+            return;
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // Lights are light nodes (Write_VRML_Light), never geometry.
+            return;
+        case last_obj:
             break;
     }
+    Export_Unknown_Type(VRML, instance->base->type);
 }
 
-void Write_VRML_Compound(FILE *file, ObjectInstance *instance) {
+void Write_VRML_Compound(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     BaseObject *base = instance->base;
     if (instance->wireframe) {
-        Wireframe *w = Shared_Mesh(Dense_Wireframe(base, Instance_Dense_Level(instance), 1));
-        if (w) Write_VRML_Wireframe(file, w, instance->attributes, 1, 1, 1);
+        Wireframe *w = Shared_Mesh(vrml, Dense_Wireframe(base, Instance_Dense_Level(instance), 1));
+        if (w) Write_VRML_Wireframe(file, vrml, w, instance->attributes, 1, 1, 1);
         return;
     }
     if (base->type != csg_obj || !base->tree) return;
     Wireframe *temporary = Generate_CSG_Wireframe((CSGNode *)base->tree, 0, 0);
     if (!temporary) return;
     instance->wireframe = temporary;
-    Write_VRML_Wireframe(file, Shared_Mesh(temporary), instance->attributes, 1, 1, 1);
+    Write_VRML_Wireframe(file, vrml, Shared_Mesh(vrml, temporary), instance->attributes, 1, 1, 1);
     // Its address may come back for a later wireframe of this file.
-    VRML_Reuse_Forget(temporary);
+    VRML_Reuse_Forget(vrml, temporary);
     Free_Wireframe(temporary);
     instance->wireframe = NULL;
 }
 
-void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance) {
+void Write_VRML_LOD_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     BaseObject *base = instance->base;
     switch (base->type) {
         case aggregate_obj:
-            Write_VRML_Compound(file, instance);
-            break;
+            Write_VRML_Compound(file, vrml, instance);
+            return;
         case csg_obj:
         case wireframe_obj: {
             int n = base->max_level + 1;
             Wireframe **levels = New(Wireframe *, n > 0 ? n : 1);
-            for (int i = 0; i < n; i++) levels[i] = Shared_Mesh(base->triangulated_wireframes[i]);
-            Write_VRML_LOD(file, levels, n, instance->lod, instance->attributes, 1);
+            for (int i = 0; i < n; i++)
+                levels[i] = Shared_Mesh(vrml, base->triangulated_wireframes[i]);
+            Write_VRML_LOD(file, vrml, levels, n, instance->lod, instance->attributes, 1);
             free(levels);
-            break;
+            return;
         }
         case torus_obj:
         case bezier_obj: {
@@ -571,27 +573,41 @@ void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance) {
             int made = 0;
             for (int i = 0; i < n; i++) {
                 instance->wireframe = base->display_wireframes[i];
-                Wireframe *w = Object_Mesh(instance);
+                Wireframe *w = Object_Mesh(vrml, instance);
                 if (w) copies[made++] = w;
             }
             instance->wireframe = current;
             if (made > 0)
-                Write_VRML_LOD(file, copies, made, instance->lod, instance->attributes, 0);
+                Write_VRML_LOD(file, vrml, copies, made, instance->lod, instance->attributes, 0);
             for (int i = 0; i < made; i++) Free_Wireframe(copies[i]);
             free(copies);
-            break;
+            return;
         }
-        default:
-            Write_Shape(file, instance);
+        case cube_obj:
+        case sphere_obj:
+        case cylinder_obj:
+        case cone_obj:
+        case triangle_obj:
+        case plane_obj:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            // One level only.
+            Write_Shape(file, vrml, instance);
+            return;
+        case last_obj:
             break;
     }
+    Export_Unknown_Type(VRML, base->type);
 }
 
-void Write_VRML_LOD(FILE *file, Wireframe **w, int n, LOD *lod, Attributes *attributes, int reuse) {
+void Write_VRML_LOD(FILE *file, VRMLExport *vrml, Wireframe **w, int n, LOD *lod,
+                    Attributes *attributes, int reuse) {
     int ranges = lod ? lod->count : 0;
     if (n <= 0) return;
     if (ranges <= 0 || (n <= ranges && n == 1)) {
-        Write_VRML_Wireframe(file, w[0], attributes, reuse, 1, 1);
+        Write_VRML_Wireframe(file, vrml, w[0], attributes, reuse, 1, 1);
         return;
     }
     int s = n > ranges ? 0 : ranges - n + 1;
@@ -601,11 +617,11 @@ void Write_VRML_LOD(FILE *file, Wireframe **w, int n, LOD *lod, Attributes *attr
     fprintf(file, "]\n");
     fprintf(file, "\tlevel [ ");
     for (int i = n - 1, written = 0; i >= 0 && written <= ranges; i--, written++)
-        Write_VRML_Wireframe(file, w[i], attributes, reuse, 1, 1);
+        Write_VRML_Wireframe(file, vrml, w[i], attributes, reuse, 1, 1);
     fprintf(file, "] }\n");
 }
 
-void Write_VRML_Alias(FILE *file, ObjectInstance *instance) {
+void Write_VRML_Alias(FILE *file, VRMLExport *vrml, ObjectInstance *instance) {
     const char *text = Export_Alias(instance, VRML);
     fprintf(file, "Group { children [\n");
     for (const char *p = text; p && *p;) {
@@ -616,7 +632,7 @@ void Write_VRML_Alias(FILE *file, ObjectInstance *instance) {
             Write_VRML_Appearance(file, instance->attributes);
             p += sizeof(attributes_macro) - 1;
         } else if (strncmp(p, geometry_macro, sizeof(geometry_macro) - 1) == 0) {
-            Write_VRML_Geometry(file, instance);
+            Write_VRML_Geometry(file, vrml, instance);
             p += sizeof(geometry_macro) - 1;
         } else {
             fputc(*p++, file);
@@ -625,16 +641,10 @@ void Write_VRML_Alias(FILE *file, ObjectInstance *instance) {
     fprintf(file, "] }\n\n");
 }
 
-// The standard 24-character calendar form of the time.
-static void Calendar_Time(time_t when, char *out, size_t size) {
-    struct tm local;
-    if (!localtime_r(&when, &local) || !strftime(out, size, "%a %b %e %H:%M:%S %Y", &local))
-        out[0] = '\0';
-}
-
 void Write_VRML_Header(FILE *file, const char *title, time_t when) {
     char date[64];
-    Calendar_Time(when, date, sizeof(date));
+    Export_Time_Line(when, date, sizeof(date));
+    date[strcspn(date, "\n")] = '\0';
     fprintf(file, "#VRML V2.0 utf8\n");
     fprintf(file, "WorldInfo {\n");
     if (title) {
@@ -650,7 +660,8 @@ void Write_VRML_Header(FILE *file, const char *title, time_t when) {
 
 int Export_VRML(FILE *file, ExportScene *scene) {
     time_t now = time(NULL);
-    VRML_Reuse_Begin();
+    VRMLExport vrml;
+    VRML_Reuse_Begin(&vrml);
     Write_VRML_Header(file, scene_file_name, now);
     // The scene's own lights only: no headlight from the browser.
     fprintf(file, "NavigationInfo { headlight FALSE }\n\n");
@@ -662,8 +673,8 @@ int Export_VRML(FILE *file, ExportScene *scene) {
     level = fmax(0.0, fmin(1.0, level));
     fprintf(file, "PointLight { ambientIntensity %g radius 10000.0 intensity 0.0 }\n", level);
     Write_VRML_Lights(file, scene->instances);
-    Write_VRML_Objects(file, scene->instances);
-    VRML_Reuse_End();
+    Write_VRML_Objects(file, &vrml, scene->instances);
+    VRML_Reuse_End(&vrml);
     int outcome = fprintf(file, "] }\n");
     // A buffered write may fail after its fprintf returned.
     if (outcome < 0 || fflush(file) != 0 || ferror(file)) {

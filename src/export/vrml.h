@@ -50,29 +50,41 @@ struct VRMLReuseEntry {
     long uncoloured_number;
 };
 
-// Keyed by a wireframe's address; exists only while one file is written.
-extern HashTable VRML_Reuse_Table;
+// What one file knows as it is written: made by the writer that starts the
+// file (Export_VRML, Write_VRML_Prototype), passed down, released at its end.
+// A record with no reuse table (all zero) shares nothing.
+struct VRMLExport {
+    HashTable VRML_Reuse_Table;      // VRMLReuseEntry by a wireframe's address
+    long vrml_name_counter;          // the last number given to a DEF name
+    HashTable vrml_mirrored_copies;  // a shared mesh's mirrored copy by the original's
+                                     // address, owned here; made at first use
+    // Set while an object is written whose transformation mirrors: its own
+    // geometry is then written mirrored in x, under the transformation times
+    // that mirror, so that no browser meets a negative determinant (which
+    // they light and cull as if the faces were turned inside out).
+    int vrml_mirrored;
+};
 
-// Creates the table empty (freeing any left over) / frees it with its entries
-// and their copies.
-void VRML_Reuse_Begin(void);
-void VRML_Reuse_End(void);
+// Makes the record's tables empty, whatever it held / frees them with their
+// entries and copies.
+void VRML_Reuse_Begin(VRMLExport *vrml);
+void VRML_Reuse_End(VRMLExport *vrml);
 // Forgets one wireframe (for a temporary about to be freed), and its
 // mirrored copy.
-void VRML_Reuse_Forget(Wireframe *wireframe);
+void VRML_Reuse_Forget(VRMLExport *vrml, Wireframe *wireframe);
 // Mirrors the mesh in x in place: vertices and normals, and each face's
 // corners swapped so that its front stays outside.
 void VRML_Mirror_In_Place(Wireframe *wireframe);
 // The mirrored copy of a shared mesh, made at its first use in the file and
 // kept with the reuse table, so mirrored objects share it as a DEF too.
-Wireframe *VRML_Mirrored_Wireframe(Wireframe *wireframe);
+Wireframe *VRML_Mirrored_Wireframe(VRMLExport *vrml, Wireframe *wireframe);
 
 void Write_VRML_Appearance(FILE *file, Attributes *attributes);
 void Write_VRML_Face_Set(FILE *file, Wireframe *wireframe, int solid, int normals);
-void Define_VRML_Wireframe(FILE *file, Wireframe *wireframe, Attributes *attributes, int names,
-                           int solid, int normals);
-void Write_VRML_Wireframe(FILE *file, Wireframe *wireframe, Attributes *attributes, int reuse,
-                          int solid, int normals);
+void Define_VRML_Wireframe(FILE *file, VRMLExport *vrml, Wireframe *wireframe,
+                           Attributes *attributes, int names, int solid, int normals);
+void Write_VRML_Wireframe(FILE *file, VRMLExport *vrml, Wireframe *wireframe,
+                          Attributes *attributes, int reuse, int solid, int normals);
 
 // ---- the scene ----
 
@@ -84,14 +96,14 @@ void Write_VRML_Header(FILE *file, const char *title, time_t when);
 int Export_VRML(FILE *file, ExportScene *scene);
 void Write_VRML_Light(FILE *file, ObjectInstance *light);
 void Write_VRML_Lights(FILE *file, InstanceList list);
-void Write_VRML_Objects(FILE *file, InstanceList list);
-void Write_VRML_Object(FILE *file, ObjectInstance *instance);
-void Write_VRML_Geometry(FILE *file, ObjectInstance *instance);
-void Write_VRML_Compound(FILE *file, ObjectInstance *instance);
-void Write_VRML_LOD_Object(FILE *file, ObjectInstance *instance);
-void Write_VRML_LOD(FILE *file, Wireframe **wireframes, int n, LOD *lod, Attributes *attributes,
-                    int reuse);
-void Write_VRML_Alias(FILE *file, ObjectInstance *instance);
+void Write_VRML_Objects(FILE *file, VRMLExport *vrml, InstanceList list);
+void Write_VRML_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instance);
+void Write_VRML_Geometry(FILE *file, VRMLExport *vrml, ObjectInstance *instance);
+void Write_VRML_Compound(FILE *file, VRMLExport *vrml, ObjectInstance *instance);
+void Write_VRML_LOD_Object(FILE *file, VRMLExport *vrml, ObjectInstance *instance);
+void Write_VRML_LOD(FILE *file, VRMLExport *vrml, Wireframe **wireframes, int n, LOD *lod,
+                    Attributes *attributes, int reuse);
+void Write_VRML_Alias(FILE *file, VRMLExport *vrml, ObjectInstance *instance);
 
 // ---- one base as a prototype (vrml_base.cc) ----
 

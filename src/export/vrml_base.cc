@@ -37,10 +37,12 @@ int Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals) {
     char *name = Identifier_Valid(ID_VRML, base->name);
     fprintf(file, "PROTO %s [] {\n", name);
     free(name);
-    VRML_Reuse_Begin();
+    VRMLExport vrml;
+    VRML_Reuse_Begin(&vrml);
     Wireframe *w = Dense_Wireframe(base, 0, 1);
-    if (w) Define_VRML_Wireframe(file, w, &preferences.default_attributes, 0, solid, normals);
-    VRML_Reuse_End();
+    if (w)
+        Define_VRML_Wireframe(file, &vrml, w, &preferences.default_attributes, 0, solid, normals);
+    VRML_Reuse_End(&vrml);
     int outcome = fprintf(file, "}\n");
     return outcome >= 0 && fflush(file) == 0 && !ferror(file);
 }
@@ -48,12 +50,7 @@ int Write_VRML_Prototype(FILE *file, BaseObject *base, int solid, int normals) {
 void Export_VRML_Base(BaseObject *base, const char *file_name) {
     if (!base) return;
     // A mesh the browser could not read: nothing is asked or written.
-    char *problem = Export_Base_Values_Problem(base);
-    if (problem) {
-        Popup_Error(problem, NULL, "Error");
-        free(problem);
-        return;
-    }
+    if (Export_Refused(Export_Base_Values_Problem(base))) return;
     FILE *file;
     if (file_name) {
         file = Replace_File_Open(file_name);

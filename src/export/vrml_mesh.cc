@@ -10,27 +10,20 @@
 #include "export/vrml.h"
 #include "objects/allocation.h"
 
-HashTable VRML_Reuse_Table = NULL;
-// Numbers for the DEF names of the current file.
-static long vrml_name_counter = 0;
-// The mirrored copies of the current file's shared meshes, keyed by the
-// original; the table owns the copies.
-static HashTable vrml_mirrored_copies = NULL;
-
-static void Free_Mirrored_Copies(void) {
-    if (!vrml_mirrored_copies) return;
-    for (HashValue v = Hash_Traverse(vrml_mirrored_copies, 1); v;
-         v = Hash_Traverse(vrml_mirrored_copies, 0))
+static void Free_Mirrored_Copies(VRMLExport *vrml) {
+    if (!vrml->vrml_mirrored_copies) return;
+    for (HashValue v = Hash_Traverse(vrml->vrml_mirrored_copies, 1); v;
+         v = Hash_Traverse(vrml->vrml_mirrored_copies, 0))
         Free_Wireframe((Wireframe *)v);
-    Hash_Free(vrml_mirrored_copies);
-    vrml_mirrored_copies = NULL;
+    Hash_Free(vrml->vrml_mirrored_copies);
+    vrml->vrml_mirrored_copies = NULL;
 }
 
-static void Forget_Entry(Wireframe *wireframe) {
-    if (!VRML_Reuse_Table) return;
-    HashValue v = Hash_Get(VRML_Reuse_Table, (HashKey)wireframe);
+static void Forget_Entry(VRMLExport *vrml, Wireframe *wireframe) {
+    if (!vrml->VRML_Reuse_Table) return;
+    HashValue v = Hash_Get(vrml->VRML_Reuse_Table, (HashKey)wireframe);
     if (v == HASH_NOT_FOUND) return;
-    Hash_Delete(VRML_Reuse_Table, (HashKey)wireframe);
+    Hash_Delete(vrml->VRML_Reuse_Table, (HashKey)wireframe);
     VRMLReuseEntry *entry = (VRMLReuseEntry *)v;
     Free_Wireframe(entry->uncoloured);
     free(entry);
@@ -48,43 +41,44 @@ void VRML_Mirror_In_Place(Wireframe *w) {
     }
 }
 
-Wireframe *VRML_Mirrored_Wireframe(Wireframe *w) {
+Wireframe *VRML_Mirrored_Wireframe(VRMLExport *vrml, Wireframe *w) {
     if (!w) return NULL;
-    if (!vrml_mirrored_copies) vrml_mirrored_copies = Hash_Create();
-    HashValue v = Hash_Get(vrml_mirrored_copies, (HashKey)w);
+    if (!vrml->vrml_mirrored_copies) vrml->vrml_mirrored_copies = Hash_Create();
+    HashValue v = Hash_Get(vrml->vrml_mirrored_copies, (HashKey)w);
     if (v != HASH_NOT_FOUND) return (Wireframe *)v;
     Wireframe *copy = Copy_Wireframe(w);
     VRML_Mirror_In_Place(copy);
-    Hash_Insert(vrml_mirrored_copies, (HashKey)w, copy);
+    Hash_Insert(vrml->vrml_mirrored_copies, (HashKey)w, copy);
     return copy;
 }
 
-void VRML_Reuse_End(void) {
-    Free_Mirrored_Copies();
-    if (!VRML_Reuse_Table) return;
-    for (HashValue v = Hash_Traverse(VRML_Reuse_Table, 1); v;
-         v = Hash_Traverse(VRML_Reuse_Table, 0)) {
+void VRML_Reuse_End(VRMLExport *vrml) {
+    Free_Mirrored_Copies(vrml);
+    if (!vrml->VRML_Reuse_Table) return;
+    for (HashValue v = Hash_Traverse(vrml->VRML_Reuse_Table, 1); v;
+         v = Hash_Traverse(vrml->VRML_Reuse_Table, 0)) {
         VRMLReuseEntry *entry = (VRMLReuseEntry *)v;
         Free_Wireframe(entry->uncoloured);
         free(entry);
     }
-    Hash_Free(VRML_Reuse_Table);
-    VRML_Reuse_Table = NULL;
+    Hash_Free(vrml->VRML_Reuse_Table);
+    vrml->VRML_Reuse_Table = NULL;
 }
 
-void VRML_Reuse_Begin(void) {
-    VRML_Reuse_End();
-    VRML_Reuse_Table = Hash_Create();
-    vrml_name_counter = 0;
+void VRML_Reuse_Begin(VRMLExport *vrml) {
+    vrml->VRML_Reuse_Table = Hash_Create();
+    vrml->vrml_name_counter = 0;
+    vrml->vrml_mirrored_copies = NULL;
+    vrml->vrml_mirrored = 0;
 }
 
-void VRML_Reuse_Forget(Wireframe *wireframe) {
-    Forget_Entry(wireframe);
-    if (!vrml_mirrored_copies) return;
-    HashValue v = Hash_Get(vrml_mirrored_copies, (HashKey)wireframe);
+void VRML_Reuse_Forget(VRMLExport *vrml, Wireframe *wireframe) {
+    Forget_Entry(vrml, wireframe);
+    if (!vrml->vrml_mirrored_copies) return;
+    HashValue v = Hash_Get(vrml->vrml_mirrored_copies, (HashKey)wireframe);
     if (v == HASH_NOT_FOUND) return;
-    Hash_Delete(vrml_mirrored_copies, (HashKey)wireframe);
-    Forget_Entry((Wireframe *)v);
+    Hash_Delete(vrml->vrml_mirrored_copies, (HashKey)wireframe);
+    Forget_Entry(vrml, (Wireframe *)v);
     Free_Wireframe((Wireframe *)v);
 }
 
@@ -193,17 +187,17 @@ static void Write_Record_Run(FILE *file, Wireframe *w, int first, int end, int s
     fprintf(file, " } }\n");
 }
 
-void Define_VRML_Wireframe(FILE *file, Wireframe *w, Attributes *attributes, int names, int solid,
-                           int normals) {
+void Define_VRML_Wireframe(FILE *file, VRMLExport *vrml, Wireframe *w, Attributes *attributes,
+                           int names, int solid, int normals) {
     VRMLReuseEntry *entry = New(VRMLReuseEntry, 1);
     entry->has_group = 0;
     entry->uncoloured = NULL;
-    entry->number = ++vrml_name_counter;
+    entry->number = ++vrml->vrml_name_counter;
     entry->uncoloured_number = 0;
     // Without a table (a writer outside a file) nothing can be shared: the
     // entry lives only for this call.
-    int kept = VRML_Reuse_Table != NULL;
-    if (kept) Hash_Insert(VRML_Reuse_Table, (HashKey)w, entry);
+    int kept = vrml->VRML_Reuse_Table != NULL;
+    if (kept) Hash_Insert(vrml->VRML_Reuse_Table, (HashKey)w, entry);
 
     if (w->num_faces > 0) {
         // Faces without a record first, then each record's faces together.
@@ -221,7 +215,7 @@ void Define_VRML_Wireframe(FILE *file, Wireframe *w, Attributes *attributes, int
             }
             copy->num_faces = n;
             entry->uncoloured = copy;
-            entry->uncoloured_number = ++vrml_name_counter;
+            entry->uncoloured_number = ++vrml->vrml_name_counter;
             fprintf(file, "Shape {\n");
             Write_VRML_Appearance(file, attributes);
             if (names)
@@ -258,8 +252,8 @@ void Define_VRML_Wireframe(FILE *file, Wireframe *w, Attributes *attributes, int
     }
 }
 
-void Write_VRML_Wireframe(FILE *file, Wireframe *w, Attributes *attributes, int reuse, int solid,
-                          int normals) {
+void Write_VRML_Wireframe(FILE *file, VRMLExport *vrml, Wireframe *w, Attributes *attributes,
+                          int reuse, int solid, int normals) {
     if (!reuse) {
         fprintf(file, "Shape {\n");
         Write_VRML_Appearance(file, attributes);
@@ -268,9 +262,10 @@ void Write_VRML_Wireframe(FILE *file, Wireframe *w, Attributes *attributes, int 
         fprintf(file, "}\n");
         return;
     }
-    HashValue v = VRML_Reuse_Table ? Hash_Get(VRML_Reuse_Table, (HashKey)w) : HASH_NOT_FOUND;
+    HashValue v =
+        vrml->VRML_Reuse_Table ? Hash_Get(vrml->VRML_Reuse_Table, (HashKey)w) : HASH_NOT_FOUND;
     if (v == HASH_NOT_FOUND) {
-        Define_VRML_Wireframe(file, w, attributes, 1, solid, normals);
+        Define_VRML_Wireframe(file, vrml, w, attributes, 1, solid, normals);
         return;
     }
     VRMLReuseEntry *entry = (VRMLReuseEntry *)v;

@@ -245,13 +245,15 @@ TEST_F(POVExportTest, FailedWriteStopsWithPopup) {
     ExportScene scene;
     Export_Fill_Request(&scene, POVray, main_window.all_instances);
     testing::internal::CaptureStderr();
-    int result = Export_POV(full, &scene);
+    POVExport pov;
+    POV_Export_Begin(&pov);
+    int result = Write_POV_File(full, &pov, &scene);
     std::string err = testing::internal::GetCapturedStderr();
     fclose(full);
     EXPECT_EQ(0, result);
     EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
-    EXPECT_EQ(nullptr, POV_Declared_Bases);
-    EXPECT_EQ(nullptr, POV_Declared_Transforms);
+    EXPECT_EQ(nullptr, pov.POV_Declared_Bases);
+    EXPECT_EQ(nullptr, pov.POV_Declared_Transforms);
 }
 
 // povray parses and renders the whole export without a single warning.

@@ -368,7 +368,8 @@ TEST_F(RadianceExportTest, SharedSurfacesAndFaceNumbering) {
     std::string path = Fixture_Path("faces.rad");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, file);
-    Write_Radiance_Polygons(file, &w, "F", "void", false);
+    RadianceExport outside_a_file = {};
+    Write_Radiance_Polygons(file, &outside_a_file, &w, "F", "void", false);
     fclose(file);
     std::string text = Read_Whole_File(path);
     EXPECT_EQ("void polygon F.1\n0\n0\n9\n\t0 1 0\n\t1 0 0\n\t0 0 0\n", text);

@@ -215,12 +215,14 @@ TEST_F(RayshadeExportTest, FailedWriteStopsWithPopup) {
     ExportScene scene;
     Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
     testing::internal::CaptureStderr();
-    int result = Export_Rayshade(full, &scene);
+    RayshadeExport ray;
+    Rayshade_Export_Begin(&ray);
+    int result = Write_Rayshade_File(full, &ray, &scene);
     std::string err = testing::internal::GetCapturedStderr();
     fclose(full);
     EXPECT_EQ(0, result);
     EXPECT_EQ(1u, Count_Of(err, "Error: Write Failed!"));
-    EXPECT_EQ(nullptr, Rayshade_Declared_Bases);
+    EXPECT_EQ(nullptr, ray.Rayshade_Declared_Bases);
 }
 
 // Names Rayshade would read as something else become identifiers, unique in

@@ -197,7 +197,16 @@ TEST_F(RenderManExportTest, LightsNumberedWithIlluminate) {
               text.find("AttributeEnd\nIlluminate 2 1\nIlluminate 3 1\nIlluminate 4 1\n"
                         "Illuminate 5 1\nIlluminate 6 1\n# "));
     EXPECT_EQ(std::string::npos, text.find("Illuminate 7"));
-    EXPECT_EQ(7, RIB_Light_Number);
+    // The lights section alone, into a record of its own: it ends at the
+    // number after the last light.
+    RIBExport rib = {1};
+    FILE *sink = fopen("/dev/null", "w");
+    ASSERT_NE(nullptr, sink);
+    ExportScene scene;
+    Export_Fill_Request(&scene, Renderman, main_window.all_instances);
+    Write_RIB_Lights(sink, &rib, &scene);
+    fclose(sink);
+    EXPECT_EQ(7, rib.RIB_Light_Number);
 }
 
 TEST_F(RenderManExportTest, SpotlightConeAndInvert) {

@@ -281,24 +281,26 @@ class VRMLMeshTest : public ExportTest {
 protected:
     void SetUp() override {
         ExportTest::SetUp();
-        VRML_Reuse_Begin();
+        VRML_Reuse_Begin(&vrml);
         object_surface = New_Attributes(NULL, 1);
         object_surface->defined = 1;
     }
     void TearDown() override {
-        VRML_Reuse_End();
+        VRML_Reuse_End(&vrml);
         Free_Attributes(object_surface);
         free(object_surface);
         ExportTest::TearDown();
     }
     Attributes *object_surface;
+    VRMLExport vrml;
 };
 
 TEST_F(VRMLMeshTest, FacesWithoutRecordsAreDefinedOnceThenUsed) {
     Wireframe *w = Make_Wireframe(4, {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}});
     std::string first =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 0); });
-    std::string second = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, NULL, 1, 1, 0); });
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 0); });
+    std::string second =
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, NULL, 1, 1, 0); });
     long number = 0;
     size_t at = first.find("geometry DEF Wire_Un_");
     ASSERT_NE(std::string::npos, at);
@@ -320,9 +322,9 @@ TEST_F(VRMLMeshTest, FacesWithRecordsFormOneSharedGroup) {
     w->faces[0].attributes = w->faces[2].attributes = red;
     w->faces[1].attributes = other;
     std::string first =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 0, 1); });
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 0, 1); });
     std::string second =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 0, 1); });
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 0, 1); });
     EXPECT_EQ(std::string::npos, first.find("Wire_Un_"));
     long number = 0;
     ASSERT_EQ(1, sscanf(first.c_str(), "DEF Wire_%ld Group { children [\n", &number));
@@ -361,7 +363,7 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
     Attributes *real = Add_Record(w, 0.3f);
     w->faces[0].attributes = real;
     std::string text =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 1); });
+        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); });
     EXPECT_EQ(0u, text.find("Shape {\n"));
     size_t group = text.find("Group { children [\n");
     ASSERT_NE(std::string::npos, group);
@@ -370,7 +372,7 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
     std::string uncoloured = text.substr(0, group);
     EXPECT_NE(std::string::npos, uncoloured.find("\tcoordIndex [\n\t\t3 2 1 -1\n\t]\n"));
     EXPECT_NE(std::string::npos, uncoloured.find("\tnormalIndex [\n\t\t3 2 1 -1\n\t]\n"));
-    std::string again = Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, NULL, 1, 1, 1); });
+    std::string again = Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, NULL, 1, 1, 1); });
     EXPECT_EQ(0u, again.find("USE Wire_"));
     EXPECT_NE(std::string::npos, again.find("Shape {\ngeometry USE Wire_Un_"));
     Free_Wireframe(w);
@@ -378,8 +380,10 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
 
 TEST_F(VRMLMeshTest, EmptyWireframeWritesNothingEver) {
     Wireframe *w = Make_Wireframe(3, {});
-    EXPECT_EQ("", Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 1); }));
-    EXPECT_EQ("", Capture([&](FILE *f) { Write_VRML_Wireframe(f, w, object_surface, 1, 1, 1); }));
+    EXPECT_EQ(
+        "", Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); }));
+    EXPECT_EQ(
+        "", Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); }));
     Free_Wireframe(w);
 }
 
@@ -411,6 +415,7 @@ TEST_F(VRMLMeshTest, Appearances) {
 class VRMLExportTest : public ExportTest {
 protected:
     void TearDown() override {
+        VRML_Reuse_End(&vrml);
         free(scene_file_name);
         scene_file_name = NULL;
         ExportTest::TearDown();
@@ -421,11 +426,13 @@ protected:
         return Export_To_Text(&scene, leaf, result);
     }
     std::string Object(ObjectInstance *instance) {
-        return Capture([&](FILE *f) { Write_VRML_Object(f, instance); });
+        return Capture([&](FILE *f) { Write_VRML_Object(f, &vrml, instance); });
     }
     std::string Light(ObjectInstance *instance) {
         return Capture([&](FILE *f) { Write_VRML_Light(f, instance); });
     }
+    // Outside Begin and End the record shares nothing.
+    VRMLExport vrml = {};
 };
 
 TEST_F(VRMLExportTest, EmptySceneWithUndefinedDefaultCamera) {
@@ -559,10 +566,10 @@ TEST_F(VRMLExportTest, CompoundsShareTheirDefinitions) {
     // the temporary is defined each time and never taken for another.
     Wireframe *current = second->wireframe;
     second->wireframe = NULL;
-    VRML_Reuse_Begin();
+    VRML_Reuse_Begin(&vrml);
     std::string once = Object(second);
     std::string twice = Object(second);
-    VRML_Reuse_End();
+    VRML_Reuse_End(&vrml);
     second->wireframe = current;
     EXPECT_NE(std::string::npos, once.find("geometry DEF Wire_Un_"));
     EXPECT_NE(std::string::npos, twice.find("geometry DEF Wire_Un_"));
@@ -603,9 +610,9 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
     };
 
     Fixture_LOD(s.blob_object, {10, 20});
-    VRML_Reuse_Begin();
+    VRML_Reuse_Begin(&vrml);
     std::string two = Object(s.blob_object);
-    VRML_Reuse_End();
+    VRML_Reuse_End(&vrml);
     EXPECT_NE(std::string::npos, two.find("LOD {\n\trange [ 10 , 20 ]\n\tlevel [ "));
     EXPECT_EQ(3u, numbers(two).size());
     // Densest first, each level under its own name.
@@ -617,20 +624,20 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
     free(s.blob_object->lod->levels);
     free(s.blob_object->lod);
     Fixture_LOD(s.blob_object, {1, 2, 3, 4, 5});
-    VRML_Reuse_Begin();
+    VRML_Reuse_Begin(&vrml);
     std::string five = Object(s.blob_object);
-    VRML_Reuse_End();
+    VRML_Reuse_End(&vrml);
     EXPECT_NE(std::string::npos, five.find("LOD {\n\trange [ 4 , 5 ]\n\tlevel [ "));
     EXPECT_EQ(3u, numbers(five).size());
 
     // Levels are written densest first, up to one more than the ranges.
     std::string one_range = Capture([&](FILE *f) {
-        VRML_Reuse_Begin();
+        VRML_Reuse_Begin(&vrml);
         LOD lod = {1, NULL};
         float r = 7;
         lod.levels = &r;
-        Write_VRML_LOD(f, levels, 3, &lod, NULL, 0);
-        VRML_Reuse_End();
+        Write_VRML_LOD(f, &vrml, levels, 3, &lod, NULL, 0);
+        VRML_Reuse_End(&vrml);
     });
     EXPECT_EQ(0u,
               one_range.find("LOD {\n\trange [ 7 ]\n\tlevel [ Shape {\ngeometry IndexedFaceSet"));
@@ -643,9 +650,9 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
 
     // A base with level 0 only: the single shape.
     Fixture_LOD(s.mesh_object, {10, 20});
-    VRML_Reuse_Begin();
+    VRML_Reuse_Begin(&vrml);
     std::string mesh = Object(s.mesh_object);
-    VRML_Reuse_End();
+    VRML_Reuse_End(&vrml);
     EXPECT_EQ(std::string::npos, mesh.find("LOD"));
     EXPECT_NE(std::string::npos, mesh.find("geometry DEF Wire_Un_"));
 
