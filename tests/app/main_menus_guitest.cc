@@ -242,7 +242,9 @@ TEST_F(MainMenusTest, StartUpSensitivity) {
     EXPECT_FALSE(Sensitive(del));
     for (const MenuCase &c : Own_Menus())
         for (Widget kid : Children(Menu(c.menu)))
-            if (kid != del) EXPECT_TRUE(Sensitive(kid)) << c.menu << " " << XtName(kid);
+            if (kid != del) {
+                EXPECT_TRUE(Sensitive(kid)) << c.menu << " " << XtName(kid);
+            }
 }
 
 TEST_F(MainMenusTest, ChoosingCopyrightThroughTheRealMenuShowsTheNotice) {

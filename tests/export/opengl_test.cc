@@ -308,8 +308,9 @@ TEST_F(OpenGLExportTest, ExportedBasesCompileAgainstGL) {
                                 "\n*/\n\n"));
         Wireframe *w = base->triangulated_wireframes[0];
         EXPECT_EQ(Face_Triangles(w, 0, w->num_faces), Fan_Triangles(text)) << base->name;
-        if (base == s.group)
+        if (base == s.group) {
             EXPECT_EQ(1u, Count_Of(text, "glColor3f(0.250000, 0.500000, 1.000000);\n"));
+        }
 
         // The fragment goes into a function body of a program that set GL up.
         std::string unit = Fixture_Path(base == s.blob ? "draw_blob.c" : "draw_group.c");

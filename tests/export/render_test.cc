@@ -223,7 +223,9 @@ protected:
         std::string wrl = Export(VRML, leaf + ".wrl");
         std::string messages;
         int checked = Check_Tovrmlx3d(wrl, &messages);
-        if (checked >= 0) EXPECT_EQ(0, checked) << messages << "\n----\n" << Read_Whole_File(wrl);
+        if (checked >= 0) {
+            EXPECT_EQ(0, checked) << messages << "\n----\n" << Read_Whole_File(wrl);
+        }
         std::string log;
         std::string bmp = Fixture_Path((leaf + ".bmp").c_str());
         if (!Screenshot_View3dscene(wrl, bmp, kWidth, kHeight, &log)) return false;
@@ -339,8 +341,9 @@ TEST_F(RenderTest, DirectionalLightShinesWhereItPoints) {
     RenderImage pov;
     bool have_pov = Have_Program("povray") && Povray("sun", &pov);
     testing::internal::GetCapturedStderr();
-    if (have_pov)
+    if (have_pov) {
         EXPECT_GT(pov.At(top.first, top.second)[0], pov.At(side.first, side.second)[0] + 30);
+    }
     RenderImage vrml;
     if (!View3dscene("sun", &vrml)) GTEST_SKIP() << "view3dscene cannot run here";
     EXPECT_GT(vrml.At(top.first, top.second)[0], vrml.At(side.first, side.second)[0] + 30)

@@ -295,8 +295,9 @@ TEST_F(RenderManExportTest, PrimitiveGeometry) {
         size_t geometry = block.find(std::string("\n") + c.geometry);
         ASSERT_NE(std::string::npos, geometry) << c.name << "\n" << block;
         EXPECT_LT(transform, geometry) << c.name;
-        if (strcmp(c.name, "Bezier_1"))
+        if (strcmp(c.name, "Bezier_1")) {
             EXPECT_EQ(block.size() - 14, geometry + 1 + strlen(c.geometry)) << c.name;
+        }
         EXPECT_EQ("AttributeEnd\n\n", block.substr(block.size() - 14)) << c.name;
     }
     std::string bezier = Block(text, "Bezier_1");

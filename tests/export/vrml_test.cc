@@ -786,7 +786,9 @@ TEST_F(VRMLExportTest, MirroredObjectsKeepTheirFacesOutward) {
     fputs(renamed.c_str(), copy);
     fclose(copy);
     int outcome = Check_With_Tovrmlx3d(path, &messages);
-    if (outcome >= 0) EXPECT_EQ(0, outcome) << messages;
+    if (outcome >= 0) {
+        EXPECT_EQ(0, outcome) << messages;
+    }
 }
 
 // ---- the prototype ----
