@@ -138,15 +138,16 @@ void Resolve_Read_Instances(bool include_camera) {
     // The objects holding a resolved reference. A reference that names an
     // object only ever comes from a pending one (the others are absolute or
     // name their own object, which makes no dependency), and a pending
-    // reference's owner is the object whose features hold it: only these
-    // objects need their features walked for dependencies.
+    // reference's owner is the object whose features hold it: only the
+    // owners of references to other objects need their features walked for
+    // dependencies (a cone's axis names the cone itself).
     std::vector<ObjectInstance *> referrers;
     for (size_t i = 0; i < num_pending; i++) {
         PendingReference *p = pending + i;
         ObjectInstance *target = (ObjectInstance *)Lookup_Identity(p->identity, ID_INSTANCE);
         if (target && Fits_Reference(p->spec->kind, target)) {
             p->spec->target.instance = target;
-            referrers.push_back(p->owner);
+            if (target != p->owner) referrers.push_back(p->owner);
         } else {
             fprintf(stderr, "Unknown object %ld in a reference of %s: made an absolute point\n",
                     p->identity, p->owner->name ? p->owner->name : "an object");
