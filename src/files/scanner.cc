@@ -578,9 +578,12 @@ int Scene_Lex(void) {
                 Fill(n + 4);
                 continue;
             }
-            char *text = Take_Word(n);
-            int token = Keyword_Token(text, n);
-            if (token == NAME) lex_string = text;
+            // Matched where it lies; only a NAME is copied out.
+            int token = Keyword_Token((const char *)p, n);
+            if (token == NAME)
+                lex_string = Take_Word(n);
+            else
+                Consume(n);
             return token;
         }
         if ((kind & DIGIT) || c == '-' || c == '.') {
