@@ -133,8 +133,11 @@ int main(int, char **) {
         double floor = Fread_Seconds(name);
         double scan = Scan_Seconds(name);
         double load = Load_Seconds(name);
-        // The floor again after the load, so each side sees the same machine.
-        floor = (floor + Fread_Seconds(name)) / 2;
+        // The floor again after the load, so each side sees the same machine;
+        // the faster of the two, since a read the kernel happened to stall
+        // (it may still be giving back the memory the last scene freed) would
+        // make the load look cheaper than it is.
+        floor = std::min(floor, Fread_Seconds(name));
         freads.push_back(floor);
         scans.push_back(scan);
         loads.push_back(load);

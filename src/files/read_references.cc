@@ -8,6 +8,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "files/scene_reader_shared.h"
 #include "objects/features.h"
 #include "objects/camera_object.h"
@@ -132,11 +135,19 @@ bool Fits_Reference(int kind, ObjectInstance *target) {
 }  // namespace
 
 void Resolve_Read_Instances(bool include_camera) {
+    // The objects holding a resolved reference. A reference that names an
+    // object only ever comes from a pending one (the others are absolute or
+    // name their own object, which makes no dependency), and a pending
+    // reference's owner is the object whose features hold it: only the
+    // owners of references to other objects need their features walked for
+    // dependencies (a cone's axis names the cone itself).
+    std::vector<ObjectInstance *> referrers;
     for (size_t i = 0; i < num_pending; i++) {
         PendingReference *p = pending + i;
         ObjectInstance *target = (ObjectInstance *)Lookup_Identity(p->identity, ID_INSTANCE);
         if (target && Fits_Reference(p->spec->kind, target)) {
             p->spec->target.instance = target;
+            if (target != p->owner) referrers.push_back(p->owner);
         } else {
             fprintf(stderr, "Unknown object %ld in a reference of %s: made an absolute point\n",
                     p->identity, p->owner->name ? p->owner->name : "an object");
@@ -145,9 +156,16 @@ void Resolve_Read_Instances(bool include_camera) {
         }
     }
     num_pending = 0;
-    for (InstanceList node = instances_read; node; node = node->next)
-        Add_Dependencies_Of(node->instance);
-    if (include_camera) Add_Dependencies_Of(&camera_object);
+    std::sort(referrers.begin(), referrers.end());
+    referrers.erase(std::unique(referrers.begin(), referrers.end()), referrers.end());
+    auto refers = [&referrers](ObjectInstance *instance) {
+        return std::binary_search(referrers.begin(), referrers.end(), instance);
+    };
+    // In the order of the list, so that each dependents list keeps its order.
+    if (!referrers.empty())
+        for (InstanceList node = instances_read; node; node = node->next)
+            if (refers(node->instance)) Add_Dependencies_Of(node->instance);
+    if (include_camera && refers(&camera_object)) Add_Dependencies_Of(&camera_object);
     Free_List(instances_read);
     instances_read = NULL;
 }

@@ -177,7 +177,7 @@ inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
 // false when it ended first. The byte after the last one held is always a
 // NUL, which no rule matches: the matchers below run on plain pointers and
 // stop there by themselves.
-bool Fill(size_t i) {
+__attribute__((noinline)) bool Fill(size_t i) {
     while (end - start <= i) {
         if (stream_ended || !lex_input) return false;
         if (start > 0) {
@@ -357,7 +357,9 @@ void Append_Char(char **text, size_t *length, size_t *capacity, char c) {
 
 // Reads a string body (the opening quote consumed). Returns STRING, or 0
 // when binary data stopped the scan inside it.
-int Read_String_Body(void) {
+int Read_String_Rest(size_t n);
+
+inline int Read_String_Body(void) {
     // Most strings lie whole in the buffer with nothing to interpret: one copy.
     const unsigned char *p = buffer + start, *q = buffer + end, *r = p;
     while (r < q && (classes.of[*r] & STRING_PLAIN)) r++;
@@ -370,6 +372,12 @@ int Read_String_Body(void) {
         lex_string = text;
         return STRING;
     }
+    return Read_String_Rest(n);
+}
+
+// The rest of Read_String_Body, for a string that is not all held or holds
+// escapes; n: the length of the plain run it begins with.
+__attribute__((noinline)) int Read_String_Rest(size_t n) {
     size_t capacity = n + 24, length = 0;
     char *text = New(char, capacity);
     int prev = -2;  // none yet
@@ -529,6 +537,63 @@ bool Plain_Number(const unsigned char *p) {
     return true;
 }
 
+// What Other_Number answers besides a token.
+const int MORE_NEEDED = -1;  // the match may go on past the bytes held
+const int NO_MATCH = -2;     // no number and no word: the character is echoed
+
+// The numbers Plain_Number leaves (exponents, long or odd forms) and words
+// that begin with a digit, by the longest match. Kept out of Scene_Lex so
+// that its common path stays small.
+__attribute__((noinline)) int Other_Number(const unsigned char *p, unsigned kind) {
+    size_t int_length = Integer_Length(p);
+    size_t float_length = Float_Length(p, int_length);
+    size_t word_length = (kind & DIGIT) ? Word_Length(p) : 0;
+    size_t longest = int_length > float_length ? int_length : float_length;
+    if (word_length > longest) longest = word_length;
+    if (Needs_More(longest)) {
+        Fill(longest + 4);
+        return MORE_NEEDED;
+    }
+    if (float_length && float_length >= int_length && float_length >= word_length) {
+        if (!Exact_Float(p, float_length, &lex_double))
+            lex_double = atof(Take_Word(float_length));
+        else
+            Consume(float_length);
+        return FLOAT;
+    }
+    if (int_length && int_length >= word_length) {
+        Set_Integer(int_length);
+        return INT;
+    }
+    if (word_length) {
+        // Digits and then letters: a NAME (no keyword begins with a digit).
+        lex_string = Take_Word(word_length);
+        return NAME;
+    }
+    return NO_MATCH;
+}
+
+// Skips a comment from its "#": it ends with its line (the newline
+// included) and is skipped block by block, so its length costs no memory.
+// False when binary data stopped it.
+__attribute__((noinline)) bool Skip_Comment(void) {
+    Consume(1);
+    for (;;) {
+        const unsigned char *q = buffer + start, *held = buffer + end;
+        while (q < held && *q != '\n' && !(classes.of[*q] & BINARY)) q++;
+        Consume((size_t)(q - (buffer + start)));
+        int d = Peek(0);
+        if (d == EOF) break;
+        if (d == '\n') {
+            Consume(1);
+            break;
+        }
+        if (Class(d) & BINARY) return false;
+    }
+    lex_line++;
+    return true;
+}
+
 }  // namespace
 
 void Scene_Lex_Start(FILE *stream) {
@@ -578,56 +643,22 @@ int Scene_Lex(void) {
                 Fill(n + 4);
                 continue;
             }
-            char *text = Take_Word(n);
-            int token = Keyword_Token(text, n);
-            if (token == NAME) lex_string = text;
+            // Matched where it lies; only a NAME is copied out.
+            int token = Keyword_Token((const char *)p, n);
+            if (token == NAME)
+                lex_string = Take_Word(n);
+            else
+                Consume(n);
             return token;
         }
         if ((kind & DIGIT) || c == '-' || c == '.') {
             if (Plain_Number(p)) return lex_token;
-            size_t int_length = Integer_Length(p);
-            size_t float_length = Float_Length(p, int_length);
-            size_t word_length = (kind & DIGIT) ? Word_Length(p) : 0;
-            size_t longest = int_length > float_length ? int_length : float_length;
-            if (word_length > longest) longest = word_length;
-            if (Needs_More(longest)) {
-                Fill(longest + 4);
-                continue;
-            }
-            if (float_length && float_length >= int_length && float_length >= word_length) {
-                if (!Exact_Float(p, float_length, &lex_double))
-                    lex_double = atof(Take_Word(float_length));
-                else
-                    Consume(float_length);
-                return FLOAT;
-            }
-            if (int_length && int_length >= word_length) {
-                Set_Integer(int_length);
-                return INT;
-            }
-            if (word_length) {
-                // Digits and then letters: a NAME (no keyword begins with a digit).
-                lex_string = Take_Word(word_length);
-                return NAME;
-            }
+            int token = Other_Number(p, kind);
+            if (token == MORE_NEEDED) continue;
+            if (token != NO_MATCH) return token;
         }
         if (c == '#') {
-            // The comment ends with its line (the newline included); it is
-            // skipped block by block, so its length costs no memory.
-            Consume(1);
-            for (;;) {
-                const unsigned char *q = buffer + start, *held = buffer + end;
-                while (q < held && *q != '\n' && !(classes.of[*q] & BINARY)) q++;
-                Consume((size_t)(q - (buffer + start)));
-                int d = Peek(0);
-                if (d == EOF) break;
-                if (d == '\n') {
-                    Consume(1);
-                    break;
-                }
-                if (Class(d) & BINARY) return Stop_At_Binary();
-            }
-            lex_line++;
+            if (!Skip_Comment()) return Stop_At_Binary();
             continue;
         }
         if (c == '"') {

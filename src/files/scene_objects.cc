@@ -32,14 +32,17 @@ namespace {
 
 // ---- records ----
 
+// The room first given to an array whose count the file states: the count
+// itself when small, so that the array needs no growing and no trimming.
+const size_t INITIAL_ROOM = 16;
+size_t Initial_Room(int count) { return count < (int)INITIAL_ROOM ? (size_t)count : INITIAL_ROOM; }
+
 int Read_Constraint(Constraint *c, ObjectInstance *owner) {
     memset(c, 0, sizeof(*c));
     int active = 0, forced = 0;
     if (!Lex_Int(&c->kind) || !Lex_Int(&c->flags)) return 0;
     if (Next_Token() != STRING) return 0;
-    char *name = Take_String();
-    c->name = Strdup_Or_Exit(name);
-    free(name);
+    c->name = Take_String();
     if (!Lex_Int(&active) || !Lex_Int(&forced)) return 0;
     c->active = active != 0;
     c->forced = forced != 0;
@@ -80,12 +83,25 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
 
     int count;
     if (!Lex_Count(&count, sizeof(ReferenceSpec))) return 0;
-    size_t capacity = 0;
-    long *identities = NULL;
-    size_t identity_capacity = 0;
+    // A count is taken at its word only up to a small size: a hostile file
+    // must fill what it asks for before it gets more. Below that the array
+    // is sized once and the identities wait on the stack.
+    size_t capacity = Initial_Room(count);
+    if (capacity) c->specs = New(ReferenceSpec, capacity);
+    long held[INITIAL_ROOM];
+    long *identities = held;
+    size_t identity_capacity = INITIAL_ROOM;
     for (int i = 0; i < count; i++) {
         Ensure_Room(&c->specs, &capacity, (size_t)i);
-        Ensure_Room(&identities, &identity_capacity, (size_t)i);
+        if ((size_t)i >= identity_capacity) {
+            // Past the stack's room: the identities move to the heap.
+            size_t grown = identity_capacity * 2;
+            long *more = New(long, grown);
+            memcpy(more, identities, sizeof(long) * identity_capacity);
+            if (identities != held) free(identities);
+            identities = more;
+            identity_capacity = grown;
+        }
         ReferenceSpec *s = c->specs + i;
         memset(s, 0, sizeof(*s));
         identities[i] = 0;
@@ -110,10 +126,10 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
     // The array is final now: the pending references may point into it.
     for (int i = 0; i < c->num_specs; i++)
         if (Names_Object(c->specs[i].kind)) Note_Reference(owner, c->specs + i, identities[i]);
-    free(identities);
+    if (identities != held) free(identities);
     return 1;
 fail:
-    free(identities);
+    if (identities != held) free(identities);
     return 0;
 }
 
@@ -138,7 +154,8 @@ int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *o
         if (!Lex_Vector(&f->location, true)) goto fail;
         if (!Lex_Count(&count, sizeof(Constraint))) goto fail;
         {
-            size_t capacity = 0;
+            size_t capacity = Initial_Room(count);
+            if (capacity) f->constraints = New(Constraint, capacity);
             for (int j = 0; j < count; j++) {
                 Ensure_Room(&f->constraints, &capacity, (size_t)j);
                 Constraint *c = f->constraints + j;
@@ -268,8 +285,11 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
         }
         char *text = Take_String();
         free(a->target_text[i]);
-        a->target_text[i] = text[0] ? Strdup_Or_Exit(text) : NULL;
-        free(text);
+        if (!text[0]) {
+            free(text);
+            text = NULL;
+        }
+        a->target_text[i] = text;
         t = 0;
     }
     if (t == 0) t = Next_Token();

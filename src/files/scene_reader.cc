@@ -30,7 +30,6 @@
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 
-HashTable read_identity_map = NULL;
 InstanceList instances_read = NULL;
 int read_layer_offset = 0;
 bool read_merging = false;
@@ -90,6 +89,47 @@ struct IdentityEntry {
 IdentityEntry *identity_entries = NULL;
 size_t num_identity_entries = 0;
 size_t max_identity_entries = 0;
+
+// The identity map: open addressing over the identities, each slot naming
+// its entry (index + 1, 0 for an empty slot). A read maps one identity per
+// record, so a lookup is one probe into one array rather than a walk along
+// a chain of separately allocated nodes.
+struct IdentitySlot {
+    long identity;
+    size_t entry;
+};
+IdentitySlot *identity_slots = NULL;
+size_t identity_slot_mask = 0;  // number of slots less one (a power of two less one)
+
+size_t Identity_Home(long identity) {
+    // File identities are addresses: their low bits are alike, so mix them.
+    uint64_t mixed = (uint64_t)identity * UINT64_C(0x9E3779B97F4A7C15);
+    return (size_t)(mixed >> 32) & identity_slot_mask;
+}
+
+// The slot holding the identity, or the empty slot where it would go.
+IdentitySlot *Identity_Slot(long identity) {
+    for (size_t i = Identity_Home(identity);; i = (i + 1) & identity_slot_mask) {
+        IdentitySlot *slot = identity_slots + i;
+        if (slot->entry == 0 || slot->identity == identity) return slot;
+    }
+}
+
+void Clear_Identity_Slots(size_t count) {
+    identity_slots = New(IdentitySlot, count);
+    memset(identity_slots, 0, sizeof(IdentitySlot) * count);
+    identity_slot_mask = count - 1;
+}
+
+// Doubles the slots once half are taken, so probes stay short.
+void Grow_Identity_Slots(void) {
+    IdentitySlot *old = identity_slots;
+    size_t old_count = identity_slot_mask + 1;
+    Clear_Identity_Slots(old_count * 2);
+    for (size_t i = 0; i < old_count; i++)
+        if (old[i].entry) *Identity_Slot(old[i].identity) = old[i];
+    free(old);
+}
 
 }  // namespace
 
@@ -199,14 +239,15 @@ int Malformed_Input(void) {
 
 void Begin_Identity_Read(bool merge) {
     End_Identity_Read();
-    read_identity_map = Hash_Create();
+    Clear_Identity_Slots(256);
     read_layer_offset = 0;
     read_merging = merge;
 }
 
 void End_Identity_Read(void) {
-    if (read_identity_map) Hash_Free(read_identity_map);
-    read_identity_map = NULL;
+    free(identity_slots);
+    identity_slots = NULL;
+    identity_slot_mask = 0;
     free(identity_entries);
     identity_entries = NULL;
     num_identity_entries = max_identity_entries = 0;
@@ -216,23 +257,23 @@ void End_Identity_Read(void) {
 }
 
 void Map_Identity(long identity, void *object, int kind) {
-    if (!read_identity_map || !object) return;
-    HashKey key = (HashKey)(uintptr_t)identity;
-    if (Hash_Get(read_identity_map, key) != HASH_NOT_FOUND) return;  // the first stays
+    if (!identity_slots || !object) return;
+    IdentitySlot *slot = Identity_Slot(identity);
+    if (slot->entry) return;  // the first stays
     Ensure_Room(&identity_entries, &max_identity_entries, num_identity_entries);
     identity_entries[num_identity_entries].object = object;
     identity_entries[num_identity_entries].kind = kind;
     num_identity_entries++;
-    Hash_Insert(read_identity_map, key, (HashValue)(uintptr_t)num_identity_entries);
+    slot->identity = identity;
+    slot->entry = num_identity_entries;
+    if (num_identity_entries * 2 > identity_slot_mask + 1) Grow_Identity_Slots();
 }
 
 void *Lookup_Identity(long identity, int kind) {
-    if (!read_identity_map) return NULL;
-    HashValue value = Hash_Get(read_identity_map, (HashKey)(uintptr_t)identity);
-    if (value == HASH_NOT_FOUND) return NULL;
-    size_t index = (size_t)(uintptr_t)value;
-    if (index == 0 || index > num_identity_entries) return NULL;
-    IdentityEntry *e = identity_entries + index - 1;
+    if (!identity_slots) return NULL;
+    IdentitySlot *slot = Identity_Slot(identity);
+    if (slot->entry == 0) return NULL;
+    IdentityEntry *e = identity_entries + slot->entry - 1;
     return e->kind == kind ? e->object : NULL;
 }
 

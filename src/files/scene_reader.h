@@ -38,8 +38,6 @@ struct WindowInfo;
 #define ESCAPED_STRINGS_VERSION 1.02
 
 // ---- state of the read in progress (scene_reader.cc) ----
-// Identity map of the read (NULL outside one): file identities to objects.
-extern HashTable read_identity_map;
 // Every instance the read made, for the fix-up (the list owns none).
 extern InstanceList instances_read;
 // Added to the layer numbers read (non-zero only when merging layers).
