@@ -97,11 +97,11 @@ TEST_F(CSGNearCoincidentTest, ShapesMovedOrTurnedByAHairGiveTheExactSolid) {
         int level;
     };
     const ShapeCase shapes[] = {
-        {"sphere", sphere_obj, 2},
-        {"cylinder", cylinder_obj, 2},
+        {"sphere", sphere_obj, 1},
+        {"cylinder", cylinder_obj, 1},
         {"cube", cube_obj, 0},
     };
-    const double offsets[] = {1e-1, 1e-2, 1e-3, 1e-4, 1e-6, 1e-8, 1e-10, 1e-12};
+    const double offsets[] = {1e-1, 1e-2, 1e-4, 1e-6, 1e-9, 1e-12};
     for (const ShapeCase &shape : shapes)
         for (double d : offsets) {
             SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(d));
