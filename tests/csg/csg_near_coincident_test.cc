@@ -71,7 +71,10 @@ protected:
         static const char *const names[3] = {"union", "intersection", "difference"};
         for (int op = 0; op < 3; op++) {
             SCOPED_TRACE(names[op]);
+            // Not a line of complaint, let alone one per piece.
+            testing::internal::CaptureStderr();
             CSGPolyhedron *r = CSG_Combine(a, b, op);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
             ASSERT_NE(r, nullptr);
             MeshView m = View_Of(r);
             EXPECT_EQ(Closedness_Fault(m), "");
