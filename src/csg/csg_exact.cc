@@ -71,6 +71,32 @@ struct Cut {
     std::vector<int> coplanar;
 };
 
+// Hash of the bits of three doubles.
+struct Bits_Hash {
+    size_t operator()(const std::array<uint64_t, 3> &k) const {
+        return (size_t)(k[0] * 0x9E3779B97F4A7C15ull ^ k[1] * 0xC2B2AE3D27D4EB4Full ^
+                        k[2] * 0x165667B19E3779F9ull);
+    }
+};
+
+// The crossing of edge (u, v) of one operand with the plane of a triangle
+// of the other.
+struct Crossing_Name {
+    uint64_t edge;
+    int other;
+    int side;
+    bool operator==(const Crossing_Name &n) const {
+        return edge == n.edge && other == n.other && side == n.side;
+    }
+};
+struct Crossing_Hash {
+    size_t operator()(const Crossing_Name &n) const {
+        return (size_t)(n.edge * 0x9E3779B97F4A7C15ull ^
+                        ((uint64_t)(uint32_t)n.other << 1 | (uint64_t)n.side) *
+                            0xC2B2AE3D27D4EB4Full);
+    }
+};
+
 // One triangle of an operand's surface once cut along the other's.
 struct Piece {
     int corners[3];  // point ids, counter-clockwise from outside
@@ -126,6 +152,9 @@ public:
     std::vector<char> has_exact;
     std::vector<char> registered;  // originals entered in ids
     std::map<Point3, int, Less_Point> ids;
+    // Crossings of an edge with the plane of a triangle of the other
+    // operand, by name: found again without comparing exact points.
+    std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
         side[0].p = a;
@@ -182,6 +211,8 @@ public:
 
     void Merge_Equal_Vertices();
     void Find_Degenerate(int s);
+    int Crossing_Id(int s, int u, int v, int t);
+    bool Generic_Segment(int ta, int tb, int *start, int *end);
     void Intersect();
     void Cut_Surface(int s);
     void Divide(int s, int t, const Cut &cut);
@@ -191,13 +222,7 @@ public:
 
 // Vertices at the same place, in either operand, are one point.
 void Engine::Merge_Equal_Vertices() {
-    struct Key_Hash {
-        size_t operator()(const std::array<uint64_t, 3> &k) const {
-            return (size_t)(k[0] * 0x9E3779B97F4A7C15ull ^ k[1] * 0xC2B2AE3D27D4EB4Full ^
-                            k[2] * 0x165667B19E3779F9ull);
-        }
-    };
-    std::unordered_map<std::array<uint64_t, 3>, int, Key_Hash> first;
+    std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> first;
     first.reserve((size_t)originals);
     canonical.resize(originals);
     for (int id = 0; id < originals; id++) {
@@ -225,6 +250,104 @@ void Engine::Find_Degenerate(int s) {
                                                 FK::Point_3(p1.x, p1.y, p1.z),
                                                 FK::Point_3(p2.x, p2.y, p2.z));
     }
+}
+
+int Engine::Crossing_Id(int s, int u, int v, int t) {
+    Crossing_Name name = {Edge_Key(u, v), t, s};
+    auto found = crossings.find(name);
+    if (found != crossings.end()) return found->second;
+    if (u > v) std::swap(u, v);
+    EK::Plane_3 plane(Exact(Corner_Id(1 - s, t, 0)), Exact(Corner_Id(1 - s, t, 1)),
+                      Exact(Corner_Id(1 - s, t, 2)));
+    auto x = CGAL::intersection(plane, EK::Segment_3(Exact(u), Exact(v)));
+    const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
+    int id = p ? Point_Id(*p) : u;  // the edge's ends are strictly on either side
+    crossings.emplace(name, id);
+    return id;
+}
+
+// The common segment of two triangles in general position to each other:
+// no corner of either in the other's plane, and the ends of the two chords
+// on the planes' common line clearly apart. Each end of the segment is then
+// the crossing of an edge of one triangle with the other's plane, strictly
+// inside that triangle, and is named so. False when the pair is not of that
+// kind (the exact construction decides it then).
+bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
+    int c[2][3];
+    Vector p[2][3];
+    FK::Point_3 f[2][3];
+    for (int k = 0; k < 3; k++) {
+        c[0][k] = Corner_Id(0, ta, k);
+        c[1][k] = Corner_Id(1, tb, k);
+        for (int s = 0; s < 2; s++) {
+            p[s][k] = Original_Position(c[s][k]);
+            f[s][k] = FK::Point_3(p[s][k].x, p[s][k].y, p[s][k].z);
+        }
+    }
+    int lone[2];
+    for (int s = 0; s < 2; s++) {
+        CGAL::Orientation o[3];
+        for (int k = 0; k < 3; k++) {
+            o[k] = CGAL::orientation(f[1 - s][0], f[1 - s][1], f[1 - s][2], f[s][k]);
+            if (o[k] == CGAL::COPLANAR) return false;
+        }
+        if (o[0] == o[1] && o[1] == o[2]) return false;
+        lone[s] = o[0] == o[1] ? 2 : o[0] == o[2] ? 1 : 0;
+    }
+    Vector normal[2], edge1[2], edge2[2];
+    double scale = 0;
+    for (int s = 0; s < 2; s++) {
+        edge1[s] = VSub(p[s][1], p[s][0]);
+        edge2[s] = VSub(p[s][2], p[s][0]);
+        normal[s] = VCross(edge1[s], edge2[s]);
+        for (int k = 0; k < 3; k++)
+            scale = fmax(scale, fmax(fabs(p[s][k].x), fmax(fabs(p[s][k].y), fabs(p[s][k].z))));
+    }
+    Vector along = VCross(normal[0], normal[1]);
+    double along_length = VMod(along);
+    const double eps = 1.2e-16;
+    // The two chord ends of each triangle as positions along the line, with
+    // bounds on their rounding errors.
+    double t[2][2], error[2][2];
+    for (int s = 0; s < 2; s++) {
+        Vector o = p[1 - s][0], n = normal[1 - s];
+        double n_error = 8 * eps * VMod(edge1[1 - s]) * VMod(edge2[1 - s]);
+        for (int e = 0; e < 2; e++) {
+            Vector a = p[s][lone[s]], b = p[s][(lone[s] + 1 + e) % 3];
+            double da = VDot(n, VSub(a, o)), db = VDot(n, VSub(b, o));
+            double span = fabs(da - db);
+            double d_error = (8 * eps * VMod(n) + 2 * n_error) * (VMod(VSub(a, o)) + VMod(VSub(b, o)));
+            if (!(span > 4 * d_error)) return false;
+            double w = da / (da - db);
+            Vector x = VAdd(a, VScale(w, VSub(b, a)));
+            double w_error = 4 * d_error / span + 4 * eps;
+            t[s][e] = VDot(along, x);
+            error[s][e] = along_length * (w_error * VMod(VSub(b, a)) + 8 * eps * scale);
+        }
+    }
+    // Ends of each chord ordered along the line.
+    int low[2], high[2];
+    for (int s = 0; s < 2; s++) {
+        if (!(fabs(t[s][0] - t[s][1]) > error[s][0] + error[s][1])) return false;
+        low[s] = t[s][0] < t[s][1] ? 0 : 1;
+        high[s] = 1 - low[s];
+    }
+    auto apart = [&](int s, int e, int r, int g) {
+        return fabs(t[s][e] - t[r][g]) > error[s][e] + error[r][g];
+    };
+    if (!apart(0, low[0], 1, low[1]) || !apart(0, high[0], 1, high[1])) return false;
+    int first = t[0][low[0]] > t[1][low[1]] ? 0 : 1;
+    int last = t[0][high[0]] < t[1][high[1]] ? 0 : 1;
+    int first_end = low[first], last_end = high[last];
+    if (!apart(first, first_end, last, last_end) || !(t[first][first_end] < t[last][last_end]))
+        return false;
+    auto name = [&](int s, int e) {
+        int other = s == 0 ? tb : ta;
+        return Crossing_Id(s, c[s][lone[s]], c[s][(lone[s] + 1 + e) % 3], other);
+    };
+    *start = name(first, first_end);
+    *end = name(last, last_end);
+    return *start != *end;
 }
 
 void Engine::Intersect() {
@@ -267,6 +390,12 @@ void Engine::Intersect() {
     for (const auto &pair : pairs) {
         Cut &ca = side[0].cuts[pair.first];
         Cut &cb = side[1].cuts[pair.second];
+        int start, end;
+        if (Generic_Segment(pair.first, pair.second, &start, &end)) {
+            ca.segments.push_back({start, end});
+            cb.segments.push_back({start, end});
+            continue;
+        }
         auto result = CGAL::intersection(ek_triangle(0, pair.first), ek_triangle(1, pair.second));
         if (!result) continue;
         auto add_segment = [&](const Point3 &p, const Point3 &q) {
@@ -505,6 +634,17 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b, con
     std::vector<CSGVertex> vertices;
     std::vector<CSGTriangle> triangles;
     triangles.reserve((size_t)kept);
+    // Equal normals are one (the corners of a source triangle share theirs).
+    std::vector<Vector> normals;
+    std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> normal_of;
+    auto normal_index = [&](Vector n) {
+        double c[3] = {n.x + 0.0, n.y + 0.0, n.z + 0.0};
+        std::array<uint64_t, 3> key;
+        memcpy(key.data(), c, sizeof(c));
+        auto found = normal_of.emplace(key, (int)normals.size());
+        if (found.second) normals.push_back(n);
+        return found.first->second;
+    };
     for (int s = 0; s < 2; s++) {
         const CSGPolyhedron *p = engine.side[s].p;
         bool reverse = keep[s]->flags[0] != 0;
@@ -565,7 +705,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b, con
                         if (length2 > 1e-20) normal = VScale(1 / sqrt(length2), blend);
                     }
                 }
-                out.normals[k] = Add_Poly_Normal(r, reverse ? VNeg(normal) : normal);
+                out.normals[k] = normal_index(reverse ? VNeg(normal) : normal);
             }
             if (reverse) {
                 std::swap(out.vertices[0], out.vertices[2]);
@@ -596,8 +736,11 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b, con
     for (int t = 0; t < r->num_triangles; t++)
         Face_Bounding_Box(r->vertices, r->triangles[t].vertices, 3, &r->triangles[t].bounds);
     Poly_Bounds(r->vertices, r->num_vertices, &r->bounds);
-    Search_Tree_Free(r->normal_tree);
-    r->normal_tree = NULL;
+    r->num_normals = r->max_normals = (int)normals.size();
+    if (!normals.empty()) {
+        r->normals = New(Vector, normals.size());
+        memcpy(r->normals, normals.data(), sizeof(Vector) * normals.size());
+    }
     Build_Poly_Trees(r);
     if (!Polyhedron_Is_Closed(r)) {
         Free_CSG_Polyhedron(r);
