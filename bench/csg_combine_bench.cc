@@ -151,7 +151,7 @@ Timed Peer_Seconds(Operands o, int op) {
     Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
     namespace PMP = CGAL::Polygon_mesh_processing;
     auto start = std::chrono::steady_clock::now();
-    bool valid = op == 0 ? PMP::corefine_and_compute_union(a, b, out)
+    bool valid = op == 0   ? PMP::corefine_and_compute_union(a, b, out)
                  : op == 1 ? PMP::corefine_and_compute_intersection(a, b, out)
                            : PMP::corefine_and_compute_difference(a, b, out);
     double seconds =
@@ -246,11 +246,12 @@ int main(int argc, char **argv) {
         for (int level = 4; level <= 5; level++) {
             double ratio = engine[level] / peer[level];
             double count = (double)engine_triangles[level] / peer_triangles[level];
-            printf("  level %d vs corefinement (%.2f ms): time %.2fx (bound %.1fx) %s, "
-                   "triangles %d vs %d: %.2fx (bound %.1fx) %s\n",
-                   level, peer[level] * 1e3, ratio, c.bound, ratio <= c.bound ? "ok" : "OVER",
-                   engine_triangles[level], peer_triangles[level], count, TRIANGLE_RATIO_BOUND,
-                   count <= TRIANGLE_RATIO_BOUND ? "ok" : "OVER");
+            printf(
+                "  level %d vs corefinement (%.2f ms): time %.2fx (bound %.1fx) %s, "
+                "triangles %d vs %d: %.2fx (bound %.1fx) %s\n",
+                level, peer[level] * 1e3, ratio, c.bound, ratio <= c.bound ? "ok" : "OVER",
+                engine_triangles[level], peer_triangles[level], count, TRIANGLE_RATIO_BOUND,
+                count <= TRIANGLE_RATIO_BOUND ? "ok" : "OVER");
         }
 #else
         printf("  vs corefinement: not measured (library not installed; bound %.1fx)\n", c.bound);

@@ -18,6 +18,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <unordered_map>
@@ -58,6 +59,8 @@ struct Less_Point {
     }
 };
 
+const uint64_t NO_EDGE = ~(uint64_t)0;
+
 uint64_t Edge_Key(int a, int b) {
     if (a > b) std::swap(a, b);
     return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b;
@@ -69,6 +72,7 @@ struct Cut {
     std::vector<int> points;
     std::vector<std::pair<int, int>> segments;
     std::vector<int> coplanar;
+    bool generic = true;  // every segment from a pair in general position
 };
 
 // Hash of the bits of three doubles.
@@ -132,11 +136,11 @@ Point2 Project(const Point3 &q, int axis) {
     }
 }
 
-// The double nearest an exact number, refined when its interval is wide
-// (crossings of nearly parallel surfaces).
+// A double within 1e-13 (relative) of an exact number, refined when its
+// interval is wider (crossings of nearly parallel surfaces).
 double Approx(const EK::FT &x) {
     std::pair<double, double> i = CGAL::to_interval(x);
-    if (i.second - i.first > 1e-15 * fmax(fabs(i.first), fabs(i.second))) {
+    if (i.second - i.first > 1e-13 * fmax(fabs(i.first), fabs(i.second))) {
         x.exact();
         i = CGAL::to_interval(x);
     }
@@ -146,15 +150,18 @@ double Approx(const EK::FT &x) {
 class Engine {
 public:
     Side side[2];
-    int originals;                 // ids below this are the operands' vertices
-    std::vector<int> canonical;    // original id -> the first original id at the same place
-    std::vector<Point3> exact;     // every id's point, originals filled on demand
+    int originals;               // ids below this are the operands' vertices
+    std::vector<int> canonical;  // original id -> the first original id at the same place
+    std::vector<Point3> exact;   // every id's point, originals filled on demand
     std::vector<char> has_exact;
     std::vector<char> registered;  // originals entered in ids
     std::map<Point3, int, Less_Point> ids;
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
+    // For a crossing made so, the edge it lies inside.
+    std::vector<uint64_t> on_edge;
+    std::vector<Vector> rounded;  // of the crossings, NaN until asked for
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
         side[0].p = a;
@@ -205,8 +212,12 @@ public:
 
     Vector Position(int id) {
         if (id < originals) return Original_Position(id);
-        const Point3 &p = exact[id];
-        return Vec(Approx(p.x()), Approx(p.y()), Approx(p.z()));
+        if ((int)rounded.size() <= id) rounded.resize(exact.size(), Vec(NAN, NAN, NAN));
+        if (isnan(rounded[id].x)) {
+            const Point3 &p = exact[id];
+            rounded[id] = Vec(Approx(p.x()), Approx(p.y()), Approx(p.z()));
+        }
+        return rounded[id];
     }
 
     void Merge_Equal_Vertices();
@@ -216,6 +227,7 @@ public:
     void Intersect();
     void Cut_Surface(int s);
     void Divide(int s, int t, const Cut &cut);
+    bool Divide_Rounded(int s, int t, const Cut &cut);
     void Classify(int s);
     int Ray_Class(int s, const Piece &piece);
 };
@@ -246,9 +258,9 @@ void Engine::Find_Degenerate(int s) {
             continue;
         }
         Vector p0 = Original_Position(c0), p1 = Original_Position(c1), p2 = Original_Position(c2);
-        side[s].degenerate[t] = CGAL::collinear(FK::Point_3(p0.x, p0.y, p0.z),
-                                                FK::Point_3(p1.x, p1.y, p1.z),
-                                                FK::Point_3(p2.x, p2.y, p2.z));
+        side[s].degenerate[t] =
+            CGAL::collinear(FK::Point_3(p0.x, p0.y, p0.z), FK::Point_3(p1.x, p1.y, p1.z),
+                            FK::Point_3(p2.x, p2.y, p2.z));
     }
 }
 
@@ -263,6 +275,10 @@ int Engine::Crossing_Id(int s, int u, int v, int t) {
     const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
     int id = p ? Point_Id(*p) : u;  // the edge's ends are strictly on either side
     crossings.emplace(name, id);
+    if (id >= originals) {
+        if ((int)on_edge.size() <= id) on_edge.resize((size_t)id + 1, NO_EDGE);
+        on_edge[id] = Edge_Key(u, v);
+    }
     return id;
 }
 
@@ -316,7 +332,8 @@ bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
             Vector a = p[s][lone[s]], b = p[s][(lone[s] + 1 + e) % 3];
             double da = VDot(n, VSub(a, o)), db = VDot(n, VSub(b, o));
             double span = fabs(da - db);
-            double d_error = (8 * eps * VMod(n) + 2 * n_error) * (VMod(VSub(a, o)) + VMod(VSub(b, o)));
+            double d_error =
+                (8 * eps * VMod(n) + 2 * n_error) * (VMod(VSub(a, o)) + VMod(VSub(b, o)));
             if (!(span > 4 * d_error)) return false;
             double w = da / (da - db);
             Vector x = VAdd(a, VScale(w, VSub(b, a)));
@@ -396,6 +413,7 @@ void Engine::Intersect() {
             cb.segments.push_back({start, end});
             continue;
         }
+        ca.generic = cb.generic = false;
         auto result = CGAL::intersection(ek_triangle(0, pair.first), ek_triangle(1, pair.second));
         if (!result) continue;
         auto add_segment = [&](const Point3 &p, const Point3 &q) {
@@ -418,8 +436,7 @@ void Engine::Intersect() {
             add_segment(s->source(), s->target());
         } else if (const EK::Triangle_3 *t = boost::get<EK::Triangle_3>(&*result)) {
             add_polygon({t->vertex(0), t->vertex(1), t->vertex(2)});
-        } else if (const std::vector<Point3> *polygon =
-                       boost::get<std::vector<Point3>>(&*result)) {
+        } else if (const std::vector<Point3> *polygon = boost::get<std::vector<Point3>>(&*result)) {
             add_polygon(*polygon);
         }
     }
@@ -427,7 +444,147 @@ void Engine::Intersect() {
 
 // The constrained triangulation of a cut triangle in its projection on the
 // coordinate plane it is least slanted to, which is one to one on its plane.
+// A cut triangle crossed only by segments of pairs in general position,
+// divided by the constrained triangulation of the points rounded to doubles
+// (far faster than on exact points, most of which lie exactly on an edge).
+// The division is taken only when it is one of the exact points too: the
+// triangle's edges with their crossings in exact order as the boundary,
+// every segment an edge, every point used, and every piece turning the
+// right way in exact arithmetic. False otherwise.
+bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
+    typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
+    typedef CGAL::Constrained_triangulation_face_base_2<FK> RoundedFaceBase;
+    typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
+    typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
+        RoundedCDT;
+    if (!cut.generic || !cut.points.empty() || !cut.coplanar.empty()) return false;
+    const CSGTriangle &tri = side[s].p->triangles[t];
+    int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
+    // The commonest cut, one chord from edge to edge, needs no triangulation:
+    // a corner cut off and the four-sided rest (convex) halved.
+    if (cut.segments.size() == 1) {
+        int ends[2] = {cut.segments[0].first, cut.segments[0].second}, edge_of[2] = {-1, -1};
+        for (int e = 0; e < 2; e++)
+            for (int k = 0; k < 3; k++)
+                if (ends[e] < (int)on_edge.size() &&
+                    on_edge[ends[e]] == Edge_Key(c[k], c[(k + 1) % 3]))
+                    edge_of[e] = k;
+        if (edge_of[0] >= 0 && edge_of[1] >= 0 && edge_of[0] != edge_of[1]) {
+            // p inside edge i (from c[i]), q inside the edge that ends at c[i].
+            int i = edge_of[0], p = ends[0], q = ends[1];
+            if (edge_of[1] == (i + 1) % 3) {
+                i = edge_of[1];
+                std::swap(p, q);
+            }
+            int c0 = c[i], c1 = c[(i + 1) % 3], c2 = c[(i + 2) % 3];
+            const int corners[3][3] = {{c0, p, q}, {p, c1, c2}, {p, c2, q}};
+            for (const auto &k : corners) {
+                Piece piece = {{k[0], k[1], k[2]}, t, 0};
+                side[s].pieces.push_back(piece);
+            }
+            side[s].cut_edges.insert(Edge_Key(p, q));
+            return true;
+        }
+    }
+    int axis = Dominant_Axis(tri.plane_normal);
+    auto flat = [&](int id) {
+        Vector v = Position(id);
+        return axis == 0   ? FK::Point_2(v.y, v.z)
+               : axis == 1 ? FK::Point_2(v.z, v.x)
+                           : FK::Point_2(v.x, v.y);
+    };
+    CGAL::Orientation facing = CGAL::orientation(flat(c[0]), flat(c[1]), flat(c[2]));
+    if (facing == CGAL::COLLINEAR) return false;
+    // The crossings inside each edge, in order from its first corner.
+    std::vector<int> chain;
+    for (int k = 0; k < 3; k++) {
+        int from = c[k], to = c[(k + 1) % 3];
+        uint64_t key = Edge_Key(from, to);
+        Vector a = Position(from), d = VSub(Position(to), a);
+        std::vector<std::pair<double, int>> inside;
+        for (const auto &segment : cut.segments)
+            for (int id : {segment.first, segment.second})
+                if (id < (int)on_edge.size() && on_edge[id] == key)
+                    inside.push_back({VDot(VSub(Position(id), a), d), id});
+        std::sort(inside.begin(), inside.end());
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+        CGAL::Comparison_result way = CGAL::compare_xyz(Exact(from), Exact(to));
+        int previous = from;
+        chain.push_back(from);
+        for (const auto &stop : inside) {
+            if (stop.second == previous) return false;
+            if (CGAL::compare_xyz(Exact(previous), Exact(stop.second)) != way) return false;
+            chain.push_back(stop.second);
+            previous = stop.second;
+        }
+        if (CGAL::compare_xyz(Exact(previous), Exact(to)) != way) return false;
+    }
+    RoundedCDT cdt;
+    bool merged = false;
+    auto add = [&](int id) {
+        RoundedCDT::Vertex_handle v = cdt.insert(flat(id));
+        if (v->info().id >= 0 && v->info().id != id) merged = true;
+        v->info().id = id;
+        return v;
+    };
+    std::vector<RoundedCDT::Vertex_handle> ring;
+    for (int id : chain) ring.push_back(add(id));
+    std::vector<std::pair<RoundedCDT::Vertex_handle, RoundedCDT::Vertex_handle>> constraints;
+    for (const auto &segment : cut.segments)
+        constraints.push_back({add(segment.first), add(segment.second)});
+    if (merged) return false;
+    for (size_t k = 0; k < ring.size(); k++)
+        cdt.insert_constraint(ring[k], ring[(k + 1) % ring.size()]);
+    for (const auto &constraint : constraints)
+        cdt.insert_constraint(constraint.first, constraint.second);
+    for (RoundedCDT::Vertex_handle v : cdt.finite_vertex_handles())
+        if (v->info().id < 0) return false;  // rounded segments crossed
+    for (size_t k = 0; k < ring.size(); k++)
+        if (!cdt.is_edge(ring[k], ring[(k + 1) % ring.size()])) return false;
+    for (const auto &constraint : constraints)
+        if (!cdt.is_edge(constraint.first, constraint.second)) return false;
+    // The faces on the inner side of the boundary.
+    std::unordered_set<RoundedCDT::Face_handle> outside;
+    std::vector<RoundedCDT::Face_handle> stack;
+    RoundedCDT::Face_circulator around = cdt.incident_faces(cdt.infinite_vertex()), done = around;
+    do {
+        outside.insert(around);
+        stack.push_back(around);
+    } while (++around != done);
+    while (!stack.empty()) {
+        RoundedCDT::Face_handle f = stack.back();
+        stack.pop_back();
+        for (int k = 0; k < 3; k++) {
+            RoundedCDT::Face_handle g = f->neighbor(k);
+            if (f->is_constrained(k)) continue;
+            if (outside.insert(g).second) stack.push_back(g);
+        }
+    }
+    std::vector<Piece> pieces;
+    std::unordered_set<int> used;
+    for (RoundedCDT::Face_handle f : cdt.finite_face_handles()) {
+        if (outside.count(f)) continue;
+        Piece piece;
+        for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
+        if (CGAL::orientation(Project(Exact(piece.corners[0]), axis),
+                              Project(Exact(piece.corners[1]), axis),
+                              Project(Exact(piece.corners[2]), axis)) != CGAL::POSITIVE)
+            return false;
+        for (int k = 0; k < 3; k++) used.insert(piece.corners[k]);
+        if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
+        piece.source = t;
+        piece.on_other = 0;
+        pieces.push_back(piece);
+    }
+    if (used.size() != cdt.number_of_vertices()) return false;
+    side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
+    for (const auto &segment : cut.segments)
+        side[s].cut_edges.insert(Edge_Key(segment.first, segment.second));
+    return true;
+}
+
 void Engine::Divide(int s, int t, const Cut &cut) {
+    if (Divide_Rounded(s, t, cut)) return;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     int axis = Dominant_Axis(tri.plane_normal);
@@ -456,7 +613,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         if (v->info().id >= 0) continue;
         const Point2 &q = v->point();
         EK::FT zero(0);
-        Point3 base = axis == 0 ? Point3(zero, q.x(), q.y())
+        Point3 base = axis == 0   ? Point3(zero, q.x(), q.y())
                       : axis == 1 ? Point3(q.y(), zero, q.x())
                                   : Point3(q.x(), q.y(), zero);
         EK::Vector_3 along = axis == 0   ? EK::Vector_3(1, 0, 0)
@@ -522,14 +679,14 @@ int Engine::Ray_Class(int s, const Piece &piece) {
     const Side &other = side[1 - s];
     const CSGPolyhedron *q = other.p;
     if (q->num_triangles == 0) return CLASS_OUTSIDE;
-    Point3 c = CGAL::centroid(Exact(piece.corners[0]), Exact(piece.corners[1]),
-                              Exact(piece.corners[2]));
+    Point3 c =
+        CGAL::centroid(Exact(piece.corners[0]), Exact(piece.corners[1]), Exact(piece.corners[2]));
     Vector start = Vec(Approx(c.x()), Approx(c.y()), Approx(c.z()));
     if (!Point_In_Box(&q->bounds, start.x, start.y, start.z)) return CLASS_OUTSIDE;
     double reach = 2 * (VMod(VSub(q->bounds.max, q->bounds.min)) + 1);
     double pad = 1e-9 * (1 + fabs(start.x) + fabs(start.y) + fabs(start.z));
     static const Vector directions[] = {
-        {0.3141, 0.7719, 0.5527},  {-0.6299, 0.2953, 0.7187}, {0.8111, -0.4143, 0.4127},
+        {0.3141, 0.7719, 0.5527},   {-0.6299, 0.2953, 0.7187}, {0.8111, -0.4143, 0.4127},
         {-0.2707, -0.6917, 0.6693}, {0.4457, 0.5233, -0.7261}, {-0.5821, -0.3331, -0.7417},
         {0.9013, 0.1237, -0.4153},
     };
@@ -606,8 +763,8 @@ void Engine::Classify(int s) {
 
 }  // namespace
 
-CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b, const KeepFlags *keep_a,
-                             const KeepFlags *keep_b, bool *overflow) {
+CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
+                             const KeepFlags *keep_a, const KeepFlags *keep_b, bool *overflow) {
     *overflow = false;
     if ((long long)a->num_vertices + b->num_vertices >= INT_MAX / 2) {
         *overflow = true;

@@ -62,10 +62,11 @@ TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolid) {
         int op;
     };
     const NearCase cases[] = {
-        {2, 1e-3, UNION}, {2, 1e-3, INTERSECTION}, {2, 1e-3, DIFFERENCE}, {2, 1e-4, UNION},
-        {2, 1e-5, UNION}, {2, 1e-6, UNION},        {2, 1e-6, INTERSECTION}, {2, 1e-6, DIFFERENCE},
-        {2, 1e-7, UNION}, {2, 1e-8, UNION},        {2, 1e-9, UNION},        {2, 1e-9, INTERSECTION},
-        {2, 1e-9, DIFFERENCE}, {1, 1e-6, UNION},   {3, 1e-6, UNION},
+        {2, 1e-3, UNION},        {2, 1e-3, INTERSECTION}, {2, 1e-3, DIFFERENCE},
+        {2, 1e-4, UNION},        {2, 1e-5, UNION},        {2, 1e-6, UNION},
+        {2, 1e-6, INTERSECTION}, {2, 1e-6, DIFFERENCE},   {2, 1e-7, UNION},
+        {2, 1e-8, UNION},        {2, 1e-9, UNION},        {2, 1e-9, INTERSECTION},
+        {2, 1e-9, DIFFERENCE},   {1, 1e-6, UNION},        {3, 1e-6, UNION},
     };
     for (const NearCase &c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " +

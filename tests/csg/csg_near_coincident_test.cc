@@ -110,7 +110,8 @@ TEST_F(CSGNearCoincidentTest, ShapesMovedOrTurnedByAHairGiveTheExactSolid) {
             SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(d));
             {
                 SCOPED_TRACE("moved");
-                Check_Pair(shape.type, shape.level, Placement(1, 1, 1, VScale(d, Vec(1, 0.7, 0.3))));
+                Check_Pair(shape.type, shape.level,
+                           Placement(1, 1, 1, VScale(d, Vec(1, 0.7, 0.3))));
             }
             {
                 SCOPED_TRACE("turned");
