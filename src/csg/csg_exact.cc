@@ -61,6 +61,9 @@ struct Less_Point {
 
 const uint64_t NO_EDGE = ~(uint64_t)0;
 
+// Kinds of triangles without area.
+const char REPEATS_CORNER = 1, CORNERS_IN_LINE = 2;
+
 uint64_t Edge_Key(int a, int b) {
     if (a > b) std::swap(a, b);
     return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b;
@@ -106,6 +109,7 @@ struct Piece {
     int corners[3];  // point ids, counter-clockwise from outside
     int source;      // the operand's triangle it lies in
     int on_other;    // 0, or CLASS_SAME / CLASS_OPPOSITE when it lies on the other surface
+    bool flat;       // an uncut triangle whose corners are in line
 };
 
 struct Side {
@@ -232,29 +236,39 @@ public:
     int Ray_Class(int s, const Piece &piece);
 };
 
-// Vertices at the same place, in either operand, are one point.
+// A vertex of b at the place of a vertex of a is that vertex. Two vertices
+// of one operand at one place stay apart: merging them could join edges of
+// two sheets of its surface into one edge of four triangles.
 void Engine::Merge_Equal_Vertices() {
     std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> first;
-    first.reserve((size_t)originals);
+    first.reserve((size_t)side[1].offset);
     canonical.resize(originals);
     for (int id = 0; id < originals; id++) {
         Vector v = Original_Position(id);
         double c[3] = {v.x + 0.0, v.y + 0.0, v.z + 0.0};  // -0 is 0
         std::array<uint64_t, 3> key;
         memcpy(key.data(), c, sizeof(c));
-        canonical[id] = first.emplace(key, id).first->second;
+        canonical[id] = id;
+        if (id < side[1].offset) {
+            first.emplace(key, id);
+        } else {
+            auto found = first.find(key);
+            if (found != first.end()) canonical[id] = found->second;
+        }
     }
 }
 
-// Triangles without area are left out: their neighbours close the surface
-// over them.
+// Triangles without area take no part in the cuts. One that repeats a
+// corner is left out: its neighbours close the surface over it. One with its
+// corners in line (or two of them at one place) is kept whole: its
+// neighbours meet it along its edges.
 void Engine::Find_Degenerate(int s) {
     const CSGPolyhedron *p = side[s].p;
     side[s].degenerate.assign(p->num_triangles, 0);
     for (int t = 0; t < p->num_triangles; t++) {
         int c0 = Corner_Id(s, t, 0), c1 = Corner_Id(s, t, 1), c2 = Corner_Id(s, t, 2);
         if (c0 == c1 || c1 == c2 || c2 == c0) {
-            side[s].degenerate[t] = 1;
+            side[s].degenerate[t] = REPEATS_CORNER;
             continue;
         }
         Vector p0 = Original_Position(c0), p1 = Original_Position(c1), p2 = Original_Position(c2);
@@ -479,7 +493,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
             int c0 = c[i], c1 = c[(i + 1) % 3], c2 = c[(i + 2) % 3];
             const int corners[3][3] = {{c0, p, q}, {p, c1, c2}, {p, c2, q}};
             for (const auto &k : corners) {
-                Piece piece = {{k[0], k[1], k[2]}, t, 0};
+                Piece piece = {{k[0], k[1], k[2]}, t, 0, false};
                 side[s].pieces.push_back(piece);
             }
             side[s].cut_edges.insert(Edge_Key(p, q));
@@ -560,6 +574,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
             if (outside.insert(g).second) stack.push_back(g);
         }
     }
+    auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
     std::vector<Piece> pieces;
     std::unordered_set<int> used;
     for (RoundedCDT::Face_handle f : cdt.finite_face_handles()) {
@@ -574,9 +589,32 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
         piece.source = t;
         piece.on_other = 0;
+        piece.flat = false;
         pieces.push_back(piece);
     }
     if (used.size() != cdt.number_of_vertices()) return false;
+    // The pieces must make a disk bounded by the triangle's edges alone
+    // (rounding may have folded the boundary): every edge used once, those
+    // without a partner exactly the boundary's, and V - E + F = 1.
+    std::unordered_set<uint64_t> directed;
+    for (const Piece &piece : pieces)
+        for (int k = 0; k < 3; k++)
+            if (!directed.insert(key(piece.corners[k], piece.corners[(k + 1) % 3])).second)
+                return false;
+    size_t lonely = 0, undirected = 0;
+    for (uint64_t e : directed) {
+        int from = (int)(e >> 32), to = (int)(uint32_t)e;
+        if (!directed.count(key(to, from)))
+            lonely++;
+        else if (from > to)
+            continue;
+        undirected++;
+    }
+    if (lonely != chain.size()) return false;
+    for (size_t k = 0; k < chain.size(); k++)
+        if (!directed.count(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
+    if ((long long)used.size() - (long long)undirected + (long long)pieces.size() != 1)
+        return false;
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
         side[s].cut_edges.insert(Edge_Key(segment.first, segment.second));
@@ -638,6 +676,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
         piece.source = t;
         piece.on_other = 0;
+        piece.flat = false;
         for (int k = 0; k < 3; k++)
             if (f->is_constrained(k))
                 side[s].cut_edges.insert(
@@ -660,10 +699,13 @@ void Engine::Divide(int s, int t, const Cut &cut) {
 void Engine::Cut_Surface(int s) {
     const CSGPolyhedron *p = side[s].p;
     for (int t = 0; t < p->num_triangles; t++) {
-        if (side[s].degenerate[t]) continue;
+        if (side[s].degenerate[t] == REPEATS_CORNER) continue;
         auto found = side[s].cuts.find(t);
         if (found == side[s].cuts.end()) {
-            Piece piece = {{Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)}, t, 0};
+            Piece piece = {{Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)},
+                           t,
+                           0,
+                           side[s].degenerate[t] == CORNERS_IN_LINE};
             side[s].pieces.push_back(piece);
         } else {
             Divide(s, t, found->second);
@@ -748,16 +790,139 @@ void Engine::Classify(int s) {
             if (!found.second) parent[root(i)] = root(found.first->second);
         }
     }
+    // A region's ray starts inside a piece with area where it has one.
     std::vector<int> region_class(n, 0);
     sd.classes.assign(n, 0);
-    for (int i = 0; i < n; i++) {
-        if (sd.pieces[i].on_other) {
-            sd.classes[i] = sd.pieces[i].on_other;
-            continue;
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < n; i++) {
+            if (sd.pieces[i].on_other) {
+                sd.classes[i] = sd.pieces[i].on_other;
+                continue;
+            }
+            if (pass == 0 && sd.pieces[i].flat) continue;
+            int r = root(i);
+            if (!region_class[r]) region_class[r] = Ray_Class(s, sd.pieces[i]);
+            sd.classes[i] = region_class[r];
         }
-        int r = root(i);
-        if (!region_class[r]) region_class[r] = Ray_Class(s, sd.pieces[i]);
-        sd.classes[i] = region_class[r];
+}
+
+// Rounding can also bring the two ends of a short edge to one place. The
+// edge is collapsed: its ends become one vertex and the two triangles on it
+// go, which leaves the surface closed. Vertices no triangle uses any more
+// are dropped.
+void Collapse_Rounded_Edges(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles) {
+    std::vector<int> parent(vertices->size());
+    for (size_t i = 0; i < parent.size(); i++) parent[i] = (int)i;
+    auto root = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    bool any = false;
+    for (const CSGTriangle &t : *triangles)
+        for (int k = 0; k < 3; k++) {
+            int a = t.vertices[k], b = t.vertices[(k + 1) % 3];
+            Vector pa = (*vertices)[a].position, pb = (*vertices)[b].position;
+            if (pa.x == pb.x && pa.y == pb.y && pa.z == pb.z && root(a) != root(b)) {
+                parent[root(b)] = root(a);
+                any = true;
+            }
+        }
+    if (!any) return;
+    std::vector<int> index(vertices->size(), -1);
+    std::vector<CSGVertex> kept_vertices;
+    std::vector<CSGTriangle> kept;
+    for (CSGTriangle t : *triangles) {
+        for (int k = 0; k < 3; k++) t.vertices[k] = root(t.vertices[k]);
+        if (t.vertices[0] == t.vertices[1] || t.vertices[1] == t.vertices[2] ||
+            t.vertices[2] == t.vertices[0])
+            continue;
+        for (int k = 0; k < 3; k++) {
+            int &slot = index[t.vertices[k]];
+            if (slot < 0) {
+                slot = (int)kept_vertices.size();
+                kept_vertices.push_back((*vertices)[t.vertices[k]]);
+            }
+            t.vertices[k] = slot;
+        }
+        kept.push_back(t);
+    }
+    vertices->swap(kept_vertices);
+    triangles->swap(kept);
+}
+
+// Rounding the crossings to doubles can put a triangle's three corners in
+// line (a crossing lands on the line through two others). Such a triangle
+// is flipped with the one across its long edge: the two become the two
+// halves of that neighbour, split at the middle corner, which lies on the
+// edge. The surface and its volume are the same; only no triangle without
+// area is handed on to the next operation.
+void Flip_Flat_Triangles(CSGPolyhedron *r) {
+    auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
+    auto point = [&](int v) {
+        Vector q = r->vertices[v].position;
+        return FK::Point_3(q.x, q.y, q.z);
+    };
+    std::unordered_map<uint64_t, int> owner;
+    owner.reserve((size_t)r->num_triangles * 3);
+    for (int t = 0; t < r->num_triangles; t++)
+        for (int k = 0; k < 3; k++)
+            owner[key(r->triangles[t].vertices[k], r->triangles[t].vertices[(k + 1) % 3])] = t;
+    auto refresh = [&](CSGTriangle *tri) {
+        Vector p0 = r->vertices[tri->vertices[0]].position,
+               p1 = r->vertices[tri->vertices[1]].position,
+               p2 = r->vertices[tri->vertices[2]].position;
+        Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
+        double length2 = VMod2(n);
+        if (length2 > 1e-300) tri->plane_normal = VScale(1 / sqrt(length2), n);
+        tri->plane_point = p0;
+        Face_Bounding_Box(r->vertices, tri->vertices, 3, &tri->bounds);
+    };
+    for (int pass = 0; pass < 4; pass++) {
+        bool flipped = false;
+        for (int t = 0; t < r->num_triangles; t++) {
+            CSGTriangle *fin = &r->triangles[t];
+            int *c = fin->vertices;
+            if (!CGAL::collinear(point(c[0]), point(c[1]), point(c[2]))) continue;
+            for (int k = 0; k < 3; k++) {
+                // m between p and n: the fin is m -> n -> p.
+                int m = c[k], n = c[(k + 1) % 3], p = c[(k + 2) % 3];
+                if (!CGAL::collinear_are_strictly_ordered_along_line(point(p), point(m), point(n)))
+                    continue;
+                auto across = owner.find(key(p, n));
+                if (across == owner.end() || across->second == t) break;
+                CSGTriangle *other = &r->triangles[across->second];
+                int j = 0;
+                while (j < 3 && other->vertices[j] != p) j++;
+                if (j == 3 || other->vertices[(j + 1) % 3] != n) break;
+                int x = other->vertices[(j + 2) % 3];
+                if (x == m || owner.count(key(m, x)) || owner.count(key(x, m))) break;
+                int mm = fin->normals[k], mn = fin->normals[(k + 1) % 3];
+                int np = other->normals[j], nx = other->normals[(j + 2) % 3];
+                int u = t, w = across->second;
+                CSGTriangle a = *fin, b = *other;
+                a.vertices[0] = m, a.vertices[1] = n, a.vertices[2] = x;
+                a.normals[0] = mm, a.normals[1] = mn, a.normals[2] = nx;
+                b.vertices[0] = m, b.vertices[1] = x, b.vertices[2] = p;
+                b.normals[0] = mm, b.normals[1] = nx, b.normals[2] = np;
+                refresh(&a);
+                refresh(&b);
+                owner.erase(key(n, p));
+                owner.erase(key(p, n));
+                owner.erase(key(p, m));
+                owner.erase(key(n, x));
+                owner[key(m, n)] = u;
+                owner[key(n, x)] = u;
+                owner[key(x, m)] = u;
+                owner[key(m, x)] = w;
+                owner[key(x, p)] = w;
+                owner[key(p, m)] = w;
+                r->triangles[u] = a;
+                r->triangles[w] = b;
+                flipped = true;
+                break;
+            }
+        }
+        if (!flipped) break;
     }
 }
 
@@ -880,6 +1045,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
             triangles.push_back(out);
         }
     }
+    Collapse_Rounded_Edges(&vertices, &triangles);
     r->num_vertices = r->max_vertices = (int)vertices.size();
     if (!vertices.empty()) {
         r->vertices = New(CSGVertex, vertices.size());
@@ -899,6 +1065,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
         memcpy(r->normals, normals.data(), sizeof(Vector) * normals.size());
     }
     Build_Poly_Trees(r);
+    Flip_Flat_Triangles(r);
     if (!Polyhedron_Is_Closed(r)) {
         Free_CSG_Polyhedron(r);
         return NULL;

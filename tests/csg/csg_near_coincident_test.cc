@@ -120,6 +120,40 @@ TEST_F(CSGNearCoincidentTest, ShapesMovedOrTurnedByAHairGiveTheExactSolid) {
         }
 }
 
+TEST_F(CSGNearCoincidentTest, ResultsOfNearlyCoincidentUnionsCombineAgain) {
+    // Each union is the next one's operand, as in a tree. Crossings rounded
+    // to doubles can then lie in line with or on top of their neighbours:
+    // the next operation must still close up.
+    const Vector offsets[] = {{0, 0, 0},        {0.3, 0.1, 0},        {0.3, 0.1, 1e-7},
+                              {-0.2, 0.4, 0.1}, {0.3 + 1e-9, 0.1, 0}, {0.1, -0.5, 0.2}};
+    CSGPolyhedron *chain = NULL;
+    ExactMesh exact_chain;
+    for (int i = 0; i < 6; i++) {
+        SCOPED_TRACE(i);
+        CSGPolyhedron *shape =
+            Shape(i % 2 ? sphere_obj : cylinder_obj, Placement(1, 1, 1, offsets[i]), 2);
+        ExactMesh exact_shape = To_Exact_Mesh(View_Of(shape));
+        if (!chain) {
+            chain = shape;
+            exact_chain = exact_shape;
+            continue;
+        }
+        CSGPolyhedron *next = CSG_Combine(chain, shape, UNION);
+        Free_CSG_Polyhedron(chain);
+        Free_CSG_Polyhedron(shape);
+        ASSERT_NE(next, nullptr);
+        ExactMesh out;
+        ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(exact_chain,
+                                                                              exact_shape, out));
+        MeshView m = View_Of(next);
+        EXPECT_EQ(Closedness_Fault(m), "");
+        EXPECT_NEAR(Volume(m), CGAL::to_double(CGAL::Polygon_mesh_processing::volume(out)), 1e-10);
+        chain = next;
+        exact_chain = out;
+    }
+    Free_CSG_Polyhedron(chain);
+}
+
 TEST_F(CSGNearCoincidentTest, SliverBetweenSpheresANanometreApartIsKept) {
     // Two level-3 spheres whose centres differ by 1e-9: the difference is a
     // crescent of volume about 4e-9, which welding the two surfaces loses.
