@@ -862,6 +862,12 @@ void Flip_Flat_Triangles(CSGPolyhedron *r) {
         Vector q = r->vertices[v].position;
         return FK::Point_3(q.x, q.y, q.z);
     };
+    bool any = false;
+    for (int t = 0; t < r->num_triangles && !any; t++) {
+        const int *c = r->triangles[t].vertices;
+        any = CGAL::collinear(point(c[0]), point(c[1]), point(c[2]));
+    }
+    if (!any) return;
     std::unordered_map<uint64_t, int> owner;
     owner.reserve((size_t)r->num_triangles * 3);
     for (int t = 0; t < r->num_triangles; t++)
