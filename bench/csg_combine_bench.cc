@@ -1,8 +1,10 @@
-// Cost of the polyhedral Boolean engine on dense meshes: the union of two
-// overlapping spheres at several density levels. Prints how the time grows
-// from level 3 to level 4 and, where the exact-geometry library is
-// installed, how it compares with that library's corefinement union on the
-// very same triangles, both measured in this run.
+// Cost of the polyhedral Boolean engine on dense meshes: the union and
+// difference of two overlapping spheres, and a cube minus a thin cylinder,
+// at several density levels. Prints how the time grows from level 3 to
+// level 5 and, where the exact-geometry library is installed, how time and
+// triangle count compare with that library's corefinement on the very same
+// triangles, both measured in this run, each beside its bound. (The other
+// peer, manifold, has no Debian package, so it is not measured here.)
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -30,10 +32,12 @@
 namespace {
 
 const double GROWTH_BOUND = 1.2;
-const double PEER_RATIO_BOUND = 2.0;
+const double SPHERE_RATIO_BOUND = 1.2;
+const double CUBE_CYLINDER_RATIO_BOUND = 3.0;
+const double TRIANGLE_RATIO_BOUND = 1.5;
 
-// A unit sphere at the given level, moved by offset, as the engine sees it.
-CSGPolyhedron *Sphere(int level, Vector offset) {
+// A shape at the given level, placed by t, as the engine sees it.
+CSGPolyhedron *Shape(int type, int level, Transformation t) {
     static bool ready = false;
     if (!ready) {
         Init_Preferences();
@@ -41,10 +45,7 @@ CSGPolyhedron *Sphere(int level, Vector offset) {
         Init_Layers();
         ready = true;
     }
-    ObjectInstance *instance = Create_Instance(base_objects[sphere_obj], "sphere");
-    Transformation t;
-    t.matrix = MIdentity();
-    t.displacement = offset;
+    ObjectInstance *instance = Create_Instance(base_objects[type], "shape");
     Transform_Instance(instance, t, 1);
     CSGPolyhedron *p = Instance_To_CSG(instance, level);
     return p;  // the instance stays: the bench never frees the scene
@@ -75,24 +76,52 @@ struct Operands {
     CSGPolyhedron *a, *b;
 };
 
+Transformation Placed(double sx, double sy, double sz, Vector d) {
+    Transformation t;
+    t.matrix = MIdentity();
+    t.matrix.x.x = sx;
+    t.matrix.y.y = sy;
+    t.matrix.z.z = sz;
+    t.displacement = d;
+    return t;
+}
+
+// Two unit spheres, the second moved by OFFSET.
 Operands Spheres(int level) {
     static Operands cache[8] = {};
-    if (!cache[level].a) cache[level] = {Sphere(level, Vec(0, 0, 0)), Sphere(level, OFFSET)};
+    if (!cache[level].a)
+        cache[level] = {Shape(sphere_obj, level, Placed(1, 1, 1, Vec(0, 0, 0))),
+                        Shape(sphere_obj, level, Placed(1, 1, 1, OFFSET))};
     return cache[level];
 }
 
-double Engine_Union_Seconds(int level) {
-    Operands o = Spheres(level);
+// A unit cube and a thin cylinder through it: the cube's large faces are
+// cut by many small triangles.
+Operands Cube_Cylinder(int level) {
+    static Operands cache[8] = {};
+    if (!cache[level].a)
+        cache[level] = {Shape(cube_obj, 0, Placed(1, 1, 1, Vec(0, 0, 0))),
+                        Shape(cylinder_obj, level, Placed(0.5, 0.5, 2, Vec(0.1, 0.05, 0)))};
+    return cache[level];
+}
+
+struct Timed {
+    double seconds;
+    int triangles;
+};
+
+Timed Engine_Seconds(Operands o, int op) {
     CSGPolyhedron *a = Copy(o.a), *b = Copy(o.b);
     auto start = std::chrono::steady_clock::now();
-    CSGPolyhedron *r = CSG_Combine(a, b, 0);
+    CSGPolyhedron *r = CSG_Combine(a, b, op);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!r) fprintf(stderr, "the union of two level-%d spheres was refused\n", level);
+    if (!r) fprintf(stderr, "the engine refused operation %d\n", op);
+    Timed t = {seconds, r ? r->num_triangles : -1};
     Free_CSG_Polyhedron(r);
     Free_CSG_Polyhedron(a);
     Free_CSG_Polyhedron(b);
-    return seconds;
+    return t;
 }
 
 double Median(std::vector<double> t) {
@@ -118,15 +147,17 @@ Mesh To_Mesh(const CSGPolyhedron *p) {
     return m;
 }
 
-double Peer_Union_Seconds(int level) {
-    Operands o = Spheres(level);
+Timed Peer_Seconds(Operands o, int op) {
     Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
+    namespace PMP = CGAL::Polygon_mesh_processing;
     auto start = std::chrono::steady_clock::now();
-    bool valid = CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out);
+    bool valid = op == 0   ? PMP::corefine_and_compute_union(a, b, out)
+                 : op == 1 ? PMP::corefine_and_compute_intersection(a, b, out)
+                           : PMP::corefine_and_compute_difference(a, b, out);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!valid) fprintf(stderr, "the peer union of two level-%d spheres failed\n", level);
-    return seconds;
+    if (!valid) fprintf(stderr, "the peer failed operation %d\n", op);
+    return {seconds, (int)out.number_of_faces()};
 }
 #endif
 
@@ -147,7 +178,7 @@ void BM_EngineUnion(benchmark::State &state) {
     }
     state.counters["input_triangles"] = o.a->num_triangles + o.b->num_triangles;
 }
-BENCHMARK(BM_EngineUnion)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineUnion)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 
 #ifdef KIVO_BENCH_WITH_CGAL
 void BM_PeerUnion(benchmark::State &state) {
@@ -161,7 +192,7 @@ void BM_PeerUnion(benchmark::State &state) {
             CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out));
     }
 }
-BENCHMARK(BM_PeerUnion)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerUnion)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
@@ -171,37 +202,60 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    Operands l3 = Spheres(3), l4 = Spheres(4);
-    double n3 = l3.a->num_triangles + l3.b->num_triangles,
-           n4 = l4.a->num_triangles + l4.b->num_triangles;
     // The runs take turns, so that a change in the machine's load falls on
-    // both sides of each ratio alike. (Back-to-back runs, as in the table
-    // above, favour the peer a little more: its working set stays warm.)
-    const int runs = 9;
-    std::vector<double> s3, s4, peer4;
-    for (int i = 0; i < runs; i++) {
-        s3.push_back(Engine_Union_Seconds(3));
-        s4.push_back(Engine_Union_Seconds(4));
+    // both sides of each ratio alike.
+    struct Case {
+        const char *name;
+        Operands (*operands)(int);
+        int op;
+        double bound;
+    };
+    const Case cases[] = {
+        {"sphere union", Spheres, 0, SPHERE_RATIO_BOUND},
+        {"sphere difference", Spheres, 2, SPHERE_RATIO_BOUND},
+        {"cube - cylinder", Cube_Cylinder, 2, CUBE_CYLINDER_RATIO_BOUND},
+    };
+    const int runs = 7;
+    for (const Case &c : cases) {
+        double engine[6] = {}, peer[6] = {};
+        int engine_triangles[6] = {}, peer_triangles[6] = {};
+        double inputs[6] = {};
+        for (int level = 3; level <= 5; level++) {
+            Operands o = c.operands(level);
+            inputs[level] = o.a->num_triangles + o.b->num_triangles;
+            std::vector<double> mine, theirs;
+            for (int i = 0; i < runs; i++) {
+                Timed t = Engine_Seconds(o, c.op);
+                mine.push_back(t.seconds);
+                engine_triangles[level] = t.triangles;
 #ifdef KIVO_BENCH_WITH_CGAL
-        peer4.push_back(Peer_Union_Seconds(4));
+                Timed u = Peer_Seconds(o, c.op);
+                theirs.push_back(u.seconds);
+                peer_triangles[level] = u.triangles;
+#endif
+            }
+            engine[level] = Median(mine);
+            if (!theirs.empty()) peer[level] = Median(theirs);
+        }
+        double growth = log(engine[5] / engine[3]) / log(inputs[5] / inputs[3]);
+        printf("%s: level 3 %.2f ms, level 4 %.2f ms, level 5 %.2f ms (%.0f input triangles)\n",
+               c.name, engine[3] * 1e3, engine[4] * 1e3, engine[5] * 1e3, inputs[5]);
+        printf("  growth exponent level 3 -> 5: %.2f (bound %.1f) %s\n", growth, GROWTH_BOUND,
+               growth <= GROWTH_BOUND ? "ok" : "OVER");
+#ifdef KIVO_BENCH_WITH_CGAL
+        for (int level = 4; level <= 5; level++) {
+            double ratio = engine[level] / peer[level];
+            double count = (double)engine_triangles[level] / peer_triangles[level];
+            printf(
+                "  level %d vs corefinement (%.2f ms): time %.2fx (bound %.1fx) %s, "
+                "triangles %d vs %d: %.2fx (bound %.1fx) %s\n",
+                level, peer[level] * 1e3, ratio, c.bound, ratio <= c.bound ? "ok" : "OVER",
+                engine_triangles[level], peer_triangles[level], count, TRIANGLE_RATIO_BOUND,
+                count <= TRIANGLE_RATIO_BOUND ? "ok" : "OVER");
+        }
+#else
+        printf("  vs corefinement: not measured (library not installed; bound %.1fx)\n", c.bound);
 #endif
     }
-    double t3 = Median(s3), t4 = Median(s4);
-    double growth = log(t4 / t3) / log(n4 / n3);
-    printf(
-        "CSG union of two spheres: level 3 (%.0f triangles) %.2f ms, level 4 (%.0f triangles) %.2f "
-        "ms\n",
-        n3, t3 * 1e3, n4, t4 * 1e3);
-    printf("growth exponent level 3 -> 4: %.2f (bound %.1f) %s\n", growth, GROWTH_BOUND,
-           growth <= GROWTH_BOUND ? "ok" : "OVER");
-#ifdef KIVO_BENCH_WITH_CGAL
-    double peer = Median(peer4);
-    double ratio = t4 / peer;
-    printf("level 4 union vs corefinement (%.2f ms): %.2fx (bound %.1fx) %s\n", peer * 1e3, ratio,
-           PEER_RATIO_BOUND, ratio <= PEER_RATIO_BOUND ? "ok" : "OVER");
-#else
-    printf("level 4 union vs corefinement: not measured (library not installed; bound %.1fx)\n",
-           PEER_RATIO_BOUND);
-#endif
     return 0;
 }

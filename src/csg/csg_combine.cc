@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "csg/csg_box_tree.h"
+#include "csg/csg_exact.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_repair.h"
 #include "objects/allocation.h"
@@ -394,171 +395,16 @@ int Split_Polyhedron(CSGPolyhedron *p, CSGPolyhedron *q) {
     return Split_Into_Tree(p, q, tree);
 }
 
-// Whether a result's volume can be that of the operation on operands of
-// volumes va and vb, up to tolerance.
-static bool Volume_Is_Possible(int operation, double va, double vb, double vr, double tolerance) {
-    switch (operation) {
-        case 0:
-            return vr > fmax(va, vb) - tolerance && vr < va + vb + tolerance;
-        case 1:
-            return vr > -tolerance && vr < fmin(va, vb) + tolerance;
-        case 2:
-            return vr > va - vb - tolerance && vr < va + tolerance;
-        default:
-            return true;
-    }
-}
-
-static CSGPolyhedron *Refuse(CSGPolyhedron *r, const char *message) {
-    if (r) Free_CSG_Polyhedron(r);
-    fputs(message, stderr);
-    return NULL;
-}
-
-namespace {
-// What an operand held before an operation cut it.
-struct Operand_Snapshot {
-    std::vector<CSGVertex> vertices;
-    std::vector<Vector> normals;
-    std::vector<CSGTriangle> triangles;
-    Cuboid bounds;
-};
-}  // namespace
-
-static void Take_Snapshot(Operand_Snapshot *s, const CSGPolyhedron *p) {
-    s->vertices.assign(p->vertices, p->vertices + p->num_vertices);
-    s->normals.assign(p->normals, p->normals + p->num_normals);
-    s->triangles.assign(p->triangles, p->triangles + p->num_triangles);
-    s->bounds = p->bounds;
-}
-
-// The arrays only grew since the snapshot, so they hold it again. Neighbour
-// lists are working data of the classification: they are dropped.
-static void Restore_Snapshot(const Operand_Snapshot *s, CSGPolyhedron *p) {
-    for (int i = 0; i < p->num_vertices; i++)
-        if (p->vertices[i].num_neighbours != 0) free(p->vertices[i].neighbours);
-    p->num_vertices = (int)s->vertices.size();
-    p->num_normals = (int)s->normals.size();
-    p->num_triangles = (int)s->triangles.size();
-    if (p->num_vertices)
-        memcpy(p->vertices, s->vertices.data(), sizeof(CSGVertex) * s->vertices.size());
-    if (p->num_normals) memcpy(p->normals, s->normals.data(), sizeof(Vector) * s->normals.size());
-    if (p->num_triangles)
-        memcpy(p->triangles, s->triangles.data(), sizeof(CSGTriangle) * s->triangles.size());
-    for (int i = 0; i < p->num_vertices; i++) {
-        p->vertices[i].num_neighbours = p->vertices[i].max_neighbours = 0;
-        p->vertices[i].neighbours = NULL;
-    }
-    p->bounds = s->bounds;
-    Search_Tree_Free(p->vertex_tree);
-    Search_Tree_Free(p->normal_tree);
-    p->vertex_tree = p->normal_tree = NULL;
-    Build_Poly_Trees(p);
-}
-
-// The result of one operation on the cut operands, with the T-junctions
-// split; the classes of both operands' triangles are found on the first call
-// and reused.
-static CSGPolyhedron *Gather_Result(CSGPolyhedron *a, CSGPolyhedron *b, int operation,
-                                    std::vector<int> *classes_a, std::vector<int> *classes_b,
-                                    const CSGBoxTree *tree_of_b, bool *closed) {
-    CSGPolyhedron *r = New(CSGPolyhedron, 1);
-    memset(r, 0, sizeof(*r));
-    r->max_vertices = a->num_vertices + b->num_vertices;
-    r->vertices = New(CSGVertex, r->max_vertices);
-    r->max_normals = a->num_normals + b->num_normals;
-    r->normals = New(Vector, r->max_normals);
-    if (operation >= 0 && operation <= 2) {
-        Collect_Classified(r, a, b, &keep_table[operation][0], classes_a, tree_of_b);
-        Collect_Classified(r, b, a, &keep_table[operation][1], classes_b, NULL);
-    }
-    // Coplanar faces of the two operands are not cut against each other, so
-    // a vertex of one may lie inside an edge of the other.
-    *closed = Split_T_Junctions(r);
-    if (r->num_triangles == 0 && r->triangles) {
-        free(r->triangles);
-        r->triangles = NULL;
-        r->max_triangles = 0;
-    }
-    return r;
-}
-
-// The volume enclosed by the pieces another operation would keep, from the
-// classes alone (b's reversed pieces counting negatively).
-static double Kept_Volume(const CSGPolyhedron *a, const CSGPolyhedron *b, int operation,
-                          const std::vector<int> &classes_a, const std::vector<int> &classes_b) {
-    double volume = 0;
-    for (int side = 0; side < 2; side++) {
-        const CSGPolyhedron *p = side == 0 ? a : b;
-        const std::vector<int> &classes = side == 0 ? classes_a : classes_b;
-        const KeepFlags *keep = &keep_table[operation][side];
-        double sum = 0;
-        for (int t = 0; t < p->num_triangles && t < (int)classes.size(); t++) {
-            int c = classes[t];
-            if (c < 1 || c > 4 || !keep->flags[c]) continue;
-            const int *k = p->triangles[t].vertices;
-            sum += VDot(p->vertices[k[0]].position,
-                        VCross(p->vertices[k[1]].position, p->vertices[k[2]].position));
-        }
-        volume += (keep->flags[0] ? -sum : sum) / 6.0;
-    }
-    return volume;
-}
-
 CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation) {
-    double va = Polyhedron_Volume(a), vb = Polyhedron_Volume(b);
-    // A refused operation gives the operands back as they came.
-    Operand_Snapshot saved_a, saved_b;
-    Take_Snapshot(&saved_a, a);
-    Take_Snapshot(&saved_b, b);
-    auto refuse = [&](CSGPolyhedron *r, const char *message) {
-        Restore_Snapshot(&saved_a, a);
-        Restore_Snapshot(&saved_b, b);
-        return Refuse(r, message);
-    };
-    // Points of b a hair away from points of a would otherwise be cut
-    // against them for ever.
-    Weld_Onto(b, a);
-    CSGBoxTree tree_of_b, tree_of_a;
-    int split = Split_Into_Tree(a, b, tree_of_b);
-    if (split == CSG_SPLIT_DONE) split = Split_Into_Tree(b, a, tree_of_a);
-    if (split == CSG_SPLIT_DONE) split = Split_Into_Tree(a, b, tree_of_b);
-    if (split == CSG_SPLIT_OVERFLOW || split == CSG_SPLIT_RUNAWAY)
-        return refuse(NULL, "Overflow in CSG calculations.\n");
-    if ((long long)a->num_vertices + b->num_vertices > INT_MAX ||
-        (long long)a->num_normals + b->num_normals > INT_MAX ||
-        (long long)a->num_triangles + b->num_triangles > INT_MAX)
-        return refuse(NULL, "Overflow in CSG calculations.\n");
-    std::vector<int> classes_a, classes_b;
-    bool sound;
-    CSGPolyhedron *r = Gather_Result(a, b, operation, &classes_a, &classes_b, &tree_of_b, &sound);
-    if (operation < 0 || operation > 2) return r;
-    // A result whose surface is not closed, or whose volume does not fit
-    // with those the same pieces give for the other two operations, comes
-    // from pieces cut or judged wrongly (nearly coincident surfaces): the
-    // caller gets nothing rather than a solid that may be broken. A piece
-    // judged inside that is outside, or the other way round, leaves an edge
-    // of the intersection with one or three faces; cuts that do not tile the
-    // operands, or shared patches that do not pair up, break the sums.
-    double tolerance = 1e-9 * (fabs(va) + fabs(vb)) + 1e-12;
-    double volumes[3];
-    for (int op = 0; op < 3; op++)
-        volumes[op] =
-            op == operation ? Polyhedron_Volume(r) : Kept_Volume(a, b, op, classes_a, classes_b);
-    if (sound)
-        sound = Volume_Is_Possible(0, va, vb, volumes[0], tolerance) &&
-                Volume_Is_Possible(1, va, vb, volumes[1], tolerance) &&
-                Volume_Is_Possible(2, va, vb, volumes[2], tolerance) &&
-                fabs(volumes[0] + volumes[1] - va - vb) < tolerance &&
-                fabs(volumes[2] + volumes[1] - va) < tolerance;
-    if (!sound) return refuse(r, "Degeneracy in CSG calculations.\n");
-    Search_Tree_Free(r->vertex_tree);
-    Search_Tree_Free(r->normal_tree);
-    r->vertex_tree = r->normal_tree = NULL;
-    Build_Poly_Trees(r);
-    for (int t = 0; t < r->num_triangles; t++)
-        Face_Bounding_Box(r->vertices, r->triangles[t].vertices, 3, &r->triangles[t].bounds);
-    Poly_Bounds(r->vertices, r->num_vertices, &r->bounds);
+    static const KeepFlags keep_nothing = {{0, 0, 0, 0, 0}};
+    bool known = operation >= 0 && operation <= 2;
+    bool overflow;
+    CSGPolyhedron *r = Exact_Combine(a, b, known ? &keep_table[operation][0] : &keep_nothing,
+                                     known ? &keep_table[operation][1] : &keep_nothing, &overflow);
+    // One line for the whole operation, however many pieces were at fault.
+    if (!r)
+        fputs(overflow ? "Overflow in CSG calculations.\n" : "Degeneracy in CSG calculations.\n",
+              stderr);
     return r;
 }
 

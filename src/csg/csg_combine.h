@@ -112,12 +112,11 @@ struct KeepFlags {
 };
 
 // A new closed polyhedron: a op b (0 union, 1 intersection, 2 difference
-// a - b). The operands are cut and marked but not freed. NULL, with
-// "Overflow in CSG calculations." on standard error, when the cuts would
-// exceed the triangle limit or their bound on the work; NULL with
-// "Degeneracy in CSG calculations." when the pieces do not make a closed
-// solid of a volume consistent with the operands (nearly coincident
-// surfaces). After a NULL the operands are as they came.
+// a - b), every side-of-plane question decided exactly. The operands are not
+// changed. NULL, with one line "Degeneracy in CSG calculations." on
+// standard error, when the result is no closed manifold surface (two cubes
+// sharing only an edge, united); with "Overflow in CSG calculations." when
+// it would pass the triangle limit.
 CSGPolyhedron *CSG_Combine(CSGPolyhedron *a, CSGPolyhedron *b, int operation);
 // 0; CSG_SPLIT_OVERFLOW when a cut ran out of triangle numbers;
 // CSG_SPLIT_RUNAWAY when the pieces made exceed a fixed multiple of the

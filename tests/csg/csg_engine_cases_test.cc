@@ -1,7 +1,8 @@
-// The engine on inputs that push its tolerances: operands a hair apart,
+// The engine on inputs that would defeat tolerances: operands a hair apart,
 // shared and overlapping coplanar faces, long chains, and random rigid
 // placements. Every result must be a closed, outward-oriented solid of the
-// exact volume, or the operation must refuse (NULL) without harm.
+// exact volume; only a result that is no manifold solid is refused (NULL),
+// without harm.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -52,24 +53,20 @@ void Expect_Exact_Or_Refused(const CSGPolyhedron *r, double exact, double scale,
     }
 }
 
-TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolidOrNothing) {
+TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolid) {
     // The second sphere is moved by d·(1, 0.7, 0.3). These used to run for
-    // ever or come back open; finishing at all is the first thing checked.
+    // ever, come back open, or be refused.
     struct NearCase {
         int level;
         double d;
         int op;
-        bool must_succeed;
     };
     const NearCase cases[] = {
-        {2, 1e-3, UNION, false},        {2, 1e-3, INTERSECTION, true},
-        {2, 1e-3, DIFFERENCE, true},    {2, 1e-4, UNION, false},
-        {2, 1e-5, UNION, false},        {2, 1e-6, UNION, false},
-        {2, 1e-6, INTERSECTION, false}, {2, 1e-6, DIFFERENCE, false},
-        {2, 1e-7, UNION, false},        {2, 1e-8, UNION, false},
-        {2, 1e-9, UNION, true},         {2, 1e-9, INTERSECTION, true},
-        {2, 1e-9, DIFFERENCE, true},    {1, 1e-6, UNION, false},
-        {3, 1e-6, UNION, false},
+        {2, 1e-3, UNION},        {2, 1e-3, INTERSECTION}, {2, 1e-3, DIFFERENCE},
+        {2, 1e-4, UNION},        {2, 1e-5, UNION},        {2, 1e-6, UNION},
+        {2, 1e-6, INTERSECTION}, {2, 1e-6, DIFFERENCE},   {2, 1e-7, UNION},
+        {2, 1e-8, UNION},        {2, 1e-9, UNION},        {2, 1e-9, INTERSECTION},
+        {2, 1e-9, DIFFERENCE},   {1, 1e-6, UNION},        {3, 1e-6, UNION},
     };
     for (const NearCase &c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " d " + std::to_string(c.d) + " " +
@@ -80,7 +77,7 @@ TEST_F(CSGEngineCasesTest, NearlyCoincidentSpheresGiveTheExactSolidOrNothing) {
         MeshView ma = View_Of(a), mb = View_Of(b);
         double exact = Convex_Operation_Volume(ma, mb, c.op);
         CSGPolyhedron *r = CSG_Combine(a, b, c.op);
-        Expect_Exact_Or_Refused(r, exact, Volume(ma) + Volume(mb), c.must_succeed);
+        Expect_Exact_Or_Refused(r, exact, Volume(ma) + Volume(mb), true);
         Free_CSG_Polyhedron(r);
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);
@@ -198,14 +195,16 @@ TEST_F(CSGEngineCasesTest, RandomRigidPlacementsKeepTheVolumeIdentities) {
     }
 }
 
-TEST_F(CSGEngineCasesTest, RefusedOperationGivesTheOperandsBackUnchanged) {
-    // Nearly coincident spheres made the cuts feed on themselves (tens of
-    // millions of triangles); now the operation gives up, and the operands
-    // are as they came, so they can be combined again.
-    CSGPolyhedron *a = Shape(sphere_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 2);
-    CSGPolyhedron *b = Shape(sphere_obj, Placement(1, 1, 1, VScale(1e-6, Vec(1, 0.7, 0.3))), 2);
+TEST_F(CSGEngineCasesTest, RefusedOperationSaysSoOnceAndLeavesTheOperands) {
+    // Two cubes sharing only an edge unite into no manifold solid: four faces
+    // meet at that edge. The operation gives up with one line, and the
+    // operands are as they came, so they can be combined again.
+    CSGPolyhedron *a = Shape(cube_obj, Placement(1, 1, 1, Vec(0, 0, 0)), 0);
+    CSGPolyhedron *b = Shape(cube_obj, Placement(1, 1, 1, Vec(2, 2, 0)), 0);
     MeshView before_a = View_Of(a), before_b = View_Of(b);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CSG_Combine(a, b, UNION), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Degeneracy in CSG calculations.\n");
     for (auto pair : {std::make_pair(a, &before_a), std::make_pair(b, &before_b)}) {
         MeshView now = View_Of(pair.first);
         EXPECT_EQ(now.corners, pair.second->corners);
@@ -214,6 +213,16 @@ TEST_F(CSGEngineCasesTest, RefusedOperationGivesTheOperandsBackUnchanged) {
             EXPECT_EQ(memcmp(&now.positions[i], &pair.second->positions[i], sizeof(Vector)), 0)
                 << i;
     }
+    // Their intersection is empty and their difference is a, whole.
+    CSGPolyhedron *i = CSG_Combine(a, b, INTERSECTION);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->num_triangles, 0);
+    Free_CSG_Polyhedron(i);
+    CSGPolyhedron *d = CSG_Combine(a, b, DIFFERENCE);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Closedness_Fault(View_Of(d)), "");
+    EXPECT_NEAR(Volume(View_Of(d)), 8, 1e-12);
+    Free_CSG_Polyhedron(d);
     CSGPolyhedron *far = Shape(cube_obj, Placement(0.1, 0.1, 0.1, Vec(5, 5, 5)), 0);
     CSGPolyhedron *u = CSG_Combine(far, b, UNION);
     ASSERT_NE(u, nullptr);
@@ -230,7 +239,7 @@ TEST_F(CSGEngineCasesTest, EvaluationOfARefusedCombinationGivesNothing) {
     // combination that cannot be resolved must end them with NULL, and a
     // stepwise run must stop with the failure flagged and its stack empty.
     auto leaf = [&](Vector where) {
-        ObjectInstance *instance = Make(sphere_obj, "leaf");
+        ObjectInstance *instance = Make(cube_obj, "leaf");
         Place(instance, Placement(1, 1, 1, where));
         CSGNode *node = New(CSGNode, 1);
         memset(node, 0, sizeof(*node));
@@ -242,7 +251,7 @@ TEST_F(CSGEngineCasesTest, EvaluationOfARefusedCombinationGivesNothing) {
     memset(root, 0, sizeof(*root));
     root->op = UNION;
     root->left = leaf(Vec(0, 0, 0));
-    root->right = leaf(VScale(1e-6, Vec(1, 0.7, 0.3)));
+    root->right = leaf(Vec(2, 2, 0));  // sharing only an edge
     root->left->parent = root->right->parent = root;
     // Instances are made at level 0; level 2 is their dense level plus 2.
     EXPECT_EQ(Generate_CSG_Wireframe(root, 2, 0), nullptr);

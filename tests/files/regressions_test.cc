@@ -71,7 +71,12 @@ TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
     Scene_Lex_Start(NULL);
     fclose(f);
     err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("CSG"), std::string::npos) << err;
+    // A refusal says so in one line; a solid says nothing.
+    int lines = 0;
+    for (size_t at = err.find("in CSG calculations"); at != std::string::npos;
+         at = err.find("in CSG calculations", at + 1))
+        lines++;
+    EXPECT_LE(lines, 1) << err;
 }
 
 }  // namespace

@@ -1,0 +1,1080 @@
+// The Boolean operation on exact geometry. The operands' vertices are
+// doubles and so exact rationals; every question the operation asks of them
+// (do two triangles meet, where, does a piece lie inside the other solid) is
+// answered by predicates whose sign is always right, and every point where
+// the surfaces cross is kept as an exact rational point. Two triangles that
+// share an edge therefore see the same crossings on it, and a point found
+// from two pairs of triangles is one vertex. Only the output rounds.
+//
+// The exact numbers, predicates and intersection constructions, and the
+// constrained triangulation that divides a cut triangle, are those of the
+// distribution's exact-geometry library (header-only kernels over GMP): the
+// filtered kernel decides which triangle pairs meet at the speed of doubles,
+// the lazy exact one constructs the crossing points only where they exist.
+#include "csg/csg_exact.h"
+
+#include <limits.h>
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/intersections.h>
+
+#include "csg/csg_box_tree.h"
+#include "csg/csg_combine.h"
+#include "csg/csg_poly.h"
+#include "csg/csg_repair.h"
+#include "objects/allocation.h"
+
+namespace {
+
+typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
+typedef CGAL::Exact_predicates_exact_constructions_kernel EK;
+typedef EK::Point_3 Point3;
+typedef EK::Point_2 Point2;
+
+struct Vertex_Id {
+    int id = -1;
+};
+typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, EK> VertexBase;
+typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
+typedef CGAL::Triangulation_data_structure_2<VertexBase, FaceBase> TDS;
+typedef CGAL::Constrained_Delaunay_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
+
+struct Less_Point {
+    bool operator()(const Point3 &a, const Point3 &b) const {
+        return CGAL::compare_xyz(a, b) == CGAL::SMALLER;
+    }
+};
+
+const uint64_t NO_EDGE = ~(uint64_t)0;
+
+// Kinds of triangles without area.
+const char REPEATS_CORNER = 1, CORNERS_IN_LINE = 2;
+
+uint64_t Edge_Key(int a, int b) {
+    if (a > b) std::swap(a, b);
+    return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b;
+}
+
+// What the other solid leaves on one triangle: points, segments, and the
+// triangles of the other operand lying in its plane and overlapping it.
+struct Cut {
+    std::vector<int> points;
+    std::vector<std::pair<int, int>> segments;
+    std::vector<int> coplanar;
+    bool generic = true;  // every segment from a pair in general position
+};
+
+// Hash of the bits of three doubles.
+struct Bits_Hash {
+    size_t operator()(const std::array<uint64_t, 3> &k) const {
+        return (size_t)(k[0] * 0x9E3779B97F4A7C15ull ^ k[1] * 0xC2B2AE3D27D4EB4Full ^
+                        k[2] * 0x165667B19E3779F9ull);
+    }
+};
+
+// The crossing of edge (u, v) of one operand with the plane of a triangle
+// of the other.
+struct Crossing_Name {
+    uint64_t edge;
+    int other;
+    int side;
+    bool operator==(const Crossing_Name &n) const {
+        return edge == n.edge && other == n.other && side == n.side;
+    }
+};
+struct Crossing_Hash {
+    size_t operator()(const Crossing_Name &n) const {
+        return (size_t)(n.edge * 0x9E3779B97F4A7C15ull ^
+                        ((uint64_t)(uint32_t)n.other << 1 | (uint64_t)n.side) *
+                            0xC2B2AE3D27D4EB4Full);
+    }
+};
+
+// One triangle of an operand's surface once cut along the other's.
+struct Piece {
+    int corners[3];  // point ids, counter-clockwise from outside
+    int source;      // the operand's triangle it lies in
+    int on_other;    // 0, or CLASS_SAME / CLASS_OPPOSITE when it lies on the other surface
+    bool flat;       // an uncut triangle whose corners are in line
+};
+
+struct Side {
+    const CSGPolyhedron *p;
+    int offset;  // the id of vertex 0
+    std::vector<char> degenerate;
+    std::unordered_map<int, Cut> cuts;
+    std::vector<Piece> pieces;
+    std::unordered_set<uint64_t> cut_edges;  // piece edges that lie on the other surface
+    std::vector<int> classes;                // per piece
+    CSGBoxTree tree;
+};
+
+// The largest component of v: the axis a triangle of normal v is projected along.
+int Dominant_Axis(Vector v) {
+    double x = fabs(v.x), y = fabs(v.y), z = fabs(v.z);
+    return x >= y && x >= z ? 0 : y >= z ? 1 : 2;
+}
+
+Point2 Project(const Point3 &q, int axis) {
+    switch (axis) {
+        case 0:
+            return Point2(q.y(), q.z());
+        case 1:
+            return Point2(q.z(), q.x());
+        default:
+            return Point2(q.x(), q.y());
+    }
+}
+
+// A double within 1e-13 (relative) of an exact number, refined when its
+// interval is wider (crossings of nearly parallel surfaces).
+double Approx(const EK::FT &x) {
+    std::pair<double, double> i = CGAL::to_interval(x);
+    if (i.second - i.first > 1e-13 * fmax(fabs(i.first), fabs(i.second))) {
+        x.exact();
+        i = CGAL::to_interval(x);
+    }
+    return i.first == i.second ? i.first : 0.5 * (i.first + i.second);
+}
+
+class Engine {
+public:
+    Side side[2];
+    int originals;               // ids below this are the operands' vertices
+    std::vector<int> canonical;  // original id -> the first original id at the same place
+    std::vector<Point3> exact;   // every id's point, originals filled on demand
+    std::vector<char> has_exact;
+    std::vector<char> registered;  // originals entered in ids
+    std::map<Point3, int, Less_Point> ids;
+    // Crossings of an edge with the plane of a triangle of the other
+    // operand, by name: found again without comparing exact points.
+    std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
+    // For a crossing made so, the edge it lies inside.
+    std::vector<uint64_t> on_edge;
+    std::vector<Vector> rounded;  // of the crossings, NaN until asked for
+
+    Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
+        side[0].p = a;
+        side[1].p = b;
+        side[0].offset = 0;
+        side[1].offset = a->num_vertices;
+        originals = a->num_vertices + b->num_vertices;
+        exact.resize(originals);
+        has_exact.assign(originals, 0);
+        registered.assign(originals, 0);
+        Merge_Equal_Vertices();
+        for (int s = 0; s < 2; s++) Find_Degenerate(s);
+    }
+
+    Vector Original_Position(int id) const {
+        return id < side[1].offset ? side[0].p->vertices[id].position
+                                   : side[1].p->vertices[id - side[1].offset].position;
+    }
+
+    int Corner_Id(int s, int t, int k) const {
+        return canonical[side[s].offset + side[s].p->triangles[t].vertices[k]];
+    }
+
+    const Point3 &Exact(int id) {
+        if (id < originals && !has_exact[id]) {
+            Vector v = Original_Position(id);
+            exact[id] = Point3(v.x, v.y, v.z);
+            has_exact[id] = 1;
+        }
+        return exact[id];
+    }
+
+    void Register(int id) {
+        if (registered[id]) return;
+        registered[id] = 1;
+        ids.emplace(Exact(id), id);
+    }
+
+    int Point_Id(const Point3 &p) {
+        auto found = ids.find(p);
+        if (found != ids.end()) return found->second;
+        int id = (int)exact.size();
+        exact.push_back(p);
+        has_exact.push_back(1);
+        ids.emplace(p, id);
+        return id;
+    }
+
+    Vector Position(int id) {
+        if (id < originals) return Original_Position(id);
+        if ((int)rounded.size() <= id) rounded.resize(exact.size(), Vec(NAN, NAN, NAN));
+        if (isnan(rounded[id].x)) {
+            const Point3 &p = exact[id];
+            rounded[id] = Vec(Approx(p.x()), Approx(p.y()), Approx(p.z()));
+        }
+        return rounded[id];
+    }
+
+    void Merge_Equal_Vertices();
+    void Find_Degenerate(int s);
+    int Crossing_Id(int s, int u, int v, int t);
+    bool Generic_Segment(int ta, int tb, int *start, int *end);
+    void Intersect();
+    void Cut_Surface(int s);
+    void Divide(int s, int t, const Cut &cut);
+    bool Divide_Rounded(int s, int t, const Cut &cut);
+    void Classify(int s);
+    int Ray_Class(int s, const Piece &piece);
+};
+
+// A vertex of b at the place of a vertex of a is that vertex. Two vertices
+// of one operand at one place stay apart: merging them could join edges of
+// two sheets of its surface into one edge of four triangles.
+void Engine::Merge_Equal_Vertices() {
+    std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> first;
+    first.reserve((size_t)side[1].offset);
+    canonical.resize(originals);
+    for (int id = 0; id < originals; id++) {
+        Vector v = Original_Position(id);
+        double c[3] = {v.x + 0.0, v.y + 0.0, v.z + 0.0};  // -0 is 0
+        std::array<uint64_t, 3> key;
+        memcpy(key.data(), c, sizeof(c));
+        canonical[id] = id;
+        if (id < side[1].offset) {
+            first.emplace(key, id);
+        } else {
+            auto found = first.find(key);
+            if (found != first.end()) canonical[id] = found->second;
+        }
+    }
+}
+
+// Triangles without area take no part in the cuts. One that repeats a
+// corner is left out: its neighbours close the surface over it. One with its
+// corners in line (or two of them at one place) is kept whole: its
+// neighbours meet it along its edges.
+void Engine::Find_Degenerate(int s) {
+    const CSGPolyhedron *p = side[s].p;
+    side[s].degenerate.assign(p->num_triangles, 0);
+    for (int t = 0; t < p->num_triangles; t++) {
+        int c0 = Corner_Id(s, t, 0), c1 = Corner_Id(s, t, 1), c2 = Corner_Id(s, t, 2);
+        if (c0 == c1 || c1 == c2 || c2 == c0) {
+            side[s].degenerate[t] = REPEATS_CORNER;
+            continue;
+        }
+        Vector p0 = Original_Position(c0), p1 = Original_Position(c1), p2 = Original_Position(c2);
+        side[s].degenerate[t] =
+            CGAL::collinear(FK::Point_3(p0.x, p0.y, p0.z), FK::Point_3(p1.x, p1.y, p1.z),
+                            FK::Point_3(p2.x, p2.y, p2.z));
+    }
+}
+
+int Engine::Crossing_Id(int s, int u, int v, int t) {
+    Crossing_Name name = {Edge_Key(u, v), t, s};
+    auto found = crossings.find(name);
+    if (found != crossings.end()) return found->second;
+    if (u > v) std::swap(u, v);
+    EK::Plane_3 plane(Exact(Corner_Id(1 - s, t, 0)), Exact(Corner_Id(1 - s, t, 1)),
+                      Exact(Corner_Id(1 - s, t, 2)));
+    auto x = CGAL::intersection(plane, EK::Segment_3(Exact(u), Exact(v)));
+    const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
+    int id = p ? Point_Id(*p) : u;  // the edge's ends are strictly on either side
+    crossings.emplace(name, id);
+    if (id >= originals) {
+        if ((int)on_edge.size() <= id) on_edge.resize((size_t)id + 1, NO_EDGE);
+        on_edge[id] = Edge_Key(u, v);
+    }
+    return id;
+}
+
+// The common segment of two triangles in general position to each other:
+// no corner of either in the other's plane, and the ends of the two chords
+// on the planes' common line clearly apart. Each end of the segment is then
+// the crossing of an edge of one triangle with the other's plane, strictly
+// inside that triangle, and is named so. False when the pair is not of that
+// kind (the exact construction decides it then).
+bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
+    int c[2][3];
+    Vector p[2][3];
+    FK::Point_3 f[2][3];
+    for (int k = 0; k < 3; k++) {
+        c[0][k] = Corner_Id(0, ta, k);
+        c[1][k] = Corner_Id(1, tb, k);
+        for (int s = 0; s < 2; s++) {
+            p[s][k] = Original_Position(c[s][k]);
+            f[s][k] = FK::Point_3(p[s][k].x, p[s][k].y, p[s][k].z);
+        }
+    }
+    int lone[2];
+    for (int s = 0; s < 2; s++) {
+        CGAL::Orientation o[3];
+        for (int k = 0; k < 3; k++) {
+            o[k] = CGAL::orientation(f[1 - s][0], f[1 - s][1], f[1 - s][2], f[s][k]);
+            if (o[k] == CGAL::COPLANAR) return false;
+        }
+        if (o[0] == o[1] && o[1] == o[2]) return false;
+        lone[s] = o[0] == o[1] ? 2 : o[0] == o[2] ? 1 : 0;
+    }
+    Vector normal[2], edge1[2], edge2[2];
+    double scale = 0;
+    for (int s = 0; s < 2; s++) {
+        edge1[s] = VSub(p[s][1], p[s][0]);
+        edge2[s] = VSub(p[s][2], p[s][0]);
+        normal[s] = VCross(edge1[s], edge2[s]);
+        for (int k = 0; k < 3; k++)
+            scale = fmax(scale, fmax(fabs(p[s][k].x), fmax(fabs(p[s][k].y), fabs(p[s][k].z))));
+    }
+    Vector along = VCross(normal[0], normal[1]);
+    double along_length = VMod(along);
+    const double eps = 1.2e-16;
+    // The two chord ends of each triangle as positions along the line, with
+    // bounds on their rounding errors.
+    double t[2][2], error[2][2];
+    for (int s = 0; s < 2; s++) {
+        Vector o = p[1 - s][0], n = normal[1 - s];
+        double n_error = 8 * eps * VMod(edge1[1 - s]) * VMod(edge2[1 - s]);
+        for (int e = 0; e < 2; e++) {
+            Vector a = p[s][lone[s]], b = p[s][(lone[s] + 1 + e) % 3];
+            double da = VDot(n, VSub(a, o)), db = VDot(n, VSub(b, o));
+            double span = fabs(da - db);
+            double d_error =
+                (8 * eps * VMod(n) + 2 * n_error) * (VMod(VSub(a, o)) + VMod(VSub(b, o)));
+            if (!(span > 4 * d_error)) return false;
+            double w = da / (da - db);
+            Vector x = VAdd(a, VScale(w, VSub(b, a)));
+            double w_error = 4 * d_error / span + 4 * eps;
+            t[s][e] = VDot(along, x);
+            error[s][e] = along_length * (w_error * VMod(VSub(b, a)) + 8 * eps * scale);
+        }
+    }
+    // Ends of each chord ordered along the line.
+    int low[2], high[2];
+    for (int s = 0; s < 2; s++) {
+        if (!(fabs(t[s][0] - t[s][1]) > error[s][0] + error[s][1])) return false;
+        low[s] = t[s][0] < t[s][1] ? 0 : 1;
+        high[s] = 1 - low[s];
+    }
+    auto apart = [&](int s, int e, int r, int g) {
+        return fabs(t[s][e] - t[r][g]) > error[s][e] + error[r][g];
+    };
+    if (!apart(0, low[0], 1, low[1]) || !apart(0, high[0], 1, high[1])) return false;
+    int first = t[0][low[0]] > t[1][low[1]] ? 0 : 1;
+    int last = t[0][high[0]] < t[1][high[1]] ? 0 : 1;
+    int first_end = low[first], last_end = high[last];
+    if (!apart(first, first_end, last, last_end) || !(t[first][first_end] < t[last][last_end]))
+        return false;
+    auto name = [&](int s, int e) {
+        int other = s == 0 ? tb : ta;
+        return Crossing_Id(s, c[s][lone[s]], c[s][(lone[s] + 1 + e) % 3], other);
+    };
+    *start = name(first, first_end);
+    *end = name(last, last_end);
+    return *start != *end;
+}
+
+void Engine::Intersect() {
+    const CSGPolyhedron *a = side[0].p, *b = side[1].p;
+    for (int s = 0; s < 2; s++) Build_Box_Tree(&side[s].tree, side[s].p);
+    if (a->num_triangles == 0 || b->num_triangles == 0 || !Boxes_Overlap(&a->bounds, &b->bounds))
+        return;
+    auto fk_triangle = [&](int s, int t) {
+        Vector p[3];
+        for (int k = 0; k < 3; k++) p[k] = Original_Position(Corner_Id(s, t, k));
+        return FK::Triangle_3(FK::Point_3(p[0].x, p[0].y, p[0].z),
+                              FK::Point_3(p[1].x, p[1].y, p[1].z),
+                              FK::Point_3(p[2].x, p[2].y, p[2].z));
+    };
+    // First every pair that meets, so that the corners of all of them are
+    // known before any crossing point is named: a crossing at a corner is
+    // that corner.
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> candidates;
+    for (int ta = 0; ta < a->num_triangles; ta++) {
+        if (side[0].degenerate[ta] || !Boxes_Overlap(&a->triangles[ta].bounds, &b->bounds))
+            continue;
+        Box_Tree_Overlaps(&side[1].tree, &a->triangles[ta].bounds, &candidates);
+        if (candidates.empty()) continue;
+        FK::Triangle_3 fa = fk_triangle(0, ta);
+        for (int tb : candidates) {
+            if (side[1].degenerate[tb]) continue;
+            if (CGAL::do_intersect(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
+        }
+    }
+    for (const auto &pair : pairs)
+        for (int k = 0; k < 3; k++) {
+            Register(Corner_Id(0, pair.first, k));
+            Register(Corner_Id(1, pair.second, k));
+        }
+    auto ek_triangle = [&](int s, int t) {
+        return EK::Triangle_3(Exact(Corner_Id(s, t, 0)), Exact(Corner_Id(s, t, 1)),
+                              Exact(Corner_Id(s, t, 2)));
+    };
+    for (const auto &pair : pairs) {
+        Cut &ca = side[0].cuts[pair.first];
+        Cut &cb = side[1].cuts[pair.second];
+        int start, end;
+        if (Generic_Segment(pair.first, pair.second, &start, &end)) {
+            ca.segments.push_back({start, end});
+            cb.segments.push_back({start, end});
+            continue;
+        }
+        ca.generic = cb.generic = false;
+        auto result = CGAL::intersection(ek_triangle(0, pair.first), ek_triangle(1, pair.second));
+        if (!result) continue;
+        auto add_segment = [&](const Point3 &p, const Point3 &q) {
+            int i = Point_Id(p), j = Point_Id(q);
+            if (i == j) return;
+            ca.segments.push_back({i, j});
+            cb.segments.push_back({i, j});
+        };
+        auto add_polygon = [&](const std::vector<Point3> &polygon) {
+            for (size_t k = 0; k < polygon.size(); k++)
+                add_segment(polygon[k], polygon[(k + 1) % polygon.size()]);
+            ca.coplanar.push_back(pair.second);
+            cb.coplanar.push_back(pair.first);
+        };
+        if (const Point3 *p = boost::get<Point3>(&*result)) {
+            int i = Point_Id(*p);
+            ca.points.push_back(i);
+            cb.points.push_back(i);
+        } else if (const EK::Segment_3 *s = boost::get<EK::Segment_3>(&*result)) {
+            add_segment(s->source(), s->target());
+        } else if (const EK::Triangle_3 *t = boost::get<EK::Triangle_3>(&*result)) {
+            add_polygon({t->vertex(0), t->vertex(1), t->vertex(2)});
+        } else if (const std::vector<Point3> *polygon = boost::get<std::vector<Point3>>(&*result)) {
+            add_polygon(*polygon);
+        }
+    }
+}
+
+// The constrained triangulation of a cut triangle in its projection on the
+// coordinate plane it is least slanted to, which is one to one on its plane.
+// A cut triangle crossed only by segments of pairs in general position,
+// divided by the constrained triangulation of the points rounded to doubles
+// (far faster than on exact points, most of which lie exactly on an edge).
+// The division is taken only when it is one of the exact points too: the
+// triangle's edges with their crossings in exact order as the boundary,
+// every segment an edge, every point used, and every piece turning the
+// right way in exact arithmetic. False otherwise.
+bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
+    typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
+    typedef CGAL::Constrained_triangulation_face_base_2<FK> RoundedFaceBase;
+    typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
+    typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
+        RoundedCDT;
+    if (!cut.generic || !cut.points.empty() || !cut.coplanar.empty()) return false;
+    const CSGTriangle &tri = side[s].p->triangles[t];
+    int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
+    // The commonest cut, one chord from edge to edge, needs no triangulation:
+    // a corner cut off and the four-sided rest (convex) halved.
+    if (cut.segments.size() == 1) {
+        int ends[2] = {cut.segments[0].first, cut.segments[0].second}, edge_of[2] = {-1, -1};
+        for (int e = 0; e < 2; e++)
+            for (int k = 0; k < 3; k++)
+                if (ends[e] < (int)on_edge.size() &&
+                    on_edge[ends[e]] == Edge_Key(c[k], c[(k + 1) % 3]))
+                    edge_of[e] = k;
+        if (edge_of[0] >= 0 && edge_of[1] >= 0 && edge_of[0] != edge_of[1]) {
+            // p inside edge i (from c[i]), q inside the edge that ends at c[i].
+            int i = edge_of[0], p = ends[0], q = ends[1];
+            if (edge_of[1] == (i + 1) % 3) {
+                i = edge_of[1];
+                std::swap(p, q);
+            }
+            int c0 = c[i], c1 = c[(i + 1) % 3], c2 = c[(i + 2) % 3];
+            const int corners[3][3] = {{c0, p, q}, {p, c1, c2}, {p, c2, q}};
+            for (const auto &k : corners) {
+                Piece piece = {{k[0], k[1], k[2]}, t, 0, false};
+                side[s].pieces.push_back(piece);
+            }
+            side[s].cut_edges.insert(Edge_Key(p, q));
+            return true;
+        }
+    }
+    int axis = Dominant_Axis(tri.plane_normal);
+    auto flat = [&](int id) {
+        Vector v = Position(id);
+        return axis == 0   ? FK::Point_2(v.y, v.z)
+               : axis == 1 ? FK::Point_2(v.z, v.x)
+                           : FK::Point_2(v.x, v.y);
+    };
+    CGAL::Orientation facing = CGAL::orientation(flat(c[0]), flat(c[1]), flat(c[2]));
+    if (facing == CGAL::COLLINEAR) return false;
+    // The crossings inside each edge, in order from its first corner.
+    std::vector<int> chain;
+    for (int k = 0; k < 3; k++) {
+        int from = c[k], to = c[(k + 1) % 3];
+        uint64_t key = Edge_Key(from, to);
+        Vector a = Position(from), d = VSub(Position(to), a);
+        std::vector<std::pair<double, int>> inside;
+        for (const auto &segment : cut.segments)
+            for (int id : {segment.first, segment.second})
+                if (id < (int)on_edge.size() && on_edge[id] == key)
+                    inside.push_back({VDot(VSub(Position(id), a), d), id});
+        std::sort(inside.begin(), inside.end());
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+        CGAL::Comparison_result way = CGAL::compare_xyz(Exact(from), Exact(to));
+        int previous = from;
+        chain.push_back(from);
+        for (const auto &stop : inside) {
+            if (stop.second == previous) return false;
+            if (CGAL::compare_xyz(Exact(previous), Exact(stop.second)) != way) return false;
+            chain.push_back(stop.second);
+            previous = stop.second;
+        }
+        if (CGAL::compare_xyz(Exact(previous), Exact(to)) != way) return false;
+    }
+    RoundedCDT cdt;
+    bool merged = false;
+    auto add = [&](int id) {
+        RoundedCDT::Vertex_handle v = cdt.insert(flat(id));
+        if (v->info().id >= 0 && v->info().id != id) merged = true;
+        v->info().id = id;
+        return v;
+    };
+    std::vector<RoundedCDT::Vertex_handle> ring;
+    for (int id : chain) ring.push_back(add(id));
+    std::vector<std::pair<RoundedCDT::Vertex_handle, RoundedCDT::Vertex_handle>> constraints;
+    for (const auto &segment : cut.segments)
+        constraints.push_back({add(segment.first), add(segment.second)});
+    if (merged) return false;
+    for (size_t k = 0; k < ring.size(); k++)
+        cdt.insert_constraint(ring[k], ring[(k + 1) % ring.size()]);
+    for (const auto &constraint : constraints)
+        cdt.insert_constraint(constraint.first, constraint.second);
+    for (RoundedCDT::Vertex_handle v : cdt.finite_vertex_handles())
+        if (v->info().id < 0) return false;  // rounded segments crossed
+    for (size_t k = 0; k < ring.size(); k++)
+        if (!cdt.is_edge(ring[k], ring[(k + 1) % ring.size()])) return false;
+    for (const auto &constraint : constraints)
+        if (!cdt.is_edge(constraint.first, constraint.second)) return false;
+    // The faces on the inner side of the boundary.
+    std::unordered_set<RoundedCDT::Face_handle> outside;
+    std::vector<RoundedCDT::Face_handle> stack;
+    RoundedCDT::Face_circulator around = cdt.incident_faces(cdt.infinite_vertex()), done = around;
+    do {
+        outside.insert(around);
+        stack.push_back(around);
+    } while (++around != done);
+    while (!stack.empty()) {
+        RoundedCDT::Face_handle f = stack.back();
+        stack.pop_back();
+        for (int k = 0; k < 3; k++) {
+            RoundedCDT::Face_handle g = f->neighbor(k);
+            if (f->is_constrained(k)) continue;
+            if (outside.insert(g).second) stack.push_back(g);
+        }
+    }
+    auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
+    std::vector<Piece> pieces;
+    std::unordered_set<int> used;
+    for (RoundedCDT::Face_handle f : cdt.finite_face_handles()) {
+        if (outside.count(f)) continue;
+        Piece piece;
+        for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
+        if (CGAL::orientation(Project(Exact(piece.corners[0]), axis),
+                              Project(Exact(piece.corners[1]), axis),
+                              Project(Exact(piece.corners[2]), axis)) != CGAL::POSITIVE)
+            return false;
+        for (int k = 0; k < 3; k++) used.insert(piece.corners[k]);
+        if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
+        piece.source = t;
+        piece.on_other = 0;
+        piece.flat = false;
+        pieces.push_back(piece);
+    }
+    if (used.size() != cdt.number_of_vertices()) return false;
+    // The pieces must make a disk bounded by the triangle's edges alone
+    // (rounding may have folded the boundary): every edge used once, those
+    // without a partner exactly the boundary's, and V - E + F = 1.
+    std::unordered_set<uint64_t> directed;
+    for (const Piece &piece : pieces)
+        for (int k = 0; k < 3; k++)
+            if (!directed.insert(key(piece.corners[k], piece.corners[(k + 1) % 3])).second)
+                return false;
+    size_t lonely = 0, undirected = 0;
+    for (uint64_t e : directed) {
+        int from = (int)(e >> 32), to = (int)(uint32_t)e;
+        if (!directed.count(key(to, from)))
+            lonely++;
+        else if (from > to)
+            continue;
+        undirected++;
+    }
+    if (lonely != chain.size()) return false;
+    for (size_t k = 0; k < chain.size(); k++)
+        if (!directed.count(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
+    if ((long long)used.size() - (long long)undirected + (long long)pieces.size() != 1)
+        return false;
+    side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
+    for (const auto &segment : cut.segments)
+        side[s].cut_edges.insert(Edge_Key(segment.first, segment.second));
+    return true;
+}
+
+void Engine::Divide(int s, int t, const Cut &cut) {
+    if (Divide_Rounded(s, t, cut)) return;
+    const CSGTriangle &tri = side[s].p->triangles[t];
+    int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
+    int axis = Dominant_Axis(tri.plane_normal);
+    CGAL::Orientation facing = CGAL::COLLINEAR;
+    for (int tries = 0; tries < 3 && facing == CGAL::COLLINEAR; tries++) {
+        if (tries > 0) axis = (axis + 1) % 3;
+        facing = CGAL::orientation(Project(Exact(c[0]), axis), Project(Exact(c[1]), axis),
+                                   Project(Exact(c[2]), axis));
+    }
+    CDT cdt;
+    auto add = [&](int id) {
+        CDT::Vertex_handle v = cdt.insert(Project(Exact(id), axis));
+        v->info().id = id;
+        return v;
+    };
+    for (int k = 0; k < 3; k++) add(c[k]);
+    for (int id : cut.points) add(id);
+    for (const auto &segment : cut.segments) {
+        CDT::Vertex_handle v = add(segment.first), w = add(segment.second);
+        if (v != w) cdt.insert_constraint(v, w);
+    }
+    // Crossings of two constraints (only where coplanar faces overlap) are
+    // new points of the plane.
+    EK::Plane_3 plane(Exact(c[0]), Exact(c[1]), Exact(c[2]));
+    for (CDT::Vertex_handle v : cdt.finite_vertex_handles()) {
+        if (v->info().id >= 0) continue;
+        const Point2 &q = v->point();
+        EK::FT zero(0);
+        Point3 base = axis == 0   ? Point3(zero, q.x(), q.y())
+                      : axis == 1 ? Point3(q.y(), zero, q.x())
+                                  : Point3(q.x(), q.y(), zero);
+        EK::Vector_3 along = axis == 0   ? EK::Vector_3(1, 0, 0)
+                             : axis == 1 ? EK::Vector_3(0, 1, 0)
+                                         : EK::Vector_3(0, 0, 1);
+        auto lifted = CGAL::intersection(plane, EK::Line_3(base, along));
+        const Point3 *p = lifted ? boost::get<Point3>(&*lifted) : NULL;
+        v->info().id = p ? Point_Id(*p) : c[0];
+    }
+    // The coplanar triangles of the other operand, projected alike.
+    std::vector<std::array<Point2, 3>> flat;
+    std::vector<CGAL::Orientation> flat_facing;
+    for (int other : cut.coplanar) {
+        std::array<Point2, 3> q;
+        for (int k = 0; k < 3; k++) q[k] = Project(Exact(Corner_Id(1 - s, other, k)), axis);
+        flat.push_back(q);
+        flat_facing.push_back(CGAL::orientation(q[0], q[1], q[2]));
+    }
+    for (CDT::Face_handle f : cdt.finite_face_handles()) {
+        Piece piece;
+        for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
+        if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
+        piece.source = t;
+        piece.on_other = 0;
+        piece.flat = false;
+        for (int k = 0; k < 3; k++)
+            if (f->is_constrained(k))
+                side[s].cut_edges.insert(
+                    Edge_Key(f->vertex((k + 1) % 3)->info().id, f->vertex((k + 2) % 3)->info().id));
+        if (!flat.empty()) {
+            Point2 centre =
+                CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
+            for (size_t i = 0; i < flat.size() && !piece.on_other; i++) {
+                const std::array<Point2, 3> &q = flat[i];
+                if (CGAL::orientation(q[0], q[1], centre) == flat_facing[i] &&
+                    CGAL::orientation(q[1], q[2], centre) == flat_facing[i] &&
+                    CGAL::orientation(q[2], q[0], centre) == flat_facing[i])
+                    piece.on_other = flat_facing[i] == facing ? CLASS_SAME : CLASS_OPPOSITE;
+            }
+        }
+        side[s].pieces.push_back(piece);
+    }
+}
+
+void Engine::Cut_Surface(int s) {
+    const CSGPolyhedron *p = side[s].p;
+    for (int t = 0; t < p->num_triangles; t++) {
+        if (side[s].degenerate[t] == REPEATS_CORNER) continue;
+        auto found = side[s].cuts.find(t);
+        if (found == side[s].cuts.end()) {
+            Piece piece = {{Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)},
+                           t,
+                           0,
+                           side[s].degenerate[t] == CORNERS_IN_LINE};
+            side[s].pieces.push_back(piece);
+        } else {
+            Divide(s, t, found->second);
+        }
+    }
+}
+
+// Inside or outside the other solid, for a piece that does not lie on its
+// surface: the parity of the other's triangles crossed by a segment from the
+// piece's centroid to beyond the other's box. A segment through an edge or a
+// corner, or in a triangle's plane, is cast again in another direction.
+int Engine::Ray_Class(int s, const Piece &piece) {
+    const Side &other = side[1 - s];
+    const CSGPolyhedron *q = other.p;
+    if (q->num_triangles == 0) return CLASS_OUTSIDE;
+    Point3 c =
+        CGAL::centroid(Exact(piece.corners[0]), Exact(piece.corners[1]), Exact(piece.corners[2]));
+    Vector start = Vec(Approx(c.x()), Approx(c.y()), Approx(c.z()));
+    if (!Point_In_Box(&q->bounds, start.x, start.y, start.z)) return CLASS_OUTSIDE;
+    double reach = 2 * (VMod(VSub(q->bounds.max, q->bounds.min)) + 1);
+    double pad = 1e-9 * (1 + fabs(start.x) + fabs(start.y) + fabs(start.z));
+    static const Vector directions[] = {
+        {0.3141, 0.7719, 0.5527},   {-0.6299, 0.2953, 0.7187}, {0.8111, -0.4143, 0.4127},
+        {-0.2707, -0.6917, 0.6693}, {0.4457, 0.5233, -0.7261}, {-0.5821, -0.3331, -0.7417},
+        {0.9013, 0.1237, -0.4153},
+    };
+    std::vector<int> candidates;
+    for (int attempt = 0; attempt < 70; attempt++) {
+        Vector d = directions[attempt % 7];
+        if (attempt >= 7) d = VAdd(d, VScale(0.01 * (attempt / 7), Vec(0.37, -0.11, 0.23)));
+        Box_Tree_Ray(&other.tree, start, d, pad, &candidates);
+        Point3 far = c + EK::Vector_3(d.x * reach, d.y * reach, d.z * reach);
+        bool clean = true;
+        int crossings = 0;
+        for (int j : candidates) {
+            if (other.degenerate[j]) continue;
+            const Point3 &t0 = Exact(Corner_Id(1 - s, j, 0));
+            const Point3 &t1 = Exact(Corner_Id(1 - s, j, 1));
+            const Point3 &t2 = Exact(Corner_Id(1 - s, j, 2));
+            CGAL::Orientation from = CGAL::orientation(t0, t1, t2, c);
+            CGAL::Orientation to = CGAL::orientation(t0, t1, t2, far);
+            if (from == CGAL::COPLANAR && to == CGAL::COPLANAR) {
+                clean = false;
+                break;
+            }
+            // The start is on no triangle of the other surface, and the far
+            // end beyond all of them.
+            if (from == to || from == CGAL::COPLANAR || to == CGAL::COPLANAR) continue;
+            CGAL::Orientation e0 = CGAL::orientation(c, far, t0, t1);
+            CGAL::Orientation e1 = CGAL::orientation(c, far, t1, t2);
+            CGAL::Orientation e2 = CGAL::orientation(c, far, t2, t0);
+            if (e0 == CGAL::COPLANAR || e1 == CGAL::COPLANAR || e2 == CGAL::COPLANAR) {
+                clean = false;
+                break;
+            }
+            if (e0 == e1 && e1 == e2) crossings++;
+        }
+        if (clean) return crossings % 2 ? CLASS_INSIDE : CLASS_OUTSIDE;
+    }
+    return CLASS_OUTSIDE;
+}
+
+// Pieces joined by an edge that does not lie on the other surface are on
+// the same side of it: one cast per connected region.
+void Engine::Classify(int s) {
+    Side &sd = side[s];
+    int n = (int)sd.pieces.size();
+    std::vector<int> parent(n);
+    for (int i = 0; i < n; i++) parent[i] = i;
+    auto root = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::unordered_map<uint64_t, int> owner;
+    owner.reserve((size_t)n * 2);
+    for (int i = 0; i < n; i++) {
+        if (sd.pieces[i].on_other) continue;
+        for (int k = 0; k < 3; k++) {
+            uint64_t key = Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]);
+            if (!sd.cut_edges.empty() && sd.cut_edges.count(key)) continue;
+            auto found = owner.emplace(key, i);
+            if (!found.second) parent[root(i)] = root(found.first->second);
+        }
+    }
+    // A region's ray starts inside a piece with area where it has one.
+    std::vector<int> region_class(n, 0);
+    sd.classes.assign(n, 0);
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < n; i++) {
+            if (sd.pieces[i].on_other) {
+                sd.classes[i] = sd.pieces[i].on_other;
+                continue;
+            }
+            if (pass == 0 && sd.pieces[i].flat) continue;
+            int r = root(i);
+            if (!region_class[r]) region_class[r] = Ray_Class(s, sd.pieces[i]);
+            sd.classes[i] = region_class[r];
+        }
+}
+
+// Rounding can also bring the two ends of a short edge to one place. The
+// edge is collapsed: its ends become one vertex and the two triangles on it
+// go, which leaves the surface closed. Vertices no triangle uses any more
+// are dropped.
+void Collapse_Rounded_Edges(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles) {
+    std::vector<int> parent(vertices->size());
+    for (size_t i = 0; i < parent.size(); i++) parent[i] = (int)i;
+    auto root = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    bool any = false;
+    for (const CSGTriangle &t : *triangles)
+        for (int k = 0; k < 3; k++) {
+            int a = t.vertices[k], b = t.vertices[(k + 1) % 3];
+            Vector pa = (*vertices)[a].position, pb = (*vertices)[b].position;
+            if (pa.x == pb.x && pa.y == pb.y && pa.z == pb.z && root(a) != root(b)) {
+                parent[root(b)] = root(a);
+                any = true;
+            }
+        }
+    if (!any) return;
+    std::vector<int> index(vertices->size(), -1);
+    std::vector<CSGVertex> kept_vertices;
+    std::vector<CSGTriangle> kept;
+    for (CSGTriangle t : *triangles) {
+        for (int k = 0; k < 3; k++) t.vertices[k] = root(t.vertices[k]);
+        if (t.vertices[0] == t.vertices[1] || t.vertices[1] == t.vertices[2] ||
+            t.vertices[2] == t.vertices[0])
+            continue;
+        for (int k = 0; k < 3; k++) {
+            int &slot = index[t.vertices[k]];
+            if (slot < 0) {
+                slot = (int)kept_vertices.size();
+                kept_vertices.push_back((*vertices)[t.vertices[k]]);
+            }
+            t.vertices[k] = slot;
+        }
+        kept.push_back(t);
+    }
+    vertices->swap(kept_vertices);
+    triangles->swap(kept);
+}
+
+// Rounding the crossings to doubles can put a triangle's three corners in
+// line (a crossing lands on the line through two others). Such a triangle
+// is flipped with the one across its long edge: the two become the two
+// halves of that neighbour, split at the middle corner, which lies on the
+// edge. The surface and its volume are the same; only no triangle without
+// area is handed on to the next operation.
+void Flip_Flat_Triangles(CSGPolyhedron *r) {
+    auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
+    auto point = [&](int v) {
+        Vector q = r->vertices[v].position;
+        return FK::Point_3(q.x, q.y, q.z);
+    };
+    bool any = false;
+    for (int t = 0; t < r->num_triangles && !any; t++) {
+        const int *c = r->triangles[t].vertices;
+        any = CGAL::collinear(point(c[0]), point(c[1]), point(c[2]));
+    }
+    if (!any) return;
+    std::unordered_map<uint64_t, int> owner;
+    owner.reserve((size_t)r->num_triangles * 3);
+    for (int t = 0; t < r->num_triangles; t++)
+        for (int k = 0; k < 3; k++)
+            owner[key(r->triangles[t].vertices[k], r->triangles[t].vertices[(k + 1) % 3])] = t;
+    auto refresh = [&](CSGTriangle *tri) {
+        Vector p0 = r->vertices[tri->vertices[0]].position,
+               p1 = r->vertices[tri->vertices[1]].position,
+               p2 = r->vertices[tri->vertices[2]].position;
+        Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
+        double length2 = VMod2(n);
+        if (length2 > 1e-300) tri->plane_normal = VScale(1 / sqrt(length2), n);
+        tri->plane_point = p0;
+        Face_Bounding_Box(r->vertices, tri->vertices, 3, &tri->bounds);
+    };
+    for (int pass = 0; pass < 4; pass++) {
+        bool flipped = false;
+        for (int t = 0; t < r->num_triangles; t++) {
+            CSGTriangle *fin = &r->triangles[t];
+            int *c = fin->vertices;
+            if (!CGAL::collinear(point(c[0]), point(c[1]), point(c[2]))) continue;
+            for (int k = 0; k < 3; k++) {
+                // m between p and n: the fin is m -> n -> p.
+                int m = c[k], n = c[(k + 1) % 3], p = c[(k + 2) % 3];
+                if (!CGAL::collinear_are_strictly_ordered_along_line(point(p), point(m), point(n)))
+                    continue;
+                auto across = owner.find(key(p, n));
+                if (across == owner.end() || across->second == t) break;
+                CSGTriangle *other = &r->triangles[across->second];
+                int j = 0;
+                while (j < 3 && other->vertices[j] != p) j++;
+                if (j == 3 || other->vertices[(j + 1) % 3] != n) break;
+                int x = other->vertices[(j + 2) % 3];
+                if (x == m || owner.count(key(m, x)) || owner.count(key(x, m))) break;
+                int mm = fin->normals[k], mn = fin->normals[(k + 1) % 3];
+                int np = other->normals[j], nx = other->normals[(j + 2) % 3];
+                int u = t, w = across->second;
+                CSGTriangle a = *fin, b = *other;
+                a.vertices[0] = m, a.vertices[1] = n, a.vertices[2] = x;
+                a.normals[0] = mm, a.normals[1] = mn, a.normals[2] = nx;
+                b.vertices[0] = m, b.vertices[1] = x, b.vertices[2] = p;
+                b.normals[0] = mm, b.normals[1] = nx, b.normals[2] = np;
+                refresh(&a);
+                refresh(&b);
+                owner.erase(key(n, p));
+                owner.erase(key(p, n));
+                owner.erase(key(p, m));
+                owner.erase(key(n, x));
+                owner[key(m, n)] = u;
+                owner[key(n, x)] = u;
+                owner[key(x, m)] = u;
+                owner[key(m, x)] = w;
+                owner[key(x, p)] = w;
+                owner[key(p, m)] = w;
+                r->triangles[u] = a;
+                r->triangles[w] = b;
+                flipped = true;
+                break;
+            }
+        }
+        if (!flipped) break;
+    }
+}
+
+}  // namespace
+
+CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
+                             const KeepFlags *keep_a, const KeepFlags *keep_b, bool *overflow) {
+    *overflow = false;
+    if ((long long)a->num_vertices + b->num_vertices >= INT_MAX / 2) {
+        *overflow = true;
+        return NULL;
+    }
+    Engine engine(a, b);
+    engine.Intersect();
+    for (int s = 0; s < 2; s++) {
+        engine.Cut_Surface(s);
+        engine.Classify(s);
+    }
+    long long kept = 0;
+    const KeepFlags *keep[2] = {keep_a, keep_b};
+    for (int s = 0; s < 2; s++)
+        for (int c : engine.side[s].classes) kept += keep[s]->flags[c] != 0;
+    if (kept > INT_MAX) {
+        *overflow = true;
+        return NULL;
+    }
+
+    CSGPolyhedron *r = New(CSGPolyhedron, 1);
+    memset(r, 0, sizeof(*r));
+    std::vector<int> out_index(engine.exact.size(), -1);
+    std::vector<CSGVertex> vertices;
+    std::vector<CSGTriangle> triangles;
+    triangles.reserve((size_t)kept);
+    // Equal normals are one (the corners of a source triangle share theirs).
+    std::vector<Vector> normals;
+    std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> normal_of;
+    auto normal_index = [&](Vector n) {
+        double c[3] = {n.x + 0.0, n.y + 0.0, n.z + 0.0};
+        std::array<uint64_t, 3> key;
+        memcpy(key.data(), c, sizeof(c));
+        auto found = normal_of.emplace(key, (int)normals.size());
+        if (found.second) normals.push_back(n);
+        return found.first->second;
+    };
+    for (int s = 0; s < 2; s++) {
+        const CSGPolyhedron *p = engine.side[s].p;
+        bool reverse = keep[s]->flags[0] != 0;
+        const std::vector<Piece> &pieces = engine.side[s].pieces;
+        for (size_t i = 0; i < pieces.size(); i++) {
+            if (!keep[s]->flags[engine.side[s].classes[i]]) continue;
+            const Piece &piece = pieces[i];
+            const CSGTriangle &source = p->triangles[piece.source];
+            int source_ids[3];
+            Vector source_points[3], source_normals[3];
+            for (int k = 0; k < 3; k++) {
+                source_ids[k] = engine.Corner_Id(s, piece.source, k);
+                source_points[k] = p->vertices[source.vertices[k]].position;
+                source_normals[k] = p->normals[source.normals[k]];
+            }
+            CSGTriangle out;
+            Vector corner[3];
+            for (int k = 0; k < 3; k++) {
+                int id = piece.corners[k];
+                corner[k] = engine.Position(id);
+                if (out_index[id] < 0) {
+                    CSGVertex v;
+                    v.position = corner[k];
+                    v.num_neighbours = v.max_neighbours = 0;
+                    v.neighbours = NULL;
+                    v.status = 0;
+                    out_index[id] = (int)vertices.size();
+                    vertices.push_back(v);
+                }
+                out.vertices[k] = out_index[id];
+                // The corner's own normal, or one interpolated across the
+                // source triangle.
+                Vector normal = source.plane_normal;
+                int own = -1;
+                for (int m = 0; m < 3; m++)
+                    if (source_ids[m] == id) own = m;
+                if (own >= 0) {
+                    normal = source_normals[own];
+                } else {
+                    Vector e1 = VSub(source_points[1], source_points[0]),
+                           e2 = VSub(source_points[2], source_points[0]);
+                    Vector n = VCross(e1, e2);
+                    double area2 = VMod2(n);
+                    if (area2 > 0) {
+                        Vector x = corner[k];
+                        double w0 = VDot(VCross(VSub(source_points[2], source_points[1]),
+                                                VSub(x, source_points[1])),
+                                         n) /
+                                    area2;
+                        double w1 = VDot(VCross(VSub(source_points[0], source_points[2]),
+                                                VSub(x, source_points[2])),
+                                         n) /
+                                    area2;
+                        Vector blend =
+                            VAdd(VAdd(VScale(w0, source_normals[0]), VScale(w1, source_normals[1])),
+                                 VScale(1 - w0 - w1, source_normals[2]));
+                        double length2 = VMod2(blend);
+                        if (length2 > 1e-20) normal = VScale(1 / sqrt(length2), blend);
+                    }
+                }
+                out.normals[k] = normal_index(reverse ? VNeg(normal) : normal);
+            }
+            if (reverse) {
+                std::swap(out.vertices[0], out.vertices[2]);
+                std::swap(out.normals[0], out.normals[2]);
+                std::swap(corner[0], corner[2]);
+            }
+            Vector n = VCross(VSub(corner[2], corner[1]), VSub(corner[0], corner[1]));
+            double length2 = VMod2(n);
+            out.plane_normal = length2 > 1e-300 ? VScale(1 / sqrt(length2), n)
+                               : reverse        ? VNeg(source.plane_normal)
+                                                : source.plane_normal;
+            out.plane_point = corner[0];
+            out.attributes = source.attributes;
+            out.removed = 0;
+            triangles.push_back(out);
+        }
+    }
+    Collapse_Rounded_Edges(&vertices, &triangles);
+    r->num_vertices = r->max_vertices = (int)vertices.size();
+    if (!vertices.empty()) {
+        r->vertices = New(CSGVertex, vertices.size());
+        memcpy(r->vertices, vertices.data(), sizeof(CSGVertex) * vertices.size());
+    }
+    r->num_triangles = r->max_triangles = (int)triangles.size();
+    if (!triangles.empty()) {
+        r->triangles = New(CSGTriangle, triangles.size());
+        memcpy(r->triangles, triangles.data(), sizeof(CSGTriangle) * triangles.size());
+    }
+    for (int t = 0; t < r->num_triangles; t++)
+        Face_Bounding_Box(r->vertices, r->triangles[t].vertices, 3, &r->triangles[t].bounds);
+    Poly_Bounds(r->vertices, r->num_vertices, &r->bounds);
+    r->num_normals = r->max_normals = (int)normals.size();
+    if (!normals.empty()) {
+        r->normals = New(Vector, normals.size());
+        memcpy(r->normals, normals.data(), sizeof(Vector) * normals.size());
+    }
+    Build_Poly_Trees(r);
+    Flip_Flat_Triangles(r);
+    if (!Polyhedron_Is_Closed(r)) {
+        Free_CSG_Polyhedron(r);
+        return NULL;
+    }
+    return r;
+}
