@@ -13,7 +13,7 @@ PACKAGES=(
   povray
   view3dscene
   libgl-dev
-  libcgal-dev
+  libcgal-dev libgmp-dev libmpfr-dev
 )
 # Nice to have (xwd for screenshots); a failure to install it is not fatal.
 OPTIONAL=(x11-apps)

@@ -114,7 +114,7 @@ static bool Read_Old_Colour(ColourVector *colour) {
         if (scene_version >= 0.92) {
             if (!Read_Float(parts[i])) return false;
         } else {
-            double value;
+            double value = 0;
             if (!Read_Old_Colour_Integer(&value)) return false;
             *parts[i] = (float)value;
         }

@@ -287,7 +287,9 @@ TEST_F(MainWindowTest, AxisGCsInColourAndMonochrome) {
         Font font = 0;
         EXPECT_EQ(GC_Foreground(display(), axis_gcs[i], &width, &font), colours[i]) << i;
         EXPECT_EQ(width, app_resources.axisWidth);
-        if (app_resources.axisFont) EXPECT_EQ(font, app_resources.axisFont->fid);
+        if (app_resources.axisFont) {
+            EXPECT_EQ(font, app_resources.axisFont->fid);
+        }
     }
     EXPECT_NE(axis_gcs[0], axis_gcs[1]);
     EXPECT_NE(axis_gcs[1], axis_gcs[2]);

@@ -58,8 +58,9 @@ TEST_F(AggregateTest, FlagsChooseWhatIsCombined) {
         EXPECT_EQ(last.y, 0);
         EXPECT_EQ(last.z, 0);
         for (int i = 0; i < w->num_real_vertices; i++) EXPECT_LT(w->vertices[i].x, 25);
-        if (c.triangulated)
+        if (c.triangulated) {
             for (int f = 0; f < w->num_faces; f++) EXPECT_EQ(w->faces[f].num_vertices, 3);
+        }
         if (c.cube && !c.light) {
             // World coordinates: the cube sits around x = 10.
             for (int i = 0; i < w->num_real_vertices; i++) EXPECT_GE(w->vertices[i].x, 8.9);

@@ -106,7 +106,9 @@ protected:
         steps.push_back([=]() {
             if (!File_Dialog_Up()) return false;
             if (proposed) *proposed = File_Text();
-            if (entry) EXPECT_TRUE(Click_Entry(entry));
+            if (entry) {
+                EXPECT_TRUE(Click_Entry(entry));
+            }
             return true;
         });
         steps.push_back([=]() {

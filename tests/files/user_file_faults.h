@@ -36,7 +36,7 @@ struct Writer {
     const char *read_only_message;  // ... in a directory that cannot be written
 };
 
-BaseObject *Fixture_Base() {
+[[maybe_unused]] BaseObject *Fixture_Base() {
     static int count = 0;
     std::string name = "Blob" + std::to_string(count++);
     Wireframe **triangulated = New(Wireframe *, 1);
@@ -51,7 +51,7 @@ BaseObject *Fixture_Base() {
     scene_file_name = Strdup_Or_Exit(path.c_str());
 }
 
-Preferences Record() {
+[[maybe_unused]] Preferences Record() {
     Preferences record = preferences;
     record.scene_directory = NULL;
     return record;
