@@ -31,6 +31,7 @@
 #include "objects/base_objects.h"
 #include "objects/instances.h"
 #include "objects/window_info.h"
+#include "bench_figures.h"
 
 namespace {
 
@@ -84,20 +85,9 @@ double Time_Floor(int buttons) {
     return Seconds_Since(start);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Report(const char *figure, double value, const char *relation, double bound) {
-    bool met = relation[0] == '<' ? value <= bound : value >= bound;
-    printf("%-58s %8.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound,
-           met ? "met" : "NOT MET");
-}
-
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int, char **argv) {
     if (!getenv("DISPLAY")) {
         printf("csg_tree_bench: DISPLAY is not set; this benchmark needs an X display.\n");
         return 0;

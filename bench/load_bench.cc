@@ -27,31 +27,9 @@
 #include "objects/layers.h"
 #include "objects/preferences.h"
 #include "objects/window_info.h"
+#include "bench_figures.h"
 
 namespace {
-
-typedef std::chrono::steady_clock Clock;
-
-double Seconds(const std::function<void()> &work) {
-    auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-int failures = 0;
-
-void Report(const char *figure, double value, const char *relation, double bound) {
-    bool met = relation[0] == '<' ? value <= bound : value >= bound;
-    if (!met) failures++;
-    printf("%-62s %9.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound,
-           met ? "met" : "NOT MET");
-    fflush(stdout);
-}
 
 const int kObjects = 50000;
 const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj, plane_obj};

@@ -31,6 +31,7 @@
 #include "widgets/View.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
+#include "bench_figures.h"
 
 namespace {
 
@@ -138,11 +139,6 @@ double Time_Bare(Pixmap pixmap, size_t per_call) {
     return Seconds_Since(start);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Redraws and floors alternate in the order redraw, floor, floor, redraw,
 // so that neither side always runs first; the figure is the median over the
 // rounds of each round's ratio. The floor of a round is the faster of its
@@ -170,12 +166,6 @@ double Alternating_Ratio(int rounds, int per_round, double *redraw_ms, double *b
     *redraw_ms = Median(redraws) * 1e3;
     *bare_ms = Median(bares) * 1e3;
     return Median(ratios);
-}
-
-void Report(const char *figure, double value, const char *relation, double bound) {
-    bool met = relation[0] == '<' ? value <= bound : value >= bound;
-    printf("%-58s %8.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound,
-           met ? "met" : "NOT MET");
 }
 
 }  // namespace

@@ -44,35 +44,9 @@
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
+#include "bench_figures.h"
 
 namespace {
-
-typedef std::chrono::steady_clock Clock;
-
-double Seconds(const std::function<void()> &work) {
-    auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Exponent(double t_small, double t_large, double n_small, double n_large) {
-    return log(t_large / t_small) / log(n_large / n_small);
-}
-
-int failures = 0;
-
-void Report(const char *figure, double value, const char *relation, double bound) {
-    bool met = relation[0] == '<' ? value <= bound : value >= bound;
-    if (!met) failures++;
-    printf("%-62s %9.3f  (bound %s %.2f: %s)\n", figure, value, relation, bound,
-           met ? "met" : "NOT MET");
-    fflush(stdout);
-}
 
 // ---- scenes of many objects ----
 
