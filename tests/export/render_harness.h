@@ -11,6 +11,7 @@
 
 #include "objects/objects.h"
 #include "objects/camera.h"
+#include "objects/geometry.h"
 
 struct RenderImage {
     int width = 0, height = 0;
@@ -68,5 +69,32 @@ void Hue_Mean(const RenderImage &image, int hue, double mean[3]);
 // The box of the instance's dense wireframe projected through the camera
 // with the editor's own camera code, in an image of the given size.
 PixelBox Projected_Box(const Camera &camera, ObjectInstance *instance, int width, int height);
+
+// A test scene's placement: the matrix and the displacement.
+static inline Transformation Placed(Matrix m, Vector d) {
+    Transformation t;
+    t.matrix = m;
+    t.displacement = d;
+    return t;
+}
+
+static inline Matrix Diagonal(double x, double y, double z) {
+    Matrix m;
+    m.x = Vec(x, 0, 0);
+    m.y = Vec(0, y, 0);
+    m.z = Vec(0, 0, z);
+    return m;
+}
+
+// The objects of a rendered scene, each with the hue it is painted in, so
+// that its box can be found in the picture.
+struct Painted {
+    ObjectInstance *instance;
+    int hue;
+};
+
+struct RenderScene {
+    std::vector<Painted> objects;
+};
 
 #endif

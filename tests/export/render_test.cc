@@ -37,30 +37,6 @@ void Flat_Surface(ObjectInstance *instance, int hue) {
     a->refraction = 1;
 }
 
-Transformation Placed(Matrix m, Vector d) {
-    Transformation t;
-    t.matrix = m;
-    t.displacement = d;
-    return t;
-}
-
-Matrix Diagonal(double x, double y, double z) {
-    Matrix m;
-    m.x = Vec(x, 0, 0);
-    m.y = Vec(0, y, 0);
-    m.z = Vec(0, 0, z);
-    return m;
-}
-
-struct Painted {
-    ObjectInstance *instance;
-    int hue;
-};
-
-struct RenderScene {
-    std::vector<Painted> objects;
-};
-
 ObjectInstance *Add(RenderScene *scene, int type, const char *name, Transformation t, int hue) {
     ObjectInstance *instance = Fixture_Main(type, name);
     Transform_Instance(instance, t, 1);
