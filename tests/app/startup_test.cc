@@ -24,6 +24,7 @@
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
 #include "files/replace_file.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -258,36 +259,18 @@ TEST_F(InDirectory, SignalOnlyRecordsAndTheProgramGoesOn) {
     signal(SIGHUP, SIG_DFL);
 }
 
-// Runs body in a child process and gives its wait status and what it wrote
-// on standard error. The child has a time limit: a wait that never ends
-// shows as SIGALRM.
-struct ChildEnding {
-    int status = 0;
-    std::string err;
-};
+using kivo_test::ChildEnding;
+
+// Runs body in a child process (20 seconds at most), calling parent with
+// the child's id while it runs.
 template <typename Body, typename Parent>
 ChildEnding Run_Child(Body body, Parent parent) {
-    ChildEnding ending;
-    int fds[2];
-    if (pipe(fds) != 0) return ending;
-    fflush(NULL);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        alarm(20);
-        body();
-        _exit(0);
-    }
-    close(fds[1]);
-    parent(child);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) ending.err.append(buffer, (size_t)n);
-    close(fds[0]);
-    waitpid(child, &ending.status, 0);
-    return ending;
+    return kivo_test::Run_Child(
+        [&] {
+            body();
+            return 0;
+        },
+        20, parent);
 }
 
 // A logout or a kill must not look like a crash: after the save the

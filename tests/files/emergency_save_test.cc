@@ -12,39 +12,21 @@
 #include <vector>
 
 #include "fault_dirs.h"
+#include "support/child_process.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-struct Ending {
-    int status = 0;
-    std::string err;
-};
+using kivo_test::ChildEnding;
 
-// Runs body in a child whose working directory is dir; the child's standard
-// error and wait status come back.
-Ending Run_In_Child(const std::string &dir, const std::function<void()> &body) {
-    Ending ending;
-    int fds[2];
-    if (pipe(fds) != 0) return ending;
-    fflush(NULL);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        if (chdir(dir.c_str()) != 0) _exit(99);
+// Runs body in a child whose working directory is dir.
+ChildEnding Run_In_Child(const std::string &dir, const std::function<void()> &body) {
+    return kivo_test::Run_Child([&] {
+        if (chdir(dir.c_str()) != 0) return 99;
         body();
-        _exit(98);
-    }
-    close(fds[1]);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) ending.err.append(buffer, (size_t)n);
-    close(fds[0]);
-    waitpid(child, &ending.status, 0);
-    return ending;
+        return 98;
+    });
 }
 
 class EmergencySaveTest : public SceneFileTest {
@@ -62,7 +44,7 @@ TEST_F(EmergencySaveTest, ReplacesTheSaveWithTheWholeSceneAndEndsWithTheSignal) 
     // Left by an earlier save that was killed half-way.
     ASSERT_TRUE(Write_Whole_File(dir + "/.kivo.save.saving", "half a scene"));
 
-    Ending ending = Run_In_Child(dir, [] { Emergency_Save_For_Signal(SIGTERM); });
+    ChildEnding ending = Run_In_Child(dir, [] { Emergency_Save_For_Signal(SIGTERM); });
     // Ended as SIGTERM ends a program: no abort, no core file.
     ASSERT_TRUE(WIFSIGNALED(ending.status)) << ending.status;
     EXPECT_EQ(WTERMSIG(ending.status), SIGTERM);
@@ -80,7 +62,7 @@ TEST_F(EmergencySaveTest, ReplacesTheSaveWithTheWholeSceneAndEndsWithTheSignal) 
 TEST_F(EmergencySaveTest, AFullDiskKeepsTheOlderSaveAndSaysSo) {
     std::string old_save = Old_Contents();
     KIVO_FAULT_DIR(dir, "full", "kivo.save", old_save);
-    Ending ending = Run_In_Child(dir.Path(), [] { Emergency_Save_For_Signal(SIGTERM); });
+    ChildEnding ending = Run_In_Child(dir.Path(), [] { Emergency_Save_For_Signal(SIGTERM); });
     ASSERT_TRUE(WIFSIGNALED(ending.status)) << ending.status;
     EXPECT_EQ(WTERMSIG(ending.status), SIGTERM);
     EXPECT_EQ(ending.err,
@@ -94,7 +76,7 @@ TEST_F(EmergencySaveTest, AFullDiskKeepsTheOlderSaveAndSaysSo) {
 TEST_F(EmergencySaveTest, AReadOnlyDirectorySaysTheSaveFailed) {
     std::string old_save = Old_Contents();
     KIVO_FAULT_DIR(dir, "read-only", "kivo.save", old_save);
-    Ending ending = Run_In_Child(dir.Path(), [] { Emergency_Save_For_Signal(SIGHUP); });
+    ChildEnding ending = Run_In_Child(dir.Path(), [] { Emergency_Save_For_Signal(SIGHUP); });
     ASSERT_TRUE(WIFSIGNALED(ending.status)) << ending.status;
     EXPECT_EQ(WTERMSIG(ending.status), SIGHUP);
     EXPECT_EQ(ending.err,
@@ -107,7 +89,7 @@ TEST_F(EmergencySaveTest, AReadOnlyDirectorySaysTheSaveFailed) {
 TEST_F(EmergencySaveTest, WithoutASignalTheProgramEndsWithStatusOne) {
     std::string dir = Fixture_Path("no_signal");
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-    Ending ending = Run_In_Child(dir, [] { Emergency_Save(0); });
+    ChildEnding ending = Run_In_Child(dir, [] { Emergency_Save(0); });
     ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status;
     EXPECT_EQ(WEXITSTATUS(ending.status), 1);
     EXPECT_EQ(ending.err, "Saving to kivo.save\n");

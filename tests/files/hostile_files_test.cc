@@ -25,41 +25,18 @@
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
 #include "objects/clear.h"
+#include "support/child_process.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-struct ChildEnding {
-    int status = 0;
-    std::string err;
-    bool Exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-};
+using kivo_test::ChildEnding;
 
-// Runs body in a child with a time limit; its wait status and standard error.
-// The body's result is the child's exit status.
+// Runs body in a child with a time limit; the body's result is the child's
+// exit status.
 ChildEnding Run_Limited(const std::function<int()> &body, int seconds = 30) {
-    ChildEnding ending;
-    int fds[2];
-    if (pipe(fds) != 0) return ending;
-    fflush(NULL);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        alarm(seconds);
-        int code = body();
-        fflush(NULL);
-        _exit(code);
-    }
-    close(fds[1]);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) ending.err.append(buffer, (size_t)n);
-    close(fds[0]);
-    waitpid(child, &ending.status, 0);
-    return ending;
+    return kivo_test::Run_Child(body, seconds);
 }
 
 // Runs the command line through no shell.
