@@ -28,6 +28,7 @@
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_tree_widgets.h"
+#include "export/model_layers.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
 #include "objects/window_info.h"
@@ -98,6 +99,7 @@ void Report(const char *figure, double value, const char *relation, double bound
 }  // namespace
 
 int main(int argc, char **argv) {
+    Connect_Model_Layers();
     if (!getenv("DISPLAY")) {
         printf("csg_tree_bench: DISPLAY is not set; this benchmark needs an X display.\n");
         return 0;
