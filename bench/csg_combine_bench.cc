@@ -15,6 +15,7 @@
 #include <chrono>
 #include <vector>
 
+#include "export/model_layers.h"
 #include "objects/layers.h"
 #include "objects/preferences.h"
 #include "csg/csg_combine.h"
@@ -198,6 +199,7 @@ BENCHMARK(BM_PeerUnion)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
+    Connect_Model_Layers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

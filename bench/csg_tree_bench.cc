@@ -28,6 +28,7 @@
 #include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_tree_widgets.h"
+#include "export/model_layers.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
 #include "objects/window_info.h"
@@ -88,6 +89,7 @@ double Time_Floor(int buttons) {
 }  // namespace
 
 int main(int, char **argv) {
+    Connect_Model_Layers();
     if (!getenv("DISPLAY")) {
         printf("csg_tree_bench: DISPLAY is not set; this benchmark needs an X display.\n");
         return 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "export/model_layers.h"
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_file.h"
@@ -87,6 +88,7 @@ double Load_Seconds(const std::string &name) {
 }  // namespace
 
 int main(int, char **) {
+    Connect_Model_Layers();
     Init_Preferences();
     Init_Base_Objects();
     Init_Layers();

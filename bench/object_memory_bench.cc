@@ -26,6 +26,7 @@
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
+#include "export/model_layers.h"
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
 #include "objects/allocation.h"
@@ -234,6 +235,7 @@ std::string Program_Beside(const char *bench) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    Connect_Model_Layers();
     (void)argc;
     std::string program = Program_Beside(argv[0]);
     char *real = realpath(program.c_str(), NULL);

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "export/model_layers.h"
 #include "objects/layers.h"
 #include "objects/preferences.h"
 #include "files/defaults.h"
@@ -457,6 +458,7 @@ void Triangulation_Figures() {
 // With an argument, only the groups whose name holds it: load, build, clear, defaults, weld,
 // generators, triangulation.
 int main(int argc, char **argv) {
+    Connect_Model_Layers();
     const char *only = argc > 1 ? argv[1] : "";
     Init_Preferences();
     Init_Base_Objects();

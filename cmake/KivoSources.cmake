@@ -1,6 +1,8 @@
 # The program's sources by floor (see src/CMakeLists.txt), for the build and
 # for the fuzz project: KIVO_MODEL_SOURCES, KIVO_UI_SOURCES (without main)
-# and KIVO_UPPER_FILES_IN_MODEL_FOLDERS. Set KIVO_SOURCE_ROOT to src/ first.
+# and KIVO_UPPER_FILES_IN_MODEL_FOLDERS; the model's by layer, lowest first:
+# KIVO_MODEL_LAYERS and KIVO_MODEL_<layer>_SOURCES. Set KIVO_SOURCE_ROOT to
+# src/ first.
 #
 # A file of src/objects, src/files, src/csg or src/export is on the model
 # floor unless it is listed here.
@@ -32,9 +34,13 @@ set(KIVO_UPPER_FILES_IN_MODEL_FOLDERS
     export/renderman_dialog.cc
     export/vrml_proto.cc)
 
+# Each layer of the model calls only the layers before it here.
+set(KIVO_MODEL_LAYERS objects csg files export)
+
 set(KIVO_MODEL_SOURCES "")
 set(KIVO_UI_SOURCES "")
-foreach(_dir objects files csg export)
+foreach(_dir IN LISTS KIVO_MODEL_LAYERS)
+  set(KIVO_MODEL_${_dir}_SOURCES "")
   file(GLOB _sources CONFIGURE_DEPENDS "${KIVO_SOURCE_ROOT}/${_dir}/*.cc")
   foreach(_src IN LISTS _sources)
     file(RELATIVE_PATH _rel "${KIVO_SOURCE_ROOT}" "${_src}")
@@ -42,6 +48,7 @@ foreach(_dir objects files csg export)
       list(APPEND KIVO_UI_SOURCES "${_src}")
     else()
       list(APPEND KIVO_MODEL_SOURCES "${_src}")
+      list(APPEND KIVO_MODEL_${_dir}_SOURCES "${_src}")
     endif()
   endforeach()
 endforeach()

@@ -1,3 +1,4 @@
-// Linked with the whole model library and nothing else, so that the link
-// fails when a model file calls anything of the floor above it.
+// Linked with the whole model and nothing else, so that the link fails when
+// a model file calls anything of the floor above it; and with one layer of
+// the model and those below it, so that it fails when a layer calls upward.
 int main() { return 0; }

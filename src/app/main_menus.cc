@@ -131,20 +131,8 @@ Widget Create_Button_Column(Widget form, const ColumnButton *column, int count, 
     for (int i = 0; i < count; i++) {
         const ColumnButton *b = &column[i];
         Arg args[12];
-        Cardinal n = 0;
+        Cardinal n = Chain_Form_Args(args, 0, NULL, above);
         XtSetArg(args[n], XtNlabel, b->label);
-        n++;
-        XtSetArg(args[n], XtNtop, XawChainTop);
-        n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop);
-        n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft);
-        n++;
-        XtSetArg(args[n], XtNright, XawChainLeft);
-        n++;
-        XtSetArg(args[n], XtNresizable, True);
-        n++;
-        XtSetArg(args[n], XtNfromVert, above);
         n++;
         if (b->wide_gap) {
             XtSetArg(args[n], XtNvertDistance, 5 * distance);

@@ -7,6 +7,7 @@
 #include "edit/edit_session.h"
 #include "edit/features.h"
 #include "export/export.h"
+#include "export/model_layers.h"
 #include "export/radiance_dialog.h"
 #include "export/renderman_dialog.h"
 #include "export/vrml_proto.h"
@@ -20,6 +21,9 @@
 #include "view/saved_views.h"
 
 void Register_Model_Hooks(void) {
+    // The model's layers first: they are the model's own, and it is
+    // incomplete without them.
+    Connect_Model_Layers();
     // Open edit sessions refer to the scene's objects.
     Set_Scene_Reset_Hook(Edit_Stack_Reset);
     // Objects and their features.

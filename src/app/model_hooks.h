@@ -5,8 +5,9 @@
 #ifndef KIVO_APP_MODEL_HOOKS_H
 #define KIVO_APP_MODEL_HOOKS_H
 
-// Fills every model hook table. Start_Up calls it before anything else; tests
-// of the upper floors have it called before main.
+// Fills every model hook table, the model's own layers' (Connect_Model_Layers)
+// first. Start_Up calls it before anything else; tests of the upper floors
+// have it called before main.
 void Register_Model_Hooks(void);
 
 #endif

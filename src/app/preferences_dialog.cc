@@ -17,6 +17,7 @@
 
 #include "app/attributes_dialog.h"
 #include "app/light_dialogs.h"
+#include "app/main_window.h"
 #include "files/defaults_dialogs.h"
 #include "files/save.h"
 #include "objects/dialog_utils.h"
@@ -44,21 +45,7 @@ void Forget_Dialog(Widget, XtPointer, XtPointer) { memset(&dialog, 0, sizeof(dia
 Widget Make_Child(const char *name, WidgetClass cls, Widget form, Widget above, Widget left,
                   ArgList extra, Cardinal num_extra) {
     Arg args[16];
-    Cardinal n = 0;
-    XtSetArg(args[n], XtNfromVert, above);
-    n++;
-    XtSetArg(args[n], XtNfromHoriz, left);
-    n++;
-    XtSetArg(args[n], XtNtop, XtChainTop);
-    n++;
-    XtSetArg(args[n], XtNbottom, XtChainTop);
-    n++;
-    XtSetArg(args[n], XtNleft, XtChainLeft);
-    n++;
-    XtSetArg(args[n], XtNright, XtChainLeft);
-    n++;
-    XtSetArg(args[n], XtNresizable, True);
-    n++;
+    Cardinal n = Chain_Form_Args(args, 0, left, above);
     for (Cardinal i = 0; i < num_extra && n < XtNumber(args); i++) args[n++] = extra[i];
     return XtCreateManagedWidget(name, cls, form, args, n);
 }

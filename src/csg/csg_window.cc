@@ -220,20 +220,8 @@ Widget Create_CSG_Menu_Bar(int d) {
     Widget above = NULL;
     for (int i = 0; i < CSG_WINDOW_BUTTONS; i++) {
         Arg args[14];
-        Cardinal n = 0;
+        Cardinal n = Chain_Form_Args(args, 0, NULL, above);
         XtSetArg(args[n], XtNlabel, column[i].label);
-        n++;
-        XtSetArg(args[n], XtNfromVert, above);
-        n++;
-        XtSetArg(args[n], XtNtop, XawChainTop);
-        n++;
-        XtSetArg(args[n], XtNbottom, XawChainTop);
-        n++;
-        XtSetArg(args[n], XtNleft, XawChainLeft);
-        n++;
-        XtSetArg(args[n], XtNright, XawChainLeft);
-        n++;
-        XtSetArg(args[n], XtNresizable, True);
         n++;
         if (column[i].gap) {
             XtSetArg(args[n], XtNvertDistance, 5 * d);

@@ -537,21 +537,6 @@ void Add_Cancel_Callback(Widget, void *client_data, void *) {
 
 // ---- building the windows ----
 
-static Cardinal Form_Args(Arg *args) {
-    Cardinal n = 0;
-    XtSetArg(args[n], XtNresizable, True);
-    n++;
-    XtSetArg(args[n], XtNleft, XtChainLeft);
-    n++;
-    XtSetArg(args[n], XtNright, XtChainLeft);
-    n++;
-    XtSetArg(args[n], XtNtop, XtChainTop);
-    n++;
-    XtSetArg(args[n], XtNbottom, XtChainTop);
-    n++;
-    return n;
-}
-
 static void Ring_Bell_On_Return(Widget field) {
     XtOverrideTranslations(field, XtParseTranslationTable(":<Key>Return: no-op(RingBell)"));
 }
@@ -561,7 +546,7 @@ static void Ring_Bell_On_Return(Widget field) {
 static Widget Create_Field(const char *name, Widget form, char *buffer, int size, Widget above,
                            Widget beside) {
     Arg args[16];
-    Cardinal n = Form_Args(args);
+    Cardinal n = Chain_Form_Args(args, 0, beside, above);
     XtSetArg(args[n], XtNeditType, XawtextEdit);
     n++;
     XtSetArg(args[n], XtNlength, size - 1);
@@ -572,14 +557,6 @@ static Widget Create_Field(const char *name, Widget form, char *buffer, int size
     n++;
     XtSetArg(args[n], XtNresize, XawtextResizeWidth);
     n++;
-    if (above) {
-        XtSetArg(args[n], XtNfromVert, above);
-        n++;
-    }
-    if (beside) {
-        XtSetArg(args[n], XtNfromHoriz, beside);
-        n++;
-    }
     Widget field = XtCreateManagedWidget(name, asciiTextWidgetClass, form, args, n);
     Fit_Text_Field_Height(field, 0);
     Ring_Bell_On_Return(field);
@@ -589,17 +566,9 @@ static Widget Create_Field(const char *name, Widget form, char *buffer, int size
 static Widget Create_Button(const char *name, const char *label, Widget form, Widget above,
                             Widget beside, XtCallbackProc callback, void *data) {
     Arg args[12];
-    Cardinal n = Form_Args(args);
+    Cardinal n = Chain_Form_Args(args, 0, beside, above);
     XtSetArg(args[n], XtNlabel, label);
     n++;
-    if (above) {
-        XtSetArg(args[n], XtNfromVert, above);
-        n++;
-    }
-    if (beside) {
-        XtSetArg(args[n], XtNfromHoriz, beside);
-        n++;
-    }
     Widget button = XtCreateManagedWidget(name, commandWidgetClass, form, args, n);
     if (callback) XtAddCallback(button, XtNcallback, callback, (XtPointer)data);
     return button;
@@ -611,12 +580,8 @@ void Create_Dialog_Buttons(AddDialog *dialog, Widget form, Widget above) {
         Create_Field("addName", form, dialog->name_buffer, ADD_NAME_LENGTH, above, NULL);
 
     Arg args[12];
-    Cardinal n = Form_Args(args);
+    Cardinal n = Chain_Form_Args(args, 0, dialog->name_text, above);
     XtSetArg(args[n], XtNlabel, "Selected");
-    n++;
-    XtSetArg(args[n], XtNfromVert, above);
-    n++;
-    XtSetArg(args[n], XtNfromHoriz, dialog->name_text);
     n++;
     dialog->selected_toggle = XtCreateManagedWidget("addSelect", toggleWidgetClass, form, args, n);
 
@@ -671,15 +636,11 @@ static void Build_Dialog(const DialogLayout *layout) {
     Pixmap bitmap = layout->menu_name ? Create_Menu_Bitmap(parent) : 0;
     for (int i = 0; i < layout->num_rows; i++) {
         Arg args[20];
-        Cardinal n = Form_Args(args);
+        Cardinal n = Chain_Form_Args(args, 0, NULL, i > 0 ? dialog->rows[i - 1] : NULL);
         XtSetArg(args[n], XtNlabel, EMPTY_ROW_LABEL);
         n++;
         XtSetArg(args[n], XtNtitleLabel, layout->titles[i]);
         n++;
-        if (i > 0) {
-            XtSetArg(args[n], XtNfromVert, dialog->rows[i - 1]);
-            n++;
-        }
         bool extra = layout->extra && i == 0;
         bool menu = layout->menu_name && (i == 1 || i == 2);
         if (extra) {
@@ -708,12 +669,10 @@ static void Build_Dialog(const DialogLayout *layout) {
     Widget above = dialog->rows[layout->num_rows - 1];
     if (Add_Dialog_Kind(dialog) == ADD_RATIO_PT) {
         Arg args[12];
-        Cardinal n = Form_Args(args);
+        Cardinal n = Chain_Form_Args(args, 0, NULL, above);
         XtSetArg(args[n], XtNlabel, "Ratio");
         n++;
         XtSetArg(args[n], XtNborderWidth, 0);
-        n++;
-        XtSetArg(args[n], XtNfromVert, above);
         n++;
         Widget label =
             XtCreateManagedWidget("addRatioPtRatioLabel", labelWidgetClass, form, args, n);

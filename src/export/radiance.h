@@ -1,8 +1,9 @@
 // The Radiance back end: a project file (".rif") in the export file and the
 // scene (".rad") beside it, every object in world coordinates. The options
-// of the project file live in a plain record that the options dialog only
-// mirrors, so the scene-file writer (and the emergency save) can read and
-// write them without a widget. Headless: the options are asked through a hook
+// of the project file live in a plain record of the scene
+// (objects/radiance_options.h) that the options dialog only mirrors, so the
+// scene-file reader and writer (and the emergency save) reach them without
+// a widget or the export. Headless: the options are asked through a hook
 // that the options dialog (radiance_dialog.h) registers.
 #ifndef KIVO_EXPORT_RADIANCE_H
 #define KIVO_EXPORT_RADIANCE_H
@@ -11,33 +12,13 @@
 #include <stdio.h>
 
 #include "export/dispatch.h"
+#include "objects/radiance_options.h"
 
 // ---- the options ----
 
-// Zone 1 interior, 2 exterior; the levels 1 LOW, 2 MEDIUM, 3 HIGH. The texts
-// are heap strings, never NULL once Radiance_Options_Reset has run.
-struct RadianceOptions {
-    int zone;
-    char *zone_text;
-    char *exposure_text;
-    int variability;
-    int detail;
-    int quality;
-    char *indirect_text;
-};
-extern RadianceOptions radiance_options;
+// The record itself is scene state (objects/radiance_options.h); the export
+// fills its zone text.
 
-// Back to the starting values: interior, no zone or exposure text, levels
-// 1, 2, 1, indirect "0".
-void Radiance_Options_Reset(void);
-// The options as one line (the scene writer has written "Radiance " before):
-// zone, the zone and exposure texts, the three levels and the indirect text,
-// the texts through the scene writer's string routine. Its last write's result.
-int Write_Radiance_Options(FILE *file);
-// Values read from a scene file; a level or zone out of range keeps its old
-// value. The caller keeps its strings.
-void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
-                          int variability, int detail, int quality, const char *indirect_text);
 // The zone text from the scene's extent: the box of the instances' real
 // world vertices, always holding the origin, as six "%1.5g" numbers. (In the
 // export of a CSG-tree preview the export takes the box of the first

@@ -5,10 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "files/declarations_writer.h"
 #include "files/save_stream.h"
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"
-#include "objects/declarations.h"
 #include "objects/messages.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"

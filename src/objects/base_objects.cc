@@ -1,4 +1,3 @@
-#include "csg/aggregate.h"
 #include "objects/base_objects.h"
 
 #include <stdlib.h>
@@ -6,8 +5,6 @@
 
 #include "objects/scene.h"
 #include "objects/lights.h"
-#include "csg/csg_evaluate.h"
-#include "csg/csg_tree.h"
 #include "objects/bezier.h"
 #include "objects/instances.h"
 #include "objects/torus.h"
@@ -150,14 +147,29 @@ void Free_Base_Wireframes_And_Record(BaseObject *base) {
     free(base);
 }
 
+static const CompoundBaseHooks no_compound_hooks = {};
+static const CompoundBaseHooks *compound_hooks = &no_compound_hooks;
+
+void Set_Compound_Base_Hooks(const CompoundBaseHooks *hooks) {
+    compound_hooks = hooks ? hooks : &no_compound_hooks;
+}
+
+const CompoundBaseHooks *Compound_Base_Hooks(void) { return compound_hooks; }
+
+void Free_Base_Tree(int type, void *tree) {
+    if (!tree) return;
+    if (type == csg_obj && compound_hooks->free_csg_tree)
+        compound_hooks->free_csg_tree((CSGNode *)tree, 1);
+    if (type == aggregate_obj && compound_hooks->free_aggregate_data)
+        compound_hooks->free_aggregate_data((AggregateData *)tree);
+}
+
 void Base_Objects_Reset(void) {
     // Trees and members first, while every base they use still exists, from
     // the last base down; then the records.
     for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
         BaseObject *base = base_objects[i];
-        if (base->type == csg_obj && base->tree) Free_CSG_Tree((CSGNode *)base->tree, 1);
-        if (base->type == aggregate_obj && base->tree)
-            Free_Aggregate_Data((AggregateData *)base->tree);
+        Free_Base_Tree(base->type, base->tree);
         base->tree = NULL;
     }
     for (int i = num_base_objects - 1; i >= 0; i--)

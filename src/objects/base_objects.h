@@ -4,7 +4,10 @@
 #ifndef KIVO_OBJECTS_BASE_OBJECTS_H
 #define KIVO_OBJECTS_BASE_OBJECTS_H
 
+#include "objects/containers.h"
 #include "objects/objects.h"
+
+struct CSGNode;
 
 // Growing arrays of bases and of a base's instances grow by this step.
 #define BASE_TABLE_STEP 5
@@ -38,6 +41,25 @@ int Base_Type_Position(BaseObject *base);
 // Frees the wireframes of every level, both arrays, the instance array, the
 // name and the record. The base's tree or aggregate data is the caller's.
 void Free_Base_Wireframes_And_Record(BaseObject *base);
+
+// What CSG and aggregate bases need of the CSG layer (csg/), which sits above
+// the objects: freeing a tree (with its leaf instances) or an aggregate's
+// members, and making their wireframes. Connect_Model_Layers fills it; with
+// an entry NULL nothing is freed, no wireframe made and no light found.
+struct CompoundBaseHooks {
+    void (*free_csg_tree)(CSGNode *root, int free_instances);
+    void (*free_aggregate_data)(AggregateData *data);
+    Wireframe *(*generate_csg_wireframe)(CSGNode *root, int level, int dialog);
+    Wireframe *(*full_csg_wireframe)(CSGNode *root, int level);
+    Wireframe *(*combine_wireframes)(InstanceList list, int level_offset, int flags);
+    int (*aggregate_has_lights)(BaseObject *base, char collect);
+};
+void Set_Compound_Base_Hooks(const CompoundBaseHooks *hooks);
+// The hooks set, or a record of NULLs: never NULL itself.
+const CompoundBaseHooks *Compound_Base_Hooks(void);
+// Frees a CSG base's tree (with its leaf instances) or an aggregate base's
+// member data; a NULL tree, or a base of another type, owns nothing.
+void Free_Base_Tree(int type, void *tree);
 
 // Frees every base (user bases with their trees and members, then the
 // built-ins), zeroes the base counters and the per-type name counters, and

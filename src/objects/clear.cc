@@ -3,8 +3,6 @@
 #include <stdlib.h>
 
 #include "objects/layers.h"
-#include "csg/aggregate.h"
-#include "csg/csg_tree.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
 #include "objects/messages.h"
@@ -28,8 +26,7 @@ static int Delete_Unused_Base(BaseObject *base) {
     void *tree = base->tree;
     int type = base->type;
     Remove_User_Base(base);
-    if (tree && type == csg_obj) Free_CSG_Tree((CSGNode *)tree, 1);
-    if (tree && type == aggregate_obj) Free_Aggregate_Data((AggregateData *)tree);
+    Free_Base_Tree(type, tree);
     return 1;
 }
 

@@ -43,7 +43,7 @@ bool Point_Satisfies_Circle(const Vector *p, const Constraint *c) {
     return Point_Satisfies_Plane(p, c) && Point_Satisfies_Sphere(p, c);
 }
 
-SatisfiesFunction Satisfies_Table[7] = {
+const SatisfiesFunction Satisfies_Table[7] = {
     Satisfies_Always,       Point_Satisfies_Plane,  Point_Satisfies_Line, Point_Satisfies_Point,
     Point_Satisfies_Sphere, Point_Satisfies_Circle, Satisfies_Always};
 
@@ -86,7 +86,7 @@ Vector Circle_Closest_Point(const Vector *p, const Constraint *c) {
     return VAdd(c->point, VScale(c->value1, v));
 }
 
-ClosestPointFunction Closest_Point_Table[7] = {
+const ClosestPointFunction Closest_Point_Table[7] = {
     Free_Closest_Point,   Plane_Closest_Point,  Line_Closest_Point, Point_Closest_Point,
     Sphere_Closest_Point, Circle_Closest_Point, Free_Closest_Point};
 

@@ -56,7 +56,7 @@ void Current_Spec_Point(ReferenceSpec *spec, const Vector *, Feature *, const Ve
     *out = spec->value;
 }
 
-SpecPointFunction Spec_Point_Table[7] = {
+const SpecPointFunction Spec_Point_Table[7] = {
     Absolute_Spec_Point, Offset_Spec_Point, Reference_Spec_Point, Feature_Spec_Point,
     Current_Spec_Point,  Vertex_Spec_Point, Parameter_Spec_Point};
 
@@ -165,7 +165,7 @@ bool Build_Circle(Constraint *c, const Vector p[6], Vector) {
     return 1;
 }
 
-BuildFunction Build_Table[10] = {NULL,         Build_Plane, Build_Line, Build_Point, Build_Sphere,
+const BuildFunction Build_Table[10] = {NULL,         Build_Plane, Build_Line, Build_Point, Build_Sphere,
                                  Build_Circle, NULL,        NULL,       NULL,        NULL};
 
 bool Constraint_Build(Constraint *c, const Vector points[6], Vector origin) {

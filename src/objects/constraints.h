@@ -19,7 +19,7 @@
 typedef void (*SpecPointFunction)(ReferenceSpec *spec, const Vector *origin, Feature *features,
                                   const Vector *current, Vector *out);
 // Indexed by ReferenceKind, 0 to 6.
-extern SpecPointFunction Spec_Point_Table[7];
+extern const SpecPointFunction Spec_Point_Table[7];
 
 void Absolute_Spec_Point(ReferenceSpec *spec, const Vector *origin, Feature *features,
                          const Vector *current, Vector *out);
@@ -48,7 +48,7 @@ Vector Evaluate_Reference(ReferenceSpec *spec, Vector origin);
 // are degenerate.
 typedef bool (*BuildFunction)(Constraint *c, const Vector points[6], Vector origin);
 // Indexed by ConstraintKind, 0 to 9; entries 1 to 5 are filled, the others NULL.
-extern BuildFunction Build_Table[10];
+extern const BuildFunction Build_Table[10];
 
 bool Build_Plane(Constraint *c, const Vector points[6], Vector origin);
 bool Build_Line(Constraint *c, const Vector points[6], Vector origin);
@@ -95,7 +95,7 @@ void Constraint_Destroy(Constraint *c, ObjectInstance *owner);
 typedef void (*IntersectFunction)(const Constraint *a, const Constraint *b,
                                   ResolvedConstraint *out);
 // [lower kind][higher kind], kinds NONE to INCONSISTENT.
-extern IntersectFunction Intersect_Table[7][7];
+extern const IntersectFunction Intersect_Table[7][7];
 
 void Intersect_None(const Constraint *a, const Constraint *b, ResolvedConstraint *out);
 void Intersect_Inconsistent(const Constraint *a, const Constraint *b, ResolvedConstraint *out);
@@ -132,8 +132,8 @@ void Constraint_Combine(ObjectInstance *instance, Constraint *constraints, int c
 typedef bool (*SatisfiesFunction)(const Vector *p, const Constraint *c);
 typedef Vector (*ClosestPointFunction)(const Vector *p, const Constraint *c);
 // Indexed by ConstraintKind, 0 to 6.
-extern SatisfiesFunction Satisfies_Table[7];
-extern ClosestPointFunction Closest_Point_Table[7];
+extern const SatisfiesFunction Satisfies_Table[7];
+extern const ClosestPointFunction Closest_Point_Table[7];
 
 bool Satisfies_Always(const Vector *p, const Constraint *c);
 bool Point_Satisfies_Plane(const Vector *p, const Constraint *c);

@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "files/scene_writer.h"
 #include "objects/allocation.h"
 
 static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }
@@ -36,14 +35,4 @@ void Set_Declarations(int target, const char *text, int append) {
         Declarations[target] = Strdup_Or_Exit(text);
     }
     free(old);
-}
-
-int Write_Declarations(FILE *file) {
-    if (!file) return -1;
-    int failed = fputs("Declare\n", file) == EOF;
-    for (int target = POVray; target <= VRML; target++)
-        if (Write_Quoted_String(file, Declarations[target] ? Declarations[target] : "") < 0)
-            failed = 1;
-    int result = fputc('\n', file);
-    return failed ? -1 : result;
 }

@@ -18,8 +18,5 @@
 void Set_Declarations(int target, const char *text, int append);
 // Frees the entry and sets it to NULL.
 void Clear_Declarations(int target);
-// Writes the "Declare" block; the result of writing its final newline, or
-// negative when any write failed.
-int Write_Declarations(FILE *file);
 
 #endif

@@ -6,8 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
+#include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/simplify.h"
 #include "objects/allocation.h"
@@ -376,7 +376,11 @@ Wireframe *Sphere_Subdivide(int level, Wireframe *previous) {
 }
 
 Wireframe *CSG_Level_Wireframe(int level, BaseObject *base, unsigned char full) {
-    if (full) return Full_CSG_Wireframe((CSGNode *)base->tree, level);
+    if (full) {
+        const CompoundBaseHooks *csg = Compound_Base_Hooks();
+        return csg->full_csg_wireframe ? csg->full_csg_wireframe((CSGNode *)base->tree, level)
+                                       : NULL;
+    }
     // An evaluated mesh the simplifier refuses is still shown, unsimplified.
     Wireframe *simple = Simplify_Wireframe(base->triangulated_wireframes[level]);
     return simple ? simple : Copy_Wireframe(base->triangulated_wireframes[level]);

@@ -1,13 +1,12 @@
 // The level store of base objects and the level of an instance.
-#include "csg/aggregate.h"
 #include "objects/density.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
+#include "objects/base_objects.h"
 #include "objects/bounds.h"
 #include "objects/dense_wireframes.h"
 #include "objects/torus.h"
@@ -49,6 +48,7 @@ static void Build_Next_Level(BaseObject *base) {
     base->display_wireframes = More(base->display_wireframes, Wireframe *, level + 1);
     base->triangulated_wireframes = More(base->triangulated_wireframes, Wireframe *, level + 1);
 
+    const CompoundBaseHooks *csg = Compound_Base_Hooks();
     Wireframe *display = NULL;
     Wireframe *triangulated = NULL;
     switch (base->type) {
@@ -79,14 +79,18 @@ static void Build_Next_Level(BaseObject *base) {
             break;
         case csg_obj:
             // The simplified display form is made from the evaluated mesh.
-            triangulated = Generate_CSG_Wireframe((CSGNode *)base->tree, level, 0);
+            triangulated = csg->generate_csg_wireframe
+                               ? csg->generate_csg_wireframe((CSGNode *)base->tree, level, 0)
+                               : NULL;
             base->triangulated_wireframes[level] = triangulated;
             display = CSG_Level_Wireframe(level, base, base->full_wireframe);
             break;
         case aggregate_obj: {
             InstanceList members = base->tree ? ((AggregateData *)base->tree)->members : NULL;
-            display = Combine_Wireframes(members, level, 2);
-            triangulated = Combine_Wireframes(members, level, 3);
+            if (csg->combine_wireframes) {
+                display = csg->combine_wireframes(members, level, 2);
+                triangulated = csg->combine_wireframes(members, level, 3);
+            }
             break;
         }
         default:

@@ -104,7 +104,7 @@ static void Start_Feature(Feature *feature, int kind, Vector location, int num_c
 }
 
 void Origin_Feature_Create(Feature *feature) {
-    static const char *names[3] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane"};
+    static const char *const names[3] = {"X-Y Plane", "Y-Z Plane", "Z-X Plane"};
     static const Vector normals[3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
     Start_Feature(feature, ORIGIN_KIND, Vec(0, 0, 0), 3);
     ReferenceSpec spec = Feature_Spec(ORIGIN_FEATURE, feature->location);
@@ -134,7 +134,7 @@ void Minor_Axis_Feature_Create(Feature *feature, int x, int y, int z) {
 // it at the instance's centre (its component along the plane's axis is zero).
 static void Fill_Point_Planes(Constraint *c, Vector p, ReferenceSpec first, bool forcing,
                               ObjectInstance *owner) {
-    static const char *names[3] = {"Major Plane", "Minor Plane", "Other Plane"};
+    static const char *const names[3] = {"Major Plane", "Minor Plane", "Other Plane"};
     static const Vector normals[3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
     const ReferenceSpec seconds[3] = {Feature_Spec(MAJOR_FEATURE, Vec(0, 0, 1)),
                                       Feature_Spec(MINOR_FEATURE, Vec(1, 0, 0)),

@@ -340,7 +340,7 @@ void Intersect_Circle_Circle(const Constraint *a, const Constraint *b, ResolvedC
 
 // ---- dispatch and combination --------------------------------------------------------
 
-IntersectFunction Intersect_Table[7][7] = {
+const IntersectFunction Intersect_Table[7][7] = {
     {Intersect_None, Intersect_None, Intersect_None, Intersect_None, Intersect_None, Intersect_None,
      Intersect_Inconsistent},
     {NULL, Intersect_Plane_Plane, Intersect_Plane_Line, Intersect_Plane_Point,

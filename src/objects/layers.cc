@@ -1,10 +1,9 @@
-// The layer table, the layer list's entries and the "Layer" section.
+// The layer table and the layer list's entries.
 #include "objects/layers.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "files/scene_writer.h"
 #include "objects/scene.h"
 #include "objects/allocation.h"
 #include "objects/member_arrays.h"
@@ -125,23 +124,6 @@ void Delete_Layer(int number) {
 void Delete_All_Layers(void) {
     for (int i = num_layer_entries - 1; i >= 0; i--)
         if (layer_entry_numbers[i] > 1) Delete_Layer(layer_entry_numbers[i]);
-}
-
-void Write_Layers(FILE *file) {
-    fprintf(file, "Layer\n");
-    if (!layer_table) return;
-    // By number, so that the same layers always give the same lines.
-    int previous = 1;
-    for (;;) {
-        Layer *next = NULL;
-        for (Layer *layer = (Layer *)Hash_Traverse(layer_table, 1); layer;
-             layer = (Layer *)Hash_Traverse(layer_table, 0))
-            if (layer->number > previous && (!next || layer->number < next->number)) next = layer;
-        if (!next) break;
-        Write_Quoted_String(file, next->name);
-        fprintf(file, " %d %d\n", next->number, next->visible ? 1 : 0);
-        previous = next->number;
-    }
 }
 
 void Layers_Reset(void) {

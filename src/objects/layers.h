@@ -64,9 +64,6 @@ void Delete_Layer(int number);
 // Deletes every layer above 1, last made first; the next number stays.
 void Delete_All_Layers(void);
 
-// The "Layer" section: layers above 1 with quoted names, numbers and visibility.
-void Write_Layers(FILE *file);
-
 // Frees the table and every layer and forgets the next number, for tests.
 void Layers_Reset(void);
 

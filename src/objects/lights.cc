@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "csg/aggregate.h"
 #include "objects/attributes.h"
+#include "objects/base_objects.h"
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/instances.h"
@@ -79,12 +79,15 @@ void Light_Free_Attributes(ObjectInstance *instance) {
 }
 
 int Scene_Has_Lights(InstanceList list) {
+    const CompoundBaseHooks *csg = Compound_Base_Hooks();
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *obj = e->instance;
         if (!obj || !obj->base) continue;
         int type = obj->base->type;
         if (Obj_Is_Light(type)) return 1;
-        if (type == aggregate_obj && Aggregate_Has_Lights(obj->base, 0)) return 1;
+        if (type == aggregate_obj && csg->aggregate_has_lights &&
+            csg->aggregate_has_lights(obj->base, 0))
+            return 1;
     }
     return 0;
 }

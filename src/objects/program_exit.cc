@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/scene_writer.h"
 #include "objects/allocation.h"
 
 // ---- temporary files ----
@@ -108,6 +107,12 @@ static void Say_Failure(const char *what, int error) {
     _exit(1);
 }
 
+// The scene writer sits in files/, above the objects; Connect_Model_Layers
+// hands it down.
+static int (*emergency_writer)(FILE *file) = NULL;
+
+void Set_Emergency_Save_Writer(int (*write_scene)(FILE *file)) { emergency_writer = write_scene; }
+
 // Writes the scene to the partial file and renames it over kivo.save.
 static void Write_Emergency_File(int quiet) {
     if (!quiet) Say("Saving to kivo.save\n");
@@ -139,7 +144,7 @@ static void Write_Emergency_File(int quiet) {
         return;
     }
     errno = 0;
-    int ok = Write_Scene_Sections(file);
+    int ok = emergency_writer ? emergency_writer(file) : 0;
     int error = errno;
     if (ok && fflush(file) != 0) ok = 0, error = errno;
     if (ok && fsync(fd) != 0) ok = 0, error = errno;

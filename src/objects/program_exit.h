@@ -4,6 +4,8 @@
 #ifndef KIVO_OBJECTS_PROGRAM_EXIT_H
 #define KIVO_OBJECTS_PROGRAM_EXIT_H
 
+#include <stdio.h>
+
 // Writes the scene to "kivo.save" in the working directory and ends the
 // program. The old "kivo.save" is replaced only by a complete new one (the
 // scene goes to ".kivo.save.saving" first, which is synced and renamed over
@@ -12,6 +14,9 @@
 // Emergency_Save_For_Signal, as the signal itself ends it; never through
 // abort(), so no core file. Temporary files stay for the user to recover.
 [[noreturn]] void Emergency_Save(int quiet);
+// What writes the scene's sections to the open save file: 1 when all were
+// written. Connect_Model_Layers sets the scene writer; with none the save fails.
+void Set_Emergency_Save_Writer(int (*write_scene)(FILE *file));
 // The entry for signal and X error handlers: the same save, but with popups
 // suppressed so that nothing tries to run a dialog from inside the handler.
 [[noreturn]] void Emergency_Save_From_Handler(int quiet);

@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 
-#include "export/dispatch.h"
-#include "export/radiance.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/camera.h"
@@ -11,6 +9,7 @@
 #include "objects/declarations.h"
 #include "objects/dependencies.h"
 #include "objects/layers.h"
+#include "objects/radiance_options.h"
 #include "objects/saved_views.h"
 
 Scene current_scene = {
@@ -41,6 +40,10 @@ static void (*scene_reset_hook)(void) = NULL;
 
 void Set_Scene_Reset_Hook(void (*drop_references)(void)) { scene_reset_hook = drop_references; }
 
+static void (*export_reset_hook)(void) = NULL;
+
+void Set_Export_Reset_Hook(void (*reset_export)(void)) { export_reset_hook = reset_export; }
+
 void Scene_Reset(void) {
     if (scene_reset_hook) scene_reset_hook();
     Clear_Scene(1);
@@ -54,7 +57,7 @@ void Scene_Reset(void) {
     ambient_light.red = ambient_light.green = ambient_light.blue = 0.0f;
     target_renderer = 0;
     Radiance_Options_Reset();
-    Export_Reset();
+    if (export_reset_hook) export_reset_hook();
     free(scene_file_name);
     scene_file_name = NULL;
     free(merge_file_name);

@@ -56,5 +56,8 @@ extern int Instance_Counters[NUM_OBJECT_TYPES];
 void Scene_Reset(void);
 // What the floor above drops before the scene's objects go (NULL: nothing).
 void Set_Scene_Reset_Hook(void (*drop_references)(void));
+// What the export layer, above the objects, forgets with the scene (the name
+// the next export proposes); Connect_Model_Layers sets it. NULL: nothing.
+void Set_Export_Reset_Hook(void (*reset_export)(void));
 
 #endif

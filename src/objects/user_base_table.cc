@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "csg/aggregate.h"
-#include "csg/csg_tree.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
 #include "objects/constraint_types.h"
@@ -118,7 +116,9 @@ BaseObject *Add_Aggregate_Base(InstanceList members, const char *name, Wireframe
     base->max_level = 0;
     base->display_wireframes = New(Wireframe *, 1);
     base->display_wireframes[0] = wireframe;
-    if (!triangulated) triangulated = Combine_Wireframes(members, 0, 3);
+    const CompoundBaseHooks *csg = Compound_Base_Hooks();
+    if (!triangulated && csg->combine_wireframes)
+        triangulated = csg->combine_wireframes(members, 0, 3);
     if (!triangulated) triangulated = Triangulate_Wireframe(wireframe);
     base->triangulated_wireframes = New(Wireframe *, 1);
     base->triangulated_wireframes[0] = triangulated;

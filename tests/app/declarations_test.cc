@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/specific_dialog.h"
+#include "files/declarations_writer.h"
 #include "objects/model_test_fixture.h"
 
 namespace {

@@ -2,9 +2,13 @@
 // and the dispatch by target.
 #include "export/export_scene_fixture.h"
 
+#include <string.h>
+
 #include <string>
 
 #include "files/replace_file.h"
+#include "objects/radiance_options.h"
+#include "objects/scene.h"
 
 namespace {
 
@@ -147,6 +151,22 @@ TEST_F(ExportRequestTest, DispatchClosesTheStream) {
     EXPECT_EQ(0, Export_Dispatch(full, "/dev/full", &scene, 0));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, err.find("Error: Write Failed!"));
+}
+
+// The name and the options sit in layers above the scene's own state, and
+// go with it all the same.
+TEST_F(ExportRequestTest, SceneResetForgetsTheExportNameAndTheRadianceOptions) {
+    last_export_name = strdup("/t/last.pov");
+    Set_Radiance_Options(2, "0 1 0 1 0 1", "2", 3, 3, 3, "1");
+    Scene_Reset();
+    EXPECT_EQ(nullptr, last_export_name);
+    EXPECT_EQ(1, radiance_options.zone);
+    EXPECT_STREQ("", radiance_options.zone_text);
+    EXPECT_STREQ("", radiance_options.exposure_text);
+    EXPECT_EQ(1, radiance_options.variability);
+    EXPECT_EQ(2, radiance_options.detail);
+    EXPECT_EQ(1, radiance_options.quality);
+    EXPECT_STREQ("0", radiance_options.indirect_text);
 }
 
 TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {

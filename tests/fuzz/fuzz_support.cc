@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "export/model_layers.h"
 #include "files/scene_state.h"
 
 namespace {
@@ -17,6 +18,7 @@ void Fuzz_Fresh_Scene(void) {
         if (!getenv("KIVO_FUZZ_VERBOSE")) {
             freopen("/dev/null", "w", stdout);
         }
+        Connect_Model_Layers();
         started = true;
     }
     Reset_Scene_State();

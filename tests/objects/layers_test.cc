@@ -11,6 +11,7 @@
 
 #include "objects/scene.h"
 #include "objects/containers.h"
+#include "files/layers_writer.h"
 #include "objects/layers.h"
 #include "objects/layers_fixture.h"
 

@@ -1,0 +1,12 @@
+// The Radiance options' line of a scene file's target section.
+#ifndef KIVO_FILES_RADIANCE_OPTIONS_WRITER_H
+#define KIVO_FILES_RADIANCE_OPTIONS_WRITER_H
+
+#include <stdio.h>
+
+// The options as one line (the scene writer has written "Radiance " before):
+// zone, the zone and exposure texts, the three levels and the indirect text,
+// the texts through the scene writer's string routine. Its last write's result.
+int Write_Radiance_Options(FILE *file);
+
+#endif
