@@ -21,14 +21,8 @@
 
 // ---- append primitives ---------------------------------------------------------------
 
-static bool Same_Within_Tolerance(Vector a, Vector b) {
-    Vector d = VSub(a, b);
-    return d.x > -1e-8 && d.x < 1e-8 && d.y > -1e-8 && d.y < 1e-8 && d.z > -1e-8 && d.z < 1e-8 &&
-           VMod2(d) < 1e-16;
-}
-
 static int Compare_Vectors(Vector node, Vector added, int depth) {
-    if (Same_Within_Tolerance(node, added)) return 0;
+    if (Points_Coincide(node, added)) return 0;
     int axis = depth % 3;
     return VComp(added, axis) < VComp(node, axis) - 1e-8 ? -1 : 1;
 }
@@ -165,7 +159,7 @@ void Mark_Corner(CSGPolyhedron *p, int t, int corner) {
 }
 
 bool Ends_Coincide(const FaceSegment *s) {
-    return Same_Within_Tolerance(s->start_point, s->end_point);
+    return Points_Coincide(s->start_point, s->end_point);
 }
 
 }  // namespace

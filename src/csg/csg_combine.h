@@ -51,6 +51,8 @@ void Face_Plane_Segments(CSGTriangle *a, CSGVertex *a_vertices, Vector *a_normal
 void Edge_Plane_Point(Vector a, Vector a_normal, Vector b, Vector b_normal,
                       const Vector *plane_point, const Vector *plane_normal, Vector *point,
                       Vector *normal);
+// Two points closer than the engine's welding distance (1e-8 on each axis).
+bool Points_Coincide(Vector a, Vector b);
 Vector Project_Onto_Line(Vector line_point, Vector line_direction, Vector x);
 double Line_Parameter(Vector line_point, Vector line_direction, Vector x);
 bool Clip_Face_Segment(FaceSegment *segment, FaceSegment *interval);

@@ -6,6 +6,12 @@
 
 #include "csg/csg_combine.h"
 
+bool Points_Coincide(Vector a, Vector b) {
+    Vector d = VSub(a, b);
+    return d.x > -1e-8 && d.x < 1e-8 && d.y > -1e-8 && d.y < 1e-8 && d.z > -1e-8 && d.z < 1e-8 &&
+           VMod2(d) < 1e-16;
+}
+
 namespace {
 
 const double PLANE_TOLERANCE = 1e-8;
@@ -14,12 +20,6 @@ SideClass Side_Of(double d) {
     if (d > -PLANE_TOLERANCE && d < PLANE_TOLERANCE) return 0;
     if (d >= PLANE_TOLERANCE) return 1;
     return -1;  // below, or not a number (a plane of a triangle without area)
-}
-
-bool Points_Coincide(Vector a, Vector b) {
-    Vector d = VSub(a, b);
-    return d.x > -1e-8 && d.x < 1e-8 && d.y > -1e-8 && d.y < 1e-8 && d.z > -1e-8 && d.z < 1e-8 &&
-           VMod2(d) < 1e-16;
 }
 
 Vector Corner(const CSGTriangle *t, const CSGVertex *vertices, int k) {

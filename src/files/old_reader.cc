@@ -13,7 +13,7 @@
 #include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
-#include "export/radiance.h"
+#include "objects/radiance_options.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"

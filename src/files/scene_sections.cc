@@ -10,7 +10,7 @@
 
 #include "files/scene_reader_shared.h"
 #include "objects/scene.h"
-#include "export/radiance.h"
+#include "objects/radiance_options.h"
 #include "files/scanner.h"
 #include "objects/camera.h"
 #include "objects/camera_object.h"
