@@ -29,6 +29,7 @@
 #include "objects/preferences.h"
 #include "objects/window_info.h"
 #include "bench_figures.h"
+#include "bench_model.h"
 
 namespace {
 
@@ -88,13 +89,7 @@ double Load_Seconds(const std::string &name) {
 }  // namespace
 
 int main(int, char **) {
-    Connect_Model_Layers();
-    Init_Preferences();
-    Init_Base_Objects();
-    Init_Layers();
-    Init_Window_Info(&main_window);
-    Init_Window_Info(&csg_window);
-    Init_Window_Info(&aggregate_window);
+    Start_Headless_Model();
     char directory[] = "/tmp/kivo_loadXXXXXX";
     if (!mkdtemp(directory) || chdir(directory) != 0) {
         perror("load_bench");

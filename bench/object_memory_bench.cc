@@ -26,6 +26,7 @@
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_types.h"
+#include "bench_model.h"
 #include "export/model_layers.h"
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
@@ -235,19 +236,13 @@ std::string Program_Beside(const char *bench) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    Connect_Model_Layers();
     (void)argc;
     std::string program = Program_Beside(argv[0]);
     char *real = realpath(program.c_str(), NULL);
     if (real) program = real;
     free(real);
 
-    Init_Preferences();
-    Init_Base_Objects();
-    Init_Layers();
-    Init_Window_Info(&main_window);
-    Init_Window_Info(&csg_window);
-    Init_Window_Info(&aggregate_window);
+    Start_Headless_Model();
     Camera_Object_Create();
     char directory[] = "/tmp/kivo_memoryXXXXXX";
     if (!mkdtemp(directory) || chdir(directory) != 0) {

@@ -46,6 +46,7 @@
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 #include "bench_figures.h"
+#include "bench_model.h"
 
 namespace {
 
@@ -458,14 +459,8 @@ void Triangulation_Figures() {
 // With an argument, only the groups whose name holds it: load, build, clear, defaults, weld,
 // generators, triangulation.
 int main(int argc, char **argv) {
-    Connect_Model_Layers();
     const char *only = argc > 1 ? argv[1] : "";
-    Init_Preferences();
-    Init_Base_Objects();
-    Init_Layers();
-    Init_Window_Info(&main_window);
-    Init_Window_Info(&csg_window);
-    Init_Window_Info(&aggregate_window);
+    Start_Headless_Model();
     Camera_Object_Create();  // so the scene files hold a camera object to read back
     char directory[] = "/tmp/kivo_scalingXXXXXX";
     if (!mkdtemp(directory) || chdir(directory) != 0) {
