@@ -1,0 +1,23 @@
+// The model as the program sets it up, without a display, for the
+// benchmarks that build, load and clear scenes: the layers' hooks, the
+// preferences, the built-in bases, the layers and the three window records.
+#ifndef KIVO_BENCH_MODEL_H
+#define KIVO_BENCH_MODEL_H
+
+#include "export/model_layers.h"
+#include "objects/base_objects.h"
+#include "objects/layers.h"
+#include "objects/preferences.h"
+#include "objects/window_info.h"
+
+static inline void Start_Headless_Model(void) {
+    Connect_Model_Layers();
+    Init_Preferences();
+    Init_Base_Objects();
+    Init_Layers();
+    Init_Window_Info(&main_window);
+    Init_Window_Info(&csg_window);
+    Init_Window_Info(&aggregate_window);
+}
+
+#endif
