@@ -17,14 +17,13 @@
 #include "objects/scene.h"
 #include "objects/dialog_utils.h"
 #include "objects/allocation.h"
+#include "objects/targets.h"
 #include "objects/window_info.h"
 
 // ---- the aliases ----
 
-static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }
-
 void Set_Alias(const char *text, ObjectInstance *instance) {
-    if (!instance || !Valid_Target(target_renderer)) return;
+    if (!instance || !Is_Renderer_Target(target_renderer)) return;
     if (!text) text = "";
     if (!instance->aliases) {
         instance->aliases = New(char *, NUM_TARGETS);
@@ -119,7 +118,7 @@ void Alias_Callback(Widget, XtPointer window, XtPointer) {
     if (running) return;
     alias_window = (WindowInfo *)window;
     if (!alias_window || !alias_window->selected) return;
-    if (!Valid_Target(target_renderer)) {
+    if (!Is_Renderer_Target(target_renderer)) {
         Popup_Error("No Target Renderer specified.", NULL, "Error");
         return;
     }

@@ -321,8 +321,7 @@ void Attributes_Callback(Widget, XtPointer window, XtPointer) {
     if (first) {
         Fill_Attributes_Dialog(first->attributes);
         if (first->attributes->use_target_text) {
-            if (target_renderer > NoTarget && target_renderer < LastTarget)
-                Specific_Attributes_Popup();
+            if (Is_Renderer_Target(target_renderer)) Specific_Attributes_Popup();
             return;
         }
         Show_Dialog();
@@ -377,7 +376,7 @@ void Attributes_Done_Callback(Widget, XtPointer target_specific, XtPointer) {
     int specific = target_specific ? 1 : 0;
     if (specific) {
         if (editing_defaults) return;
-        if (target_renderer <= NoTarget || target_renderer >= LastTarget) {
+        if (!Is_Renderer_Target(target_renderer)) {
             Popup_Error("No Target renderer.", dialog.shell, "Error");
             return;
         }

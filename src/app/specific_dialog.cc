@@ -21,14 +21,13 @@
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/allocation.h"
+#include "objects/targets.h"
 #include "objects/window_info.h"
-
-static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }
 
 // ---- object texts ----
 
 void Set_Target_Text(InstanceList list, const char *text, int transform, int open) {
-    if (!Valid_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(target_renderer)) return;
     if (!text) text = "";
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *obj = e->instance;
@@ -210,7 +209,7 @@ void Fill_Specific_Dialog(const char *text, int transform, int open) {
 
 void Specific_Attributes_Popup(void) {
     WindowInfo *window = Attributes_Window();
-    if (!window || !Valid_Target(target_renderer)) return;
+    if (!window || !Is_Renderer_Target(target_renderer)) return;
     if (!specific.shell) Create_Specific_Dialog();
     if (!specific.shell) return;
 
@@ -249,7 +248,7 @@ void Specific_Simplified_Callback(Widget, XtPointer, XtPointer) {
 }
 
 void Declarations_Callback(Widget, XtPointer, XtPointer) {
-    if (!Valid_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(target_renderer)) return;
     if (!declarations.shell) Create_Declarations_Dialog();
     if (!declarations.shell) return;
     const char *entry = Declarations[target_renderer];
@@ -261,7 +260,7 @@ void Declarations_Callback(Widget, XtPointer, XtPointer) {
 void Declarations_Done_Callback(Widget, XtPointer, XtPointer) {
     if (!declarations.shell) return;
     XtPopdown(declarations.shell);
-    if (!Valid_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(target_renderer)) return;
     char *text = Text_Of(declarations.text);
     const char *old = Declarations[target_renderer];
     // The declarations are saved with the scene: an edit must not be lost

@@ -17,6 +17,7 @@
 
 #include "objects/scene.h"
 #include "objects/dialog_utils.h"
+#include "objects/targets.h"
 #include "widgets/View.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
@@ -220,33 +221,33 @@ static void Create_Target_Dialog(void) {
     target_shell = XtCreatePopupShell("Target", transientShellWidgetClass, Main_Parent(), NULL, 0);
     Widget form = XtCreateManagedWidget("targetDialogForm", formWidgetClass, target_shell, NULL, 0);
 
-    Widget widgets[6];
+    // The label, then one toggle per renderer in the dialogs' order.
+    Widget widgets[1 + RENDERER_TARGET_COUNT];
     widgets[0] = XtVaCreateManagedWidget("targetLabel", labelWidgetClass, form, XtNlabel,
                                          "Target Renderer", XtNtop, XawChainTop, XtNbottom,
                                          XawChainTop, XtNborderWidth, 0, NULL);
-    static const char *names[5] = {"povrayToggle", "radianceToggle", "rayshadeToggle",
-                                   "rendermanToggle", "vrmlToggle"};
-    static const char *labels[5] = {"POVray", "Radiance", "Rayshade", "RenderMan", "VRML"};
-    static const long numbers[5] = {1, 3, 2, 4, 5};
     Widget group = NULL;
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < RENDERER_TARGET_COUNT; i++) {
+        const TargetInfo *target = Target_Info(Target_In_Dialog_Order(i));
+        XtPointer number = (XtPointer)(long)target->target;
         Arg args[12];
         int n = 0;
-        XtSetArg(args[n], XtNlabel, labels[i]);
+        XtSetArg(args[n], XtNlabel, target->label);
         n++;
         XtSetArg(args[n], XtNfromVert, widgets[i]);
         n++;
-        XtSetArg(args[n], XtNradioData, (XtPointer)numbers[i]);
+        XtSetArg(args[n], XtNradioData, number);
         n++;
         XtSetArg(args[n], XtNradioGroup, group);
         n++;
         n = Chain_Top_Left(args, n);
-        widgets[i + 1] = XtCreateManagedWidget(names[i], toggleWidgetClass, form, args, n);
-        XtAddCallback(widgets[i + 1], XtNcallback, Target_Toggle_Callback, (XtPointer)numbers[i]);
+        widgets[i + 1] =
+            XtCreateManagedWidget(target->toggle_name, toggleWidgetClass, form, args, n);
+        XtAddCallback(widgets[i + 1], XtNcallback, Target_Toggle_Callback, number);
         if (!group) group = widgets[i + 1];
     }
     radio_group = group;
-    Equalise_Widths(widgets, 6);
+    Equalise_Widths(widgets, 1 + RENDERER_TARGET_COUNT);
     XtRealizeWidget(target_shell);
 }
 
@@ -265,7 +266,7 @@ static void Redraw_If_Shown(WindowInfo *window) {
 void Target_Callback(Widget, XtPointer, XtPointer) {
     if (!target_shell) Create_Target_Dialog();
     setting_toggles = 1;
-    if (target_renderer >= 1 && target_renderer <= 5)
+    if (Is_Renderer_Target(target_renderer))
         XawToggleSetCurrent(radio_group, (XtPointer)(long)target_renderer);
     else
         XawToggleUnsetCurrent(radio_group);

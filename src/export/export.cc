@@ -40,7 +40,7 @@ void Export_Callback(Widget, void *client_data, void *) {
 
     if (target_renderer == 0) Target_Callback(NULL, NULL, NULL);
     // No target chosen: there is nothing to write, so no file is asked for.
-    if (target_renderer < POVray || target_renderer > VRML) return;
+    if (!Is_Renderer_Target(target_renderer)) return;
 
     InstanceList list =
         displayed_only ? Displayed_Instances(main_window.all_instances) : main_window.all_instances;

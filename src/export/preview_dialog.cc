@@ -19,6 +19,7 @@
 #include "objects/containers.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
+#include "objects/targets.h"
 #include "widgets/View.h"
 #include "objects/window_info.h"
 
@@ -140,21 +141,23 @@ void Create_Preview_Dialog(void) {
     XtAddCallback(Preview_Shell, XtNdestroyCallback, Forget_Preview_Dialog, NULL);
     Widget form = XtCreateManagedWidget("previewForm", formWidgetClass, Preview_Shell, NULL, 0);
 
-    Widget toggles[5];
-    toggles[0] = Renderer_Toggle("previewPOVray", "POVray", form, NULL, NULL, POVray, NULL);
+    // The renderers two to a row, in the dialogs' order; the first one is
+    // the radio group.
+    Widget toggles[RENDERER_TARGET_COUNT];
+    for (int i = 0; i < RENDERER_TARGET_COUNT; i++) {
+        const TargetInfo *target = Target_Info(Target_In_Dialog_Order(i));
+        Widget left = i % 2 ? toggles[i - 1] : NULL;
+        Widget above = i >= 2 ? toggles[i - 2] : NULL;
+        toggles[i] = Renderer_Toggle(target->preview_toggle_name, target->label, form, left, above,
+                                     target->target, i ? toggles[0] : NULL);
+    }
     Preview_Target_Group = toggles[0];
-    toggles[1] = Renderer_Toggle("previewRadiance", "Radiance", form, toggles[0], NULL, Radiance,
-                                 toggles[0]);
-    toggles[2] = Renderer_Toggle("previewRayshade", "Rayshade", form, NULL, toggles[0], Rayshade,
-                                 toggles[0]);
-    toggles[3] = Renderer_Toggle("previewRenderman", "RenderMan", form, toggles[2], toggles[1],
-                                 Renderman, toggles[0]);
-    toggles[4] = Renderer_Toggle("previewVRML", "VRML", form, NULL, toggles[2], VRML, toggles[0]);
+    Widget last_toggle = toggles[RENDERER_TARGET_COUNT - 1];
 
     Widget labels[2], buttons[2];
-    labels[0] = Size_Label("previewWidthLabel", "Width ", form, toggles[4]);
+    labels[0] = Size_Label("previewWidthLabel", "Width ", form, last_toggle);
     Widget width_text =
-        Size_Text("previewWidthText", Preview_Width_String, form, labels[0], toggles[4]);
+        Size_Text("previewWidthText", Preview_Width_String, form, labels[0], last_toggle);
     labels[1] = Size_Label("previewHeightLabel", "Height ", form, width_text);
     Size_Text("previewHeightText", Preview_Height_String, form, labels[1], width_text);
 
@@ -166,10 +169,10 @@ void Create_Preview_Dialog(void) {
     buttons[1] = Dialog_Button("previewCancel", "Cancel", form, buttons[0], Preview_All_Toggle,
                                (XtCallbackProc)Preview_Cancel_Callback);
 
-    Equalise_Widths(toggles, 5);
+    Equalise_Widths(toggles, RENDERER_TARGET_COUNT);
     Equalise_Widths(labels, 2);
     Equalise_Widths(buttons, 2);
-    if (target_renderer >= POVray && target_renderer <= VRML)
+    if (Is_Renderer_Target(target_renderer))
         XawToggleSetCurrent(Preview_Target_Group, (XtPointer)(intptr_t)target_renderer);
     XtRealizeWidget(Preview_Shell);
 }

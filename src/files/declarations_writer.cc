@@ -2,13 +2,13 @@
 #include "files/declarations_writer.h"
 
 #include "files/scene_writer.h"
-#include "objects/attributes.h"
+#include "objects/targets.h"
 #include "objects/scene.h"
 
 int Write_Declarations(FILE *file) {
     if (!file) return -1;
     int failed = fputs("Declare\n", file) == EOF;
-    for (int target = POVray; target <= VRML; target++)
+    for (int target = FirstTarget; target < LastTarget; target++)
         if (Write_Quoted_String(file, Declarations[target] ? Declarations[target] : "") < 0)
             failed = 1;
     int result = fputc('\n', file);

@@ -26,6 +26,7 @@
 #include "objects/density.h"
 #include "objects/messages.h"
 #include "objects/saved_views.h"
+#include "objects/targets.h"
 #include "objects/window_info.h"
 
 static const SceneWriterHooks *writer_hooks = NULL;
@@ -148,23 +149,6 @@ int Write_Dependents(FILE *file, const ObjectInstance *instance) {
         fprintf(file, " %ld %d", Object_Identity(instance->dependents[i].instance),
                 (int)instance->dependents[i].count);
     return fprintf(file, "\n");
-}
-
-static const char *Target_Keyword(int target) {
-    switch (target) {
-        case POVray:
-            return "POVray";
-        case Rayshade:
-            return "Rayshade";
-        case Radiance:
-            return "Radiance";
-        case Renderman:
-            return "Renderman";
-        case VRML:
-            return "VRML";
-        default:
-            return "None";
-    }
 }
 
 int Write_Camera(FILE *file) {

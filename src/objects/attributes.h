@@ -5,16 +5,7 @@
 
 #include <stdint.h>
 
-// Target renderers index aliases, target texts and declarations.
-enum TargetRenderer {
-    NoTarget = 0,
-    POVray = 1,
-    Rayshade = 2,
-    Radiance = 3,
-    Renderman = 4,
-    VRML = 5,
-    LastTarget = 6
-};
+#include "objects/targets.h"  // TargetRenderer indexes the target texts
 
 struct ColourVector {
     float red, green, blue;

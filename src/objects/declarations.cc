@@ -7,16 +7,14 @@
 #include "objects/scene.h"
 #include "objects/allocation.h"
 
-static int Valid_Target(int target) { return target > NoTarget && target < LastTarget; }
-
 void Clear_Declarations(int target) {
-    if (!Valid_Target(target)) return;
+    if (!Is_Renderer_Target(target)) return;
     free(Declarations[target]);
     Declarations[target] = NULL;
 }
 
 void Set_Declarations(int target, const char *text, int append) {
-    if (!Valid_Target(target)) return;
+    if (!Is_Renderer_Target(target)) return;
     if (!text) {
         if (!append) Clear_Declarations(target);
         return;

@@ -8,8 +8,8 @@
 #include "objects/attributes.h"
 
 // One declarations text per TargetRenderer, NULL or owned by the table.
-// Entry 0 is unused; entries 1 to 4 go into scene files; every entry,
-// VRML's included, is kept as edited.
+// Entry 0 is unused; every target's entry is kept as edited and goes into
+// the scene file's "Declare" block (files/declarations_writer.h).
 // The table is the scene record's `Declarations` (objects/scene.h).
 
 // NULL text: clears the entry unless append is set. With append and an

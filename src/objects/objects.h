@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "objects/containers.h"
+#include "objects/targets.h"
 #include "objects/geometry.h"
 #include "objects/wireframe.h"
 
@@ -96,7 +97,7 @@ typedef void (*DragMethod)(EditInfo *edit, int kind, const Vector *start_centre,
                            const Transformation *start_transform);
 typedef int (*UpdateMethod)(ObjectInstance *instance);  // true when the instance moved
 
-#define NUM_TARGETS 6
+#define NUM_TARGETS LastTarget
 
 struct ObjectInstance {
     char *name;

@@ -221,6 +221,45 @@ TEST_F(TargetTest, TargetDialogWaitsForAChoice) {
     EXPECT_EQ(target_renderer, 1);
 }
 
+// The toggles as the server shows them: one column under the label, in
+// the order of their labels, all as wide as the label, each choosing its
+// own target.
+TEST_F(TargetTest, TargetTogglesStandInOneColumnByLabel) {
+    Pick pick = {this, "vrmlToggle", -1, false, display()};
+    XtAppAddTimeOut(app(), 300, Pick_Toggle, &pick);
+    Target_Callback(nullptr, nullptr, nullptr);
+    EXPECT_EQ(target_renderer, 5);
+    Widget shell = Target_Shell();
+    ASSERT_NE(shell, nullptr);
+
+    const struct {
+        const char *name, *label;
+        long target;
+    } toggles[] = {
+        {"povrayToggle", "POVray", 1},     {"radianceToggle", "Radiance", 3},
+        {"rayshadeToggle", "Rayshade", 2}, {"rendermanToggle", "RenderMan", 4},
+        {"vrmlToggle", "VRML", 5},
+    };
+    XWindowAttributes above;
+    XGetWindowAttributes(display(), XtWindow(XtNameToWidget(shell, "*targetLabel")), &above);
+    for (const auto &t : toggles) {
+        SCOPED_TRACE(t.name);
+        Widget toggle = XtNameToWidget(shell, (std::string("*") + t.name).c_str());
+        ASSERT_NE(toggle, nullptr);
+        String label = nullptr;
+        XtPointer data = nullptr;
+        XtVaGetValues(toggle, XtNlabel, &label, XtNradioData, &data, NULL);
+        EXPECT_STREQ(label, t.label);
+        EXPECT_EQ((long)data, t.target);
+        XWindowAttributes here;
+        XGetWindowAttributes(display(), XtWindow(toggle), &here);
+        EXPECT_GE(here.y, above.y + above.height);
+        EXPECT_EQ(here.x, above.x);
+        EXPECT_EQ(here.width, above.width);
+        above = here;
+    }
+}
+
 TEST_F(TargetTest, VersionNoticeIsBuiltAfreshEachTime) {
     Version_Notice_Callback(nullptr, nullptr, nullptr);
     Widget shell = Version_Notice_Shell();

@@ -152,6 +152,54 @@ protected:
     }
 };
 
+// The renderer toggles two to a row in the order of their labels, one radio
+// group whose choice is the target number, the size fields below them, and
+// the scene's target set when the dialog is built.
+TEST_F(PreviewDialogTest, RendererTogglesStandTwoToARowByLabel) {
+    target_renderer = Renderman;
+    Open_Dialog();
+    const struct {
+        const char *name, *label;
+        long target;
+        int column, row;
+    } toggles[] = {
+        {"previewPOVray", "POVray", 1, 0, 0},     {"previewRadiance", "Radiance", 3, 1, 0},
+        {"previewRayshade", "Rayshade", 2, 0, 1}, {"previewRenderman", "RenderMan", 4, 1, 1},
+        {"previewVRML", "VRML", 5, 0, 2},
+    };
+    EXPECT_EQ(4L, (long)XawToggleGetCurrent(Preview_Target_Group));
+    XWindowAttributes at[5];
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(toggles[i].name);
+        Widget toggle = Child((std::string("previewForm.") + toggles[i].name).c_str());
+        ASSERT_NE(nullptr, toggle);
+        String label = NULL;
+        XtPointer data = NULL;
+        XtVaGetValues(toggle, XtNlabel, &label, XtNradioData, &data, NULL);
+        EXPECT_STREQ(toggles[i].label, label);
+        EXPECT_EQ(toggles[i].target, (long)data);
+        XGetWindowAttributes(display(), XtWindow(toggle), &at[i]);
+        EXPECT_EQ(at[0].width, at[i].width);
+        for (int j = 0; j < i; j++) {
+            if (toggles[j].row == toggles[i].row) {
+                EXPECT_EQ(at[j].y, at[i].y) << toggles[j].name;
+                EXPECT_GE(at[i].x, at[j].x + at[j].width) << toggles[j].name;
+            }
+            if (toggles[j].column == toggles[i].column) {
+                EXPECT_EQ(at[j].x, at[i].x) << toggles[j].name;
+                EXPECT_GE(at[i].y, at[j].y + at[j].height) << toggles[j].name;
+            }
+        }
+    }
+    XWindowAttributes width_label;
+    XGetWindowAttributes(display(), XtWindow(Child("previewForm.previewWidthLabel")), &width_label);
+    EXPECT_GE(width_label.y, at[4].y + at[4].height);
+
+    // One group: choosing VRML unsets RenderMan.
+    Click(Child("previewForm.previewVRML"), 4, 4);
+    EXPECT_EQ(5L, (long)XawToggleGetCurrent(Preview_Target_Group));
+}
+
 TEST_F(PreviewDialogTest, GoRunsTheRealPovrayOnTheScene) {
     if (access("/usr/bin/povray", X_OK) != 0) GTEST_SKIP() << "povray is not installed";
     // The defaults file the README shows, quietened for the test.
