@@ -5,22 +5,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "export/back_ends.h"
 #include "export/value_limits.h"
 #include "files/replace_file.h"
 #include "objects/camera.h"
 #include "objects/messages.h"
 #include "objects/scene.h"
 
-// The switches over targets name every one, so that one added without its
-// case here fails the build instead of being left out.
-#pragma GCC diagnostic error "-Wswitch"
-
 char *last_export_name = NULL;
 
 const char *Export_Extension(int target) {
-    static const char *const extensions[] = {NULL, "pov", "ray", "rif", "rib", "wrl"};
-    if (target < 1 || target > 5) return NULL;
-    return extensions[target];
+    const TargetInfo *info = Target_Info(target);
+    return info ? info->extension : NULL;
 }
 
 // Appends text to buffer (holding *used bytes); 0 when it does not fit.
@@ -93,37 +89,20 @@ int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int p
         if (file) Replace_File_Close(file, 0);
         return 0;
     }
-    // Any other number is no target: nothing is written, and the result is 0.
-    if (Is_Target_Number(scene->target)) {
-        switch ((TargetRenderer)scene->target) {
-            case POVray:
-                result = Export_POV(file, scene);
-                break;
-            case Rayshade:
-                result = Export_Rayshade(file, scene);
-                break;
-            case Radiance:
-                result = Export_Radiance(file, file_name, scene, preview);
-                break;
-            case Renderman:
-                result = Export_RenderMan(file, file_name, scene, preview);
-                break;
-            case VRML:
-                result = Export_VRML(file, scene);
-                break;
-            case NoTarget:
-            case LastTarget:
-                result = 1;
-                break;
-        }
-    }
+    // No target, and the number past the last, write nothing and give 1;
+    // any other number is no target and gives 0.
+    const ExportBackEnd *back_end = Export_Back_End(scene->target);
+    if (back_end && back_end->write)
+        result = back_end->write(file, file_name, scene, preview);
+    else if (scene->target == NoTarget || scene->target == LastTarget)
+        result = 1;
     // A failed or cancelled back end leaves an existing file as it was; the
     // back ends tell their own failures, a failure that only shows at the
     // close is told here.
     if (file) {
         int told = !result;
         // Targets that write nothing leave an existing file as it was.
-        if (scene->target < POVray || scene->target > VRML) {
+        if (!Is_Renderer_Target(scene->target)) {
             Replace_File_Close(file, 0);
             return result;
         }

@@ -32,18 +32,13 @@ extern char *last_export_name;
 // Calls the request's back end with the open stream, then closes the stream
 // (also after a failure). The file name is for the back ends that write
 // files of their own beside it; preview is 1 when the preview calls. Returns
-// the back end's result (non-zero = success); targets 0 and 6 write nothing
-// and give 1, other unknown targets give 0.
+// the back end's result (non-zero = success); NoTarget and LastTarget write
+// nothing and give 1, other numbers that are no target give 0. The back end
+// is the target's row of export/back_ends.h.
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview);
 
-// The number is a TargetRenderer value (LastTarget included), so that a
-// switch may take it as one and name every target.
-static inline bool Is_Target_Number(int target) {
-    return target >= NoTarget && target <= LastTarget;
-}
-
 // The default extension of a target ("pov", "ray", "rif", "rib", "wrl"), or
-// NULL outside 1..5.
+// NULL for a number that is no target.
 const char *Export_Extension(int target);
 
 // The file name proposed for an export, in buffer (capacity size, at least 1):

@@ -28,58 +28,7 @@
 #include "view/camera.h"
 #include "objects/window_info.h"
 
-// The switches over targets name every one, so that one added without its
-// case here fails the build instead of being left out.
-#pragma GCC diagnostic error "-Wswitch"
-
 const char *preview_shell_program = "/bin/sh";
-
-char *Shell_Quote(const char *text) {
-    std::string out = "'";
-    for (const char *p = text ? text : ""; *p; p++) {
-        if (*p == '\'')
-            out += "'\\''";
-        else
-            out += *p;
-    }
-    out += "'";
-    return Strdup_Or_Exit(out.c_str());
-}
-
-static std::string Quoted(const std::string &text) {
-    char *q = Shell_Quote(text.c_str());
-    std::string out = q;
-    free(q);
-    return out;
-}
-
-char *Preview_Command_Line(int target, const char *command, const char *options, int width,
-                           int height, const char *scene_name, const char *directory) {
-    std::string cmd = command ? command : "", opts = options ? options : "";
-    std::string dir = directory ? directory : ".";
-    // The renderers that read the scene from the file named last.
-    std::string line = cmd + " " + opts + " " + Quoted(scene_name);
-    if (Is_Target_Number(target)) {
-        switch ((TargetRenderer)target) {
-            case POVray:
-                line = cmd + " -w" + std::to_string(width) + " -h" + std::to_string(height) +
-                       " -I" + Quoted(scene_name) + " -O" + Quoted(dir + "/preview.tga") + " " +
-                       opts;
-                break;
-            case Rayshade:
-                line = cmd + " " + opts + " -O " + Quoted(dir + "/preview.rle") + " < " +
-                       Quoted(scene_name);
-                break;
-            case Radiance:
-            case Renderman:
-            case VRML:
-            case NoTarget:
-            case LastTarget:
-                break;
-        }
-    }
-    return Strdup_Or_Exit(line.c_str());
-}
 
 char *Preview_Message(const char *command_line) {
     std::string out = "Previewing using:\n";
@@ -138,28 +87,23 @@ int Start_Detached(const char *shell, const char *command_line) {
 }
 
 int Check_Renderer(int target, WindowInfo *window) {
-    static const char *const messages[6] = {
-        NULL,
-        "POVRay does not exist on your system.",
-        "Rayshade does not exist on your system.",
-        "Radiance does not exist on your system.",
-        "A RenderMan renderer does not exist on your system.",
-        "A VRML browser does not exist on your system.",
-    };
-    if (target < POVray || target > VRML) return 1;
+    if (!Is_Renderer_Target(target)) return 1;
     RendererCommand *entry = Renderer_Command_Entry(target);
     if (entry && entry->command && entry->command[0]) return 1;
-    Popup_Error(messages[target], window ? window->shell : NULL, "Error");
+    Popup_Error(Export_Back_End(target)->missing_renderer, window ? window->shell : NULL, "Error");
     return 0;
 }
 
-// The light of a preview whose objects have none, placed from the camera.
+// The light of a preview whose objects have none, placed from the camera:
+// a point light there, or a directional light from there to the point
+// looked at.
 static ObjectInstance *Preview_Light(int target, const Camera *c) {
-    BaseObject *base = Find_Base_Object(target == Renderman ? "dirlight" : "light");
+    const ExportBackEnd *back_end = Export_Back_End(target);
+    BaseObject *base = Find_Base_Object(back_end ? back_end->preview_light_base : "light");
     if (!base) return NULL;
     ObjectInstance *light = Create_Instance(base, "PreviewLight");
     Vector place = VScale(1.2, c->location);
-    if (target == Renderman) {
+    if (base->type == dirlight_obj) {
         if (light->world_vertices && light->num_vertices > 5) {
             light->world_vertices[5] = place;
             light->world_vertices[0] = c->look_at;

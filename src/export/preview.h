@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 
+#include "export/back_ends.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 
@@ -50,12 +51,8 @@ int Check_Renderer(int target, WindowInfo *window);
 void Run_Preview(WindowInfo *window, int target, InstanceList list, int width, int height,
                  char use_camera);
 
-// The text as one single-quoted shell word (new string).
-char *Shell_Quote(const char *text);
-// The renderer's command line for the temporary file (new string); the
-// file names are single shell words, the command and options texts shell text.
-char *Preview_Command_Line(int target, const char *command, const char *options, int width,
-                           int height, const char *scene_name, const char *directory);
+// Shell_Quote and Preview_Command_Line come from the target table
+// (export/back_ends.h).
 // "Previewing using:\n" and the command, broken at the first white space
 // after 40 characters of a line (new string).
 char *Preview_Message(const char *command_line);

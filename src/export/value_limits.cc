@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "export/back_ends.h"
 #include "objects/allocation.h"
 #include "objects/geometry.h"
 #include "objects/scene.h"
@@ -256,26 +257,15 @@ char *Instance_Problem(Checker &c, const ObjectInstance *instance) {
 }  // namespace
 
 double Export_Value_Limit(int target) {
-    if (!Is_Target_Number(target)) return 0;
-    switch ((TargetRenderer)target) {
-        case POVray:
-        case Rayshade:
-        case Radiance:
-            return DBL_MAX;
-        case Renderman:
-        case VRML:
-            return FLT_MAX;
-        case NoTarget:
-        case LastTarget:
-            break;
-    }
-    return 0;
+    const ExportBackEnd *back_end = Export_Back_End(target);
+    return back_end ? back_end->value_limit : 0;
 }
 
 char *Export_Values_Problem(const ExportScene *scene) {
     Checker c;
     c.limit = Export_Value_Limit(scene->target);
     if (c.limit <= 0) return NULL;
+    const ExportBackEnd *back_end = Export_Back_End(scene->target);
 
     // The ambient level is the mean of the three, summed as floats.
     float sum = scene->ambient[0] + scene->ambient[1] + scene->ambient[2];
@@ -283,8 +273,7 @@ char *Export_Values_Problem(const ExportScene *scene) {
 
     // An undefined camera is written too by the targets that always have one.
     const Camera &cam = scene->camera;
-    if (cam.defined || scene->target == Radiance || scene->target == Renderman ||
-        scene->target == VRML) {
+    if (cam.defined || back_end->camera_always_written) {
         bool fits = c.Fits_Length(cam.location) && c.Fits_Length(cam.look_at) &&
                     c.Fits_Length(cam.up) && c.Fits_Length(VSub(cam.look_at, cam.location)) &&
                     c.Fits(cam.hfov) && c.Fits(cam.vfov) && c.Fits(cam.eye_distance) &&

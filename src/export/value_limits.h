@@ -10,9 +10,9 @@
 
 #include "export/dispatch.h"
 
-// The largest magnitude the target's readers hold: POV-Ray, Rayshade and
-// Radiance read doubles, RIB and VRML single floats; 0 for an unknown
-// target.
+// The largest magnitude the target's readers hold, from its row of
+// export/back_ends.h: POV-Ray, Rayshade and Radiance read doubles, RIB and
+// VRML single floats; 0 for an unknown target.
 double Export_Value_Limit(int target);
 
 // NULL when every value the request's export uses, and the products the

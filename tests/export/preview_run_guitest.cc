@@ -218,6 +218,22 @@ TEST_F(PreviewRunTest, RadiancePreviewWritesValidFilesWithTheExtraLight) {
     EXPECT_EQ("32 32", values["RESOLUTION"]);
 }
 
+// RenderMan's preview light shines from beyond the camera onto the point
+// looked at; the other renderers get a point light there.
+TEST_F(PreviewRunTest, RenderManPreviewGetsADistantLightAlongTheView) {
+    Build_Export_Scene();
+    Set_Command(Renderman, "true");
+    InstanceList list = NULL;
+    Insert_Element(&list, Find_Main_Instance("Cube_1"));
+    std::string told = Run(Renderman, list, 32, 24, 1);
+    EXPECT_NE(std::string::npos, told.find("Previewing using:\ntrue  '")) << told;
+    std::string text = Preview_Text();
+    EXPECT_EQ(0u, Count_Of(text, "\"pointlight\"")) << text;
+    EXPECT_EQ(1u, Count_Of(text, "\"distantlight\"")) << text;
+    EXPECT_NE(std::string::npos, text.find("\"lightcolor\" [ 1 1 1 ] \"intensity\" 1 \"from\""));
+    EXPECT_NE(std::string::npos, text.find("\"from\" [ 24 -18 12 ] \"to\" [ 0 0 0 ]")) << text;
+}
+
 TEST_F(PreviewRunTest, ShellThatCannotStartIsReportedNotAnnounced) {
     Fixture_Main(cube_obj, "Cube_1");
     Set_Command(POVray, "true");
