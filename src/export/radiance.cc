@@ -42,9 +42,6 @@ static const RadianceExportHooks *radiance_hooks = NULL;
 
 void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks) { radiance_hooks = hooks; }
 
-int radiance_export_chosen = 0;
-int radiance_cancelled = 0;
-
 static const char attributes_macro[] = "(*attributes*)";
 
 static void Widen(Cuboid *box, Cuboid part) {
@@ -883,8 +880,6 @@ static int Finish(RadianceExport *radiance, int result) {
 int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview) {
     RadianceExport record = {Radiance_Base_Name(file_name, preview), 0, NULL, NULL};
     RadianceExport *radiance = &record;
-    radiance_export_chosen = 0;
-    radiance_cancelled = 0;
     Ensure_Radiance_Options();
 
     if (preview && !Prepare_CSG_Preview(radiance, scene)) {

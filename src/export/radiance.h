@@ -27,10 +27,6 @@ void Radiance_Scene_Extent(InstanceList *instances);
 
 // ---- the export ----
 
-// Set by the options dialog's buttons; cleared at the start of each export.
-extern int radiance_export_chosen;
-extern int radiance_cancelled;
-
 // The identifiers and material names of one scene file (radiance.cc).
 struct RadianceNames;
 

@@ -26,6 +26,13 @@ static Widget zone_group = NULL, variability_group = NULL, detail_group = NULL,
               quality_group = NULL;
 static Widget zone_text = NULL, exposure_text = NULL, indirect_text = NULL;
 
+// The user's answer to the asking under way, set by the buttons; cleared
+// each time the dialog is shown, and known to nobody but the dialog.
+static struct {
+    int export_chosen;
+    int cancelled;
+} answer = {0, 0};
+
 Widget Radiance_Dialog_Shell(void) { return radiance_shell; }
 
 static void Forget_Radiance_Dialog(Widget, XtPointer, XtPointer) {
@@ -33,10 +40,10 @@ static void Forget_Radiance_Dialog(Widget, XtPointer, XtPointer) {
     zone_group = variability_group = detail_group = quality_group = NULL;
     zone_text = exposure_text = indirect_text = NULL;
     // A loop still waiting must not wait for ever.
-    if (!radiance_export_chosen) radiance_cancelled = 1;
+    if (!answer.export_chosen) answer.cancelled = 1;
 }
 
-static int Radiance_Answered(void) { return radiance_export_chosen || radiance_cancelled; }
+static int Radiance_Answered(void) { return answer.export_chosen || answer.cancelled; }
 
 static Widget Row_Label(const char *name, const char *label, Widget form, Widget above) {
     Arg args[10];
@@ -168,12 +175,12 @@ void Create_Radiance_Dialog(void) {
 
 void Radiance_Export_Callback(Widget, void *, void *) {
     if (radiance_shell) XtPopdown(radiance_shell);
-    radiance_export_chosen = 1;
+    answer.export_chosen = 1;
 }
 
 void Radiance_Cancel_Callback(Widget, void *, void *) {
     if (radiance_shell) XtPopdown(radiance_shell);
-    radiance_cancelled = 1;
+    answer.cancelled = 1;
 }
 
 static int Group_Value(Widget group) {
@@ -232,14 +239,14 @@ int Ask_Radiance_Options(void) {
     Create_Radiance_Dialog();
     if (!radiance_shell) return 1;  // no display to ask on
     Show_Record();
-    radiance_export_chosen = 0;
-    radiance_cancelled = 0;
+    answer.export_chosen = 0;
+    answer.cancelled = 0;
     Place_At_Pointer(radiance_shell, 0);
     XtPopup(radiance_shell, XtGrabExclusive);
     Run_Modal_Loop_Until(XtWidgetToApplicationContext(radiance_shell), Radiance_Answered);
     if (!radiance_shell) return 0;
     XtPopdown(radiance_shell);
-    if (radiance_cancelled) return 0;
+    if (answer.cancelled) return 0;
     Take_Record();
     return 1;
 }
