@@ -1,0 +1,68 @@
+// The object-type table: one row per ObjectType with everything the objects
+// layer does differently by type. A new type is a new enumerator, a new row
+// (object_types.cc, which checks at compile time that every type has its
+// row, in order) and its own file for its wireframe and features; each export
+// back end has its own switch or table by type, which the build also checks.
+#ifndef KIVO_OBJECTS_OBJECT_TYPES_H
+#define KIVO_OBJECTS_OBJECT_TYPES_H
+
+#include "objects/objects.h"
+#include "objects/user_base_table.h"
+
+// What an instance keeps in its species field.
+enum TypeData {
+    NO_TYPE_DATA,
+    MAJOR_RADIUS,    // a double (torus)
+    CONTROL_POINTS,  // a SpeciesPatch (triangle, Bezier patch)
+};
+
+// Builds density level `level` of the base: its display form and its
+// triangulated form (either may be left NULL when the layer above that makes
+// it is not connected).
+typedef void (*LevelMethod)(BaseObject *base, int level, Wireframe **display,
+                            Wireframe **triangulated);
+
+struct ObjectTypeRow {
+    ObjectType type;
+    // The built-in base's name; NULL for the types whose bases the user names.
+    const char *base_name;
+    // Default names, "%d" numbered by the type's Instance_Counters entry: of
+    // a new instance of a built-in type (user types' instances take their
+    // base's name), and the name proposed for a new CSG or aggregate base
+    // (wireframe bases are named by their files).
+    const char *instance_name_pattern;
+    const char *base_name_pattern;
+    // A user base's kind in scene files; NULL for the built-in types.
+    const char *file_keyword;
+
+    // Built-in types: level 0 of the base, the vertex a new instance's
+    // scaling feature sits on, and the two base methods.
+    Wireframe *(*base_wireframe)(void);
+    int reference_vertex;
+    FeatureMethod create_features;
+    FeatureMethod destroy_features;
+
+    // Feature 3 of the generic features, at the reference vertex's point.
+    void (*scale_feature)(Feature *feature, ObjectInstance *instance, Vector point);
+    TypeData type_data;
+    // Copies the type data of the source into a copy that has its own already.
+    void (*copy_type_data)(ObjectInstance *source, ObjectInstance *copy);
+    // Levels above 0; NULL for the types shown at level 0 only.
+    LevelMethod build_level;
+
+    bool light;
+    bool csg_leaf;  // may be a leaf of a CSG tree (a closed solid)
+
+    // User-defined types: their number of bases, and the hook that sets the
+    // menus acting on them sensitive when the first comes or the last goes.
+    int *base_count;
+    void (*UserBaseHooks::*menus_sensitive)(int state);
+};
+
+// The row of the type; NULL for a number that is no ObjectType.
+const ObjectTypeRow *Object_Type_Row(int type);
+
+// The name proposed for the next user base of the type (a new string).
+char *Proposed_Base_Name(ObjectType type);
+
+#endif
