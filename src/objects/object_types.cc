@@ -77,14 +77,14 @@ static void Aggregate_Level(BaseObject *base, int level, Wireframe **display,
 static constexpr ObjectTypeRow rows[] = {
     {cube_obj, "cube", "Cube_%d", NULL, NULL, Cube_Base_Wireframe, 0, GENERIC, Uniform_Scale,
      NO_TYPE_DATA, NULL, NULL, false, true, NULL, NULL},
-    {sphere_obj, "sphere", "Sphere_%d", NULL, NULL, Sphere_Base_Wireframe, 3, GENERIC, Uniform_Scale,
-     NO_TYPE_DATA, NULL, Sphere_Level, false, true, NULL, NULL},
+    {sphere_obj, "sphere", "Sphere_%d", NULL, NULL, Sphere_Base_Wireframe, 3, GENERIC,
+     Uniform_Scale, NO_TYPE_DATA, NULL, Sphere_Level, false, true, NULL, NULL},
     {cylinder_obj, "cylinder", "Cylinder_%d", NULL, NULL, Cylinder_Base_Wireframe, 1, GENERIC,
-     Cylinder_Radius_Feature_Create, NO_TYPE_DATA, NULL, Generated_Level<Cylinder_Wireframe>,
-     false, true, NULL, NULL},
-    {cone_obj, "cone", "Cone_%d", NULL, NULL, Cone_Base_Wireframe, 2, GENERIC,
-     Cone_Radius_Feature_Create, NO_TYPE_DATA, NULL, Generated_Level<Cone_Wireframe>, false,
+     Cylinder_Radius_Feature_Create, NO_TYPE_DATA, NULL, Generated_Level<Cylinder_Wireframe>, false,
      true, NULL, NULL},
+    {cone_obj, "cone", "Cone_%d", NULL, NULL, Cone_Base_Wireframe, 2, GENERIC,
+     Cone_Radius_Feature_Create, NO_TYPE_DATA, NULL, Generated_Level<Cone_Wireframe>, false, true,
+     NULL, NULL},
     {triangle_obj, "triangle", "Triangle_%d", NULL, NULL, Triangle_Base_Wireframe, 0,
      Triangle_Create_Features, Triangle_Destroy, Axis_Scale, CONTROL_POINTS, Triangle_Copy, NULL,
      false, false, NULL, NULL},
@@ -102,13 +102,13 @@ static constexpr ObjectTypeRow rows[] = {
      Torus_Destroy, Uniform_Scale, MAJOR_RADIUS, Torus_Copy, Generated_Level<Torus_Wireframe>,
      false, true, NULL, NULL},
     {dirlight_obj, "dirlight", "DirLight_%d", NULL, NULL, Dirlight_Base_Wireframe, 1,
-     Dirlight_Create_Features, Light_Free_Attributes, Uniform_Scale, NO_TYPE_DATA, NULL, NULL,
-     true, false, NULL, NULL},
+     Dirlight_Create_Features, Light_Free_Attributes, Uniform_Scale, NO_TYPE_DATA, NULL, NULL, true,
+     false, NULL, NULL},
     {bezier_obj, "bezier", "Bezier_%d", NULL, NULL, Bezier_Base_Wireframe, 0, Bezier_Create,
      Bezier_Destroy, Axis_Scale, CONTROL_POINTS, Bezier_Copy_Points, Bezier_Level, false, false,
      NULL, NULL},
-    {csg_obj, USER_BASE("CSG_%d", "CSG"), Uniform_Scale, NO_TYPE_DATA, NULL, CSG_Level, false,
-     true, &num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
+    {csg_obj, USER_BASE("CSG_%d", "CSG"), Uniform_Scale, NO_TYPE_DATA, NULL, CSG_Level, false, true,
+     &num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
     {wireframe_obj, USER_BASE(NULL, "Wireframe"), Uniform_Scale, NO_TYPE_DATA, NULL, NULL, false,
      true, &num_wireframe_bases, &UserBaseHooks::wireframe_menus_sensitive},
     {aggregate_obj, USER_BASE("Aggregate_%d", "Aggregate"), Uniform_Scale, NO_TYPE_DATA, NULL,
@@ -134,13 +134,37 @@ static constexpr bool Rows_In_Order(void) {
 }
 static_assert(Rows_In_Order(), "rows in type order, built-in types first");
 
+#pragma GCC diagnostic error "-Wswitch"
+
+// The light column and the labels the light writers switch on agree.
+static constexpr bool Labelled_Not_A_Light(ObjectType type) {
+    switch (type) {
+        CASE_NOT_A_LIGHT:
+            return true;
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case dirlight_obj:
+            return false;
+    }
+    return false;
+}
+
+static constexpr bool Lights_Agree(void) {
+    for (int i = 0; i < NUM_OBJECT_TYPES; i++)
+        if (rows[i].light == Labelled_Not_A_Light(rows[i].type)) return false;
+    return true;
+}
+static_assert(Lights_Agree(), "CASE_NOT_A_LIGHT names exactly the types that are not lights");
+
 const ObjectTypeRow *Object_Type_Row(int type) {
     return type >= 0 && type < NUM_OBJECT_TYPES ? rows + type : NULL;
 }
 
 char *Proposed_Base_Name(ObjectType type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
-    return Default_Object_Name(row ? row->base_name_pattern : NULL, row ? Instance_Counters[type] : 0);
+    return Default_Object_Name(row ? row->base_name_pattern : NULL,
+                               row ? Instance_Counters[type] : 0);
 }
 
 bool Obj_Is_Light(int type) {

@@ -59,6 +59,23 @@ struct ObjectTypeRow {
     void (*UserBaseHooks::*menus_sensitive)(int state);
 };
 
+// The case labels of every type that is not a light, for the switches of the
+// light writers: they name every type, so that a new type, light or not, is
+// a build error there (under -Wswitch as an error) until it is placed.
+#define CASE_NOT_A_LIGHT \
+    case cube_obj:       \
+    case sphere_obj:     \
+    case cylinder_obj:   \
+    case cone_obj:       \
+    case triangle_obj:   \
+    case plane_obj:      \
+    case torus_obj:      \
+    case bezier_obj:     \
+    case csg_obj:        \
+    case wireframe_obj:  \
+    case aggregate_obj:  \
+    case last_obj
+
 // The row of the type; NULL for a number that is no ObjectType.
 const ObjectTypeRow *Object_Type_Row(int type);
 
