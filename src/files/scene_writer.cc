@@ -377,6 +377,9 @@ int Write_Instances(FILE *file) {
 
 // ---- base objects ----
 
+// Every type is named, so that a new user type cannot lose its body unseen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 int Write_Base_Object(FILE *file, BaseObject *base) {
     Write_Quoted_String(file, base->name);
     fprintf(file, "\n");
@@ -420,11 +423,25 @@ int Write_Base_Object(FILE *file, BaseObject *base) {
             fprintf(file, "\n");
             break;
         }
-        default:
+        // The built-in bases are the program's own: only their identities are written.
+        case cube_obj:
+        case sphere_obj:
+        case cylinder_obj:
+        case cone_obj:
+        case triangle_obj:
+        case plane_obj:
+        case light_obj:
+        case spotlight_obj:
+        case arealight_obj:
+        case torus_obj:
+        case dirlight_obj:
+        case bezier_obj:
+        case last_obj:
             break;
     }
     return fprintf(file, "\n");
 }
+#pragma GCC diagnostic pop
 
 int Write_Base_Objects(FILE *file) {
     fprintf(file, "BaseObjects\n");
