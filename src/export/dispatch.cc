@@ -9,6 +9,7 @@
 #include "files/replace_file.h"
 #include "objects/camera.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/scene.h"
 
 // The switches over targets name every one, so that one added without its
@@ -152,8 +153,7 @@ int Export_Unknown_Type(int target, int type) {
 }
 
 bool Export_Is_Compound(const BaseObject *base) {
-    return base &&
-           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
+    return base && Is_User_Type(base->type);
 }
 
 Vector Export_World_Vertex(const ObjectInstance *instance, int index) {

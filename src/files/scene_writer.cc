@@ -424,18 +424,7 @@ int Write_Base_Object(FILE *file, BaseObject *base) {
             break;
         }
         // The built-in bases are the program's own: only their identities are written.
-        case cube_obj:
-        case sphere_obj:
-        case cylinder_obj:
-        case cone_obj:
-        case triangle_obj:
-        case plane_obj:
-        case light_obj:
-        case spotlight_obj:
-        case arealight_obj:
-        case torus_obj:
-        case dirlight_obj:
-        case bezier_obj:
+        CASE_BUILT_IN_TYPE:
         case last_obj:
             break;
     }

@@ -136,7 +136,7 @@ static_assert(Rows_In_Order(), "rows in type order, built-in types first");
 
 #pragma GCC diagnostic error "-Wswitch"
 
-// The light column and the labels the light writers switch on agree.
+// The light and built-in columns agree with the case labels of the switches.
 static constexpr bool Labelled_Not_A_Light(ObjectType type) {
     switch (type) {
         CASE_NOT_A_LIGHT:
@@ -150,12 +150,27 @@ static constexpr bool Labelled_Not_A_Light(ObjectType type) {
     return false;
 }
 
-static constexpr bool Lights_Agree(void) {
-    for (int i = 0; i < NUM_OBJECT_TYPES; i++)
+static constexpr bool Labelled_Built_In(ObjectType type) {
+    switch (type) {
+        CASE_BUILT_IN_TYPE:
+            return true;
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+        case last_obj:
+            return false;
+    }
+    return false;
+}
+
+static constexpr bool Labels_Agree(void) {
+    for (int i = 0; i < NUM_OBJECT_TYPES; i++) {
         if (rows[i].light == Labelled_Not_A_Light(rows[i].type)) return false;
+        if ((rows[i].base_name != nullptr) != Labelled_Built_In(rows[i].type)) return false;
+    }
     return true;
 }
-static_assert(Lights_Agree(), "CASE_NOT_A_LIGHT names exactly the types that are not lights");
+static_assert(Labels_Agree(), "CASE_NOT_A_LIGHT and CASE_BUILT_IN_TYPE agree with the rows");
 
 const ObjectTypeRow *Object_Type_Row(int type) {
     return type >= 0 && type < NUM_OBJECT_TYPES ? rows + type : NULL;
@@ -165,6 +180,11 @@ char *Proposed_Base_Name(ObjectType type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
     return Default_Object_Name(row ? row->base_name_pattern : NULL,
                                row ? Instance_Counters[type] : 0);
+}
+
+bool Is_User_Type(int type) {
+    const ObjectTypeRow *row = Object_Type_Row(type);
+    return row && !row->base_name;
 }
 
 bool Obj_Is_Light(int type) {

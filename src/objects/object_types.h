@@ -76,8 +76,27 @@ struct ObjectTypeRow {
     case aggregate_obj:  \
     case last_obj
 
+// The case labels of the built-in types, for the switches that handle only
+// the user types (CSG, wireframe, aggregate) and must name the others.
+#define CASE_BUILT_IN_TYPE \
+    case cube_obj:         \
+    case sphere_obj:       \
+    case cylinder_obj:     \
+    case cone_obj:         \
+    case triangle_obj:     \
+    case plane_obj:        \
+    case light_obj:        \
+    case spotlight_obj:    \
+    case arealight_obj:    \
+    case torus_obj:        \
+    case dirlight_obj:     \
+    case bezier_obj
+
 // The row of the type; NULL for a number that is no ObjectType.
 const ObjectTypeRow *Object_Type_Row(int type);
+
+// The types whose bases the user makes (CSG, wireframe and aggregate objects).
+bool Is_User_Type(int type);
 
 // The name proposed for the next user base of the type (a new string).
 char *Proposed_Base_Name(ObjectType type);
