@@ -182,6 +182,19 @@ char *Proposed_Base_Name(ObjectType type) {
                                row ? Instance_Counters[type] : 0);
 }
 
+static void *Type_Data_Of(const ObjectInstance *instance, TypeData kind) {
+    const ObjectTypeRow *row = instance->base ? Object_Type_Row(instance->base->type) : NULL;
+    return row && row->type_data == kind ? instance->species : NULL;
+}
+
+SpeciesPatch *Instance_Control_Points(const ObjectInstance *instance) {
+    return (SpeciesPatch *)Type_Data_Of(instance, CONTROL_POINTS);
+}
+
+double *Instance_Major_Radius(const ObjectInstance *instance) {
+    return (double *)Type_Data_Of(instance, MAJOR_RADIUS);
+}
+
 bool Is_User_Type(int type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
     return row && !row->base_name;

@@ -95,6 +95,11 @@ struct ObjectTypeRow {
 // The row of the type; NULL for a number that is no ObjectType.
 const ObjectTypeRow *Object_Type_Row(int type);
 
+// The instance's type data, when its type keeps that kind and it has it; NULL
+// otherwise.
+SpeciesPatch *Instance_Control_Points(const ObjectInstance *instance);
+double *Instance_Major_Radius(const ObjectInstance *instance);
+
 // The types whose bases the user makes (CSG, wireframe and aggregate objects).
 bool Is_User_Type(int type);
 

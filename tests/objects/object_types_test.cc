@@ -66,6 +66,28 @@ TEST_F(ObjectTypesTest, TypeDataColumnMatchesWhatInstancesAreGiven) {
     }
 }
 
+// Undo, control-point drags and the edit session's vertices read the type
+// data through these; another type's species, or none, is not taken for it.
+TEST_F(ObjectTypesTest, TypeDataAccessorsAnswerOnlyForTheirKind) {
+    for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
+        ObjectInstance *instance = Make(type);
+        bool points = type == triangle_obj || type == bezier_obj;
+        EXPECT_EQ(Instance_Control_Points(instance) != nullptr, points) << type;
+        EXPECT_EQ(Instance_Major_Radius(instance) != nullptr, type == torus_obj) << type;
+    }
+    ObjectInstance *torus = Make(torus_obj);
+    EXPECT_EQ(Instance_Major_Radius(torus), (double *)torus->species);
+    free(torus->species);
+    torus->species = NULL;
+    EXPECT_EQ(Instance_Major_Radius(torus), nullptr);
+
+    ObjectInstance no_base = {};
+    double radius = 1;
+    no_base.species = &radius;
+    EXPECT_EQ(Instance_Major_Radius(&no_base), nullptr);
+    EXPECT_EQ(Instance_Control_Points(&no_base), nullptr);
+}
+
 // The copy method of a row copies the values, not the pointer.
 TEST_F(ObjectTypesTest, CopyColumnCopiesTheValuesIntoTheCopysOwnData) {
     ObjectInstance *torus = Make(torus_obj, "t");
