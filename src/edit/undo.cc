@@ -37,7 +37,6 @@ struct Snapshot {
     Vector control_points[MAX_CONTROL_POINTS];
 };
 
-
 static int Patch_Count(SpeciesPatch *patch) {
     if (!patch || !patch->control_points || patch->count < 0) return 0;
     return patch->count < MAX_CONTROL_POINTS ? patch->count : MAX_CONTROL_POINTS;

@@ -152,9 +152,7 @@ int Export_Unknown_Type(int target, int type) {
     return 1;
 }
 
-bool Export_Is_Compound(const BaseObject *base) {
-    return base && Is_User_Type(base->type);
-}
+bool Export_Is_Compound(const BaseObject *base) { return base && Is_User_Type(base->type); }
 
 Vector Export_World_Vertex(const ObjectInstance *instance, int index) {
     if (!instance->world_vertices || index < 0 || index >= instance->num_vertices)

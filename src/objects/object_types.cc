@@ -1,6 +1,5 @@
 #include "objects/object_types.h"
 
-#include "csg/csg_types.h"
 #include "objects/base_objects.h"
 #include "objects/bezier.h"
 #include "objects/dense_wireframes.h"
