@@ -22,14 +22,10 @@
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
+#include "objects/object_types.h"
 #include "objects/user_bases.h"
 #include "widgets/SimpleWire.h"
 #include "objects/window_info.h"
-
-const char *const default_name_patterns[NUM_BUILTIN_BASES] = {
-    "Cube_%d",  "Sphere_%d",    "Cylinder_%d",  "Cone_%d",  "Triangle_%d", "Plane_%d",
-    "Light_%d", "SpotLight_%d", "AreaLight_%d", "Torus_%d", "DirLight_%d", "Bezier_%d",
-};
 
 // The shell's size when it has no usable geometry resource.
 #define DEFAULT_CHOOSER_WIDTH 540
@@ -225,10 +221,10 @@ void New_Object_Select(Widget picture, XtPointer, XtPointer call_data) {
 }
 
 char *New_Instance_Name(BaseObject *base) {
-    int type = (int)base->type;
-    int counter = type >= 0 && type < NUM_OBJECT_TYPES ? Instance_Counters[type] : 0;
-    if (type >= 0 && type < NUM_BUILTIN_BASES)
-        return Default_Object_Name(default_name_patterns[type], counter);
+    const ObjectTypeRow *row = Object_Type_Row(base->type);
+    int counter = row ? Instance_Counters[base->type] : 0;
+    if (row && row->instance_name_pattern)
+        return Default_Object_Name(row->instance_name_pattern, counter);
     return Numbered_Name(base->name ? base->name : "", counter);
 }
 

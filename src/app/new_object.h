@@ -13,10 +13,6 @@ struct WindowInfo;
 
 enum NewObjectMode { NEW_OBJECT_CREATE = 1, NEW_OBJECT_CHANGE_BASE = 2 };
 
-// Default-name patterns of the built-in types, by type number ("Cube_%d").
-// User-defined bases use "<base name>_%d".
-extern const char *const default_name_patterns[NUM_BUILTIN_BASES];
-
 // The Object menu's "New" (client data: the window record).
 void New_Object_Callback(Widget widget, XtPointer window, XtPointer call_data);
 // Opens the chooser for the window in the mode without touching the

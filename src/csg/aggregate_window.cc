@@ -45,6 +45,7 @@
 #include "objects/dependencies.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
+#include "objects/object_types.h"
 #include "objects/user_bases.h"
 #include "objects/allocation.h"
 #include "widgets/View.h"
@@ -417,9 +418,9 @@ void Move_To_Aggregate_Window(Widget widget, void *client_data, void *) {
 // ---- aggregate bases from the window ----
 
 void Complete_Aggregate(Widget, void *, void *) {
-    char proposed[24];
-    snprintf(proposed, sizeof proposed, "Aggregate_%d", Instance_Counters[aggregate_obj]);
+    char *proposed = Proposed_Base_Name(aggregate_obj);
     char *typed = Ask_Object_Name(proposed);
+    free(proposed);
     if (!typed) return;
     // The dialog's text lasts only until its next use.
     char *name = Strdup_Or_Exit(typed);

@@ -23,6 +23,7 @@
 #include "export/preview.h"
 #include "objects/bounds.h"
 #include "objects/dependencies.h"
+#include "objects/object_types.h"
 #include "objects/simplify.h"
 #include "objects/user_bases.h"
 #include "objects/allocation.h"
@@ -112,7 +113,9 @@ void Replace_Edited_Base(BaseObject *old_base, BaseObject *new_base) {
 
 void Proposed_CSG_Name(char *buffer, int size) {
     if (!buffer || size <= 0) return;
-    snprintf(buffer, (size_t)size, "CSG_%d", Instance_Counters[csg_obj]);
+    char *name = Proposed_Base_Name(csg_obj);
+    snprintf(buffer, (size_t)size, "%s", name);
+    free(name);
 }
 
 BaseObject *Complete_CSG_Tree(CSGNode *node, const char *name, char whole) {

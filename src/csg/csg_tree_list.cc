@@ -18,6 +18,7 @@
 #include "objects/bounds.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
@@ -356,18 +357,8 @@ void Rename_CSG_Leaf(ObjectInstance *instance, const char *name) {
 // ---- objects from the main window ----
 
 int CSG_Window_Accepts(int type) {
-    switch (type) {
-        case cube_obj:
-        case sphere_obj:
-        case cylinder_obj:
-        case cone_obj:
-        case torus_obj:
-        case csg_obj:
-        case wireframe_obj:
-            return 1;
-        default:
-            return 0;
-    }
+    const ObjectTypeRow *row = Object_Type_Row(type);
+    return row && row->csg_leaf;
 }
 
 bool Is_Outside_Link(ObjectInstance *instance, void *selection) {

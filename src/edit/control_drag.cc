@@ -6,19 +6,13 @@
 #include "edit/drags.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
+#include "objects/object_types.h"
 
 ControlDragState control_drag;
 
-static SpeciesPatch *Patch(ObjectInstance *instance) {
-    if (!instance->base) return NULL;
-    int type = instance->base->type;
-    if (type != triangle_obj && type != bezier_obj) return NULL;
-    return (SpeciesPatch *)instance->species;
-}
-
 static bool Is_Control_Feature(EditInfo *edit, int feature) {
     ObjectInstance *o = edit->instance;
-    SpeciesPatch *patch = Patch(o);
+    SpeciesPatch *patch = Instance_Control_Points(o);
     return patch && feature >= CONTROL_FEATURE && feature < o->num_features &&
            feature - CONTROL_FEATURE < patch->count && o->features[feature].cls;
 }
@@ -30,7 +24,7 @@ static void Run_Drag_Callback(EditInfo *edit) {
 }
 
 void Set_Control_Point(ObjectInstance *instance, Vector world, int k, Vector origin) {
-    SpeciesPatch *patch = Patch(instance);
+    SpeciesPatch *patch = Instance_Control_Points(instance);
     int feature = CONTROL_FEATURE + k;
     if (!patch || k < 0 || k >= patch->count || feature >= instance->num_features) return;
     Vector location = VSub(world, origin);

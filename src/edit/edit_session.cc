@@ -13,6 +13,7 @@
 #include "edit/point_select.h"
 #include "edit/undo.h"
 #include "objects/dependencies.h"
+#include "objects/object_types.h"
 #include "objects/torus.h"
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
@@ -233,13 +234,13 @@ void Edit_World_Vertices(Transformation t, EditInfo *edit) {
     int n = o->num_vertices;
     Vector *world = o->world_vertices;
     if (!world || n <= 0) return;
-    int type = o->base ? (int)o->base->type : -1;
-    if (type == torus_obj) {
+    const ObjectTypeRow *row = o->base ? Object_Type_Row(o->base->type) : NULL;
+    TypeData data = row ? row->type_data : NO_TYPE_DATA;
+    if (data == MAJOR_RADIUS) {
         double radius = o->species ? *(double *)o->species : 2.0;
         Torus_Compute_Vertices(world, n, radius);
         for (int i = 0; i < n; i++) world[i] = TPoint(t, world[i]);
-    } else if ((type == triangle_obj || type == bezier_obj) && o->species) {
-        SpeciesPatch *patch = (SpeciesPatch *)o->species;
+    } else if (SpeciesPatch *patch = Instance_Control_Points(o)) {
         if (patch->compute_vertices) patch->compute_vertices(o, world, o->num_real_vertices, n);
         for (int i = 0; i < n; i++) world[i] = TPoint(t, world[i]);
     } else if (o->wireframe) {

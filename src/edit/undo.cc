@@ -16,6 +16,7 @@
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
 #include "objects/dialog_utils.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 #include "view/draw_edit.h"
 #include "view/redraw.h"
@@ -36,18 +37,6 @@ struct Snapshot {
     Vector control_points[MAX_CONTROL_POINTS];
 };
 
-static double *Torus_Radius(ObjectInstance *instance) {
-    if (instance->base && instance->base->type == torus_obj) return (double *)instance->species;
-    return NULL;
-}
-
-static SpeciesPatch *Patch(ObjectInstance *instance) {
-    if (instance->base &&
-        (instance->base->type == triangle_obj || instance->base->type == bezier_obj))
-        return (SpeciesPatch *)instance->species;
-    return NULL;
-}
-
 static int Patch_Count(SpeciesPatch *patch) {
     if (!patch || !patch->control_points || patch->count < 0) return 0;
     return patch->count < MAX_CONTROL_POINTS ? patch->count : MAX_CONTROL_POINTS;
@@ -58,9 +47,9 @@ static void Capture(EditInfo *edit, Snapshot *s) {
     memset(s, 0, sizeof(*s));
     s->transform = instance->transform;
     s->axes = edit->axes;
-    double *radius = Torus_Radius(instance);
+    double *radius = Instance_Major_Radius(instance);
     s->torus_radius = radius ? *radius : 0.0;
-    SpeciesPatch *patch = Patch(instance);
+    SpeciesPatch *patch = Instance_Control_Points(instance);
     for (int i = 0; i < Patch_Count(patch); i++) s->control_points[i] = patch->control_points[i];
     int n = instance->num_features;
     s->feature_positions = n > 0 ? New(Vector, n) : NULL;
@@ -139,9 +128,9 @@ void Swap_Undo_State(UndoRecord *record) {
         data[i].world = record->feature_positions[i];
     edit->axes = record->axes;
     edit->axes_inverse = Matrix_Invert(edit->axes);
-    double *radius = Torus_Radius(instance);
+    double *radius = Instance_Major_Radius(instance);
     if (radius) *radius = record->torus_radius;
-    SpeciesPatch *patch = Patch(instance);
+    SpeciesPatch *patch = Instance_Control_Points(instance);
     for (int i = 0; i < Patch_Count(patch); i++)
         patch->control_points[i] = record->control_points[i];
 

@@ -10,6 +10,7 @@
 #include "files/replace_file.h"
 #include "objects/camera.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/scene.h"
 
 char *last_export_name = NULL;
@@ -130,10 +131,7 @@ int Export_Unknown_Type(int target, int type) {
     return 1;
 }
 
-bool Export_Is_Compound(const BaseObject *base) {
-    return base &&
-           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
-}
+bool Export_Is_Compound(const BaseObject *base) { return base && Is_User_Type(base->type); }
 
 Vector Export_World_Vertex(const ObjectInstance *instance, int index) {
     if (!instance->world_vertices || index < 0 || index >= instance->num_vertices)

@@ -20,6 +20,7 @@
 #include "objects/declarations.h"
 #include "objects/density.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/preferences.h"
 
 // The switches over object types name every one, so that one added without its
@@ -182,6 +183,37 @@ int Write_POV_Camera(FILE *file, Camera camera) {
     return fprintf(file, "}\n\n");
 }
 
+static void Write_POV_Spotlight(FILE *file, ObjectInstance *light, Attributes *a) {
+    Vector apex = Export_World_Vertex(light, 9);
+    Vector d1 = VUnit(VSub(Export_World_Vertex(light, 0), apex));
+    Vector d2 = VUnit(VSub(Export_World_Vertex(light, 8), apex));
+    double cosine = VDot(d1, d2);
+    if (cosine > 1) cosine = 1;
+    if (cosine < -1) cosine = -1;
+    double angle = acos(cosine) * 180 / M_PI;
+    Vector aim = Export_World_Vertex(light, 8);
+    if (a && a->invert) {
+        aim = VSub(apex, d2);
+        angle += 90;
+    }
+    fprintf(file, "\tspotlight\n");
+    fprintf(file, "\tpoint_at ");
+    Write_Vector(file, aim);
+    fprintf(file, "\tradius %g\n", angle);
+    fprintf(file, "\tfalloff %g\n", (a ? a->radius : 1) * angle);
+    fprintf(file, "\ttightness %g\n", a ? a->tightness : 0);
+}
+
+static void Write_POV_Area_Light(FILE *file, ObjectInstance *light, Attributes *a) {
+    fprintf(file, "\tarea_light\n");
+    fprintf(file, "\t");
+    Write_Vector(file, VSub(Export_World_Vertex(light, 0), Export_World_Vertex(light, 1)));
+    fprintf(file, "\t,");
+    Write_Vector(file, VSub(Export_World_Vertex(light, 3), Export_World_Vertex(light, 0)));
+    fprintf(file, "\t, %d, %d\n\tadaptive 3\n", a ? a->samples_x : 1, a ? a->samples_y : 1);
+    if (a && a->jitter) fprintf(file, "\tjitter\n");
+}
+
 int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
     if (!light) return 1;
     Attributes *a = light->attributes;
@@ -199,33 +231,18 @@ int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes) {
         fprintf(file, "\tcolor red %g green %g blue %g\n", a->intensity.red, a->intensity.green,
                 a->intensity.blue);
 
-    if (type == spotlight_obj) {
-        Vector apex = Export_World_Vertex(light, 9);
-        Vector d1 = VUnit(VSub(Export_World_Vertex(light, 0), apex));
-        Vector d2 = VUnit(VSub(Export_World_Vertex(light, 8), apex));
-        double cosine = VDot(d1, d2);
-        if (cosine > 1) cosine = 1;
-        if (cosine < -1) cosine = -1;
-        double angle = acos(cosine) * 180 / M_PI;
-        Vector aim = Export_World_Vertex(light, 8);
-        if (a && a->invert) {
-            aim = VSub(apex, d2);
-            angle += 90;
-        }
-        fprintf(file, "\tspotlight\n");
-        fprintf(file, "\tpoint_at ");
-        Write_Vector(file, aim);
-        fprintf(file, "\tradius %g\n", angle);
-        fprintf(file, "\tfalloff %g\n", (a ? a->radius : 1) * angle);
-        fprintf(file, "\ttightness %g\n", a ? a->tightness : 0);
-    } else if (type == arealight_obj) {
-        fprintf(file, "\tarea_light\n");
-        fprintf(file, "\t");
-        Write_Vector(file, VSub(Export_World_Vertex(light, 0), Export_World_Vertex(light, 1)));
-        fprintf(file, "\t,");
-        Write_Vector(file, VSub(Export_World_Vertex(light, 3), Export_World_Vertex(light, 0)));
-        fprintf(file, "\t, %d, %d\n\tadaptive 3\n", a ? a->samples_x : 1, a ? a->samples_y : 1);
-        if (a && a->jitter) fprintf(file, "\tjitter\n");
+    switch ((ObjectType)type) {
+        case spotlight_obj:
+            Write_POV_Spotlight(file, light, a);
+            break;
+        case arealight_obj:
+            Write_POV_Area_Light(file, light, a);
+            break;
+        case light_obj:
+        case dirlight_obj:  // said above: a point light
+            break;
+        CASE_NOT_A_LIGHT:  // lights only come here
+            break;
     }
     fprintf(file, "}\n");
     return fprintf(file, "\n");
@@ -322,6 +339,15 @@ int Write_POV_Instances(FILE *file, POVExport *pov, InstanceList list, Attribute
 
 int Declare_POV_Base(FILE *file, POVExport *pov, BaseObject *base) {
     if (!base || !pov->POV_Declared_Bases) return 1;
+    switch (base->type) {
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+            break;
+        CASE_BUILT_IN_TYPE:  // written whole where they are used
+        case last_obj:
+            return Export_Unknown_Type(POVray, base->type);
+    }
     if (Hash_Get(pov->POV_Declared_Bases, (HashKey)base) != HASH_NOT_FOUND) return 1;
 
     CSGNode *pruned = NULL;

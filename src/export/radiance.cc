@@ -28,6 +28,7 @@
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/simplify.h"
 #include "objects/allocation.h"
 #include "objects/attributes.h"
@@ -391,7 +392,8 @@ int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *i
         type = light_obj;
     }
     Vector position = Through(t, instance->transform.displacement);
-    switch (type) {
+    switch ((ObjectType)type) {
+        case dirlight_obj:  // said above: a point source
         case light_obj:
             fprintf(file, "void light %s_mat\n0\n0\n", name);
             fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
@@ -424,7 +426,7 @@ int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *i
             fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
             Write_Area_Light_Corners(file, instance, t);
             return fprintf(file, "\n");
-        default:  // not a light: the object writers' business
+        CASE_NOT_A_LIGHT:  // the object writers' business
             return Export_Unknown_Type(Radiance, type);
     }
     fprintf(file, "%s_mat sphere %s\n0\n0\n4 ", name, name);

@@ -17,6 +17,7 @@
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/preferences.h"
 
 // The switches over object types name every one, so that one added without its
@@ -173,7 +174,7 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
         fprintf(file, "%g %g %g ", a->intensity.red, a->intensity.green, a->intensity.blue);
     else
         fprintf(file, "1 1 1 ");
-    switch (type) {
+    switch ((ObjectType)type) {
         case spotlight_obj: {
             Vector apex = TPoint(frame, Export_World_Vertex(light, 9));
             Vector rim = TPoint(frame, Export_World_Vertex(light, 0));
@@ -210,9 +211,11 @@ int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame
             Write_Coordinates(file, VSub(TPoint(frame, Export_World_Vertex(light, 5)),
                                          TPoint(frame, Export_World_Vertex(light, 0))));
             break;
-        default:  // light_obj
+        case light_obj:
             fprintf(file, "point ");
             Write_Coordinates(file, TPoint(frame, light->transform.displacement));
+            break;
+        CASE_NOT_A_LIGHT:  // refused above
             break;
     }
     return fprintf(file, "\n");
@@ -251,6 +254,15 @@ int Write_Rayshade_Members(FILE *file, RayshadeExport *ray, InstanceList members
 
 int Declare_Rayshade_Base(FILE *file, RayshadeExport *ray, BaseObject *base, Transformation frame) {
     if (!base) return 1;
+    switch (base->type) {
+        case csg_obj:
+        case wireframe_obj:
+        case aggregate_obj:
+            break;
+        CASE_BUILT_IN_TYPE:  // written whole where they are used
+        case last_obj:
+            return Export_Unknown_Type(Rayshade, base->type);
+    }
     if (base->type == aggregate_obj) {
         InstanceList lights = Aggregate_Lights(base);
         if (lights) {

@@ -16,6 +16,7 @@
 #include "objects/bezier.h"
 #include "objects/declarations.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 
 // The switches over object types name every one, so that one added without its
@@ -183,7 +184,7 @@ void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
                     n, r, g, b, m, origin.x, origin.y, origin.z, along.x, along.y, along.z);
             break;
         }
-        default:  // not a light: the object writers' business
+        CASE_NOT_A_LIGHT:  // the object writers' business
             Export_Unknown_Type(Renderman, light->base->type);
             return;
     }

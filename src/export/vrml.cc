@@ -13,6 +13,7 @@
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/quaternion.h"
 #include "objects/scene.h"
 #include "objects/allocation.h"
@@ -265,7 +266,13 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
     }
     Vector at = light->transform.displacement;
 
-    switch (Type_Of(light)) {
+    // Only a base's type can be a light.
+    if (!light->base) {
+        Export_Unknown_Type(VRML, Type_Of(light));
+        fprintf(file, "\n");
+        return;
+    }
+    switch (light->base->type) {
         case light_obj:
         case arealight_obj:
             fprintf(file, "PointLight {\n");
@@ -308,7 +315,7 @@ void Write_VRML_Light(FILE *file, ObjectInstance *light) {
             fprintf(file, "}\n");
             break;
         }
-        default:  // not a light: the object writers' business
+        CASE_NOT_A_LIGHT:  // the object writers' business
             Export_Unknown_Type(VRML, Type_Of(light));
             break;
     }

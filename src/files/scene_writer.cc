@@ -25,6 +25,7 @@
 #include "objects/declarations.h"
 #include "objects/density.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/saved_views.h"
 #include "objects/targets.h"
 #include "objects/window_info.h"
@@ -360,12 +361,14 @@ int Write_Instances(FILE *file) {
 
 // ---- base objects ----
 
+// Every type is named, so that a new user type cannot lose its body unseen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 int Write_Base_Object(FILE *file, BaseObject *base) {
     Write_Quoted_String(file, base->name);
     fprintf(file, "\n");
-    const char *kind = base->type == csg_obj         ? "CSG"
-                       : base->type == wireframe_obj ? "Wireframe"
-                                                     : "Aggregate";
+    const ObjectTypeRow *row = Object_Type_Row(base->type);
+    const char *kind = row && row->file_keyword ? row->file_keyword : "Aggregate";
     fprintf(file, "%s\n%ld\nReference %d\n", kind, Object_Identity(base), base->reference_vertex);
 
     int levels = base->max_level < 0 ? 0 : base->max_level;
@@ -404,11 +407,14 @@ int Write_Base_Object(FILE *file, BaseObject *base) {
             fprintf(file, "\n");
             break;
         }
-        default:
+        // The built-in bases are the program's own: only their identities are written.
+        CASE_BUILT_IN_TYPE:
+        case last_obj:
             break;
     }
     return fprintf(file, "\n");
 }
+#pragma GCC diagnostic pop
 
 int Write_Base_Objects(FILE *file) {
     fprintf(file, "BaseObjects\n");

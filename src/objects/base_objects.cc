@@ -4,48 +4,20 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "objects/lights.h"
-#include "objects/bezier.h"
 #include "objects/instances.h"
-#include "objects/torus.h"
-#include "objects/triangle.h"
 #include "objects/triangulate.h"
-#include "objects/unit_wireframes.h"
 #include "objects/user_base_table.h"
 #include "objects/allocation.h"
 #include "objects/member_arrays.h"
+#include "objects/object_types.h"
 
 BaseObject **base_objects = NULL;
 int num_base_objects = 0;
 int max_base_objects = 0;
 
-struct BuiltInBase {
-    const char *name;
-    Wireframe *(*wireframe)(void);
-    int reference_vertex;
-    FeatureMethod create_features;
-    FeatureMethod destroy_features;
-};
-
-// Indexed by ObjectType.
-static const BuiltInBase built_in_bases[NUM_BUILTIN_BASES] = {
-    {"cube", Cube_Base_Wireframe, 0, Create_Generic_Features, Generic_Destroy_Attributes},
-    {"sphere", Sphere_Base_Wireframe, 3, Create_Generic_Features, Generic_Destroy_Attributes},
-    {"cylinder", Cylinder_Base_Wireframe, 1, Create_Generic_Features, Generic_Destroy_Attributes},
-    {"cone", Cone_Base_Wireframe, 2, Create_Generic_Features, Generic_Destroy_Attributes},
-    {"triangle", Triangle_Base_Wireframe, 0, Triangle_Create_Features, Triangle_Destroy},
-    {"plane", Plane_Base_Wireframe, 2, Create_Generic_Features, Generic_Destroy_Attributes},
-    {"light", Light_Base_Wireframe, 0, Light_Create_Features, Light_Free_Attributes},
-    {"spotlight", Spotlight_Base_Wireframe, 1, Spotlight_Create_Features, Light_Free_Attributes},
-    {"arealight", Arealight_Base_Wireframe, 0, Arealight_Create_Features, Light_Free_Attributes},
-    {"torus", Torus_Base_Wireframe, 9, Torus_Create_Features, Torus_Destroy},
-    {"dirlight", Dirlight_Base_Wireframe, 1, Dirlight_Create_Features, Light_Free_Attributes},
-    {"bezier", Bezier_Base_Wireframe, 0, Bezier_Create, Bezier_Destroy},
-};
-
 BaseObject *Create_Base_Object(ObjectType type) {
-    if ((int)type < 0 || (int)type >= NUM_BUILTIN_BASES) return NULL;
-    const BuiltInBase &b = built_in_bases[type];
+    const ObjectTypeRow *row = Object_Type_Row(type);
+    if (!row || !row->base_wireframe) return NULL;
 
     BaseObject *base = New(BaseObject, 1);
     memset(base, 0, sizeof(*base));
@@ -53,11 +25,11 @@ BaseObject *Create_Base_Object(ObjectType type) {
     base->max_level = 0;
     base->display_wireframes = New(Wireframe *, 1);
     // Built-in names are kept as private copies too, so every base frees its name alike.
-    base->name = Strdup_Or_Exit(b.name);
-    base->display_wireframes[0] = b.wireframe();
-    base->reference_vertex = b.reference_vertex;
-    base->create_features = b.create_features;
-    base->destroy_features = b.destroy_features;
+    base->name = Strdup_Or_Exit(row->base_name);
+    base->display_wireframes[0] = row->base_wireframe();
+    base->reference_vertex = row->reference_vertex;
+    base->create_features = row->create_features;
+    base->destroy_features = row->destroy_features;
     Wireframe_Build_Edges(base->display_wireframes[0]);
     base->triangulated_wireframes = New(Wireframe *, 1);
     base->triangulated_wireframes[0] = Triangulate_Wireframe(base->display_wireframes[0]);

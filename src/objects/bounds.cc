@@ -7,6 +7,10 @@
 #include "csg/csg_types.h"
 #include "objects/viewport.h"
 
+// The box of every object type is named, so that a new type cannot fall
+// back to the unit box unseen.
+#pragma GCC diagnostic error "-Wswitch"
+
 Cuboid Bounds_From_Vertices(const Vector *vertices, int count) {
     Cuboid box;
     if (count <= 0 || !vertices) {
@@ -151,9 +155,16 @@ static Cuboid Object_Space_Bounds(ObjectInstance *instance) {
             AggregateData *data = (AggregateData *)base->tree;
             return data ? data->bounds : unit;
         }
-        default:
-            return unit;
+        case cube_obj:
+        case sphere_obj:
+        case cylinder_obj:
+        case cone_obj:
+        case light_obj:
+        case dirlight_obj:
+        case last_obj:
+            break;
     }
+    return unit;
 }
 
 Cuboid Object_Bounds(ObjectInstance *instance) {

@@ -5,31 +5,18 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "csg/csg_types.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
-#include "objects/dense_wireframes.h"
+#include "objects/object_types.h"
 #include "objects/torus.h"
-#include "objects/triangulate.h"
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
 int Is_Density_Type(int type) {
-    switch (type) {
-        case sphere_obj:
-        case cylinder_obj:
-        case cone_obj:
-        case spotlight_obj:
-        case torus_obj:
-        case bezier_obj:
-        case csg_obj:
-        case aggregate_obj:
-            return 1;
-        default:
-            return 0;
-    }
+    const ObjectTypeRow *row = Object_Type_Row(type);
+    return row && row->build_level;
 }
 
 int Instance_Dense_Level(ObjectInstance *instance) {
@@ -48,54 +35,9 @@ static void Build_Next_Level(BaseObject *base) {
     base->display_wireframes = More(base->display_wireframes, Wireframe *, level + 1);
     base->triangulated_wireframes = More(base->triangulated_wireframes, Wireframe *, level + 1);
 
-    const CompoundBaseHooks *csg = Compound_Base_Hooks();
     Wireframe *display = NULL;
     Wireframe *triangulated = NULL;
-    switch (base->type) {
-        case sphere_obj:
-            display =
-                Sphere_Subdivide(level, level == 1 ? NULL : base->display_wireframes[level - 1]);
-            triangulated = Triangulate_Wireframe(display);
-            break;
-        case cylinder_obj:
-            display = Cylinder_Wireframe(level);
-            triangulated = Triangulate_Wireframe(display);
-            break;
-        case cone_obj:
-            display = Cone_Wireframe(level);
-            triangulated = Triangulate_Wireframe(display);
-            break;
-        case spotlight_obj:
-            display = Spotlight_Wireframe(level);
-            triangulated = Triangulate_Wireframe(display);
-            break;
-        case torus_obj:
-            display = Torus_Wireframe(level);
-            triangulated = Triangulate_Wireframe(display);
-            break;
-        case bezier_obj:
-            display = Bezier_Wireframe(level);
-            triangulated = Bezier_Wireframe(level);
-            break;
-        case csg_obj:
-            // The simplified display form is made from the evaluated mesh.
-            triangulated = csg->generate_csg_wireframe
-                               ? csg->generate_csg_wireframe((CSGNode *)base->tree, level, 0)
-                               : NULL;
-            base->triangulated_wireframes[level] = triangulated;
-            display = CSG_Level_Wireframe(level, base, base->full_wireframe);
-            break;
-        case aggregate_obj: {
-            InstanceList members = base->tree ? ((AggregateData *)base->tree)->members : NULL;
-            if (csg->combine_wireframes) {
-                display = csg->combine_wireframes(members, level, 2);
-                triangulated = csg->combine_wireframes(members, level, 3);
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    Object_Type_Row(base->type)->build_level(base, level, &display, &triangulated);
     Wireframe_Build_Edges(display);
     base->display_wireframes[level] = display;
     base->triangulated_wireframes[level] = triangulated;
@@ -127,9 +69,9 @@ void Object_Update_Vertices(ObjectInstance *instance) {
     Wireframe *wire = instance->wireframe;
     const Transformation *t = &instance->transform;
     int type = instance->base ? (int)instance->base->type : -1;
-    SpeciesPatch *patch = NULL;
-    if ((type == bezier_obj || type == triangle_obj) && instance->species)
-        patch = (SpeciesPatch *)instance->species;
+    const ObjectTypeRow *row = Object_Type_Row(type);
+    TypeData data = row && instance->species ? row->type_data : NO_TYPE_DATA;
+    SpeciesPatch *patch = data == CONTROL_POINTS ? (SpeciesPatch *)instance->species : NULL;
 
     instance->num_vertices = wire->num_vertices;
     instance->num_real_vertices = wire->num_real_vertices;
@@ -143,7 +85,7 @@ void Object_Update_Vertices(ObjectInstance *instance) {
 
     Vector *world = instance->world_vertices;
     int n = instance->num_vertices;
-    if (type == torus_obj && instance->species) {
+    if (data == MAJOR_RADIUS) {
         Torus_Compute_Vertices(world, n, *(double *)instance->species);
         for (int i = 0; i < n; i++) world[i] = TPoint(*t, world[i]);
     } else if (patch) {

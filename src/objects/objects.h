@@ -36,10 +36,8 @@ enum ObjectType {
 #define NUM_OBJECT_TYPES 15
 #define NUM_BUILTIN_BASES 12
 
-static inline bool Obj_Is_Light(int type) {
-    return type == light_obj || type == spotlight_obj || type == arealight_obj ||
-           type == dirlight_obj;
-}
+// The point, spot, area and directional lights (objects/object_types.h).
+bool Obj_Is_Light(int type);
 
 typedef void (*FeatureMethod)(ObjectInstance *);
 

@@ -11,6 +11,7 @@
 #include "objects/density.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
+#include "objects/object_types.h"
 #include "objects/scene.h"
 #include "objects/simplify.h"
 #include "objects/triangulate.h"
@@ -32,9 +33,9 @@ void User_Bases_Reset(void) {
 
 // The menus that act on a kind of user base are sensitive while it has one.
 static void Counter_Changed(int type, int delta) {
-    int *counter = type == csg_obj         ? &num_csg_bases
-                   : type == wireframe_obj ? &num_wireframe_bases
-                                           : &num_aggregate_bases;
+    const ObjectTypeRow *row = Object_Type_Row(type);
+    if (!row || !row->base_count) return;
+    int *counter = row->base_count;
     int before = *counter;
     *counter += delta;
     if (*counter < 0) *counter = 0;
@@ -42,9 +43,7 @@ static void Counter_Changed(int type, int delta) {
     if (before == 0 && *counter > 0) state = 1;
     if (before > 0 && *counter == 0) state = 0;
     if (state < 0 || !user_base_hooks) return;
-    void (*sensitive)(int) = type == csg_obj         ? user_base_hooks->csg_menus_sensitive
-                             : type == wireframe_obj ? user_base_hooks->wireframe_menus_sensitive
-                                                     : user_base_hooks->aggregate_menus_sensitive;
+    void (*sensitive)(int) = user_base_hooks->*row->menus_sensitive;
     if (sensitive) sensitive(state);
 }
 
@@ -143,11 +142,9 @@ void Remove_User_Base(BaseObject *base) {
 
 static void Free_Type_Data(ObjectInstance *instance, int type) {
     if (!instance->species) return;
-    if (type == triangle_obj || type == bezier_obj) {
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-        free(patch->control_points);
-    }
-    if (type == torus_obj || type == triangle_obj || type == bezier_obj) free(instance->species);
+    TypeData data = Object_Type_Row(type) ? Object_Type_Row(type)->type_data : NO_TYPE_DATA;
+    if (data == CONTROL_POINTS) free(((SpeciesPatch *)instance->species)->control_points);
+    if (data != NO_TYPE_DATA) free(instance->species);
     instance->species = NULL;
 }
 

@@ -1,0 +1,146 @@
+// The object-type table against what the objects of each type really get:
+// the columns the code outside objects/ reads must describe the instances
+// that the create and copy methods make.
+#include <stdlib.h>
+
+#include <string>
+
+#include "model_test_fixture.h"
+#include "objects/constraint_types.h"
+#include "objects/features.h"
+#include "objects/object_types.h"
+#include "objects/unit_wireframes.h"
+#include "objects/user_base_table.h"
+
+namespace {
+
+using ObjectTypesTest = ModelTest;
+
+std::string Take(char *text) {
+    std::string s = text ? text : "(null)";
+    free(text);
+    return s;
+}
+
+TEST(ObjectTypeRows, NumbersOutsideTheTypesHaveNoRow) {
+    for (int type : {-1, NUM_OBJECT_TYPES, (int)last_obj, 1000}) {
+        EXPECT_EQ(Object_Type_Row(type), nullptr) << type;
+        EXPECT_FALSE(Obj_Is_Light(type)) << type;
+    }
+    for (int type = 0; type < NUM_OBJECT_TYPES; type++)
+        EXPECT_EQ(Object_Type_Row(type)->type, type);
+}
+
+TEST(ObjectTypeRows, OnlyThePointSpotAreaAndDirectionalLightsAreLights) {
+    for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
+        bool light = type == light_obj || type == spotlight_obj || type == arealight_obj ||
+                     type == dirlight_obj;
+        EXPECT_EQ(Obj_Is_Light(type), light) << type;
+    }
+}
+
+// The type data an instance is given is the kind its row names, so that a
+// change of base frees it and a new vertex computation reads it as it is.
+TEST_F(ObjectTypesTest, TypeDataColumnMatchesWhatInstancesAreGiven) {
+    for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
+        const ObjectTypeRow *row = Object_Type_Row(type);
+        ObjectInstance *instance = Make(type);
+        switch (row->type_data) {
+            case NO_TYPE_DATA:
+                EXPECT_EQ(instance->species, nullptr) << type;
+                EXPECT_EQ(row->copy_type_data, nullptr) << type;
+                break;
+            case MAJOR_RADIUS:
+                ASSERT_NE(instance->species, nullptr) << type;
+                EXPECT_EQ(*(double *)instance->species, 2.0) << type;
+                EXPECT_NE(row->copy_type_data, nullptr) << type;
+                break;
+            case CONTROL_POINTS: {
+                ASSERT_NE(instance->species, nullptr) << type;
+                SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+                EXPECT_EQ(patch->count, type == triangle_obj ? 3 : 16) << type;
+                EXPECT_NE(row->copy_type_data, nullptr) << type;
+                break;
+            }
+        }
+    }
+}
+
+// Undo, control-point drags and the edit session's vertices read the type
+// data through these; another type's species, or none, is not taken for it.
+TEST_F(ObjectTypesTest, TypeDataAccessorsAnswerOnlyForTheirKind) {
+    for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
+        ObjectInstance *instance = Make(type);
+        bool points = type == triangle_obj || type == bezier_obj;
+        EXPECT_EQ(Instance_Control_Points(instance) != nullptr, points) << type;
+        EXPECT_EQ(Instance_Major_Radius(instance) != nullptr, type == torus_obj) << type;
+    }
+    ObjectInstance *torus = Make(torus_obj);
+    EXPECT_EQ(Instance_Major_Radius(torus), (double *)torus->species);
+    free(torus->species);
+    torus->species = NULL;
+    EXPECT_EQ(Instance_Major_Radius(torus), nullptr);
+
+    ObjectInstance no_base = {};
+    double radius = 1;
+    no_base.species = &radius;
+    EXPECT_EQ(Instance_Major_Radius(&no_base), nullptr);
+    EXPECT_EQ(Instance_Control_Points(&no_base), nullptr);
+}
+
+// The copy method of a row copies the values, not the pointer.
+TEST_F(ObjectTypesTest, CopyColumnCopiesTheValuesIntoTheCopysOwnData) {
+    ObjectInstance *torus = Make(torus_obj, "t");
+    ObjectInstance *other = Make(torus_obj, "u");
+    *(double *)torus->species = 4.25;
+    Object_Type_Row(torus_obj)->copy_type_data(torus, other);
+    EXPECT_EQ(*(double *)other->species, 4.25);
+    EXPECT_NE(other->species, torus->species);
+
+    ObjectInstance *patch = Make(bezier_obj, "p");
+    ObjectInstance *copy = Make(bezier_obj, "q");
+    SpeciesPatch *from = (SpeciesPatch *)patch->species;
+    from->control_points[5] = Vec(7, -3, 2);
+    Object_Type_Row(bezier_obj)->copy_type_data(patch, copy);
+    SpeciesPatch *to = (SpeciesPatch *)copy->species;
+    EXPECT_NE(to->control_points, from->control_points);
+    EXPECT_EQ(to->control_points[5].x, 7);
+    EXPECT_EQ(to->control_points[5].y, -3);
+}
+
+// Feature 3 of every type made with the generic features is the one its row
+// makes at the same point: its class and its built-in constraints.
+TEST_F(ObjectTypesTest, ScaleFeatureColumnMakesTheFeatureTheTypeGets) {
+    Wireframe *cube = Cube_Base_Wireframe();
+    BaseObject *wire = Add_Wireframe_Base("box", cube, NULL, 0);
+    ASSERT_NE(wire, nullptr);
+    for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
+        if (Obj_Is_Light(type) || type == csg_obj || type == aggregate_obj) continue;
+        BaseObject *base = type == wireframe_obj ? wire : base_objects[type];
+        ObjectInstance *instance = Own(Create_Instance(base, "s"));
+        ASSERT_GT(instance->num_features, SCALE_FEATURE) << type;
+        Feature *made = instance->features + SCALE_FEATURE;
+        Feature fresh = {};
+        Object_Type_Row(type)->scale_feature(&fresh, instance, made->location);
+        EXPECT_EQ(fresh.cls, made->cls) << type;
+        ASSERT_EQ(fresh.num_constraints, made->num_constraints) << type;
+        for (int c = 0; c < made->num_constraints; c++) {
+            const Constraint &a = fresh.constraints[c], &b = made->constraints[c];
+            EXPECT_STREQ(a.name, b.name) << type;
+            EXPECT_TRUE(VEqual(a.point, b.point) && VEqual(a.normal, b.normal))
+                << type << " constraint " << c;
+        }
+        Free_Feature(&fresh);
+    }
+}
+
+TEST_F(ObjectTypesTest, ProposedBaseNamesFollowTheTypesCounters) {
+    EXPECT_EQ(Take(Proposed_Base_Name(csg_obj)), "CSG_0");
+    EXPECT_EQ(Take(Proposed_Base_Name(aggregate_obj)), "Aggregate_0");
+    Instance_Counters[csg_obj] = 12;
+    Instance_Counters[aggregate_obj] = 3;
+    EXPECT_EQ(Take(Proposed_Base_Name(csg_obj)), "CSG_12");
+    EXPECT_EQ(Take(Proposed_Base_Name(aggregate_obj)), "Aggregate_3");
+}
+
+}  // namespace
