@@ -8,10 +8,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <sstream>
 #include <string>
 
 #include "files/defaults.h"
 #include "files/scene_writer.h"
+#include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/preferences.h"
 
@@ -148,6 +150,47 @@ TEST_F(AttributeBytesTest, DefaultsEntriesKeepTheirBytes) {
         record.default_attributes = *c.record;
         EXPECT_EQ(Written([&](FILE *f) { Write_Defaults_Entries(f, &record); }), c.written);
     }
+}
+
+// A keyword reader needs nothing but the table: each statement's row by
+// its keyword, the values of the row and of those that follow it, set by
+// kind. Read so, the defaults entries give back the record written.
+TEST_F(AttributeBytesTest, TheTableReadsBackTheDefaultsEntries) {
+    Attributes written = Distinct_Record();
+    written.specular_power = 250;  // six digits: "%g" keeps it whole
+    for (int i = 0; i < LastTarget; i++) written.target_text[i] = NULL;
+    Preferences record = preferences;
+    record.scene_directory = NULL;
+    record.default_attributes = written;
+    std::istringstream words(Written([&](FILE *f) { Write_Defaults_Entries(f, &record); }));
+
+    Attributes read;
+    memset(&read, 0, sizeof(read));
+    read.defined = written.defined;
+    read.use_target_text = written.use_target_text;
+    std::string word;
+    words >> word;
+    ASSERT_EQ(word, "Attributes");
+    while (words >> word && word != "Directory") {
+        const AttributeField *f = Find_Attribute_Keyword(word.c_str());
+        ASSERT_NE(f, nullptr) << word;
+        if (f->member.kind == ATTRIBUTE_FLAG) {
+            Set_Attribute_Value(&read, f, 0, 1);
+            continue;
+        }
+        int left = Attribute_Statement_Operands(f);
+        for (; left > 0; f++)
+            for (int c = 0; c < Attribute_Components(f); c++, left--) {
+                double value;
+                ASSERT_TRUE(words >> value) << word;
+                Set_Attribute_Value(&read, f, c, value);
+            }
+    }
+    EXPECT_EQ(word, "Directory");
+    for (const AttributeField &f : attribute_fields)
+        for (int c = 0; f.member.kind != ATTRIBUTE_TEXTS && c < Attribute_Components(&f); c++)
+            EXPECT_EQ(Attribute_Value(&read, &f, c), Attribute_Value(&written, &f, c))
+                << f.name << " " << c;
 }
 
 }  // namespace
