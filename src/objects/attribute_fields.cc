@@ -7,7 +7,7 @@
 namespace {
 
 constexpr float ColourVector::*colour_components[3] = {&ColourVector::red, &ColourVector::green,
-                                                      &ColourVector::blue};
+                                                       &ColourVector::blue};
 
 // Every row names its member; a row of one kind holds the member of that
 // kind, and a field that follows another has no statement of its own.

@@ -30,10 +30,12 @@ struct AttributeMember {
 
     constexpr AttributeMember(float Attributes::*m) : kind(ATTRIBUTE_FLOAT), real(m) {}
     constexpr AttributeMember(ColourVector Attributes::*m) : kind(ATTRIBUTE_COLOUR), colour(m) {}
-    constexpr AttributeMember(unsigned char Attributes::*m) : kind(ATTRIBUTE_FLAG), byte{m, nullptr} {}
+    constexpr AttributeMember(unsigned char Attributes::*m)
+        : kind(ATTRIBUTE_FLAG), byte{m, nullptr} {}
     constexpr AttributeMember(unsigned char Attributes::*x, unsigned char Attributes::*y)
         : kind(ATTRIBUTE_SAMPLES), byte{x, y} {}
-    constexpr AttributeMember(char *(Attributes::*m)[LastTarget]) : kind(ATTRIBUTE_TEXTS), texts(m) {}
+    constexpr AttributeMember(char *(Attributes::*m)[LastTarget])
+        : kind(ATTRIBUTE_TEXTS), texts(m) {}
 };
 
 // One text field of the dialog: the label before it (none where label_name
@@ -75,6 +77,8 @@ struct AttributeField {
     AttributeDialogEntry dialog[3];
 };
 
+// One row per field, kept as written.
+// clang-format off
 #define KIVO_NO_DIALOG NULL, NULL, {}
 
 // The fields in the order of the scene file's attribute record, which is
@@ -126,6 +130,7 @@ inline constexpr AttributeField attribute_fields[] = {
 };
 
 #undef KIVO_NO_DIALOG
+// clang-format on
 
 inline constexpr int num_attribute_fields =
     (int)(sizeof(attribute_fields) / sizeof(attribute_fields[0]));

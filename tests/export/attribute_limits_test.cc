@@ -37,8 +37,7 @@ TEST_F(AttributeLimitsTest, EveryValueAndProductIsChecked) {
         {"tightness", [](Attributes *a, float v) { a->tightness = v; }, -inf, false},
         // The fall-off angle is the radius times up to 180 degrees.
         {"radius over", [](Attributes *a, float v) { a->radius = v; }, FLT_MAX / 100, false},
-        {"radius at the edge", [](Attributes *a, float v) { a->radius = v; }, FLT_MAX / 200,
-         true},
+        {"radius at the edge", [](Attributes *a, float v) { a->radius = v; }, FLT_MAX / 200, true},
         {"colour times diffuse",
          [](Attributes *a, float v) {
              a->colour.green = v;

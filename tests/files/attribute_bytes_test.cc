@@ -45,8 +45,7 @@ Attributes Distinct_Record(void) {
     a.transparency = 0.875f;
     a.refraction = 1.5f;
     a.use_target_text = 1;
-    static char texts[LastTarget][24] = {"none", "pov \"q\"", "ray\\s", "rad\nline", "rib",
-                                         "vrml"};
+    static char texts[LastTarget][24] = {"none", "pov \"q\"", "ray\\s", "rad\nline", "rib", "vrml"};
     for (int i = 0; i < LastTarget; i++) a.target_text[i] = texts[i];
     a.open = 1;
     a.transform_texture = 1;
@@ -84,8 +83,7 @@ TEST_F(AttributeBytesTest, SceneRecordsKeepTheirBytes) {
     only_invert.invert = 1;
     const std::string texts =
         "\"none\"\"pov \\\"q\\\"\"\"ray\\\\s\"\"rad\\nline\"\"rib\"\"vrml\"\n";
-    const std::string values =
-        "0.125 0.25 0.375 0.5 0.625 1.23457e+08 1e-05 0.875 1.5 ";
+    const std::string values = "0.125 0.25 0.375 0.5 0.625 1.23457e+08 1e-05 0.875 1.5 ";
     struct Case {
         const Attributes *record;
         std::string written;
@@ -139,10 +137,12 @@ TEST_F(AttributeBytesTest, DefaultsEntriesKeepTheirBytes) {
         const Attributes *record;
         std::string written;
     } cases[] = {
-        {&full, head + "\tTransform\n\tOpen\n\tIntensity 2 3 4\n\tRadius 5.25\n\tTightness -6.5\n"
-                       "\tSamples 7 9\n\tInvert\n\tJitter\n" + tail},
-        {&clear, head + "\tIntensity 2 3 4\n\tRadius 5.25\n\tTightness -6.5\n\tSamples 200 9\n" +
-                     tail},
+        {&full, head +
+                    "\tTransform\n\tOpen\n\tIntensity 2 3 4\n\tRadius 5.25\n\tTightness -6.5\n"
+                    "\tSamples 7 9\n\tInvert\n\tJitter\n" +
+                    tail},
+        {&clear,
+         head + "\tIntensity 2 3 4\n\tRadius 5.25\n\tTightness -6.5\n\tSamples 200 9\n" + tail},
     };
     for (const Case &c : cases) {
         Preferences record = preferences;

@@ -103,9 +103,9 @@ TEST(AttributeFieldsTest, KeywordsFindTheirStatements) {
         const char *row;  // NULL: none
         int operands;
     } cases[] = {
-        {"Color", "colour", 3},    {"Colour", "colour", 3},        {"Specular", "specular", 2},
-        {"Samples", "samples", 2}, {"Jitter", "jitter", 0},        {"Refract", "refraction", 1},
-        {"color", NULL, 0},        {"Attributes", NULL, 0},        {"", NULL, 0},
+        {"Color", "colour", 3},    {"Colour", "colour", 3}, {"Specular", "specular", 2},
+        {"Samples", "samples", 2}, {"Jitter", "jitter", 0}, {"Refract", "refraction", 1},
+        {"color", NULL, 0},        {"Attributes", NULL, 0}, {"", NULL, 0},
     };
     for (const Case &c : cases) {
         const AttributeField *f = Find_Attribute_Keyword(c.keyword);
@@ -138,7 +138,7 @@ TEST(AttributeFieldsTest, SettersStoreByKind) {
         {jitter, 0, 0, 0},
         {samples, 0, 261, 5},  // the low 8 bits
         {samples, 1, -1, 255},
-        {samples, 1, 7.9, 7},  // truncated
+        {samples, 1, 7.9, 7},   // truncated
         {samples, 0, 1e12, 0},  // no int holds it
     };
     for (const Case &c : cases) {
