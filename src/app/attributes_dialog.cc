@@ -19,24 +19,33 @@
 #include "app/specific_dialog.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
+#include "objects/attribute_fields.h"
 #include "objects/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/window_info.h"
 
 namespace {
 
-enum Field {
-    RED_FIELD,
-    GREEN_FIELD,
-    BLUE_FIELD,
-    DIFFUSE_FIELD,
-    SPECULAR_FIELD,
-    SPEC_POWER_FIELD,
-    REFLECT_FIELD,
-    TRANSPARENCY_FIELD,
-    REFRACT_FIELD,
-    NUM_FIELDS
+// The dialog's text fields, one per component of the table rows it
+// shows, in table order.
+constexpr int NUM_FIELDS = num_attribute_dialog_fields;
+
+struct FieldSlot {
+    const AttributeField *row;
+    int component;
 };
+struct FieldSlots {
+    FieldSlot at[NUM_FIELDS];
+};
+constexpr FieldSlots Dialog_Slots(void) {
+    FieldSlots slots{};
+    int n = 0;
+    for (const AttributeField &f : attribute_fields)
+        for (int c = 0; c < 3; c++)
+            if (f.dialog[c].field_name) slots.at[n++] = {&f, c};
+    return slots;
+}
+constexpr FieldSlots slots = Dialog_Slots();
 
 struct AttributesDialog {
     Widget shell;
@@ -136,50 +145,30 @@ void Create_Attributes_Dialog(void) {
     XtVaGetValues(title, XtNheight, &height, NULL);
     XtTranslations no_return = XtParseTranslationTable(":<Key>Return: no-op(RingBell)");
 
-    Widget row_labels[6];
-    Widget w;
-    row_labels[0] = Make_Label("colourLabel", "Colour", form, title, NULL);
-    w = Make_Label("redLabel", "Red", form, title, row_labels[0]);
-    w = dialog.fields[RED_FIELD] =
-        Make_Field("redText", RED_FIELD, form, title, w, height, no_return);
-    w = Make_Label("greenLabel", "Green", form, title, w);
-    w = dialog.fields[GREEN_FIELD] =
-        Make_Field("greenText", GREEN_FIELD, form, title, w, height, no_return);
-    w = Make_Label("blueLabel", "Blue", form, title, w);
-    dialog.fields[BLUE_FIELD] =
-        Make_Field("blueText", BLUE_FIELD, form, title, w, height, no_return);
-
-    // Each row hangs below the first field of the row above, the tallest widget there.
-    Widget above = dialog.fields[RED_FIELD];
-    row_labels[1] = Make_Label("diffuseLabel", "Diffuse Coefficient", form, above, NULL);
-    dialog.fields[DIFFUSE_FIELD] =
-        Make_Field("diffuseText", DIFFUSE_FIELD, form, above, row_labels[1], height, no_return);
-
-    above = dialog.fields[DIFFUSE_FIELD];
-    row_labels[2] = Make_Label("specularLabel", "Specular Coef", form, above, NULL);
-    w = dialog.fields[SPECULAR_FIELD] =
-        Make_Field("specularText", SPECULAR_FIELD, form, above, row_labels[2], height, no_return);
-    w = Make_Label("specPowerLabel", "Power", form, above, w);
-    dialog.fields[SPEC_POWER_FIELD] =
-        Make_Field("specPowerText", SPEC_POWER_FIELD, form, above, w, height, no_return);
-
-    above = dialog.fields[SPECULAR_FIELD];
-    row_labels[3] = Make_Label("reflectLabel", "Reflection", form, above, NULL);
-    dialog.fields[REFLECT_FIELD] =
-        Make_Field("reflectText", REFLECT_FIELD, form, above, row_labels[3], height, no_return);
-
-    above = dialog.fields[REFLECT_FIELD];
-    row_labels[4] = Make_Label("transpLabel", "Transparency", form, above, NULL);
-    dialog.fields[TRANSPARENCY_FIELD] = Make_Field("transparencyText", TRANSPARENCY_FIELD, form,
-                                                   above, row_labels[4], height, no_return);
-
-    above = dialog.fields[TRANSPARENCY_FIELD];
-    row_labels[5] = Make_Label("refractLabel", "Refraction", form, above, NULL);
-    dialog.fields[REFRACT_FIELD] =
-        Make_Field("refractText", REFRACT_FIELD, form, above, row_labels[5], height, no_return);
+    // Each field's row and label come from its table row; a field that
+    // follows another stays on that field's row.
+    Widget row_labels[NUM_FIELDS];
+    int rows = 0;
+    Widget above = title;
+    Widget row_first = NULL;  // the first field of the row being built
+    Widget w = NULL;
+    for (int i = 0; i < NUM_FIELDS; i++) {
+        const AttributeField *f = slots.at[i].row;
+        const AttributeDialogEntry &entry = f->dialog[slots.at[i].component];
+        if (slots.at[i].component == 0 && !f->follows) {
+            // Each row hangs below the first field of the row above, the tallest widget there.
+            if (row_first) above = row_first;
+            row_first = NULL;
+            w = row_labels[rows++] =
+                Make_Label(f->row_label_name, f->row_label_text, form, above, NULL);
+        }
+        if (entry.label_name) w = Make_Label(entry.label_name, entry.label_text, form, above, w);
+        w = dialog.fields[i] = Make_Field(entry.field_name, i, form, above, w, height, no_return);
+        if (!row_first) row_first = w;
+    }
 
     dialog.target_button = Make_Button("targetButton", "Target Specific", commandWidgetClass, form,
-                                       dialog.fields[REFRACT_FIELD], NULL);
+                                       row_first, NULL);
     XtAddCallback(dialog.target_button, XtNcallback, Attributes_Done_Callback, (XtPointer)1);
 
     above = dialog.target_button;
@@ -195,7 +184,7 @@ void Create_Attributes_Dialog(void) {
     buttons[3] = Make_Button("cancelButton", "Cancel", commandWidgetClass, form, above, buttons[2]);
     XtAddCallback(buttons[3], XtNcallback, Popdown_Callback, (XtPointer)dialog.shell);
 
-    Dimension width = Equalise_Widths(row_labels, 6);
+    Dimension width = Equalise_Widths(row_labels, rows);
     for (int i = 0; i < 4; i++) XtVaSetValues(buttons[i], XtNwidth, width, NULL);
 
     XtRealizeWidget(dialog.shell);
@@ -243,13 +232,11 @@ float Clamp_Unit(float value) {
 // The dialog's surface values into the record: fields that hold no number
 // keep the record's values.
 void Read_Surface(Attributes *record) {
-    float *targets[NUM_FIELDS] = {
-        &record->colour.red, &record->colour.green, &record->colour.blue,
-        &record->diffuse,    &record->specular,     &record->specular_power,
-        &record->reflect,    &record->transparency, &record->refraction};
     for (int i = 0; i < NUM_FIELDS; i++) {
-        int unbounded = i == SPEC_POWER_FIELD || i == REFRACT_FIELD;
-        if (Read_Field(i, targets[i]) && !unbounded) *targets[i] = Clamp_Unit(*targets[i]);
+        float value;
+        if (!Read_Field(i, &value)) continue;
+        if (slots.at[i].row->unit_range) value = Clamp_Unit(value);
+        Set_Attribute_Value(record, slots.at[i].row, slots.at[i].component, value);
     }
 }
 
@@ -340,10 +327,8 @@ void Default_Attributes_Callback(Widget, XtPointer, XtPointer) {
 
 void Fill_Attributes_Dialog(Attributes *record) {
     if (!record || !dialog.shell) return;
-    double values[NUM_FIELDS] = {record->colour.red, record->colour.green, record->colour.blue,
-                                 record->diffuse,    record->specular,     record->specular_power,
-                                 record->reflect,    record->transparency, record->refraction};
-    for (int i = 0; i < NUM_FIELDS; i++) Set_Field(i, values[i]);
+    for (int i = 0; i < NUM_FIELDS; i++)
+        Set_Field(i, Attribute_Value(record, slots.at[i].row, slots.at[i].component));
     int none = record->defined ? 0 : 1;
     XtVaSetValues(dialog.none_toggle, XtNstate, none ? True : False, NULL);
     // Showing a record changes no object: the None state reaches the
@@ -354,14 +339,7 @@ void Fill_Attributes_Dialog(Attributes *record) {
 void Attributes_Default_Callback(Widget, XtPointer, XtPointer) {
     Attributes record;
     memset(&record, 0, sizeof(record));
-    Attributes *defaults = Default_Attributes();
-    record.colour = defaults->colour;
-    record.diffuse = defaults->diffuse;
-    record.specular = defaults->specular;
-    record.specular_power = defaults->specular_power;
-    record.reflect = defaults->reflect;
-    record.transparency = defaults->transparency;
-    record.refraction = defaults->refraction;
+    Copy_Attribute_Groups(&record, Default_Attributes(), ModSurface);
     record.defined = 1;
     Fill_Attributes_Dialog(&record);
 }
@@ -398,13 +376,7 @@ void Attributes_Done_Callback(Widget, XtPointer target_specific, XtPointer) {
             // Each object keeps its own value where a field holds no number.
             Attributes record;
             memset(&record, 0, sizeof(record));
-            record.colour = obj->attributes->colour;
-            record.diffuse = obj->attributes->diffuse;
-            record.specular = obj->attributes->specular;
-            record.specular_power = obj->attributes->specular_power;
-            record.reflect = obj->attributes->reflect;
-            record.transparency = obj->attributes->transparency;
-            record.refraction = obj->attributes->refraction;
+            Copy_Attribute_Groups(&record, obj->attributes, ModSurface);
             Read_Surface(&record);
             record.defined = (unsigned char)defined;
             record.use_target_text = 0;

@@ -12,6 +12,7 @@
 
 #include "export/back_ends.h"
 #include "objects/allocation.h"
+#include "objects/attribute_fields.h"
 #include "objects/geometry.h"
 #include "objects/scene.h"
 
@@ -42,18 +43,18 @@ bool Attributes_Fit(const Attributes *a) {
     if (!a) return true;
     const double f = FLT_MAX;
     auto fits = [f](double v) { return isfinite(v) && fabs(v) <= f; };
+    for (const AttributeField &field : attribute_fields) {
+        AttributeFieldKind kind = field.member.kind;
+        if (kind != ATTRIBUTE_COLOUR && kind != ATTRIBUTE_FLOAT) continue;
+        for (int c = 0; c < Attribute_Components(&field); c++)
+            if (!fits(Attribute_Value(a, &field, c) * field.largest_factor)) return false;
+    }
+    // Each colour channel is scaled by the diffuse and the specular
+    // coefficient; RIB's roughness is the inverse of the specular power.
     const float colour[3] = {a->colour.red, a->colour.green, a->colour.blue};
-    const float intensity[3] = {a->intensity.red, a->intensity.green, a->intensity.blue};
     for (int i = 0; i < 3; i++)
-        if (!fits(colour[i]) || !fits((double)colour[i] * a->diffuse) ||
-            !fits((double)colour[i] * a->specular) || !fits(intensity[i]))
+        if (!fits((double)colour[i] * a->diffuse) || !fits((double)colour[i] * a->specular))
             return false;
-    // The spotlight's fall-off is the radius times an angle of up to 180
-    // degrees; RIB's roughness is the inverse of the specular power.
-    if (!fits(a->diffuse) || !fits(a->specular) || !fits(a->specular_power) || !fits(a->reflect) ||
-        !fits(a->transparency) || !fits(a->refraction) || !fits((double)a->radius * 180.0) ||
-        !fits(a->tightness))
-        return false;
     if (a->specular_power > 0 && !fits(1.0 / a->specular_power)) return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "objects/attribute_fields.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
 #include "files/scene_reader.h"
@@ -19,18 +20,16 @@
 
 namespace {
 
-// Keywords of the entries the program writes itself, and how many operands
-// follow each. "Colour" is read as "Color" and must not survive a rewrite
-// outside its block either.
+// Keywords of the entries the program writes itself besides the attribute
+// statements, and how many operands follow each. "Colour" is read as
+// "Color" and must not survive a rewrite outside its block either.
 struct OwnedKeyword {
     const char *text;
     int operands;
 };
 const OwnedKeyword owned_keywords[] = {
-    {"Attributes", 0}, {"Compress", 0},  {"Invert", 0},       {"Transform", 0}, {"Open", 0},
-    {"Jitter", 0},     {"Color", 3},     {"Colour", 3},       {"Intensity", 3}, {"Diffuse", 1},
-    {"Reflect", 1},    {"Refract", 1},   {"Transparency", 1}, {"Radius", 1},    {"Tightness", 1},
-    {"Directory", 1},  {"Wireframe", 1}, {"Autosave", 1},     {"Specular", 2},  {"Samples", 2},
+    {"Attributes", 0}, {"Compress", 0}, {"Colour", 3},   {"Directory", 1},
+    {"Wireframe", 1},  {"Autosave", 1},
 };
 
 // Owned keywords count only as words of their own: not inside a quoted
@@ -68,6 +67,11 @@ int Scan_Word(CopyState *state, const char *word, int length) {
 int Owned_Operands(const char *word) {
     for (const OwnedKeyword &k : owned_keywords)
         if (strncmp(word, k.text, strlen(k.text)) == 0) return k.operands;
+    for (int i = 0; i < num_attribute_fields; i++) {
+        const AttributeField *f = &attribute_fields[i];
+        if (f->keyword && strncmp(word, f->keyword, strlen(f->keyword)) == 0)
+            return Attribute_Statement_Operands(f);
+    }
     return -1;
 }
 
@@ -167,24 +171,37 @@ int Copy_Foreign_Defaults(FILE *old_file, FILE *new_file) {
     return failed || ferror(new_file) ? -1 : 0;
 }
 
-int Write_Defaults_Entries(FILE *file, Preferences *record) {
-    const Attributes *a = &record->default_attributes;
+// The attribute statements in the file's own order: a flag as its bare
+// keyword when set, any other field as its keyword and values, together
+// with the fields that follow it on its statement.
+static void Write_Default_Attribute_Entries(FILE *file, const Attributes *a) {
     fprintf(file, "Attributes\n");
-    fprintf(file, "\tColor %g %g %g\n", a->colour.red, a->colour.green, a->colour.blue);
-    fprintf(file, "\tDiffuse %g\n", a->diffuse);
-    fprintf(file, "\tSpecular %g %g\n", a->specular, a->specular_power);
-    fprintf(file, "\tReflect %g\n", a->reflect);
-    fprintf(file, "\tRefract %g\n", a->refraction);
-    fprintf(file, "\tTransparency %g\n", a->transparency);
-    if (a->transform_texture) fprintf(file, "\tTransform\n");
-    if (a->open) fprintf(file, "\tOpen\n");
-    fprintf(file, "\tIntensity %g %g %g\n", a->intensity.red, a->intensity.green,
-            a->intensity.blue);
-    fprintf(file, "\tRadius %g\n", a->radius);
-    fprintf(file, "\tTightness %g\n", a->tightness);
-    fprintf(file, "\tSamples %d %d\n", a->samples_x, a->samples_y);
-    if (a->invert) fprintf(file, "\tInvert\n");
-    if (a->jitter) fprintf(file, "\tJitter\n");
+    for (int rank = 0; rank < num_attribute_fields; rank++) {
+        int i = 0;
+        while (i < num_attribute_fields && attribute_fields[i].defaults_rank != rank) i++;
+        if (i == num_attribute_fields) continue;
+        const AttributeField *f = &attribute_fields[i];
+        if (f->member.kind == ATTRIBUTE_FLAG) {
+            if (Attribute_Value(a, f, 0) != 0) fprintf(file, "\t%s\n", f->keyword);
+            continue;
+        }
+        fprintf(file, "\t%s", f->keyword);
+        // Its values, then those of the fields that follow it.
+        do {
+            for (int c = 0; c < Attribute_Components(f); c++) {
+                if (f->member.kind == ATTRIBUTE_SAMPLES)
+                    fprintf(file, " %d", (int)Attribute_Value(a, f, c));
+                else
+                    fprintf(file, " %g", Attribute_Value(a, f, c));
+            }
+            f++;
+        } while (f < attribute_fields + num_attribute_fields && f->follows);
+        fprintf(file, "\n");
+    }
+}
+
+int Write_Defaults_Entries(FILE *file, Preferences *record) {
+    Write_Default_Attribute_Entries(file, &record->default_attributes);
     fprintf(file, "Directory ");
     Write_Defaults_String(file, record->scene_directory);
     fprintf(file, "\n");

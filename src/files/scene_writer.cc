@@ -9,6 +9,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "objects/layers.h"
@@ -181,6 +182,32 @@ int Write_Camera(FILE *file) {
 
 // ---- attribute records ----
 
+// One field's values as the record writes them, the separator after each.
+static int Write_Attribute_Field(FILE *file, const Attributes *a, const AttributeField *f,
+                                 const char *separator) {
+    int result = 0;
+    switch (f->member.kind) {
+        case ATTRIBUTE_COLOUR:
+        case ATTRIBUTE_FLOAT:
+            for (int c = 0; c < Attribute_Components(f); c++)
+                result = fprintf(file, "%g%s", Attribute_Value(a, f, c), separator);
+            return result;
+        case ATTRIBUTE_FLAG:
+            return fprintf(file, "%d%s", Attribute_Value(a, f, 0) != 0 ? 1 : 0, separator);
+        case ATTRIBUTE_SAMPLES:
+            // One signed 16-bit number, as older versions read it.
+            return fprintf(file, "%d%s", (int)(int16_t)(uint16_t)Attribute_Samples_Word(a),
+                           separator);
+        case ATTRIBUTE_TEXTS: {
+            char *const *texts = Attribute_Texts(a, f);
+            for (int target = 0; target < LastTarget; target++)
+                Write_Quoted_String(file, texts[target]);
+            return fprintf(file, "\n");
+        }
+    }
+    return result;
+}
+
 int Write_Attributes(FILE *file, const Attributes *attributes) {
     Attributes defaults;
     if (!attributes) {
@@ -193,17 +220,15 @@ int Write_Attributes(FILE *file, const Attributes *attributes) {
         fprintf(file, "Attributes %ld %d\n", Object_Identity(attributes),
                 attributes->defined ? 1 : 0);
     }
-    const Attributes *a = attributes;
-    fprintf(file, "%g %g %g %g %g %g %g %g %g %d ", a->colour.red, a->colour.green, a->colour.blue,
-            a->diffuse, a->specular, a->specular_power, a->reflect, a->transparency, a->refraction,
-            a->use_target_text ? 1 : 0);
-    for (int target = 0; target <= VRML; target++)
-        Write_Quoted_String(file, a->target_text[target]);
-    fprintf(file, "\n");
-    int samples = (int16_t)(uint16_t)(a->samples_x + 256 * a->samples_y);
-    return fprintf(file, "%d %d %g %g %g %g %g %d %d %d\n", a->transform_texture ? 1 : 0,
-                   a->open ? 1 : 0, a->intensity.red, a->intensity.green, a->intensity.blue,
-                   a->radius, a->tightness, samples, a->jitter ? 1 : 0, a->invert ? 1 : 0);
+    // The fields in table order on two lines, each value followed by a
+    // blank; the texts end the first line and the last value the second.
+    int result = 0;
+    for (int i = 0; i < num_attribute_fields; i++) {
+        const AttributeField *f = &attribute_fields[i];
+        bool last = i == num_attribute_fields - 1;
+        result = Write_Attribute_Field(file, attributes, f, last ? "\n" : " ");
+    }
+    return result;
 }
 
 int Write_Attribute_Sets(FILE *file, Attributes *const *sets, int count) {

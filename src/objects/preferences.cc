@@ -3,57 +3,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-Attributes Start_Up_Default_Attributes(void) {
-    Attributes a;
-    memset(&a, 0, sizeof(a));
-    a.defined = 1;
-    a.colour.red = a.colour.green = a.colour.blue = 1.0f;
-    a.diffuse = 1.0f;
-    a.specular = 0.0f;
-    a.specular_power = 0.0f;
-    a.reflect = 0.0f;
-    a.transparency = 0.0f;
-    a.refraction = 1.0f;
-    a.use_target_text = 0;
-    a.open = 0;
-    a.transform_texture = 0;
-    a.intensity.red = a.intensity.green = a.intensity.blue = 1.0f;
-    a.radius = 1.0f;
-    a.tightness = 10.0f;
-    a.samples_x = 3;
-    a.samples_y = 3;
-    a.jitter = 0;
-    a.invert = 0;
-    return a;
-}
+#include "objects/attribute_fields.h"
+
+Attributes Start_Up_Default_Attributes(void) { return Start_Up_Attributes(); }
 
 // Constant-initialised, so the defaults hold before any other start-up code runs.
-Preferences preferences = {
-    0,
-    0,
-    0,
-    1,
-    NULL,
-    {1,
-     {1.0f, 1.0f, 1.0f},
-     1.0f,
-     0.0f,
-     0.0f,
-     0.0f,
-     0.0f,
-     1.0f,
-     0,
-     {NULL, NULL, NULL, NULL, NULL, NULL},
-     0,
-     0,
-     {1.0f, 1.0f, 1.0f},
-     1.0f,
-     10.0f,
-     3,
-     3,
-     0,
-     0},
-};
+constexpr Attributes start_up_attributes = Start_Up_Attributes();
+Preferences preferences = {0, 0, 0, 1, NULL, start_up_attributes};
 
 void Init_Preferences(void) {
     free(preferences.scene_directory);
