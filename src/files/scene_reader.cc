@@ -226,13 +226,18 @@ int Lex_Ints(int *values, int count) {
 int Lex_Vector(Vector *v, bool single) {
     double c[3];
     if (!Lex_Numbers(c, 3)) return 0;
-    double x = c[0], y = c[1], z = c[2];
-    if (single) {
-        x = Single_Precision(x);
-        y = Single_Precision(y);
-        z = Single_Precision(z);
+    if (!single) {
+        *v = Vec(c[0], c[1], c[2]);
+        return 1;
     }
-    *v = Vec(x, y, z);
+    // Single_Precision for the three at once: the stores and loads through
+    // memory overlap instead of waiting on one another.
+    volatile float rounded[3];
+    for (int i = 0; i < 3; i++) {
+        double value = c[i] > FLT_MAX ? FLT_MAX : c[i] < -FLT_MAX ? -FLT_MAX : c[i];
+        rounded[i] = (float)value;
+    }
+    *v = Vec(rounded[0], rounded[1], rounded[2]);
     return 1;
 }
 
