@@ -694,25 +694,27 @@ int Scene_Lex(void) {
 int Scene_Lex_Plain_Numbers(double *values, int count) {
     if (at_end) return 0;
     const unsigned char *p = buffer + start;
-    int line = lex_line, n = 0, token = 0;
-    long integer = 0;
+    int line = lex_line, n = 0, last = 0;  // last: the kind of the last number taken
+    long integer = 0, last_integer = 0;
     double real = 0;
     for (; n < count; n++) {
         int l = line;
         const unsigned char *after, *q = Skip_Blanks(p, &l);
-        token = Blank_Ended_Number(q, &after, &integer, &real);
+        int token = Blank_Ended_Number(q, &after, &integer, &real);
         if (!token) break;
         values[n] = token == INT ? (double)Clamped_Int(integer) : real;
+        if (token == INT) last_integer = integer;
+        last = token;
         p = after;
         line = l;
     }
     start = (size_t)(p - buffer);
     lex_line = line;
-    if (n > 0 && token == INT) {
-        lex_long = integer;
-        lex_int = Clamped_Int(integer);
-    } else if (n > 0) {
-        lex_double = real;
+    if (last == INT) {
+        lex_long = last_integer;
+        lex_int = Clamped_Int(last_integer);
+    } else if (last == FLOAT) {
+        lex_double = values[n - 1];
     }
     return n;
 }

@@ -90,6 +90,12 @@ std::vector<Read> Scan_With_Runs(const std::string &text, unsigned seed,
                 if (i + 1 < n && at < alone.size()) r.line = alone[at].line;
                 out.push_back(r);
             }
+            // The value variable of the last one taken is set as Scene_Lex sets it.
+            if (n > 0 && out.back().kind == INT) {
+                EXPECT_EQ(lex_long, out.back().wide);
+            } else if (n > 0) {
+                EXPECT_EQ(lex_double, out.back().value);
+            }
         } else {
             long values[4];
             int n = Scene_Lex_Plain_Integers(values, want);
