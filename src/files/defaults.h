@@ -42,22 +42,29 @@ extern char *current_defaults_file;
 // path that cannot be opened is reported. True when a file was opened and
 // every entry of it was understood.
 bool Load_Defaults(char *file_name);
-// Builds and records the name as above and opens it for reading.
-FILE *Open_Defaults_File(const char *path);
+// Builds and records the name as above and opens it for reading;
+// *not_regular is set when it is a FIFO, a device or a directory (refused).
+FILE *Open_Defaults_File(const char *path, bool *not_regular);
 // Reads every entry of the open stream; complaints are
 // "Error in defaults file line %d" on standard error, after which reading
 // goes on. True when there was no complaint.
 bool Parse_Defaults(FILE *file);
 
+// The state of one read of a defaults file, made by Parse_Defaults and
+// passed to the block readers.
+struct DefaultsRead {
+    int errors;  // complaints so far: any makes the read's result false
+};
+
 // Block readers: each is called with its keyword consumed and returns the
 // first token it did not consume.
 // view items into a fresh viewport; unless dropped, copied into target (when
 // not NULL) and added to the saved views under name.
-int Read_Default_View(Viewport *target, const char *name);
-int Read_Default_Attributes(void);
+int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name);
+int Read_Default_Attributes(DefaultsRead *read);
 // Two strings into the slots (an old string is freed when replaced).
-int Read_Renderer_Entry(char **command, char **options);
-int Read_Default_Declaration(void);
+int Read_Renderer_Entry(DefaultsRead *read, char **command, char **options);
+int Read_Default_Declaration(DefaultsRead *read);
 
 // ---- saving -------------------------------------------------------------
 // Write a new file / rewrite an existing one. 1 on success, after which the

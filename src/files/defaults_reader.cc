@@ -46,12 +46,9 @@ void Defaults_Reset(void) {
 
 namespace {
 
-// Complaints since Parse_Defaults started: any makes its result false.
-int defaults_errors = 0;
-
-void Defaults_Error(void) {
+void Defaults_Error(DefaultsRead *read) {
     fprintf(stderr, "Error in defaults file line %d\n", lex_line);
-    defaults_errors++;
+    read->errors++;
 }
 
 // A token the reader does not take: a STRING's text is the reader's to free.
@@ -120,10 +117,10 @@ int Read_Int(int *value, int *token) {
 }
 
 // One float field: read, stored, and the next token in *token; 0 after an error.
-int Read_Float_Field(float *field, int *token) {
+int Read_Float_Field(DefaultsRead *read, float *field, int *token) {
     double value;
     if (!Read_Number(&value, token)) {
-        Defaults_Error();
+        Defaults_Error(read);
         return 0;
     }
     *field = (float)value;
@@ -131,10 +128,10 @@ int Read_Float_Field(float *field, int *token) {
     return 1;
 }
 
-int Read_Colour_Field(ColourVector *field, int *token) {
+int Read_Colour_Field(DefaultsRead *read, ColourVector *field, int *token) {
     double values[3];
     if (!Read_Numbers(values, 3, token)) {
-        Defaults_Error();
+        Defaults_Error(read);
         return 0;
     }
     field->red = (float)values[0];
@@ -154,10 +151,10 @@ int Read_Vector_Item(Vector *field, int *token) {
     return 1;
 }
 
-int Read_Directory(void) {
+int Read_Directory(DefaultsRead *read) {
     int t = Scene_Lex();
     if (t != STRING) {
-        Defaults_Error();
+        Defaults_Error(read);
         Drop_Token(t);
         return Scene_Lex();
     }
@@ -167,11 +164,11 @@ int Read_Directory(void) {
     return Scene_Lex();
 }
 
-int Read_Target(void) {
+int Read_Target(DefaultsRead *read) {
     int t = Scene_Lex();
     int target = Keyword_Target(t);
     if (!target) {
-        Defaults_Error();
+        Defaults_Error(read);
         Drop_Token(t);
     } else {
         target_renderer = target;
@@ -179,11 +176,11 @@ int Read_Target(void) {
     return Scene_Lex();
 }
 
-int Read_Autosave(void) {
+int Read_Autosave(DefaultsRead *read) {
     int minutes = 0;
     int t = LEX_EOF;
     if (!Read_Int(&minutes, &t)) {
-        Defaults_Error();
+        Defaults_Error(read);
         return t;
     }
     preferences.autosave_minutes = minutes;
@@ -191,9 +188,9 @@ int Read_Autosave(void) {
     return Scene_Lex();
 }
 
-int Read_POVray_Entry(void) {
+int Read_POVray_Entry(DefaultsRead *read) {
     RendererCommand *entry = &renderer_commands[POVRAY_COMMAND];
-    int t = Read_Renderer_Entry(&entry->command, &entry->options);
+    int t = Read_Renderer_Entry(read, &entry->command, &entry->options);
     if (t == INT) {
         preferences.pov3_syntax = lex_int == 3;
         return Scene_Lex();
@@ -202,7 +199,7 @@ int Read_POVray_Entry(void) {
         preferences.pov3_syntax = lex_double == 3.0;
         return Scene_Lex();
     }
-    Defaults_Error();
+    Defaults_Error(read);
     return t;
 }
 
@@ -233,10 +230,7 @@ RendererCommand *Renderer_Command_Entry(int target) {
     return &renderer_commands[slot];
 }
 
-// Set by the last Open_Defaults_File that found a FIFO, a device or a directory.
-static bool defaults_not_regular = false;
-
-FILE *Open_Defaults_File(const char *path) {
+FILE *Open_Defaults_File(const char *path, bool *not_regular) {
     free(current_defaults_file);
     current_defaults_file = NULL;
     if (path) {
@@ -253,16 +247,17 @@ FILE *Open_Defaults_File(const char *path) {
             current_defaults_file = Strdup_Or_Exit(".scenrc");
         }
     }
-    return Open_Regular_File(current_defaults_file, &defaults_not_regular);
+    return Open_Regular_File(current_defaults_file, not_regular);
 }
 
 bool Load_Defaults(char *file_name) {
     Ensure_Renderer_Commands();
-    FILE *file = Open_Defaults_File(file_name);
+    bool not_regular = false;
+    FILE *file = Open_Defaults_File(file_name, &not_regular);
     if (!file) {
         // A FIFO or a device is refused (never waited on), and said so
         // also for the file in the home directory.
-        if (defaults_not_regular)
+        if (not_regular)
             fprintf(stderr, "Couldn't open defaults file %s: " NOT_REGULAR_TEXT "\n",
                     current_defaults_file);
         else if (file_name)
@@ -276,13 +271,14 @@ bool Load_Defaults(char *file_name) {
 
 bool Parse_Defaults(FILE *file) {
     Ensure_Renderer_Commands();
-    defaults_errors = 0;
+    DefaultsRead state = {0};
+    DefaultsRead *read = &state;
     Scene_Lex_Start(file);
     int token = Scene_Lex();
     while (token != LEX_EOF) {
         switch (token) {
             case LEX_MAINVIEWPORT:
-                token = Read_Default_View(&main_window.viewport, "Main_Default");
+                token = Read_Default_View(read, &main_window.viewport, "Main_Default");
                 if (main_window.viewport.screen_width != 0)
                     if (defaults_hooks && defaults_hooks->main_view_size)
                         defaults_hooks->main_view_size(main_window.viewport.screen_width,
@@ -290,54 +286,54 @@ bool Parse_Defaults(FILE *file) {
                 main_window.magnification = main_window.viewport.magnification;
                 break;
             case LEX_CSGVIEWPORT:
-                token = Read_Default_View(&csg_window.viewport, "CSG_Default");
+                token = Read_Default_View(read, &csg_window.viewport, "CSG_Default");
                 break;
             case LEX_AGGVIEWPORT:
-                token = Read_Default_View(&aggregate_window.viewport, "Agg_Default");
+                token = Read_Default_View(read, &aggregate_window.viewport, "Agg_Default");
                 break;
             case LEX_VIEWPORT: {
                 int t = Scene_Lex();
                 if (t != STRING) {
-                    Defaults_Error();
+                    Defaults_Error(read);
                     token = t;
                     break;
                 }
                 char *name = lex_string;
                 lex_string = NULL;
-                token = Read_Default_View(NULL, name);
+                token = Read_Default_View(read, NULL, name);
                 free(name);
                 break;
             }
             case LEX_ATTRIBUTES:
-                token = Read_Default_Attributes();
+                token = Read_Default_Attributes(read);
                 break;
             case LEX_RAYSHADE:
-                token = Read_Renderer_Entry(&renderer_commands[RAYSHADE_COMMAND].command,
+                token = Read_Renderer_Entry(read, &renderer_commands[RAYSHADE_COMMAND].command,
                                             &renderer_commands[RAYSHADE_COMMAND].options);
                 break;
             case LEX_RADIANCE:
-                token = Read_Renderer_Entry(&renderer_commands[RADIANCE_COMMAND].command,
+                token = Read_Renderer_Entry(read, &renderer_commands[RADIANCE_COMMAND].command,
                                             &renderer_commands[RADIANCE_COMMAND].options);
                 break;
             case LEX_RENDERMAN:
-                token = Read_Renderer_Entry(&renderer_commands[RENDERMAN_COMMAND].command,
+                token = Read_Renderer_Entry(read, &renderer_commands[RENDERMAN_COMMAND].command,
                                             &renderer_commands[RENDERMAN_COMMAND].options);
                 break;
             case LEX_VRML:
-                token = Read_Renderer_Entry(&renderer_commands[VRML_COMMAND].command,
+                token = Read_Renderer_Entry(read, &renderer_commands[VRML_COMMAND].command,
                                             &renderer_commands[VRML_COMMAND].options);
                 break;
             case LEX_POVRAY:
-                token = Read_POVray_Entry();
+                token = Read_POVray_Entry(read);
                 break;
             case LEX_DECLARE:
-                token = Read_Default_Declaration();
+                token = Read_Default_Declaration(read);
                 break;
             case LEX_TARGET:
-                token = Read_Target();
+                token = Read_Target(read);
                 break;
             case LEX_DIRECTORY:
-                token = Read_Directory();
+                token = Read_Directory(read);
                 break;
             case LEX_COMPRESS:
                 preferences.compress_output = 1;
@@ -351,20 +347,20 @@ bool Parse_Defaults(FILE *file) {
                 }
                 break;
             case LEX_AUTOSAVE:
-                token = Read_Autosave();
+                token = Read_Autosave(read);
                 break;
             default:
-                Defaults_Error();
+                Defaults_Error(read);
                 Drop_Token(token);
                 token = Scene_Lex();
                 break;
         }
     }
-    if (lex_binary && defaults_errors == 0) Defaults_Error();  // stopped at binary data
-    return defaults_errors == 0;
+    if (lex_binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data
+    return read->errors == 0;
 }
 
-int Read_Default_View(Viewport *target, const char *name) {
+int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
     Viewport view;
     memset(&view, 0, sizeof(view));
     Init_Viewport(&view);
@@ -403,7 +399,7 @@ int Read_Default_View(Viewport *target, const char *name) {
                 int item = token;
                 if (!Read_Int(&value, &token)) {
                     // The view stays; only the block ends here.
-                    Defaults_Error();
+                    Defaults_Error(read);
                     goto done;
                 }
                 if (item == LEX_MAGNIFY)
@@ -428,7 +424,7 @@ int Read_Default_View(Viewport *target, const char *name) {
                 goto done;
         }
         if (!ok) {
-            Defaults_Error();
+            Defaults_Error(read);
             dropped = 1;
             goto done;
         }
@@ -443,54 +439,54 @@ done:
     return token;
 }
 
-int Read_Default_Attributes(void) {
+int Read_Default_Attributes(DefaultsRead *read) {
     Attributes *a = &preferences.default_attributes;
     int token = Scene_Lex();
     for (;;) {
         switch (token) {
             case LEX_COLOUR:
-                if (!Read_Colour_Field(&a->colour, &token)) return token;
+                if (!Read_Colour_Field(read, &a->colour, &token)) return token;
                 break;
             case LEX_INTENSITY:
-                if (!Read_Colour_Field(&a->intensity, &token)) return token;
+                if (!Read_Colour_Field(read, &a->intensity, &token)) return token;
                 break;
             case LEX_DIFFUSE:
-                if (!Read_Float_Field(&a->diffuse, &token)) return token;
+                if (!Read_Float_Field(read, &a->diffuse, &token)) return token;
                 break;
             case LEX_SPECULAR: {
                 double value;
                 if (!Read_Number(&value, &token)) {
-                    Defaults_Error();
+                    Defaults_Error(read);
                     return token;
                 }
                 a->specular = (float)value;
-                if (!Read_Float_Field(&a->specular_power, &token)) return token;
+                if (!Read_Float_Field(read, &a->specular_power, &token)) return token;
                 break;
             }
             case LEX_TRANSPARENCY:
-                if (!Read_Float_Field(&a->transparency, &token)) return token;
+                if (!Read_Float_Field(read, &a->transparency, &token)) return token;
                 break;
             case LEX_REFLECT:
-                if (!Read_Float_Field(&a->reflect, &token)) return token;
+                if (!Read_Float_Field(read, &a->reflect, &token)) return token;
                 break;
             case LEX_REFRACT:
-                if (!Read_Float_Field(&a->refraction, &token)) return token;
+                if (!Read_Float_Field(read, &a->refraction, &token)) return token;
                 break;
             case LEX_RADIUS:
-                if (!Read_Float_Field(&a->radius, &token)) return token;
+                if (!Read_Float_Field(read, &a->radius, &token)) return token;
                 break;
             case LEX_TIGHTNESS:
-                if (!Read_Float_Field(&a->tightness, &token)) return token;
+                if (!Read_Float_Field(read, &a->tightness, &token)) return token;
                 break;
             case LEX_SAMPLES: {
                 int value = 0;
                 if (!Read_Int(&value, &token)) {
-                    Defaults_Error();
+                    Defaults_Error(read);
                     return token;
                 }
                 a->samples_x = (unsigned char)(value & 0xff);
                 if (!Read_Int(&value, &token)) {
-                    Defaults_Error();
+                    Defaults_Error(read);
                     return token;
                 }
                 a->samples_y = (unsigned char)(value & 0xff);
@@ -519,10 +515,10 @@ int Read_Default_Attributes(void) {
     }
 }
 
-int Read_Renderer_Entry(char **command, char **options) {
+int Read_Renderer_Entry(DefaultsRead *read, char **command, char **options) {
     int token = Scene_Lex();
     if (token != STRING) {
-        Defaults_Error();
+        Defaults_Error(read);
         return token;
     }
     free(*command);
@@ -530,7 +526,7 @@ int Read_Renderer_Entry(char **command, char **options) {
     lex_string = NULL;
     token = Scene_Lex();
     if (token != STRING) {
-        Defaults_Error();
+        Defaults_Error(read);
         return token;
     }
     free(*options);
@@ -539,13 +535,13 @@ int Read_Renderer_Entry(char **command, char **options) {
     return Scene_Lex();
 }
 
-int Read_Default_Declaration(void) {
+int Read_Default_Declaration(DefaultsRead *read) {
     int token = Scene_Lex();
     int target = Keyword_Target(token);
     if (!target) return token;
     token = Scene_Lex();
     if (token != STRING) {
-        Defaults_Error();
+        Defaults_Error(read);
         return token;
     }
     Set_Declarations(target, lex_string, 0);

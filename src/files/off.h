@@ -22,7 +22,8 @@ typedef void *XtPointer;
 // The file selector's proposal for the next "Load" (heap string or NULL).
 extern char *off_path;
 
-// What the header of one object said; reset before each header.
+// What the header of one object said, and the reader's word buffer: the
+// state of one read, made by the function that starts it and passed down.
 struct OFFHeader {
     char *geometry_file;  // names relative to the header's directory
     char *colors_file;
@@ -33,18 +34,25 @@ struct OFFHeader {
     unsigned char default_colour;  // polygon_colors of kind "default"
     unsigned char clockwise;       // vertex_order as the file gives it
     int line;                      // header line counter
+    char *token_buffer;            // the last word Read_OFF_Token gave
+    size_t token_capacity;
 };
-extern OFFHeader off_header;
 
-// Frees what the header state holds and sets the start values.
-void Reset_OFF_Header(void);
-// The next header word (at most 127 characters, in a buffer of the reader's
-// own, valid until the next call), or NULL at the end of the file.
-char *Read_OFF_Token(FILE *file);
-void Read_OFF_Header(FILE *file);
-// A new wireframe, or NULL after "Malformed wireframe file line %d".
-Wireframe *Read_OFF_Geometry(FILE *file);
-void Read_OFF_Colors(FILE *file, Wireframe *wireframe);
+// An empty header with the start values.
+void Start_OFF_Header(OFFHeader *header);
+// Frees what the header holds (its word buffer stays) and sets the start values.
+void Reset_OFF_Header(OFFHeader *header);
+// Frees all the header holds, its word buffer too.
+void End_OFF_Header(OFFHeader *header);
+// The next header word (in the header's buffer, valid until the next
+// call), or NULL at the end of the file.
+char *Read_OFF_Token(OFFHeader *header, FILE *file);
+void Read_OFF_Header(OFFHeader *header, FILE *file);
+// A new wireframe, or NULL after "Malformed wireframe file line %d"; the
+// header gives the vertex order.
+Wireframe *Read_OFF_Geometry(const OFFHeader *header, FILE *file);
+// The face colours; the header gives their kind and the attributes they start from.
+void Read_OFF_Colors(OFFHeader *header, FILE *file, Wireframe *wireframe);
 void Read_OFF_Normals(FILE *file, Wireframe *wireframe);
 
 // The stem of a file name: without its directory part and without the text
@@ -106,7 +114,7 @@ int Write_OFF_Geometry(FILE *file, Wireframe *wireframe, SplitMesh *mesh);
 int Write_OFF_Normals(FILE *file, SplitMesh *mesh);
 int Write_OFF_Colors(FILE *file, Wireframe *wireframe);
 
-// Frees the remembered path and the header state, for tests.
+// Frees the remembered path, for tests.
 void OFF_Reset(void);
 
 #endif

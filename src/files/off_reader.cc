@@ -21,14 +21,10 @@
 #include "objects/allocation.h"
 
 char *off_path = NULL;
-OFFHeader off_header = {NULL, NULL, NULL, NULL, NULL, 0, 0, 1, 1};
 
 namespace {
 
 const float crease_angle = (float)(M_PI / 4.0);
-
-char *token_buffer = NULL;
-size_t token_capacity = 0;
 
 // Concatenation into a new heap string.
 char *Join(const char *a, const char *b, const char *c = "") {
@@ -46,25 +42,25 @@ void Replace_String(char **slot, const char *text) {
     *slot = copy;
 }
 
-Attributes *Header_Attributes(void) {
-    if (!off_header.attributes) off_header.attributes = New_Attributes(NULL, 1);
-    return off_header.attributes;
+Attributes *Header_Attributes(OFFHeader *header) {
+    if (!header->attributes) header->attributes = New_Attributes(NULL, 1);
+    return header->attributes;
 }
 
-void Free_Header_Attributes(void) {
-    if (!off_header.attributes) return;
-    Free_Attributes(off_header.attributes);
-    free(off_header.attributes);
-    off_header.attributes = NULL;
+void Free_Header_Attributes(OFFHeader *header) {
+    if (!header->attributes) return;
+    Free_Attributes(header->attributes);
+    free(header->attributes);
+    header->attributes = NULL;
 }
 
 // The wireframe's list takes the header attributes over (as its last entry).
-void Hand_Over_Header_Attributes(Wireframe *wireframe) {
-    if (!off_header.attributes) return;
+void Hand_Over_Header_Attributes(OFFHeader *header, Wireframe *wireframe) {
+    if (!header->attributes) return;
     wireframe->attributes =
         More(wireframe->attributes, Attributes *, wireframe->num_attributes + 1);
-    wireframe->attributes[wireframe->num_attributes++] = off_header.attributes;
-    off_header.attributes = NULL;
+    wireframe->attributes[wireframe->num_attributes++] = header->attributes;
+    header->attributes = NULL;
 }
 
 int Same_Word(const char *word, const char *text) { return word && strcmp(word, text) == 0; }
@@ -167,10 +163,10 @@ void Colour_Error(void) { fprintf(stderr, "Malformed color file\n"); }
 
 // A face colour record: the header attributes' values when there are any,
 // else the defaults; never marked defined.
-Attributes *New_Colour_Record(const double *rgb) {
+Attributes *New_Colour_Record(const OFFHeader *header, const double *rgb) {
     Attributes *record = New(Attributes, 1);
-    if (off_header.attributes)
-        Copy_Attributes(record, off_header.attributes);
+    if (header->attributes)
+        Copy_Attributes(record, header->attributes);
     else
         New_Attributes(record, 0);
     record->defined = 0;
@@ -192,116 +188,130 @@ void Append_Record(Wireframe *wireframe, int32_t *capacity, Attributes *record) 
 
 // ---- reading ------------------------------------------------------------
 
-void Reset_OFF_Header(void) {
-    free(off_header.geometry_file);
-    free(off_header.colors_file);
-    free(off_header.normals_file);
-    free(off_header.name);
-    Free_Header_Attributes();
-    off_header.geometry_file = off_header.colors_file = off_header.normals_file = NULL;
-    off_header.name = NULL;
-    off_header.indexed = 0;
-    off_header.default_colour = 0;
-    off_header.clockwise = 1;
-    off_header.line = 1;
+void Reset_OFF_Header(OFFHeader *header) {
+    free(header->geometry_file);
+    free(header->colors_file);
+    free(header->normals_file);
+    free(header->name);
+    Free_Header_Attributes(header);
+    header->geometry_file = header->colors_file = header->normals_file = NULL;
+    header->name = NULL;
+    header->indexed = 0;
+    header->default_colour = 0;
+    header->clockwise = 1;
+    header->line = 1;
 }
 
-char *Read_OFF_Token(FILE *file) {
+void Start_OFF_Header(OFFHeader *header) {
+    memset(header, 0, sizeof(*header));
+    header->clockwise = 1;
+    header->line = 1;
+}
+
+void End_OFF_Header(OFFHeader *header) {
+    Reset_OFF_Header(header);
+    free(header->token_buffer);
+    header->token_buffer = NULL;
+    header->token_capacity = 0;
+}
+
+char *Read_OFF_Token(OFFHeader *header, FILE *file) {
     int c;
     for (;;) {
         c = getc(file);
         if (c == EOF) return NULL;
         if (c == '\n') {
-            off_header.line++;
+            header->line++;
         } else if (c == '#') {
             while ((c = getc(file)) != EOF && c != '\n') {
             }
             if (c == EOF) return NULL;
-            off_header.line++;
+            header->line++;
         } else if (!isspace(c)) {
             break;
         }
     }
     size_t n = 0;
     while (c != EOF && !isspace(c) && c != '#') {
-        if (n + 1 >= token_capacity) {
-            token_capacity = token_capacity ? token_capacity * 2 : 128;
-            token_buffer = (char *)Realloc_Or_Exit(token_buffer, token_capacity);
+        if (n + 1 >= header->token_capacity) {
+            header->token_capacity = header->token_capacity ? header->token_capacity * 2 : 128;
+            header->token_buffer =
+                (char *)Realloc_Or_Exit(header->token_buffer, header->token_capacity);
         }
-        token_buffer[n++] = (char)c;
+        header->token_buffer[n++] = (char)c;
         c = getc(file);
     }
-    token_buffer[n] = '\0';
+    header->token_buffer[n] = '\0';
     if (c == '\n') {
-        off_header.line++;
+        header->line++;
     } else if (c == '#') {
         while ((c = getc(file)) != EOF && c != '\n') {
         }
-        if (c == '\n') off_header.line++;
+        if (c == '\n') header->line++;
     }
-    return token_buffer;
+    return header->token_buffer;
 }
 
-void Read_OFF_Header(FILE *file) {
-    off_header.line = 1;
+void Read_OFF_Header(OFFHeader *header, FILE *file) {
+    header->line = 1;
     char *word;
-    while ((word = Read_OFF_Token(file))) {
+    while ((word = Read_OFF_Token(header, file))) {
         if (Same_Word(word, "name")) {
-            if (!(word = Read_OFF_Token(file))) goto malformed;
-            Replace_String(&off_header.name, word);
+            if (!(word = Read_OFF_Token(header, file))) goto malformed;
+            Replace_String(&header->name, word);
         } else if (Same_Word(word, "type")) {
-            if (!Same_Word(Read_OFF_Token(file), "polygon")) {
+            if (!Same_Word(Read_OFF_Token(header, file), "polygon")) {
                 fprintf(stderr, "OFF file must be polygon format\n");
                 return;
             }
         } else if (Same_Word(word, "geometry")) {
-            if (!Same_Word(Read_OFF_Token(file), "indexed_poly")) goto malformed;
-            if (!Same_Word(Read_OFF_Token(file), "fff")) goto malformed;
-            if (!(word = Read_OFF_Token(file))) goto malformed;
-            Replace_String(&off_header.geometry_file, word);
+            if (!Same_Word(Read_OFF_Token(header, file), "indexed_poly")) goto malformed;
+            if (!Same_Word(Read_OFF_Token(header, file), "fff")) goto malformed;
+            if (!(word = Read_OFF_Token(header, file))) goto malformed;
+            Replace_String(&header->geometry_file, word);
         } else if (Same_Word(word, "polygon_colors")) {
-            if (!(word = Read_OFF_Token(file))) goto malformed;
+            if (!(word = Read_OFF_Token(header, file))) goto malformed;
             if (Same_Word(word, "default")) {
                 float rgb[3];
                 for (float &value : rgb) {
-                    if (!(word = Read_OFF_Token(file))) goto malformed;
+                    if (!(word = Read_OFF_Token(header, file))) goto malformed;
                     value = (float)atof(word);
                 }
-                Attributes *a = Header_Attributes();
+                Attributes *a = Header_Attributes(header);
                 a->colour.red = rgb[0];
                 a->colour.green = rgb[1];
                 a->colour.blue = rgb[2];
-                off_header.default_colour = 1;
-                off_header.indexed = 0;
-                free(off_header.colors_file);
-                off_header.colors_file = NULL;
+                header->default_colour = 1;
+                header->indexed = 0;
+                free(header->colors_file);
+                header->colors_file = NULL;
             } else {
                 unsigned char indexed = Same_Word(word, "indexed");
-                if (!Same_Word(Read_OFF_Token(file), "fff")) goto malformed;
-                if (!(word = Read_OFF_Token(file))) goto malformed;
-                Replace_String(&off_header.colors_file, word);
-                off_header.indexed = indexed;
-                off_header.default_colour = 0;
+                if (!Same_Word(Read_OFF_Token(header, file), "fff")) goto malformed;
+                if (!(word = Read_OFF_Token(header, file))) goto malformed;
+                Replace_String(&header->colors_file, word);
+                header->indexed = indexed;
+                header->default_colour = 0;
             }
         } else if (Same_Word(word, "vertex_normals")) {
-            if (!Read_OFF_Token(file)) goto malformed;
-            if (!Same_Word(Read_OFF_Token(file), "fff")) goto malformed;
-            if (!(word = Read_OFF_Token(file))) goto malformed;
-            Replace_String(&off_header.normals_file, word);
+            if (!Read_OFF_Token(header, file)) goto malformed;
+            if (!Same_Word(Read_OFF_Token(header, file), "fff")) goto malformed;
+            if (!(word = Read_OFF_Token(header, file))) goto malformed;
+            Replace_String(&header->normals_file, word);
         } else if (Same_Word(word, "vertex_order")) {
-            if (!Read_OFF_Token(file) || !Read_OFF_Token(file)) goto malformed;
-            if (!(word = Read_OFF_Token(file))) goto malformed;
-            off_header.clockwise = Same_Word(word, "clockwise");
+            if (!Read_OFF_Token(header, file) || !Read_OFF_Token(header, file)) goto malformed;
+            if (!(word = Read_OFF_Token(header, file))) goto malformed;
+            header->clockwise = Same_Word(word, "clockwise");
         } else if (Same_Word(word, "diffuse_coef") || Same_Word(word, "specular_coef") ||
                    Same_Word(word, "specular_power")) {
             int which = Same_Word(word, "diffuse_coef")    ? 0
                         : Same_Word(word, "specular_coef") ? 1
                                                            : 2;
-            if (!Same_Word(Read_OFF_Token(file), "default")) goto malformed;
-            if (!Same_Word(Read_OFF_Token(file), "f")) goto malformed;
-            if (!(word = Read_OFF_Token(file))) goto malformed;
+            if (!Same_Word(Read_OFF_Token(header, file), "default")) goto malformed;
+            if (!Same_Word(Read_OFF_Token(header, file), "f")) goto malformed;
+            if (!(word = Read_OFF_Token(header, file))) goto malformed;
             float value = (float)atof(word);
-            Attributes *a = Header_Attributes();
+            Attributes *a = Header_Attributes(header);
             if (which == 0)
                 a->diffuse = value;
             else if (which == 1)
@@ -313,10 +323,10 @@ void Read_OFF_Header(FILE *file) {
     }
     return;
 malformed:
-    fprintf(stderr, "Malformed off header line %d\n", off_header.line);
+    fprintf(stderr, "Malformed off header line %d\n", header->line);
 }
 
-Wireframe *Read_OFF_Geometry(FILE *file) {
+Wireframe *Read_OFF_Geometry(const OFFHeader *header, FILE *file) {
     Scene_Lex_Start(file);
     int num_vertices = 0, num_faces = 0, num_edges = 0;
     if (!Geometry_Int(&num_vertices) || !Geometry_Int(&num_faces) || !Geometry_Int(&num_edges) ||
@@ -368,7 +378,7 @@ Wireframe *Read_OFF_Geometry(FILE *file) {
             }
             corners[kept++] = index;
         }
-        if (!off_header.clockwise) {
+        if (!header->clockwise) {
             for (int32_t a = 0, b = kept - 1; a < b; a++, b--) {
                 int32_t t = corners[a];
                 corners[a] = corners[b];
@@ -386,7 +396,7 @@ Wireframe *Read_OFF_Geometry(FILE *file) {
         memcpy(face->vertex_indices, corners, sizeof(int32_t) * (size_t)kept);
         memset(face->normal_indices, 0, sizeof(int32_t) * (size_t)kept);
         face->normal = Off_Face_Normal(wireframe->vertices, corners, kept);
-        face->attributes = off_header.attributes;
+        face->attributes = header->attributes;
         wireframe->num_faces = f + 1;
     }
     free(corners);
@@ -399,10 +409,10 @@ malformed:
     return NULL;
 }
 
-void Read_OFF_Colors(FILE *file, Wireframe *wireframe) {
+void Read_OFF_Colors(OFFHeader *header, FILE *file, Wireframe *wireframe) {
     long num_colours = 0, num_faces = 0;
     int32_t capacity = wireframe->num_attributes;
-    if (off_header.indexed) {
+    if (header->indexed) {
         if (!Read_Plain_Int(file, &num_colours) || !Read_Plain_Int(file, &num_faces) ||
             num_colours < 0 || num_faces < 0) {
             Colour_Error();
@@ -416,7 +426,7 @@ void Read_OFF_Colors(FILE *file, Wireframe *wireframe) {
         num_colours = num_faces;
     }
 
-    if (off_header.indexed) {
+    if (header->indexed) {
         // The table first; its entries exist only as far as the file holds them.
         int32_t first = wireframe->num_attributes;
         for (long m = 0; m < num_colours; m++) {
@@ -425,7 +435,7 @@ void Read_OFF_Colors(FILE *file, Wireframe *wireframe) {
                 Colour_Error();
                 goto done;
             }
-            Append_Record(wireframe, &capacity, New_Colour_Record(rgb));
+            Append_Record(wireframe, &capacity, New_Colour_Record(header, rgb));
         }
         for (long i = 0; i < num_faces && i < wireframe->num_faces; i++) {
             long k = 0;
@@ -443,7 +453,7 @@ void Read_OFF_Colors(FILE *file, Wireframe *wireframe) {
                 Colour_Error();
                 goto done;
             }
-            Attributes *record = New_Colour_Record(rgb);
+            Attributes *record = New_Colour_Record(header, rgb);
             Append_Record(wireframe, &capacity, record);
             wireframe->faces[i].attributes = record;
         }
@@ -451,7 +461,7 @@ void Read_OFF_Colors(FILE *file, Wireframe *wireframe) {
 done:
     // Faces not coloured by the file keep the header attributes, which the
     // list must therefore own too.
-    Hand_Over_Header_Attributes(wireframe);
+    Hand_Over_Header_Attributes(header, wireframe);
 }
 
 void Read_OFF_Normals(FILE *file, Wireframe *wireframe) {
@@ -515,49 +525,52 @@ static const char *Refusal(bool not_regular) {
     return not_regular ? " (" NOT_REGULAR_TEXT ")" : "";
 }
 
-Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_out) {
+// The header record is this read's own: nothing of it outlives the read.
+Wireframe *Read_OFF_Object(FILE *header_file, const char *header_name, char **name_out) {
     *name_out = NULL;
-    Reset_OFF_Header();
-    Read_OFF_Header(header);
-    fclose(header);
-    if (!off_header.geometry_file) {
-        Reset_OFF_Header();
+    OFFHeader read;
+    OFFHeader *header = &read;
+    Start_OFF_Header(header);
+    Read_OFF_Header(header, header_file);
+    fclose(header_file);
+    if (!header->geometry_file) {
+        End_OFF_Header(header);
         return NULL;
     }
-    char *name = off_header.name ? Strdup_Or_Exit(off_header.name) : OFF_Stem(header_name);
+    char *name = header->name ? Strdup_Or_Exit(header->name) : OFF_Stem(header_name);
     char *directory = OFF_Directory(header_name);
     Wireframe *wireframe = NULL;
 
-    char *path = Join(directory, off_header.geometry_file);
+    char *path = Join(directory, header->geometry_file);
     bool not_regular = false;
     FILE *file = Open_Regular_File(path, &not_regular);
     if (!file) {
         fprintf(stderr, "Unable to open geometry file: %s%s\n", path, Refusal(not_regular));
         goto fail;
     }
-    wireframe = Read_OFF_Geometry(file);
+    wireframe = Read_OFF_Geometry(header, file);
     fclose(file);
     if (!wireframe) goto fail;
     free(path);
     path = NULL;
 
-    if (off_header.colors_file) {
-        path = Join(directory, off_header.colors_file);
+    if (header->colors_file) {
+        path = Join(directory, header->colors_file);
         file = Open_Regular_File(path, &not_regular);
         if (!file) {
             fprintf(stderr, "Unable to open colors file: %s%s\n", path, Refusal(not_regular));
             goto fail;
         }
-        Read_OFF_Colors(file, wireframe);
+        Read_OFF_Colors(header, file, wireframe);
         fclose(file);
         free(path);
         path = NULL;
     } else {
-        Hand_Over_Header_Attributes(wireframe);
+        Hand_Over_Header_Attributes(header, wireframe);
     }
 
-    if (off_header.normals_file) {
-        path = Join(directory, off_header.normals_file);
+    if (header->normals_file) {
+        path = Join(directory, header->normals_file);
         file = Open_Regular_File(path, &not_regular);
         if (!file) {
             fprintf(stderr, "Unable to open normal file: %s%s\n", path, Refusal(not_regular));
@@ -573,7 +586,7 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
 
     Wireframe_Build_Edges(wireframe);
     free(directory);
-    Reset_OFF_Header();
+    End_OFF_Header(header);
     *name_out = name;
     return wireframe;
 
@@ -582,15 +595,11 @@ fail:
     free(directory);
     free(name);
     Free_Wireframe(wireframe);
-    Reset_OFF_Header();
+    End_OFF_Header(header);
     return NULL;
 }
 
 void OFF_Reset(void) {
     free(off_path);
     off_path = NULL;
-    Reset_OFF_Header();
-    free(token_buffer);
-    token_buffer = NULL;
-    token_capacity = 0;
 }

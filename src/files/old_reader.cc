@@ -623,7 +623,7 @@ int Read_Old_Instances(void) {
             // reader does: the same content gives the same scene.
             Append_Element(&main_window.all_instances, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
-            Append_Element(&instances_read, instance);
+            Note_Read_Instance(instance);
             Append_Element(&made, instance);
         }
         token = Next_Token();
@@ -672,7 +672,7 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
             }
             node->op = LEAF;
             node->instance = instance;
-            Append_Element(&instances_read, instance);
+            Note_Read_Instance(instance);
             return node;
         }
         case LEX_UNION:

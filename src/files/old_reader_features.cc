@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <vector>
 
 #include "objects/constraint_types.h"
 #include "objects/constraints.h"
@@ -713,11 +714,12 @@ void Resolve_Old_Instance(ObjectInstance *instance) {
 void Resolve_Old_Read_Instances(bool include_camera_object) {
     // The links first, for every object at once (the current format's
     // fix-up); the older steps then see resolved references.
-    InstanceList read = List_Union(instances_read, NULL);
+    // Newest first, as they have always been taken.
+    std::vector<ObjectInstance *> read(instances_read.items,
+                                       instances_read.items + instances_read.count);
     Resolve_Read_Instances(include_camera_object);
-    for (InstanceList node = read; node; node = node->next) Resolve_Old_Instance(node->instance);
+    for (size_t i = read.size(); i-- > 0;) Resolve_Old_Instance(read[i]);
     if (include_camera_object) Resolve_Old_Instance(&camera_object);
-    Free_List(read);
 }
 
 // ---- the "square" base ----

@@ -32,11 +32,7 @@ static InstanceList orphans;
 
 void Old_Orphan_Instance(ObjectInstance *instance) {
     if (!instance) return;
-    InstanceList node = Find_Element(instance, instances_read);
-    if (node) {
-        if (node == instances_read) instances_read = node->next;
-        Delete_Element(node);
-    }
+    Forget_Read_Instance(instance);
     Old_Neutralize_References(instance);
     Forget_Unresolved_References(instance);
     Append_Element(&orphans, instance);

@@ -50,11 +50,7 @@ void Drop_References_Of(ObjectInstance *owner, ObjectInstance *new_owner) {
 // Takes a partly read (or no longer wanted) instance out of the read and frees it.
 void Discard_Read_Instance(ObjectInstance *instance) {
     if (!instance) return;
-    InstanceList node = Find_Element(instance, instances_read);
-    if (node) {
-        if (node == instances_read) instances_read = node->next;
-        Delete_Element(node);
-    }
+    Forget_Read_Instance(instance);
     Unmap_Object(instance);
     Forget_Unresolved_References(instance);
     Free_Instance(instance);
@@ -162,10 +158,13 @@ void Resolve_Read_Instances(bool include_camera) {
         return std::binary_search(referrers.begin(), referrers.end(), instance);
     };
     // In the order of the list, so that each dependents list keeps its order.
-    if (!referrers.empty())
-        for (InstanceList node = instances_read; node; node = node->next)
-            if (refers(node->instance)) Add_Dependencies_Of(node->instance);
+    ReadInstances &read = instances_read;
+    if (!referrers.empty()) {
+        for (size_t i = 0; i < read.count; i++) {
+            ObjectInstance *instance = read.items[read.newest_first ? read.count - 1 - i : i];
+            if (refers(instance)) Add_Dependencies_Of(instance);
+        }
+    }
     if (include_camera && refers(&camera_object)) Add_Dependencies_Of(&camera_object);
-    Free_List(instances_read);
-    instances_read = NULL;
+    read.count = 0;
 }

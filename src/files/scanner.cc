@@ -145,10 +145,11 @@ const Keyword keywords[] = {
 // Character classes, one table lookup per byte.
 enum {
     DIGIT = 1,
-    WORD_START = 2,    // letter, digit or comma
-    WORD_CHAR = 4,     // the same and underscore
-    BINARY = 8,        // no text file holds it
-    STRING_PLAIN = 16  // inside a string: stands for itself, ends nothing
+    WORD_START = 2,     // letter, digit or comma
+    WORD_CHAR = 4,      // the same and underscore
+    BINARY = 8,         // no text file holds it
+    STRING_PLAIN = 16,  // inside a string: stands for itself, ends nothing
+    BLANK = 32          // space, tab or line feed: skipped, and ends any token
 };
 
 struct ClassTable {
@@ -164,6 +165,7 @@ struct ClassTable {
             bool control = c < 0x20 || c == 0x7f;
             if (control && c != '\t' && c != '\n' && c != '\f' && c != '\r') k |= BINARY;
             if (!(k & BINARY) && c != '"' && c != '\\' && c != '\n') k |= STRING_PLAIN;
+            if (c == ' ' || c == '\t' || c == '\n') k |= BLANK;
             of[c] = k;
         }
     }
@@ -537,6 +539,58 @@ bool Plain_Number(const unsigned char *p) {
     return true;
 }
 
+// The common numbers, in one pass and with no look at the end of the bytes
+// held: "-?digits" and "-?digits.digits" (at most 18 digits, the value exact
+// in a double) followed by a blank. The NUL after the bytes held is no blank,
+// so a number that meets a blank is whole: nothing read later can lengthen
+// it. Returns INT or FLOAT with the value and the end of the text, 0 for
+// anything else (which the general matchers then take).
+inline int Blank_Ended_Number(const unsigned char *p, const unsigned char **after, long *integer,
+                              double *real) {
+    // Most numbers of a scene file are one digit: no loop to mispredict.
+    if ((classes.of[p[0]] & DIGIT) && (classes.of[p[1]] & BLANK)) {
+        *integer = p[0] - '0';
+        *after = p + 1;
+        return INT;
+    }
+    const unsigned char *q = p;
+    bool negative = *q == '-';
+    q += negative;
+    const unsigned char *digits = q;
+    uint64_t mantissa = 0;
+    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
+    size_t whole = (size_t)(q - digits);
+    if (whole - 1 >= 18) return 0;  // none, or more than 18
+    if (*q != '.') {
+        if (!(classes.of[*q] & BLANK)) return 0;
+        *integer = negative ? -(long)mantissa : (long)mantissa;
+        *after = q;
+        return INT;
+    }
+    const unsigned char *fraction = ++q;
+    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
+    size_t places = (size_t)(q - fraction);
+    if (places == 0 || whole + places > 18 || !(classes.of[*q] & BLANK)) return 0;
+    if (mantissa > ((uint64_t)1 << 53)) return 0;
+    // Both exact, so one correctly rounded division: what atof gives.
+    double v = (double)mantissa / exact_powers[places];
+    *real = negative ? -v : v;
+    *after = q;
+    return FLOAT;
+}
+
+inline int Clamped_Int(long value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+}
+
+// The blanks from p on: where they end, with the line count kept.
+inline const unsigned char *Skip_Blanks(const unsigned char *p, int *line) {
+    int l = *line;
+    while (classes.of[*p] & BLANK) l += *p++ == '\n';
+    *line = l;
+    return p;
+}
+
 // What Other_Number answers besides a token.
 const int MORE_NEEDED = -1;  // the match may go on past the bytes held
 const int NO_MATCH = -2;     // no number and no word: the character is echoed
@@ -612,8 +666,84 @@ void Scene_Lex_Start(FILE *stream) {
     lex_binary = false;
 }
 
+static int Scene_Lex_General(void);
+
+// The common case inline: blanks, then a number that a blank ends.
 int Scene_Lex(void) {
     if (at_end) return 0;
+    int line = lex_line;
+    const unsigned char *p = Skip_Blanks(buffer + start, &line);
+    lex_line = line;
+    const unsigned char *after;
+    long integer;
+    double real;
+    int token = Blank_Ended_Number(p, &after, &integer, &real);
+    start = (size_t)((token ? after : p) - buffer);
+    if (token == INT) {
+        lex_long = integer;
+        lex_int = Clamped_Int(integer);
+        return INT;
+    }
+    if (token == FLOAT) {
+        lex_double = real;
+        return FLOAT;
+    }
+    return Scene_Lex_General();
+}
+
+int Scene_Lex_Plain_Numbers(double *values, int count) {
+    if (at_end) return 0;
+    const unsigned char *p = buffer + start;
+    int line = lex_line, n = 0, last = 0;  // last: the kind of the last number taken
+    long integer = 0, last_integer = 0;
+    double real = 0;
+    for (; n < count; n++) {
+        int l = line;
+        const unsigned char *after, *q = Skip_Blanks(p, &l);
+        int token = Blank_Ended_Number(q, &after, &integer, &real);
+        if (!token) break;
+        values[n] = token == INT ? (double)Clamped_Int(integer) : real;
+        if (token == INT) last_integer = integer;
+        last = token;
+        p = after;
+        line = l;
+    }
+    start = (size_t)(p - buffer);
+    lex_line = line;
+    if (last == INT) {
+        lex_long = last_integer;
+        lex_int = Clamped_Int(last_integer);
+    } else if (last == FLOAT) {
+        lex_double = values[n - 1];
+    }
+    return n;
+}
+
+int Scene_Lex_Plain_Integers(long *values, int count) {
+    if (at_end) return 0;
+    const unsigned char *p = buffer + start;
+    int line = lex_line, n = 0;
+    long integer = 0;
+    double real;
+    for (; n < count; n++) {
+        int l = line;
+        const unsigned char *after, *q = Skip_Blanks(p, &l);
+        if (Blank_Ended_Number(q, &after, &integer, &real) != INT) break;
+        values[n] = integer;
+        p = after;
+        line = l;
+    }
+    start = (size_t)(p - buffer);
+    lex_line = line;
+    if (n > 0) {
+        lex_long = values[n - 1];
+        lex_int = Clamped_Int(lex_long);
+    }
+    return n;
+}
+
+// Everything but the common case, by the longest match.
+__attribute__((noinline)) static int Scene_Lex_General(void) {
     for (;;) {
         const unsigned char *p = buffer + start;
         for (;;) {

@@ -132,6 +132,15 @@ void Scene_Lex_Start(FILE *stream);
 // every later call until a new start) and sets the value variable of its kind.
 int Scene_Lex(void);
 
+// The readers' fast way through runs of numbers: reads up to count numbers
+// of the common forms ("-?digits", "-?digits.digits", followed by a blank)
+// into values (an INT as the int Scene_Lex gives), and returns how many. It
+// stops before the first token of another form, which the caller then reads
+// with Scene_Lex; what it read is what Scene_Lex would have given.
+int Scene_Lex_Plain_Numbers(double *values, int count);
+// The same for INT tokens alone, at full width (lex_long).
+int Scene_Lex_Plain_Integers(long *values, int count);
+
 // The text of a keyword token, or NULL for a token that is no keyword
 // (for messages and for writers that want the canonical spelling).
 const char *Scene_Lex_Keyword_Text(int token);

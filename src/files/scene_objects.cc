@@ -39,13 +39,15 @@ size_t Initial_Room(int count) { return count < (int)INITIAL_ROOM ? (size_t)coun
 
 int Read_Constraint(Constraint *c, ObjectInstance *owner) {
     memset(c, 0, sizeof(*c));
-    int active = 0, forced = 0;
-    if (!Lex_Int(&c->kind) || !Lex_Int(&c->flags)) return 0;
+    int head[2], state[2];
+    if (!Lex_Ints(head, 2)) return 0;
+    c->kind = head[0];
+    c->flags = head[1];
     if (Next_Token() != STRING) return 0;
     c->name = Take_String();
-    if (!Lex_Int(&active) || !Lex_Int(&forced)) return 0;
-    c->active = active != 0;
-    c->forced = forced != 0;
+    if (!Lex_Ints(state, 2)) return 0;
+    c->active = state[0] != 0;
+    c->forced = state[1] != 0;
     double v1, v2;
     switch (c->kind) {
         case PLANE:
@@ -271,8 +273,11 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
     if (!Lex_Long(&identity)) return Malformed_Input();
     Map_Identity(identity, map_to, ID_ATTRIBUTES);
     if (!Read_Integer(&defined)) return 0;
-    for (int i = 0; i < 9; i++)
-        if (!Read_Float(v + i)) return 0;
+    {
+        double d[9];
+        if (!Lex_Numbers(d, 9)) return Malformed_Input();
+        for (int i = 0; i < 9; i++) v[i] = (float)Single_Precision(d[i]);
+    }
     if (!Read_Integer(&use_text)) return 0;
     // Targets 0 to 4, then the VRML text, which files before version 1.02
     // lack: there the texture-transform flag follows at once.
@@ -356,7 +361,7 @@ ObjectInstance *Read_Instance(const char *name) {
                 fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
             return NULL;
         }
-        instance = Create_Instance(base, name);
+        instance = Create_Instance_Without_Features(base, name);
     }
     Map_Identity(identity, instance, ID_INSTANCE);
 
@@ -391,10 +396,13 @@ ObjectInstance *Read_Instance(const char *name) {
     if (t != LEX_TRANSFORM) goto dropped;
     {
         Transformation tr;
+        double m[12];
         message = "Expecting double";
-        if (!Lex_Vector(&tr.matrix.x, false) || !Lex_Vector(&tr.matrix.y, false) ||
-            !Lex_Vector(&tr.matrix.z, false) || !Lex_Vector(&tr.displacement, false))
-            goto dropped;
+        if (!Lex_Numbers(m, 12)) goto dropped;
+        tr.matrix.x = Vec(m[0], m[1], m[2]);
+        tr.matrix.y = Vec(m[3], m[4], m[5]);
+        tr.matrix.z = Vec(m[6], m[7], m[8]);
+        tr.displacement = Vec(m[9], m[10], m[11]);
         Transform_Read_Instance(instance, tr);
     }
 
@@ -439,7 +447,7 @@ ObjectInstance *Read_Instance(const char *name) {
     if (!Skip_Dependents(&message)) goto dropped;
 
     Free_Attributes(&scratch);
-    Insert_Element(&instances_read, instance);
+    Note_Read_Instance(instance);
     return instance;
 
 dropped:

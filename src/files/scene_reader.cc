@@ -30,7 +30,22 @@
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 
-InstanceList instances_read = NULL;
+ReadInstances instances_read = {NULL, 0, 0, false};
+
+void Note_Read_Instance(ObjectInstance *instance) {
+    Ensure_Room(&instances_read.items, &instances_read.capacity, instances_read.count);
+    instances_read.items[instances_read.count++] = instance;
+}
+
+void Forget_Read_Instance(ObjectInstance *instance) {
+    ReadInstances &read = instances_read;
+    for (size_t i = read.count; i-- > 0;) {
+        if (read.items[i] != instance) continue;
+        memmove(read.items + i, read.items + i + 1, sizeof(*read.items) * (read.count - i - 1));
+        read.count--;
+        return;
+    }
+}
 int read_layer_offset = 0;
 bool read_merging = false;
 bool scene_read_failed = false;
@@ -156,27 +171,73 @@ Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i) {
 // message: 1 when it was one.
 int Lex_Number(double *value) { return Token_Number(Next_Token(), value); }
 
+// Plain numbers taken straight from the scanner count as tokens read: a
+// string left over is freed as Next_Token would.
+static inline void Took_Plain_Numbers(void) {
+    if (last_token == STRING && lex_string) free(lex_string);
+    lex_string = NULL;
+    last_token = INT;
+}
+
 int Lex_Int(int *value) {
+    long plain;
+    if (!scene_read_failed && Scene_Lex_Plain_Integers(&plain, 1)) {
+        Took_Plain_Numbers();
+        *value = lex_int;
+        return 1;
+    }
     if (Next_Token() != INT) return 0;
     *value = lex_int;
     return 1;
 }
 
 int Lex_Long(long *value) {
+    if (!scene_read_failed && Scene_Lex_Plain_Integers(value, 1)) {
+        Took_Plain_Numbers();
+        return 1;
+    }
     if (Next_Token() != INT) return 0;
     *value = lex_long;
     return 1;
 }
 
-int Lex_Vector(Vector *v, bool single) {
-    double x, y, z;
-    if (!Lex_Number(&x) || !Lex_Number(&y) || !Lex_Number(&z)) return 0;
-    if (single) {
-        x = Single_Precision(x);
-        y = Single_Precision(y);
-        z = Single_Precision(z);
+int Lex_Numbers(double *values, int count) {
+    int n = scene_read_failed ? 0 : Scene_Lex_Plain_Numbers(values, count);
+    if (n) Took_Plain_Numbers();
+    for (; n < count; n++)
+        if (!Lex_Number(values + n)) return 0;
+    return 1;
+}
+
+int Lex_Ints(int *values, int count) {
+    long plain[8];
+    int n = 0;
+    if (!scene_read_failed && count <= 8) {
+        n = Scene_Lex_Plain_Integers(plain, count);
+        if (n) Took_Plain_Numbers();
+        for (int i = 0; i < n; i++)
+            values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
     }
-    *v = Vec(x, y, z);
+    for (; n < count; n++)
+        if (!Lex_Int(values + n)) return 0;
+    return 1;
+}
+
+int Lex_Vector(Vector *v, bool single) {
+    double c[3];
+    if (!Lex_Numbers(c, 3)) return 0;
+    if (!single) {
+        *v = Vec(c[0], c[1], c[2]);
+        return 1;
+    }
+    // Single_Precision for the three at once: the stores and loads through
+    // memory overlap instead of waiting on one another.
+    volatile float rounded[3];
+    for (int i = 0; i < 3; i++) {
+        double value = c[i] > FLT_MAX ? FLT_MAX : c[i] < -FLT_MAX ? -FLT_MAX : c[i];
+        rounded[i] = (float)value;
+    }
+    *v = Vec(rounded[0], rounded[1], rounded[2]);
     return 1;
 }
 
@@ -251,8 +312,8 @@ void End_Identity_Read(void) {
     free(identity_entries);
     identity_entries = NULL;
     num_identity_entries = max_identity_entries = 0;
-    Free_List(instances_read);
-    instances_read = NULL;
+    free(instances_read.items);
+    instances_read = ReadInstances{NULL, 0, 0, false};
     Forget_Pending_References();
 }
 
@@ -380,6 +441,8 @@ bool Read_Scene(FILE *stream, bool merge) {
     }
 
     Begin_Identity_Read(merge);
+    // Records were always taken newest first by the fix-up.
+    instances_read.newest_first = true;
     bool camera_object_read = false;
     while (t != 0 && t != LEX_END) {
         switch (t) {

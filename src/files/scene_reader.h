@@ -38,8 +38,20 @@ struct WindowInfo;
 #define ESCAPED_STRINGS_VERSION 1.02
 
 // ---- state of the read in progress (scene_reader.cc) ----
-// Every instance the read made, for the fix-up (the list owns none).
-extern InstanceList instances_read;
+// Every instance the read made, for the fix-up (it owns none): an array in
+// the order made, which the fix-up walks newest first where the reader asks
+// (the current format's reader; the older one walks them in file order).
+struct ReadInstances {
+    ObjectInstance **items;
+    size_t count;
+    size_t capacity;
+    bool newest_first;
+};
+extern ReadInstances instances_read;
+// Adds an instance made by the read.
+void Note_Read_Instance(ObjectInstance *instance);
+// Takes the instance out of the instances read (the others keep their order).
+void Forget_Read_Instance(ObjectInstance *instance);
 // Added to the layer numbers read (non-zero only when merging layers).
 extern int read_layer_offset;
 // True while merging (names in messages are the merge file's).

@@ -42,6 +42,10 @@ int Lex_Number(double *value);
 int Lex_Int(int *value);
 int Lex_Long(long *value);
 int Lex_Vector(Vector *v, bool single);
+// Reads count numbers / integers in a row (the common forms straight from
+// the scanner): 1 when all were.
+int Lex_Numbers(double *values, int count);
+int Lex_Ints(int *values, int count);
 // Non-negative count read from the file; its size is checked against the
 // element size so that no multiplication can overflow later.
 int Lex_Count(int *value, size_t element_size);

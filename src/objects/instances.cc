@@ -74,8 +74,8 @@ static Vector *Copy_Face_Normals(Wireframe *wireframe) {
     return normals;
 }
 
-ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
-    if (!base) return NULL;
+// Everything of a new instance but what its base's create method gives.
+static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) Instance_Counters[base->type]++;
 
     ObjectInstance *instance = New(ObjectInstance, 1);
@@ -107,8 +107,35 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     instance->num_dependents = 0;
     instance->flags = 0;
     instance->visit_mark = 0;
+    return instance;
+}
 
+ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
+    if (!base) return NULL;
+    ObjectInstance *instance = Make_Instance(base, name);
     if (base->create_features) base->create_features(instance);
+    return instance;
+}
+
+// The generic features the file's own replace: their number and cleared
+// records (no constraints, nothing to free), and the rest of what the
+// generic create method gives.
+static void Prepare_Generic_Features(ObjectInstance *instance) {
+    instance->attributes = New_Attributes(NULL, 1);
+    instance->num_features = 4;
+    instance->features = New(Feature, 4);
+    memset(instance->features, 0, sizeof(Feature) * 4);
+    instance->drag_callback = Instance_Method_Hooks()->generic_drag;
+    instance->update_callback = Instance_Method_Hooks()->generic_update;
+}
+
+ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
+    if (!base) return NULL;
+    ObjectInstance *instance = Make_Instance(base, name);
+    if (base->create_features == Create_Generic_Features)
+        Prepare_Generic_Features(instance);
+    else if (base->create_features)
+        base->create_features(instance);
     return instance;
 }
 

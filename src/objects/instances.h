@@ -30,6 +30,11 @@ const InstanceMethodHooks *Instance_Method_Hooks(void);
 // A new instance of the base on layer 0 with the identity transformation,
 // counted in Instance_Counters; its features come from the base's create method.
 ObjectInstance *Create_Instance(BaseObject *base, const char *name);
+// For a reader that reads the features next and replaces them: the same
+// instance, except that a generic base's features are not built, only
+// counted (cleared records the read replaces with Free_Features); other
+// bases get theirs from their create method as above.
+ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name);
 // create_features of the generic bases: attributes from the defaults, origin,
 // major and minor axes and the type's scaling feature, generic methods.
 void Create_Generic_Features(ObjectInstance *instance);

@@ -42,7 +42,10 @@ Outcome Read_File(Reader reader, const std::string &bytes) {
         o.read = Parse_Defaults(file);
         fclose(file);
     } else {
-        Wireframe *w = Read_OFF_Geometry(file);
+        OFFHeader header;
+        Start_OFF_Header(&header);
+        Wireframe *w = Read_OFF_Geometry(&header, file);
+        End_OFF_Header(&header);
         o.read = w != nullptr;
         Free_Wireframe(w);
         fclose(file);

@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (w) Free_Wireframe(w);
         free(name);
     } else {
-        Reset_OFF_Header();
-        Wireframe *w = Read_OFF_Geometry(file);
+        OFFHeader header;
+        Start_OFF_Header(&header);
+        Wireframe *w = Read_OFF_Geometry(&header, file);
         if (w) Free_Wireframe(w);
+        End_OFF_Header(&header);
         fclose(file);
     }
     return 0;
