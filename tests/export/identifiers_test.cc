@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "export/identifiers.h"
+#include "support/written.h"
 
 namespace {
+
+using kivo_test::Written;
 
 std::string Valid(int language, const char *name) {
     char *made = Identifier_Valid(language, name);
@@ -109,17 +112,6 @@ TEST(Identifiers, LongNamesKeepToEachLanguagesLimitAndStayUnique) {
         EXPECT_EQ(given.size(), keys.size());
         Identifier_Table_Free(table);
     }
-}
-
-std::string Written(const std::function<void(FILE *)> &write) {
-    char *buffer = NULL;
-    size_t size = 0;
-    FILE *file = open_memstream(&buffer, &size);
-    write(file);
-    fclose(file);
-    std::string text(buffer, size);
-    free(buffer);
-    return text;
 }
 
 TEST(Identifiers, CommentsAndStringsCannotBeEnded) {

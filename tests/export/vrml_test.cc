@@ -20,19 +20,11 @@
 #include "objects/density.h"
 #include "objects/preferences.h"
 #include "objects/scene.h"
+#include "support/written.h"
 
 namespace {
 
-std::string Capture(const std::function<void(FILE *)> &write) {
-    char *buffer = NULL;
-    size_t size = 0;
-    FILE *file = open_memstream(&buffer, &size);
-    write(file);
-    fclose(file);
-    std::string text(buffer, size);
-    free(buffer);
-    return text;
-}
+using kivo_test::Written;
 
 Transformation With_Matrix(Matrix m, Vector d = Vec(0, 0, 0)) {
     Transformation t;
@@ -105,7 +97,7 @@ TEST(VRMLTransform, WrittenNodesForTypicalMatrices) {
     for (const TransformCase &c : cases) {
         SCOPED_TRACE(c.name);
         int count = 0;
-        std::string text = Capture(
+        std::string text = Written(
             [&](FILE *f) { count = Write_VRML_Transform(f, With_Matrix(c.m, Vec(1, 2, 3))); });
         EXPECT_EQ(c.count, count);
         EXPECT_EQ(c.text, text);
@@ -182,7 +174,7 @@ TEST(VRMLViewpoint, OrientationAndFieldOfView) {
     for (const ViewCase &c : cases) {
         SCOPED_TRACE(c.name);
         Camera cam = Make_Camera(c);
-        std::string text = Capture([&](FILE *f) { Write_VRML_Viewpoint(f, &cam); });
+        std::string text = Written([&](FILE *f) { Write_VRML_Viewpoint(f, &cam); });
         EXPECT_EQ(std::string("Viewpoint {\n\tposition 0 0 1\n\torientation ") + c.orientation +
                       "\n\tfieldOfView " + c.fov + "\n}\n",
                   text);
@@ -206,7 +198,7 @@ TEST(VRMLViewpoint, OrientationRoundTrips) {
             cam.location = Vec(1, 2, 3);
             cam.look_at = VAdd(cam.location, look);
             cam.up = up;
-            std::string text = Capture([&](FILE *f) { Write_VRML_Viewpoint(f, &cam); });
+            std::string text = Written([&](FILE *f) { Write_VRML_Viewpoint(f, &cam); });
             double ax, ay, az, angle;
             size_t at = text.find("orientation ");
             ASSERT_NE(std::string::npos, at);
@@ -298,9 +290,9 @@ protected:
 TEST_F(VRMLMeshTest, FacesWithoutRecordsAreDefinedOnceThenUsed) {
     Wireframe *w = Make_Wireframe(4, {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}});
     std::string first =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 0); });
+        Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 0); });
     std::string second =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, NULL, 1, 1, 0); });
+        Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, NULL, 1, 1, 0); });
     long number = 0;
     size_t at = first.find("geometry DEF Wire_Un_");
     ASSERT_NE(std::string::npos, at);
@@ -322,9 +314,9 @@ TEST_F(VRMLMeshTest, FacesWithRecordsFormOneSharedGroup) {
     w->faces[0].attributes = w->faces[2].attributes = red;
     w->faces[1].attributes = other;
     std::string first =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 0, 1); });
+        Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 0, 1); });
     std::string second =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 0, 1); });
+        Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 0, 1); });
     EXPECT_EQ(std::string::npos, first.find("Wire_Un_"));
     long number = 0;
     ASSERT_EQ(1, sscanf(first.c_str(), "DEF Wire_%ld Group { children [\n", &number));
@@ -363,7 +355,7 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
     Attributes *real = Add_Record(w, 0.3f);
     w->faces[0].attributes = real;
     std::string text =
-        Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); });
+        Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); });
     EXPECT_EQ(0u, text.find("Shape {\n"));
     size_t group = text.find("Group { children [\n");
     ASSERT_NE(std::string::npos, group);
@@ -372,7 +364,7 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
     std::string uncoloured = text.substr(0, group);
     EXPECT_NE(std::string::npos, uncoloured.find("\tcoordIndex [\n\t\t3 2 1 -1\n\t]\n"));
     EXPECT_NE(std::string::npos, uncoloured.find("\tnormalIndex [\n\t\t3 2 1 -1\n\t]\n"));
-    std::string again = Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, NULL, 1, 1, 1); });
+    std::string again = Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, NULL, 1, 1, 1); });
     EXPECT_EQ(0u, again.find("USE Wire_"));
     EXPECT_NE(std::string::npos, again.find("Shape {\ngeometry USE Wire_Un_"));
     Free_Wireframe(w);
@@ -381,9 +373,9 @@ TEST_F(VRMLMeshTest, UndefinedFaceRecordsJoinTheUncolouredShape) {
 TEST_F(VRMLMeshTest, EmptyWireframeWritesNothingEver) {
     Wireframe *w = Make_Wireframe(3, {});
     EXPECT_EQ(
-        "", Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); }));
+        "", Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); }));
     EXPECT_EQ(
-        "", Capture([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); }));
+        "", Written([&](FILE *f) { Write_VRML_Wireframe(f, &vrml, w, object_surface, 1, 1, 1); }));
     Free_Wireframe(w);
 }
 
@@ -400,14 +392,14 @@ TEST_F(VRMLMeshTest, Appearances) {
         "appearance Appearance { material Material {\n\tambientIntensity 1.0\n"
         "\tdiffuseColor 0.5 0.25 0\n\tspecularColor 0.25 0.125 0\n\tshininess 0.125\n"
         "\ttransparency 0.5\n} }\n";
-    EXPECT_EQ(generated, Capture([&](FILE *f) { Write_VRML_Appearance(f, a); }));
+    EXPECT_EQ(generated, Written([&](FILE *f) { Write_VRML_Appearance(f, a); }));
     a->use_target_text = 1;  // without a VRML text: still generated
-    EXPECT_EQ(generated, Capture([&](FILE *f) { Write_VRML_Appearance(f, a); }));
+    EXPECT_EQ(generated, Written([&](FILE *f) { Write_VRML_Appearance(f, a); }));
     a->target_text[VRML] = Strdup_Or_Exit("appearance Appearance {}");
-    EXPECT_EQ("appearance Appearance {}\n", Capture([&](FILE *f) { Write_VRML_Appearance(f, a); }));
+    EXPECT_EQ("appearance Appearance {}\n", Written([&](FILE *f) { Write_VRML_Appearance(f, a); }));
     a->defined = 0;
-    EXPECT_EQ("", Capture([&](FILE *f) { Write_VRML_Appearance(f, a); }));
-    EXPECT_EQ("", Capture([&](FILE *f) { Write_VRML_Appearance(f, NULL); }));
+    EXPECT_EQ("", Written([&](FILE *f) { Write_VRML_Appearance(f, a); }));
+    EXPECT_EQ("", Written([&](FILE *f) { Write_VRML_Appearance(f, NULL); }));
 }
 
 // ---- the scene ----
@@ -426,10 +418,10 @@ protected:
         return Export_To_Text(&scene, leaf, result);
     }
     std::string Object(ObjectInstance *instance) {
-        return Capture([&](FILE *f) { Write_VRML_Object(f, &vrml, instance); });
+        return Written([&](FILE *f) { Write_VRML_Object(f, &vrml, instance); });
     }
     std::string Light(ObjectInstance *instance) {
-        return Capture([&](FILE *f) { Write_VRML_Light(f, instance); });
+        return Written([&](FILE *f) { Write_VRML_Light(f, instance); });
     }
     // Outside Begin and End the record shares nothing.
     VRMLExport vrml = {};
@@ -618,7 +610,7 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
     // Densest first, each level under its own name.
     std::vector<long> defined = numbers(two);
     EXPECT_TRUE(defined[0] != defined[1] && defined[1] != defined[2]);
-    std::string level0 = Capture([&](FILE *f) { Write_VRML_Face_Set(f, levels[0], 1, 1); });
+    std::string level0 = Written([&](FILE *f) { Write_VRML_Face_Set(f, levels[0], 1, 1); });
     EXPECT_GT(two.find(level0), two.find("DEF Wire_Un_" + std::to_string(defined[2])));
 
     free(s.blob_object->lod->levels);
@@ -631,7 +623,7 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
     EXPECT_EQ(3u, numbers(five).size());
 
     // Levels are written densest first, up to one more than the ranges.
-    std::string one_range = Capture([&](FILE *f) {
+    std::string one_range = Written([&](FILE *f) {
         VRML_Reuse_Begin(&vrml);
         LOD lod = {1, NULL};
         float r = 7;
@@ -643,10 +635,10 @@ TEST_F(VRMLExportTest, LevelsOfDetail) {
               one_range.find("LOD {\n\trange [ 7 ]\n\tlevel [ Shape {\ngeometry IndexedFaceSet"));
     EXPECT_EQ(2u, Count_Of(one_range, "Shape {"));
     // Densest first: the first face set is level 2's.
-    std::string densest = Capture([&](FILE *f) { Write_VRML_Face_Set(f, levels[2], 1, 1); });
+    std::string densest = Written([&](FILE *f) { Write_VRML_Face_Set(f, levels[2], 1, 1); });
     EXPECT_EQ(one_range.find("IndexedFaceSet {\n"), one_range.find(densest));
     EXPECT_EQ(std::string::npos,
-              one_range.find(Capture([&](FILE *f) { Write_VRML_Face_Set(f, levels[0], 1, 1); })));
+              one_range.find(Written([&](FILE *f) { Write_VRML_Face_Set(f, levels[0], 1, 1); })));
 
     // A base with level 0 only: the single shape.
     Fixture_LOD(s.mesh_object, {10, 20});
@@ -795,7 +787,7 @@ TEST_F(VRMLExportTest, MirroredObjectsKeepTheirFacesOutward) {
 
 TEST_F(VRMLExportTest, PrototypeOfABase) {
     ExportFixtureScene s = Build_Export_Scene();
-    std::string plain = Capture([&](FILE *f) { Write_VRML_Prototype(f, s.blob, 0, 0); });
+    std::string plain = Written([&](FILE *f) { Write_VRML_Prototype(f, s.blob, 0, 0); });
     EXPECT_EQ(0u, plain.find("#VRML V2.0 utf8\nWorldInfo {\n\ntitle \"Blob\"\n\tinfo [\n"));
     EXPECT_NE(std::string::npos, plain.find("\t]\n}\n\nPROTO Blob [] {\nShape {\n"));
     EXPECT_EQ(plain.size() - 2, plain.rfind("}\n"));
@@ -803,13 +795,13 @@ TEST_F(VRMLExportTest, PrototypeOfABase) {
     EXPECT_EQ(std::string::npos, plain.find("USE"));
     EXPECT_NE(std::string::npos, plain.find("solid FALSE"));
     EXPECT_EQ(std::string::npos, plain.find("normal"));
-    std::string solid = Capture([&](FILE *f) { Write_VRML_Prototype(f, s.blob, 1, 1); });
+    std::string solid = Written([&](FILE *f) { Write_VRML_Prototype(f, s.blob, 1, 1); });
     EXPECT_EQ(std::string::npos, solid.find("solid FALSE"));
     EXPECT_NE(std::string::npos, solid.find("\tnormal Normal { vector [\n"));
     EXPECT_NE(std::string::npos, solid.find("\tnormalIndex [\n"));
     // The default surface of the preferences for faces without a record.
     preferences.default_attributes.defined = 1;
-    EXPECT_NE(std::string::npos, Capture([&](FILE *f) {
+    EXPECT_NE(std::string::npos, Written([&](FILE *f) {
                                      Write_VRML_Prototype(f, s.mesh, 0, 0);
                                  }).find("PROTO Mesh [] {\nShape {\nappearance Appearance"));
 

@@ -16,20 +16,11 @@
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/preferences.h"
+#include "support/written.h"
 
 namespace {
 
-template <typename F>
-std::string Written(F write) {
-    char *buffer = nullptr;
-    size_t size = 0;
-    FILE *file = open_memstream(&buffer, &size);
-    write(file);
-    fclose(file);
-    std::string text(buffer, size);
-    free(buffer);
-    return text;
-}
+using kivo_test::Written;
 
 // Every field distinct from every other and from its default; the floats
 // take the forms "%g" writes differently (exponents, many digits, negative).
