@@ -11,6 +11,7 @@
 #include "objects/base_objects.h"
 #include "objects/bezier.h"
 #include "objects/dependencies.h"
+#include "objects/object_types.h"
 #include "objects/torus.h"
 #include "objects/triangle.h"
 #include "objects/allocation.h"
@@ -117,23 +118,26 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     return instance;
 }
 
-// The generic features the file's own replace: their number and cleared
-// records (no constraints, nothing to free), and the rest of what the
-// generic create method gives.
-static void Prepare_Generic_Features(ObjectInstance *instance) {
+// The features the file's own replace: their number and cleared records
+// (no constraints, nothing to free).
+void Prepare_Features(ObjectInstance *instance, int count) {
     instance->attributes = New_Attributes(NULL, 1);
-    instance->num_features = 4;
-    instance->features = New(Feature, 4);
-    memset(instance->features, 0, sizeof(Feature) * 4);
+    instance->num_features = count;
+    instance->features = New(Feature, count);
+    memset(instance->features, 0, sizeof(Feature) * (size_t)count);
     instance->drag_callback = Instance_Method_Hooks()->generic_drag;
     instance->update_callback = Instance_Method_Hooks()->generic_update;
 }
 
+void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(instance, 4); }
+
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
     if (!base) return NULL;
     ObjectInstance *instance = Make_Instance(base, name);
-    if (base->create_features == Create_Generic_Features)
-        Prepare_Generic_Features(instance);
+    // A base given a create method of its own is left to it.
+    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
+    if (row && row->prepare_features && base->create_features == row->create_features)
+        row->prepare_features(instance);
     else if (base->create_features)
         base->create_features(instance);
     return instance;
