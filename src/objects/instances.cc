@@ -69,10 +69,29 @@ const InstanceMethodHooks *Instance_Method_Hooks(void) {
     return instance_method_hooks ? instance_method_hooks : &no_instance_methods;
 }
 
-static Vector *Copy_Face_Normals(Wireframe *wireframe) {
-    Vector *normals = New(Vector, wireframe->num_faces);
-    for (int i = 0; i < wireframe->num_faces; i++) normals[i] = wireframe->faces[i].normal;
-    return normals;
+// One allocation in place of three: an instance is made for each object
+// read, and the three arrays always change together.
+void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int num_faces) {
+    Free_Instance_Arrays(instance);
+    size_t vertices = num_vertices > 0 ? (size_t)num_vertices : 0;
+    size_t faces = num_faces > 0 ? (size_t)num_faces : 0;
+    if (vertices > (SIZE_MAX / 2) / (sizeof(Vector) + sizeof(ViewVertex)) ||
+        faces > (SIZE_MAX / 2) / sizeof(Vector))
+        Emergency_Save(0);
+    size_t bytes = sizeof(Vector) * (vertices + faces) + sizeof(ViewVertex) * vertices;
+    if (bytes == 0) return;
+    Vector *block = (Vector *)Alloc_Or_Exit(bytes);
+    instance->world_vertices = block;
+    instance->face_normals = faces ? block + vertices : NULL;
+    instance->view_vertices = vertices ? (ViewVertex *)(block + vertices + faces) : NULL;
+    if (vertices) memset(instance->view_vertices, 0, sizeof(ViewVertex) * vertices);
+}
+
+void Free_Instance_Arrays(ObjectInstance *instance) {
+    free(instance->world_vertices);
+    instance->world_vertices = NULL;
+    instance->view_vertices = NULL;
+    instance->face_normals = NULL;
 }
 
 // Everything of a new instance but what its base's create method gives.
@@ -95,14 +114,11 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     instance->num_vertices = wire->num_vertices;
     instance->num_real_vertices = wire->num_real_vertices;
     instance->num_faces = wire->num_faces;
-    instance->world_vertices = New(Vector, wire->num_vertices);
-    if (wire->num_vertices)
+    Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
+    if (wire->num_vertices > 0)
         memcpy(instance->world_vertices, wire->vertices,
                sizeof(Vector) * (size_t)wire->num_vertices);
-    instance->view_vertices = New(ViewVertex, wire->num_vertices);
-    if (wire->num_vertices)
-        memset(instance->view_vertices, 0, sizeof(ViewVertex) * (size_t)wire->num_vertices);
-    instance->face_normals = Copy_Face_Normals(wire);
+    for (int i = 0; i < wire->num_faces; i++) instance->face_normals[i] = wire->faces[i].normal;
 
     instance->dependents = NULL;
     instance->num_dependents = 0;
@@ -268,12 +284,7 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
         copy->num_vertices = source->num_vertices;
         copy->num_real_vertices = source->num_real_vertices;
         copy->num_faces = source->num_faces;
-        free(copy->world_vertices);
-        free(copy->view_vertices);
-        free(copy->face_normals);
-        copy->world_vertices = New(Vector, copy->num_vertices);
-        copy->view_vertices = New(ViewVertex, copy->num_vertices);
-        copy->face_normals = New(Vector, copy->num_faces);
+        Allocate_Instance_Arrays(copy, copy->num_vertices, copy->num_faces);
     }
 
     copy->transform = source->transform;
@@ -500,9 +511,7 @@ void Free_Instance(ObjectInstance *instance) {
     Layer_Remove_Instance(NULL, instance->layer, instance);
 
     free(instance->name);
-    free(instance->world_vertices);
-    free(instance->view_vertices);
-    free(instance->face_normals);
+    Free_Instance_Arrays(instance);
     Free_Features(instance);
 
     if (instance->base && instance->base->destroy_features)

@@ -66,6 +66,12 @@ int Transform_Instance(ObjectInstance *instance, Transformation transform, int r
 void Modify_Attributes(ObjectInstance *instance, Attributes *template_attributes, int mask);
 // Frees *field, stores a private copy of text there, marks the scene changed.
 char *Replace_String(char **field, const char *text);
+// The instance's world vertices, view vertices (zeroed) and face normals
+// for these counts, in one block that world_vertices heads; the block it
+// had is freed first. The counts are the caller's to set.
+void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int num_faces);
+// Frees that block and clears the three pointers.
+void Free_Instance_Arrays(ObjectInstance *instance);
 // Frees every feature's constraints and the feature array (no dependency bookkeeping).
 void Free_Features(ObjectInstance *instance);
 // Detaches the instance from its base, references, dependents and layer, and
