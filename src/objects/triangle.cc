@@ -60,8 +60,8 @@ void Control_Point_Object_Destroy(ObjectInstance *instance) {
 static const Vector triangle_corners[3] = {{0, 0, 0}, {0.5, 0.7071067811865476, 0}, {1, 0, 0}};
 
 void Triangle_Create_Features(ObjectInstance *instance) {
-    Control_Point_Object_Create(instance, triangle_corners, 3, Triangle_Compute_Vertices, Triangle_Normal,
-                                Triangle_Normal);
+    Control_Point_Object_Create(instance, triangle_corners, 3, Triangle_Compute_Vertices,
+                                Triangle_Normal, Triangle_Normal);
 }
 
 void Triangle_Prepare_Features(ObjectInstance *instance) {

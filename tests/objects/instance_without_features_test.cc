@@ -50,9 +50,9 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
                 SpeciesPatch *a = (SpeciesPatch *)to_read->species;
                 SpeciesPatch *b = (SpeciesPatch *)made->species;
                 ASSERT_EQ(a->count, b->count);
-                EXPECT_EQ(memcmp(a->control_points, b->control_points,
-                                 sizeof(Vector) * (size_t)b->count),
-                          0);
+                EXPECT_EQ(
+                    memcmp(a->control_points, b->control_points, sizeof(Vector) * (size_t)b->count),
+                    0);
                 EXPECT_EQ(a->compute_vertices, b->compute_vertices);
                 EXPECT_EQ(a->face_normals, b->face_normals);
                 EXPECT_EQ(a->full_normals, b->full_normals);
