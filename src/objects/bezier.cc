@@ -82,6 +82,13 @@ void Bezier_Create(ObjectInstance *instance) {
                                 Bezier_Vertex_Normals);
 }
 
+void Bezier_Prepare(ObjectInstance *instance) {
+    Vector points[16];
+    for (int k = 0; k < 16; k++) points[k] = Vec(default_patch[k][0], default_patch[k][1], 0.0);
+    Control_Point_Object_Prepare(instance, points, 16, Bezier_Compute_Vertices, Bezier_Face_Normals,
+                                 Bezier_Vertex_Normals);
+}
+
 void Bezier_Destroy(ObjectInstance *instance) { Control_Point_Object_Destroy(instance); }
 
 void Bezier_Copy_Points(ObjectInstance *src, ObjectInstance *dest) {

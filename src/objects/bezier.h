@@ -13,6 +13,8 @@ extern const int Bezier_Grid_Order[16];
 // create_features of the Bezier base: generic features, the default patch,
 // an empty slot 4 and control-point features in slots 5-20.
 void Bezier_Create(ObjectInstance *instance);
+// prepare method: the same patch, its 21 features cleared for a read.
+void Bezier_Prepare(ObjectInstance *instance);
 // destroy_features: frees the patch, then the attributes.
 void Bezier_Destroy(ObjectInstance *instance);
 // Copies the source's control points into dest's own patch.

@@ -46,12 +46,10 @@ void Camera_Object_Create(void) {
 
     c->num_vertices = wf->num_vertices;
     c->num_real_vertices = wf->num_real_vertices;
-    c->world_vertices = New(Vector, wf->num_vertices);
-    memcpy(c->world_vertices, wf->vertices, sizeof(Vector) * (size_t)wf->num_vertices);
-    c->view_vertices = New(ViewVertex, wf->num_vertices);
-    memset(c->view_vertices, 0, sizeof(ViewVertex) * (size_t)wf->num_vertices);
     c->num_faces = wf->num_faces;
-    c->face_normals = New(Vector, wf->num_faces);
+    // One block as every instance has, so the instance calls may free it.
+    Allocate_Instance_Arrays(c, wf->num_vertices, wf->num_faces);
+    memcpy(c->world_vertices, wf->vertices, sizeof(Vector) * (size_t)wf->num_vertices);
     for (int i = 0; i < wf->num_faces; i++) c->face_normals[i] = wf->faces[i].normal;
 
     c->num_features = 4;
@@ -71,9 +69,7 @@ void Camera_Object_Free(void) {
     ObjectInstance *c = &camera_object;
     free(c->name);
     if (c->features) Free_Features(c);
-    free(c->world_vertices);
-    free(c->view_vertices);
-    free(c->face_normals);
+    Free_Instance_Arrays(c);
     free(c->dependents);
     Free_Wireframe(c->wireframe);
     memset(c, 0, sizeof *c);

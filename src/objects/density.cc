@@ -7,6 +7,7 @@
 
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
+#include "objects/instances.h"
 #include "objects/object_types.h"
 #include "objects/torus.h"
 #include "objects/allocation.h"
@@ -75,13 +76,9 @@ void Object_Update_Vertices(ObjectInstance *instance) {
 
     instance->num_vertices = wire->num_vertices;
     instance->num_real_vertices = wire->num_real_vertices;
-    free(instance->world_vertices);
-    free(instance->view_vertices);
-    instance->world_vertices = New(Vector, instance->num_vertices);
-    instance->view_vertices = New(ViewVertex, instance->num_vertices);
-    // Zeroed so that nothing reads stale screen positions before the next projection.
-    if (instance->view_vertices)
-        memset(instance->view_vertices, 0, sizeof(ViewVertex) * (size_t)instance->num_vertices);
+    // The view vertices come zeroed, so that nothing reads stale screen
+    // positions before the next projection.
+    Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
 
     Vector *world = instance->world_vertices;
     int n = instance->num_vertices;
@@ -97,8 +94,6 @@ void Object_Update_Vertices(ObjectInstance *instance) {
     }
 
     instance->num_faces = wire->num_faces;
-    free(instance->face_normals);
-    instance->face_normals = New(Vector, instance->num_faces);
     if (instance->num_faces == 0) return;
     if (patch && type == bezier_obj) {
         patch->face_normals(instance, instance->face_normals);

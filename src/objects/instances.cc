@@ -11,6 +11,7 @@
 #include "objects/base_objects.h"
 #include "objects/bezier.h"
 #include "objects/dependencies.h"
+#include "objects/object_types.h"
 #include "objects/torus.h"
 #include "objects/triangle.h"
 #include "objects/allocation.h"
@@ -68,10 +69,29 @@ const InstanceMethodHooks *Instance_Method_Hooks(void) {
     return instance_method_hooks ? instance_method_hooks : &no_instance_methods;
 }
 
-static Vector *Copy_Face_Normals(Wireframe *wireframe) {
-    Vector *normals = New(Vector, wireframe->num_faces);
-    for (int i = 0; i < wireframe->num_faces; i++) normals[i] = wireframe->faces[i].normal;
-    return normals;
+// One allocation in place of three: an instance is made for each object
+// read, and the three arrays always change together.
+void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int num_faces) {
+    Free_Instance_Arrays(instance);
+    size_t vertices = num_vertices > 0 ? (size_t)num_vertices : 0;
+    size_t faces = num_faces > 0 ? (size_t)num_faces : 0;
+    if (vertices > (SIZE_MAX / 2) / (sizeof(Vector) + sizeof(ViewVertex)) ||
+        faces > (SIZE_MAX / 2) / sizeof(Vector))
+        Emergency_Save(0);
+    size_t bytes = sizeof(Vector) * (vertices + faces) + sizeof(ViewVertex) * vertices;
+    if (bytes == 0) return;
+    Vector *block = (Vector *)Alloc_Or_Exit(bytes);
+    instance->world_vertices = block;
+    instance->face_normals = faces ? block + vertices : NULL;
+    instance->view_vertices = vertices ? (ViewVertex *)(block + vertices + faces) : NULL;
+    if (vertices) memset(instance->view_vertices, 0, sizeof(ViewVertex) * vertices);
+}
+
+void Free_Instance_Arrays(ObjectInstance *instance) {
+    free(instance->world_vertices);
+    instance->world_vertices = NULL;
+    instance->view_vertices = NULL;
+    instance->face_normals = NULL;
 }
 
 // Everything of a new instance but what its base's create method gives.
@@ -94,14 +114,11 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     instance->num_vertices = wire->num_vertices;
     instance->num_real_vertices = wire->num_real_vertices;
     instance->num_faces = wire->num_faces;
-    instance->world_vertices = New(Vector, wire->num_vertices);
-    if (wire->num_vertices)
+    Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
+    if (wire->num_vertices > 0)
         memcpy(instance->world_vertices, wire->vertices,
                sizeof(Vector) * (size_t)wire->num_vertices);
-    instance->view_vertices = New(ViewVertex, wire->num_vertices);
-    if (wire->num_vertices)
-        memset(instance->view_vertices, 0, sizeof(ViewVertex) * (size_t)wire->num_vertices);
-    instance->face_normals = Copy_Face_Normals(wire);
+    for (int i = 0; i < wire->num_faces; i++) instance->face_normals[i] = wire->faces[i].normal;
 
     instance->dependents = NULL;
     instance->num_dependents = 0;
@@ -117,23 +134,26 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     return instance;
 }
 
-// The generic features the file's own replace: their number and cleared
-// records (no constraints, nothing to free), and the rest of what the
-// generic create method gives.
-static void Prepare_Generic_Features(ObjectInstance *instance) {
+// The features the file's own replace: their number and cleared records
+// (no constraints, nothing to free).
+void Prepare_Features(ObjectInstance *instance, int count) {
     instance->attributes = New_Attributes(NULL, 1);
-    instance->num_features = 4;
-    instance->features = New(Feature, 4);
-    memset(instance->features, 0, sizeof(Feature) * 4);
+    instance->num_features = count;
+    instance->features = New(Feature, count);
+    memset(instance->features, 0, sizeof(Feature) * (size_t)count);
     instance->drag_callback = Instance_Method_Hooks()->generic_drag;
     instance->update_callback = Instance_Method_Hooks()->generic_update;
 }
 
+void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(instance, 4); }
+
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
     if (!base) return NULL;
     ObjectInstance *instance = Make_Instance(base, name);
-    if (base->create_features == Create_Generic_Features)
-        Prepare_Generic_Features(instance);
+    // A base given a create method of its own is left to it.
+    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
+    if (row && row->prepare_features && base->create_features == row->create_features)
+        row->prepare_features(instance);
     else if (base->create_features)
         base->create_features(instance);
     return instance;
@@ -264,12 +284,7 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
         copy->num_vertices = source->num_vertices;
         copy->num_real_vertices = source->num_real_vertices;
         copy->num_faces = source->num_faces;
-        free(copy->world_vertices);
-        free(copy->view_vertices);
-        free(copy->face_normals);
-        copy->world_vertices = New(Vector, copy->num_vertices);
-        copy->view_vertices = New(ViewVertex, copy->num_vertices);
-        copy->face_normals = New(Vector, copy->num_faces);
+        Allocate_Instance_Arrays(copy, copy->num_vertices, copy->num_faces);
     }
 
     copy->transform = source->transform;
@@ -496,9 +511,7 @@ void Free_Instance(ObjectInstance *instance) {
     Layer_Remove_Instance(NULL, instance->layer, instance);
 
     free(instance->name);
-    free(instance->world_vertices);
-    free(instance->view_vertices);
-    free(instance->face_normals);
+    Free_Instance_Arrays(instance);
     Free_Features(instance);
 
     if (instance->base && instance->base->destroy_features)

@@ -31,10 +31,17 @@ const InstanceMethodHooks *Instance_Method_Hooks(void);
 // counted in Instance_Counters; its features come from the base's create method.
 ObjectInstance *Create_Instance(BaseObject *base, const char *name);
 // For a reader that reads the features next and replaces them: the same
-// instance, except that a generic base's features are not built, only
-// counted (cleared records the read replaces with Free_Features); other
-// bases get theirs from their create method as above.
+// instance, except that the features are not built, only counted (cleared
+// records the read replaces with Free_Features), for every base whose type
+// has a prepare method (object_types.h) and keeps its type's create method;
+// other bases get theirs from their create method as above.
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name);
+// The part of a create method a read of the features leaves standing:
+// attributes from the defaults, count cleared feature records and the
+// generic methods.
+void Prepare_Features(ObjectInstance *instance, int count);
+// prepare method of the generic bases: Prepare_Features with their four.
+void Prepare_Generic_Features(ObjectInstance *instance);
 // create_features of the generic bases: attributes from the defaults, origin,
 // major and minor axes and the type's scaling feature, generic methods.
 void Create_Generic_Features(ObjectInstance *instance);
@@ -59,6 +66,12 @@ int Transform_Instance(ObjectInstance *instance, Transformation transform, int r
 void Modify_Attributes(ObjectInstance *instance, Attributes *template_attributes, int mask);
 // Frees *field, stores a private copy of text there, marks the scene changed.
 char *Replace_String(char **field, const char *text);
+// The instance's world vertices, view vertices (zeroed) and face normals
+// for these counts, in one block that world_vertices heads; the block it
+// had is freed first. The counts are the caller's to set.
+void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int num_faces);
+// Frees that block and clears the three pointers.
+void Free_Instance_Arrays(ObjectInstance *instance);
 // Frees every feature's constraints and the feature array (no dependency bookkeeping).
 void Free_Features(ObjectInstance *instance);
 // Detaches the instance from its base, references, dependents and layer, and

@@ -67,11 +67,11 @@ static void Aggregate_Level(BaseObject *base, int level, Wireframe **display,
 
 // ---- the table ----
 
-#define GENERIC Create_Generic_Features, Generic_Destroy_Attributes
+#define GENERIC Create_Generic_Features, Generic_Destroy_Attributes, Prepare_Generic_Features
 #define USER_BASE(name, keyword) NULL, NULL, name, keyword, NULL, 0, GENERIC
 
 // Columns: type; base name, instance and base name patterns, file keyword; base wireframe,
-// reference vertex, create and destroy methods; scaling feature, type data,
+// reference vertex, create, destroy and prepare methods; scaling feature, type data,
 // its copy, level builder; light, CSG leaf; user bases' count and menus.
 static constexpr ObjectTypeRow rows[] = {
     {cube_obj, "cube", "Cube_%d", NULL, NULL, Cube_Base_Wireframe, 0, GENERIC, Uniform_Scale,
@@ -85,27 +85,27 @@ static constexpr ObjectTypeRow rows[] = {
      Cone_Radius_Feature_Create, NO_TYPE_DATA, NULL, Generated_Level<Cone_Wireframe>, false, true,
      NULL, NULL},
     {triangle_obj, "triangle", "Triangle_%d", NULL, NULL, Triangle_Base_Wireframe, 0,
-     Triangle_Create_Features, Triangle_Destroy, Axis_Scale, CONTROL_POINTS, Triangle_Copy, NULL,
-     false, false, NULL, NULL},
+     Triangle_Create_Features, Triangle_Destroy, Triangle_Prepare_Features, Axis_Scale,
+     CONTROL_POINTS, Triangle_Copy, NULL, false, false, NULL, NULL},
     {plane_obj, "plane", "Plane_%d", NULL, NULL, Plane_Base_Wireframe, 2, GENERIC, Axis_Scale,
      NO_TYPE_DATA, NULL, NULL, false, false, NULL, NULL},
     {light_obj, "light", "Light_%d", NULL, NULL, Light_Base_Wireframe, 0, Light_Create_Features,
-     Light_Free_Attributes, Uniform_Scale, NO_TYPE_DATA, NULL, NULL, true, false, NULL, NULL},
+     Light_Free_Attributes, NULL, Uniform_Scale, NO_TYPE_DATA, NULL, NULL, true, false, NULL, NULL},
     {spotlight_obj, "spotlight", "SpotLight_%d", NULL, NULL, Spotlight_Base_Wireframe, 1,
-     Spotlight_Create_Features, Light_Free_Attributes, Uniform_Scale, NO_TYPE_DATA, NULL,
+     Spotlight_Create_Features, Light_Free_Attributes, NULL, Uniform_Scale, NO_TYPE_DATA, NULL,
      Generated_Level<Spotlight_Wireframe>, true, false, NULL, NULL},
     {arealight_obj, "arealight", "AreaLight_%d", NULL, NULL, Arealight_Base_Wireframe, 0,
-     Arealight_Create_Features, Light_Free_Attributes, Uniform_Scale, NO_TYPE_DATA, NULL, NULL,
-     true, false, NULL, NULL},
+     Arealight_Create_Features, Light_Free_Attributes, NULL, Uniform_Scale, NO_TYPE_DATA, NULL,
+     NULL, true, false, NULL, NULL},
     {torus_obj, "torus", "Torus_%d", NULL, NULL, Torus_Base_Wireframe, 9, Torus_Create_Features,
-     Torus_Destroy, Uniform_Scale, MAJOR_RADIUS, Torus_Copy, Generated_Level<Torus_Wireframe>,
-     false, true, NULL, NULL},
+     Torus_Destroy, Torus_Prepare_Features, Uniform_Scale, MAJOR_RADIUS, Torus_Copy,
+     Generated_Level<Torus_Wireframe>, false, true, NULL, NULL},
     {dirlight_obj, "dirlight", "DirLight_%d", NULL, NULL, Dirlight_Base_Wireframe, 1,
-     Dirlight_Create_Features, Light_Free_Attributes, Uniform_Scale, NO_TYPE_DATA, NULL, NULL, true,
-     false, NULL, NULL},
+     Dirlight_Create_Features, Light_Free_Attributes, NULL, Uniform_Scale, NO_TYPE_DATA, NULL, NULL,
+     true, false, NULL, NULL},
     {bezier_obj, "bezier", "Bezier_%d", NULL, NULL, Bezier_Base_Wireframe, 0, Bezier_Create,
-     Bezier_Destroy, Axis_Scale, CONTROL_POINTS, Bezier_Copy_Points, Bezier_Level, false, false,
-     NULL, NULL},
+     Bezier_Destroy, Bezier_Prepare, Axis_Scale, CONTROL_POINTS, Bezier_Copy_Points, Bezier_Level,
+     false, false, NULL, NULL},
     {csg_obj, USER_BASE("CSG_%d", "CSG"), Uniform_Scale, NO_TYPE_DATA, NULL, CSG_Level, false, true,
      &num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
     {wireframe_obj, USER_BASE(NULL, "Wireframe"), Uniform_Scale, NO_TYPE_DATA, NULL, NULL, false,

@@ -41,6 +41,10 @@ struct ObjectTypeRow {
     int reference_vertex;
     FeatureMethod create_features;
     FeatureMethod destroy_features;
+    // What create_features gives but the features themselves, only counted
+    // (cleared records), for an instance whose features are read next
+    // (Create_Instance_Without_Features); NULL: the read builds them too.
+    FeatureMethod prepare_features;
 
     // Feature 3 of the generic features, at the reference vertex's point.
     void (*scale_feature)(Feature *feature, ObjectInstance *instance, Vector point);

@@ -8,6 +8,8 @@
 // create_features of the torus base: generic features, radius 2.0 and the
 // radius feature in slot 4.
 void Torus_Create_Features(ObjectInstance *instance);
+// prepare method: the five features cleared for a read, the radius 2.0.
+void Torus_Prepare_Features(ObjectInstance *instance);
 // destroy_features: frees the radius, then the attributes.
 void Torus_Destroy(ObjectInstance *instance);
 // dest's radius becomes src's.

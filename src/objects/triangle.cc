@@ -8,12 +8,10 @@
 #include "objects/instances.h"
 #include "objects/allocation.h"
 
-void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
-                                 void (*compute_vertices)(ObjectInstance *, Vector *, int, int),
-                                 void (*face_normals)(ObjectInstance *, Vector *),
-                                 void (*full_normals)(ObjectInstance *, Vector *, int)) {
-    Create_Generic_Features(instance);
-
+static void Start_Patch(ObjectInstance *instance, const Vector *points, int count,
+                        void (*compute_vertices)(ObjectInstance *, Vector *, int, int),
+                        void (*face_normals)(ObjectInstance *, Vector *),
+                        void (*full_normals)(ObjectInstance *, Vector *, int)) {
     SpeciesPatch *patch = New(SpeciesPatch, 1);
     patch->count = count;
     patch->control_points = New(Vector, count);
@@ -22,6 +20,24 @@ void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points,
     patch->face_normals = face_normals;
     patch->full_normals = full_normals;
     instance->species = patch;
+    instance->update_callback = Instance_Method_Hooks()->control_points_update;
+    instance->drag_callback = Instance_Method_Hooks()->control_points_drag;
+}
+
+void Control_Point_Object_Prepare(ObjectInstance *instance, const Vector *points, int count,
+                                  void (*compute_vertices)(ObjectInstance *, Vector *, int, int),
+                                  void (*face_normals)(ObjectInstance *, Vector *),
+                                  void (*full_normals)(ObjectInstance *, Vector *, int)) {
+    Prepare_Features(instance, CONTROL_FEATURE + count);
+    Start_Patch(instance, points, count, compute_vertices, face_normals, full_normals);
+}
+
+void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points, int count,
+                                 void (*compute_vertices)(ObjectInstance *, Vector *, int, int),
+                                 void (*face_normals)(ObjectInstance *, Vector *),
+                                 void (*full_normals)(ObjectInstance *, Vector *, int)) {
+    Create_Generic_Features(instance);
+    Start_Patch(instance, points, count, compute_vertices, face_normals, full_normals);
 
     // Slot 4 stays empty so that control point k is always feature 5 + k.
     instance->num_features += 1 + count;
@@ -29,9 +45,6 @@ void Control_Point_Object_Create(ObjectInstance *instance, const Vector *points,
     Clear_Feature(&instance->features[RADIUS_FEATURE]);
     for (int k = 0; k < count; k++)
         Control_Feature_Create(&instance->features[CONTROL_FEATURE + k], instance, k);
-
-    instance->update_callback = Instance_Method_Hooks()->control_points_update;
-    instance->drag_callback = Instance_Method_Hooks()->control_points_drag;
 }
 
 void Control_Point_Object_Destroy(ObjectInstance *instance) {
@@ -44,10 +57,16 @@ void Control_Point_Object_Destroy(ObjectInstance *instance) {
     Generic_Destroy_Attributes(instance);
 }
 
+static const Vector triangle_corners[3] = {{0, 0, 0}, {0.5, 0.7071067811865476, 0}, {1, 0, 0}};
+
 void Triangle_Create_Features(ObjectInstance *instance) {
-    static const Vector corners[3] = {{0, 0, 0}, {0.5, 0.7071067811865476, 0}, {1, 0, 0}};
-    Control_Point_Object_Create(instance, corners, 3, Triangle_Compute_Vertices, Triangle_Normal,
-                                Triangle_Normal);
+    Control_Point_Object_Create(instance, triangle_corners, 3, Triangle_Compute_Vertices,
+                                Triangle_Normal, Triangle_Normal);
+}
+
+void Triangle_Prepare_Features(ObjectInstance *instance) {
+    Control_Point_Object_Prepare(instance, triangle_corners, 3, Triangle_Compute_Vertices,
+                                 Triangle_Normal, Triangle_Normal);
 }
 
 void Triangle_Destroy(ObjectInstance *instance) { Control_Point_Object_Destroy(instance); }

@@ -10,6 +10,7 @@
 
 #include "objects/dense_wireframes.h"
 #include "objects/density.h"
+#include "objects/instances.h"
 #include "objects/torus.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"
@@ -54,9 +55,7 @@ struct TestInstance {
     }
     ~TestInstance() {
         free(rec.name);
-        free(rec.world_vertices);
-        free(rec.view_vertices);
-        free(rec.face_normals);
+        Free_Instance_Arrays(&rec);
     }
 };
 

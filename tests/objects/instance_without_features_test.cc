@@ -5,12 +5,20 @@
 
 #include <string.h>
 
+#include "objects/object_types.h"
+
 #include "instance_method_stubs.h"
 #include "model_test_fixture.h"
 
 namespace {
 
 using InstanceWithoutFeaturesTest = ModelTest;
+
+// A create method of a base's own, which marks what it made.
+void Own_Create_Method(ObjectInstance *instance) {
+    Prepare_Features(instance, 1);
+    instance->features[0].location = Vec(7, 0, 0);
+}
 
 TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeatures) {
     kivo_test::StubMethodsGuard methods;
@@ -34,10 +42,27 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
         EXPECT_EQ(to_read->attributes->defined, made->attributes->defined);
         EXPECT_EQ(to_read->attributes->colour.red, made->attributes->colour.red);
         EXPECT_EQ(to_read->layer, 0);
-        bool generic = base_objects[type]->create_features == Create_Generic_Features;
+        // The type data the read fills in starts as a new instance's.
+        if (made->species && to_read->species) {
+            if (type == torus_obj) {
+                EXPECT_EQ(*(double *)to_read->species, *(double *)made->species);
+            } else {
+                SpeciesPatch *a = (SpeciesPatch *)to_read->species;
+                SpeciesPatch *b = (SpeciesPatch *)made->species;
+                ASSERT_EQ(a->count, b->count);
+                EXPECT_EQ(
+                    memcmp(a->control_points, b->control_points, sizeof(Vector) * (size_t)b->count),
+                    0);
+                EXPECT_EQ(a->compute_vertices, b->compute_vertices);
+                EXPECT_EQ(a->face_normals, b->face_normals);
+                EXPECT_EQ(a->full_normals, b->full_normals);
+            }
+        }
+        bool prepared = Object_Type_Row(type)->prepare_features != nullptr;
         for (int f = 0; f < to_read->num_features; f++) {
-            // The generic ones are left empty for the read; the others are built.
-            if (generic) {
+            // Where the type has a prepare method the features are left empty
+            // for the read; the others are built.
+            if (prepared) {
                 EXPECT_EQ(to_read->features[f].num_constraints, 0) << "feature " << f;
                 EXPECT_EQ(to_read->features[f].cls, nullptr) << "feature " << f;
             } else {
@@ -49,6 +74,23 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
         Free_Features(to_read);
         EXPECT_EQ(to_read->features, nullptr);
     }
+}
+
+// Only the lights build their features for a read; a base given a create
+// method other than its type's keeps it.
+TEST_F(InstanceWithoutFeaturesTest, PrepareMethodsOfTheTypes) {
+    for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
+        const ObjectTypeRow *row = Object_Type_Row(type);
+        EXPECT_EQ(row->prepare_features == nullptr, row->light) << type;
+    }
+    BaseObject *cube = base_objects[cube_obj];
+    FeatureMethod kept = cube->create_features;
+    cube->create_features = Own_Create_Method;
+    ObjectInstance *own = Own(Create_Instance_Without_Features(cube, "own"));
+    cube->create_features = kept;
+    EXPECT_EQ(own->num_features, 1);
+    EXPECT_EQ(own->features[0].num_constraints, 0);
+    EXPECT_EQ(own->features[0].location.x, 7.0);
 }
 
 TEST_F(InstanceWithoutFeaturesTest, NoBaseMakesNoInstance) {

@@ -56,6 +56,30 @@ TEST(TorusGeometry, RadiusTwoReproducesTheSharedWireframe) {
     }
 }
 
+// Levels asked for in turn, each again after the others, still give each
+// level's own vertices exactly, whatever the radius.
+TEST(TorusGeometry, LevelsInTurnKeepTheirOwnVertices) {
+    std::vector<Wireframe *> levels;
+    for (int level = 0; level <= 2; level++) levels.push_back(Torus_Wireframe(level));
+    for (int level : {2, 0, 1, 2, 1, 0}) {
+        Wireframe *w = levels[(size_t)level];
+        std::vector<Vector> out(w->num_vertices, Vec(9, 9, 9));
+        Torus_Compute_Vertices(out.data(), w->num_vertices, 2.0);
+        for (int i = 0; i < w->num_vertices; i++)
+            ASSERT_EQ(memcmp(&out[i], &w->vertices[i], sizeof(Vector)), 0) << level << ":" << i;
+        // Another radius moves each ring point out along its own direction only.
+        Torus_Compute_Vertices(out.data(), w->num_vertices, 4.5);
+        for (int i = 0; i < w->num_real_vertices; i++) {
+            Vector v = w->vertices[i];
+            double d = sqrt(v.x * v.x + v.y * v.y);
+            Vector e = Vec(v.x * (d + 2.5) / d, v.y * (d + 2.5) / d, v.z);
+            ASSERT_LT(Dist(out[i], e), 1e-14) << level << ":" << i;
+        }
+        EXPECT_EQ(Dist(out[w->num_vertices - 1], Vec(0, 0, 0)), 0.0);
+    }
+    for (Wireframe *w : levels) Free_Wireframe(w);
+}
+
 TEST(TorusGeometry, PointToWorldCases) {
     struct {
         double radius;
