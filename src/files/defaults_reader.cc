@@ -31,6 +31,9 @@ char *current_defaults_file = NULL;
 
 static const DefaultsHooks *defaults_hooks = NULL;
 
+// The scanner of the defaults file being parsed (set by Parse_Defaults).
+static Scanner *defaults_scanner = NULL;
+
 void Set_Defaults_Hooks(const DefaultsHooks *hooks) { defaults_hooks = hooks; }
 
 void Defaults_Reset(void) {
@@ -47,15 +50,15 @@ void Defaults_Reset(void) {
 namespace {
 
 void Defaults_Error(DefaultsRead *read) {
-    fprintf(stderr, "Error in defaults file line %d\n", lex_line);
+    fprintf(stderr, "Error in defaults file line %d\n", defaults_scanner->line);
     read->errors++;
 }
 
 // A token the reader does not take: a STRING's text is the reader's to free.
 void Drop_Token(int token) {
     if (token == STRING) {
-        free(lex_string);
-        lex_string = NULL;
+        free(defaults_scanner->string);
+        defaults_scanner->string = NULL;
     }
 }
 
@@ -87,13 +90,13 @@ int Keyword_Target(int token) {
 // Reads one number (INT or FLOAT). 0, with the token left in *token, for
 // anything else.
 int Read_Number(double *value, int *token) {
-    int t = Scene_Lex();
+    int t = Scene_Lex(defaults_scanner);
     if (t == INT) {
-        *value = (double)lex_int;
+        *value = (double)defaults_scanner->int_value;
         return 1;
     }
     if (t == FLOAT) {
-        *value = lex_double;
+        *value = defaults_scanner->double_value;
         return 1;
     }
     *token = t;
@@ -107,9 +110,9 @@ int Read_Numbers(double *values, int count, int *token) {
 }
 
 int Read_Int(int *value, int *token) {
-    int t = Scene_Lex();
+    int t = Scene_Lex(defaults_scanner);
     if (t == INT) {
-        *value = lex_int;
+        *value = defaults_scanner->int_value;
         return 1;
     }
     *token = t;
@@ -124,7 +127,7 @@ int Read_Float_Field(DefaultsRead *read, float *field, int *token) {
         return 0;
     }
     *field = (float)value;
-    *token = Scene_Lex();
+    *token = Scene_Lex(defaults_scanner);
     return 1;
 }
 
@@ -137,7 +140,7 @@ int Read_Colour_Field(DefaultsRead *read, ColourVector *field, int *token) {
     field->red = (float)values[0];
     field->green = (float)values[1];
     field->blue = (float)values[2];
-    *token = Scene_Lex();
+    *token = Scene_Lex(defaults_scanner);
     return 1;
 }
 
@@ -147,25 +150,25 @@ int Read_Vector_Item(Vector *field, int *token) {
     field->x = values[0];
     field->y = values[1];
     field->z = values[2];
-    *token = Scene_Lex();
+    *token = Scene_Lex(defaults_scanner);
     return 1;
 }
 
 int Read_Directory(DefaultsRead *read) {
-    int t = Scene_Lex();
+    int t = Scene_Lex(defaults_scanner);
     if (t != STRING) {
         Defaults_Error(read);
         Drop_Token(t);
-        return Scene_Lex();
+        return Scene_Lex(defaults_scanner);
     }
     free(preferences.scene_directory);
-    preferences.scene_directory = lex_string;
-    lex_string = NULL;
-    return Scene_Lex();
+    preferences.scene_directory = defaults_scanner->string;
+    defaults_scanner->string = NULL;
+    return Scene_Lex(defaults_scanner);
 }
 
 int Read_Target(DefaultsRead *read) {
-    int t = Scene_Lex();
+    int t = Scene_Lex(defaults_scanner);
     int target = Keyword_Target(t);
     if (!target) {
         Defaults_Error(read);
@@ -173,7 +176,7 @@ int Read_Target(DefaultsRead *read) {
     } else {
         target_renderer = target;
     }
-    return Scene_Lex();
+    return Scene_Lex(defaults_scanner);
 }
 
 int Read_Autosave(DefaultsRead *read) {
@@ -185,19 +188,19 @@ int Read_Autosave(DefaultsRead *read) {
     }
     preferences.autosave_minutes = minutes;
     if (defaults_hooks && defaults_hooks->autosave_changed) defaults_hooks->autosave_changed();
-    return Scene_Lex();
+    return Scene_Lex(defaults_scanner);
 }
 
 int Read_POVray_Entry(DefaultsRead *read) {
     RendererCommand *entry = &renderer_commands[POVRAY_COMMAND];
     int t = Read_Renderer_Entry(read, &entry->command, &entry->options);
     if (t == INT) {
-        preferences.pov3_syntax = lex_int == 3;
-        return Scene_Lex();
+        preferences.pov3_syntax = defaults_scanner->int_value == 3;
+        return Scene_Lex(defaults_scanner);
     }
     if (t == FLOAT) {
-        preferences.pov3_syntax = lex_double == 3.0;
-        return Scene_Lex();
+        preferences.pov3_syntax = defaults_scanner->double_value == 3.0;
+        return Scene_Lex(defaults_scanner);
     }
     Defaults_Error(read);
     return t;
@@ -273,8 +276,11 @@ bool Parse_Defaults(FILE *file) {
     Ensure_Renderer_Commands();
     DefaultsRead state = {0};
     DefaultsRead *read = &state;
-    Scene_Lex_Start(file);
-    int token = Scene_Lex();
+    Scanner scanner;
+    Scanner *outer = defaults_scanner;
+    defaults_scanner = &scanner;
+    Scene_Lex_Start(&scanner, file);
+    int token = Scene_Lex(defaults_scanner);
     while (token != LEX_EOF) {
         switch (token) {
             case LEX_MAINVIEWPORT:
@@ -292,14 +298,14 @@ bool Parse_Defaults(FILE *file) {
                 token = Read_Default_View(read, &aggregate_window.viewport, "Agg_Default");
                 break;
             case LEX_VIEWPORT: {
-                int t = Scene_Lex();
+                int t = Scene_Lex(defaults_scanner);
                 if (t != STRING) {
                     Defaults_Error(read);
                     token = t;
                     break;
                 }
-                char *name = lex_string;
-                lex_string = NULL;
+                char *name = defaults_scanner->string;
+                defaults_scanner->string = NULL;
                 token = Read_Default_View(read, NULL, name);
                 free(name);
                 break;
@@ -337,13 +343,13 @@ bool Parse_Defaults(FILE *file) {
                 break;
             case LEX_COMPRESS:
                 preferences.compress_output = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             case LEX_WIREFRAME:
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 if (token == LEX_FULL) {
                     preferences.save_simplified_wireframes = 1;
-                    token = Scene_Lex();
+                    token = Scene_Lex(defaults_scanner);
                 }
                 break;
             case LEX_AUTOSAVE:
@@ -352,11 +358,13 @@ bool Parse_Defaults(FILE *file) {
             default:
                 Defaults_Error(read);
                 Drop_Token(token);
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
         }
     }
-    if (lex_binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data
+    if (defaults_scanner->binary && read->errors == 0)
+        Defaults_Error(read);  // stopped at binary data
+    defaults_scanner = outer;
     return read->errors == 0;
 }
 
@@ -365,7 +373,7 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
     memset(&view, 0, sizeof(view));
     Init_Viewport(&view);
     int dropped = 0;
-    int token = Scene_Lex();
+    int token = Scene_Lex(defaults_scanner);
     for (;;) {
         int value = 0;
         double number = 0.0;
@@ -391,7 +399,7 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                     view.view_distance = number;
                 else
                     view.eye_distance = number;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             }
             case LEX_MAGNIFY:
@@ -406,7 +414,7 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                     view.magnification = File_Magnification(value);
                 else
                     view.draw_mode = value;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             }
             case LEX_SCREEN: {
@@ -417,7 +425,7 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                 }
                 view.screen_width = (uint16_t)width;
                 view.screen_height = (uint16_t)height;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             }
             default:
@@ -441,7 +449,7 @@ done:
 
 int Read_Default_Attributes(DefaultsRead *read) {
     Attributes *a = &preferences.default_attributes;
-    int token = Scene_Lex();
+    int token = Scene_Lex(defaults_scanner);
     for (;;) {
         switch (token) {
             case LEX_COLOUR:
@@ -490,24 +498,24 @@ int Read_Default_Attributes(DefaultsRead *read) {
                     return token;
                 }
                 a->samples_y = (unsigned char)(value & 0xff);
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             }
             case LEX_JITTER:
                 a->jitter = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             case LEX_TRANSFORM:
                 a->transform_texture = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             case LEX_OPEN:
                 a->open = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             case LEX_INVERT:
                 a->invert = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(defaults_scanner);
                 break;
             default:
                 return token;
@@ -516,36 +524,36 @@ int Read_Default_Attributes(DefaultsRead *read) {
 }
 
 int Read_Renderer_Entry(DefaultsRead *read, char **command, char **options) {
-    int token = Scene_Lex();
+    int token = Scene_Lex(defaults_scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
     free(*command);
-    *command = lex_string;
-    lex_string = NULL;
-    token = Scene_Lex();
+    *command = defaults_scanner->string;
+    defaults_scanner->string = NULL;
+    token = Scene_Lex(defaults_scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
     free(*options);
-    *options = lex_string;
-    lex_string = NULL;
-    return Scene_Lex();
+    *options = defaults_scanner->string;
+    defaults_scanner->string = NULL;
+    return Scene_Lex(defaults_scanner);
 }
 
 int Read_Default_Declaration(DefaultsRead *read) {
-    int token = Scene_Lex();
+    int token = Scene_Lex(defaults_scanner);
     int target = Keyword_Target(token);
     if (!target) return token;
-    token = Scene_Lex();
+    token = Scene_Lex(defaults_scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
-    Set_Declarations(target, lex_string, 0);
-    free(lex_string);
-    lex_string = NULL;
-    return Scene_Lex();
+    Set_Declarations(target, defaults_scanner->string, 0);
+    free(defaults_scanner->string);
+    defaults_scanner->string = NULL;
+    return Scene_Lex(defaults_scanner);
 }

@@ -94,8 +94,8 @@ int Read_Old_Ambient(bool load) {
 int Read_Old_Declarations(bool merge) {
     if (scene_version <= 0.82) {
         if (Next_Token() != STRING) return Malformed_Input();
-        char *text = lex_string;
-        lex_string = NULL;
+        char *text = read_scanner->string;
+        read_scanner->string = NULL;
         if (target_renderer != NoTarget) Set_Declarations(target_renderer, text, merge);
         free(text);
         return Next_Token();
@@ -104,8 +104,8 @@ int Read_Old_Declarations(bool merge) {
     static const int targets[7] = {POVray, Rayshade, -1, -1, Radiance, Renderman, VRML};
     for (int i = 0; i < 7; i++) {
         if (Next_Token() != STRING) return Malformed_Input();
-        char *text = lex_string;
-        lex_string = NULL;
+        char *text = read_scanner->string;
+        read_scanner->string = NULL;
         if (targets[i] >= 0) Set_Declarations(targets[i], text, merge);
         free(text);
     }
@@ -115,7 +115,7 @@ int Read_Old_Declarations(bool merge) {
 // The camera object's part (above 0.81), after its shown flag.
 static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_read) {
     if (Next_Token() != INT) return Malformed_Input();
-    Map_Identity(lex_long, &camera_object, ID_INSTANCE);
+    Map_Identity(read_scanner->long_value, &camera_object, ID_INSTANCE);
     Transformation t;
     if (Next_Token() != LEX_TRANSFORM) return Malformed_Input();
     if (!Read_Exact_Vector(&t.matrix.x) || !Read_Exact_Vector(&t.matrix.y) ||
@@ -167,15 +167,15 @@ static int Read_Radiance_Options(void) {
     char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
     int token = 0;
     if (Read_Integer(&zone) && Next_Token() == STRING) {
-        zone_text = lex_string;
-        lex_string = NULL;
+        zone_text = read_scanner->string;
+        read_scanner->string = NULL;
         if (Next_Token() == STRING) {
-            exposure = lex_string;
-            lex_string = NULL;
+            exposure = read_scanner->string;
+            read_scanner->string = NULL;
             if (Read_Integer(&variability) && Read_Integer(&detail) && Read_Integer(&quality) &&
                 Next_Token() == STRING) {
-                indirect = lex_string;
-                lex_string = NULL;
+                indirect = read_scanner->string;
+                read_scanner->string = NULL;
                 Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
                                      indirect);
                 token = 1;
@@ -192,7 +192,7 @@ static int Read_Radiance_Options(void) {
 int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
     int token = Next_Token();
     if (token == INT && scene_version > 0.81) {
-        token = Read_Camera_Object_Part(lex_int, load, camera_object_read);
+        token = Read_Camera_Object_Part(read_scanner->int_value, load, camera_object_read);
         if (scene_read_failed) return 0;
     }
     int target = -1;
@@ -222,7 +222,7 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
             break;
         default:
             fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    lex_line);
+                    read_scanner->line);
             return -1;
     }
     if (load) target_renderer = target;
@@ -251,10 +251,10 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
             case LEX_SCREEN:
                 token = Next_Token();
                 if (token != INT) return token;
-                cam->image_width = (uint16_t)lex_int;
+                cam->image_width = (uint16_t)read_scanner->int_value;
                 token = Next_Token();
                 if (token != INT) return token;
-                cam->image_height = (uint16_t)lex_int;
+                cam->image_height = (uint16_t)read_scanner->int_value;
                 break;
             case LEX_DEFAULT:
                 cam->defined = 0;
@@ -272,7 +272,7 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
 // ---- the older wireframe record ----
 
 static int Wireframe_Malformed(void) {
-    if (!scene_read_failed) Scene_Read_Fatal("Malformed wireframe line %d\n", lex_line);
+    if (!scene_read_failed) Scene_Read_Fatal("Malformed wireframe line %d\n", read_scanner->line);
     return 0;
 }
 
@@ -284,7 +284,7 @@ static bool Wire_Vector(Vector *v) {
 
 static bool Wire_Integer(int *value) {
     if (Next_Token() != INT) return false;
-    *value = lex_int;
+    *value = read_scanner->int_value;
     return true;
 }
 
@@ -338,8 +338,8 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
         *full = true;
         token = Next_Token();
     }
-    if (token != INT || lex_int < 0) return Wireframe_Malformed();
-    int n = lex_int;
+    if (token != INT || read_scanner->int_value < 0) return Wireframe_Malformed();
+    int n = read_scanner->int_value;
     // The second list of files below 0.9209 counts the centre among its vertices.
     bool centre_counted = second_list && scene_version < 0.9209;
     if (centre_counted && n < 1) return Wireframe_Malformed();
@@ -390,10 +390,12 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
         if (token == INT) {
             // Identity 0 (or one not read before) leaves the object's own attributes.
             face->attributes =
-                lex_long ? (Attributes *)Lookup_Identity(lex_long, ID_ATTRIBUTES) : NULL;
+                read_scanner->long_value
+                    ? (Attributes *)Lookup_Identity(read_scanner->long_value, ID_ATTRIBUTES)
+                    : NULL;
             if (!Wire_Vector(&face->normal)) goto malformed;
         } else if (token == FLOAT) {
-            face->normal.x = lex_double;
+            face->normal.x = read_scanner->double_value;
             if (!Wire_Number(&face->normal.y) || !Wire_Number(&face->normal.z)) goto malformed;
         } else {
             goto malformed;
@@ -510,7 +512,7 @@ static int Read_Old_Base(char *name) {
         token = Next_Token();
     }
     if (token != INT) return Malformed_Input();
-    long identity = lex_long;
+    long identity = read_scanner->long_value;
     int reference;
     if (Next_Token() != LEX_REFERENCE || !Read_Integer(&reference)) return Malformed_Input();
 
@@ -522,7 +524,7 @@ static int Read_Old_Base(char *name) {
     int levels = 0;
     token = Next_Token();
     if (token == INT) {
-        levels = lex_int;
+        levels = read_scanner->int_value;
         token = Next_Token();
     }
     if (levels < 0 || levels > MAX_DENSITY_LEVEL) {
@@ -536,7 +538,7 @@ static int Read_Old_Base(char *name) {
     if (token == LEX_WIREFRAME) {
         token = Read_Wireframe_List(first, levels + 1, &full, false);
     } else if (kind == wireframe_obj && token == INT) {
-        token = Read_Sets_And_Wireframe(lex_int, first, &full, false);
+        token = Read_Sets_And_Wireframe(read_scanner->int_value, first, &full, false);
     } else {
         Malformed_Input();
     }
@@ -558,7 +560,7 @@ static int Read_Old_Base(char *name) {
         Wireframe *display = NULL;
         if (token == INT) {
             bool unused;
-            token = Read_Sets_And_Wireframe(lex_int, &display, &unused, true);
+            token = Read_Sets_And_Wireframe(read_scanner->int_value, &display, &unused, true);
         }
         if (!scene_read_failed) {
             // Without a display wireframe the first one is shown, and the
@@ -587,12 +589,12 @@ int Read_Old_Base_Objects(void) {
     // The twelve built-in bases first; further integers are passed over.
     for (int i = 0; token == INT; i++) {
         if (i < NUM_BUILTIN_BASES && i < num_base_objects)
-            Map_Identity(lex_long, base_objects[i], ID_BASE);
+            Map_Identity(read_scanner->long_value, base_objects[i], ID_BASE);
         token = Next_Token();
     }
     while (token == STRING && !scene_read_failed) {
-        char *name = lex_string;
-        lex_string = NULL;
+        char *name = read_scanner->string;
+        read_scanner->string = NULL;
         token = Read_Old_Base(name);
         free(name);
     }
@@ -615,8 +617,8 @@ int Read_Old_Instances(void) {
     InstanceList made = NULL;
     int token = Next_Token();
     while (token == STRING && !scene_read_failed) {
-        char *name = lex_string;  // the record takes the name over
-        lex_string = NULL;
+        char *name = read_scanner->string;  // the record takes the name over
+        read_scanner->string = NULL;
         ObjectInstance *instance = Read_Old_Instance(name);
         if (instance) {
             // In file order after what the window holds, as the current
@@ -661,13 +663,13 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
     int token = Next_Token();
     switch (token) {
         case STRING: {
-            char *name = lex_string;
-            lex_string = NULL;
+            char *name = read_scanner->string;
+            read_scanner->string = NULL;
             ObjectInstance *instance = Read_Old_Instance(name);
             if (!instance) {
                 free(node);
                 if (!scene_read_failed)
-                    Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+                    Scene_Read_Fatal("Unable to load CSG instance line %d\n", read_scanner->line);
                 return NULL;
             }
             node->op = LEAF;
@@ -691,8 +693,8 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
         default:
             free(node);
             if (!scene_read_failed)
-                Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token, (long)lex_int,
-                                 lex_line);
+                Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token,
+                                 (long)read_scanner->int_value, read_scanner->line);
             return NULL;
     }
 }
@@ -764,7 +766,7 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
                 break;
             default:
                 fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(),
-                        lex_line);
+                        read_scanner->line);
                 token = Next_Token();
                 break;
         }

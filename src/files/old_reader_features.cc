@@ -63,7 +63,7 @@ static bool Read_Identity(long *identity) {
         Malformed_Input();
         return false;
     }
-    *identity = lex_long;
+    *identity = read_scanner->long_value;
     return true;
 }
 
@@ -206,9 +206,9 @@ static void Read_Kind_Flags_Constraint(Constraint *c, SpecReader spec_reader) {
         Malformed_Input();
         return;
     }
-    c->name = Strdup_Or_Exit(lex_string);
-    free(lex_string);
-    lex_string = NULL;
+    c->name = Strdup_Or_Exit(read_scanner->string);
+    free(read_scanner->string);
+    read_scanner->string = NULL;
     if (!Read_Integer(&active) || !Read_Integer(&forced)) return;
     c->active = active != 0;
     c->forced = forced != 0;
@@ -318,9 +318,9 @@ static void Read_Type_Code_Constraint(Constraint *c) {
         Malformed_Input();
         return;
     }
-    c->name = Strdup_Or_Exit(lex_string);
-    free(lex_string);
-    lex_string = NULL;
+    c->name = Strdup_Or_Exit(read_scanner->string);
+    free(read_scanner->string);
+    read_scanner->string = NULL;
     if (!Read_Integer(&active) || !Read_Integer(&forced)) return;
     c->kind = form.kind;
     c->flags = form.flags;
@@ -405,9 +405,9 @@ static void Read_Keyword_Constraint(Constraint *c) {
         Malformed_Input();
         return;
     }
-    c->name = Strdup_Or_Exit(lex_string);
-    free(lex_string);
-    lex_string = NULL;
+    c->name = Strdup_Or_Exit(read_scanner->string);
+    free(read_scanner->string);
+    read_scanner->string = NULL;
     if (c->kind != POINT && !Read_Single_Vector(&c->normal)) return;
     if (!Read_Single_Vector(&c->point)) return;
     Set_Plane_Constant(c);
@@ -556,7 +556,8 @@ static bool Block_Vector(Vector *v) {
 static bool Block_State(Feature *feature) {
     int token = Next_Token();
     if (token != INT) return false;
-    if (feature && (lex_int == 1 || lex_int == 2)) feature->state |= lex_int;
+    if (feature && (read_scanner->int_value == 1 || read_scanner->int_value == 2))
+        feature->state |= read_scanner->int_value;
     return true;
 }
 

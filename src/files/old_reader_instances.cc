@@ -55,8 +55,8 @@ static char *Expect_String(void) {
         Malformed_Input();
         return NULL;
     }
-    char *text = lex_string;
-    lex_string = NULL;
+    char *text = read_scanner->string;
+    read_scanner->string = NULL;
     return text;
 }
 
@@ -100,7 +100,7 @@ int Read_Old_Colour_Integer(double *value) {
     // The integers run up to 4294967295, beyond a 32-bit int: take the
     // scanner's full-width value.
     if (Next_Token() != INT) return Malformed_Input();
-    *value = (double)lex_long / OLD_COLOUR_SCALE;
+    *value = (double)read_scanner->long_value / OLD_COLOUR_SCALE;
     return 1;
 }
 
@@ -123,7 +123,7 @@ int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
     int token = Next_Token();
     bool identified = false;
     if (token == INT) {
-        Map_Identity(lex_long, map_to, ID_ATTRIBUTES);
+        Map_Identity(read_scanner->long_value, map_to, ID_ATTRIBUTES);
         identified = true;
         token = Next_Token();
     }
@@ -166,7 +166,7 @@ int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
             case INT:
                 // After an identity a bare integer is the defined flag.
                 if (!identified) return token;
-                record->defined = lex_int != 0;
+                record->defined = read_scanner->int_value != 0;
                 break;
             default:
                 return token;
@@ -221,8 +221,8 @@ int Read_Old_Aliases(char ***aliases) {
     int token = Next_Token();
     // Strings beyond the six slots have no target to go to and are dropped.
     for (int slot = 0; token == STRING; slot++) {
-        char *text = lex_string;
-        lex_string = NULL;
+        char *text = read_scanner->string;
+        read_scanner->string = NULL;
         if (slot < NUM_TARGETS && text[0])
             table[slot] = text;
         else
@@ -269,7 +269,7 @@ static int Read_Old_LOD(LOD **lod) {
 // Leaves a record: "Malformed instance line %d\n" (unless the read already
 // failed with its own message).
 static ObjectInstance *Malformed_Instance(void) {
-    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d\n", lex_line);
+    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d\n", read_scanner->line);
     return NULL;
 }
 
@@ -282,13 +282,13 @@ static bool Instance_Vector(Vector *v) {
 
 static bool Instance_Integer(int *value) {
     if (Next_Token() != INT) return false;
-    *value = lex_int;
+    *value = read_scanner->int_value;
     return true;
 }
 
 static bool Instance_Identity(long *value) {
     if (Next_Token() != INT) return false;
-    *value = lex_long;
+    *value = read_scanner->long_value;
     return true;
 }
 
@@ -354,13 +354,14 @@ ObjectInstance *Read_Old_Instance(char *name) {
     BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
     if (!base) {
         if (!scene_read_failed)
-            fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
+            fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
+                    read_scanner->line);
         free(name);
         return NULL;
     }
     ObjectInstance *instance = Create_Instance(base, name);
     if (!instance) {
-        fprintf(stderr, "Couldn't create instance %s line %d\n", name, lex_line);
+        fprintf(stderr, "Couldn't create instance %s line %d\n", name, read_scanner->line);
         free(name);
         return NULL;
     }
@@ -400,7 +401,7 @@ ObjectInstance *Read_Old_Instance(char *name) {
     } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
         if (scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-            int n = lex_int;
+            int n = read_scanner->int_value;
             ok = token == INT && patch && n >= 0 && n <= patch->count;
             for (int i = 0; ok && i < n; i++) ok = Instance_Vector(patch->control_points + i);
             token = Next_Token();

@@ -251,11 +251,11 @@ FILE *Snapshot_Scene(void) {
 // Puts the scene of the snapshot back in place of what the read left.
 void Restore_Scene(FILE *copy, unsigned char changed) {
     scene_file_hooks->clear_scene(1);
-    Reader_Start(false);
-    Scene_Lex_Start(copy);
+    Scanner scanner;
+    Reader_Start(&scanner, false);
+    Scene_Lex_Start(&scanner, copy);
     if (Next_Token() == LEX_INTERNAL) Read_Scene(copy, false);
     Reader_Finish();
-    Scene_Lex_Start(NULL);
     scene_changed = changed;
 }
 
@@ -266,8 +266,9 @@ bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole
     if (!file) return false;
     bool through_pipe = file == pipe_stream;
     bool can_clear = scene_file_hooks && scene_file_hooks->clear_scene;
-    Reader_Start(merge != 0);
-    Scene_Lex_Start(file);
+    Scanner scanner;
+    Reader_Start(&scanner, merge != 0);
+    Scene_Lex_Start(&scanner, file);
     int token = Next_Token();
     bool scene = Begins_A_Scene(token);
     bool read = false;
@@ -282,7 +283,6 @@ bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole
                                      : Read_Headerless_Scene(file, merge != 0, token);
     }
     Reader_Finish();
-    Scene_Lex_Start(NULL);
     Close_Scene_File(file);
     if (through_pipe && (pipe_failed || (scene && !read))) {
         failure = damaged_text;

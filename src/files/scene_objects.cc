@@ -256,7 +256,7 @@ Attributes *Own_Attributes(Wireframe *w, long identity) {
 int Wireframe_Error(Wireframe *w, const char *message) {
     Free_Wireframe(w);
     if (!scene_read_failed)
-        Scene_Read_Fatal("Malformed wireframe line %d: %s\n", lex_line, message);
+        Scene_Read_Fatal("Malformed wireframe line %d: %s\n", read_scanner->line, message);
     return 0;
 }
 
@@ -299,7 +299,7 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
     }
     if (t == 0) t = Next_Token();
     if (t != INT) return Malformed_Input();
-    transform = lex_int;
+    transform = read_scanner->int_value;
     float light[5];
     if (!Read_Integer(&open)) return 0;
     for (int i = 0; i < 5; i++)
@@ -358,7 +358,8 @@ ObjectInstance *Read_Instance(const char *name) {
         if (!base) {
             Free_Attributes(&scratch);
             if (!scene_read_failed)
-                fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
+                fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
+                        read_scanner->line);
             return NULL;
         }
         instance = Create_Instance_Without_Features(base, name);
@@ -384,8 +385,9 @@ ObjectInstance *Read_Instance(const char *name) {
         SpeciesPatch *patch = (SpeciesPatch *)instance->species;
         message = "Expecting number of control vertices";
         // More points than the object has cannot be kept: the record is refused.
-        if (t != INT || lex_int < 0 || lex_int > patch->count) goto dropped;
-        int n = lex_int;
+        if (t != INT || read_scanner->int_value < 0 || read_scanner->int_value > patch->count)
+            goto dropped;
+        int n = read_scanner->int_value;
         message = "Expecting double";
         for (int i = 0; i < n; i++)
             if (!Lex_Vector(patch->control_points + i, false)) goto dropped;
@@ -451,7 +453,8 @@ ObjectInstance *Read_Instance(const char *name) {
     return instance;
 
 dropped:
-    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d: %s\n", lex_line, message);
+    if (!scene_read_failed)
+        fprintf(stderr, "Malformed instance line %d: %s\n", read_scanner->line, message);
 failed:
     Free_Attributes(&scratch);
     Drop_References_Of(instance, NULL);
@@ -495,8 +498,9 @@ int Read_Wireframe(Wireframe **out, bool *full) {
         t = Next_Token();
     }
 
-    if (t != INT || lex_int < 0) return Wireframe_Error(w, "Expecting number of attribute sets.");
-    int num_attributes = lex_int;
+    if (t != INT || read_scanner->int_value < 0)
+        return Wireframe_Error(w, "Expecting number of attribute sets.");
+    int num_attributes = read_scanner->int_value;
     size_t capacity = 0;
     t = Next_Token();
     for (int i = 0; i < num_attributes; i++) {
@@ -515,9 +519,9 @@ int Read_Wireframe(Wireframe **out, bool *full) {
         }
     }
 
-    if (t != INT || lex_int < 0 || lex_int >= INT32_MAX - 1)
+    if (t != INT || read_scanner->int_value < 0 || read_scanner->int_value >= INT32_MAX - 1)
         return Wireframe_Error(w, "Expecting number of real vertices");
-    int n = lex_int;
+    int n = read_scanner->int_value;
     capacity = 0;
     for (int i = 0; i < n; i++) {
         Ensure_Room(&w->vertices, &capacity, (size_t)i + 1);
@@ -563,10 +567,10 @@ int Read_Wireframe(Wireframe **out, bool *full) {
         t = Next_Token();
         double x, y, z;
         if (t == INT) {
-            face->attributes = Own_Attributes(w, lex_long);
+            face->attributes = Own_Attributes(w, read_scanner->long_value);
             if (!Lex_Number(&x)) return Wireframe_Error(w, "Expecting face normal");
-        } else if (t == FLOAT && isfinite(lex_double)) {
-            x = lex_double;
+        } else if (t == FLOAT && isfinite(read_scanner->double_value)) {
+            x = read_scanner->double_value;
         } else {
             return Wireframe_Error(w, "Expecting face normal");
         }
@@ -593,7 +597,7 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
         if (!instance) {
             free(node);
             if (!scene_read_failed)
-                Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+                Scene_Read_Fatal("Unable to load CSG instance line %d\n", read_scanner->line);
             return 0;
         }
         node->op = LEAF;
@@ -608,8 +612,8 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
     } else {
         free(node);
         if (!scene_read_failed)
-            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t, (long)lex_int,
-                             lex_line);
+            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t,
+                             (long)read_scanner->int_value, read_scanner->line);
         return 0;
     }
     *out = node;
@@ -663,7 +667,7 @@ int Read_Base_Objects(void) {
     // Integers beyond the twelve built-in bases are read and ignored.
     while (t == INT) {
         if (builtin < NUM_BUILTIN_BASES && builtin < num_base_objects)
-            Map_Identity(lex_long, base_objects[builtin], ID_BASE);
+            Map_Identity(read_scanner->long_value, base_objects[builtin], ID_BASE);
         builtin++;
         t = Next_Token();
     }
@@ -718,7 +722,7 @@ int Read_Base_Objects(void) {
             t = Next_Token();
             int top = 0;
             if (t == INT) {
-                top = lex_int;
+                top = read_scanner->int_value;
                 t = Next_Token();
             }
             // Levels come from the file: bounded like every density level.

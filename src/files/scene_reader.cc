@@ -152,8 +152,8 @@ bool Names_Object(int kind) { return kind == REFERENCE || kind == VERTEX || kind
 
 // Takes over the text of the STRING just returned.
 char *Take_String(void) {
-    char *s = lex_string;
-    lex_string = NULL;
+    char *s = read_scanner->string;
+    read_scanner->string = NULL;
     return s ? s : Strdup_Or_Exit("");
 }
 
@@ -174,35 +174,35 @@ int Lex_Number(double *value) { return Token_Number(Next_Token(), value); }
 // Plain numbers taken straight from the scanner count as tokens read: a
 // string left over is freed as Next_Token would.
 static inline void Took_Plain_Numbers(void) {
-    if (last_token == STRING && lex_string) free(lex_string);
-    lex_string = NULL;
+    if (last_token == STRING && read_scanner->string) free(read_scanner->string);
+    read_scanner->string = NULL;
     last_token = INT;
 }
 
 int Lex_Int(int *value) {
     long plain;
-    if (!scene_read_failed && Scene_Lex_Plain_Integers(&plain, 1)) {
+    if (!scene_read_failed && Scene_Lex_Plain_Integers(read_scanner, &plain, 1)) {
         Took_Plain_Numbers();
-        *value = lex_int;
+        *value = read_scanner->int_value;
         return 1;
     }
     if (Next_Token() != INT) return 0;
-    *value = lex_int;
+    *value = read_scanner->int_value;
     return 1;
 }
 
 int Lex_Long(long *value) {
-    if (!scene_read_failed && Scene_Lex_Plain_Integers(value, 1)) {
+    if (!scene_read_failed && Scene_Lex_Plain_Integers(read_scanner, value, 1)) {
         Took_Plain_Numbers();
         return 1;
     }
     if (Next_Token() != INT) return 0;
-    *value = lex_long;
+    *value = read_scanner->long_value;
     return 1;
 }
 
 int Lex_Numbers(double *values, int count) {
-    int n = scene_read_failed ? 0 : Scene_Lex_Plain_Numbers(values, count);
+    int n = scene_read_failed ? 0 : Scene_Lex_Plain_Numbers(read_scanner, values, count);
     if (n) Took_Plain_Numbers();
     for (; n < count; n++)
         if (!Lex_Number(values + n)) return 0;
@@ -213,7 +213,7 @@ int Lex_Ints(int *values, int count) {
     long plain[8];
     int n = 0;
     if (!scene_read_failed && count <= 8) {
-        n = Scene_Lex_Plain_Integers(plain, count);
+        n = Scene_Lex_Plain_Integers(read_scanner, plain, count);
         if (n) Took_Plain_Numbers();
         for (int i = 0; i < n; i++)
             values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
@@ -262,26 +262,30 @@ const char *Read_File_Name(void) {
 
 int Next_Token(void) {
     // A string nobody took over is freed here, so no text is ever lost.
-    if (last_token == STRING && lex_string) free(lex_string);
-    lex_string = NULL;
+    if (last_token == STRING && read_scanner->string) free(read_scanner->string);
+    read_scanner->string = NULL;
     if (scene_read_failed) return last_token = 0;
-    last_token = Scene_Lex();
-    if (last_token == 0 && lex_binary)
-        Scene_Read_Fatal("Malformed input file line %d: Binary data\n", lex_line);
+    last_token = Scene_Lex(read_scanner);
+    if (last_token == 0 && read_scanner->binary)
+        Scene_Read_Fatal("Malformed input file line %d: Binary data\n", read_scanner->line);
     return last_token;
 }
 
-void Reader_Start(bool merge) {
+Scanner *read_scanner = NULL;
+
+void Reader_Start(Scanner *scanner, bool merge) {
+    read_scanner = scanner;
     last_token = 0;
-    lex_string = NULL;
+    read_scanner->string = NULL;
     scene_read_failed = false;
     read_merging = merge;
 }
 
 void Reader_Finish(void) {
-    if (last_token == STRING && lex_string) free(lex_string);
-    lex_string = NULL;
+    if (last_token == STRING && read_scanner->string) free(read_scanner->string);
+    read_scanner->string = NULL;
     last_token = 0;
+    read_scanner = NULL;
 }
 
 void Scene_Read_Fatal(const char *format, ...) {
@@ -294,7 +298,7 @@ void Scene_Read_Fatal(const char *format, ...) {
 }
 
 int Malformed_Input(void) {
-    Scene_Read_Fatal("Malformed input file line %d\n", lex_line);
+    Scene_Read_Fatal("Malformed input file line %d\n", read_scanner->line);
     return 0;
 }
 
@@ -343,9 +347,9 @@ void *Lookup_Identity(long identity, int kind) {
 int Token_Number(int token, double *value) {
     double v;
     if (token == INT)
-        v = (double)lex_int;
+        v = (double)read_scanner->int_value;
     else if (token == FLOAT)
-        v = lex_double;
+        v = read_scanner->double_value;
     else
         return 0;
     // 1e999 scans as infinity; nothing downstream can draw or save that.
@@ -364,7 +368,7 @@ void Transform_Read_Instance(ObjectInstance *instance, Transformation t) {
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
     fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
-            instance->name ? instance->name : "the camera object", lex_line);
+            instance->name ? instance->name : "the camera object", read_scanner->line);
     Transformation unscaled;
     unscaled.matrix = MIdentity();
     unscaled.displacement = t.displacement;
@@ -431,7 +435,7 @@ bool Read_Scene(FILE *stream, bool merge) {
         }
         scene_version = version;
         // Files that escape their backslashes say so by their version.
-        lex_escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
+        read_scanner->escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
             bool read = Read_Old_Scene(stream, merge);
             scene_version = CURRENT_SCENE_VERSION;
@@ -496,7 +500,7 @@ bool Read_Scene(FILE *stream, bool merge) {
                 break;
             default:
                 fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
-                        lex_line);
+                        read_scanner->line);
                 t = Next_Token();
                 break;
         }

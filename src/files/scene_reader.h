@@ -28,6 +28,7 @@
 #include "objects/viewport.h"
 
 struct Attributes;
+struct Scanner;
 struct BaseObject;
 struct WindowInfo;
 
@@ -108,8 +109,11 @@ void Scene_Read_Fatal(const char *format, ...) __attribute__((format(printf, 1, 
 // a failed reader hands back).
 int Malformed_Input(void);
 
-// Resets the token bookkeeping for a new file (merge: names in messages).
-void Reader_Start(bool merge);
+// The scanner of the read in progress, from Reader_Start to Reader_Finish.
+extern Scanner *read_scanner;
+// Resets the token bookkeeping for a new file read with the scanner (merge:
+// names in messages); the caller starts the scanner on the file.
+void Reader_Start(Scanner *scanner, bool merge);
 // Frees a string token nobody took over; called when a file is done.
 void Reader_Finish(void);
 

@@ -119,7 +119,7 @@ void Read_Declaration(int target, bool append) {
 int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
     int t = Next_Token();
     if (t == INT) {
-        int shown = lex_int;
+        int shown = read_scanner->int_value;
         long identity;
         if (!Lex_Long(&identity)) return Malformed_Input();
         Map_Identity(identity, &camera_object, ID_INSTANCE);
@@ -200,7 +200,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
         default:
             if (scene_read_failed) return 0;
             fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    lex_line);
+                    read_scanner->line);
             return -1;
     }
     if (load) target_renderer = target;
@@ -230,9 +230,9 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             case LEX_SCREEN: {
                 int w, h;
                 if ((t = Next_Token()) != INT) return t;
-                w = lex_int;
+                w = read_scanner->int_value;
                 if ((t = Next_Token()) != INT) return t;
-                h = lex_int;
+                h = read_scanner->int_value;
                 c->image_width = (uint16_t)w;
                 c->image_height = (uint16_t)h;
                 break;

@@ -29,7 +29,7 @@
 namespace {
 
 int Headerless_Float_Error(void) {
-    fprintf(stderr, "Malformed input file line %d: Float expected\n", lex_line);
+    fprintf(stderr, "Malformed input file line %d: Float expected\n", read_scanner->line);
     return 0;
 }
 
@@ -125,10 +125,11 @@ int Read_Object_Body(ObjectInstance *instance) {
             }
             case LEX_DENSE:
                 if (Next_Token() != INT) {
-                    fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+                    fprintf(stderr, "Malformed input file line %d: Expected integer\n",
+                            read_scanner->line);
                     goto failed;
                 }
-                Set_Instance_Dense_Level(instance, lex_int);
+                Set_Instance_Dense_Level(instance, read_scanner->int_value);
                 attribute = false;
                 break;
             case LEX_COLOUR:
@@ -162,10 +163,10 @@ int Read_Object_Body(ObjectInstance *instance) {
                 break;
             case LEX_SAMPLES: {
                 if (Next_Token() != INT) goto failed;
-                int first = lex_int;
+                int first = read_scanner->int_value;
                 if (Next_Token() != INT) goto failed;
                 scratch.samples_x = (unsigned char)(first & 0xff);
-                scratch.samples_y = (unsigned char)(lex_int & 0xff);
+                scratch.samples_y = (unsigned char)(read_scanner->int_value & 0xff);
                 break;
             }
             case LEX_RADIUS:
@@ -186,7 +187,8 @@ int Read_Object_Body(ObjectInstance *instance) {
                     break;
                 }
                 if (Next_Token() != STRING) {
-                    fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+                    fprintf(stderr, "Malformed input file line %d: Expected string\n",
+                            read_scanner->line);
                     goto failed;
                 }
                 free(extend);
@@ -236,19 +238,19 @@ failed:
 int Read_Object_Statement(ObjectInstance **out, bool inside) {
     *out = NULL;
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected object name\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected object name\n", read_scanner->line);
         return -1;
     }
     char *name = Take_String();
     if (Next_Token() != STRING) {
         free(name);
-        fprintf(stderr, "Malformed input file line %d: Expected object type\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected object type\n", read_scanner->line);
         return -1;
     }
     char *base_name = Take_String();
     BaseObject *base = Find_Base_Object(base_name);
     if (!base) {
-        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name, lex_line);
+        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name, read_scanner->line);
         free(name);
         free(base_name);
         return -1;
@@ -291,7 +293,8 @@ int Read_Object_Statement(ObjectInstance **out, bool inside) {
 int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
     *out = NULL;
     if (depth > MAX_TREE_DEPTH) {
-        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
+                read_scanner->line);
         return -1;
     }
     CSGNode *node = New(CSGNode, 1);
@@ -314,7 +317,8 @@ int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
             return -1;
         }
     } else {
-        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
+                read_scanner->line);
         free(node);
         return -1;
     }
@@ -328,7 +332,7 @@ int Read_Headerless_CSG_Tree(int first_token, CSGNode *parent, CSGNode **out) {
 
 int Read_CSG_Statement(void) {
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", read_scanner->line);
         return -1;
     }
     char *name = Take_String();
@@ -354,7 +358,7 @@ int Read_CSG_Statement(void) {
 
 int Read_Aggregate_Statement(void) {
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", read_scanner->line);
         return -1;
     }
     char *name = Take_String();
@@ -374,7 +378,7 @@ int Read_Aggregate_Statement(void) {
         }
     }
     if (t != LEX_AGGREGATE) {
-        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", read_scanner->line);
         Free_Headerless_List(&members);
         free(name);
         return -1;
@@ -394,7 +398,7 @@ int Read_Aggregate_Statement(void) {
 
 int Read_Wireframe_Statement(void) {
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", read_scanner->line);
         return -1;
     }
     char *name = Take_String();
@@ -403,16 +407,16 @@ int Read_Wireframe_Statement(void) {
     memset(w, 0, sizeof(*w));
     size_t capacity = 0;
     if (!Lex_Count(&n, sizeof(Vector)) || n >= INT32_MAX - 1) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n", read_scanner->line);
         goto failed;
     }
     if (scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
         fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n",
-                lex_line);
+                read_scanner->line);
         goto failed;
     }
     if (!Lex_Count(&f, sizeof(Face))) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n", read_scanner->line);
         goto failed;
     }
     for (int i = 0; i < n; i++) {
@@ -435,7 +439,7 @@ int Read_Wireframe_Statement(void) {
         Face *face = Next_Read_Face(w, &capacity, i);
         int c;
         if (!Lex_Count(&c, sizeof(int32_t))) {
-            fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+            fprintf(stderr, "Malformed input file line %d: Expected integer\n", read_scanner->line);
             goto failed;
         }
         size_t vc = 0, nc = 0;
@@ -449,14 +453,14 @@ int Read_Wireframe_Statement(void) {
             // Indices outside what was read would name nothing: refused like a non-integer.
             if (!Lex_Int(&index) || index < 0 || index >= n) {
                 fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n",
-                        lex_line, j);
+                        read_scanner->line, j);
                 goto failed;
             }
             face->vertex_indices[j] = index;
             if (k != 0) {
                 if (!Lex_Int(&index) || index < 0 || index >= k) {
                     fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n",
-                            lex_line, j);
+                            read_scanner->line, j);
                     goto failed;
                 }
                 face->normal_indices[j] = index;
@@ -494,7 +498,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
     if (t == LEX_VERSION) {
         double version;
         if (!Lex_Number(&version)) {
-            fprintf(stderr, "Malformed input file line %d\n", lex_line);
+            fprintf(stderr, "Malformed input file line %d\n", read_scanner->line);
             scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
@@ -547,7 +551,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                         fprintf(stderr, "Header file output is no longer supported\n");
                         break;
                     default:
-                        fprintf(stderr, "Invalid target line %d\n", lex_line);
+                        fprintf(stderr, "Invalid target line %d\n", read_scanner->line);
                         break;
                 }
                 t = Next_Token();
@@ -577,7 +581,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 break;
             default:
                 fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
-                        lex_line);
+                        read_scanner->line);
                 t = Next_Token();
                 break;
         }
