@@ -20,6 +20,7 @@ class LoadTest : public SceneFileTest {
 protected:
     std::string dir = Fixture_Path("load_test_dir");
     std::string err;
+    SceneStream stream;  // the last Load's, closed
 
     void SetUp() override {
         SceneFileTest::SetUp();
@@ -65,10 +66,10 @@ protected:
     // Opens and loads the name as start-up would; the name as left by the open.
     std::string Load(const std::string &name, bool *opened) {
         char *n = Strdup_Or_Exit(name.c_str());
-        FILE *f = Open_Scene_File(&n);
-        *opened = f != NULL;
+        stream = Open_Scene_File(&n);
+        *opened = stream.file != NULL;
         testing::internal::CaptureStderr();
-        if (f) Load_Scene_File(f, 0);
+        if (stream.file) Load_Scene_Stream(&stream, 0, false);
         err = testing::internal::GetCapturedStderr();
         std::string result = n;
         free(n);
@@ -105,7 +106,7 @@ TEST_F(LoadTest, PlainAndCompressedFiles) {
         EXPECT_TRUE(opened) << c.leaf;
         EXPECT_EQ(err, "") << c.leaf;
         EXPECT_EQ(ambient_light.red, 0.5f) << c.leaf;
-        EXPECT_EQ(load_through_pipe, 0);
+        EXPECT_FALSE(stream.through_pipe);
     }
 }
 
@@ -140,7 +141,7 @@ TEST_F(LoadTest, MissingFilesFail) {
     EXPECT_EQ(Load(In("nothing.scn"), &opened), In("nothing.scn"));
     EXPECT_FALSE(opened);
     char *none = NULL;
-    EXPECT_EQ(Open_Scene_File(&none), nullptr);
+    EXPECT_EQ(Open_Scene_File(&none).file, nullptr);
 }
 
 // zcat's exit status counts: data it cannot decompress, or nothing at all,
@@ -157,7 +158,7 @@ TEST_F(LoadTest, WhatZcatCannotDecompressOpensNothing) {
         bool opened;
         Load(In(leaf), &opened);
         EXPECT_FALSE(opened) << leaf;
-        EXPECT_EQ(load_through_pipe, 0) << leaf;
+        EXPECT_FALSE(stream.through_pipe) << leaf;
     }
 }
 
