@@ -247,9 +247,9 @@ FILE *Snapshot_Scene(void) {
 // Puts the scene of the snapshot back in place of what the read left.
 void Restore_Scene(FILE *copy, unsigned char changed) {
     scene_file_hooks->clear_scene(1);
-    Scanner scanner;
-    Reader_Start(&scanner, false);
-    Scene_Lex_Start(&scanner, copy);
+    SceneRead read;
+    Reader_Start(&read, false);
+    Scene_Lex_Start(&read.scanner, copy);
     if (Next_Token() == LEX_INTERNAL) Read_Scene(copy, false);
     Reader_Finish();
     scene_changed = changed;
@@ -263,9 +263,9 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     if (!file) return false;
     bool through_pipe = stream->through_pipe;
     bool can_clear = scene_file_hooks && scene_file_hooks->clear_scene;
-    Scanner scanner;
-    Reader_Start(&scanner, merge != 0);
-    Scene_Lex_Start(&scanner, file);
+    SceneRead state;
+    Reader_Start(&state, merge != 0);
+    Scene_Lex_Start(&state.scanner, file);
     int token = Next_Token();
     bool scene = Begins_A_Scene(token);
     bool read = false;

@@ -89,7 +89,7 @@ int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes) {
     if (!load) return Read_Viewport(NULL, NULL, NULL);
     Viewport v;
     int t = Read_Viewport(&v, NULL, axes);
-    if (scene_read_failed) return t;
+    if (scene_read->failed) return t;
     window->viewport = v;
     if (window->view_widget && v.screen_width != 0)
         Reader_Set_View_Size(window, v.screen_width, v.screen_height);
@@ -119,7 +119,7 @@ void Read_Declaration(int target, bool append) {
 int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
     int t = Next_Token();
     if (t == INT) {
-        int shown = read_scanner->int_value;
+        int shown = scene_read->scanner.int_value;
         long identity;
         if (!Lex_Long(&identity)) return Malformed_Input();
         Map_Identity(identity, &camera_object, ID_INSTANCE);
@@ -198,9 +198,9 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             break;
         }
         default:
-            if (scene_read_failed) return 0;
+            if (scene_read->failed) return 0;
             fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    read_scanner->line);
+                    scene_read->scanner.line);
             return -1;
     }
     if (load) target_renderer = target;
@@ -230,9 +230,9 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             case LEX_SCREEN: {
                 int w, h;
                 if ((t = Next_Token()) != INT) return t;
-                w = read_scanner->int_value;
+                w = scene_read->scanner.int_value;
                 if ((t = Next_Token()) != INT) return t;
-                h = read_scanner->int_value;
+                h = scene_read->scanner.int_value;
                 c->image_width = (uint16_t)w;
                 c->image_height = (uint16_t)h;
                 break;
@@ -251,7 +251,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
 }
 
 int Read_Layers(void) {
-    read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
+    scene_read->layer_offset = scene_read->merging ? Next_Layer_Number() - 1 : 0;
     return Read_Layer_Records();
 }
 
@@ -265,7 +265,7 @@ int Read_Layer_Records(void) {
             return 0;
         }
         // The layer table numbers the next layer one above the highest.
-        long shifted = (long)number + read_layer_offset;
+        long shifted = (long)number + scene_read->layer_offset;
         if (shifted < 0 || shifted >= INT32_MAX) {
             free(name);
             return Malformed_Input();

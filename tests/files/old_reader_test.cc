@@ -23,9 +23,9 @@ protected:
         FILE *file = fmemopen((void *)text.data(), text.size(), "r");
         EXPECT_NE(file, nullptr);
         testing::internal::CaptureStderr();
-        Scanner scanner;
-        Reader_Start(&scanner, merge);
-        Scene_Lex_Start(&scanner, file);
+        SceneRead read;
+        Reader_Start(&read, merge);
+        Scene_Lex_Start(&read.scanner, file);
         EXPECT_EQ(Next_Token(), LEX_INTERNAL);
         Read_Scene(file, merge);
         Reader_Finish();

@@ -64,9 +64,9 @@ TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
     FILE *f = fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr) << path;
     testing::internal::CaptureStderr();
-    Scanner scanner;
-    Reader_Start(&scanner, false);
-    Scene_Lex_Start(&scanner, f);
+    SceneRead read;
+    Reader_Start(&read, false);
+    Scene_Lex_Start(&read.scanner, f);
     Read_Headerless_Scene(f, false, Next_Token());
     Reader_Finish();
     fclose(f);

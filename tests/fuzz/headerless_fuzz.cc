@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FILE *file = Fuzz_Stream(NULL, data + 1, size - 1);
     if (!file) return 0;
     // Straight to the header-less reader, whatever the first token.
-    Scanner scanner;
-    Reader_Start(&scanner, merge);
-    Scene_Lex_Start(&scanner, file);
+    SceneRead read;
+    Reader_Start(&read, merge);
+    Scene_Lex_Start(&read.scanner, file);
     Read_Headerless_Scene(file, merge, Next_Token());
     Reader_Finish();
     fclose(file);
