@@ -31,9 +31,6 @@ char *current_defaults_file = NULL;
 
 static const DefaultsHooks *defaults_hooks = NULL;
 
-// The scanner of the defaults file being parsed (set by Parse_Defaults).
-static Scanner *defaults_scanner = NULL;
-
 void Set_Defaults_Hooks(const DefaultsHooks *hooks) { defaults_hooks = hooks; }
 
 void Defaults_Reset(void) {
@@ -50,15 +47,15 @@ void Defaults_Reset(void) {
 namespace {
 
 void Defaults_Error(DefaultsRead *read) {
-    fprintf(stderr, "Error in defaults file line %d\n", defaults_scanner->line);
+    fprintf(stderr, "Error in defaults file line %d\n", read->scanner->line);
     read->errors++;
 }
 
 // A token the reader does not take: a STRING's text is the reader's to free.
-void Drop_Token(int token) {
+void Drop_Token(DefaultsRead *read, int token) {
     if (token == STRING) {
-        free(defaults_scanner->string);
-        defaults_scanner->string = NULL;
+        free(read->scanner->string);
+        read->scanner->string = NULL;
     }
 }
 
@@ -89,30 +86,30 @@ int Keyword_Target(int token) {
 
 // Reads one number (INT or FLOAT). 0, with the token left in *token, for
 // anything else.
-int Read_Number(double *value, int *token) {
-    int t = Scene_Lex(defaults_scanner);
+int Read_Number(DefaultsRead *read, double *value, int *token) {
+    int t = Scene_Lex(read->scanner);
     if (t == INT) {
-        *value = (double)defaults_scanner->int_value;
+        *value = (double)read->scanner->int_value;
         return 1;
     }
     if (t == FLOAT) {
-        *value = defaults_scanner->double_value;
+        *value = read->scanner->double_value;
         return 1;
     }
     *token = t;
     return 0;
 }
 
-int Read_Numbers(double *values, int count, int *token) {
+int Read_Numbers(DefaultsRead *read, double *values, int count, int *token) {
     for (int i = 0; i < count; i++)
-        if (!Read_Number(&values[i], token)) return 0;
+        if (!Read_Number(read, &values[i], token)) return 0;
     return 1;
 }
 
-int Read_Int(int *value, int *token) {
-    int t = Scene_Lex(defaults_scanner);
+int Read_Int(DefaultsRead *read, int *value, int *token) {
+    int t = Scene_Lex(read->scanner);
     if (t == INT) {
-        *value = defaults_scanner->int_value;
+        *value = read->scanner->int_value;
         return 1;
     }
     *token = t;
@@ -122,85 +119,85 @@ int Read_Int(int *value, int *token) {
 // One float field: read, stored, and the next token in *token; 0 after an error.
 int Read_Float_Field(DefaultsRead *read, float *field, int *token) {
     double value;
-    if (!Read_Number(&value, token)) {
+    if (!Read_Number(read, &value, token)) {
         Defaults_Error(read);
         return 0;
     }
     *field = (float)value;
-    *token = Scene_Lex(defaults_scanner);
+    *token = Scene_Lex(read->scanner);
     return 1;
 }
 
 int Read_Colour_Field(DefaultsRead *read, ColourVector *field, int *token) {
     double values[3];
-    if (!Read_Numbers(values, 3, token)) {
+    if (!Read_Numbers(read, values, 3, token)) {
         Defaults_Error(read);
         return 0;
     }
     field->red = (float)values[0];
     field->green = (float)values[1];
     field->blue = (float)values[2];
-    *token = Scene_Lex(defaults_scanner);
+    *token = Scene_Lex(read->scanner);
     return 1;
 }
 
-int Read_Vector_Item(Vector *field, int *token) {
+int Read_Vector_Item(DefaultsRead *read, Vector *field, int *token) {
     double values[3];
-    if (!Read_Numbers(values, 3, token)) return 0;
+    if (!Read_Numbers(read, values, 3, token)) return 0;
     field->x = values[0];
     field->y = values[1];
     field->z = values[2];
-    *token = Scene_Lex(defaults_scanner);
+    *token = Scene_Lex(read->scanner);
     return 1;
 }
 
 int Read_Directory(DefaultsRead *read) {
-    int t = Scene_Lex(defaults_scanner);
+    int t = Scene_Lex(read->scanner);
     if (t != STRING) {
         Defaults_Error(read);
-        Drop_Token(t);
-        return Scene_Lex(defaults_scanner);
+        Drop_Token(read, t);
+        return Scene_Lex(read->scanner);
     }
     free(preferences.scene_directory);
-    preferences.scene_directory = defaults_scanner->string;
-    defaults_scanner->string = NULL;
-    return Scene_Lex(defaults_scanner);
+    preferences.scene_directory = read->scanner->string;
+    read->scanner->string = NULL;
+    return Scene_Lex(read->scanner);
 }
 
 int Read_Target(DefaultsRead *read) {
-    int t = Scene_Lex(defaults_scanner);
+    int t = Scene_Lex(read->scanner);
     int target = Keyword_Target(t);
     if (!target) {
         Defaults_Error(read);
-        Drop_Token(t);
+        Drop_Token(read, t);
     } else {
         target_renderer = target;
     }
-    return Scene_Lex(defaults_scanner);
+    return Scene_Lex(read->scanner);
 }
 
 int Read_Autosave(DefaultsRead *read) {
     int minutes = 0;
     int t = LEX_EOF;
-    if (!Read_Int(&minutes, &t)) {
+    if (!Read_Int(read, &minutes, &t)) {
         Defaults_Error(read);
         return t;
     }
     preferences.autosave_minutes = minutes;
     if (defaults_hooks && defaults_hooks->autosave_changed) defaults_hooks->autosave_changed();
-    return Scene_Lex(defaults_scanner);
+    return Scene_Lex(read->scanner);
 }
 
 int Read_POVray_Entry(DefaultsRead *read) {
     RendererCommand *entry = &renderer_commands[POVRAY_COMMAND];
     int t = Read_Renderer_Entry(read, &entry->command, &entry->options);
     if (t == INT) {
-        preferences.pov3_syntax = defaults_scanner->int_value == 3;
-        return Scene_Lex(defaults_scanner);
+        preferences.pov3_syntax = read->scanner->int_value == 3;
+        return Scene_Lex(read->scanner);
     }
     if (t == FLOAT) {
-        preferences.pov3_syntax = defaults_scanner->double_value == 3.0;
-        return Scene_Lex(defaults_scanner);
+        preferences.pov3_syntax = read->scanner->double_value == 3.0;
+        return Scene_Lex(read->scanner);
     }
     Defaults_Error(read);
     return t;
@@ -277,10 +274,9 @@ bool Parse_Defaults(FILE *file) {
     DefaultsRead state = {0};
     DefaultsRead *read = &state;
     Scanner scanner;
-    Scanner *outer = defaults_scanner;
-    defaults_scanner = &scanner;
+    read->scanner = &scanner;
     Scene_Lex_Start(&scanner, file);
-    int token = Scene_Lex(defaults_scanner);
+    int token = Scene_Lex(read->scanner);
     while (token != LEX_EOF) {
         switch (token) {
             case LEX_MAINVIEWPORT:
@@ -298,14 +294,14 @@ bool Parse_Defaults(FILE *file) {
                 token = Read_Default_View(read, &aggregate_window.viewport, "Agg_Default");
                 break;
             case LEX_VIEWPORT: {
-                int t = Scene_Lex(defaults_scanner);
+                int t = Scene_Lex(read->scanner);
                 if (t != STRING) {
                     Defaults_Error(read);
                     token = t;
                     break;
                 }
-                char *name = defaults_scanner->string;
-                defaults_scanner->string = NULL;
+                char *name = read->scanner->string;
+                read->scanner->string = NULL;
                 token = Read_Default_View(read, NULL, name);
                 free(name);
                 break;
@@ -343,13 +339,13 @@ bool Parse_Defaults(FILE *file) {
                 break;
             case LEX_COMPRESS:
                 preferences.compress_output = 1;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_WIREFRAME:
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 if (token == LEX_FULL) {
                     preferences.save_simplified_wireframes = 1;
-                    token = Scene_Lex(defaults_scanner);
+                    token = Scene_Lex(read->scanner);
                 }
                 break;
             case LEX_AUTOSAVE:
@@ -357,14 +353,12 @@ bool Parse_Defaults(FILE *file) {
                 break;
             default:
                 Defaults_Error(read);
-                Drop_Token(token);
-                token = Scene_Lex(defaults_scanner);
+                Drop_Token(read, token);
+                token = Scene_Lex(read->scanner);
                 break;
         }
     }
-    if (defaults_scanner->binary && read->errors == 0)
-        Defaults_Error(read);  // stopped at binary data
-    defaults_scanner = outer;
+    if (read->scanner->binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data
     return read->errors == 0;
 }
 
@@ -373,25 +367,25 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
     memset(&view, 0, sizeof(view));
     Init_Viewport(&view);
     int dropped = 0;
-    int token = Scene_Lex(defaults_scanner);
+    int token = Scene_Lex(read->scanner);
     for (;;) {
         int value = 0;
         double number = 0.0;
         int ok = 1;
         switch (token) {
             case LEX_LOOKFROM:
-                ok = Read_Vector_Item(&view.view_from, &token);
+                ok = Read_Vector_Item(read, &view.view_from, &token);
                 break;
             case LEX_LOOKAT:
-                ok = Read_Vector_Item(&view.look_at, &token);
+                ok = Read_Vector_Item(read, &view.look_at, &token);
                 break;
             case LEX_LOOKUP:
-                ok = Read_Vector_Item(&view.up, &token);
+                ok = Read_Vector_Item(read, &view.up, &token);
                 break;
             case LEX_VIEWDIST:
             case LEX_EYEDIST: {
                 int item = token;
-                if (!Read_Number(&number, &token)) {
+                if (!Read_Number(read, &number, &token)) {
                     ok = 0;
                     break;
                 }
@@ -399,13 +393,13 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                     view.view_distance = number;
                 else
                     view.eye_distance = number;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             }
             case LEX_MAGNIFY:
             case LEX_MODE: {
                 int item = token;
-                if (!Read_Int(&value, &token)) {
+                if (!Read_Int(read, &value, &token)) {
                     // The view stays; only the block ends here.
                     Defaults_Error(read);
                     goto done;
@@ -414,18 +408,18 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                     view.magnification = File_Magnification(value);
                 else
                     view.draw_mode = value;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             }
             case LEX_SCREEN: {
                 int width = 0, height = 0;
-                if (!Read_Int(&width, &token) || !Read_Int(&height, &token)) {
+                if (!Read_Int(read, &width, &token) || !Read_Int(read, &height, &token)) {
                     ok = 0;
                     break;
                 }
                 view.screen_width = (uint16_t)width;
                 view.screen_height = (uint16_t)height;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             }
             default:
@@ -449,7 +443,7 @@ done:
 
 int Read_Default_Attributes(DefaultsRead *read) {
     Attributes *a = &preferences.default_attributes;
-    int token = Scene_Lex(defaults_scanner);
+    int token = Scene_Lex(read->scanner);
     for (;;) {
         switch (token) {
             case LEX_COLOUR:
@@ -463,7 +457,7 @@ int Read_Default_Attributes(DefaultsRead *read) {
                 break;
             case LEX_SPECULAR: {
                 double value;
-                if (!Read_Number(&value, &token)) {
+                if (!Read_Number(read, &value, &token)) {
                     Defaults_Error(read);
                     return token;
                 }
@@ -488,34 +482,34 @@ int Read_Default_Attributes(DefaultsRead *read) {
                 break;
             case LEX_SAMPLES: {
                 int value = 0;
-                if (!Read_Int(&value, &token)) {
+                if (!Read_Int(read, &value, &token)) {
                     Defaults_Error(read);
                     return token;
                 }
                 a->samples_x = (unsigned char)(value & 0xff);
-                if (!Read_Int(&value, &token)) {
+                if (!Read_Int(read, &value, &token)) {
                     Defaults_Error(read);
                     return token;
                 }
                 a->samples_y = (unsigned char)(value & 0xff);
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             }
             case LEX_JITTER:
                 a->jitter = 1;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_TRANSFORM:
                 a->transform_texture = 1;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_OPEN:
                 a->open = 1;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_INVERT:
                 a->invert = 1;
-                token = Scene_Lex(defaults_scanner);
+                token = Scene_Lex(read->scanner);
                 break;
             default:
                 return token;
@@ -524,36 +518,36 @@ int Read_Default_Attributes(DefaultsRead *read) {
 }
 
 int Read_Renderer_Entry(DefaultsRead *read, char **command, char **options) {
-    int token = Scene_Lex(defaults_scanner);
+    int token = Scene_Lex(read->scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
     free(*command);
-    *command = defaults_scanner->string;
-    defaults_scanner->string = NULL;
-    token = Scene_Lex(defaults_scanner);
+    *command = read->scanner->string;
+    read->scanner->string = NULL;
+    token = Scene_Lex(read->scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
     free(*options);
-    *options = defaults_scanner->string;
-    defaults_scanner->string = NULL;
-    return Scene_Lex(defaults_scanner);
+    *options = read->scanner->string;
+    read->scanner->string = NULL;
+    return Scene_Lex(read->scanner);
 }
 
 int Read_Default_Declaration(DefaultsRead *read) {
-    int token = Scene_Lex(defaults_scanner);
+    int token = Scene_Lex(read->scanner);
     int target = Keyword_Target(token);
     if (!target) return token;
-    token = Scene_Lex(defaults_scanner);
+    token = Scene_Lex(read->scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
-    Set_Declarations(target, defaults_scanner->string, 0);
-    free(defaults_scanner->string);
-    defaults_scanner->string = NULL;
-    return Scene_Lex(defaults_scanner);
+    Set_Declarations(target, read->scanner->string, 0);
+    free(read->scanner->string);
+    read->scanner->string = NULL;
+    return Scene_Lex(read->scanner);
 }
