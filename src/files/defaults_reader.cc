@@ -18,6 +18,7 @@
 #include "files/replace_file.h"
 #include "files/regular_file.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "files/scene_reader.h"
 #include "objects/declarations.h"
 #include "objects/messages.h"
@@ -68,20 +69,8 @@ void Ensure_Renderer_Commands(void) {
 
 // The TargetRenderer named by a renderer keyword, 0 for any other token.
 int Keyword_Target(int token) {
-    switch (token) {
-        case LEX_POVRAY:
-            return POVray;
-        case LEX_RAYSHADE:
-            return Rayshade;
-        case LEX_RADIANCE:
-            return Radiance;
-        case LEX_RENDERMAN:
-            return Renderman;
-        case LEX_VRML:
-            return VRML;
-        default:
-            return 0;
-    }
+    int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
+    return Is_Renderer_Target(target) ? target : 0;
 }
 
 // Reads one number (INT or FLOAT). 0, with the token left in *token, for
@@ -309,25 +298,6 @@ bool Parse_Defaults(FILE *file) {
             case LEX_ATTRIBUTES:
                 token = Read_Default_Attributes(read);
                 break;
-            case LEX_RAYSHADE:
-                token = Read_Renderer_Entry(read, &renderer_commands[RAYSHADE_COMMAND].command,
-                                            &renderer_commands[RAYSHADE_COMMAND].options);
-                break;
-            case LEX_RADIANCE:
-                token = Read_Renderer_Entry(read, &renderer_commands[RADIANCE_COMMAND].command,
-                                            &renderer_commands[RADIANCE_COMMAND].options);
-                break;
-            case LEX_RENDERMAN:
-                token = Read_Renderer_Entry(read, &renderer_commands[RENDERMAN_COMMAND].command,
-                                            &renderer_commands[RENDERMAN_COMMAND].options);
-                break;
-            case LEX_VRML:
-                token = Read_Renderer_Entry(read, &renderer_commands[VRML_COMMAND].command,
-                                            &renderer_commands[VRML_COMMAND].options);
-                break;
-            case LEX_POVRAY:
-                token = Read_POVray_Entry(read);
-                break;
             case LEX_DECLARE:
                 token = Read_Default_Declaration(read);
                 break;
@@ -351,11 +321,22 @@ bool Parse_Defaults(FILE *file) {
             case LEX_AUTOSAVE:
                 token = Read_Autosave(read);
                 break;
-            default:
-                Defaults_Error(read);
-                Drop_Token(read, token);
-                token = Scene_Lex(read->scanner);
+            default: {
+                // A renderer's keyword: its command entry (POV-Ray's also
+                // gives its syntax).
+                int target = Keyword_Target(token);
+                if (target == POVray) {
+                    token = Read_POVray_Entry(read);
+                } else if (target) {
+                    RendererCommand *entry = Renderer_Command_Entry(target);
+                    token = Read_Renderer_Entry(read, &entry->command, &entry->options);
+                } else {
+                    Defaults_Error(read);
+                    Drop_Token(read, token);
+                    token = Scene_Lex(read->scanner);
+                }
                 break;
+            }
         }
     }
     if (read->scanner->binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data

@@ -15,6 +15,7 @@
 #include "csg/csg_types.h"
 #include "objects/radiance_options.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
@@ -191,36 +192,15 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
         token = Read_Camera_Object_Part(scene_read->scanner.int_value, load, camera_object_read);
         if (scene_read->failed) return 0;
     }
-    int target = -1;
-    switch (token) {
-        case LEX_NONE:
-            target = NoTarget;
-            break;
-        case LEX_POVRAY:
-            target = POVray;
-            break;
-        case LEX_RAYSHADE:
-            target = Rayshade;
-            break;
-        case LEX_RENDERMAN:
-            target = Renderman;
-            break;
-        case LEX_VRML:
-            target = VRML;
-            break;
-        case LEX_TARNWICK:
-        case LEX_TARNSCOPE:
-            target = NoTarget;
-            break;  // renderers no longer supported
-        case LEX_RADIANCE:
-            if (!Read_Radiance_Options()) return 0;
-            target = Radiance;
-            break;
-        default:
-            fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    scene_read->scanner.line);
-            return -1;
+    int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
+    if (token == LEX_TARNWICK || token == LEX_TARNSCOPE)
+        target = NoTarget;  // renderers no longer supported
+    if (target < 0) {
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                scene_read->scanner.line);
+        return -1;
     }
+    if (target == Radiance && !Read_Radiance_Options()) return 0;
     if (load) target_renderer = target;
     cam->defined = 1;
     for (;;) {

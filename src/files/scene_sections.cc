@@ -12,6 +12,7 @@
 #include "objects/scene.h"
 #include "objects/radiance_options.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "objects/camera.h"
 #include "objects/camera_object.h"
 #include "objects/declarations.h"
@@ -162,46 +163,28 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
         t = Next_Token();
     }
 
-    int target = -1;
-    switch (t) {
-        case LEX_NONE:
-            target = NoTarget;
-            break;
-        case LEX_POVRAY:
-            target = POVray;
-            break;
-        case LEX_RAYSHADE:
-            target = Rayshade;
-            break;
-        case LEX_RENDERMAN:
-            target = Renderman;
-            break;
-        case LEX_VRML:
-            target = VRML;
-            break;
-        case LEX_RADIANCE: {
-            target = Radiance;
-            int zone, variability, detail, quality;
-            char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
-            bool ok = Lex_Int(&zone);
-            if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
-            if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
-            ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
-            if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
-            if (ok)
-                Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
-                                     indirect);
-            free(zone_text);
-            free(exposure);
-            free(indirect);
-            if (!ok) return Malformed_Input();
-            break;
-        }
-        default:
-            if (scene_read->failed) return 0;
-            fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    scene_read->scanner.line);
-            return -1;
+    int target = Target_By_Keyword(Scene_Lex_Keyword_Text(t));
+    if (target < 0) {
+        if (scene_read->failed) return 0;
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                scene_read->scanner.line);
+        return -1;
+    }
+    if (target == Radiance) {
+        // Radiance's options follow its keyword.
+        int zone, variability, detail, quality;
+        char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
+        bool ok = Lex_Int(&zone);
+        if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
+        if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
+        ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
+        if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
+        if (ok)
+            Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality, indirect);
+        free(zone_text);
+        free(exposure);
+        free(indirect);
+        if (!ok) return Malformed_Input();
     }
     if (load) target_renderer = target;
 

@@ -14,6 +14,7 @@
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
 #include "objects/camera.h"
@@ -540,32 +541,18 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 }
                 break;
             }
-            case LEX_TARGET:
-                switch (Next_Token()) {
-                    case LEX_POVRAY:
-                        target_renderer = POVray;
-                        break;
-                    case LEX_RAYSHADE:
-                        target_renderer = Rayshade;
-                        break;
-                    case LEX_RADIANCE:
-                        target_renderer = Radiance;
-                        break;
-                    case LEX_RENDERMAN:
-                        target_renderer = Renderman;
-                        break;
-                    case LEX_VRML:
-                        target_renderer = VRML;
-                        break;
-                    case LEX_HEADER:
-                        fprintf(stderr, "Header file output is no longer supported\n");
-                        break;
-                    default:
-                        fprintf(stderr, "Invalid target line %d\n", scene_read->scanner.line);
-                        break;
-                }
+            case LEX_TARGET: {
+                int token = Next_Token();
+                int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
+                if (Is_Renderer_Target(target))
+                    target_renderer = target;
+                else if (token == LEX_HEADER)
+                    fprintf(stderr, "Header file output is no longer supported\n");
+                else
+                    fprintf(stderr, "Invalid target line %d\n", scene_read->scanner.line);
                 t = Next_Token();
                 break;
+            }
             case LEX_DECLARE:
                 if (target_renderer == 0)
                     fprintf(

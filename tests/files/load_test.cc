@@ -284,6 +284,26 @@ TEST_F(HeaderlessTest, FailuresEndTheReadKeepingWhatCameBefore) {
     EXPECT_EQ(main_window.all_instances, nullptr);
 }
 
+// A Target statement takes every renderer's keyword and nothing else: not
+// "None", not a renderer no longer supported, not another word.
+TEST_F(HeaderlessTest, TargetTakesTheRenderersAndRefusesTheRest) {
+    struct Case {
+        const char *word;
+        int target;  // what target_renderer becomes; -1: refused, left as it was
+    } cases[] = {{"POVray", POVray},     {"Rayshade", Rayshade},
+                 {"Radiance", Radiance}, {"Renderman", Renderman},
+                 {"VRML", VRML},         {"None", -1},
+                 {"Tarnwick", -1},       {"Tarnscope", -1},
+                 {"RenderMan", -1},      {"Camera", -1}};
+    for (const Case &c : cases) {
+        target_renderer = Rayshade;
+        Read_Text(std::string("Target ") + c.word + "\n");
+        EXPECT_EQ(target_renderer, c.target < 0 ? Rayshade : c.target) << c.word;
+        bool refused = err.find("Invalid target line 1\n") != std::string::npos;
+        EXPECT_EQ(refused, c.target < 0) << c.word << ": " << err;
+    }
+}
+
 TEST_F(HeaderlessTest, TargetsDeclarationsAndExtend) {
     Read_Text(
         "Declare \"early\"\nTarget POVray\nDeclare \"#x\"\nTarget Header\nTarget Camera\n"
