@@ -22,6 +22,10 @@
 
 namespace {
 
+// Every function here reaches the scanner record only through its s, which
+// is __restrict: byte stores into the buffer or a word then cannot stand for
+// a store into the record, so its fields stay in registers.
+
 // Blocks of input are read this size at a time.
 const size_t BLOCK = 64 * 1024;
 
@@ -160,7 +164,7 @@ inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
 // false when it ended first. The byte after the last one held is always a
 // NUL, which no rule matches: the matchers below run on plain pointers and
 // stop there by themselves.
-__attribute__((noinline)) bool Fill(Scanner *s, size_t i) {
+__attribute__((noinline)) bool Fill(Scanner *__restrict s, size_t i) {
     while (s->end - s->start <= i) {
         if (s->stream_ended || !s->input) return false;
         if (s->start > 0) {
@@ -184,12 +188,12 @@ __attribute__((noinline)) bool Fill(Scanner *s, size_t i) {
 }
 
 // The i-th character not yet consumed, EOF past the end of the stream.
-inline int Peek(Scanner *s, size_t i) {
+inline int Peek(Scanner *__restrict s, size_t i) {
     if (s->start + i < s->end) return s->buffer[s->start + i];
     return Fill(s, i) ? s->buffer[s->start + i] : EOF;
 }
 
-inline void Consume(Scanner *s, size_t n) { s->start += n; }
+inline void Consume(Scanner *__restrict s, size_t n) { s->start += n; }
 
 // The matchers: lengths of what the rules match at p, looking at most 4
 // characters past the length they return.
@@ -241,13 +245,13 @@ inline size_t Word_Length(const unsigned char *p) {
 // True when a match of length n at the start may have been cut short by
 // the end of the bytes held rather than by the text: more must be read and
 // the token matched again.
-inline bool Needs_More(const Scanner *s, size_t n) {
+inline bool Needs_More(const Scanner *__restrict s, size_t n) {
     return !s->stream_ended && s->start + n + 4 >= s->end;
 }
 
 // Copies the next n characters (all held) into the word buffer,
 // NUL-terminated, and consumes them.
-char *Take_Word(Scanner *s, size_t n) {
+char *Take_Word(Scanner *__restrict s, size_t n) {
     if (n + 1 > s->word_capacity) {
         size_t capacity = s->word_capacity ? s->word_capacity : 64;
         while (capacity < n + 1) capacity *= 2;
@@ -318,7 +322,7 @@ bool Exact_Float(const unsigned char *p, size_t n, double *value) {
 }
 
 // Stops the scan at binary data: nothing more is read from this stream.
-int Stop_At_Binary(Scanner *s) {
+int Stop_At_Binary(Scanner *__restrict s) {
     s->binary = true;
     s->at_end = true;
     return 0;
@@ -342,9 +346,9 @@ void Append_Char(char **text, size_t *length, size_t *capacity, char c) {
 
 // Reads a string body (the opening quote consumed). Returns STRING, or 0
 // when binary data stopped the scan inside it.
-int Read_String_Rest(Scanner *s, size_t n);
+int Read_String_Rest(Scanner *__restrict s, size_t n);
 
-inline int Read_String_Body(Scanner *s) {
+inline int Read_String_Body(Scanner *__restrict s) {
     // Most strings lie whole in the buffer with nothing to interpret: one copy.
     const unsigned char *p = s->buffer + s->start, *q = s->buffer + s->end, *r = p;
     while (r < q && (classes.of[*r] & STRING_PLAIN)) r++;
@@ -362,7 +366,7 @@ inline int Read_String_Body(Scanner *s) {
 
 // The rest of Read_String_Body, for a string that is not all held or holds
 // escapes; n: the length of the plain run it begins with.
-__attribute__((noinline)) int Read_String_Rest(Scanner *s, size_t n) {
+__attribute__((noinline)) int Read_String_Rest(Scanner *__restrict s, size_t n) {
     size_t capacity = n + 24, length = 0;
     char *text = New(char, capacity);
     int prev = -2;  // none yet
@@ -454,7 +458,7 @@ int Keyword_Token(const char *text, size_t n) {
 
 // long_value and int_value from the n-character INT text at the start: strtol's
 // value (saturated at the range of a long), clamped to an int.
-void Set_Integer(Scanner *s, size_t n) {
+void Set_Integer(Scanner *__restrict s, size_t n) {
     const unsigned char *p = s->buffer + s->start;
     bool negative = p[0] == '-';
     size_t i = negative ? 1 : 0;
@@ -483,7 +487,7 @@ void Set_Integer(Scanner *s, size_t n) {
 // few enough digits to be exact. Sets the token's value, consumes it and
 // leaves its kind in token; false for anything else, which the general
 // matchers then take.
-bool Plain_Number(Scanner *s, const unsigned char *p) {
+bool Plain_Number(Scanner *__restrict s, const unsigned char *p) {
     const unsigned char *q = p;
     bool negative = *q == '-';
     if (negative) q++;
@@ -578,7 +582,8 @@ const int NO_MATCH = -2;     // no number and no word: the character is echoed
 // The numbers Plain_Number leaves (exponents, long or odd forms) and words
 // that begin with a digit, by the longest match. Kept out of Scene_Lex so
 // that its common path stays small.
-__attribute__((noinline)) int Other_Number(Scanner *s, const unsigned char *p, unsigned kind) {
+__attribute__((noinline)) int Other_Number(Scanner *__restrict s, const unsigned char *p,
+                                           unsigned kind) {
     size_t int_length = Integer_Length(p);
     size_t float_length = Float_Length(p, int_length);
     size_t word_length = (kind & DIGIT) ? Word_Length(p) : 0;
@@ -610,7 +615,7 @@ __attribute__((noinline)) int Other_Number(Scanner *s, const unsigned char *p, u
 // Skips a comment from its "#": it ends with its line (the newline
 // included) and is skipped block by block, so its length costs no memory.
 // False when binary data stopped it.
-__attribute__((noinline)) bool Skip_Comment(Scanner *s) {
+__attribute__((noinline)) bool Skip_Comment(Scanner *__restrict s) {
     Consume(s, 1);
     for (;;) {
         const unsigned char *q = s->buffer + s->start, *held = s->buffer + s->end;
@@ -635,7 +640,7 @@ Scanner::~Scanner() {
     free(word);
 }
 
-void Scene_Lex_Start(Scanner *s, FILE *stream) {
+void Scene_Lex_Start(Scanner *__restrict s, FILE *stream) {
     // A buffer grown for one long token of the last file is given back.
     if (s->buffer_capacity != BLOCK + 1) {
         s->buffer_capacity = BLOCK + 1;
@@ -651,10 +656,10 @@ void Scene_Lex_Start(Scanner *s, FILE *stream) {
     s->binary = false;
 }
 
-static int Scene_Lex_General(Scanner *s);
+static int Scene_Lex_General(Scanner *__restrict s);
 
 // The common case inline: blanks, then a number that a blank ends.
-int Scene_Lex(Scanner *s) {
+int Scene_Lex(Scanner *__restrict s) {
     if (s->at_end) return 0;
     int line = s->line;
     const unsigned char *p = Skip_Blanks(s->buffer + s->start, &line);
@@ -676,7 +681,7 @@ int Scene_Lex(Scanner *s) {
     return Scene_Lex_General(s);
 }
 
-int Scene_Lex_Plain_Numbers(Scanner *s, double *values, int count) {
+int Scene_Lex_Plain_Numbers(Scanner *__restrict s, double *values, int count) {
     if (s->at_end) return 0;
     const unsigned char *p = s->buffer + s->start;
     int line = s->line, n = 0, last = 0;  // last: the kind of the last number taken
@@ -704,7 +709,7 @@ int Scene_Lex_Plain_Numbers(Scanner *s, double *values, int count) {
     return n;
 }
 
-int Scene_Lex_Plain_Integers(Scanner *s, long *values, int count) {
+int Scene_Lex_Plain_Integers(Scanner *__restrict s, long *values, int count) {
     if (s->at_end) return 0;
     const unsigned char *p = s->buffer + s->start;
     int line = s->line, n = 0;
@@ -728,7 +733,7 @@ int Scene_Lex_Plain_Integers(Scanner *s, long *values, int count) {
 }
 
 // Everything but the common case, by the longest match.
-__attribute__((noinline)) static int Scene_Lex_General(Scanner *s) {
+__attribute__((noinline)) static int Scene_Lex_General(Scanner *__restrict s) {
     for (;;) {
         const unsigned char *p = s->buffer + s->start;
         for (;;) {
