@@ -65,12 +65,13 @@ double Fread_Seconds(const std::string &name) {
 }
 
 double Scan_Seconds(const std::string &name) {
+    Scanner scanner;
     return Seconds([&] {
         FILE *file = fopen(name.c_str(), "r");
-        Scene_Lex_Start(file);
-        for (int token = Scene_Lex(); token != LEX_EOF; token = Scene_Lex())
-            if (token == STRING) free(lex_string);
-        Scene_Lex_Start(NULL);
+        Scene_Lex_Start(&scanner, file);
+        for (int token = Scene_Lex(&scanner); token != LEX_EOF; token = Scene_Lex(&scanner))
+            if (token == STRING) free(scanner.string);
+        Scene_Lex_Start(&scanner, NULL);
         fclose(file);
     });
 }

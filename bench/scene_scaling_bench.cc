@@ -79,12 +79,13 @@ std::string Scene_File(int count) {
 }
 
 double Scan_Seconds(const std::string &name) {
+    Scanner scanner;
     FILE *file = fopen(name.c_str(), "r");
     double t = Seconds([&] {
-        Scene_Lex_Start(file);
-        for (int token = Scene_Lex(); token != LEX_EOF; token = Scene_Lex())
-            if (token == STRING) free(lex_string);
-        Scene_Lex_Start(NULL);
+        Scene_Lex_Start(&scanner, file);
+        for (int token = Scene_Lex(&scanner); token != LEX_EOF; token = Scene_Lex(&scanner))
+            if (token == STRING) free(scanner.string);
+        Scene_Lex_Start(&scanner, NULL);
     });
     fclose(file);
     return t;
@@ -277,7 +278,8 @@ void Hash_Weld(const std::vector<ObjectInstance *> &cubes, Wireframe *cube, Plai
 
 bool Same_Vertices(const Wireframe *a, const PlainWeld &b) {
     if (a->num_real_vertices != (int)b.vertices.size() ||
-        a->num_vertex_normals != (int)b.normals.size() || a->num_faces != (int)b.first_corner.size())
+        a->num_vertex_normals != (int)b.normals.size() ||
+        a->num_faces != (int)b.first_corner.size())
         return false;
     for (int v = 0; v < a->num_real_vertices; v++)
         if (a->vertices[v].x != b.vertices[v].x || a->vertices[v].y != b.vertices[v].y ||

@@ -367,19 +367,19 @@ static void Forget_Unreadable_Scene_Name(void) {
 
 void Load_Command_Line_Scene(void) {
     if (!scene_file_name) return;
-    FILE *file = Open_Scene_File(&scene_file_name);
-    if (!file && Scene_File_Failure()) {
+    SceneStream file = Open_Scene_File(&scene_file_name);
+    if (!file.file && file.failure) {
         // There is such a file, and it is refused: not looked for in the
         // scene directory, and not overwritten by a later Save.
-        fprintf(stderr, "Unable to open file %s: %s\n", scene_file_name, Scene_File_Failure());
+        fprintf(stderr, "Unable to open file %s: %s\n", scene_file_name, file.failure);
         free(scene_file_name);
         scene_file_name = NULL;
         return;
     }
-    if (!file && preferences.scene_directory) {
+    if (!file.file && preferences.scene_directory) {
         char *joined = New_Joined_Path(preferences.scene_directory, scene_file_name);
         file = Open_Scene_File(&joined);
-        if (file) {
+        if (file.file) {
             free(scene_file_name);
             scene_file_name = joined;
         } else {
@@ -395,7 +395,7 @@ void Load_Command_Line_Scene(void) {
         free(scene_file_name);
         scene_file_name = absolute;
     }
-    if (!file) {
+    if (!file.file) {
         Forget_Unreadable_Scene_Name();
         return;
     }
@@ -408,9 +408,9 @@ void Load_Command_Line_Scene(void) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    if (!Load_Scene_Stream(file, 0, false)) {
-        if (Scene_File_Failure()) {
-            fprintf(stderr, "Unable to load file %s: %s\n", scene_file_name, Scene_File_Failure());
+    if (!Load_Scene_Stream(&file, 0, false)) {
+        if (file.failure) {
+            fprintf(stderr, "Unable to load file %s: %s\n", scene_file_name, file.failure);
             free(scene_file_name);
             scene_file_name = NULL;
         } else {

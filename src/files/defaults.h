@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 struct Preferences;
+struct Scanner;
 struct Viewport;
 // ---- renderer commands --------------------------------------------------
 // One outside renderer's command line for the preview: both strings are
@@ -53,7 +54,8 @@ bool Parse_Defaults(FILE *file);
 // The state of one read of a defaults file, made by Parse_Defaults and
 // passed to the block readers.
 struct DefaultsRead {
-    int errors;  // complaints so far: any makes the read's result false
+    int errors;        // complaints so far: any makes the read's result false
+    Scanner *scanner;  // the file's, started by Parse_Defaults
 };
 
 // Block readers: each is called with its keyword consumed and returns the

@@ -18,6 +18,7 @@
 #include "files/replace_file.h"
 #include "files/regular_file.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "files/scene_reader.h"
 #include "objects/declarations.h"
 #include "objects/messages.h"
@@ -47,15 +48,15 @@ void Defaults_Reset(void) {
 namespace {
 
 void Defaults_Error(DefaultsRead *read) {
-    fprintf(stderr, "Error in defaults file line %d\n", lex_line);
+    fprintf(stderr, "Error in defaults file line %d\n", read->scanner->line);
     read->errors++;
 }
 
 // A token the reader does not take: a STRING's text is the reader's to free.
-void Drop_Token(int token) {
+void Drop_Token(DefaultsRead *read, int token) {
     if (token == STRING) {
-        free(lex_string);
-        lex_string = NULL;
+        free(read->scanner->string);
+        read->scanner->string = NULL;
     }
 }
 
@@ -68,48 +69,36 @@ void Ensure_Renderer_Commands(void) {
 
 // The TargetRenderer named by a renderer keyword, 0 for any other token.
 int Keyword_Target(int token) {
-    switch (token) {
-        case LEX_POVRAY:
-            return POVray;
-        case LEX_RAYSHADE:
-            return Rayshade;
-        case LEX_RADIANCE:
-            return Radiance;
-        case LEX_RENDERMAN:
-            return Renderman;
-        case LEX_VRML:
-            return VRML;
-        default:
-            return 0;
-    }
+    int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
+    return Is_Renderer_Target(target) ? target : 0;
 }
 
 // Reads one number (INT or FLOAT). 0, with the token left in *token, for
 // anything else.
-int Read_Number(double *value, int *token) {
-    int t = Scene_Lex();
+int Read_Number(DefaultsRead *read, double *value, int *token) {
+    int t = Scene_Lex(read->scanner);
     if (t == INT) {
-        *value = (double)lex_int;
+        *value = (double)read->scanner->int_value;
         return 1;
     }
     if (t == FLOAT) {
-        *value = lex_double;
+        *value = read->scanner->double_value;
         return 1;
     }
     *token = t;
     return 0;
 }
 
-int Read_Numbers(double *values, int count, int *token) {
+int Read_Numbers(DefaultsRead *read, double *values, int count, int *token) {
     for (int i = 0; i < count; i++)
-        if (!Read_Number(&values[i], token)) return 0;
+        if (!Read_Number(read, &values[i], token)) return 0;
     return 1;
 }
 
-int Read_Int(int *value, int *token) {
-    int t = Scene_Lex();
+int Read_Int(DefaultsRead *read, int *value, int *token) {
+    int t = Scene_Lex(read->scanner);
     if (t == INT) {
-        *value = lex_int;
+        *value = read->scanner->int_value;
         return 1;
     }
     *token = t;
@@ -119,85 +108,85 @@ int Read_Int(int *value, int *token) {
 // One float field: read, stored, and the next token in *token; 0 after an error.
 int Read_Float_Field(DefaultsRead *read, float *field, int *token) {
     double value;
-    if (!Read_Number(&value, token)) {
+    if (!Read_Number(read, &value, token)) {
         Defaults_Error(read);
         return 0;
     }
     *field = (float)value;
-    *token = Scene_Lex();
+    *token = Scene_Lex(read->scanner);
     return 1;
 }
 
 int Read_Colour_Field(DefaultsRead *read, ColourVector *field, int *token) {
     double values[3];
-    if (!Read_Numbers(values, 3, token)) {
+    if (!Read_Numbers(read, values, 3, token)) {
         Defaults_Error(read);
         return 0;
     }
     field->red = (float)values[0];
     field->green = (float)values[1];
     field->blue = (float)values[2];
-    *token = Scene_Lex();
+    *token = Scene_Lex(read->scanner);
     return 1;
 }
 
-int Read_Vector_Item(Vector *field, int *token) {
+int Read_Vector_Item(DefaultsRead *read, Vector *field, int *token) {
     double values[3];
-    if (!Read_Numbers(values, 3, token)) return 0;
+    if (!Read_Numbers(read, values, 3, token)) return 0;
     field->x = values[0];
     field->y = values[1];
     field->z = values[2];
-    *token = Scene_Lex();
+    *token = Scene_Lex(read->scanner);
     return 1;
 }
 
 int Read_Directory(DefaultsRead *read) {
-    int t = Scene_Lex();
+    int t = Scene_Lex(read->scanner);
     if (t != STRING) {
         Defaults_Error(read);
-        Drop_Token(t);
-        return Scene_Lex();
+        Drop_Token(read, t);
+        return Scene_Lex(read->scanner);
     }
     free(preferences.scene_directory);
-    preferences.scene_directory = lex_string;
-    lex_string = NULL;
-    return Scene_Lex();
+    preferences.scene_directory = read->scanner->string;
+    read->scanner->string = NULL;
+    return Scene_Lex(read->scanner);
 }
 
 int Read_Target(DefaultsRead *read) {
-    int t = Scene_Lex();
+    int t = Scene_Lex(read->scanner);
     int target = Keyword_Target(t);
     if (!target) {
         Defaults_Error(read);
-        Drop_Token(t);
+        Drop_Token(read, t);
     } else {
         target_renderer = target;
     }
-    return Scene_Lex();
+    return Scene_Lex(read->scanner);
 }
 
 int Read_Autosave(DefaultsRead *read) {
     int minutes = 0;
     int t = LEX_EOF;
-    if (!Read_Int(&minutes, &t)) {
+    if (!Read_Int(read, &minutes, &t)) {
         Defaults_Error(read);
         return t;
     }
     preferences.autosave_minutes = minutes;
     if (defaults_hooks && defaults_hooks->autosave_changed) defaults_hooks->autosave_changed();
-    return Scene_Lex();
+    return Scene_Lex(read->scanner);
 }
 
 int Read_POVray_Entry(DefaultsRead *read) {
     RendererCommand *entry = &renderer_commands[POVRAY_COMMAND];
     int t = Read_Renderer_Entry(read, &entry->command, &entry->options);
     if (t == INT) {
-        preferences.pov3_syntax = lex_int == 3;
-        return Scene_Lex();
+        preferences.pov3_syntax = read->scanner->int_value == 3;
+        return Scene_Lex(read->scanner);
     }
     if (t == FLOAT) {
-        preferences.pov3_syntax = lex_double == 3.0;
-        return Scene_Lex();
+        preferences.pov3_syntax = read->scanner->double_value == 3.0;
+        return Scene_Lex(read->scanner);
     }
     Defaults_Error(read);
     return t;
@@ -273,8 +262,10 @@ bool Parse_Defaults(FILE *file) {
     Ensure_Renderer_Commands();
     DefaultsRead state = {0};
     DefaultsRead *read = &state;
-    Scene_Lex_Start(file);
-    int token = Scene_Lex();
+    Scanner scanner;
+    read->scanner = &scanner;
+    Scene_Lex_Start(&scanner, file);
+    int token = Scene_Lex(read->scanner);
     while (token != LEX_EOF) {
         switch (token) {
             case LEX_MAINVIEWPORT:
@@ -292,39 +283,20 @@ bool Parse_Defaults(FILE *file) {
                 token = Read_Default_View(read, &aggregate_window.viewport, "Agg_Default");
                 break;
             case LEX_VIEWPORT: {
-                int t = Scene_Lex();
+                int t = Scene_Lex(read->scanner);
                 if (t != STRING) {
                     Defaults_Error(read);
                     token = t;
                     break;
                 }
-                char *name = lex_string;
-                lex_string = NULL;
+                char *name = read->scanner->string;
+                read->scanner->string = NULL;
                 token = Read_Default_View(read, NULL, name);
                 free(name);
                 break;
             }
             case LEX_ATTRIBUTES:
                 token = Read_Default_Attributes(read);
-                break;
-            case LEX_RAYSHADE:
-                token = Read_Renderer_Entry(read, &renderer_commands[RAYSHADE_COMMAND].command,
-                                            &renderer_commands[RAYSHADE_COMMAND].options);
-                break;
-            case LEX_RADIANCE:
-                token = Read_Renderer_Entry(read, &renderer_commands[RADIANCE_COMMAND].command,
-                                            &renderer_commands[RADIANCE_COMMAND].options);
-                break;
-            case LEX_RENDERMAN:
-                token = Read_Renderer_Entry(read, &renderer_commands[RENDERMAN_COMMAND].command,
-                                            &renderer_commands[RENDERMAN_COMMAND].options);
-                break;
-            case LEX_VRML:
-                token = Read_Renderer_Entry(read, &renderer_commands[VRML_COMMAND].command,
-                                            &renderer_commands[VRML_COMMAND].options);
-                break;
-            case LEX_POVRAY:
-                token = Read_POVray_Entry(read);
                 break;
             case LEX_DECLARE:
                 token = Read_Default_Declaration(read);
@@ -337,26 +309,37 @@ bool Parse_Defaults(FILE *file) {
                 break;
             case LEX_COMPRESS:
                 preferences.compress_output = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_WIREFRAME:
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 if (token == LEX_FULL) {
                     preferences.save_simplified_wireframes = 1;
-                    token = Scene_Lex();
+                    token = Scene_Lex(read->scanner);
                 }
                 break;
             case LEX_AUTOSAVE:
                 token = Read_Autosave(read);
                 break;
-            default:
-                Defaults_Error(read);
-                Drop_Token(token);
-                token = Scene_Lex();
+            default: {
+                // A renderer's keyword: its command entry (POV-Ray's also
+                // gives its syntax).
+                int target = Keyword_Target(token);
+                if (target == POVray) {
+                    token = Read_POVray_Entry(read);
+                } else if (target) {
+                    RendererCommand *entry = Renderer_Command_Entry(target);
+                    token = Read_Renderer_Entry(read, &entry->command, &entry->options);
+                } else {
+                    Defaults_Error(read);
+                    Drop_Token(read, token);
+                    token = Scene_Lex(read->scanner);
+                }
                 break;
+            }
         }
     }
-    if (lex_binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data
+    if (read->scanner->binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data
     return read->errors == 0;
 }
 
@@ -365,25 +348,25 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
     memset(&view, 0, sizeof(view));
     Init_Viewport(&view);
     int dropped = 0;
-    int token = Scene_Lex();
+    int token = Scene_Lex(read->scanner);
     for (;;) {
         int value = 0;
         double number = 0.0;
         int ok = 1;
         switch (token) {
             case LEX_LOOKFROM:
-                ok = Read_Vector_Item(&view.view_from, &token);
+                ok = Read_Vector_Item(read, &view.view_from, &token);
                 break;
             case LEX_LOOKAT:
-                ok = Read_Vector_Item(&view.look_at, &token);
+                ok = Read_Vector_Item(read, &view.look_at, &token);
                 break;
             case LEX_LOOKUP:
-                ok = Read_Vector_Item(&view.up, &token);
+                ok = Read_Vector_Item(read, &view.up, &token);
                 break;
             case LEX_VIEWDIST:
             case LEX_EYEDIST: {
                 int item = token;
-                if (!Read_Number(&number, &token)) {
+                if (!Read_Number(read, &number, &token)) {
                     ok = 0;
                     break;
                 }
@@ -391,13 +374,13 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                     view.view_distance = number;
                 else
                     view.eye_distance = number;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             }
             case LEX_MAGNIFY:
             case LEX_MODE: {
                 int item = token;
-                if (!Read_Int(&value, &token)) {
+                if (!Read_Int(read, &value, &token)) {
                     // The view stays; only the block ends here.
                     Defaults_Error(read);
                     goto done;
@@ -406,18 +389,18 @@ int Read_Default_View(DefaultsRead *read, Viewport *target, const char *name) {
                     view.magnification = File_Magnification(value);
                 else
                     view.draw_mode = value;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             }
             case LEX_SCREEN: {
                 int width = 0, height = 0;
-                if (!Read_Int(&width, &token) || !Read_Int(&height, &token)) {
+                if (!Read_Int(read, &width, &token) || !Read_Int(read, &height, &token)) {
                     ok = 0;
                     break;
                 }
                 view.screen_width = (uint16_t)width;
                 view.screen_height = (uint16_t)height;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             }
             default:
@@ -441,7 +424,7 @@ done:
 
 int Read_Default_Attributes(DefaultsRead *read) {
     Attributes *a = &preferences.default_attributes;
-    int token = Scene_Lex();
+    int token = Scene_Lex(read->scanner);
     for (;;) {
         switch (token) {
             case LEX_COLOUR:
@@ -455,7 +438,7 @@ int Read_Default_Attributes(DefaultsRead *read) {
                 break;
             case LEX_SPECULAR: {
                 double value;
-                if (!Read_Number(&value, &token)) {
+                if (!Read_Number(read, &value, &token)) {
                     Defaults_Error(read);
                     return token;
                 }
@@ -480,34 +463,34 @@ int Read_Default_Attributes(DefaultsRead *read) {
                 break;
             case LEX_SAMPLES: {
                 int value = 0;
-                if (!Read_Int(&value, &token)) {
+                if (!Read_Int(read, &value, &token)) {
                     Defaults_Error(read);
                     return token;
                 }
                 a->samples_x = (unsigned char)(value & 0xff);
-                if (!Read_Int(&value, &token)) {
+                if (!Read_Int(read, &value, &token)) {
                     Defaults_Error(read);
                     return token;
                 }
                 a->samples_y = (unsigned char)(value & 0xff);
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             }
             case LEX_JITTER:
                 a->jitter = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_TRANSFORM:
                 a->transform_texture = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_OPEN:
                 a->open = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             case LEX_INVERT:
                 a->invert = 1;
-                token = Scene_Lex();
+                token = Scene_Lex(read->scanner);
                 break;
             default:
                 return token;
@@ -516,36 +499,36 @@ int Read_Default_Attributes(DefaultsRead *read) {
 }
 
 int Read_Renderer_Entry(DefaultsRead *read, char **command, char **options) {
-    int token = Scene_Lex();
+    int token = Scene_Lex(read->scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
     free(*command);
-    *command = lex_string;
-    lex_string = NULL;
-    token = Scene_Lex();
+    *command = read->scanner->string;
+    read->scanner->string = NULL;
+    token = Scene_Lex(read->scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
     free(*options);
-    *options = lex_string;
-    lex_string = NULL;
-    return Scene_Lex();
+    *options = read->scanner->string;
+    read->scanner->string = NULL;
+    return Scene_Lex(read->scanner);
 }
 
 int Read_Default_Declaration(DefaultsRead *read) {
-    int token = Scene_Lex();
+    int token = Scene_Lex(read->scanner);
     int target = Keyword_Target(token);
     if (!target) return token;
-    token = Scene_Lex();
+    token = Scene_Lex(read->scanner);
     if (token != STRING) {
         Defaults_Error(read);
         return token;
     }
-    Set_Declarations(target, lex_string, 0);
-    free(lex_string);
-    lex_string = NULL;
-    return Scene_Lex();
+    Set_Declarations(target, read->scanner->string, 0);
+    free(read->scanner->string);
+    read->scanner->string = NULL;
+    return Scene_Lex(read->scanner);
 }

@@ -55,9 +55,9 @@ char *Proposed_Name(const char *pattern) {
     return name;
 }
 
-// Reads the file under the watch cursor; false when it held no scene (the
-// scene then untouched).
-bool Read_Under_Watch(FILE *file, int merge) {
+// Reads the stream under the watch cursor and closes it; false when it held
+// no scene (the scene then untouched).
+bool Read_Under_Watch(SceneStream *file, int merge) {
     Widget shell = main_window.shell;
     Display *display = shell && XtIsRealized(shell) ? XtDisplay(shell) : NULL;
     Cursor watch = 0;
@@ -86,8 +86,8 @@ void Report_File(const char *format, const char *name, const char *why = NULL) {
     free(message);
 }
 
-void Report_Unopened(const char *name) {
-    Report_File("Unable to load file: %s", name, Scene_File_Failure());
+void Report_Unopened(const char *name, const SceneStream &stream) {
+    Report_File("Unable to load file: %s", name, stream.failure);
 }
 
 }  // namespace
@@ -114,12 +114,12 @@ void Load_Callback(Widget, void *client_data, void *) {
     // must not overwrite a file that held none.
     char *previous = scene_file_name;
     scene_file_name = chosen;
-    FILE *file = Open_Scene_File(&scene_file_name);
+    SceneStream file = Open_Scene_File(&scene_file_name);
     const char *failure = NULL;
-    if (!file)
+    if (!file.file)
         failure = "Unable to load file: %s";
-    else if (!Read_Under_Watch(file, 0))
-        failure = Scene_File_Failure() ? "Unable to load file: %s" : "No scene in file: %s";
+    else if (!Read_Under_Watch(&file, 0))
+        failure = file.failure ? "Unable to load file: %s" : "No scene in file: %s";
     if (!failure) {
         free(previous);
         return;
@@ -127,7 +127,7 @@ void Load_Callback(Widget, void *client_data, void *) {
     // Back before the message, whose loop may run an autosave.
     char *failed = scene_file_name;
     scene_file_name = previous;
-    Report_File(failure, failed, Scene_File_Failure());
+    Report_File(failure, failed, file.failure);
     free(failed);
 }
 
@@ -139,14 +139,14 @@ void Merge_Callback(Widget, void *, void *) {
     merge_file_name = chosen;
     // The scene keeps its own name (none stays none): the next Save must
     // not overwrite the library file merged in.
-    FILE *file = Open_Scene_File(&merge_file_name);
-    if (!file) {
-        Report_Unopened(merge_file_name);
+    SceneStream file = Open_Scene_File(&merge_file_name);
+    if (!file.file) {
+        Report_Unopened(merge_file_name, file);
         return;
     }
-    if (!Read_Under_Watch(file, 1)) {
-        if (Scene_File_Failure())
-            Report_Unopened(merge_file_name);
+    if (!Read_Under_Watch(&file, 1)) {
+        if (file.failure)
+            Report_Unopened(merge_file_name, file);
         else
             Report_File("No scene in file: %s", merge_file_name);
         return;

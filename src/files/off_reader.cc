@@ -67,29 +67,31 @@ int Same_Word(const char *word, const char *text) { return word && strcmp(word, 
 
 // ---- geometry tokens ----
 
-void Geometry_Error(void) { fprintf(stderr, "Malformed wireframe file line %d\n", lex_line); }
+void Geometry_Error(const Scanner *s) {
+    fprintf(stderr, "Malformed wireframe file line %d\n", s->line);
+}
 
-int Geometry_Int(int *value) {
-    int token = Scene_Lex();
+int Geometry_Int(Scanner *s, int *value) {
+    int token = Scene_Lex(s);
     if (token == INT) {
-        *value = lex_int;
+        *value = s->int_value;
         return 1;
     }
-    if (token == STRING) free(lex_string);
+    if (token == STRING) free(s->string);
     return 0;
 }
 
-int Geometry_Number(double *value) {
-    int token = Scene_Lex();
+int Geometry_Number(Scanner *s, double *value) {
+    int token = Scene_Lex(s);
     if (token == INT) {
-        *value = (double)lex_int;
+        *value = (double)s->int_value;
         return 1;
     }
     if (token == FLOAT) {
-        *value = lex_double;
+        *value = s->double_value;
         return 1;
     }
-    if (token == STRING) free(lex_string);
+    if (token == STRING) free(s->string);
     return 0;
 }
 
@@ -327,11 +329,13 @@ malformed:
 }
 
 Wireframe *Read_OFF_Geometry(const OFFHeader *header, FILE *file) {
-    Scene_Lex_Start(file);
+    Scanner scanner;
+    Scene_Lex_Start(&scanner, file);
     int num_vertices = 0, num_faces = 0, num_edges = 0;
-    if (!Geometry_Int(&num_vertices) || !Geometry_Int(&num_faces) || !Geometry_Int(&num_edges) ||
-        num_vertices < 0 || num_faces < 0 || num_vertices > INT32_MAX - 1) {
-        Geometry_Error();
+    if (!Geometry_Int(&scanner, &num_vertices) || !Geometry_Int(&scanner, &num_faces) ||
+        !Geometry_Int(&scanner, &num_edges) || num_vertices < 0 || num_faces < 0 ||
+        num_vertices > INT32_MAX - 1) {
+        Geometry_Error(&scanner);
         return NULL;
     }
 
@@ -344,7 +348,8 @@ Wireframe *Read_OFF_Geometry(const OFFHeader *header, FILE *file) {
 
     for (int32_t i = 0; i < num_vertices; i++) {
         double v[3];
-        if (!Geometry_Number(&v[0]) || !Geometry_Number(&v[1]) || !Geometry_Number(&v[2]))
+        if (!Geometry_Number(&scanner, &v[0]) || !Geometry_Number(&scanner, &v[1]) ||
+            !Geometry_Number(&scanner, &v[2]))
             goto malformed;
         if (i >= vertex_capacity) {
             vertex_capacity = Grown(vertex_capacity, num_vertices + 1);
@@ -364,11 +369,12 @@ Wireframe *Read_OFF_Geometry(const OFFHeader *header, FILE *file) {
 
     for (int32_t f = 0; f < num_faces; f++) {
         int count = 0;
-        if (!Geometry_Int(&count) || count <= 0) goto malformed;
+        if (!Geometry_Int(&scanner, &count) || count <= 0) goto malformed;
         int32_t kept = 0;
         for (int i = 0; i < count; i++) {
             int number = 0;
-            if (!Geometry_Int(&number) || number < 1 || number > num_vertices) goto malformed;
+            if (!Geometry_Int(&scanner, &number) || number < 1 || number > num_vertices)
+                goto malformed;
             int32_t index = number - 1;
             if (kept > 0 && index == corners[kept - 1]) continue;
             if (i == count - 1 && kept > 0 && index == corners[0]) continue;
@@ -403,7 +409,7 @@ Wireframe *Read_OFF_Geometry(const OFFHeader *header, FILE *file) {
     return wireframe;
 
 malformed:
-    Geometry_Error();
+    Geometry_Error(&scanner);
     free(corners);
     Free_Wireframe(wireframe);
     return NULL;

@@ -15,6 +15,7 @@
 #include "csg/csg_types.h"
 #include "objects/radiance_options.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
@@ -31,30 +32,26 @@
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 
-// The attribute sets of older wireframe bases: only the copies their faces
-// take survive the base, but later faces of the same file may still name
-// them, so the records live until the read ends.
-static Attributes **attribute_sets;
-static int num_attribute_sets, max_attribute_sets;
-
 static Attributes *New_Attribute_Set(void) {
-    if (num_attribute_sets == max_attribute_sets) {
-        max_attribute_sets = max_attribute_sets ? max_attribute_sets * 2 : 8;
-        attribute_sets = More(attribute_sets, Attributes *, max_attribute_sets);
+    if (scene_read->num_attribute_sets == scene_read->max_attribute_sets) {
+        scene_read->max_attribute_sets =
+            scene_read->max_attribute_sets ? scene_read->max_attribute_sets * 2 : 8;
+        scene_read->attribute_sets =
+            More(scene_read->attribute_sets, Attributes *, scene_read->max_attribute_sets);
     }
     Attributes *record = New_Attributes(NULL, 1);
-    attribute_sets[num_attribute_sets++] = record;
+    scene_read->attribute_sets[scene_read->num_attribute_sets++] = record;
     return record;
 }
 
 static void Free_Attribute_Sets(void) {
-    for (int i = 0; i < num_attribute_sets; i++) {
-        Free_Attributes(attribute_sets[i]);
-        free(attribute_sets[i]);
+    for (int i = 0; i < scene_read->num_attribute_sets; i++) {
+        Free_Attributes(scene_read->attribute_sets[i]);
+        free(scene_read->attribute_sets[i]);
     }
-    free(attribute_sets);
-    attribute_sets = NULL;
-    num_attribute_sets = max_attribute_sets = 0;
+    free(scene_read->attribute_sets);
+    scene_read->attribute_sets = NULL;
+    scene_read->num_attribute_sets = scene_read->max_attribute_sets = 0;
 }
 
 // ---- scene-wide sections ----
@@ -63,7 +60,7 @@ static void Free_Attribute_Sets(void) {
 static int Read_Window_View(WindowInfo *window, bool load) {
     if (!load) return Read_Viewport(NULL, NULL, NULL);
     int token = Read_Viewport(&window->viewport, NULL, &window->axes);
-    if (scene_read_failed) return 0;
+    if (scene_read->failed) return 0;
     if (window->view_widget && window->viewport.screen_width != 0)
         Reader_Set_View_Size(window, window->viewport.screen_width, window->viewport.screen_height);
     window->magnification = window->viewport.magnification;
@@ -72,8 +69,8 @@ static int Read_Window_View(WindowInfo *window, bool load) {
 
 // The Layer section; below 0.911 the numbers are one less than they get.
 static int Read_Old_Layers(void) {
-    read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
-    if (scene_version < 0.911) read_layer_offset++;
+    scene_read->layer_offset = scene_read->merging ? Next_Layer_Number() - 1 : 0;
+    if (scene_version < 0.911) scene_read->layer_offset++;
     return Read_Layer_Records();
 }
 
@@ -94,8 +91,8 @@ int Read_Old_Ambient(bool load) {
 int Read_Old_Declarations(bool merge) {
     if (scene_version <= 0.82) {
         if (Next_Token() != STRING) return Malformed_Input();
-        char *text = lex_string;
-        lex_string = NULL;
+        char *text = scene_read->scanner.string;
+        scene_read->scanner.string = NULL;
         if (target_renderer != NoTarget) Set_Declarations(target_renderer, text, merge);
         free(text);
         return Next_Token();
@@ -104,8 +101,8 @@ int Read_Old_Declarations(bool merge) {
     static const int targets[7] = {POVray, Rayshade, -1, -1, Radiance, Renderman, VRML};
     for (int i = 0; i < 7; i++) {
         if (Next_Token() != STRING) return Malformed_Input();
-        char *text = lex_string;
-        lex_string = NULL;
+        char *text = scene_read->scanner.string;
+        scene_read->scanner.string = NULL;
         if (targets[i] >= 0) Set_Declarations(targets[i], text, merge);
         free(text);
     }
@@ -115,7 +112,7 @@ int Read_Old_Declarations(bool merge) {
 // The camera object's part (above 0.81), after its shown flag.
 static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_read) {
     if (Next_Token() != INT) return Malformed_Input();
-    Map_Identity(lex_long, &camera_object, ID_INSTANCE);
+    Map_Identity(scene_read->scanner.long_value, &camera_object, ID_INSTANCE);
     Transformation t;
     if (Next_Token() != LEX_TRANSFORM) return Malformed_Input();
     if (!Read_Exact_Vector(&t.matrix.x) || !Read_Exact_Vector(&t.matrix.y) ||
@@ -143,7 +140,7 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
         }
         token = Next_Token();
     }
-    if (scene_read_failed) return 0;
+    if (scene_read->failed) return 0;
     // The dependents are made again from the references; they are only checked.
     int n;
     if (token != LEX_DEPENDENTS || !Read_Integer(&n)) return Malformed_Input();
@@ -167,22 +164,22 @@ static int Read_Radiance_Options(void) {
     char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
     int token = 0;
     if (Read_Integer(&zone) && Next_Token() == STRING) {
-        zone_text = lex_string;
-        lex_string = NULL;
+        zone_text = scene_read->scanner.string;
+        scene_read->scanner.string = NULL;
         if (Next_Token() == STRING) {
-            exposure = lex_string;
-            lex_string = NULL;
+            exposure = scene_read->scanner.string;
+            scene_read->scanner.string = NULL;
             if (Read_Integer(&variability) && Read_Integer(&detail) && Read_Integer(&quality) &&
                 Next_Token() == STRING) {
-                indirect = lex_string;
-                lex_string = NULL;
+                indirect = scene_read->scanner.string;
+                scene_read->scanner.string = NULL;
                 Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
                                      indirect);
                 token = 1;
             }
         }
     }
-    if (!token && !scene_read_failed) Malformed_Input();
+    if (!token && !scene_read->failed) Malformed_Input();
     free(zone_text);
     free(exposure);
     free(indirect);
@@ -192,39 +189,18 @@ static int Read_Radiance_Options(void) {
 int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
     int token = Next_Token();
     if (token == INT && scene_version > 0.81) {
-        token = Read_Camera_Object_Part(lex_int, load, camera_object_read);
-        if (scene_read_failed) return 0;
+        token = Read_Camera_Object_Part(scene_read->scanner.int_value, load, camera_object_read);
+        if (scene_read->failed) return 0;
     }
-    int target = -1;
-    switch (token) {
-        case LEX_NONE:
-            target = NoTarget;
-            break;
-        case LEX_POVRAY:
-            target = POVray;
-            break;
-        case LEX_RAYSHADE:
-            target = Rayshade;
-            break;
-        case LEX_RENDERMAN:
-            target = Renderman;
-            break;
-        case LEX_VRML:
-            target = VRML;
-            break;
-        case LEX_TARNWICK:
-        case LEX_TARNSCOPE:
-            target = NoTarget;
-            break;  // renderers no longer supported
-        case LEX_RADIANCE:
-            if (!Read_Radiance_Options()) return 0;
-            target = Radiance;
-            break;
-        default:
-            fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    lex_line);
-            return -1;
+    int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
+    if (token == LEX_TARNWICK || token == LEX_TARNSCOPE)
+        target = NoTarget;  // renderers no longer supported
+    if (target < 0) {
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                scene_read->scanner.line);
+        return -1;
     }
+    if (target == Radiance && !Read_Radiance_Options()) return 0;
     if (load) target_renderer = target;
     cam->defined = 1;
     for (;;) {
@@ -251,10 +227,10 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
             case LEX_SCREEN:
                 token = Next_Token();
                 if (token != INT) return token;
-                cam->image_width = (uint16_t)lex_int;
+                cam->image_width = (uint16_t)scene_read->scanner.int_value;
                 token = Next_Token();
                 if (token != INT) return token;
-                cam->image_height = (uint16_t)lex_int;
+                cam->image_height = (uint16_t)scene_read->scanner.int_value;
                 break;
             case LEX_DEFAULT:
                 cam->defined = 0;
@@ -272,7 +248,8 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
 // ---- the older wireframe record ----
 
 static int Wireframe_Malformed(void) {
-    if (!scene_read_failed) Scene_Read_Fatal("Malformed wireframe line %d\n", lex_line);
+    if (!scene_read->failed)
+        Scene_Read_Fatal("Malformed wireframe line %d\n", scene_read->scanner.line);
     return 0;
 }
 
@@ -284,7 +261,7 @@ static bool Wire_Vector(Vector *v) {
 
 static bool Wire_Integer(int *value) {
     if (Next_Token() != INT) return false;
-    *value = lex_int;
+    *value = scene_read->scanner.int_value;
     return true;
 }
 
@@ -338,8 +315,8 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
         *full = true;
         token = Next_Token();
     }
-    if (token != INT || lex_int < 0) return Wireframe_Malformed();
-    int n = lex_int;
+    if (token != INT || scene_read->scanner.int_value < 0) return Wireframe_Malformed();
+    int n = scene_read->scanner.int_value;
     // The second list of files below 0.9209 counts the centre among its vertices.
     bool centre_counted = second_list && scene_version < 0.9209;
     if (centre_counted && n < 1) return Wireframe_Malformed();
@@ -390,10 +367,12 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
         if (token == INT) {
             // Identity 0 (or one not read before) leaves the object's own attributes.
             face->attributes =
-                lex_long ? (Attributes *)Lookup_Identity(lex_long, ID_ATTRIBUTES) : NULL;
+                scene_read->scanner.long_value
+                    ? (Attributes *)Lookup_Identity(scene_read->scanner.long_value, ID_ATTRIBUTES)
+                    : NULL;
             if (!Wire_Vector(&face->normal)) goto malformed;
         } else if (token == FLOAT) {
-            face->normal.x = lex_double;
+            face->normal.x = scene_read->scanner.double_value;
             if (!Wire_Number(&face->normal.y) || !Wire_Number(&face->normal.z)) goto malformed;
         } else {
             goto malformed;
@@ -446,7 +425,7 @@ int Read_Old_Attribute_Sets(Attributes **records, int count) {
     for (int i = 0; i < count; i++) {
         if (token != LEX_ATTRIBUTES) return Malformed_Input();
         token = Read_Old_Attributes(records[i], records[i]);
-        if (scene_read_failed) return 0;
+        if (scene_read->failed) return 0;
     }
     return token;
 }
@@ -461,7 +440,7 @@ static int Read_Sets_And_Wireframe(int count, Wireframe **wireframe, bool *full,
         if (token != LEX_ATTRIBUTES) return Malformed_Input();
         Attributes *set = New_Attribute_Set();
         token = Read_Old_Attributes(set, set);
-        if (scene_read_failed) return 0;
+        if (scene_read->failed) return 0;
     }
     if (token != LEX_WIREFRAME) return Malformed_Input();
     return Read_Old_Wireframe(wireframe, full, second);
@@ -477,9 +456,9 @@ static int Read_Wireframe_List(Wireframe **list, int levels, bool *full, bool se
             break;
         }
         token = Read_Old_Wireframe(list + i, full, second);
-        if (scene_read_failed) break;
+        if (scene_read->failed) break;
     }
-    if (scene_read_failed) {
+    if (scene_read->failed) {
         for (int i = 0; i < levels; i++) {
             Free_Wireframe(list[i]);
             list[i] = NULL;
@@ -510,7 +489,7 @@ static int Read_Old_Base(char *name) {
         token = Next_Token();
     }
     if (token != INT) return Malformed_Input();
-    long identity = lex_long;
+    long identity = scene_read->scanner.long_value;
     int reference;
     if (Next_Token() != LEX_REFERENCE || !Read_Integer(&reference)) return Malformed_Input();
 
@@ -522,7 +501,7 @@ static int Read_Old_Base(char *name) {
     int levels = 0;
     token = Next_Token();
     if (token == INT) {
-        levels = lex_int;
+        levels = scene_read->scanner.int_value;
         token = Next_Token();
     }
     if (levels < 0 || levels > MAX_DENSITY_LEVEL) {
@@ -536,13 +515,13 @@ static int Read_Old_Base(char *name) {
     if (token == LEX_WIREFRAME) {
         token = Read_Wireframe_List(first, levels + 1, &full, false);
     } else if (kind == wireframe_obj && token == INT) {
-        token = Read_Sets_And_Wireframe(lex_int, first, &full, false);
+        token = Read_Sets_And_Wireframe(scene_read->scanner.int_value, first, &full, false);
     } else {
         Malformed_Input();
     }
 
     BaseObject *base = NULL;
-    if (!scene_read_failed && kind == csg_obj) {
+    if (!scene_read->failed && kind == csg_obj) {
         if (token == LEX_WIREFRAME) {
             second = New_Wireframe_Slots(levels + 1);
             token = Read_Wireframe_List(second, levels + 1, &second_full, true);
@@ -550,17 +529,17 @@ static int Read_Old_Base(char *name) {
             second = New_Wireframe_Slots(levels + 1);
             for (int i = 0; i <= levels; i++) second[i] = Full_CSG_Wireframe(tree, i);
         }
-        if (!scene_read_failed) {
+        if (!scene_read->failed) {
             base = Add_CSG_Base(tree, name, levels, first, second, reference, full);
             if (base) first = second = NULL;
         }
-    } else if (!scene_read_failed) {
+    } else if (!scene_read->failed) {
         Wireframe *display = NULL;
         if (token == INT) {
             bool unused;
-            token = Read_Sets_And_Wireframe(lex_int, &display, &unused, true);
+            token = Read_Sets_And_Wireframe(scene_read->scanner.int_value, &display, &unused, true);
         }
-        if (!scene_read_failed) {
+        if (!scene_read->failed) {
             // Without a display wireframe the first one is shown, and the
             // triangulated form is made from it.
             base = display ? Add_Wireframe_Base(name, display, first[0], reference)
@@ -575,7 +554,7 @@ static int Read_Old_Base(char *name) {
     Free_Wireframe_Slots(second, levels + 1);
     if (!base) {
         Old_Discard_Tree(tree);
-        return scene_read_failed ? 0 : Malformed_Input();
+        return scene_read->failed ? 0 : Malformed_Input();
     }
     Map_Identity(identity, base, ID_BASE);
     Reader_Base_Added(base);
@@ -587,16 +566,16 @@ int Read_Old_Base_Objects(void) {
     // The twelve built-in bases first; further integers are passed over.
     for (int i = 0; token == INT; i++) {
         if (i < NUM_BUILTIN_BASES && i < num_base_objects)
-            Map_Identity(lex_long, base_objects[i], ID_BASE);
+            Map_Identity(scene_read->scanner.long_value, base_objects[i], ID_BASE);
         token = Next_Token();
     }
-    while (token == STRING && !scene_read_failed) {
-        char *name = lex_string;
-        lex_string = NULL;
+    while (token == STRING && !scene_read->failed) {
+        char *name = scene_read->scanner.string;
+        scene_read->scanner.string = NULL;
         token = Read_Old_Base(name);
         free(name);
     }
-    return scene_read_failed ? 0 : token;
+    return scene_read->failed ? 0 : token;
 }
 
 // ---- instances and CSG trees ----
@@ -614,9 +593,9 @@ void Old_Discard_Tree(CSGNode *node) {
 int Read_Old_Instances(void) {
     InstanceList made = NULL;
     int token = Next_Token();
-    while (token == STRING && !scene_read_failed) {
-        char *name = lex_string;  // the record takes the name over
-        lex_string = NULL;
+    while (token == STRING && !scene_read->failed) {
+        char *name = scene_read->scanner.string;  // the record takes the name over
+        scene_read->scanner.string = NULL;
         ObjectInstance *instance = Read_Old_Instance(name);
         if (instance) {
             // In file order after what the window holds, as the current
@@ -633,24 +612,23 @@ int Read_Old_Instances(void) {
         Update_Screen_Bounds(main_window.all_instances);
     }
     Free_List(made);
-    return scene_read_failed ? 0 : token;
+    return scene_read->failed ? 0 : token;
 }
 
 // Trees are read recursively; a file nesting deeper than this is refused
 // rather than allowed to exhaust the stack.
 #define MAX_OLD_TREE_DEPTH 1000
-static int tree_depth;
 
 static CSGNode *Read_Tree_Node(CSGNode *parent);
 
 CSGNode *Read_Old_CSG_Tree(CSGNode *parent) {
-    if (tree_depth >= MAX_OLD_TREE_DEPTH) {
+    if (scene_read->tree_depth >= MAX_OLD_TREE_DEPTH) {
         Malformed_Input();
         return NULL;
     }
-    tree_depth++;
+    scene_read->tree_depth++;
     CSGNode *node = Read_Tree_Node(parent);
-    tree_depth--;
+    scene_read->tree_depth--;
     return node;
 }
 
@@ -661,13 +639,14 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
     int token = Next_Token();
     switch (token) {
         case STRING: {
-            char *name = lex_string;
-            lex_string = NULL;
+            char *name = scene_read->scanner.string;
+            scene_read->scanner.string = NULL;
             ObjectInstance *instance = Read_Old_Instance(name);
             if (!instance) {
                 free(node);
-                if (!scene_read_failed)
-                    Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+                if (!scene_read->failed)
+                    Scene_Read_Fatal("Unable to load CSG instance line %d\n",
+                                     scene_read->scanner.line);
                 return NULL;
             }
             node->op = LEAF;
@@ -690,9 +669,9 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
             return node;
         default:
             free(node);
-            if (!scene_read_failed)
-                Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token, (long)lex_int,
-                                 lex_line);
+            if (!scene_read->failed)
+                Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token,
+                                 (long)scene_read->scanner.int_value, scene_read->scanner.line);
             return NULL;
     }
 }
@@ -701,7 +680,7 @@ int Read_Old_CSG_Window(void) {
     int count;
     if (!Read_Integer(&count)) return 0;
     Reader_CSG_Window_Needed();
-    for (int i = 0; i < count && !scene_read_failed; i++) {
+    for (int i = 0; i < count && !scene_read->failed; i++) {
         CSGNode *tree = Read_Old_CSG_Tree(NULL);
         if (!tree) return 0;
         int displayed;
@@ -712,7 +691,7 @@ int Read_Old_CSG_Window(void) {
         // Without a CSG window nothing could show or keep the tree.
         if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Old_Discard_Tree(tree);
     }
-    return scene_read_failed ? 0 : Next_Token();
+    return scene_read->failed ? 0 : Next_Token();
 }
 
 // ---- the whole file ----
@@ -724,7 +703,7 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
     Camera scratch = camera;
 
     int token = Next_Token();
-    while (token != LEX_EOF && token != LEX_END && !scene_read_failed) {
+    while (token != LEX_EOF && token != LEX_END && !scene_read->failed) {
         switch (token) {
             case LEX_OPTIONS:
                 token = Skip_Options();
@@ -764,7 +743,7 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
                 break;
             default:
                 fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(),
-                        lex_line);
+                        scene_read->scanner.line);
                 token = Next_Token();
                 break;
         }
@@ -777,6 +756,6 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
     Old_Free_Orphans();
     Free_Attribute_Sets();
     // A read stopped by an error left a scene that no file holds.
-    scene_changed = scene_read_failed ? 1 : 0;
-    return !scene_read_failed;
+    scene_changed = scene_read->failed ? 1 : 0;
+    return !scene_read->failed;
 }

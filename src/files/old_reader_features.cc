@@ -63,7 +63,7 @@ static bool Read_Identity(long *identity) {
         Malformed_Input();
         return false;
     }
-    *identity = lex_long;
+    *identity = scene_read->scanner.long_value;
     return true;
 }
 
@@ -176,12 +176,12 @@ typedef void (*SpecReader)(ReferenceSpec *spec);
 static void Read_Specs(Constraint *c, int n, SpecReader reader, bool reversed) {
     c->specs = New(ReferenceSpec, n);
     c->num_specs = 0;
-    for (int i = 0; i < n && !scene_read_failed; i++) {
+    for (int i = 0; i < n && !scene_read->failed; i++) {
         int slot = reversed ? n - 1 - i : i;
         reader(c->specs + slot);
         c->num_specs++;
     }
-    if (scene_read_failed) {
+    if (scene_read->failed) {
         // Half-read specs may hold identities nobody resolves; keep none.
         free(c->specs);
         c->specs = NULL;
@@ -206,9 +206,9 @@ static void Read_Kind_Flags_Constraint(Constraint *c, SpecReader spec_reader) {
         Malformed_Input();
         return;
     }
-    c->name = Strdup_Or_Exit(lex_string);
-    free(lex_string);
-    lex_string = NULL;
+    c->name = Strdup_Or_Exit(scene_read->scanner.string);
+    free(scene_read->scanner.string);
+    scene_read->scanner.string = NULL;
     if (!Read_Integer(&active) || !Read_Integer(&forced)) return;
     c->active = active != 0;
     c->forced = forced != 0;
@@ -318,9 +318,9 @@ static void Read_Type_Code_Constraint(Constraint *c) {
         Malformed_Input();
         return;
     }
-    c->name = Strdup_Or_Exit(lex_string);
-    free(lex_string);
-    lex_string = NULL;
+    c->name = Strdup_Or_Exit(scene_read->scanner.string);
+    free(scene_read->scanner.string);
+    scene_read->scanner.string = NULL;
     if (!Read_Integer(&active) || !Read_Integer(&forced)) return;
     c->kind = form.kind;
     c->flags = form.flags;
@@ -405,9 +405,9 @@ static void Read_Keyword_Constraint(Constraint *c) {
         Malformed_Input();
         return;
     }
-    c->name = Strdup_Or_Exit(lex_string);
-    free(lex_string);
-    lex_string = NULL;
+    c->name = Strdup_Or_Exit(scene_read->scanner.string);
+    free(scene_read->scanner.string);
+    scene_read->scanner.string = NULL;
     if (c->kind != POINT && !Read_Single_Vector(&c->normal)) return;
     if (!Read_Single_Vector(&c->point)) return;
     Set_Plane_Constant(c);
@@ -453,19 +453,19 @@ void Read_Old_Constraints(Constraint **constraints, int *count) {
 
     // Records are appended as they are read, so a count larger than the file
     // only costs what the file holds.
-    for (int i = 0; i < n && !scene_read_failed; i++)
+    for (int i = 0; i < n && !scene_read->failed; i++)
         Read_Old_Constraint(Append_Constraint(&list, &length, &capacity));
-    if (v08 && !scene_read_failed) {
+    if (v08 && !scene_read->failed) {
         if (Next_Token() != LEX_ACTIVE) {
             Malformed_Input();
         } else {
-            for (int i = 0; i < length && !scene_read_failed; i++) {
+            for (int i = 0; i < length && !scene_read->failed; i++) {
                 int active;
                 if (Read_Integer(&active)) list[i].active = active != 0;
             }
         }
     }
-    if (scene_read_failed) {
+    if (scene_read->failed) {
         // Keep only whole records: their specs were read completely.
         Free_Constraint_Array(list, length);
         return;
@@ -500,7 +500,7 @@ int Read_Old_Features(ObjectInstance *instance) {
     }
     Feature *features = New(Feature, n);
     if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
-    for (int i = 0; i < n && !scene_read_failed; i++) {
+    for (int i = 0; i < n && !scene_read->failed; i++) {
         Feature *f = features + i;
         int cls, state;
         if (!Read_Integer(&cls)) break;
@@ -511,10 +511,10 @@ int Read_Old_Features(ObjectInstance *instance) {
         f->cls = Get_Feature_Class(cls);
         if (!Read_Single_Vector(&f->location)) break;
         Read_Old_Constraints(&f->constraints, &f->num_constraints);
-        if (scene_read_failed || !Read_Integer(&state)) break;
+        if (scene_read->failed || !Read_Integer(&state)) break;
         f->state = state;
     }
-    if (scene_read_failed) {
+    if (scene_read->failed) {
         for (int i = 0; i < n; i++) Free_Feature(features + i);
         free(features);
         return 0;
@@ -556,7 +556,8 @@ static bool Block_Vector(Vector *v) {
 static bool Block_State(Feature *feature) {
     int token = Next_Token();
     if (token != INT) return false;
-    if (feature && (lex_int == 1 || lex_int == 2)) feature->state |= lex_int;
+    if (feature && (scene_read->scanner.int_value == 1 || scene_read->scanner.int_value == 2))
+        feature->state |= scene_read->scanner.int_value;
     return true;
 }
 
@@ -595,7 +596,7 @@ static void Force_Scale_Planes(Feature *features) {
 static void Append_Axis_Constraint(Feature *features, int n, int index) {
     Constraint c;
     Read_Old_Constraint(&c);
-    if (scene_read_failed || index >= n) {
+    if (scene_read->failed || index >= n) {
         Free_Constraint(&c);
         return;
     }
@@ -625,7 +626,7 @@ static int Read_Feature_Block(Feature *features, int n, bool torus, bool *malfor
     Read_Feature_Constraints(features, n, ORIGIN_FEATURE);
     Read_Feature_Constraints(features, n, SCALE_FEATURE);
     Drop_Constraint_List();
-    if (scene_read_failed) return 0;
+    if (scene_read->failed) return 0;
     if (n > 3) Force_Scale_Planes(features);
     int token = Next_Token();
     if (token == LEX_MAJOR) {
@@ -650,11 +651,11 @@ int Read_Old_Camera_Feature_Block(bool load) {
     for (int i = 0; i < 4; i++) features[i].cls = Get_Feature_Class(i);
     bool malformed;
     int token = Read_Feature_Block(features, 4, false, &malformed);
-    if (malformed && !scene_read_failed) Malformed_Input();
-    if (scene_read_failed || !load) {
+    if (malformed && !scene_read->failed) Malformed_Input();
+    if (scene_read->failed || !load) {
         for (int i = 0; i < 4; i++) Free_Feature(features + i);
         free(features);
-        return scene_read_failed ? 0 : token;
+        return scene_read->failed ? 0 : token;
     }
     // An earlier camera section's features go with their pending references.
     Forget_Unresolved_References(&camera_object);
@@ -715,8 +716,8 @@ void Resolve_Old_Read_Instances(bool include_camera_object) {
     // The links first, for every object at once (the current format's
     // fix-up); the older steps then see resolved references.
     // Newest first, as they have always been taken.
-    std::vector<ObjectInstance *> read(instances_read.items,
-                                       instances_read.items + instances_read.count);
+    std::vector<ObjectInstance *> read(scene_read->instances.items,
+                                       scene_read->instances.items + scene_read->instances.count);
     Resolve_Read_Instances(include_camera_object);
     for (size_t i = read.size(); i-- > 0;) Resolve_Old_Instance(read[i]);
     if (include_camera_object) Resolve_Old_Instance(&camera_object);

@@ -25,24 +25,19 @@
 // Colours of files below 0.92 are integers scaled to this.
 #define OLD_COLOUR_SCALE 4294967295.0
 
-// Instances whose records failed after they were made. They stay alive,
-// in no window, until the read ends: the identity map may still name them
-// and faces may still copy their attribute records.
-static InstanceList orphans;
-
 void Old_Orphan_Instance(ObjectInstance *instance) {
     if (!instance) return;
     Forget_Read_Instance(instance);
     Old_Neutralize_References(instance);
     Forget_Unresolved_References(instance);
-    Append_Element(&orphans, instance);
+    Append_Element(&scene_read->orphans, instance);
 }
 
 void Old_Free_Orphans(void) {
     // After the fix-up: whatever came to refer to them is turned into points.
-    while (orphans) {
-        InstanceList node = orphans;
-        orphans = node->next;
+    while (scene_read->orphans) {
+        InstanceList node = scene_read->orphans;
+        scene_read->orphans = node->next;
         Free_Instance(Delete_Element(node));
     }
 }
@@ -55,8 +50,8 @@ static char *Expect_String(void) {
         Malformed_Input();
         return NULL;
     }
-    char *text = lex_string;
-    lex_string = NULL;
+    char *text = scene_read->scanner.string;
+    scene_read->scanner.string = NULL;
     return text;
 }
 
@@ -100,7 +95,7 @@ int Read_Old_Colour_Integer(double *value) {
     // The integers run up to 4294967295, beyond a 32-bit int: take the
     // scanner's full-width value.
     if (Next_Token() != INT) return Malformed_Input();
-    *value = (double)lex_long / OLD_COLOUR_SCALE;
+    *value = (double)scene_read->scanner.long_value / OLD_COLOUR_SCALE;
     return 1;
 }
 
@@ -123,7 +118,7 @@ int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
     int token = Next_Token();
     bool identified = false;
     if (token == INT) {
-        Map_Identity(lex_long, map_to, ID_ATTRIBUTES);
+        Map_Identity(scene_read->scanner.long_value, map_to, ID_ATTRIBUTES);
         identified = true;
         token = Next_Token();
     }
@@ -157,7 +152,7 @@ int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
                 if (!Read_Integer(&value)) return 0;
                 record->use_target_text = value != 0;
                 Read_Extend_Texts(record);
-                if (scene_read_failed) return 0;
+                if (scene_read->failed) return 0;
                 break;
             case LEX_OPEN:
                 if (!Read_Integer(&value)) return 0;
@@ -166,7 +161,7 @@ int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
             case INT:
                 // After an identity a bare integer is the defined flag.
                 if (!identified) return token;
-                record->defined = lex_int != 0;
+                record->defined = scene_read->scanner.int_value != 0;
                 break;
             default:
                 return token;
@@ -221,8 +216,8 @@ int Read_Old_Aliases(char ***aliases) {
     int token = Next_Token();
     // Strings beyond the six slots have no target to go to and are dropped.
     for (int slot = 0; token == STRING; slot++) {
-        char *text = lex_string;
-        lex_string = NULL;
+        char *text = scene_read->scanner.string;
+        scene_read->scanner.string = NULL;
         if (slot < NUM_TARGETS && text[0])
             table[slot] = text;
         else
@@ -269,7 +264,8 @@ static int Read_Old_LOD(LOD **lod) {
 // Leaves a record: "Malformed instance line %d\n" (unless the read already
 // failed with its own message).
 static ObjectInstance *Malformed_Instance(void) {
-    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d\n", lex_line);
+    if (!scene_read->failed)
+        fprintf(stderr, "Malformed instance line %d\n", scene_read->scanner.line);
     return NULL;
 }
 
@@ -282,20 +278,21 @@ static bool Instance_Vector(Vector *v) {
 
 static bool Instance_Integer(int *value) {
     if (Next_Token() != INT) return false;
-    *value = lex_int;
+    *value = scene_read->scanner.int_value;
     return true;
 }
 
 static bool Instance_Identity(long *value) {
     if (Next_Token() != INT) return false;
-    *value = lex_long;
+    *value = scene_read->scanner.long_value;
     return true;
 }
 
 // The layer a record's number puts the instance on.
 static void Set_Old_Layer(ObjectInstance *instance, int number) {
     if (number == 0) return;
-    long shifted = (number == 1 && scene_version > 0.91) ? 1 : (long)number + read_layer_offset;
+    long shifted =
+        (number == 1 && scene_version > 0.91) ? 1 : (long)number + scene_read->layer_offset;
     // A number that names no layer leaves the instance on World, where it
     // can be seen and moved to a real layer.
     if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer((int)shifted)) return;
@@ -353,14 +350,15 @@ ObjectInstance *Read_Old_Instance(char *name) {
     }
     BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
     if (!base) {
-        if (!scene_read_failed)
-            fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
+        if (!scene_read->failed)
+            fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
+                    scene_read->scanner.line);
         free(name);
         return NULL;
     }
     ObjectInstance *instance = Create_Instance(base, name);
     if (!instance) {
-        fprintf(stderr, "Couldn't create instance %s line %d\n", name, lex_line);
+        fprintf(stderr, "Couldn't create instance %s line %d\n", name, scene_read->scanner.line);
         free(name);
         return NULL;
     }
@@ -400,7 +398,7 @@ ObjectInstance *Read_Old_Instance(char *name) {
     } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
         if (scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-            int n = lex_int;
+            int n = scene_read->scanner.int_value;
             ok = token == INT && patch && n >= 0 && n <= patch->count;
             for (int i = 0; ok && i < n; i++) ok = Instance_Vector(patch->control_points + i);
             token = Next_Token();
@@ -416,7 +414,7 @@ ObjectInstance *Read_Old_Instance(char *name) {
         return Malformed_Instance();
     }
     token = Read_Instance_Attributes(instance, base_type);
-    if (scene_read_failed) {
+    if (scene_read->failed) {
         Old_Orphan_Instance(instance);
         return NULL;
     }
@@ -428,12 +426,12 @@ ObjectInstance *Read_Old_Instance(char *name) {
         ok = token == LEX_LOD;
         if (ok) token = Read_Old_LOD(&instance->lod);
     }
-    if (ok && !scene_read_failed) {
+    if (ok && !scene_read->failed) {
         int layer;
         ok = token == LEX_LAYER && Instance_Integer(&layer);
         if (ok) Set_Old_Layer(instance, layer);
     }
-    if (ok && !scene_read_failed) {
+    if (ok && !scene_read->failed) {
         if (scene_version >= 0.924) {
             ok = Next_Token() == LEX_FEATURES;
             if (ok && !Read_Old_Features(instance)) ok = false;
@@ -444,8 +442,8 @@ ObjectInstance *Read_Old_Instance(char *name) {
             ok = !malformed;
         }
     }
-    if (ok && !scene_read_failed) ok = Skip_Dependents(token);
-    if (!ok || scene_read_failed) {
+    if (ok && !scene_read->failed) ok = Skip_Dependents(token);
+    if (!ok || scene_read->failed) {
         Old_Orphan_Instance(instance);
         return Malformed_Instance();
     }

@@ -17,34 +17,20 @@
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 
-namespace {
-
-// A reference point waiting for its object: the identity read for it.
-struct PendingReference {
-    ObjectInstance *owner;
-    ReferenceSpec *spec;
-    long identity;
-};
-PendingReference *pending = NULL;
-size_t num_pending = 0;
-size_t max_pending = 0;
-
-}  // namespace
-
 // ---- reference points ----
 
 // Forgets the pending references of an owner (its features are going away
 // or moving to another record).
 void Drop_References_Of(ObjectInstance *owner, ObjectInstance *new_owner) {
     size_t kept = 0;
-    for (size_t i = 0; i < num_pending; i++) {
-        if (pending[i].owner == owner) {
+    for (size_t i = 0; i < scene_read->num_pending; i++) {
+        if (scene_read->pending[i].owner == owner) {
             if (!new_owner) continue;
-            pending[i].owner = new_owner;
+            scene_read->pending[i].owner = new_owner;
         }
-        pending[kept++] = pending[i];
+        scene_read->pending[kept++] = scene_read->pending[i];
     }
-    num_pending = kept;
+    scene_read->num_pending = kept;
 }
 
 // Takes a partly read (or no longer wanted) instance out of the read and frees it.
@@ -79,26 +65,26 @@ void Free_Feature_Array(Feature *features, int count) {
 }
 
 void Forget_Pending_References(void) {
-    free(pending);
-    pending = NULL;
-    num_pending = max_pending = 0;
+    free(scene_read->pending);
+    scene_read->pending = NULL;
+    scene_read->num_pending = scene_read->max_pending = 0;
 }
 
 void Note_Reference(ObjectInstance *owner, ReferenceSpec *spec, long identity) {
-    Ensure_Room(&pending, &max_pending, num_pending);
-    pending[num_pending].owner = owner;
-    pending[num_pending].spec = spec;
-    pending[num_pending].identity = identity;
-    num_pending++;
+    Ensure_Room(&scene_read->pending, &scene_read->max_pending, scene_read->num_pending);
+    scene_read->pending[scene_read->num_pending].owner = owner;
+    scene_read->pending[scene_read->num_pending].spec = spec;
+    scene_read->pending[scene_read->num_pending].identity = identity;
+    scene_read->num_pending++;
 }
 
 // ---- fix-up ----
 
 void Forget_Unresolved_References(ObjectInstance *instance) {
-    for (size_t i = 0; i < num_pending; i++) {
-        if (pending[i].owner != instance) continue;
-        pending[i].spec->kind = ABSOLUTE;
-        pending[i].spec->target.instance = NULL;
+    for (size_t i = 0; i < scene_read->num_pending; i++) {
+        if (scene_read->pending[i].owner != instance) continue;
+        scene_read->pending[i].spec->kind = ABSOLUTE;
+        scene_read->pending[i].spec->target.instance = NULL;
     }
     Drop_References_Of(instance, NULL);
 }
@@ -138,8 +124,8 @@ void Resolve_Read_Instances(bool include_camera) {
     // owners of references to other objects need their features walked for
     // dependencies (a cone's axis names the cone itself).
     std::vector<ObjectInstance *> referrers;
-    for (size_t i = 0; i < num_pending; i++) {
-        PendingReference *p = pending + i;
+    for (size_t i = 0; i < scene_read->num_pending; i++) {
+        PendingReference *p = scene_read->pending + i;
         ObjectInstance *target = (ObjectInstance *)Lookup_Identity(p->identity, ID_INSTANCE);
         if (target && Fits_Reference(p->spec->kind, target)) {
             p->spec->target.instance = target;
@@ -151,14 +137,14 @@ void Resolve_Read_Instances(bool include_camera) {
             p->spec->target.instance = NULL;
         }
     }
-    num_pending = 0;
+    scene_read->num_pending = 0;
     std::sort(referrers.begin(), referrers.end());
     referrers.erase(std::unique(referrers.begin(), referrers.end()), referrers.end());
     auto refers = [&referrers](ObjectInstance *instance) {
         return std::binary_search(referrers.begin(), referrers.end(), instance);
     };
     // In the order of the list, so that each dependents list keeps its order.
-    ReadInstances &read = instances_read;
+    ReadInstances &read = scene_read->instances;
     if (!referrers.empty()) {
         for (size_t i = 0; i < read.count; i++) {
             ObjectInstance *instance = read.items[read.newest_first ? read.count - 1 - i : i];

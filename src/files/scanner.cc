@@ -9,7 +9,7 @@
 //
 // A text file holds no NUL and no control byte other than tab, line feed,
 // form feed and carriage return; meeting one, the scanner stops as at the
-// end of input and sets lex_binary, so that binary data (a wrong file,
+// end of input and sets the scanner's binary flag, so that binary data (a wrong file,
 // /dev/zero) is neither echoed nor read to its end.
 #include "files/scanner.h"
 
@@ -20,29 +20,14 @@
 
 #include "objects/allocation.h"
 
-FILE *lex_input = NULL;
-int lex_line = 1;
-int lex_int = 0;
-long lex_long = 0;
-double lex_double = 0.0;
-char *lex_string = NULL;
-bool lex_escapes = false;
-bool lex_binary = false;
-
 namespace {
 
-// Input buffer: buffer[start .. end) holds bytes read and not yet consumed.
-const size_t BLOCK = 64 * 1024;
-unsigned char *buffer = NULL;
-size_t buffer_capacity = 0;
-size_t start = 0;
-size_t end = 0;
-bool stream_ended = true;  // fread came back short: the stream is not asked again
-bool at_end = true;        // end of input returned; stays until the next start
+// Every function here reaches the scanner record only through its s, which
+// is __restrict: byte stores into the buffer or a word then cannot stand for
+// a store into the record, so its fields stay in registers.
 
-// The current NAME word (and scratch for number texts).
-char *word = NULL;
-size_t word_capacity = 0;
+// Blocks of input are read this size at a time.
+const size_t BLOCK = 64 * 1024;
 
 struct Keyword {
     const char *text;
@@ -179,36 +164,36 @@ inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
 // false when it ended first. The byte after the last one held is always a
 // NUL, which no rule matches: the matchers below run on plain pointers and
 // stop there by themselves.
-__attribute__((noinline)) bool Fill(size_t i) {
-    while (end - start <= i) {
-        if (stream_ended || !lex_input) return false;
-        if (start > 0) {
-            memmove(buffer, buffer + start, end - start);
-            end -= start;
-            start = 0;
+__attribute__((noinline)) bool Fill(Scanner *__restrict s, size_t i) {
+    while (s->end - s->start <= i) {
+        if (s->stream_ended || !s->input) return false;
+        if (s->start > 0) {
+            memmove(s->buffer, s->buffer + s->start, s->end - s->start);
+            s->end -= s->start;
+            s->start = 0;
         }
-        if (buffer_capacity - end < BLOCK + 1) {
-            size_t capacity = buffer_capacity ? buffer_capacity : BLOCK + 1;
-            while (capacity - end < BLOCK + 1) capacity *= 2;
-            buffer = More(buffer, unsigned char, capacity);
-            buffer_capacity = capacity;
+        if (s->buffer_capacity - s->end < BLOCK + 1) {
+            size_t capacity = s->buffer_capacity ? s->buffer_capacity : BLOCK + 1;
+            while (capacity - s->end < BLOCK + 1) capacity *= 2;
+            s->buffer = More(s->buffer, unsigned char, capacity);
+            s->buffer_capacity = capacity;
         }
-        size_t wanted = buffer_capacity - end - 1;
-        size_t got = fread(buffer + end, 1, wanted, lex_input);
-        end += got;
-        buffer[end] = '\0';
-        if (got < wanted) stream_ended = true;
+        size_t wanted = s->buffer_capacity - s->end - 1;
+        size_t got = fread(s->buffer + s->end, 1, wanted, s->input);
+        s->end += got;
+        s->buffer[s->end] = '\0';
+        if (got < wanted) s->stream_ended = true;
     }
     return true;
 }
 
 // The i-th character not yet consumed, EOF past the end of the stream.
-inline int Peek(size_t i) {
-    if (start + i < end) return buffer[start + i];
-    return Fill(i) ? buffer[start + i] : EOF;
+inline int Peek(Scanner *__restrict s, size_t i) {
+    if (s->start + i < s->end) return s->buffer[s->start + i];
+    return Fill(s, i) ? s->buffer[s->start + i] : EOF;
 }
 
-inline void Consume(size_t n) { start += n; }
+inline void Consume(Scanner *__restrict s, size_t n) { s->start += n; }
 
 // The matchers: lengths of what the rules match at p, looking at most 4
 // characters past the length they return.
@@ -260,21 +245,23 @@ inline size_t Word_Length(const unsigned char *p) {
 // True when a match of length n at the start may have been cut short by
 // the end of the bytes held rather than by the text: more must be read and
 // the token matched again.
-inline bool Needs_More(size_t n) { return !stream_ended && start + n + 4 >= end; }
+inline bool Needs_More(const Scanner *__restrict s, size_t n) {
+    return !s->stream_ended && s->start + n + 4 >= s->end;
+}
 
 // Copies the next n characters (all held) into the word buffer,
 // NUL-terminated, and consumes them.
-char *Take_Word(size_t n) {
-    if (n + 1 > word_capacity) {
-        size_t capacity = word_capacity ? word_capacity : 64;
+char *Take_Word(Scanner *__restrict s, size_t n) {
+    if (n + 1 > s->word_capacity) {
+        size_t capacity = s->word_capacity ? s->word_capacity : 64;
         while (capacity < n + 1) capacity *= 2;
-        word = More(word, char, capacity);
-        word_capacity = capacity;
+        s->word = More(s->word, char, capacity);
+        s->word_capacity = capacity;
     }
-    memcpy(word, buffer + start, n);
-    word[n] = '\0';
-    Consume(n);
-    return word;
+    memcpy(s->word, s->buffer + s->start, n);
+    s->word[n] = '\0';
+    Consume(s, n);
+    return s->word;
 }
 
 // Powers of ten a double holds exactly.
@@ -335,9 +322,9 @@ bool Exact_Float(const unsigned char *p, size_t n, double *value) {
 }
 
 // Stops the scan at binary data: nothing more is read from this stream.
-int Stop_At_Binary(void) {
-    lex_binary = true;
-    at_end = true;
+int Stop_At_Binary(Scanner *__restrict s) {
+    s->binary = true;
+    s->at_end = true;
     return 0;
 }
 
@@ -359,34 +346,34 @@ void Append_Char(char **text, size_t *length, size_t *capacity, char c) {
 
 // Reads a string body (the opening quote consumed). Returns STRING, or 0
 // when binary data stopped the scan inside it.
-int Read_String_Rest(size_t n);
+int Read_String_Rest(Scanner *__restrict s, size_t n);
 
-inline int Read_String_Body(void) {
+inline int Read_String_Body(Scanner *__restrict s) {
     // Most strings lie whole in the buffer with nothing to interpret: one copy.
-    const unsigned char *p = buffer + start, *q = buffer + end, *r = p;
+    const unsigned char *p = s->buffer + s->start, *q = s->buffer + s->end, *r = p;
     while (r < q && (classes.of[*r] & STRING_PLAIN)) r++;
     size_t n = (size_t)(r - p);
     if (r < q && *r == '"') {
         char *text = New(char, n + 1);
         memcpy(text, p, n);
         text[n] = '\0';
-        Consume(n + 1);
-        lex_string = text;
+        Consume(s, n + 1);
+        s->string = text;
         return STRING;
     }
-    return Read_String_Rest(n);
+    return Read_String_Rest(s, n);
 }
 
 // The rest of Read_String_Body, for a string that is not all held or holds
 // escapes; n: the length of the plain run it begins with.
-__attribute__((noinline)) int Read_String_Rest(size_t n) {
+__attribute__((noinline)) int Read_String_Rest(Scanner *__restrict s, size_t n) {
     size_t capacity = n + 24, length = 0;
     char *text = New(char, capacity);
     int prev = -2;  // none yet
     for (;;) {
         // A run of plain characters held in the buffer goes over at once;
         // prev then is the last of them.
-        const unsigned char *from = buffer + start, *held = buffer + end, *stop = from;
+        const unsigned char *from = s->buffer + s->start, *held = s->buffer + s->end, *stop = from;
         while (stop < held && (classes.of[*stop] & STRING_PLAIN)) stop++;
         size_t run = (size_t)(stop - from);
         if (run > 0) {
@@ -396,25 +383,25 @@ __attribute__((noinline)) int Read_String_Rest(size_t n) {
                 text[length - 1] = '\n';
                 from++;
                 run--;
-                Consume(1);
+                Consume(s, 1);
                 prev = 'n';
                 if (run == 0) continue;
             }
             Append(&text, &length, &capacity, from, run);
             prev = from[run - 1];
-            Consume(run);
+            Consume(s, run);
             continue;
         }
-        int c = Peek(0);
+        int c = Peek(s, 0);
         if (c == EOF) break;  // the next call returns 0
         if (Class(c) & BINARY) {
             free(text);
-            return Stop_At_Binary();
+            return Stop_At_Binary(s);
         }
-        Consume(1);
+        Consume(s, 1);
         if (c == '"' && prev != '\\') break;
-        if (c == '\n') lex_line++;
-        if (lex_escapes && prev == '\\' && c == '\\') {
+        if (c == '\n') s->line++;
+        if (s->escapes && prev == '\\' && c == '\\') {
             // An escaped backslash stands for itself and escapes nothing more.
             Append_Char(&text, &length, &capacity, '\\');
             prev = -2;
@@ -430,7 +417,7 @@ __attribute__((noinline)) int Read_String_Rest(size_t n) {
         prev = c;
     }
     text[length] = '\0';
-    lex_string = text;
+    s->string = text;
     return STRING;
 }
 
@@ -469,10 +456,10 @@ int Keyword_Token(const char *text, size_t n) {
     }
 }
 
-// lex_long and lex_int from the n-character INT text at the start: strtol's
+// long_value and int_value from the n-character INT text at the start: strtol's
 // value (saturated at the range of a long), clamped to an int.
-void Set_Integer(size_t n) {
-    const unsigned char *p = buffer + start;
+void Set_Integer(Scanner *__restrict s, size_t n) {
+    const unsigned char *p = s->buffer + s->start;
     bool negative = p[0] == '-';
     size_t i = negative ? 1 : 0;
     unsigned long magnitude = 0;
@@ -488,22 +475,19 @@ void Set_Integer(size_t n) {
     }
     if (saturated) magnitude = limit;
     long value = negative ? (long)(0 - magnitude) : (long)magnitude;
-    lex_long = value;
+    s->long_value = value;
     if (value > INT_MAX) value = INT_MAX;
     if (value < INT_MIN) value = INT_MIN;
-    lex_int = (int)value;
-    Consume(n);
+    s->int_value = (int)value;
+    Consume(s, n);
 }
-
-// The token Plain_Number found.
-int lex_token = 0;
 
 // The numbers a scene file is made of, in one pass: "-?digits" and
 // "-?digits.digits" followed by a character that cannot extend them, with
 // few enough digits to be exact. Sets the token's value, consumes it and
-// leaves its kind in lex_token; false for anything else, which the general
+// leaves its kind in token; false for anything else, which the general
 // matchers then take.
-bool Plain_Number(const unsigned char *p) {
+bool Plain_Number(Scanner *__restrict s, const unsigned char *p) {
     const unsigned char *q = p;
     bool negative = *q == '-';
     if (negative) q++;
@@ -516,12 +500,12 @@ bool Plain_Number(const unsigned char *p) {
         // A digit-first word (12abc, 1e5) or an exponent goes to the matchers.
         if (negative ? (*q == 'e' || *q == 'E') : (classes.of[*q] & WORD_CHAR) != 0) return false;
         size_t n = (size_t)(q - p);
-        if (Needs_More(n)) return false;
+        if (Needs_More(s, n)) return false;
         long value = negative ? -(long)mantissa : (long)mantissa;
-        lex_long = value;
-        lex_int = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
-        Consume(n);
-        lex_token = INT;
+        s->long_value = value;
+        s->int_value = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+        Consume(s, n);
+        s->token = INT;
         return true;
     }
     const unsigned char *fraction = ++q;
@@ -530,12 +514,12 @@ bool Plain_Number(const unsigned char *p) {
     if (places == 0 || whole + places > 18 || places > 22 || *q == 'e' || *q == 'E') return false;
     if (mantissa > ((uint64_t)1 << 53)) return false;
     size_t n = (size_t)(q - p);
-    if (Needs_More(n)) return false;
+    if (Needs_More(s, n)) return false;
     // Both exact, so one correctly rounded division: what atof gives.
     double v = (double)mantissa / exact_powers[places];
-    lex_double = negative ? -v : v;
-    Consume(n);
-    lex_token = FLOAT;
+    s->double_value = negative ? -v : v;
+    Consume(s, n);
+    s->token = FLOAT;
     return true;
 }
 
@@ -598,30 +582,31 @@ const int NO_MATCH = -2;     // no number and no word: the character is echoed
 // The numbers Plain_Number leaves (exponents, long or odd forms) and words
 // that begin with a digit, by the longest match. Kept out of Scene_Lex so
 // that its common path stays small.
-__attribute__((noinline)) int Other_Number(const unsigned char *p, unsigned kind) {
+__attribute__((noinline)) int Other_Number(Scanner *__restrict s, const unsigned char *p,
+                                           unsigned kind) {
     size_t int_length = Integer_Length(p);
     size_t float_length = Float_Length(p, int_length);
     size_t word_length = (kind & DIGIT) ? Word_Length(p) : 0;
     size_t longest = int_length > float_length ? int_length : float_length;
     if (word_length > longest) longest = word_length;
-    if (Needs_More(longest)) {
-        Fill(longest + 4);
+    if (Needs_More(s, longest)) {
+        Fill(s, longest + 4);
         return MORE_NEEDED;
     }
     if (float_length && float_length >= int_length && float_length >= word_length) {
-        if (!Exact_Float(p, float_length, &lex_double))
-            lex_double = atof(Take_Word(float_length));
+        if (!Exact_Float(p, float_length, &s->double_value))
+            s->double_value = atof(Take_Word(s, float_length));
         else
-            Consume(float_length);
+            Consume(s, float_length);
         return FLOAT;
     }
     if (int_length && int_length >= word_length) {
-        Set_Integer(int_length);
+        Set_Integer(s, int_length);
         return INT;
     }
     if (word_length) {
         // Digits and then letters: a NAME (no keyword begins with a digit).
-        lex_string = Take_Word(word_length);
+        s->string = Take_Word(s, word_length);
         return NAME;
     }
     return NO_MATCH;
@@ -630,71 +615,76 @@ __attribute__((noinline)) int Other_Number(const unsigned char *p, unsigned kind
 // Skips a comment from its "#": it ends with its line (the newline
 // included) and is skipped block by block, so its length costs no memory.
 // False when binary data stopped it.
-__attribute__((noinline)) bool Skip_Comment(void) {
-    Consume(1);
+__attribute__((noinline)) bool Skip_Comment(Scanner *__restrict s) {
+    Consume(s, 1);
     for (;;) {
-        const unsigned char *q = buffer + start, *held = buffer + end;
+        const unsigned char *q = s->buffer + s->start, *held = s->buffer + s->end;
         while (q < held && *q != '\n' && !(classes.of[*q] & BINARY)) q++;
-        Consume((size_t)(q - (buffer + start)));
-        int d = Peek(0);
+        Consume(s, (size_t)(q - (s->buffer + s->start)));
+        int d = Peek(s, 0);
         if (d == EOF) break;
         if (d == '\n') {
-            Consume(1);
+            Consume(s, 1);
             break;
         }
         if (Class(d) & BINARY) return false;
     }
-    lex_line++;
+    s->line++;
     return true;
 }
 
 }  // namespace
 
-void Scene_Lex_Start(FILE *stream) {
-    // A buffer grown for one long token of the last file is given back.
-    if (buffer_capacity != BLOCK + 1) {
-        buffer_capacity = BLOCK + 1;
-        buffer = More(buffer, unsigned char, buffer_capacity);
-    }
-    lex_input = stream;
-    start = end = 0;
-    buffer[0] = '\0';
-    stream_ended = stream == NULL;
-    at_end = false;
-    lex_line = 1;
-    lex_escapes = false;
-    lex_binary = false;
+Scanner::~Scanner() {
+    free(buffer);
+    free(word);
 }
 
-static int Scene_Lex_General(void);
+void Scene_Lex_Start(Scanner *__restrict s, FILE *stream) {
+    // A buffer grown for one long token of the last file is given back.
+    if (s->buffer_capacity != BLOCK + 1) {
+        s->buffer_capacity = BLOCK + 1;
+        s->buffer = More(s->buffer, unsigned char, s->buffer_capacity);
+    }
+    s->input = stream;
+    s->start = s->end = 0;
+    s->buffer[0] = '\0';
+    s->stream_ended = stream == NULL;
+    s->at_end = false;
+    s->line = 1;
+    s->escapes = false;
+    s->binary = false;
+}
+
+static int Scene_Lex_General(Scanner *__restrict s);
 
 // The common case inline: blanks, then a number that a blank ends.
-int Scene_Lex(void) {
-    if (at_end) return 0;
-    int line = lex_line;
-    const unsigned char *p = Skip_Blanks(buffer + start, &line);
-    lex_line = line;
+int Scene_Lex(Scanner *__restrict s) {
+    if (s->at_end) return 0;
+    int line = s->line;
+    const unsigned char *p = Skip_Blanks(s->buffer + s->start, &line);
+    s->line = line;
     const unsigned char *after;
     long integer;
     double real;
     int token = Blank_Ended_Number(p, &after, &integer, &real);
-    start = (size_t)((token ? after : p) - buffer);
+    s->start = (size_t)((token ? after : p) - s->buffer);
     if (token == INT) {
-        lex_long = integer;
-        lex_int = Clamped_Int(integer);
+        s->long_value = integer;
+        s->int_value = Clamped_Int(integer);
         return INT;
     }
     if (token == FLOAT) {
-        lex_double = real;
+        s->double_value = real;
         return FLOAT;
     }
-    return Scene_Lex_General();
+    return Scene_Lex_General(s);
 }
 
-int Scene_Lex_Plain_Numbers(double *values, int count) {
-    if (at_end) return 0;
-    const unsigned char *p = buffer + start;
-    int line = lex_line, n = 0, last = 0;  // last: the kind of the last number taken
+int Scene_Lex_Plain_Numbers(Scanner *__restrict s, double *values, int count) {
+    if (s->at_end) return 0;
+    const unsigned char *p = s->buffer + s->start;
+    int line = s->line, n = 0, last = 0;  // last: the kind of the last number taken
     long integer = 0, last_integer = 0;
     double real = 0;
     for (; n < count; n++) {
@@ -708,21 +698,21 @@ int Scene_Lex_Plain_Numbers(double *values, int count) {
         p = after;
         line = l;
     }
-    start = (size_t)(p - buffer);
-    lex_line = line;
+    s->start = (size_t)(p - s->buffer);
+    s->line = line;
     if (last == INT) {
-        lex_long = last_integer;
-        lex_int = Clamped_Int(last_integer);
+        s->long_value = last_integer;
+        s->int_value = Clamped_Int(last_integer);
     } else if (last == FLOAT) {
-        lex_double = values[n - 1];
+        s->double_value = values[n - 1];
     }
     return n;
 }
 
-int Scene_Lex_Plain_Integers(long *values, int count) {
-    if (at_end) return 0;
-    const unsigned char *p = buffer + start;
-    int line = lex_line, n = 0;
+int Scene_Lex_Plain_Integers(Scanner *__restrict s, long *values, int count) {
+    if (s->at_end) return 0;
+    const unsigned char *p = s->buffer + s->start;
+    int line = s->line, n = 0;
     long integer = 0;
     double real;
     for (; n < count; n++) {
@@ -733,33 +723,33 @@ int Scene_Lex_Plain_Integers(long *values, int count) {
         p = after;
         line = l;
     }
-    start = (size_t)(p - buffer);
-    lex_line = line;
+    s->start = (size_t)(p - s->buffer);
+    s->line = line;
     if (n > 0) {
-        lex_long = values[n - 1];
-        lex_int = Clamped_Int(lex_long);
+        s->long_value = values[n - 1];
+        s->int_value = Clamped_Int(s->long_value);
     }
     return n;
 }
 
 // Everything but the common case, by the longest match.
-__attribute__((noinline)) static int Scene_Lex_General(void) {
+__attribute__((noinline)) static int Scene_Lex_General(Scanner *__restrict s) {
     for (;;) {
-        const unsigned char *p = buffer + start;
+        const unsigned char *p = s->buffer + s->start;
         for (;;) {
             if (*p == ' ' || *p == '\t') {
                 p++;
             } else if (*p == '\n') {
-                lex_line++;
+                s->line++;
                 p++;
             } else {
                 break;
             }
         }
-        start = (size_t)(p - buffer);
-        if (start == end) {
-            if (!Fill(0)) {
-                at_end = true;
+        s->start = (size_t)(p - s->buffer);
+        if (s->start == s->end) {
+            if (!Fill(s, 0)) {
+                s->at_end = true;
                 return 0;
             }
             continue;
@@ -769,34 +759,34 @@ __attribute__((noinline)) static int Scene_Lex_General(void) {
         if ((kind & WORD_START) && !(kind & DIGIT)) {
             // A letter or a comma: a keyword or a NAME, never a number.
             size_t n = Word_Length(p);
-            if (Needs_More(n)) {
-                Fill(n + 4);
+            if (Needs_More(s, n)) {
+                Fill(s, n + 4);
                 continue;
             }
             // Matched where it lies; only a NAME is copied out.
             int token = Keyword_Token((const char *)p, n);
             if (token == NAME)
-                lex_string = Take_Word(n);
+                s->string = Take_Word(s, n);
             else
-                Consume(n);
+                Consume(s, n);
             return token;
         }
         if ((kind & DIGIT) || c == '-' || c == '.') {
-            if (Plain_Number(p)) return lex_token;
-            int token = Other_Number(p, kind);
+            if (Plain_Number(s, p)) return s->token;
+            int token = Other_Number(s, p, kind);
             if (token == MORE_NEEDED) continue;
             if (token != NO_MATCH) return token;
         }
         if (c == '#') {
-            if (!Skip_Comment()) return Stop_At_Binary();
+            if (!Skip_Comment(s)) return Stop_At_Binary(s);
             continue;
         }
         if (c == '"') {
-            Consume(1);
-            return Read_String_Body();
+            Consume(s, 1);
+            return Read_String_Body(s);
         }
-        if (kind & BINARY) return Stop_At_Binary();
-        Consume(1);
+        if (kind & BINARY) return Stop_At_Binary(s);
+        Consume(s, 1);
         putchar(c);
     }
 }

@@ -1,7 +1,7 @@
 // The scanner of the scene language. Every text file the program reads
 // (scene files of all generations, base-object files, the defaults file and
 // OFF geometry lists) is cut into tokens here; the readers apply their own
-// grammar one token at a time and report errors with lex_line.
+// grammar one token at a time and report errors with the scanner's line.
 #pragma once
 
 #include <cstdio>
@@ -9,9 +9,9 @@
 // Token numbers. They show in the readers' messages, so they are fixed.
 enum SceneToken {
     LEX_EOF = 0,
-    STRING = 1,  // lex_string: a new heap buffer the caller owns
-    INT = 2,     // lex_int
-    FLOAT = 3,   // lex_double
+    STRING = 1,  // string: a new heap buffer the caller owns
+    INT = 2,     // int_value
+    FLOAT = 3,   // double_value
     LEX_MAINVIEWPORT = 4,
     LEX_CSGVIEWPORT = 5,
     LEX_LOOKFROM = 6,
@@ -78,7 +78,7 @@ enum SceneToken {
     LEX_OPEN = 67,
     LEX_VERSION = 68,
     LEX_NORMAL = 69,
-    NAME = 70,  // lex_string: points into the scanner's buffer, valid until the next call
+    NAME = 70,  // string: points into the scanner's word, valid until the next call
     LEX_TARNSCOPE = 71,
     LEX_INTERNAL = 72,
     LEX_OBJECT = 73,
@@ -103,43 +103,68 @@ enum SceneToken {
     LEX_AGGVIEWPORT = 92,
 };
 
-// Scanner state: one set for the whole program (one file is read at a time).
-extern FILE *lex_input;
-extern int lex_line;       // line being read, 1 for the first
-extern int lex_int;        // value of the last INT
-extern long lex_long;      // the same INT at full width (object identities are addresses)
-extern double lex_double;  // value of the last FLOAT
-extern char *lex_string;   // STRING: caller-owned heap text; NAME: scanner-owned word
-// Set by a reader once it knows the file escapes its backslashes (scene files
-// of ESCAPED_STRINGS_VERSION and later): inside strings a doubled backslash
-// then gives one backslash that escapes nothing further. Off after every
-// Scene_Lex_Start, so older files and other inputs keep their meaning.
-extern bool lex_escapes;
-// Set when the scan stopped at binary data: a NUL byte or another control
-// byte that no text file holds (all but tab, line feed, form feed and
-// carriage return; bytes from 128 up are text). Scene_Lex then answers 0 as
-// at the end of input, echoes nothing and reads no further; the reader
-// reports the file as malformed at lex_line. Off after every Scene_Lex_Start.
-extern bool lex_binary;
+// The state of one scan: the input, its buffer and the values of the last
+// token. Whoever starts a read makes one (on its stack will do) and hands it
+// to every scanner call, so that two files may be scanned at once, a base
+// file from inside a scene for one. The record owns its buffers and frees
+// them when it goes; a STRING's text is the caller's.
+struct Scanner {
+    FILE *input = NULL;
+    int line = 1;               // line being read, 1 for the first
+    int int_value = 0;          // value of the last INT
+    long long_value = 0;        // the same INT at full width (object identities are addresses)
+    double double_value = 0.0;  // value of the last FLOAT
+    char *string = NULL;        // STRING: caller-owned heap text; NAME: the scanner's word
+    // Set by a reader once it knows the file escapes its backslashes (scene
+    // files of ESCAPED_STRINGS_VERSION and later): inside strings a doubled
+    // backslash then gives one backslash that escapes nothing further. Off
+    // after every Scene_Lex_Start, so older files and other inputs keep
+    // their meaning.
+    bool escapes = false;
+    // Set when the scan stopped at binary data: a NUL byte or another
+    // control byte that no text file holds (all but tab, line feed, form
+    // feed and carriage return; bytes from 128 up are text). Scene_Lex then
+    // answers 0 as at the end of input, echoes nothing and reads no
+    // further; the reader reports the file as malformed at line. Off after
+    // every Scene_Lex_Start.
+    bool binary = false;
+
+    // The scanner's own: buffer[start .. end) holds bytes read and not yet
+    // consumed, followed by a NUL.
+    unsigned char *buffer = NULL;
+    size_t buffer_capacity = 0;
+    size_t start = 0;
+    size_t end = 0;
+    bool stream_ended = true;  // fread came back short: the stream is not asked again
+    bool at_end = true;        // end of input returned; stays until the next start
+    char *word = NULL;         // the current NAME (and scratch for number texts)
+    size_t word_capacity = 0;
+    int token = 0;  // the kind of the number the fast path took
+
+    Scanner() = default;
+    Scanner(const Scanner &) = delete;
+    Scanner &operator=(const Scanner &) = delete;
+    ~Scanner();
+};
 
 // Makes the stream the scanner's input, drops whatever was held of an
-// earlier one and sets lex_line to 1. The caller opens and closes the stream.
+// earlier one and sets line to 1. The caller opens and closes the stream.
 // Any stream will do (a file, a pipe, a stream over memory); the scanner
 // reads it in blocks, so the caller reads nothing more from it itself.
-void Scene_Lex_Start(FILE *stream);
+void Scene_Lex_Start(Scanner *scanner, FILE *stream);
 
 // Returns the next token (0 at end of input or at binary data, and again on
-// every later call until a new start) and sets the value variable of its kind.
-int Scene_Lex(void);
+// every later call until a new start) and sets the value field of its kind.
+int Scene_Lex(Scanner *scanner);
 
 // The readers' fast way through runs of numbers: reads up to count numbers
 // of the common forms ("-?digits", "-?digits.digits", followed by a blank)
 // into values (an INT as the int Scene_Lex gives), and returns how many. It
 // stops before the first token of another form, which the caller then reads
 // with Scene_Lex; what it read is what Scene_Lex would have given.
-int Scene_Lex_Plain_Numbers(double *values, int count);
-// The same for INT tokens alone, at full width (lex_long).
-int Scene_Lex_Plain_Integers(long *values, int count);
+int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count);
+// The same for INT tokens alone, at full width (long_value).
+int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count);
 
 // The text of a keyword token, or NULL for a token that is no keyword
 // (for messages and for writers that want the canonical spelling).

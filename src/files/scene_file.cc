@@ -32,15 +32,9 @@
 
 extern char **environ;
 
-unsigned char load_through_pipe = 0;
-
 namespace {
 
 const SceneFileHooks *scene_file_hooks = NULL;
-FILE *pipe_stream = NULL;  // zcat's output while a compressed file is read
-pid_t pipe_child = -1;
-bool pipe_failed = false;  // zcat's status at the close was not success
-const char *failure = NULL;
 
 const char damaged_text[] = "the compressed data is damaged or cut short";
 
@@ -125,34 +119,34 @@ int Zcat_Accepts(int input) {
     return ok && !interrupted && length > 0 ? 1 : 0;
 }
 
-// The stream of zcat's output over the compressed file; NULL when zcat
+// zcat's output over the compressed file into the stream; false when zcat
 // rejects the file, could not be started or gave nothing.
-FILE *Open_Zcat(const char *name) {
+bool Open_Zcat(const char *name, SceneStream *into) {
     bool not_regular = false;
     int input = Open_Regular_Fd(name, &not_regular);
     if (input < 0) {
-        if (not_regular) failure = NOT_REGULAR_TEXT;
-        return NULL;
+        if (not_regular) into->failure = NOT_REGULAR_TEXT;
+        return false;
     }
     FILE *stream = NULL;
     int accepted = Zcat_Accepts(input);
     if (accepted == 0) {
-        failure = damaged_text;
+        into->failure = damaged_text;
     } else if (accepted == 1) {
         pid_t child;
         int output = Start_Zcat(input, &child);
         stream = output >= 0 ? fdopen(output, "r") : NULL;
         if (stream) {
-            pipe_stream = stream;
-            pipe_child = child;
-            pipe_failed = false;
+            into->file = stream;
+            into->through_pipe = true;
+            into->child = child;
         } else if (output >= 0) {
             close(output);
             Zcat_Succeeded(child);
         }
     }
     close(input);
-    return stream;
+    return stream != NULL;
 }
 
 // Tokens that can begin a scene file: the current format's mark or a
@@ -180,36 +174,37 @@ bool Begins_A_Scene(int token) {
 
 void Set_Scene_File_Hooks(const SceneFileHooks *hooks) { scene_file_hooks = hooks; }
 
-const char *Scene_File_Failure(void) { return failure; }
+SceneStream Plain_Scene_Stream(FILE *file) {
+    SceneStream stream;
+    stream.file = file;
+    return stream;
+}
 
-FILE *Open_Scene_File(char **name) {
-    load_through_pipe = 0;
-    failure = NULL;
-    if (!name || !*name) return NULL;
+SceneStream Open_Scene_File(char **name) {
+    SceneStream stream;
+    if (!name || !*name) return stream;
     char *made = NULL;
     const char *path = *name;
     if (!Compressed_Name(path)) {
         bool not_regular = false;
-        FILE *file = Open_Regular_File(path, &not_regular);
-        if (file) return file;
+        stream.file = Open_Regular_File(path, &not_regular);
+        if (stream.file) return stream;
         if (not_regular) {
             // It exists and is no file: refused, not looked for elsewhere.
-            failure = NOT_REGULAR_TEXT;
-            return NULL;
+            stream.failure = NOT_REGULAR_TEXT;
+            return stream;
         }
         made = Joined(path, ".Z");
         path = made;
         if (access(path, F_OK) != 0) {
             free(made);
-            return NULL;
+            return stream;
         }
     }
-    FILE *stream = Open_Zcat(path);
-    if (!stream) {
+    if (!Open_Zcat(path, &stream)) {
         free(made);
-        return NULL;
+        return stream;
     }
-    load_through_pipe = 1;
     if (made) {
         free(*name);
         *name = made;
@@ -217,7 +212,8 @@ FILE *Open_Scene_File(char **name) {
     return stream;
 }
 
-void Close_Scene_File(FILE *file) {
+void Close_Scene_File(SceneStream *stream) {
+    FILE *file = stream->file;
     if (!file) return;
     // When the reader stopped before the end, zcat is still writing what
     // nobody wants and ends by SIGPIPE: only a stream read to its end
@@ -225,13 +221,13 @@ void Close_Scene_File(FILE *file) {
     bool to_the_end = feof(file) && !ferror(file);
     bool failed_read = ferror(file) != 0;
     fclose(file);
-    if (file == pipe_stream) {
-        bool succeeded = Zcat_Succeeded(pipe_child);
-        pipe_failed = failed_read || (to_the_end && !succeeded);
-        pipe_stream = NULL;
-        pipe_child = -1;
+    stream->file = NULL;
+    if (stream->child >= 0) {
+        bool succeeded = Zcat_Succeeded(stream->child);
+        stream->failed = failed_read || (to_the_end && !succeeded);
+        stream->child = -1;
     }
-    load_through_pipe = 0;
+    stream->through_pipe = false;
 }
 
 namespace {
@@ -251,23 +247,25 @@ FILE *Snapshot_Scene(void) {
 // Puts the scene of the snapshot back in place of what the read left.
 void Restore_Scene(FILE *copy, unsigned char changed) {
     scene_file_hooks->clear_scene(1);
-    Reader_Start(false);
-    Scene_Lex_Start(copy);
+    SceneRead read;
+    Reader_Start(&read, false);
+    Scene_Lex_Start(&read.scanner, copy);
     if (Next_Token() == LEX_INTERNAL) Read_Scene(copy, false);
     Reader_Finish();
-    Scene_Lex_Start(NULL);
     scene_changed = changed;
 }
 
 }  // namespace
 
-bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole) {
+bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole) {
     if (read_whole) *read_whole = false;
+    FILE *file = stream->file;
     if (!file) return false;
-    bool through_pipe = file == pipe_stream;
+    bool through_pipe = stream->through_pipe;
     bool can_clear = scene_file_hooks && scene_file_hooks->clear_scene;
-    Reader_Start(merge != 0);
-    Scene_Lex_Start(file);
+    SceneRead state;
+    Reader_Start(&state, merge != 0);
+    Scene_Lex_Start(&state.scanner, file);
     int token = Next_Token();
     bool scene = Begins_A_Scene(token);
     bool read = false;
@@ -282,10 +280,9 @@ bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole
                                      : Read_Headerless_Scene(file, merge != 0, token);
     }
     Reader_Finish();
-    Scene_Lex_Start(NULL);
-    Close_Scene_File(file);
-    if (through_pipe && (pipe_failed || (scene && !read))) {
-        failure = damaged_text;
+    Close_Scene_File(stream);
+    if (through_pipe && (stream->failed || (scene && !read))) {
+        stream->failure = damaged_text;
         if (snapshot) Restore_Scene(snapshot, changed);
         scene = false;
         read = false;
@@ -296,6 +293,7 @@ bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole
 }
 bool Load_Scene_File(FILE *file, int merge) {
     bool read = false;
-    Load_Scene_Stream(file, merge, false, &read);
+    SceneStream stream = Plain_Scene_Stream(file);
+    Load_Scene_Stream(&stream, merge, false, &read);
     return read;
 }

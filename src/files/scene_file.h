@@ -4,9 +4,21 @@
 #define KIVO_FILES_SCENE_FILE_H
 
 #include <stdio.h>
+#include <sys/types.h>
 
-// Set while the open scene stream is a pipe from zcat.
-extern unsigned char load_through_pipe;
+// An open scene file: the stream the scanner reads, and for a compressed
+// file the zcat that writes it. Made by Open_Scene_File (or
+// Plain_Scene_Stream), taken by Load_Scene_Stream or Close_Scene_File.
+struct SceneStream {
+    FILE *file = NULL;          // NULL: nothing could be opened
+    bool through_pipe = false;  // file is zcat's output, until the close
+    pid_t child = -1;           // that zcat, -1 once waited for (or none)
+    bool failed = false;        // zcat's status at the close was not success
+    // Why the open or the load gave up: NULL, or a text for the user's
+    // message (NOT_REGULAR_TEXT, or that the compressed data is damaged or
+    // cut short).
+    const char *failure = NULL;
+};
 
 // What a load that replaces the scene needs: Clear_Scene (objects/clear.h).
 // NULL: nothing is cleared.
@@ -22,27 +34,26 @@ void Set_Scene_File_Hooks(const SceneFileHooks *hooks);
 // plain name that does not exist or cannot be read is tried again with ".Z"
 // added, and *name is then replaced by that longer heap string. Only a
 // regular file is read: a FIFO, a device or a directory is refused at once.
-// NULL when nothing could be opened or zcat rejected the file or gave
-// nothing; Scene_File_Failure then tells why, where there is more to say
-// than that the file could not be opened.
-FILE *Open_Scene_File(char **name);
-// Why the last Open_Scene_File or Load_Scene_Stream gave up: NULL, or a
-// text for the user's message (NOT_REGULAR_TEXT, or that the compressed
-// data is damaged or cut short).
-const char *Scene_File_Failure(void);
-// Starts the scanner on the stream, reads the whole file with the reader its
-// first token asks for, and closes the stream. True when the file held a
-// scene and no error stopped its read.
-bool Load_Scene_File(FILE *file, int merge);
-// The same, clearing the scene first when asked, but only once the first
-// token shows a scene file; false (nothing cleared, nothing read) otherwise.
-// A compressed file whose read fails (an error in it, or zcat failing at
-// the end) leaves the scene as it was before (false; Scene_File_Failure
-// says so).
+// The stream's file is NULL when nothing could be opened or zcat rejected
+// the file or gave nothing; its failure then tells why, where there is more
+// to say than that the file could not be opened.
+SceneStream Open_Scene_File(char **name);
+// The stream of a file opened by other means (a plain file, a pipe, a
+// stream over memory): closing it closes the file.
+SceneStream Plain_Scene_Stream(FILE *file);
+// Starts a scanner on the stream, reads the whole file with the reader its
+// first token asks for, and closes the stream, clearing the scene first
+// when asked, but only once the first token shows a scene file; false
+// (nothing cleared, nothing read) otherwise. A compressed file whose read
+// fails (an error in it, or zcat failing at the end) leaves the scene as it
+// was before (false; the stream's failure says so).
 // *read_whole (when given): whether the reader ran without an error
 // stopping it (false too when the file held no scene).
-bool Load_Scene_Stream(FILE *file, int merge, bool clear_first, bool *read_whole = NULL);
-// Closes a stream of Open_Scene_File.
-void Close_Scene_File(FILE *file);
+bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole = NULL);
+// The same for a file opened by other means, without clearing: true when
+// the file held a scene and no error stopped its read.
+bool Load_Scene_File(FILE *file, int merge);
+// Closes the stream (and waits for its zcat); nothing when it holds no file.
+void Close_Scene_File(SceneStream *stream);
 
 #endif

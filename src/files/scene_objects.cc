@@ -177,7 +177,7 @@ int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *o
 fail:
     Drop_References_Of(owner, NULL);
     Free_Feature_Array(features, n);
-    if (!scene_read_failed) Malformed_Input();
+    if (!scene_read->failed) Malformed_Input();
     return 0;
 }
 
@@ -255,8 +255,8 @@ Attributes *Own_Attributes(Wireframe *w, long identity) {
 
 int Wireframe_Error(Wireframe *w, const char *message) {
     Free_Wireframe(w);
-    if (!scene_read_failed)
-        Scene_Read_Fatal("Malformed wireframe line %d: %s\n", lex_line, message);
+    if (!scene_read->failed)
+        Scene_Read_Fatal("Malformed wireframe line %d: %s\n", scene_read->scanner.line, message);
     return 0;
 }
 
@@ -299,7 +299,7 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
     }
     if (t == 0) t = Next_Token();
     if (t != INT) return Malformed_Input();
-    transform = lex_int;
+    transform = scene_read->scanner.int_value;
     float light[5];
     if (!Read_Integer(&open)) return 0;
     for (int i = 0; i < 5; i++)
@@ -357,8 +357,9 @@ ObjectInstance *Read_Instance(const char *name) {
         BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
         if (!base) {
             Free_Attributes(&scratch);
-            if (!scene_read_failed)
-                fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity, lex_line);
+            if (!scene_read->failed)
+                fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
+                        scene_read->scanner.line);
             return NULL;
         }
         instance = Create_Instance_Without_Features(base, name);
@@ -384,8 +385,10 @@ ObjectInstance *Read_Instance(const char *name) {
         SpeciesPatch *patch = (SpeciesPatch *)instance->species;
         message = "Expecting number of control vertices";
         // More points than the object has cannot be kept: the record is refused.
-        if (t != INT || lex_int < 0 || lex_int > patch->count) goto dropped;
-        int n = lex_int;
+        if (t != INT || scene_read->scanner.int_value < 0 ||
+            scene_read->scanner.int_value > patch->count)
+            goto dropped;
+        int n = scene_read->scanner.int_value;
         message = "Expecting double";
         for (int i = 0; i < n; i++)
             if (!Lex_Vector(patch->control_points + i, false)) goto dropped;
@@ -409,7 +412,7 @@ ObjectInstance *Read_Instance(const char *name) {
     message = "Expecting attributes token";
     if (Next_Token() != LEX_ATTRIBUTES) goto dropped;
     t = Read_Attributes(&scratch, instance->attributes);
-    if (scene_read_failed) goto failed;
+    if (scene_read->failed) goto failed;
     if (instance->attributes) {
         Free_Attributes(instance->attributes);
         Copy_Attributes(instance->attributes, &scratch);
@@ -418,11 +421,11 @@ ObjectInstance *Read_Instance(const char *name) {
     message = "Expecting alias token";
     if (t != LEX_ALIAS) goto dropped;
     t = Read_Aliases(instance);
-    if (scene_read_failed) goto failed;
+    if (scene_read->failed) goto failed;
     message = "Expecting LOD token";
     if (t != LEX_LOD) goto dropped;
     t = Read_LOD(instance);
-    if (scene_read_failed) goto failed;
+    if (scene_read->failed) goto failed;
 
     message = "Expecting layer token and integer";
     if (t != LEX_LAYER) goto dropped;
@@ -430,7 +433,7 @@ ObjectInstance *Read_Instance(const char *name) {
         int layer;
         if (!Lex_Int(&layer)) goto dropped;
         if (layer != 0) {
-            long number = layer == 1 ? 1 : (long)layer + read_layer_offset;
+            long number = layer == 1 ? 1 : (long)layer + scene_read->layer_offset;
             // A layer that does not exist cannot take the object; it stays on layer 0.
             if (number >= INT32_MIN && number <= INT32_MAX && Find_Layer((int)number)) {
                 Layer_Remove_Instance(NULL, 0, instance);
@@ -451,7 +454,8 @@ ObjectInstance *Read_Instance(const char *name) {
     return instance;
 
 dropped:
-    if (!scene_read_failed) fprintf(stderr, "Malformed instance line %d: %s\n", lex_line, message);
+    if (!scene_read->failed)
+        fprintf(stderr, "Malformed instance line %d: %s\n", scene_read->scanner.line, message);
 failed:
     Free_Attributes(&scratch);
     Drop_References_Of(instance, NULL);
@@ -468,7 +472,7 @@ int Read_Instance_List(InstanceList *where, int count) {
         ObjectInstance *instance = Read_Instance(name);
         free(name);
         n++;
-        if (scene_read_failed) return 0;
+        if (scene_read->failed) return 0;
         if (instance) {
             // In file order after what the list holds, so that a load keeps
             // the order of the scene that was saved.
@@ -495,8 +499,9 @@ int Read_Wireframe(Wireframe **out, bool *full) {
         t = Next_Token();
     }
 
-    if (t != INT || lex_int < 0) return Wireframe_Error(w, "Expecting number of attribute sets.");
-    int num_attributes = lex_int;
+    if (t != INT || scene_read->scanner.int_value < 0)
+        return Wireframe_Error(w, "Expecting number of attribute sets.");
+    int num_attributes = scene_read->scanner.int_value;
     size_t capacity = 0;
     t = Next_Token();
     for (int i = 0; i < num_attributes; i++) {
@@ -509,15 +514,16 @@ int Read_Wireframe(Wireframe **out, bool *full) {
         w->attributes[i] = a;
         w->num_attributes = i + 1;
         t = Read_Attributes(a, a);
-        if (scene_read_failed) {
+        if (scene_read->failed) {
             Free_Wireframe(w);
             return 0;
         }
     }
 
-    if (t != INT || lex_int < 0 || lex_int >= INT32_MAX - 1)
+    if (t != INT || scene_read->scanner.int_value < 0 ||
+        scene_read->scanner.int_value >= INT32_MAX - 1)
         return Wireframe_Error(w, "Expecting number of real vertices");
-    int n = lex_int;
+    int n = scene_read->scanner.int_value;
     capacity = 0;
     for (int i = 0; i < n; i++) {
         Ensure_Room(&w->vertices, &capacity, (size_t)i + 1);
@@ -563,10 +569,10 @@ int Read_Wireframe(Wireframe **out, bool *full) {
         t = Next_Token();
         double x, y, z;
         if (t == INT) {
-            face->attributes = Own_Attributes(w, lex_long);
+            face->attributes = Own_Attributes(w, scene_read->scanner.long_value);
             if (!Lex_Number(&x)) return Wireframe_Error(w, "Expecting face normal");
-        } else if (t == FLOAT && isfinite(lex_double)) {
-            x = lex_double;
+        } else if (t == FLOAT && isfinite(scene_read->scanner.double_value)) {
+            x = scene_read->scanner.double_value;
         } else {
             return Wireframe_Error(w, "Expecting face normal");
         }
@@ -592,8 +598,8 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
         free(name);
         if (!instance) {
             free(node);
-            if (!scene_read_failed)
-                Scene_Read_Fatal("Unable to load CSG instance line %d\n", lex_line);
+            if (!scene_read->failed)
+                Scene_Read_Fatal("Unable to load CSG instance line %d\n", scene_read->scanner.line);
             return 0;
         }
         node->op = LEAF;
@@ -607,9 +613,9 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
         }
     } else {
         free(node);
-        if (!scene_read_failed)
-            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t, (long)lex_int,
-                             lex_line);
+        if (!scene_read->failed)
+            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t,
+                             (long)scene_read->scanner.int_value, scene_read->scanner.line);
         return 0;
     }
     *out = node;
@@ -663,7 +669,7 @@ int Read_Base_Objects(void) {
     // Integers beyond the twelve built-in bases are read and ignored.
     while (t == INT) {
         if (builtin < NUM_BUILTIN_BASES && builtin < num_base_objects)
-            Map_Identity(lex_long, base_objects[builtin], ID_BASE);
+            Map_Identity(scene_read->scanner.long_value, base_objects[builtin], ID_BASE);
         builtin++;
         t = Next_Token();
     }
@@ -693,7 +699,7 @@ int Read_Base_Objects(void) {
             }
             InstanceList members = NULL;
             t = Read_Instance_List(&members, count);
-            Wireframe *w = scene_read_failed ? NULL : Combine_Wireframes(members, 0, 2);
+            Wireframe *w = scene_read->failed ? NULL : Combine_Wireframes(members, 0, 2);
             if (w && !Valid_Reference_Vertex(w, reference)) {
                 Free_Wireframe(w);
                 w = NULL;
@@ -718,7 +724,7 @@ int Read_Base_Objects(void) {
             t = Next_Token();
             int top = 0;
             if (t == INT) {
-                top = lex_int;
+                top = scene_read->scanner.int_value;
                 t = Next_Token();
             }
             // Levels come from the file: bounded like every density level.

@@ -30,15 +30,16 @@
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 
-ReadInstances instances_read = {NULL, 0, 0, false};
+SceneRead *scene_read = NULL;
 
 void Note_Read_Instance(ObjectInstance *instance) {
-    Ensure_Room(&instances_read.items, &instances_read.capacity, instances_read.count);
-    instances_read.items[instances_read.count++] = instance;
+    Ensure_Room(&scene_read->instances.items, &scene_read->instances.capacity,
+                scene_read->instances.count);
+    scene_read->instances.items[scene_read->instances.count++] = instance;
 }
 
 void Forget_Read_Instance(ObjectInstance *instance) {
-    ReadInstances &read = instances_read;
+    ReadInstances &read = scene_read->instances;
     for (size_t i = read.count; i-- > 0;) {
         if (read.items[i] != instance) continue;
         memmove(read.items + i, read.items + i + 1, sizeof(*read.items) * (read.count - i - 1));
@@ -46,9 +47,6 @@ void Forget_Read_Instance(ObjectInstance *instance) {
         return;
     }
 }
-int read_layer_offset = 0;
-bool read_merging = false;
-bool scene_read_failed = false;
 
 static const SceneReaderHooks *reader_hooks = NULL;
 
@@ -95,51 +93,30 @@ void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height) {
 
 namespace {
 
-int last_token = 0;
-
-struct IdentityEntry {
-    void *object;
-    int kind;
-};
-IdentityEntry *identity_entries = NULL;
-size_t num_identity_entries = 0;
-size_t max_identity_entries = 0;
-
-// The identity map: open addressing over the identities, each slot naming
-// its entry (index + 1, 0 for an empty slot). A read maps one identity per
-// record, so a lookup is one probe into one array rather than a walk along
-// a chain of separately allocated nodes.
-struct IdentitySlot {
-    long identity;
-    size_t entry;
-};
-IdentitySlot *identity_slots = NULL;
-size_t identity_slot_mask = 0;  // number of slots less one (a power of two less one)
-
 size_t Identity_Home(long identity) {
     // File identities are addresses: their low bits are alike, so mix them.
     uint64_t mixed = (uint64_t)identity * UINT64_C(0x9E3779B97F4A7C15);
-    return (size_t)(mixed >> 32) & identity_slot_mask;
+    return (size_t)(mixed >> 32) & scene_read->identity_slot_mask;
 }
 
 // The slot holding the identity, or the empty slot where it would go.
 IdentitySlot *Identity_Slot(long identity) {
-    for (size_t i = Identity_Home(identity);; i = (i + 1) & identity_slot_mask) {
-        IdentitySlot *slot = identity_slots + i;
+    for (size_t i = Identity_Home(identity);; i = (i + 1) & scene_read->identity_slot_mask) {
+        IdentitySlot *slot = scene_read->identity_slots + i;
         if (slot->entry == 0 || slot->identity == identity) return slot;
     }
 }
 
 void Clear_Identity_Slots(size_t count) {
-    identity_slots = New(IdentitySlot, count);
-    memset(identity_slots, 0, sizeof(IdentitySlot) * count);
-    identity_slot_mask = count - 1;
+    scene_read->identity_slots = New(IdentitySlot, count);
+    memset(scene_read->identity_slots, 0, sizeof(IdentitySlot) * count);
+    scene_read->identity_slot_mask = count - 1;
 }
 
 // Doubles the slots once half are taken, so probes stay short.
 void Grow_Identity_Slots(void) {
-    IdentitySlot *old = identity_slots;
-    size_t old_count = identity_slot_mask + 1;
+    IdentitySlot *old = scene_read->identity_slots;
+    size_t old_count = scene_read->identity_slot_mask + 1;
     Clear_Identity_Slots(old_count * 2);
     for (size_t i = 0; i < old_count; i++)
         if (old[i].entry) *Identity_Slot(old[i].identity) = old[i];
@@ -152,8 +129,8 @@ bool Names_Object(int kind) { return kind == REFERENCE || kind == VERTEX || kind
 
 // Takes over the text of the STRING just returned.
 char *Take_String(void) {
-    char *s = lex_string;
-    lex_string = NULL;
+    char *s = scene_read->scanner.string;
+    scene_read->scanner.string = NULL;
     return s ? s : Strdup_Or_Exit("");
 }
 
@@ -174,35 +151,36 @@ int Lex_Number(double *value) { return Token_Number(Next_Token(), value); }
 // Plain numbers taken straight from the scanner count as tokens read: a
 // string left over is freed as Next_Token would.
 static inline void Took_Plain_Numbers(void) {
-    if (last_token == STRING && lex_string) free(lex_string);
-    lex_string = NULL;
-    last_token = INT;
+    if (scene_read->last_token == STRING && scene_read->scanner.string)
+        free(scene_read->scanner.string);
+    scene_read->scanner.string = NULL;
+    scene_read->last_token = INT;
 }
 
 int Lex_Int(int *value) {
     long plain;
-    if (!scene_read_failed && Scene_Lex_Plain_Integers(&plain, 1)) {
+    if (!scene_read->failed && Scene_Lex_Plain_Integers(&scene_read->scanner, &plain, 1)) {
         Took_Plain_Numbers();
-        *value = lex_int;
+        *value = scene_read->scanner.int_value;
         return 1;
     }
     if (Next_Token() != INT) return 0;
-    *value = lex_int;
+    *value = scene_read->scanner.int_value;
     return 1;
 }
 
 int Lex_Long(long *value) {
-    if (!scene_read_failed && Scene_Lex_Plain_Integers(value, 1)) {
+    if (!scene_read->failed && Scene_Lex_Plain_Integers(&scene_read->scanner, value, 1)) {
         Took_Plain_Numbers();
         return 1;
     }
     if (Next_Token() != INT) return 0;
-    *value = lex_long;
+    *value = scene_read->scanner.long_value;
     return 1;
 }
 
 int Lex_Numbers(double *values, int count) {
-    int n = scene_read_failed ? 0 : Scene_Lex_Plain_Numbers(values, count);
+    int n = scene_read->failed ? 0 : Scene_Lex_Plain_Numbers(&scene_read->scanner, values, count);
     if (n) Took_Plain_Numbers();
     for (; n < count; n++)
         if (!Lex_Number(values + n)) return 0;
@@ -212,8 +190,8 @@ int Lex_Numbers(double *values, int count) {
 int Lex_Ints(int *values, int count) {
     long plain[8];
     int n = 0;
-    if (!scene_read_failed && count <= 8) {
-        n = Scene_Lex_Plain_Integers(plain, count);
+    if (!scene_read->failed && count <= 8) {
+        n = Scene_Lex_Plain_Integers(&scene_read->scanner, plain, count);
         if (n) Took_Plain_Numbers();
         for (int i = 0; i < n; i++)
             values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
@@ -249,92 +227,100 @@ int Lex_Count(int *value, size_t element_size) {
 }
 
 void Unmap_Object(void *object) {
-    for (size_t i = 0; i < num_identity_entries; i++)
-        if (identity_entries[i].object == object) identity_entries[i].object = NULL;
+    for (size_t i = 0; i < scene_read->num_identity_entries; i++)
+        if (scene_read->identity_entries[i].object == object)
+            scene_read->identity_entries[i].object = NULL;
 }
 
 // ---- state of a read ----
 
 const char *Read_File_Name(void) {
-    const char *name = read_merging ? merge_file_name : scene_file_name;
+    const char *name = scene_read->merging ? merge_file_name : scene_file_name;
     return name ? name : "";
 }
 
 int Next_Token(void) {
     // A string nobody took over is freed here, so no text is ever lost.
-    if (last_token == STRING && lex_string) free(lex_string);
-    lex_string = NULL;
-    if (scene_read_failed) return last_token = 0;
-    last_token = Scene_Lex();
-    if (last_token == 0 && lex_binary)
-        Scene_Read_Fatal("Malformed input file line %d: Binary data\n", lex_line);
-    return last_token;
+    if (scene_read->last_token == STRING && scene_read->scanner.string)
+        free(scene_read->scanner.string);
+    scene_read->scanner.string = NULL;
+    if (scene_read->failed) return scene_read->last_token = 0;
+    scene_read->last_token = Scene_Lex(&scene_read->scanner);
+    if (scene_read->last_token == 0 && scene_read->scanner.binary)
+        Scene_Read_Fatal("Malformed input file line %d: Binary data\n", scene_read->scanner.line);
+    return scene_read->last_token;
 }
 
-void Reader_Start(bool merge) {
-    last_token = 0;
-    lex_string = NULL;
-    scene_read_failed = false;
-    read_merging = merge;
+void Reader_Start(SceneRead *read, bool merge) {
+    read->outer = scene_read;
+    scene_read = read;
+    scene_read->last_token = 0;
+    scene_read->scanner.string = NULL;
+    scene_read->failed = false;
+    scene_read->merging = merge;
 }
 
 void Reader_Finish(void) {
-    if (last_token == STRING && lex_string) free(lex_string);
-    lex_string = NULL;
-    last_token = 0;
+    if (scene_read->last_token == STRING && scene_read->scanner.string)
+        free(scene_read->scanner.string);
+    scene_read->scanner.string = NULL;
+    scene_read->last_token = 0;
+    scene_read = scene_read->outer;
 }
 
 void Scene_Read_Fatal(const char *format, ...) {
-    if (scene_read_failed) return;
+    if (scene_read->failed) return;
     va_list args;
     va_start(args, format);
     vfprintf(stderr, format, args);
     va_end(args);
-    scene_read_failed = true;
+    scene_read->failed = true;
 }
 
 int Malformed_Input(void) {
-    Scene_Read_Fatal("Malformed input file line %d\n", lex_line);
+    Scene_Read_Fatal("Malformed input file line %d\n", scene_read->scanner.line);
     return 0;
 }
 
 void Begin_Identity_Read(bool merge) {
     End_Identity_Read();
     Clear_Identity_Slots(256);
-    read_layer_offset = 0;
-    read_merging = merge;
+    scene_read->layer_offset = 0;
+    scene_read->merging = merge;
 }
 
 void End_Identity_Read(void) {
-    free(identity_slots);
-    identity_slots = NULL;
-    identity_slot_mask = 0;
-    free(identity_entries);
-    identity_entries = NULL;
-    num_identity_entries = max_identity_entries = 0;
-    free(instances_read.items);
-    instances_read = ReadInstances{NULL, 0, 0, false};
+    free(scene_read->identity_slots);
+    scene_read->identity_slots = NULL;
+    scene_read->identity_slot_mask = 0;
+    free(scene_read->identity_entries);
+    scene_read->identity_entries = NULL;
+    scene_read->num_identity_entries = scene_read->max_identity_entries = 0;
+    free(scene_read->instances.items);
+    scene_read->instances = ReadInstances{NULL, 0, 0, false};
     Forget_Pending_References();
 }
 
 void Map_Identity(long identity, void *object, int kind) {
-    if (!identity_slots || !object) return;
+    if (!scene_read->identity_slots || !object) return;
     IdentitySlot *slot = Identity_Slot(identity);
     if (slot->entry) return;  // the first stays
-    Ensure_Room(&identity_entries, &max_identity_entries, num_identity_entries);
-    identity_entries[num_identity_entries].object = object;
-    identity_entries[num_identity_entries].kind = kind;
-    num_identity_entries++;
+    Ensure_Room(&scene_read->identity_entries, &scene_read->max_identity_entries,
+                scene_read->num_identity_entries);
+    scene_read->identity_entries[scene_read->num_identity_entries].object = object;
+    scene_read->identity_entries[scene_read->num_identity_entries].kind = kind;
+    scene_read->num_identity_entries++;
     slot->identity = identity;
-    slot->entry = num_identity_entries;
-    if (num_identity_entries * 2 > identity_slot_mask + 1) Grow_Identity_Slots();
+    slot->entry = scene_read->num_identity_entries;
+    if (scene_read->num_identity_entries * 2 > scene_read->identity_slot_mask + 1)
+        Grow_Identity_Slots();
 }
 
 void *Lookup_Identity(long identity, int kind) {
-    if (!identity_slots) return NULL;
+    if (!scene_read->identity_slots) return NULL;
     IdentitySlot *slot = Identity_Slot(identity);
     if (slot->entry == 0) return NULL;
-    IdentityEntry *e = identity_entries + slot->entry - 1;
+    IdentityEntry *e = scene_read->identity_entries + slot->entry - 1;
     return e->kind == kind ? e->object : NULL;
 }
 
@@ -343,9 +329,9 @@ void *Lookup_Identity(long identity, int kind) {
 int Token_Number(int token, double *value) {
     double v;
     if (token == INT)
-        v = (double)lex_int;
+        v = (double)scene_read->scanner.int_value;
     else if (token == FLOAT)
-        v = lex_double;
+        v = scene_read->scanner.double_value;
     else
         return 0;
     // 1e999 scans as infinity; nothing downstream can draw or save that.
@@ -364,7 +350,7 @@ void Transform_Read_Instance(ObjectInstance *instance, Transformation t) {
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
     fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
-            instance->name ? instance->name : "the camera object", lex_line);
+            instance->name ? instance->name : "the camera object", scene_read->scanner.line);
     Transformation unscaled;
     unscaled.matrix = MIdentity();
     unscaled.displacement = t.displacement;
@@ -420,7 +406,7 @@ int Read_Integer(int *value) {
 // ---- the whole file ----
 
 bool Read_Scene(FILE *stream, bool merge) {
-    read_merging = merge;
+    scene_read->merging = merge;
     int t = Next_Token();
     if (t == LEX_VERSION) {
         double version;
@@ -431,7 +417,7 @@ bool Read_Scene(FILE *stream, bool merge) {
         }
         scene_version = version;
         // Files that escape their backslashes say so by their version.
-        lex_escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
+        scene_read->scanner.escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
             bool read = Read_Old_Scene(stream, merge);
             scene_version = CURRENT_SCENE_VERSION;
@@ -442,7 +428,7 @@ bool Read_Scene(FILE *stream, bool merge) {
 
     Begin_Identity_Read(merge);
     // Records were always taken newest first by the fix-up.
-    instances_read.newest_first = true;
+    scene_read->instances.newest_first = true;
     bool camera_object_read = false;
     while (t != 0 && t != LEX_END) {
         switch (t) {
@@ -496,7 +482,7 @@ bool Read_Scene(FILE *stream, bool merge) {
                 break;
             default:
                 fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
-                        lex_line);
+                        scene_read->scanner.line);
                 t = Next_Token();
                 break;
         }
@@ -508,7 +494,7 @@ bool Read_Scene(FILE *stream, bool merge) {
     End_Identity_Read();
     // A read stopped by an error left a scene that no file holds, and so
     // does a merge.
-    scene_changed = scene_read_failed || merge ? 1 : 0;
+    scene_changed = scene_read->failed || merge ? 1 : 0;
     scene_version = CURRENT_SCENE_VERSION;
-    return !scene_read_failed;
+    return !scene_read->failed;
 }

@@ -18,6 +18,7 @@
 #define KIVO_FILES_SCENE_READER_H
 
 #include <stdio.h>
+#include "files/scanner.h"
 #include "objects/scene.h"
 
 #include "csg/csg_types.h"
@@ -47,17 +48,67 @@ struct ReadInstances {
     size_t capacity;
     bool newest_first;
 };
-extern ReadInstances instances_read;
 // Adds an instance made by the read.
 void Note_Read_Instance(ObjectInstance *instance);
 // Takes the instance out of the instances read (the others keep their order).
 void Forget_Read_Instance(ObjectInstance *instance);
-// Added to the layer numbers read (non-zero only when merging layers).
-extern int read_layer_offset;
-// True while merging (names in messages are the merge file's).
-extern bool read_merging;
-// Set by a fatal error; the readers then stop.
-extern bool scene_read_failed;
+
+// The identity map: open addressing over the identities, each slot naming
+// its entry (index + 1, 0 for an empty slot). A read maps one identity per
+// record, so a lookup is one probe into one array rather than a walk along
+// a chain of separately allocated nodes.
+struct IdentityEntry {
+    void *object;
+    int kind;
+};
+struct IdentitySlot {
+    long identity;
+    size_t entry;
+};
+
+// A reference point waiting for its object: the identity read for it.
+struct PendingReference {
+    ObjectInstance *owner;
+    ReferenceSpec *spec;
+    long identity;
+};
+
+// The state of one scene read, from Reader_Start to Reader_Finish: made by
+// whoever starts the read (on its stack will do), so that a read started
+// inside another keeps apart from it.
+struct SceneRead {
+    Scanner scanner;  // the caller starts it on the file
+    int last_token = 0;
+    ReadInstances instances = {NULL, 0, 0, false};
+    // Added to the layer numbers read (non-zero only when merging layers).
+    int layer_offset = 0;
+    // True while merging (names in messages are the merge file's).
+    bool merging = false;
+    // Set by a fatal error; the readers then stop.
+    bool failed = false;
+    IdentityEntry *identity_entries = NULL;
+    size_t num_identity_entries = 0;
+    size_t max_identity_entries = 0;
+    IdentitySlot *identity_slots = NULL;
+    size_t identity_slot_mask = 0;     // number of slots less one (a power of two less one)
+    PendingReference *pending = NULL;  // read_references.cc
+    size_t num_pending = 0;
+    size_t max_pending = 0;
+    // The older reader's: the attribute sets of older wireframe bases (only
+    // the copies their faces take survive the base, but later faces of the
+    // same file may still name them, so the records live until the read
+    // ends), the depth of the CSG tree being read, and the instances whose
+    // records failed after they were made (alive, in no window, until the
+    // read ends: the identity map may still name them).
+    Attributes **attribute_sets = NULL;
+    int num_attribute_sets = 0;
+    int max_attribute_sets = 0;
+    int tree_depth = 0;
+    InstanceList orphans = NULL;
+    SceneRead *outer = NULL;  // the read this one was started inside, if any
+};
+// The read in progress (NULL between reads).
+extern SceneRead *scene_read;
 
 // ---- what a read needs of the windows ----
 // The windows and dialogs a read fills: the base choosers, the views, the
@@ -108,9 +159,11 @@ void Scene_Read_Fatal(const char *format, ...) __attribute__((format(printf, 1, 
 // a failed reader hands back).
 int Malformed_Input(void);
 
-// Resets the token bookkeeping for a new file (merge: names in messages).
-void Reader_Start(bool merge);
-// Frees a string token nobody took over; called when a file is done.
+// Makes the read the one in progress, its token bookkeeping reset (merge:
+// names in messages); the caller starts read->scanner on the file.
+void Reader_Start(SceneRead *read, bool merge);
+// Frees a string token nobody took over; called when a file is done. The
+// read that was in progress at Reader_Start is again.
 void Reader_Finish(void);
 
 // Set-up and end of a read of identity-carrying sections: an empty map and

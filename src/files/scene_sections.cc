@@ -12,6 +12,7 @@
 #include "objects/scene.h"
 #include "objects/radiance_options.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "objects/camera.h"
 #include "objects/camera_object.h"
 #include "objects/declarations.h"
@@ -89,7 +90,7 @@ int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes) {
     if (!load) return Read_Viewport(NULL, NULL, NULL);
     Viewport v;
     int t = Read_Viewport(&v, NULL, axes);
-    if (scene_read_failed) return t;
+    if (scene_read->failed) return t;
     window->viewport = v;
     if (window->view_widget && v.screen_width != 0)
         Reader_Set_View_Size(window, v.screen_width, v.screen_height);
@@ -119,7 +120,7 @@ void Read_Declaration(int target, bool append) {
 int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
     int t = Next_Token();
     if (t == INT) {
-        int shown = lex_int;
+        int shown = scene_read->scanner.int_value;
         long identity;
         if (!Lex_Long(&identity)) return Malformed_Input();
         Map_Identity(identity, &camera_object, ID_INSTANCE);
@@ -162,46 +163,28 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
         t = Next_Token();
     }
 
-    int target = -1;
-    switch (t) {
-        case LEX_NONE:
-            target = NoTarget;
-            break;
-        case LEX_POVRAY:
-            target = POVray;
-            break;
-        case LEX_RAYSHADE:
-            target = Rayshade;
-            break;
-        case LEX_RENDERMAN:
-            target = Renderman;
-            break;
-        case LEX_VRML:
-            target = VRML;
-            break;
-        case LEX_RADIANCE: {
-            target = Radiance;
-            int zone, variability, detail, quality;
-            char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
-            bool ok = Lex_Int(&zone);
-            if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
-            if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
-            ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
-            if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
-            if (ok)
-                Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
-                                     indirect);
-            free(zone_text);
-            free(exposure);
-            free(indirect);
-            if (!ok) return Malformed_Input();
-            break;
-        }
-        default:
-            if (scene_read_failed) return 0;
-            fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                    lex_line);
-            return -1;
+    int target = Target_By_Keyword(Scene_Lex_Keyword_Text(t));
+    if (target < 0) {
+        if (scene_read->failed) return 0;
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
+                scene_read->scanner.line);
+        return -1;
+    }
+    if (target == Radiance) {
+        // Radiance's options follow its keyword.
+        int zone, variability, detail, quality;
+        char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
+        bool ok = Lex_Int(&zone);
+        if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
+        if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
+        ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
+        if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
+        if (ok)
+            Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality, indirect);
+        free(zone_text);
+        free(exposure);
+        free(indirect);
+        if (!ok) return Malformed_Input();
     }
     if (load) target_renderer = target;
 
@@ -230,9 +213,9 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
             case LEX_SCREEN: {
                 int w, h;
                 if ((t = Next_Token()) != INT) return t;
-                w = lex_int;
+                w = scene_read->scanner.int_value;
                 if ((t = Next_Token()) != INT) return t;
-                h = lex_int;
+                h = scene_read->scanner.int_value;
                 c->image_width = (uint16_t)w;
                 c->image_height = (uint16_t)h;
                 break;
@@ -251,7 +234,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
 }
 
 int Read_Layers(void) {
-    read_layer_offset = read_merging ? Next_Layer_Number() - 1 : 0;
+    scene_read->layer_offset = scene_read->merging ? Next_Layer_Number() - 1 : 0;
     return Read_Layer_Records();
 }
 
@@ -265,7 +248,7 @@ int Read_Layer_Records(void) {
             return 0;
         }
         // The layer table numbers the next layer one above the highest.
-        long shifted = (long)number + read_layer_offset;
+        long shifted = (long)number + scene_read->layer_offset;
         if (shifted < 0 || shifted >= INT32_MAX) {
             free(name);
             return Malformed_Input();

@@ -14,6 +14,7 @@
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "files/scanner.h"
+#include "objects/targets.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
 #include "objects/camera.h"
@@ -29,7 +30,7 @@
 namespace {
 
 int Headerless_Float_Error(void) {
-    fprintf(stderr, "Malformed input file line %d: Float expected\n", lex_line);
+    fprintf(stderr, "Malformed input file line %d: Float expected\n", scene_read->scanner.line);
     return 0;
 }
 
@@ -125,10 +126,11 @@ int Read_Object_Body(ObjectInstance *instance) {
             }
             case LEX_DENSE:
                 if (Next_Token() != INT) {
-                    fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+                    fprintf(stderr, "Malformed input file line %d: Expected integer\n",
+                            scene_read->scanner.line);
                     goto failed;
                 }
-                Set_Instance_Dense_Level(instance, lex_int);
+                Set_Instance_Dense_Level(instance, scene_read->scanner.int_value);
                 attribute = false;
                 break;
             case LEX_COLOUR:
@@ -162,10 +164,10 @@ int Read_Object_Body(ObjectInstance *instance) {
                 break;
             case LEX_SAMPLES: {
                 if (Next_Token() != INT) goto failed;
-                int first = lex_int;
+                int first = scene_read->scanner.int_value;
                 if (Next_Token() != INT) goto failed;
                 scratch.samples_x = (unsigned char)(first & 0xff);
-                scratch.samples_y = (unsigned char)(lex_int & 0xff);
+                scratch.samples_y = (unsigned char)(scene_read->scanner.int_value & 0xff);
                 break;
             }
             case LEX_RADIUS:
@@ -186,7 +188,8 @@ int Read_Object_Body(ObjectInstance *instance) {
                     break;
                 }
                 if (Next_Token() != STRING) {
-                    fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+                    fprintf(stderr, "Malformed input file line %d: Expected string\n",
+                            scene_read->scanner.line);
                     goto failed;
                 }
                 free(extend);
@@ -236,19 +239,22 @@ failed:
 int Read_Object_Statement(ObjectInstance **out, bool inside) {
     *out = NULL;
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected object name\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected object name\n",
+                scene_read->scanner.line);
         return -1;
     }
     char *name = Take_String();
     if (Next_Token() != STRING) {
         free(name);
-        fprintf(stderr, "Malformed input file line %d: Expected object type\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected object type\n",
+                scene_read->scanner.line);
         return -1;
     }
     char *base_name = Take_String();
     BaseObject *base = Find_Base_Object(base_name);
     if (!base) {
-        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name, lex_line);
+        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name,
+                scene_read->scanner.line);
         free(name);
         free(base_name);
         return -1;
@@ -291,7 +297,8 @@ int Read_Object_Statement(ObjectInstance **out, bool inside) {
 int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
     *out = NULL;
     if (depth > MAX_TREE_DEPTH) {
-        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
+                scene_read->scanner.line);
         return -1;
     }
     CSGNode *node = New(CSGNode, 1);
@@ -314,7 +321,8 @@ int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
             return -1;
         }
     } else {
-        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
+                scene_read->scanner.line);
         free(node);
         return -1;
     }
@@ -328,7 +336,8 @@ int Read_Headerless_CSG_Tree(int first_token, CSGNode *parent, CSGNode **out) {
 
 int Read_CSG_Statement(void) {
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected string\n",
+                scene_read->scanner.line);
         return -1;
     }
     char *name = Take_String();
@@ -354,7 +363,8 @@ int Read_CSG_Statement(void) {
 
 int Read_Aggregate_Statement(void) {
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected string\n",
+                scene_read->scanner.line);
         return -1;
     }
     char *name = Take_String();
@@ -374,7 +384,8 @@ int Read_Aggregate_Statement(void) {
         }
     }
     if (t != LEX_AGGREGATE) {
-        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n",
+                scene_read->scanner.line);
         Free_Headerless_List(&members);
         free(name);
         return -1;
@@ -394,7 +405,8 @@ int Read_Aggregate_Statement(void) {
 
 int Read_Wireframe_Statement(void) {
     if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected string\n",
+                scene_read->scanner.line);
         return -1;
     }
     char *name = Take_String();
@@ -403,16 +415,18 @@ int Read_Wireframe_Statement(void) {
     memset(w, 0, sizeof(*w));
     size_t capacity = 0;
     if (!Lex_Count(&n, sizeof(Vector)) || n >= INT32_MAX - 1) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n",
+                scene_read->scanner.line);
         goto failed;
     }
     if (scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
         fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n",
-                lex_line);
+                scene_read->scanner.line);
         goto failed;
     }
     if (!Lex_Count(&f, sizeof(Face))) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n",
+                scene_read->scanner.line);
         goto failed;
     }
     for (int i = 0; i < n; i++) {
@@ -435,7 +449,8 @@ int Read_Wireframe_Statement(void) {
         Face *face = Next_Read_Face(w, &capacity, i);
         int c;
         if (!Lex_Count(&c, sizeof(int32_t))) {
-            fprintf(stderr, "Malformed input file line %d: Expected integer\n", lex_line);
+            fprintf(stderr, "Malformed input file line %d: Expected integer\n",
+                    scene_read->scanner.line);
             goto failed;
         }
         size_t vc = 0, nc = 0;
@@ -449,14 +464,14 @@ int Read_Wireframe_Statement(void) {
             // Indices outside what was read would name nothing: refused like a non-integer.
             if (!Lex_Int(&index) || index < 0 || index >= n) {
                 fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n",
-                        lex_line, j);
+                        scene_read->scanner.line, j);
                 goto failed;
             }
             face->vertex_indices[j] = index;
             if (k != 0) {
                 if (!Lex_Int(&index) || index < 0 || index >= k) {
                     fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n",
-                            lex_line, j);
+                            scene_read->scanner.line, j);
                     goto failed;
                 }
                 face->normal_indices[j] = index;
@@ -490,18 +505,18 @@ int Read_Ambient_Statement(bool load) {
 }  // namespace
 
 bool Read_Headerless_Scene(FILE *, bool merge, int t) {
-    read_merging = merge;
+    scene_read->merging = merge;
     if (t == LEX_VERSION) {
         double version;
         if (!Lex_Number(&version)) {
-            fprintf(stderr, "Malformed input file line %d\n", lex_line);
+            fprintf(stderr, "Malformed input file line %d\n", scene_read->scanner.line);
             scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
         scene_version = version;
         t = Next_Token();
     }
-    while (t != 0 && t != -1 && !scene_read_failed) {
+    while (t != 0 && t != -1 && !scene_read->failed) {
         ObjectInstance *instance;
         switch (t) {
             case LEX_VIEWPORT:
@@ -510,7 +525,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
             case LEX_CAMERA: {
                 Viewport v;
                 t = Read_Viewport(&v, NULL, NULL);
-                if (!merge && !scene_read_failed) {
+                if (!merge && !scene_read->failed) {
                     unsigned char defined = camera.defined;
                     // The picture is the view's current size; without a view, the
                     // size the block gives.
@@ -526,32 +541,18 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 }
                 break;
             }
-            case LEX_TARGET:
-                switch (Next_Token()) {
-                    case LEX_POVRAY:
-                        target_renderer = POVray;
-                        break;
-                    case LEX_RAYSHADE:
-                        target_renderer = Rayshade;
-                        break;
-                    case LEX_RADIANCE:
-                        target_renderer = Radiance;
-                        break;
-                    case LEX_RENDERMAN:
-                        target_renderer = Renderman;
-                        break;
-                    case LEX_VRML:
-                        target_renderer = VRML;
-                        break;
-                    case LEX_HEADER:
-                        fprintf(stderr, "Header file output is no longer supported\n");
-                        break;
-                    default:
-                        fprintf(stderr, "Invalid target line %d\n", lex_line);
-                        break;
-                }
+            case LEX_TARGET: {
+                int token = Next_Token();
+                int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
+                if (Is_Renderer_Target(target))
+                    target_renderer = target;
+                else if (token == LEX_HEADER)
+                    fprintf(stderr, "Header file output is no longer supported\n");
+                else
+                    fprintf(stderr, "Invalid target line %d\n", scene_read->scanner.line);
                 t = Next_Token();
                 break;
+            }
             case LEX_DECLARE:
                 if (target_renderer == 0)
                     fprintf(
@@ -577,7 +578,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 break;
             default:
                 fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
-                        lex_line);
+                        scene_read->scanner.line);
                 t = Next_Token();
                 break;
         }
@@ -585,5 +586,5 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
     Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
     Update_Screen_Bounds(main_window.all_instances);
     scene_version = CURRENT_SCENE_VERSION;
-    return t != -1 && !scene_read_failed;
+    return t != -1 && !scene_read->failed;
 }

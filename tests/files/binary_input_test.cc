@@ -119,7 +119,20 @@ TEST_F(BinaryInputTest, TextControlCharactersAndHighBytesAreNoBinaryData) {
                           "Internal\r\nVersion 1.02\r\n\f\n# caf\xc3\xa9 \xe9t\xe9\n"
                           "Ambient\t0.5 0.5 0.5\r\n"
                           "Instances \"caf\xc3\xa9 \xe9\" 12 1\r\n");
-    EXPECT_FALSE(lex_binary);
+    {
+        // The scanner of its own goes to the end of the same text.
+        std::string text =
+            "Internal\r\nVersion 1.02\r\n\f\n# caf\xc3\xa9 \xe9t\xe9\n"
+            "Ambient\t0.5 0.5 0.5\r\n"
+            "Instances \"caf\xc3\xa9 \xe9\" 12 1\r\n";
+        FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+        Scanner scanner;
+        Scene_Lex_Start(&scanner, f);
+        for (int t; (t = Scene_Lex(&scanner)) != 0;)
+            if (t == STRING) free(scanner.string);
+        fclose(f);
+        EXPECT_FALSE(scanner.binary);
+    }
     EXPECT_EQ(o.err.find("Binary data"), std::string::npos) << o.err;
     EXPECT_EQ(o.out.find('\0'), std::string::npos);
     EXPECT_FLOAT_EQ(ambient_light.green, 0.5f);

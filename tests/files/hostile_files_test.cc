@@ -104,10 +104,10 @@ TEST_F(HostileFileTest, ScenesThatAreNoFilesAreRefusedAtOnce) {
          {In("fifo.scn"), In("fifo.scn.gz"), std::string("/dev/zero"), In("folder.scn")}) {
         ChildEnding ending = Run_Limited([name] {
             char *n = Strdup_Or_Exit(name.c_str());
-            FILE *file = Open_Scene_File(&n);
-            const char *why = Scene_File_Failure();
-            int code = !file && why && strcmp(why, "not a regular file") == 0 ? 0 : 1;
-            if (file) Close_Scene_File(file);
+            SceneStream file = Open_Scene_File(&n);
+            const char *why = file.failure;
+            int code = !file.file && why && strcmp(why, "not a regular file") == 0 ? 0 : 1;
+            Close_Scene_File(&file);
             free(n);
             return code;
         });
@@ -170,16 +170,48 @@ TEST_F(HostileFileTest, ACutShortCompressedSceneLeavesTheSceneAsItWas) {
 
         char *name = Strdup_Or_Exit(cut.c_str());
         testing::internal::CaptureStderr();
-        FILE *file = Open_Scene_File(&name);
-        bool scene = file && Load_Scene_Stream(file, 0, true);
+        SceneStream file = Open_Scene_File(&name);
+        bool scene = file.file && Load_Scene_Stream(&file, 0, true);
         std::string err = testing::internal::GetCapturedStderr();
         free(name);
         EXPECT_FALSE(scene) << c.suffix;
-        ASSERT_NE(Scene_File_Failure(), nullptr) << c.suffix;
-        EXPECT_STREQ(Scene_File_Failure(), "the compressed data is damaged or cut short");
+        ASSERT_NE(file.failure, nullptr) << c.suffix;
+        EXPECT_STREQ(file.failure, "the compressed data is damaged or cut short");
         EXPECT_EQ(Scene_Content(In("after.scn")), content) << c.suffix << "\n" << err;
         EXPECT_EQ(scene_changed, 1) << c.suffix;
     }
+}
+
+// Two compressed files open at once, each read through its own zcat: the
+// one loaded second still finds its cut-short data and puts the scene back.
+TEST_F(HostileFileTest, TwoOpenCompressedScenesKeepTheirOwnZcat) {
+    Build_Full_Scene();
+    std::string before = Write_Fixture_Scene(In("before.scn"));
+    std::string content = Scene_Content(In("before.scn"));
+    std::string plain = In("whole.scn");
+    ASSERT_TRUE(Write_Whole_File(plain, before));
+    ASSERT_TRUE(Run_Program({"gzip", "-c", "-f", plain}, plain + ".gz"));
+    ASSERT_TRUE(Run_Program({"compress", "-c", "-f", plain}, plain + ".Z"));
+    std::string bytes = File_Bytes(plain + ".Z");
+    ASSERT_TRUE(Write_Whole_File(In("cut.scn.Z"), bytes.substr(0, bytes.size() / 2)));
+
+    char *cut_name = Strdup_Or_Exit(In("cut.scn.Z").c_str());
+    char *whole_name = Strdup_Or_Exit((plain + ".gz").c_str());
+    testing::internal::CaptureStderr();
+    SceneStream cut = Open_Scene_File(&cut_name);
+    SceneStream whole = Open_Scene_File(&whole_name);
+    ASSERT_NE(cut.file, nullptr);
+    ASSERT_NE(whole.file, nullptr);
+    EXPECT_TRUE(Load_Scene_Stream(&whole, 0, true));
+    EXPECT_EQ(whole.failure, nullptr);
+    EXPECT_FALSE(Load_Scene_Stream(&cut, 0, true));
+    std::string err = testing::internal::GetCapturedStderr();
+    free(cut_name);
+    free(whole_name);
+    EXPECT_STREQ(cut.failure, "the compressed data is damaged or cut short");
+    EXPECT_EQ(cut.child, -1);
+    EXPECT_EQ(whole.child, -1);
+    EXPECT_EQ(Scene_Content(In("after.scn")), content) << err;
 }
 
 // A little gzip file that decompresses to far more than the memory the
@@ -232,9 +264,9 @@ TEST_F(HostileFileTest, AGzipBombIsReadWithinTheMemoryOfItsScene) {
             struct rlimit rl = {limit, limit};
             if (setrlimit(RLIMIT_AS, &rl) != 0) return 4;
             char *name = Strdup_Or_Exit(bomb.c_str());
-            FILE *file = Open_Scene_File(&name);
-            if (!file) return 5;
-            Load_Scene_Stream(file, 0, true);
+            SceneStream file = Open_Scene_File(&name);
+            if (!file.file) return 5;
+            Load_Scene_Stream(&file, 0, true);
             return ambient_light.red == 0.5f ? 0 : 6;
         },
         120);

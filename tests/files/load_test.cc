@@ -20,6 +20,7 @@ class LoadTest : public SceneFileTest {
 protected:
     std::string dir = Fixture_Path("load_test_dir");
     std::string err;
+    SceneStream stream;  // the last Load's, closed
 
     void SetUp() override {
         SceneFileTest::SetUp();
@@ -65,10 +66,10 @@ protected:
     // Opens and loads the name as start-up would; the name as left by the open.
     std::string Load(const std::string &name, bool *opened) {
         char *n = Strdup_Or_Exit(name.c_str());
-        FILE *f = Open_Scene_File(&n);
-        *opened = f != NULL;
+        stream = Open_Scene_File(&n);
+        *opened = stream.file != NULL;
         testing::internal::CaptureStderr();
-        if (f) Load_Scene_File(f, 0);
+        if (stream.file) Load_Scene_Stream(&stream, 0, false);
         err = testing::internal::GetCapturedStderr();
         std::string result = n;
         free(n);
@@ -105,7 +106,7 @@ TEST_F(LoadTest, PlainAndCompressedFiles) {
         EXPECT_TRUE(opened) << c.leaf;
         EXPECT_EQ(err, "") << c.leaf;
         EXPECT_EQ(ambient_light.red, 0.5f) << c.leaf;
-        EXPECT_EQ(load_through_pipe, 0);
+        EXPECT_FALSE(stream.through_pipe);
     }
 }
 
@@ -140,7 +141,7 @@ TEST_F(LoadTest, MissingFilesFail) {
     EXPECT_EQ(Load(In("nothing.scn"), &opened), In("nothing.scn"));
     EXPECT_FALSE(opened);
     char *none = NULL;
-    EXPECT_EQ(Open_Scene_File(&none), nullptr);
+    EXPECT_EQ(Open_Scene_File(&none).file, nullptr);
 }
 
 // zcat's exit status counts: data it cannot decompress, or nothing at all,
@@ -157,7 +158,7 @@ TEST_F(LoadTest, WhatZcatCannotDecompressOpensNothing) {
         bool opened;
         Load(In(leaf), &opened);
         EXPECT_FALSE(opened) << leaf;
-        EXPECT_EQ(load_through_pipe, 0) << leaf;
+        EXPECT_FALSE(stream.through_pipe) << leaf;
     }
 }
 
@@ -281,6 +282,26 @@ TEST_F(HeaderlessTest, FailuresEndTheReadKeepingWhatCameBefore) {
     Read_Text("Version \"x\" Object \"a\" \"cube\"");
     EXPECT_EQ(err, "Malformed input file line 1\n");
     EXPECT_EQ(main_window.all_instances, nullptr);
+}
+
+// A Target statement takes every renderer's keyword and nothing else: not
+// "None", not a renderer no longer supported, not another word.
+TEST_F(HeaderlessTest, TargetTakesTheRenderersAndRefusesTheRest) {
+    struct Case {
+        const char *word;
+        int target;  // what target_renderer becomes; -1: refused, left as it was
+    } cases[] = {{"POVray", POVray},     {"Rayshade", Rayshade},
+                 {"Radiance", Radiance}, {"Renderman", Renderman},
+                 {"VRML", VRML},         {"None", -1},
+                 {"Tarnwick", -1},       {"Tarnscope", -1},
+                 {"RenderMan", -1},      {"Camera", -1}};
+    for (const Case &c : cases) {
+        target_renderer = Rayshade;
+        Read_Text(std::string("Target ") + c.word + "\n");
+        EXPECT_EQ(target_renderer, c.target < 0 ? Rayshade : c.target) << c.word;
+        bool refused = err.find("Invalid target line 1\n") != std::string::npos;
+        EXPECT_EQ(refused, c.target < 0) << c.word << ": " << err;
+    }
 }
 
 TEST_F(HeaderlessTest, TargetsDeclarationsAndExtend) {

@@ -23,8 +23,9 @@ protected:
         FILE *file = fmemopen((void *)text.data(), text.size(), "r");
         EXPECT_NE(file, nullptr);
         testing::internal::CaptureStderr();
-        Scene_Lex_Start(file);
-        Reader_Start(merge);
+        SceneRead read;
+        Reader_Start(&read, merge);
+        Scene_Lex_Start(&read.scanner, file);
         EXPECT_EQ(Next_Token(), LEX_INTERNAL);
         Read_Scene(file, merge);
         Reader_Finish();

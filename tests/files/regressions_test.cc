@@ -64,11 +64,11 @@ TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
     FILE *f = fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr) << path;
     testing::internal::CaptureStderr();
-    Reader_Start(false);
-    Scene_Lex_Start(f);
+    SceneRead read;
+    Reader_Start(&read, false);
+    Scene_Lex_Start(&read.scanner, f);
     Read_Headerless_Scene(f, false, Next_Token());
     Reader_Finish();
-    Scene_Lex_Start(NULL);
     fclose(f);
     err = testing::internal::GetCapturedStderr();
     // A refusal says so in one line; a solid says nothing.

@@ -17,8 +17,8 @@ namespace {
 
 struct Read {
     int kind;
-    double value;  // a number's value (an INT as lex_int), 0 otherwise
-    long wide;     // an INT's lex_long
+    double value;  // a number's value (an INT as scanner.int_value), 0 otherwise
+    long wide;     // an INT's scanner.long_value
     std::string text;
     int line;
     bool operator==(const Read &o) const {
@@ -32,31 +32,32 @@ std::ostream &operator<<(std::ostream &os, const Read &r) {
               << r.line << "}";
 }
 
-Read Token_Read(int token) {
-    Read r{token, 0, 0, "", lex_line};
+Read Token_Read(Scanner &scanner, int token) {
+    Read r{token, 0, 0, "", scanner.line};
     if (token == INT) {
-        r.value = lex_int;
-        r.wide = lex_long;
+        r.value = scanner.int_value;
+        r.wide = scanner.long_value;
     }
-    if (token == FLOAT) r.value = lex_double;
-    if (token == NAME) r.text = lex_string;
+    if (token == FLOAT) r.value = scanner.double_value;
+    if (token == NAME) r.text = scanner.string;
     if (token == STRING) {
-        r.text = lex_string;
-        free(lex_string);
-        lex_string = nullptr;
+        r.text = scanner.string;
+        free(scanner.string);
+        scanner.string = nullptr;
     }
     return r;
 }
 
 // Every token by Scene_Lex alone.
 std::vector<Read> Scan_Alone(const std::string &text) {
+    Scanner scanner;
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-    Scene_Lex_Start(f);
+    Scene_Lex_Start(&scanner, f);
     std::vector<Read> out;
     testing::internal::CaptureStdout();
-    for (int t; (t = Scene_Lex()) != 0;) out.push_back(Token_Read(t));
+    for (int t; (t = Scene_Lex(&scanner)) != 0;) out.push_back(Token_Read(scanner, t));
     testing::internal::GetCapturedStdout();
-    Scene_Lex_Start(NULL);
+    Scene_Lex_Start(&scanner, NULL);
     fclose(f);
     return out;
 }
@@ -68,8 +69,9 @@ std::vector<Read> Scan_Alone(const std::string &text) {
 // line of the token Scene_Lex gave there.
 std::vector<Read> Scan_With_Runs(const std::string &text, unsigned seed,
                                  const std::vector<Read> &alone) {
+    Scanner scanner;
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-    Scene_Lex_Start(f);
+    Scene_Lex_Start(&scanner, f);
     std::mt19937 random(seed);
     std::vector<Read> out;
     testing::internal::CaptureStdout();
@@ -77,10 +79,10 @@ std::vector<Read> Scan_With_Runs(const std::string &text, unsigned seed,
         int want = (int)(random() % 5);
         if (random() % 2) {
             double values[4];
-            int n = Scene_Lex_Plain_Numbers(values, want);
+            int n = Scene_Lex_Plain_Numbers(&scanner, values, want);
             EXPECT_LE(n, want);
             for (int i = 0; i < n; i++) {
-                Read r{FLOAT, values[i], 0, "", lex_line};
+                Read r{FLOAT, values[i], 0, "", scanner.line};
                 size_t at = out.size();
                 // An INT read in a run comes back as its int value.
                 if (at < alone.size() && alone[at].kind == INT) {
@@ -92,16 +94,16 @@ std::vector<Read> Scan_With_Runs(const std::string &text, unsigned seed,
             }
             // The value variable of the last one taken is set as Scene_Lex sets it.
             if (n > 0 && out.back().kind == INT) {
-                EXPECT_EQ(lex_long, out.back().wide);
+                EXPECT_EQ(scanner.long_value, out.back().wide);
             } else if (n > 0) {
-                EXPECT_EQ(lex_double, out.back().value);
+                EXPECT_EQ(scanner.double_value, out.back().value);
             }
         } else {
             long values[4];
-            int n = Scene_Lex_Plain_Integers(values, want);
+            int n = Scene_Lex_Plain_Integers(&scanner, values, want);
             EXPECT_LE(n, want);
             for (int i = 0; i < n; i++) {
-                Read r{INT, 0, values[i], "", lex_line};
+                Read r{INT, 0, values[i], "", scanner.line};
                 r.value = values[i] > 2147483647L    ? 2147483647.0
                           : values[i] < -2147483648L ? -2147483648.0
                                                      : (double)values[i];
@@ -110,15 +112,15 @@ std::vector<Read> Scan_With_Runs(const std::string &text, unsigned seed,
                 out.push_back(r);
             }
             if (n > 0) {
-                EXPECT_EQ(lex_long, values[n - 1]);
+                EXPECT_EQ(scanner.long_value, values[n - 1]);
             }
         }
-        int t = Scene_Lex();
+        int t = Scene_Lex(&scanner);
         if (t == 0) break;
-        out.push_back(Token_Read(t));
+        out.push_back(Token_Read(scanner, t));
     }
     testing::internal::GetCapturedStdout();
-    Scene_Lex_Start(NULL);
+    Scene_Lex_Start(&scanner, NULL);
     fclose(f);
     return out;
 }
@@ -200,6 +202,7 @@ TEST(ScannerPlainNumbers, RunsAcrossBlockEndsReadWhatScanningOneByOneReads) {
 // The cases below start with a token that Scene_Lex reads, so that input is
 // held: before any is, a run takes nothing and leaves it all to Scene_Lex.
 TEST(ScannerPlainNumbers, StopBeforeOtherTokensAndAtTheEnd) {
+    Scanner scanner;
     struct Case {
         const char *text;
         int numbers, after_numbers;    // a run of up to 5 numbers, then Scene_Lex
@@ -222,41 +225,42 @@ TEST(ScannerPlainNumbers, StopBeforeOtherTokensAndAtTheEnd) {
             SCOPED_TRACE(std::string(c.text) + (integers ? " (integers)" : " (numbers)"));
             std::string text = std::string("Begin ") + c.text;
             FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-            Scene_Lex_Start(f);
-            ASSERT_EQ(Scene_Lex(), NAME);
+            Scene_Lex_Start(&scanner, f);
+            ASSERT_EQ(Scene_Lex(&scanner), NAME);
             double numbers[5];
             long wide[5];
-            int n =
-                integers ? Scene_Lex_Plain_Integers(wide, 5) : Scene_Lex_Plain_Numbers(numbers, 5);
+            int n = integers ? Scene_Lex_Plain_Integers(&scanner, wide, 5)
+                             : Scene_Lex_Plain_Numbers(&scanner, numbers, 5);
             EXPECT_EQ(n, integers ? c.integers : c.numbers);
             testing::internal::CaptureStdout();
-            int t = Scene_Lex();
+            int t = Scene_Lex(&scanner);
             testing::internal::GetCapturedStdout();
             EXPECT_EQ(t, integers ? c.after_integers : c.after_numbers);
-            if (t == STRING) free(lex_string);
-            Scene_Lex_Start(NULL);
+            if (t == STRING) free(scanner.string);
+            Scene_Lex_Start(&scanner, NULL);
             fclose(f);
         }
     }
 }
 
 TEST(ScannerPlainNumbers, LinesAreCountedAndEndOfInputStays) {
+    Scanner scanner;
     std::string text = "Begin\n1\n\n2 3\n4";
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-    Scene_Lex_Start(f);
+    Scene_Lex_Start(&scanner, f);
     double values[3];
-    ASSERT_EQ(Scene_Lex(), NAME);
-    ASSERT_EQ(Scene_Lex_Plain_Numbers(values, 3), 3);
+    ASSERT_EQ(Scene_Lex(&scanner), NAME);
+    ASSERT_EQ(Scene_Lex_Plain_Numbers(&scanner, values, 3), 3);
     EXPECT_EQ(values[0], 1);
     EXPECT_EQ(values[2], 3);
-    EXPECT_EQ(lex_line, 4);
-    EXPECT_EQ(Scene_Lex(), INT);
-    EXPECT_EQ(lex_line, 5);
-    EXPECT_EQ(Scene_Lex(), 0);
-    EXPECT_EQ(Scene_Lex_Plain_Numbers(values, 3), 0);
+    EXPECT_EQ(scanner.line, 4);
+    EXPECT_EQ(Scene_Lex(&scanner), INT);
+    EXPECT_EQ(scanner.line, 5);
+    EXPECT_EQ(Scene_Lex(&scanner), 0);
+    EXPECT_EQ(Scene_Lex_Plain_Numbers(&scanner, values, 3), 0);
     long wide[1];
-    EXPECT_EQ(Scene_Lex_Plain_Integers(wide, 1), 0);
-    Scene_Lex_Start(NULL);
+    EXPECT_EQ(Scene_Lex_Plain_Integers(&scanner, wide, 1), 0);
+    Scene_Lex_Start(&scanner, NULL);
     fclose(f);
 }
 
@@ -267,6 +271,7 @@ namespace {
 // Long integers, whichever path takes them, are strtol's value (saturated)
 // at full width and clamped to an int.
 TEST(ScannerPlainNumbers, LongIntegersAreWhatStrtolGives) {
+    Scanner scanner;
     for (const char *number : {"9999999999999999999", "-9223372036854775809", "9223372036854775807",
                                "123456789012345678", "-123456789012345678", "-2147483649",
                                "2147483648", "000000000000000000042"}) {
@@ -277,19 +282,19 @@ TEST(ScannerPlainNumbers, LongIntegersAreWhatStrtolGives) {
                                                 : (int)expected;
         std::string text = std::string("Begin ") + number + " " + number + " ";
         FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-        Scene_Lex_Start(f);
-        ASSERT_EQ(Scene_Lex(), NAME);
-        ASSERT_EQ(Scene_Lex(), INT);
-        EXPECT_EQ(lex_long, expected);
-        EXPECT_EQ(lex_int, clamped);
+        Scene_Lex_Start(&scanner, f);
+        ASSERT_EQ(Scene_Lex(&scanner), NAME);
+        ASSERT_EQ(Scene_Lex(&scanner), INT);
+        EXPECT_EQ(scanner.long_value, expected);
+        EXPECT_EQ(scanner.int_value, clamped);
         long wide[1];
-        if (Scene_Lex_Plain_Integers(wide, 1) == 1) {
+        if (Scene_Lex_Plain_Integers(&scanner, wide, 1) == 1) {
             EXPECT_EQ(wide[0], expected);
         } else {
-            ASSERT_EQ(Scene_Lex(), INT);
-            EXPECT_EQ(lex_long, expected);
+            ASSERT_EQ(Scene_Lex(&scanner), INT);
+            EXPECT_EQ(scanner.long_value, expected);
         }
-        Scene_Lex_Start(NULL);
+        Scene_Lex_Start(&scanner, NULL);
         fclose(f);
     }
 }

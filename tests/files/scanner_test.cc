@@ -30,36 +30,39 @@ std::ostream &operator<<(std::ostream &os, const Token &t) {
 
 // Scans the whole text; what the scanner copied to standard output goes to *echo.
 std::vector<Token> Scan(const std::string &text, std::string *echo = nullptr,
-                        std::vector<int> *lines = nullptr, bool escapes = false) {
+                        std::vector<int> *lines = nullptr, bool escapes = false,
+                        Scanner *into = nullptr) {
+    Scanner own;
+    Scanner &scanner = into ? *into : own;
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
     if (text.empty()) f = fopen("/dev/null", "r");
-    Scene_Lex_Start(f);
-    lex_escapes = escapes;
+    Scene_Lex_Start(&scanner, f);
+    scanner.escapes = escapes;
     std::vector<Token> out;
     testing::internal::CaptureStdout();
-    for (int t; (t = Scene_Lex()) != 0;) {
+    for (int t; (t = Scene_Lex(&scanner)) != 0;) {
         Token token{t, ""};
-        if (t == NAME) token.text = lex_string;
+        if (t == NAME) token.text = scanner.string;
         if (t == STRING) {
-            token.text = lex_string;
-            free(lex_string);
-            lex_string = nullptr;
+            token.text = scanner.string;
+            free(scanner.string);
+            scanner.string = nullptr;
         }
-        if (t == INT) token.text = std::to_string(lex_int);
+        if (t == INT) token.text = std::to_string(scanner.int_value);
         if (t == FLOAT) {
             char b[64];
-            snprintf(b, sizeof b, "%g", lex_double);
+            snprintf(b, sizeof b, "%g", scanner.double_value);
             token.text = b;
         }
         out.push_back(token);
-        if (lines) lines->push_back(lex_line);
+        if (lines) lines->push_back(scanner.line);
     }
     fflush(stdout);
     std::string printed = testing::internal::GetCapturedStdout();
     if (echo) *echo = printed;
     // End of input stays end of input.
-    EXPECT_EQ(Scene_Lex(), 0);
-    EXPECT_EQ(Scene_Lex(), 0);
+    EXPECT_EQ(Scene_Lex(&scanner), 0);
+    EXPECT_EQ(Scene_Lex(&scanner), 0);
     fclose(f);
     return out;
 }
@@ -147,6 +150,7 @@ TEST(Scanner, StringEscapes) {
 // Files that escape their backslashes read every text back as written;
 // without escapes (older files, every start) a backslash keeps its old meaning.
 TEST(Scanner, EscapedBackslashesOnlyWhenAsked) {
+    Scanner scanner;
     struct Case {
         const char *input;
         const char *old_text;
@@ -166,9 +170,9 @@ TEST(Scanner, EscapedBackslashesOnlyWhenAsked) {
         EXPECT_EQ(escaped[0], (Token{STRING, c.escaped_text})) << c.input;
     }
     // A new start forgets the escapes of the file before.
-    lex_escapes = true;
-    Scene_Lex_Start(NULL);
-    EXPECT_FALSE(lex_escapes);
+    scanner.escapes = true;
+    Scene_Lex_Start(&scanner, NULL);
+    EXPECT_FALSE(scanner.escapes);
 }
 
 TEST(Scanner, LongTokensHaveNoFixedLimit) {
@@ -197,49 +201,89 @@ TEST(Scanner, LinesCommentsAndCarriageReturns) {
 }
 
 TEST(Scanner, NameIsValidUntilTheNextCallStringIsTheCallers) {
+    Scanner scanner;
     const char text[] = "alpha \"kept\" beta";
     FILE *f = fmemopen((void *)text, strlen(text), "r");
-    Scene_Lex_Start(f);
-    ASSERT_EQ(Scene_Lex(), NAME);
-    EXPECT_STREQ(lex_string, "alpha");
-    ASSERT_EQ(Scene_Lex(), STRING);
-    char *kept = lex_string;
-    ASSERT_EQ(Scene_Lex(), NAME);
+    Scene_Lex_Start(&scanner, f);
+    ASSERT_EQ(Scene_Lex(&scanner), NAME);
+    EXPECT_STREQ(scanner.string, "alpha");
+    ASSERT_EQ(Scene_Lex(&scanner), STRING);
+    char *kept = scanner.string;
+    ASSERT_EQ(Scene_Lex(&scanner), NAME);
     EXPECT_STREQ(kept, "kept");
-    EXPECT_STREQ(lex_string, "beta");
+    EXPECT_STREQ(scanner.string, "beta");
     free(kept);
     fclose(f);
 }
 
 TEST(Scanner, ANewStartForgetsTheAbandonedFile) {
+    Scanner scanner;
     const char first[] = "Internal Version 1.01\nEnd\nMainViewport LookAt 1 2 3";
     const char second[] = "\n\nBaseObjects 5";
     FILE *a = fmemopen((void *)first, strlen(first), "r");
-    Scene_Lex_Start(a);
-    EXPECT_EQ(Scene_Lex(), LEX_INTERNAL);
-    EXPECT_EQ(Scene_Lex(), LEX_VERSION);
-    EXPECT_EQ(Scene_Lex(), FLOAT);
-    EXPECT_EQ(Scene_Lex(), LEX_END);
+    Scene_Lex_Start(&scanner, a);
+    EXPECT_EQ(Scene_Lex(&scanner), LEX_INTERNAL);
+    EXPECT_EQ(Scene_Lex(&scanner), LEX_VERSION);
+    EXPECT_EQ(Scene_Lex(&scanner), FLOAT);
+    EXPECT_EQ(Scene_Lex(&scanner), LEX_END);
     fclose(a);
     FILE *b = fmemopen((void *)second, strlen(second), "r");
-    Scene_Lex_Start(b);
-    EXPECT_EQ(lex_line, 1);
-    EXPECT_EQ(Scene_Lex(), LEX_BASEOBJECTS);
-    EXPECT_EQ(lex_line, 3);
-    EXPECT_EQ(Scene_Lex(), INT);
-    EXPECT_EQ(lex_int, 5);
-    EXPECT_EQ(Scene_Lex(), 0);
+    Scene_Lex_Start(&scanner, b);
+    EXPECT_EQ(scanner.line, 1);
+    EXPECT_EQ(Scene_Lex(&scanner), LEX_BASEOBJECTS);
+    EXPECT_EQ(scanner.line, 3);
+    EXPECT_EQ(Scene_Lex(&scanner), INT);
+    EXPECT_EQ(scanner.int_value, 5);
+    EXPECT_EQ(Scene_Lex(&scanner), 0);
     fclose(b);
 }
 
+// Two scans at once, a token of each in turn: each keeps its own input,
+// line, values and escapes.
+TEST(Scanner, TwoScansInterleavedKeepTheirOwnState) {
+    std::string a = "alpha\n\n7 \"x\\\\y\" 2.5", b = "beta 12345678901\n\"p\\\\q\" -3";
+    FILE *fa = fmemopen((void *)a.data(), a.size(), "r");
+    FILE *fb = fmemopen((void *)b.data(), b.size(), "r");
+    Scanner sa, sb;
+    Scene_Lex_Start(&sa, fa);
+    Scene_Lex_Start(&sb, fb);
+    sa.escapes = true;
+    ASSERT_EQ(Scene_Lex(&sa), NAME);
+    ASSERT_EQ(Scene_Lex(&sb), NAME);
+    EXPECT_STREQ(sa.string, "alpha");
+    EXPECT_STREQ(sb.string, "beta");
+    ASSERT_EQ(Scene_Lex(&sa), INT);
+    ASSERT_EQ(Scene_Lex(&sb), INT);
+    EXPECT_EQ(sa.int_value, 7);
+    EXPECT_EQ(sa.line, 3);
+    EXPECT_EQ(sb.long_value, 12345678901L);
+    EXPECT_EQ(sb.line, 1);
+    ASSERT_EQ(Scene_Lex(&sa), STRING);
+    ASSERT_EQ(Scene_Lex(&sb), STRING);
+    EXPECT_STREQ(sa.string, "x\\y");    // escaped: one backslash
+    EXPECT_STREQ(sb.string, "p\\\\q");  // older meaning: both kept
+    free(sa.string);
+    free(sb.string);
+    ASSERT_EQ(Scene_Lex(&sa), FLOAT);
+    ASSERT_EQ(Scene_Lex(&sb), INT);
+    EXPECT_EQ(sa.double_value, 2.5);
+    EXPECT_EQ(sb.int_value, -3);
+    EXPECT_EQ(sb.line, 2);
+    EXPECT_EQ(Scene_Lex(&sa), 0);
+    EXPECT_EQ(Scene_Lex(&sb), 0);
+    fclose(fa);
+    fclose(fb);
+}
+
 TEST(Scanner, IdentitiesKeepTheirFullWidth) {
+    Scanner scanner;
     std::string text = "94823749823411 -94823749823411";
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-    Scene_Lex_Start(f);
-    ASSERT_EQ(Scene_Lex(), INT);
-    EXPECT_EQ(lex_long, 94823749823411L);
-    ASSERT_EQ(Scene_Lex(), INT);
-    EXPECT_EQ(lex_long, -94823749823411L);
+    Scene_Lex_Start(&scanner, f);
+    ASSERT_EQ(Scene_Lex(&scanner), INT);
+    EXPECT_EQ(scanner.long_value, 94823749823411L);
+    ASSERT_EQ(Scene_Lex(&scanner), INT);
+    EXPECT_EQ(scanner.long_value, -94823749823411L);
     fclose(f);
 }
 
@@ -249,7 +293,7 @@ TEST(Scanner, BinaryDataEndsTheScan) {
     struct Case {
         std::string input;
         std::vector<Token> tokens;  // before the stop
-        int line;                   // lex_line at the stop
+        int line;                   // scanner.line at the stop
     } cases[] = {
         {std::string("Camera\n\0junk 5", 14), {{LEX_CAMERA, ""}}, 2},
         {"1 2\x01 3", {{INT, "1"}, {INT, "2"}}, 1},
@@ -260,20 +304,21 @@ TEST(Scanner, BinaryDataEndsTheScan) {
         {"-\x08", {}, 1},
         {"\x0b", {}, 1},
     };
+    Scanner scanner;
     for (const Case &c : cases) {
         std::string echo;
         std::vector<int> lines;
-        EXPECT_EQ(Scan(c.input, &echo), c.tokens) << c.input;
-        EXPECT_TRUE(lex_binary) << c.input;
-        EXPECT_EQ(lex_line, c.line) << c.input;
+        EXPECT_EQ(Scan(c.input, &echo, nullptr, false, &scanner), c.tokens) << c.input;
+        EXPECT_TRUE(scanner.binary) << c.input;
+        EXPECT_EQ(scanner.line, c.line) << c.input;
         EXPECT_EQ(echo, c.input.substr(0, 1) == "-" ? "-" : "") << c.input;
     }
     // Tab, form feed, carriage return and bytes from 128 up are text; a new
     // start clears the stop.
     std::string echo;
-    EXPECT_EQ(Scan("\t\f\r \xc3\xa9 \"\xe9\t\f\r\" 1", &echo),
+    EXPECT_EQ(Scan("\t\f\r \xc3\xa9 \"\xe9\t\f\r\" 1", &echo, nullptr, false, &scanner),
               (std::vector<Token>{{STRING, "\xe9\t\f\r"}, {INT, "1"}}));
-    EXPECT_FALSE(lex_binary);
+    EXPECT_FALSE(scanner.binary);
     EXPECT_EQ(echo, "\f\r\xc3\xa9");
 }
 
@@ -294,6 +339,7 @@ TEST(Scanner, TokensAcrossBlockEndsReadAsWhole) {
 
 // Any stream will do: a pipe gives what a file gives.
 TEST(Scanner, ReadsAPipe) {
+    Scanner scanner;
     std::string text;
     for (int i = 0; i < 40000; i++) text += "Point " + std::to_string(i) + " 0.25 \"p\"\n";
     std::vector<Token> expected = Scan(text);
@@ -310,17 +356,17 @@ TEST(Scanner, ReadsAPipe) {
     }
     close(fds[1]);
     FILE *pipe_stream = fdopen(fds[0], "r");
-    Scene_Lex_Start(pipe_stream);
+    Scene_Lex_Start(&scanner, pipe_stream);
     size_t n = 0;
     bool same = true;
-    for (int t; (t = Scene_Lex()) != 0; n++) {
-        if (t == STRING) free(lex_string);
+    for (int t; (t = Scene_Lex(&scanner)) != 0; n++) {
+        if (t == STRING) free(scanner.string);
         same = same && n < expected.size() && t == expected[n].kind &&
-               (t != INT || std::to_string(lex_int) == expected[n].text);
+               (t != INT || std::to_string(scanner.int_value) == expected[n].text);
     }
     EXPECT_TRUE(same);
     EXPECT_EQ(n, expected.size());
-    EXPECT_EQ(lex_line, 40001);
+    EXPECT_EQ(scanner.line, 40001);
     fclose(pipe_stream);
     int status = 0;
     waitpid(writer, &status, 0);
@@ -329,6 +375,7 @@ TEST(Scanner, ReadsAPipe) {
 // FLOAT values are exactly what atof gives for the text, however they are
 // converted.
 TEST(Scanner, FloatsAreWhatAtofGives) {
+    Scanner scanner;
     std::vector<std::string> texts = {"0.577350258827209",
                                       "0.70710676908493",
                                       "-0.0",
@@ -358,12 +405,12 @@ TEST(Scanner, FloatsAreWhatAtofGives) {
     }
     for (const std::string &text : texts) {
         FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-        Scene_Lex_Start(f);
-        int token = Scene_Lex();
+        Scene_Lex_Start(&scanner, f);
+        int token = Scene_Lex(&scanner);
         ASSERT_EQ(token, FLOAT) << text;
         double expected = atof(text.c_str());
-        EXPECT_EQ(memcmp(&lex_double, &expected, sizeof expected), 0)
-            << text << ": " << lex_double << " against " << expected;
+        EXPECT_EQ(memcmp(&scanner.double_value, &expected, sizeof expected), 0)
+            << text << ": " << scanner.double_value << " against " << expected;
         fclose(f);
     }
 }

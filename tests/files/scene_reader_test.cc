@@ -3,6 +3,8 @@
 // and leave a consistent scene (no crash, no leak, the program goes on).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdarg.h>
 
 #include <map>
@@ -341,6 +343,46 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     for (int i = 0; i < camera_object.num_dependents; i++)
         found |= camera_object.dependents[i].instance == sphere;
     EXPECT_TRUE(found);
+}
+
+// A read started from inside another (a base file merged while a scene is
+// read) has a scanner, identity map and failure flag of its own: the outer
+// read goes on where it was and finds its own objects.
+std::string nested_path;
+int nested_reads = 0;
+void Merge_Once(BaseObject *) {
+    if (nested_reads++ > 0) return;
+    FILE *f = fopen(nested_path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(Load_Scene_File(f, 1));
+}
+
+TEST_F(SceneReaderTest, AReadInsideAReadKeepsApartFromIt) {
+    Build_Full_Scene();
+    Write_Current(path);
+    Fresh();
+    Read(0);
+    ASSERT_EQ(err, "");
+    std::vector<std::string> alone = Names(main_window.all_instances);
+    nested_path = Fixture_Path("nested.scn");
+    Write_Current(nested_path);
+
+    Fresh();
+    static const SceneReaderHooks hooks = {Merge_Once, nullptr, nullptr, nullptr,
+                                           nullptr,    nullptr, nullptr, nullptr};
+    Set_Scene_Reader_Hooks(&hooks);
+    nested_reads = 0;
+    Read(0);
+    Set_Scene_Reader_Hooks(NULL);
+    unlink(nested_path.c_str());
+    ASSERT_GE(nested_reads, 1);
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(read_ok);
+    // Every object of both files, each once per file.
+    std::vector<std::string> both = Names(main_window.all_instances);
+    EXPECT_EQ(both.size(), 2 * alone.size());
+    for (const std::string &name : alone)
+        EXPECT_EQ(std::count(both.begin(), both.end(), name), 2) << name;
 }
 
 TEST_F(SceneReaderTest, ShortFilesAndTheVersion) {

@@ -11,19 +11,20 @@
 namespace {
 
 TEST(TargetKeywords, ScannedKeywordsNameTheirTargets) {
+    Scanner scanner;
     char text[] = "None POVray Rayshade Radiance Renderman VRML RenderMan ViewDist";
     FILE *stream = fmemopen(text, strlen(text), "r");
     ASSERT_NE(nullptr, stream);
-    Scene_Lex_Start(stream);
+    Scene_Lex_Start(&scanner, stream);
     const int expected[] = {NoTarget, POVray, Rayshade, Radiance, Renderman, VRML, -1, -1};
     for (int want : expected) {
-        int token = Scene_Lex();
+        int token = Scene_Lex(&scanner);
         ASSERT_NE(0, token);
         EXPECT_EQ(want, Target_By_Keyword(Scene_Lex_Keyword_Text(token)))
             << "token " << token << " after " << want;
     }
-    EXPECT_EQ(0, Scene_Lex());
-    Scene_Lex_Start(NULL);
+    EXPECT_EQ(0, Scene_Lex(&scanner));
+    Scene_Lex_Start(&scanner, NULL);
     fclose(stream);
 }
 

@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FILE *file = Fuzz_Stream(NULL, data + 1, size - 1);
     if (!file) return 0;
     // Straight to the header-less reader, whatever the first token.
-    Reader_Start(merge);
-    Scene_Lex_Start(file);
+    SceneRead read;
+    Reader_Start(&read, merge);
+    Scene_Lex_Start(&read.scanner, file);
     Read_Headerless_Scene(file, merge, Next_Token());
     Reader_Finish();
-    Scene_Lex_Start(NULL);
     fclose(file);
     return 0;
 }
