@@ -23,19 +23,19 @@
 // ---- the aliases ----
 
 void Set_Alias(const char *text, ObjectInstance *instance) {
-    if (!instance || !Is_Renderer_Target(target_renderer)) return;
+    if (!instance || !Is_Renderer_Target(current_scene.target_renderer)) return;
     if (!text) text = "";
     if (!instance->aliases) {
         instance->aliases = New(char *, NUM_TARGETS);
         for (int i = 0; i < NUM_TARGETS; i++) instance->aliases[i] = NULL;
     }
-    char **entry = &instance->aliases[target_renderer];
+    char **entry = &instance->aliases[current_scene.target_renderer];
     if (strcmp(*entry ? *entry : "", text) == 0) return;
     free(*entry);
     // An empty alias is no alias.
     *entry = text[0] ? Strdup_Or_Exit(text) : NULL;
     // Aliases are saved with the scene: Quit and Load must ask first.
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Set_Aliases(const char *text, InstanceList list) {
@@ -118,7 +118,7 @@ void Alias_Callback(Widget, XtPointer window, XtPointer) {
     if (running) return;
     alias_window = (WindowInfo *)window;
     if (!alias_window || !alias_window->selected) return;
-    if (!Is_Renderer_Target(target_renderer)) {
+    if (!Is_Renderer_Target(current_scene.target_renderer)) {
         Popup_Error("No Target Renderer specified.", NULL, "Error");
         return;
     }
@@ -126,7 +126,8 @@ void Alias_Callback(Widget, XtPointer window, XtPointer) {
     if (!alias_dialog.shell) return;
 
     ObjectInstance *first = alias_window->selected->instance;
-    const char *alias = first && first->aliases ? first->aliases[target_renderer] : NULL;
+    const char *alias =
+        first && first->aliases ? first->aliases[current_scene.target_renderer] : NULL;
     XtVaSetValues(alias_dialog.text, XtNstring, alias ? alias : "", NULL);
 
     Place_At_Pointer(alias_dialog.shell, 0);

@@ -167,8 +167,8 @@ void Create_Attributes_Dialog(void) {
         if (!row_first) row_first = w;
     }
 
-    dialog.target_button = Make_Button("targetButton", "Target Specific", commandWidgetClass, form,
-                                       row_first, NULL);
+    dialog.target_button =
+        Make_Button("targetButton", "Target Specific", commandWidgetClass, form, row_first, NULL);
     XtAddCallback(dialog.target_button, XtNcallback, Attributes_Done_Callback, (XtPointer)1);
 
     above = dialog.target_button;
@@ -308,7 +308,7 @@ void Attributes_Callback(Widget, XtPointer window, XtPointer) {
     if (first) {
         Fill_Attributes_Dialog(first->attributes);
         if (first->attributes->use_target_text) {
-            if (Is_Renderer_Target(target_renderer)) Specific_Attributes_Popup();
+            if (Is_Renderer_Target(current_scene.target_renderer)) Specific_Attributes_Popup();
             return;
         }
         Show_Dialog();
@@ -354,7 +354,7 @@ void Attributes_Done_Callback(Widget, XtPointer target_specific, XtPointer) {
     int specific = target_specific ? 1 : 0;
     if (specific) {
         if (editing_defaults) return;
-        if (!Is_Renderer_Target(target_renderer)) {
+        if (!Is_Renderer_Target(current_scene.target_renderer)) {
             Popup_Error("No Target renderer.", dialog.shell, "Error");
             return;
         }

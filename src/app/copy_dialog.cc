@@ -88,7 +88,7 @@ void Copy_Individual(WindowInfo *window, InstanceList list) {
 void Copy_System(WindowInfo *window, InstanceList list, int add) {
     if (!window) return;
     // Without add the caller finishes the job, the scene-changed flag included.
-    unsigned char changed = scene_changed;
+    unsigned char changed = current_scene.scene_changed;
     InstanceList sources = Copyable(list);
     InstanceList copies = Copy_Instance_Group(sources);
     Free_List(sources);
@@ -99,7 +99,7 @@ void Copy_System(WindowInfo *window, InstanceList list, int add) {
             Append_Element(&window->all_instances, node->instance);
             if (Layer_Visible(node->instance->layer)) node->instance->flags |= DISPLAYED;
         }
-        scene_changed = changed;
+        current_scene.scene_changed = changed;
     }
     Free_List(copies);
 }

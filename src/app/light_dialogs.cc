@@ -186,10 +186,10 @@ void Ambient_Done(Widget, XtPointer, XtPointer) {
     if (read < 0) return;  // no number: the colour stays as it was
     if (read < 2) values[1] = values[0];
     if (read < 3) values[2] = values[0];
-    ambient_light.red = (float)values[0];
-    ambient_light.green = (float)values[1];
-    ambient_light.blue = (float)values[2];
-    scene_changed = 1;
+    current_scene.ambient_light.red = (float)values[0];
+    current_scene.ambient_light.green = (float)values[1];
+    current_scene.ambient_light.blue = (float)values[2];
+    current_scene.scene_changed = 1;
 }
 
 // The next dialog of the chain, if any.
@@ -252,7 +252,7 @@ void Light_Done(Widget, XtPointer, XtPointer) {
                 continue;
             e->instance->attributes->intensity = intensity;
         }
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
     }
     Continue_Chain();
 }
@@ -499,7 +499,7 @@ void Spotlight_Done(Widget, XtPointer, XtPointer) {
         if (have_tightness) a->tightness = (float)tightness;
         a->invert = invert;
     }
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     if (arealight_pending) Arealight_Dialog(chain_objects);
 }
 
@@ -534,7 +534,7 @@ void Arealight_Done(Widget, XtPointer, XtPointer) {
         if (have_y) a->samples_y = Count_Byte(y);
         a->jitter = jitter;
     }
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // Cancel of all four dialogs: nothing is stored, but the chain goes on.
@@ -550,7 +550,7 @@ void Popdown_And_Continue(Widget, XtPointer shell, XtPointer) {
 void Ambient_Callback(Widget, XtPointer, XtPointer) {
     if (!dialogs.ambient_shell) Create_Ambient_Dialog();
     if (!dialogs.ambient_shell) return;
-    Set_Dialog_Colour(dialogs.ambient_dialog, ambient_light);
+    Set_Dialog_Colour(dialogs.ambient_dialog, current_scene.ambient_light);
     Show(dialogs.ambient_shell);
 }
 

@@ -41,7 +41,7 @@ void Set_LOD(InstanceList list, const float *values, int count) {
         lod->count = count;
         memcpy(lod->levels, values, sizeof(float) * (size_t)count);
         // The values are saved with the scene: Quit and Load must ask first.
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
     }
 }
 
@@ -52,7 +52,7 @@ void Clear_LOD(InstanceList list) {
         free(obj->lod->levels);
         free(obj->lod);
         obj->lod = NULL;
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
     }
 }
 

@@ -37,7 +37,7 @@ EditInfo *(*open_edit_query)(void) = Current_Edit;
 
 int Scene_Needs_Asking(void) {
     // The open edit's changes are not in scene_changed until it ends.
-    return scene_changed || (open_edit_query && open_edit_query() != NULL);
+    return current_scene.scene_changed || (open_edit_query && open_edit_query() != NULL);
 }
 
 // A transient shell named by its title holding a Dialog with the question

@@ -190,7 +190,7 @@ int Delete_Selected_Objects(WindowInfo *window) {
     window->selected = NULL;
 
     if (deleted) {
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
         // The current edit draws every other object of its window: it must
         // let go of the deleted ones.
         EditInfo *edit = Current_Edit();

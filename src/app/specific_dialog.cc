@@ -27,7 +27,7 @@
 // ---- object texts ----
 
 void Set_Target_Text(InstanceList list, const char *text, int transform, int open) {
-    if (!Is_Renderer_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(current_scene.target_renderer)) return;
     if (!text) text = "";
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *obj = e->instance;
@@ -36,12 +36,12 @@ void Set_Target_Text(InstanceList list, const char *text, int transform, int ope
         memset(&record, 0, sizeof(record));
         record.defined = 1;
         record.use_target_text = 1;
-        record.target_text[target_renderer] = Strdup_Or_Exit(text);
+        record.target_text[current_scene.target_renderer] = Strdup_Or_Exit(text);
         record.transform_texture = transform ? 1 : 0;
         record.open = open ? 1 : 0;
         // Takes over the copy and marks the scene changed.
         Modify_Attributes(obj, &record, ModTargetText);
-        free(record.target_text[target_renderer]);
+        free(record.target_text[current_scene.target_renderer]);
     }
 }
 
@@ -193,8 +193,8 @@ Widget Declarations_Shell(void) { return declarations.shell; }
 
 void Specific_Dialog_Reset(void) {
     for (int target = 0; target < LastTarget; target++) {
-        free(Declarations[target]);
-        Declarations[target] = NULL;
+        free(current_scene.Declarations[target]);
+        current_scene.Declarations[target] = NULL;
     }
     memset(&specific, 0, sizeof(specific));
     memset(&declarations, 0, sizeof(declarations));
@@ -209,7 +209,7 @@ void Fill_Specific_Dialog(const char *text, int transform, int open) {
 
 void Specific_Attributes_Popup(void) {
     WindowInfo *window = Attributes_Window();
-    if (!window || !Is_Renderer_Target(target_renderer)) return;
+    if (!window || !Is_Renderer_Target(current_scene.target_renderer)) return;
     if (!specific.shell) Create_Specific_Dialog();
     if (!specific.shell) return;
 
@@ -217,9 +217,10 @@ void Specific_Attributes_Popup(void) {
     for (InstanceList e = window->selected; e && !first; e = e->next)
         if (Has_Surface_Attributes(e->instance)) first = e->instance;
 
-    XtSetSensitive(specific.lod_button, target_renderer == VRML && window == &main_window);
+    XtSetSensitive(specific.lod_button,
+                   current_scene.target_renderer == VRML && window == &main_window);
     if (first)
-        Fill_Specific_Dialog(first->attributes->target_text[target_renderer],
+        Fill_Specific_Dialog(first->attributes->target_text[current_scene.target_renderer],
                              first->attributes->transform_texture, first->attributes->open);
     else
         Fill_Specific_Dialog(NULL, 0, 0);
@@ -248,10 +249,10 @@ void Specific_Simplified_Callback(Widget, XtPointer, XtPointer) {
 }
 
 void Declarations_Callback(Widget, XtPointer, XtPointer) {
-    if (!Is_Renderer_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(current_scene.target_renderer)) return;
     if (!declarations.shell) Create_Declarations_Dialog();
     if (!declarations.shell) return;
-    const char *entry = Declarations[target_renderer];
+    const char *entry = current_scene.Declarations[current_scene.target_renderer];
     XtVaSetValues(declarations.text, XtNstring, entry ? entry : "", NULL);
     Place_At_Pointer(declarations.shell, 1);
     XtPopup(declarations.shell, XtGrabNonexclusive);
@@ -260,12 +261,12 @@ void Declarations_Callback(Widget, XtPointer, XtPointer) {
 void Declarations_Done_Callback(Widget, XtPointer, XtPointer) {
     if (!declarations.shell) return;
     XtPopdown(declarations.shell);
-    if (!Is_Renderer_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(current_scene.target_renderer)) return;
     char *text = Text_Of(declarations.text);
-    const char *old = Declarations[target_renderer];
+    const char *old = current_scene.Declarations[current_scene.target_renderer];
     // The declarations are saved with the scene: an edit must not be lost
     // to a Quit or Load that does not ask.
-    if (strcmp(old ? old : "", text) != 0) scene_changed = 1;
-    Set_Declarations(target_renderer, text, 0);
+    if (strcmp(old ? old : "", text) != 0) current_scene.scene_changed = 1;
+    Set_Declarations(current_scene.target_renderer, text, 0);
     free(text);
 }

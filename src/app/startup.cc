@@ -288,7 +288,7 @@ void Read_Arguments(int argc, char **argv) {
             if (name_given) {
                 printf("Unexpected argument: %s\n", arg);
             } else {
-                Replace_Name(&scene_file_name, arg);
+                Replace_Name(&current_scene.scene_file_name, arg);
                 name_given = 1;
             }
             continue;
@@ -307,7 +307,7 @@ void Read_Arguments(int argc, char **argv) {
             value = argv[++i];
         }
         if (letter == 'F') {
-            Replace_Name(&scene_file_name, value);
+            Replace_Name(&current_scene.scene_file_name, value);
             name_given = 1;
         } else if (letter == 'D') {
             Replace_Name(&defaults_file_name, value);
@@ -359,41 +359,44 @@ static char *Current_Directory(void) {
 // on without a name.
 static void Forget_Unreadable_Scene_Name(void) {
     struct stat status;
-    if (!scene_file_name || stat(scene_file_name, &status) != 0 || status.st_size == 0) return;
-    fprintf(stderr, "No scene in file %s\n", scene_file_name);
-    free(scene_file_name);
-    scene_file_name = NULL;
+    if (!current_scene.scene_file_name || stat(current_scene.scene_file_name, &status) != 0 ||
+        status.st_size == 0)
+        return;
+    fprintf(stderr, "No scene in file %s\n", current_scene.scene_file_name);
+    free(current_scene.scene_file_name);
+    current_scene.scene_file_name = NULL;
 }
 
 void Load_Command_Line_Scene(void) {
-    if (!scene_file_name) return;
-    SceneStream file = Open_Scene_File(&scene_file_name);
+    if (!current_scene.scene_file_name) return;
+    SceneStream file = Open_Scene_File(&current_scene.scene_file_name);
     if (!file.file && file.failure) {
         // There is such a file, and it is refused: not looked for in the
         // scene directory, and not overwritten by a later Save.
-        fprintf(stderr, "Unable to open file %s: %s\n", scene_file_name, file.failure);
-        free(scene_file_name);
-        scene_file_name = NULL;
+        fprintf(stderr, "Unable to open file %s: %s\n", current_scene.scene_file_name,
+                file.failure);
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         return;
     }
     if (!file.file && preferences.scene_directory) {
-        char *joined = New_Joined_Path(preferences.scene_directory, scene_file_name);
+        char *joined = New_Joined_Path(preferences.scene_directory, current_scene.scene_file_name);
         file = Open_Scene_File(&joined);
         if (file.file) {
-            free(scene_file_name);
-            scene_file_name = joined;
+            free(current_scene.scene_file_name);
+            current_scene.scene_file_name = joined;
         } else {
-            fprintf(stderr, "Unable to open file %s\n", scene_file_name);
+            fprintf(stderr, "Unable to open file %s\n", current_scene.scene_file_name);
             free(joined);
         }
     }
     // A later Save writes to this name, also when there was no such file.
-    if (scene_file_name[0] != '/') {
+    if (current_scene.scene_file_name[0] != '/') {
         char *cwd = Current_Directory();
-        char *absolute = New_Joined_Path(cwd, scene_file_name);
+        char *absolute = New_Joined_Path(cwd, current_scene.scene_file_name);
         free(cwd);
-        free(scene_file_name);
-        scene_file_name = absolute;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = absolute;
     }
     if (!file.file) {
         Forget_Unreadable_Scene_Name();
@@ -410,9 +413,10 @@ void Load_Command_Line_Scene(void) {
     }
     if (!Load_Scene_Stream(&file, 0, false)) {
         if (file.failure) {
-            fprintf(stderr, "Unable to load file %s: %s\n", scene_file_name, file.failure);
-            free(scene_file_name);
-            scene_file_name = NULL;
+            fprintf(stderr, "Unable to load file %s: %s\n", current_scene.scene_file_name,
+                    file.failure);
+            free(current_scene.scene_file_name);
+            current_scene.scene_file_name = NULL;
         } else {
             Forget_Unreadable_Scene_Name();
         }

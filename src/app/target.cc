@@ -254,7 +254,7 @@ static void Create_Target_Dialog(void) {
 void Target_Toggle_Callback(Widget, XtPointer client_data, XtPointer) {
     if (setting_toggles) return;
     XtPopdown(target_shell);
-    target_renderer = (int)(long)client_data;
+    current_scene.target_renderer = (int)(long)client_data;
     target_chosen = 1;
 }
 
@@ -266,8 +266,8 @@ static void Redraw_If_Shown(WindowInfo *window) {
 void Target_Callback(Widget, XtPointer, XtPointer) {
     if (!target_shell) Create_Target_Dialog();
     setting_toggles = 1;
-    if (Is_Renderer_Target(target_renderer))
-        XawToggleSetCurrent(radio_group, (XtPointer)(long)target_renderer);
+    if (Is_Renderer_Target(current_scene.target_renderer))
+        XawToggleSetCurrent(radio_group, (XtPointer)(long)current_scene.target_renderer);
     else
         XawToggleUnsetCurrent(radio_group);
     setting_toggles = 0;

@@ -412,7 +412,7 @@ void Move_To_Aggregate_Window(Widget widget, void *client_data, void *) {
         Free_List(main_window.selected);
         main_window.selected = NULL;
     }
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- aggregate bases from the window ----

@@ -240,7 +240,7 @@ void Insert_Evaluated_Instance(ObjectInstance *instance) {
     if (evaluated_was_left && leaf->parent) ReOrder_Operands(leaf->parent);
     evaluated_sibling = NULL;
     Layout_CSG_Tree_Widget();
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- preview ----

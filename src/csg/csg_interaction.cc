@@ -202,7 +202,7 @@ void Attach_Operation_Callback(Widget, XtPointer op, XtPointer) {
     free(removed.edited_bases);
     Layout_CSG_Tree_Widget();
     if (root->parent && root->parent->parent) Keep_Operand_Order(root->parent->parent);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Attach_Cancel_Callback(Widget, XtPointer, XtPointer) {
@@ -234,7 +234,7 @@ void Break_Callback(Widget, XtPointer, XtPointer) {
     Add_CSG_Tree(node, displayed, NULL);
     Layout_CSG_Tree_Widget();
     if (grandparent) Keep_Operand_Order(grandparent);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Delete_Tree_Callback(Widget, XtPointer, XtPointer) {
@@ -251,7 +251,7 @@ void Delete_Tree_Callback(Widget, XtPointer, XtPointer) {
     Free_CSG_Tree(node, 1);
     Layout_CSG_Tree_Widget();
     if (grandparent) Keep_Operand_Order(grandparent);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Copy_Tree_Callback(Widget, XtPointer, XtPointer) {
@@ -259,7 +259,7 @@ void Copy_Tree_Callback(Widget, XtPointer, XtPointer) {
     if (!node) return;
     Add_CSG_Tree(Copy_CSG_Tree(node, NULL), 0, NULL);
     Layout_CSG_Tree_Widget();
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void ReOrder_Callback(Widget, XtPointer, XtPointer) {
@@ -267,7 +267,7 @@ void ReOrder_Callback(Widget, XtPointer, XtPointer) {
     if (!node || node->op == LEAF) return;
     ReOrder_Operands(node);
     Layout_CSG_Tree_Widget();
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- the CSG menu ----

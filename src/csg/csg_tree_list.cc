@@ -150,7 +150,7 @@ void Add_Leaf_Tree(ObjectInstance *instance) {
     Append_Element(&item->leaves, instance);
     num_csg_trees++;
     Show_CSG_Objects(item->leaves);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Add_Instance_To_CSG_Window(ObjectInstance *instance) {
@@ -282,7 +282,7 @@ void Move_CSG_Tree(CSGNode *moving, CSGNode *target) {
     }
     free(buttons);
     Layout_CSG_Tree_Widget();
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- tree surgery ----
@@ -351,7 +351,7 @@ void Rename_CSG_Leaf(ObjectInstance *instance, const char *name) {
     CSGNode *node = Find_Node_By_Instance(instance);
     if (node) Update_Node_Widget(node);
     Layout_CSG_Tree_Widget();
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- objects from the main window ----

@@ -93,7 +93,7 @@ void Add_Edit_Instances(WindowInfo *window, InstanceList list, int start_edit) {
             // The new node is the last, so the list from it holds only this object.
             Redraw_View(window, shown, REDRAW_PROJECT);
             Update_Screen_Bounds(shown);
-            scene_changed = 1;
+            current_scene.scene_changed = 1;
         }
     }
 

@@ -154,7 +154,7 @@ void Edit_Close(EditInfo *edit) {
     instance->flags |= DISPLAYED;
     if (!maintain_enabled) Maintain_Dependencies(instance, edit->window, 0);
     Free_Dependencies();
-    if (instance == &camera_object) Camera_From_Object(&camera);
+    if (instance == &camera_object) Camera_From_Object(&current_scene.camera);
     Free_Edit_Lists(edit);
     Free_Undo_Stacks(edit);
 }

@@ -447,7 +447,7 @@ void Edit_Suspend(Widget, void *, void *) {
     Redraw_View(window, NULL, 0);
     Update_Screen_Bounds(window->all_instances);
     Set_Entry_Text(window, "");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Edit_Finish(Widget widget, void *client_data, void *call_data) {

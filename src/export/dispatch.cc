@@ -74,11 +74,11 @@ int Export_Ambient_Is_Black(const float ambient[3]) {
 void Export_Fill_Request(ExportScene *scene, int target, InstanceList list) {
     memset(scene, 0, sizeof(*scene));
     scene->target = target;
-    scene->camera = camera;
+    scene->camera = current_scene.camera;
     scene->extra_light = NULL;
-    scene->ambient[0] = ambient_light.red;
-    scene->ambient[1] = ambient_light.green;
-    scene->ambient[2] = ambient_light.blue;
+    scene->ambient[0] = current_scene.ambient_light.red;
+    scene->ambient[1] = current_scene.ambient_light.green;
+    scene->ambient[2] = current_scene.ambient_light.blue;
     scene->instances = list;
 }
 

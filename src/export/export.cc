@@ -38,15 +38,16 @@ char *Export_Warnings(const Camera *scene_camera, InstanceList list, const float
 void Export_Callback(Widget, void *client_data, void *) {
     int displayed_only = (int)(intptr_t)client_data;
 
-    if (target_renderer == 0) Target_Callback(NULL, NULL, NULL);
+    if (current_scene.target_renderer == 0) Target_Callback(NULL, NULL, NULL);
     // No target chosen: there is nothing to write, so no file is asked for.
-    if (!Is_Renderer_Target(target_renderer)) return;
+    if (!Is_Renderer_Target(current_scene.target_renderer)) return;
 
     InstanceList list =
         displayed_only ? Displayed_Instances(main_window.all_instances) : main_window.all_instances;
 
-    float ambient[3] = {ambient_light.red, ambient_light.green, ambient_light.blue};
-    char *warnings = Export_Warnings(&camera, list, ambient);
+    float ambient[3] = {current_scene.ambient_light.red, current_scene.ambient_light.green,
+                        current_scene.ambient_light.blue};
+    char *warnings = Export_Warnings(&current_scene.camera, list, ambient);
     if (warnings) {
         Popup_Error(warnings, NULL, "Warning");
         free(warnings);
@@ -56,8 +57,9 @@ void Export_Callback(Widget, void *client_data, void *) {
     if (!getcwd(working_directory, sizeof(working_directory))) working_directory[0] = '\0';
     char proposed[PROPOSED_NAME_SIZE];
     // A name too long for the selector's text leaves it to start empty.
-    Export_Propose_Name(proposed, sizeof(proposed), target_renderer, last_export_name,
-                        scene_file_name, preferences.scene_directory, working_directory);
+    Export_Propose_Name(proposed, sizeof(proposed), current_scene.target_renderer, last_export_name,
+                        current_scene.scene_file_name, preferences.scene_directory,
+                        working_directory);
 
     char *chosen = NULL;
     FILE *file = Choose_Open_File(proposed, "Export to:", "w", &chosen);
@@ -65,7 +67,7 @@ void Export_Callback(Widget, void *client_data, void *) {
         free(last_export_name);
         last_export_name = chosen;
         ExportScene scene;
-        Export_Fill_Request(&scene, target_renderer, list);
+        Export_Fill_Request(&scene, current_scene.target_renderer, list);
         Export_Dispatch(file, last_export_name, &scene, 0);
     } else {
         // Only set when the chosen file could not be opened.

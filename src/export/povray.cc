@@ -51,7 +51,7 @@ static const char *Base_Identifier(POVExport *pov, BaseObject *base) {
         pov->pov_names = Identifier_Table_Create(ID_POVRAY);
         Identifier_Reserve(pov->pov_names, "ambient_light_level");
         Identifier_Reserve_Numbered(pov->pov_names, "transform_");
-        Reserve_Declared_Names(pov->pov_names, Declarations[POVray]);
+        Reserve_Declared_Names(pov->pov_names, current_scene.Declarations[POVray]);
     }
     return Identifier_For(pov->pov_names, base, base->name);
 }
@@ -159,7 +159,8 @@ int Write_POV_File(FILE *file, POVExport *pov, ExportScene *scene) {
 int Write_POV_Ambient(FILE *file, float red, float green, float blue) {
     // POV-Ray 3.7 needs the semicolon after a float declaration.
     fprintf(file, "#declare ambient_light_level = %g;\n", (red + green + blue) / 3);
-    if (Declarations[POVray]) fprintf(file, "\n%s\n\n", Declarations[POVray]);
+    if (current_scene.Declarations[POVray])
+        fprintf(file, "\n%s\n\n", current_scene.Declarations[POVray]);
     return fprintf(file, "\n");
 }
 

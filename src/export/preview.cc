@@ -147,14 +147,14 @@ void Run_Preview(WindowInfo *window, int target, InstanceList list, int width, i
     memset(&request, 0, sizeof request);
     request.target = target;
     request.instances = list;
-    if (use_camera && !camera.defined) {
+    if (use_camera && !current_scene.camera.defined) {
         Popup_Error("The Camera has not been defined. Using the Viewport.", parent, "Error");
         use_camera = 0;
     }
     if (use_camera) {
-        request.camera = camera;
+        request.camera = current_scene.camera;
     } else {
-        request.camera = camera;
+        request.camera = current_scene.camera;
         request.camera.defined = 1;
         if (window) Viewport_To_Camera(&window->viewport, window->view_widget, &request.camera, 1);
     }
@@ -194,9 +194,9 @@ void Run_Preview(WindowInfo *window, int target, InstanceList list, int width, i
     }
     Add_Temporary_File(name);
 
-    request.ambient[0] = ambient_light.red;
-    request.ambient[1] = ambient_light.green;
-    request.ambient[2] = ambient_light.blue;
+    request.ambient[0] = current_scene.ambient_light.red;
+    request.ambient[1] = current_scene.ambient_light.green;
+    request.ambient[2] = current_scene.ambient_light.blue;
     request.extra_light = light;
     int result = Export_Dispatch(file, name, &request, 1);
     if (light) Free_Instance(light);

@@ -172,8 +172,9 @@ void Create_Preview_Dialog(void) {
     Equalise_Widths(toggles, RENDERER_TARGET_COUNT);
     Equalise_Widths(labels, 2);
     Equalise_Widths(buttons, 2);
-    if (Is_Renderer_Target(target_renderer))
-        XawToggleSetCurrent(Preview_Target_Group, (XtPointer)(intptr_t)target_renderer);
+    if (Is_Renderer_Target(current_scene.target_renderer))
+        XawToggleSetCurrent(Preview_Target_Group,
+                            (XtPointer)(intptr_t)current_scene.target_renderer);
     XtRealizeWidget(Preview_Shell);
 }
 

@@ -159,8 +159,8 @@ int Write_Rayshade_Camera(FILE *file, Camera camera) {
 }
 
 int Write_Rayshade_Declarations(FILE *file) {
-    if (!Declarations[Rayshade]) return 1;
-    return fprintf(file, "%s\n", Declarations[Rayshade]);
+    if (!current_scene.Declarations[Rayshade]) return 1;
+    return fprintf(file, "%s\n", current_scene.Declarations[Rayshade]);
 }
 
 int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame,

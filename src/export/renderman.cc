@@ -123,7 +123,8 @@ void Write_RIB_Camera(FILE *file, Camera camera) {
 }
 
 void Write_RIB_Declarations(FILE *file) {
-    if (Declarations[Renderman]) fprintf(file, "%s\n", Declarations[Renderman]);
+    if (current_scene.Declarations[Renderman])
+        fprintf(file, "%s\n", current_scene.Declarations[Renderman]);
 }
 
 void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {

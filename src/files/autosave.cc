@@ -46,10 +46,10 @@ void Autosave_Timeout(XtPointer, XtIntervalId *) {
     // This timer has fired and is gone.
     autosave_armed = 0;
     if (!saving_in_progress) {
-        FILE *file = Open_Save_File(&scene_file_name);
+        FILE *file = Open_Save_File(&current_scene.scene_file_name);
         if (file)
             Write_Scene(file);
-        else if (scene_file_name && *scene_file_name)
+        else if (current_scene.scene_file_name && *current_scene.scene_file_name)
             Report_Save_Open_Failure();  // an unnamed scene has nothing to save
     }
     Arm();

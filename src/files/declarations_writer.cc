@@ -9,7 +9,9 @@ int Write_Declarations(FILE *file) {
     if (!file) return -1;
     int failed = fputs("Declare\n", file) == EOF;
     for (int target = FirstTarget; target < LastTarget; target++)
-        if (Write_Quoted_String(file, Declarations[target] ? Declarations[target] : "") < 0)
+        if (Write_Quoted_String(file, current_scene.Declarations[target]
+                                          ? current_scene.Declarations[target]
+                                          : "") < 0)
             failed = 1;
     int result = fputc('\n', file);
     return failed ? -1 : result;

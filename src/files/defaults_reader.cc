@@ -160,7 +160,7 @@ int Read_Target(DefaultsRead *read) {
         Defaults_Error(read);
         Drop_Token(read, t);
     } else {
-        target_renderer = target;
+        current_scene.target_renderer = target;
     }
     return Scene_Lex(read->scanner);
 }

@@ -97,7 +97,7 @@ void Report_Unopened(const char *name, const SceneStream &stream) {
 void Load_Callback(Widget, void *client_data, void *) {
     if (changed_shell && client_data == (void *)changed_shell) {
         XtPopdown(changed_shell);
-    } else if (scene_changed) {
+    } else if (current_scene.scene_changed) {
         if (!changed_shell) Create_Changed_Dialog();
         if (!changed_shell) return;
         Place_At_Pointer(changed_shell, 0);
@@ -105,16 +105,17 @@ void Load_Callback(Widget, void *client_data, void *) {
         return;
     }
 
-    char *proposed = scene_file_name ? Strdup_Or_Exit(scene_file_name) : Proposed_Name("/*.scn");
+    char *proposed = current_scene.scene_file_name ? Strdup_Or_Exit(current_scene.scene_file_name)
+                                                   : Proposed_Name("/*.scn");
     char *chosen = Choose_File(proposed, "Load Filename:");
     free(proposed);
     if (!chosen) return;
     // The chosen name is the scene's while it is read (the readers' messages
     // name it) and stays so only when a scene was read from it: a later Save
     // must not overwrite a file that held none.
-    char *previous = scene_file_name;
-    scene_file_name = chosen;
-    SceneStream file = Open_Scene_File(&scene_file_name);
+    char *previous = current_scene.scene_file_name;
+    current_scene.scene_file_name = chosen;
+    SceneStream file = Open_Scene_File(&current_scene.scene_file_name);
     const char *failure = NULL;
     if (!file.file)
         failure = "Unable to load file: %s";
@@ -125,34 +126,34 @@ void Load_Callback(Widget, void *client_data, void *) {
         return;
     }
     // Back before the message, whose loop may run an autosave.
-    char *failed = scene_file_name;
-    scene_file_name = previous;
+    char *failed = current_scene.scene_file_name;
+    current_scene.scene_file_name = previous;
     Report_File(failure, failed, file.failure);
     free(failed);
 }
 
 void Merge_Callback(Widget, void *, void *) {
-    if (!merge_file_name) merge_file_name = Proposed_Name("/*.base");
-    char *chosen = Choose_File(merge_file_name, "Merge Filename:");
+    if (!current_scene.merge_file_name) current_scene.merge_file_name = Proposed_Name("/*.base");
+    char *chosen = Choose_File(current_scene.merge_file_name, "Merge Filename:");
     if (!chosen) return;
-    free(merge_file_name);
-    merge_file_name = chosen;
+    free(current_scene.merge_file_name);
+    current_scene.merge_file_name = chosen;
     // The scene keeps its own name (none stays none): the next Save must
     // not overwrite the library file merged in.
-    SceneStream file = Open_Scene_File(&merge_file_name);
+    SceneStream file = Open_Scene_File(&current_scene.merge_file_name);
     if (!file.file) {
-        Report_Unopened(merge_file_name, file);
+        Report_Unopened(current_scene.merge_file_name, file);
         return;
     }
     if (!Read_Under_Watch(&file, 1)) {
         if (file.failure)
-            Report_Unopened(merge_file_name, file);
+            Report_Unopened(current_scene.merge_file_name, file);
         else
-            Report_File("No scene in file: %s", merge_file_name);
+            Report_File("No scene in file: %s", current_scene.merge_file_name);
         return;
     }
     // The scene now differs from every file.
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- the "Changed Files" dialog ----
@@ -230,6 +231,6 @@ void Register_Scene_Reader_Hooks(void) {
 
 void Load_Reset(void) {
     changed_shell = NULL;
-    free(merge_file_name);
-    merge_file_name = NULL;
+    free(current_scene.merge_file_name);
+    current_scene.merge_file_name = NULL;
 }

@@ -70,14 +70,14 @@ static int Read_Window_View(WindowInfo *window, bool load) {
 // The Layer section; below 0.911 the numbers are one less than they get.
 static int Read_Old_Layers(void) {
     scene_read->layer_offset = scene_read->merging ? Next_Layer_Number() - 1 : 0;
-    if (scene_version < 0.911) scene_read->layer_offset++;
+    if (current_scene.scene_version < 0.911) scene_read->layer_offset++;
     return Read_Layer_Records();
 }
 
 int Read_Old_Ambient(bool load) {
     float colour[3];
     for (int i = 0; i < 3; i++) {
-        if (scene_version >= 0.92) {
+        if (current_scene.scene_version >= 0.92) {
             if (!Read_Float(colour + i)) return 0;
         } else {
             double value;
@@ -89,11 +89,12 @@ int Read_Old_Ambient(bool load) {
 }
 
 int Read_Old_Declarations(bool merge) {
-    if (scene_version <= 0.82) {
+    if (current_scene.scene_version <= 0.82) {
         if (Next_Token() != STRING) return Malformed_Input();
         char *text = scene_read->scanner.string;
         scene_read->scanner.string = NULL;
-        if (target_renderer != NoTarget) Set_Declarations(target_renderer, text, merge);
+        if (current_scene.target_renderer != NoTarget)
+            Set_Declarations(current_scene.target_renderer, text, merge);
         free(text);
         return Next_Token();
     }
@@ -119,7 +120,7 @@ static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_rea
         !Read_Exact_Vector(&t.matrix.z) || !Read_Exact_Vector(&t.displacement))
         return 0;
     int token;
-    if (scene_version < 0.924) {
+    if (current_scene.scene_version < 0.924) {
         token = Read_Old_Camera_Feature_Block(load);
     } else {
         if (Next_Token() != LEX_FEATURES) return Malformed_Input();
@@ -188,7 +189,7 @@ static int Read_Radiance_Options(void) {
 
 int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
     int token = Next_Token();
-    if (token == INT && scene_version > 0.81) {
+    if (token == INT && current_scene.scene_version > 0.81) {
         token = Read_Camera_Object_Part(scene_read->scanner.int_value, load, camera_object_read);
         if (scene_read->failed) return 0;
     }
@@ -201,7 +202,7 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
         return -1;
     }
     if (target == Radiance && !Read_Radiance_Options()) return 0;
-    if (load) target_renderer = target;
+    if (load) current_scene.target_renderer = target;
     cam->defined = 1;
     for (;;) {
         token = Next_Token();
@@ -318,7 +319,7 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
     if (token != INT || scene_read->scanner.int_value < 0) return Wireframe_Malformed();
     int n = scene_read->scanner.int_value;
     // The second list of files below 0.9209 counts the centre among its vertices.
-    bool centre_counted = second_list && scene_version < 0.9209;
+    bool centre_counted = second_list && current_scene.scene_version < 0.9209;
     if (centre_counted && n < 1) return Wireframe_Malformed();
     int num_real = centre_counted ? n - 1 : n;
     if (num_real >= INT32_MAX - 1) return Wireframe_Malformed();
@@ -700,7 +701,7 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
     (void)stream;  // already the scanner's input
     Begin_Identity_Read(merge);
     bool camera_object_read = false;
-    Camera scratch = camera;
+    Camera scratch = current_scene.camera;
 
     int token = Next_Token();
     while (token != LEX_EOF && token != LEX_END && !scene_read->failed) {
@@ -721,7 +722,8 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
                 token = Read_Old_Layers();
                 break;
             case LEX_CAMERA:
-                token = Read_Old_Camera(merge ? &scratch : &camera, !merge, &camera_object_read);
+                token = Read_Old_Camera(merge ? &scratch : &current_scene.camera, !merge,
+                                        &camera_object_read);
                 break;
             case LEX_INCLUDE:
                 token = Read_Includes();
@@ -756,6 +758,6 @@ bool Read_Old_Scene(FILE *stream, bool merge) {
     Old_Free_Orphans();
     Free_Attribute_Sets();
     // A read stopped by an error left a scene that no file holds.
-    scene_changed = scene_read->failed ? 1 : 0;
+    current_scene.scene_changed = scene_read->failed ? 1 : 0;
     return !scene_read->failed;
 }

@@ -24,13 +24,13 @@
 
 // ---- version tests ----
 
-bool Old_Version_Is(double release) { return scene_version == release; }
+bool Old_Version_Is(double release) { return current_scene.scene_version == release; }
 
 bool Old_Version_Above_094(void) {
     // The sum, not the literal 0.9401: files of 0.9401 must count as above.
     double boundary = 0.94;
     boundary += 0.0001;
-    return scene_version > boundary;
+    return current_scene.scene_version > boundary;
 }
 
 // ---- growing arrays of constraints and specs ----
@@ -416,7 +416,7 @@ static void Read_Keyword_Constraint(Constraint *c) {
 
 void Read_Old_Constraint(Constraint *constraint) {
     memset(constraint, 0, sizeof *constraint);
-    if (scene_version >= 0.925)
+    if (current_scene.scene_version >= 0.925)
         Read_Kind_Flags_Constraint(constraint, Read_Current_Spec);
     else if (Old_Version_Is(0.8))
         Read_Keyword_Constraint(constraint);
@@ -573,10 +573,11 @@ static bool Read_Block_Geometry(Feature *features, int n) {
     }
     if (Next_Token() != LEX_ORIGIN || !Block_Vector(&origin)) return false;
     features[ORIGIN_FEATURE].location = origin;
-    if (scene_version > 0.92 && !Block_State(features + ORIGIN_FEATURE)) return false;
+    if (current_scene.scene_version > 0.92 && !Block_State(features + ORIGIN_FEATURE)) return false;
     if (Next_Token() != LEX_REFERENCE || !Block_Vector(&reference)) return false;
     if (n >= 4) features[SCALE_FEATURE].location = reference;
-    if (scene_version > 0.92 && !Block_State(n > 3 ? features + SCALE_FEATURE : NULL)) return false;
+    if (current_scene.scene_version > 0.92 && !Block_State(n > 3 ? features + SCALE_FEATURE : NULL))
+        return false;
     return Next_Token() == LEX_CONSTRAINTS;
 }
 
@@ -702,7 +703,7 @@ static void Choose_State(ObjectInstance *instance, int index, Vector centre) {
 
 void Resolve_Old_Instance(ObjectInstance *instance) {
     if (Old_Version_Is(0.8)) Evaluate_All_Constraints(instance);
-    if (scene_version < 0.921 && instance->num_features > 0) {
+    if (current_scene.scene_version < 0.921 && instance->num_features > 0) {
         Vector centre = instance->num_vertices > 0
                             ? instance->world_vertices[instance->num_vertices - 1]
                             : instance->transform.displacement;

@@ -74,13 +74,13 @@ static void Set_Target_Text_Slot(Attributes *record, int target, char *text, boo
 static void Read_Extend_Texts(Attributes *record) {
     static const int six[6] = {0, 1, 2, -1, -1, 3};
     static const int eight[8] = {0, 1, 2, -1, -1, 3, 4, 5};
-    if (scene_version < 0.9101) {
+    if (current_scene.scene_version < 0.9101) {
         char *text = Expect_String();
-        if (text) Set_Target_Text_Slot(record, target_renderer, text, true);
+        if (text) Set_Target_Text_Slot(record, current_scene.target_renderer, text, true);
         return;
     }
-    const int *targets = scene_version < 0.92 ? six : eight;
-    int count = scene_version < 0.92 ? 6 : 8;
+    const int *targets = current_scene.scene_version < 0.92 ? six : eight;
+    int count = current_scene.scene_version < 0.92 ? 6 : 8;
     for (int i = 0; i < count; i++) {
         char *text = Expect_String();
         if (!text) return;
@@ -102,7 +102,7 @@ int Read_Old_Colour_Integer(double *value) {
 static bool Read_Old_Colour(ColourVector *colour) {
     float *parts[3] = {&colour->red, &colour->green, &colour->blue};
     for (int i = 0; i < 3; i++) {
-        if (scene_version >= 0.92) {
+        if (current_scene.scene_version >= 0.92) {
             if (!Read_Float(parts[i])) return false;
         } else {
             double value = 0;
@@ -291,8 +291,9 @@ static bool Instance_Identity(long *value) {
 // The layer a record's number puts the instance on.
 static void Set_Old_Layer(ObjectInstance *instance, int number) {
     if (number == 0) return;
-    long shifted =
-        (number == 1 && scene_version > 0.91) ? 1 : (long)number + scene_read->layer_offset;
+    long shifted = (number == 1 && current_scene.scene_version > 0.91)
+                       ? 1
+                       : (long)number + scene_read->layer_offset;
     // A number that names no layer leaves the instance on World, where it
     // can be seen and moved to a real layer.
     if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer((int)shifted)) return;
@@ -380,13 +381,13 @@ ObjectInstance *Read_Old_Instance(char *name) {
         ok = Token_Number(token, &radius) != 0;
         if (ok) {
             *(double *)instance->species = radius;
-            if (scene_version < 0.924) {
+            if (current_scene.scene_version < 0.924) {
                 // The rest of the torus part follows the radius.
                 Vector location;
                 ok = Instance_Vector(&location);
                 bool has_radius = instance->num_features > RADIUS_FEATURE;
                 if (ok && has_radius) instance->features[RADIUS_FEATURE].location = location;
-                if (ok && scene_version > 0.92) {
+                if (ok && current_scene.scene_version > 0.92) {
                     int state;
                     ok = Instance_Integer(&state);
                     if (ok && has_radius && (state == 1 || state == 2))
@@ -396,7 +397,7 @@ ObjectInstance *Read_Old_Instance(char *name) {
             token = Next_Token();
         }
     } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
-        if (scene_version >= 0.926) {
+        if (current_scene.scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
             int n = scene_read->scanner.int_value;
             ok = token == INT && patch && n >= 0 && n <= patch->count;
@@ -418,11 +419,11 @@ ObjectInstance *Read_Old_Instance(char *name) {
         Old_Orphan_Instance(instance);
         return NULL;
     }
-    if (scene_version > 0.921) {
+    if (current_scene.scene_version > 0.921) {
         ok = token == LEX_ALIAS;
         if (ok) token = Read_Old_Aliases(&instance->aliases);
     }
-    if (ok && scene_version > 0.929) {
+    if (ok && current_scene.scene_version > 0.929) {
         ok = token == LEX_LOD;
         if (ok) token = Read_Old_LOD(&instance->lod);
     }
@@ -432,7 +433,7 @@ ObjectInstance *Read_Old_Instance(char *name) {
         if (ok) Set_Old_Layer(instance, layer);
     }
     if (ok && !scene_read->failed) {
-        if (scene_version >= 0.924) {
+        if (current_scene.scene_version >= 0.924) {
             ok = Next_Token() == LEX_FEATURES;
             if (ok && !Read_Old_Features(instance)) ok = false;
             if (ok) token = Next_Token();

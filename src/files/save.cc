@@ -84,12 +84,12 @@ void Save_Scene_To(char **name, int purpose) {
         // handlers, the emergency save) no action runs.
         if (Write_Scene_No_Pending(file)) {
             if (Popups_Suppressed()) {
-                scene_changed = 0;
+                current_scene.scene_changed = 0;
             } else {
                 int action = post_save_action;
                 post_save_action = 0;
                 if (action == 1) Run_Post_Save_Action(action);  // ends the program
-                scene_changed = 0;
+                current_scene.scene_changed = 0;
                 Run_Post_Save_Action(action);
             }
         }
@@ -110,17 +110,18 @@ void Save_File(Widget, XtPointer pending, XtPointer) {
     saving_in_progress = 1;
     post_save_action = purpose;
 
-    if (purpose == 5 && scene_file_name && *scene_file_name) {
-        Save_Scene_To(&scene_file_name, purpose);
+    if (purpose == 5 && current_scene.scene_file_name && *current_scene.scene_file_name) {
+        Save_Scene_To(&current_scene.scene_file_name, purpose);
     } else {
-        char *proposal = scene_file_name && *scene_file_name ? Strdup_Or_Exit(scene_file_name)
-                                                             : Save_Proposal("*.scn");
+        char *proposal = current_scene.scene_file_name && *current_scene.scene_file_name
+                             ? Strdup_Or_Exit(current_scene.scene_file_name)
+                             : Save_Proposal("*.scn");
         char *chosen = Choose_File(proposal, "Save to:");
         free(proposal);
         if (chosen) {
-            free(scene_file_name);
-            scene_file_name = chosen;
-            Save_Scene_To(&scene_file_name, purpose);
+            free(current_scene.scene_file_name);
+            current_scene.scene_file_name = chosen;
+            Save_Scene_To(&current_scene.scene_file_name, purpose);
         }
     }
 

@@ -252,7 +252,7 @@ void Restore_Scene(FILE *copy, unsigned char changed) {
     Scene_Lex_Start(&read.scanner, copy);
     if (Next_Token() == LEX_INTERNAL) Read_Scene(copy, false);
     Reader_Finish();
-    scene_changed = changed;
+    current_scene.scene_changed = changed;
 }
 
 }  // namespace
@@ -270,7 +270,7 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     bool scene = Begins_A_Scene(token);
     bool read = false;
     FILE *snapshot = NULL;
-    unsigned char changed = scene_changed;
+    unsigned char changed = current_scene.scene_changed;
     if (scene) {
         // Whatever is read of a compressed file is kept only when all of
         // it was read.

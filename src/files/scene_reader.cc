@@ -235,7 +235,8 @@ void Unmap_Object(void *object) {
 // ---- state of a read ----
 
 const char *Read_File_Name(void) {
-    const char *name = scene_read->merging ? merge_file_name : scene_file_name;
+    const char *name =
+        scene_read->merging ? current_scene.merge_file_name : current_scene.scene_file_name;
     return name ? name : "";
 }
 
@@ -411,16 +412,16 @@ bool Read_Scene(FILE *stream, bool merge) {
     if (t == LEX_VERSION) {
         double version;
         if (!Read_Number(&version)) {
-            scene_changed = 1;
-            scene_version = CURRENT_SCENE_VERSION;
+            current_scene.scene_changed = 1;
+            current_scene.scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
-        scene_version = version;
+        current_scene.scene_version = version;
         // Files that escape their backslashes say so by their version.
         scene_read->scanner.escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
             bool read = Read_Old_Scene(stream, merge);
-            scene_version = CURRENT_SCENE_VERSION;
+            current_scene.scene_version = CURRENT_SCENE_VERSION;
             return read;
         }
         t = Next_Token();
@@ -452,11 +453,11 @@ bool Read_Scene(FILE *stream, bool merge) {
                 break;
             case LEX_CAMERA:
                 if (merge) {
-                    Camera scratch = camera;
+                    Camera scratch = current_scene.camera;
                     bool ignored = false;
                     t = Read_Camera(&scratch, false, &ignored);
                 } else {
-                    t = Read_Camera(&camera, true, &camera_object_read);
+                    t = Read_Camera(&current_scene.camera, true, &camera_object_read);
                 }
                 break;
             case LEX_INCLUDE:
@@ -494,7 +495,7 @@ bool Read_Scene(FILE *stream, bool merge) {
     End_Identity_Read();
     // A read stopped by an error left a scene that no file holds, and so
     // does a merge.
-    scene_changed = scene_read->failed || merge ? 1 : 0;
-    scene_version = CURRENT_SCENE_VERSION;
+    current_scene.scene_changed = scene_read->failed || merge ? 1 : 0;
+    current_scene.scene_version = CURRENT_SCENE_VERSION;
     return !scene_read->failed;
 }

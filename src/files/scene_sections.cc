@@ -186,7 +186,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
         free(indirect);
         if (!ok) return Malformed_Input();
     }
-    if (load) target_renderer = target;
+    if (load) current_scene.target_renderer = target;
 
     c->defined = 1;
     for (;;) {
@@ -267,9 +267,9 @@ int Read_Ambient(bool load) {
 
 int Keep_Ambient(float red, float green, float blue, bool load) {
     if (load) {
-        ambient_light.red = red;
-        ambient_light.green = green;
-        ambient_light.blue = blue;
+        current_scene.ambient_light.red = red;
+        current_scene.ambient_light.green = green;
+        current_scene.ambient_light.blue = blue;
     }
     return Next_Token();
 }
@@ -297,7 +297,7 @@ int Read_Includes(void) {
         size_t length = strlen(name) + sizeof("#include \"\"\n");
         char *line = New(char, length);
         snprintf(line, length, "#include \"%s\"\n", name);
-        Set_Declarations(target_renderer, line, 1);
+        Set_Declarations(current_scene.target_renderer, line, 1);
         free(line);
         free(name);
     }

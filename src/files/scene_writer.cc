@@ -126,11 +126,12 @@ int Write_Viewports(FILE *file) {
     if (csg_window.shell) Write_Window_View(file, "CSGViewport", &csg_window);
     if (aggregate_window.shell) Write_Window_View(file, "AggViewport", &aggregate_window);
 
-    for (int i = 0; i < saved_views.count; i++) {
-        const Viewport *view = &saved_views.views[i];
+    for (int i = 0; i < current_scene.saved_views.count; i++) {
+        const Viewport *view = &current_scene.saved_views.views[i];
         if (view->from_defaults) continue;  // the defaults file keeps those
         fprintf(file, "Viewport ");
-        Write_Quoted_String(file, saved_views.names ? saved_views.names[i + 1] : NULL);
+        Write_Quoted_String(
+            file, current_scene.saved_views.names ? current_scene.saved_views.names[i + 1] : NULL);
         fprintf(file, "\n");
         Write_Viewport_Block(file, view, view->screen_width, view->screen_height,
                              Truncated(view->magnification));
@@ -141,7 +142,8 @@ int Write_Viewports(FILE *file) {
 }
 
 int Write_Ambient(FILE *file) {
-    fprintf(file, "Ambient %g %g %g\n", ambient_light.red, ambient_light.green, ambient_light.blue);
+    fprintf(file, "Ambient %g %g %g\n", current_scene.ambient_light.red,
+            current_scene.ambient_light.green, current_scene.ambient_light.blue);
     return fprintf(file, "\n");
 }
 
@@ -160,23 +162,24 @@ int Write_Camera(FILE *file) {
     Write_Features(file, camera_object.features, camera_object.num_features);
     Write_Dependents(file, &camera_object);
 
-    if (target_renderer == Radiance) {
+    if (current_scene.target_renderer == Radiance) {
         fprintf(file, "Radiance ");
         Write_Radiance_Options(file);
     } else {
-        fprintf(file, "%s\n", Target_Keyword(target_renderer));
+        fprintf(file, "%s\n", Target_Keyword(current_scene.target_renderer));
     }
-    if (!camera.defined) fprintf(file, "Default\n");
+    if (!current_scene.camera.defined) fprintf(file, "Default\n");
     fprintf(file, "LookFrom ");
-    Write_Single_Line(file, camera.location);
+    Write_Single_Line(file, current_scene.camera.location);
     fprintf(file, "LookAt ");
-    Write_Single_Line(file, camera.look_at);
+    Write_Single_Line(file, current_scene.camera.look_at);
     fprintf(file, "LookUp ");
-    Write_Single_Line(file, camera.up);
-    fprintf(file, "EyeDist %1.15g\n", (double)camera.eye_distance);
-    fprintf(file, "HFOV %1.15g\n", (double)camera.hfov);
-    fprintf(file, "VFOV %1.15g\n", (double)camera.vfov);
-    fprintf(file, "Screen %d %d\n", (int)camera.image_width, (int)camera.image_height);
+    Write_Single_Line(file, current_scene.camera.up);
+    fprintf(file, "EyeDist %1.15g\n", (double)current_scene.camera.eye_distance);
+    fprintf(file, "HFOV %1.15g\n", (double)current_scene.camera.hfov);
+    fprintf(file, "VFOV %1.15g\n", (double)current_scene.camera.vfov);
+    fprintf(file, "Screen %d %d\n", (int)current_scene.camera.image_width,
+            (int)current_scene.camera.image_height);
     return fprintf(file, "\n");
 }
 
@@ -532,7 +535,7 @@ static int Write_And_Close(FILE *file, int clear_changed) {
         Report_Write_Failure();
         return 0;
     }
-    if (clear_changed) scene_changed = 0;
+    if (clear_changed) current_scene.scene_changed = 0;
     return 1;
 }
 

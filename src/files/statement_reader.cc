@@ -222,7 +222,10 @@ done : {
             free(a->target_text[i]);
             a->target_text[i] = NULL;
         }
-        int target = target_renderer >= 0 && target_renderer < LastTarget ? target_renderer : 0;
+        int target =
+            current_scene.target_renderer >= 0 && current_scene.target_renderer < LastTarget
+                ? current_scene.target_renderer
+                : 0;
         const char *text = extend ? extend : Default_Attributes()->target_text[target];
         if (text) a->target_text[target] = Strdup_Or_Exit(text);
     }
@@ -419,7 +422,7 @@ int Read_Wireframe_Statement(void) {
                 scene_read->scanner.line);
         goto failed;
     }
-    if (scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
+    if (current_scene.scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
         fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n",
                 scene_read->scanner.line);
         goto failed;
@@ -510,10 +513,10 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
         double version;
         if (!Lex_Number(&version)) {
             fprintf(stderr, "Malformed input file line %d\n", scene_read->scanner.line);
-            scene_version = CURRENT_SCENE_VERSION;
+            current_scene.scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
-        scene_version = version;
+        current_scene.scene_version = version;
         t = Next_Token();
     }
     while (t != 0 && t != -1 && !scene_read->failed) {
@@ -526,7 +529,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 Viewport v;
                 t = Read_Viewport(&v, NULL, NULL);
                 if (!merge && !scene_read->failed) {
-                    unsigned char defined = camera.defined;
+                    unsigned char defined = current_scene.camera.defined;
                     // The picture is the view's current size; without a view, the
                     // size the block gives.
                     unsigned width = 0, height = 0;
@@ -536,8 +539,8 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                         width = v.screen_width;
                         height = v.screen_height;
                     }
-                    Viewport_Camera(&v, width, height, &camera);
-                    camera.defined = defined;
+                    Viewport_Camera(&v, width, height, &current_scene.camera);
+                    current_scene.camera.defined = defined;
                 }
                 break;
             }
@@ -545,7 +548,7 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 int token = Next_Token();
                 int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
                 if (Is_Renderer_Target(target))
-                    target_renderer = target;
+                    current_scene.target_renderer = target;
                 else if (token == LEX_HEADER)
                     fprintf(stderr, "Header file output is no longer supported\n");
                 else
@@ -554,11 +557,11 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 break;
             }
             case LEX_DECLARE:
-                if (target_renderer == 0)
+                if (current_scene.target_renderer == 0)
                     fprintf(
                         stderr,
                         "Input file error: A Target must be active before a Declare statement\n");
-                Read_Declaration(target_renderer, merge);
+                Read_Declaration(current_scene.target_renderer, merge);
                 t = Next_Token();
                 break;
             case LEX_OBJECT:
@@ -585,6 +588,6 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
     }
     Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
     Update_Screen_Bounds(main_window.all_instances);
-    scene_version = CURRENT_SCENE_VERSION;
+    current_scene.scene_version = CURRENT_SCENE_VERSION;
     return t != -1 && !scene_read->failed;
 }

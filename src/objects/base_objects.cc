@@ -151,6 +151,6 @@ void Base_Objects_Reset(void) {
     num_base_objects = max_base_objects = 0;
     User_Bases_Reset();
     for (int i = 0; i < NUM_OBJECT_TYPES; i++) Instance_Counters[i] = 0;
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Init_Base_Objects();
 }

@@ -21,8 +21,8 @@ void Init_Camera(Camera *c) {
 }
 
 void Set_Camera_Image_Size(uint16_t width, uint16_t height) {
-    camera.image_width = width;
-    camera.image_height = height;
+    current_scene.camera.image_width = width;
+    current_scene.camera.image_height = height;
 }
 
 double Camera_Plane_Size(double eye_distance, double fov) {

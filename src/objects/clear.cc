@@ -82,7 +82,7 @@ void Clear_Scene(int full) {
         Delete_All_Layers();
         Delete_Scene_Saved_Views();
     }
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     if (clear_hooks && clear_hooks->redraw_view)
         clear_hooks->redraw_view(&main_window, main_window.all_instances, 0);
     if (clear_hooks && clear_hooks->flush_display) clear_hooks->flush_display();

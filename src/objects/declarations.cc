@@ -9,8 +9,8 @@
 
 void Clear_Declarations(int target) {
     if (!Is_Renderer_Target(target)) return;
-    free(Declarations[target]);
-    Declarations[target] = NULL;
+    free(current_scene.Declarations[target]);
+    current_scene.Declarations[target] = NULL;
 }
 
 void Set_Declarations(int target, const char *text, int append) {
@@ -19,7 +19,7 @@ void Set_Declarations(int target, const char *text, int append) {
         if (!append) Clear_Declarations(target);
         return;
     }
-    char *old = Declarations[target];
+    char *old = current_scene.Declarations[target];
     if (append && old) {
         size_t old_length = strlen(old), length = strlen(text);
         if (Size_Overflows(1, old_length + length + 2) || old_length + length + 2 < old_length)
@@ -27,10 +27,10 @@ void Set_Declarations(int target, const char *text, int append) {
         char *joined = New(char, old_length + length + 2);
         memcpy(joined, old, old_length);
         memcpy(joined + old_length, text, length + 1);
-        Declarations[target] = joined;
+        current_scene.Declarations[target] = joined;
     } else {
         // Copied before the old entry goes, in case the text is that entry.
-        Declarations[target] = Strdup_Or_Exit(text);
+        current_scene.Declarations[target] = Strdup_Or_Exit(text);
     }
     free(old);
 }

@@ -54,7 +54,7 @@ char *Replace_String(char **field, const char *text) {
     if (!field) return NULL;
     free(*field);
     *field = Strdup_Or_Exit(text ? text : "");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     return *field;
 }
 
@@ -448,7 +448,7 @@ void Modify_Attributes(ObjectInstance *instance, Attributes *tmpl, int mask) {
         a->refraction = tmpl->refraction;
     }
     if (mask & ModTargetText) {
-        int target = target_renderer;
+        int target = current_scene.target_renderer;
         if (target >= 0 && target < LastTarget && a != tmpl) {
             free(a->target_text[target]);
             a->target_text[target] = tmpl->target_text[target];
@@ -468,7 +468,7 @@ void Modify_Attributes(ObjectInstance *instance, Attributes *tmpl, int mask) {
         a->samples_y = tmpl->samples_y;
         a->jitter = tmpl->jitter;
     }
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- freeing ----

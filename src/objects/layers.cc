@@ -85,7 +85,7 @@ void Layer_Add_Instance(Layer *layer, int number, ObjectInstance *instance) {
     if (!layer) layer = Find_Layer(number);
     if (!layer || !instance) return;
     Member_Append(Members_Of(layer), instance, LAYER_GROWTH);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Layer_Remove_Instance(Layer *layer, int number, ObjectInstance *instance) {
@@ -118,7 +118,7 @@ void Delete_Layer(int number) {
         break;
     }
     Free_Layer(layer);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Delete_All_Layers(void) {

@@ -15,54 +15,59 @@ static const SavedViewHooks *saved_view_hooks = NULL;
 void Set_Saved_View_Hooks(const SavedViewHooks *hooks) { saved_view_hooks = hooks; }
 
 void Ensure_Saved_View_Names(void) {
-    if (saved_views.names) return;
-    saved_views.names = New(char *, saved_views.capacity + 1);
-    saved_views.names[0] = Strdup_Or_Exit("Camera");
+    if (current_scene.saved_views.names) return;
+    current_scene.saved_views.names = New(char *, current_scene.saved_views.capacity + 1);
+    current_scene.saved_views.names[0] = Strdup_Or_Exit("Camera");
 }
 
 void Add_Saved_View(Viewport *viewport, const char *name) {
     if (!viewport) return;
     Ensure_Saved_View_Names();
-    if (saved_views.count >= saved_views.capacity) {
-        int capacity =
-            saved_views.capacity == 0 ? SAVED_VIEWS_STEP : saved_views.capacity + SAVED_VIEWS_STEP;
-        saved_views.views = More(saved_views.views, Viewport, capacity);
-        saved_views.names = More(saved_views.names, char *, (size_t)capacity + 1);
-        saved_views.capacity = capacity;
+    if (current_scene.saved_views.count >= current_scene.saved_views.capacity) {
+        int capacity = current_scene.saved_views.capacity == 0
+                           ? SAVED_VIEWS_STEP
+                           : current_scene.saved_views.capacity + SAVED_VIEWS_STEP;
+        current_scene.saved_views.views = More(current_scene.saved_views.views, Viewport, capacity);
+        current_scene.saved_views.names =
+            More(current_scene.saved_views.names, char *, (size_t)capacity + 1);
+        current_scene.saved_views.capacity = capacity;
     }
-    saved_views.views[saved_views.count] = *viewport;
-    saved_views.count++;
-    saved_views.names[saved_views.count] = Strdup_Or_Exit(name ? name : "");
+    current_scene.saved_views.views[current_scene.saved_views.count] = *viewport;
+    current_scene.saved_views.count++;
+    current_scene.saved_views.names[current_scene.saved_views.count] =
+        Strdup_Or_Exit(name ? name : "");
     if (saved_view_hooks && saved_view_hooks->view_added) saved_view_hooks->view_added();
 }
 
 void Delete_Saved_View(int index) {
-    saved_views.delete_pending = 0;
-    if (index < 0 || index >= saved_views.count) {
+    current_scene.saved_views.delete_pending = 0;
+    if (index < 0 || index >= current_scene.saved_views.count) {
         if (saved_view_hooks && saved_view_hooks->delete_refused)
             saved_view_hooks->delete_refused();
         return;
     }
-    free(saved_views.names[index + 1]);
-    memmove(&saved_views.views[index], &saved_views.views[index + 1],
-            sizeof(Viewport) * (size_t)(saved_views.count - index - 1));
-    memmove(&saved_views.names[index + 1], &saved_views.names[index + 2],
-            sizeof(char *) * (size_t)(saved_views.count - index - 1));
-    saved_views.count--;
-    saved_views.names[saved_views.count + 1] = NULL;
+    free(current_scene.saved_views.names[index + 1]);
+    memmove(&current_scene.saved_views.views[index], &current_scene.saved_views.views[index + 1],
+            sizeof(Viewport) * (size_t)(current_scene.saved_views.count - index - 1));
+    memmove(&current_scene.saved_views.names[index + 1],
+            &current_scene.saved_views.names[index + 2],
+            sizeof(char *) * (size_t)(current_scene.saved_views.count - index - 1));
+    current_scene.saved_views.count--;
+    current_scene.saved_views.names[current_scene.saved_views.count + 1] = NULL;
     if (saved_view_hooks && saved_view_hooks->view_deleted) saved_view_hooks->view_deleted();
 }
 
 void Delete_Scene_Saved_Views(void) {
-    for (int i = saved_views.count - 1; i >= 0; i--)
-        if (!saved_views.views[i].from_defaults) Delete_Saved_View(i);
+    for (int i = current_scene.saved_views.count - 1; i >= 0; i--)
+        if (!current_scene.saved_views.views[i].from_defaults) Delete_Saved_View(i);
 }
 
 void Saved_Views_Reset(void) {
-    if (saved_views.names)
-        for (int i = 0; i <= saved_views.count; i++) free(saved_views.names[i]);
-    free(saved_views.names);
-    free(saved_views.views);
-    memset(&saved_views, 0, sizeof(saved_views));
+    if (current_scene.saved_views.names)
+        for (int i = 0; i <= current_scene.saved_views.count; i++)
+            free(current_scene.saved_views.names[i]);
+    free(current_scene.saved_views.names);
+    free(current_scene.saved_views.views);
+    memset(&current_scene.saved_views, 0, sizeof(current_scene.saved_views));
     if (saved_view_hooks && saved_view_hooks->reset) saved_view_hooks->reset();
 }

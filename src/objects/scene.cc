@@ -24,16 +24,6 @@ Scene current_scene = {
     {NULL, 0, 0, NULL, 0, NULL},                                      // saved_views
 };
 
-unsigned char &scene_changed = current_scene.scene_changed;
-int &target_renderer = current_scene.target_renderer;
-char *&scene_file_name = current_scene.scene_file_name;
-double &scene_version = current_scene.scene_version;
-char *&merge_file_name = current_scene.merge_file_name;
-ColourVector &ambient_light = current_scene.ambient_light;
-Camera &camera = current_scene.camera;
-char *(&Declarations)[LastTarget] = current_scene.Declarations;
-SavedViews &saved_views = current_scene.saved_views;
-
 int Instance_Counters[NUM_OBJECT_TYPES];
 
 static void (*scene_reset_hook)(void) = NULL;
@@ -53,15 +43,16 @@ void Scene_Reset(void) {
     Dependencies_Reset();
     Saved_Views_Reset();
     for (int target = 0; target < LastTarget; target++) Clear_Declarations(target);
-    Init_Camera(&camera);
-    ambient_light.red = ambient_light.green = ambient_light.blue = 0.0f;
-    target_renderer = 0;
+    Init_Camera(&current_scene.camera);
+    current_scene.ambient_light.red = current_scene.ambient_light.green =
+        current_scene.ambient_light.blue = 0.0f;
+    current_scene.target_renderer = 0;
     Radiance_Options_Reset();
     if (export_reset_hook) export_reset_hook();
-    free(scene_file_name);
-    scene_file_name = NULL;
-    free(merge_file_name);
-    merge_file_name = NULL;
-    scene_version = CURRENT_SCENE_VERSION;
-    scene_changed = 0;
+    free(current_scene.scene_file_name);
+    current_scene.scene_file_name = NULL;
+    free(current_scene.merge_file_name);
+    current_scene.merge_file_name = NULL;
+    current_scene.scene_version = CURRENT_SCENE_VERSION;
+    current_scene.scene_changed = 0;
 }

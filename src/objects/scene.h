@@ -16,8 +16,8 @@
 #include "objects/objects.h"
 #include "objects/saved_views.h"
 
-// The scene's state besides its objects and bases. Each field keeps the name
-// the program knows it by, and a reference of that name stands for it.
+// The scene's state besides its objects and bases, reached as
+// current_scene.<field> so every use shows that it is scene state.
 struct Scene {
     unsigned char scene_changed;     // 1 while there are changes not saved
     int target_renderer;             // a TargetRenderer, 0 until the user chooses one
@@ -30,16 +30,6 @@ struct Scene {
     SavedViews saved_views;          // the named views (objects/saved_views.h)
 };
 extern Scene current_scene;
-
-extern unsigned char &scene_changed;
-extern int &target_renderer;
-extern char *&scene_file_name;
-extern double &scene_version;
-extern char *&merge_file_name;
-extern ColourVector &ambient_light;
-extern Camera &camera;
-extern char *(&Declarations)[LastTarget];
-extern SavedViews &saved_views;
 
 // One counter per ObjectType, raised by every instance made and never
 // reset; default object names are made from them.

@@ -70,7 +70,7 @@ static BaseObject *Enter_User_Base(BaseObject *base) {
     base->max_instances = 1;
     Add_Base_To_Table(base);
     Counter_Changed(base->type, 1);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     return base;
 }
 
@@ -135,7 +135,7 @@ void Remove_User_Base(BaseObject *base) {
     base->tree = NULL;
     Free_Base_Wireframes_And_Record(base);
     Counter_Changed(type, -1);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 // ---- change of base ----

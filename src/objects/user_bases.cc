@@ -198,7 +198,7 @@ void Copy_CSG_Base(Widget picture, BaseObject *base) {
     if (!base || base->type != csg_obj || !base->tree) return;
     CSGNode *copy = Copy_CSG_Tree((CSGNode *)base->tree, NULL);
     if (copy) Add_CSG_Tree(copy, 1, NULL);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Layout_CSG_Tree_Widget();
 }
 
@@ -210,7 +210,7 @@ void Modify_Base_Answer(int answer) {
         CSGNode *copy = base->tree ? Copy_CSG_Tree((CSGNode *)base->tree, NULL) : NULL;
         Select_Base_Instances(base, 0);
         if (copy) Add_CSG_Tree(copy, 1, answer == MODIFY_INSTANCES ? base : NULL);
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
         Layout_CSG_Tree_Widget();
     } else {
         Select_Base_Instances(base, 0);

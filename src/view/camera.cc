@@ -60,15 +60,16 @@ void Viewport_To_Camera(const Viewport *viewport, Widget widget, Camera *out,
 }
 
 void Camera_View(WindowInfo *window) {
-    if (!camera.defined) {
+    if (!current_scene.camera.defined) {
         Popup_Error("No camera defined!", window->shell, "Error");
         return;
     }
-    Camera_To_Viewport(&camera, &window->viewport);
+    Camera_To_Viewport(&current_scene.camera, &window->viewport);
     window->magnification = window->viewport.magnification;
     if (window->view_widget)
-        XtVaSetValues(window->view_widget, XtNdesiredWidth, (Dimension)camera.image_width,
-                      XtNdesiredHeight, (Dimension)camera.image_height, NULL);
+        XtVaSetValues(window->view_widget, XtNdesiredWidth,
+                      (Dimension)current_scene.camera.image_width, XtNdesiredHeight,
+                      (Dimension)current_scene.camera.image_height, NULL);
     Redraw_View(window, window->all_instances, REDRAW_PROJECT);
     Update_Screen_Bounds(window->all_instances);
 }
@@ -239,7 +240,7 @@ void Use_FOV_Callback(Widget, XtPointer, XtPointer call_data) {
 }
 
 void Camera_Viewport_Callback(Widget, XtPointer, XtPointer) {
-    Camera local = camera;
+    Camera local = current_scene.camera;
     local.defined = 1;
     Viewport_To_Camera(&main_window.viewport, main_window.view_widget, &local, 0);
     Fill_Camera_Dialog(&local);
@@ -248,14 +249,14 @@ void Camera_Viewport_Callback(Widget, XtPointer, XtPointer) {
 
 void Camera_Done_Callback(Widget, XtPointer, XtPointer) {
     if (camera_dialog.shell) XtPopdown(camera_dialog.shell);
-    camera.defined = 1;
+    current_scene.camera.defined = 1;
 
     unsigned w = 0, h = 0;
     Widget view = main_window.view_widget;
     Widget_Size(view, XtNdesiredWidth, XtNdesiredHeight, &w, &h);
     if (!w || !h) Widget_Size(view, XtNwidth, XtNheight, &w, &h);
-    camera.image_width = (uint16_t)w;
-    camera.image_height = (uint16_t)h;
+    current_scene.camera.image_width = (uint16_t)w;
+    current_scene.camera.image_height = (uint16_t)h;
 
     char texts[CAMERA_NUM_FIELDS][CAMERA_FIELD_SIZE];
     const char *text_ptrs[CAMERA_NUM_FIELDS], *previous[CAMERA_NUM_FIELDS];
@@ -267,10 +268,10 @@ void Camera_Done_Callback(Widget, XtPointer, XtPointer) {
     Boolean use_fov = True;
     if (camera_dialog.use_fov_toggle)
         XtVaGetValues(camera_dialog.use_fov_toggle, XtNstate, &use_fov, NULL);
-    Camera_From_Fields(&camera, text_ptrs, previous, &filled_camera, use_fov);
+    Camera_From_Fields(&current_scene.camera, text_ptrs, previous, &filled_camera, use_fov);
 
     Camera_Object_Update(1);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 }
 
 void Camera_Cancel_Callback(Widget, XtPointer, XtPointer) {
@@ -348,7 +349,7 @@ void Create_Camera_Dialog(void) {
 
 void Edit_Camera_Callback(Widget, XtPointer, XtPointer) {
     if (!camera_dialog.shell) Create_Camera_Dialog();
-    Fill_Camera_Dialog(&camera);
+    Fill_Camera_Dialog(&current_scene.camera);
     Place_At_Pointer(camera_dialog.shell, 0);
     XtPopup(camera_dialog.shell, XtGrabExclusive);
 }
@@ -357,6 +358,6 @@ void Camera_Reset(void) {
     memset(&camera_dialog, 0, sizeof camera_dialog);
     memset(field_buffers, 0, sizeof field_buffers);
     memset(filled_texts, 0, sizeof filled_texts);
-    Init_Camera(&camera);
+    Init_Camera(&current_scene.camera);
     Init_Camera(&filled_camera);
 }

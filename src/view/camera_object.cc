@@ -60,8 +60,8 @@ static double Ratio(double numerator, double denominator) {
 void Camera_Object_Update(unsigned char redraw) {
     ObjectInstance *c = &camera_object;
     if (!c->world_vertices || c->num_features < 4) return;
-    const Camera &k = camera;
-    Camera o = camera;
+    const Camera &k = current_scene.camera;
+    Camera o = current_scene.camera;
     Camera_From_Object(&o);
 
     // Feature locations sit relative to the displacement: only matrices act on them.

@@ -478,8 +478,8 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
         if (!(object->flags & DISPLAYED) || !object->view_vertices) continue;
         if (project_each) Project_Instance(object, window, flags);
         int front, back;
-        Choose_Object_Styles(object, in_edit, edit ? edit->instance : NULL, target_renderer, &front,
-                             &back);
+        Choose_Object_Styles(object, in_edit, edit ? edit->instance : NULL,
+                             current_scene.target_renderer, &front, &back);
         if (front == STYLE_SKIP) continue;
         for (int i = 0; i < object->num_real_vertices; i++) object->view_vertices[i].visible = 0;
         for (int i = object->num_real_vertices; i < object->num_vertices; i++)

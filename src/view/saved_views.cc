@@ -30,7 +30,8 @@ static Widget Dialog_Parent(void) { return main_window.shell ? main_window.shell
 
 static void Update_Recall_List(void) {
     if (!recall_list) return;
-    XawListChange(recall_list, (const char **)saved_views.names, saved_views.count + 1, 0, True);
+    XawListChange(recall_list, (const char **)current_scene.saved_views.names,
+                  current_scene.saved_views.count + 1, 0, True);
 }
 
 // A new view: the list is built on its first one.
@@ -81,11 +82,11 @@ void Create_View_Save_Dialog(void) {
 }
 
 void Save_View_Callback(Widget, XtPointer client_data, XtPointer) {
-    saved_views.target_window = (WindowInfo *)client_data;
+    current_scene.saved_views.target_window = (WindowInfo *)client_data;
     Create_View_Save_Dialog();
     if (!save_shell) return;
     char text[32];
-    snprintf(text, sizeof(text), "Viewport_%d", saved_views.count);
+    snprintf(text, sizeof(text), "Viewport_%d", current_scene.saved_views.count);
     XtVaSetValues(save_dialog, XtNvalue, text, NULL);
     Place_At_Pointer(save_shell, 0);
     XtPopup(save_shell, XtGrabExclusive);
@@ -94,7 +95,7 @@ void Save_View_Callback(Widget, XtPointer client_data, XtPointer) {
 void Save_View_Name(Widget, XtPointer, XtPointer) {
     if (!save_shell) return;
     XtPopdown(save_shell);
-    WindowInfo *window = saved_views.target_window;
+    WindowInfo *window = current_scene.saved_views.target_window;
     if (!window) return;
     // The dialog's text belongs to it: keep a copy before anything else runs.
     char *name = Strdup_Or_Exit(XawDialogGetValueString(save_dialog));
@@ -129,10 +130,10 @@ void Create_View_Recall_Dialog(void) {
     recall_shell = XtVaCreatePopupShell("recallShell", transientShellWidgetClass, parent, XtNtitle,
                                         "View Recall", XtNallowShellResize, True, NULL);
     Widget box = XtVaCreateManagedWidget("viewRecallBox", boxWidgetClass, recall_shell, NULL);
-    recall_list =
-        XtVaCreateManagedWidget("recallList", listWidgetClass, box, XtNlist, saved_views.names,
-                                XtNnumberStrings, saved_views.count + 1, XtNdefaultColumns, 1,
-                                XtNforceColumns, True, XtNverticalList, True, NULL);
+    recall_list = XtVaCreateManagedWidget("recallList", listWidgetClass, box, XtNlist,
+                                          current_scene.saved_views.names, XtNnumberStrings,
+                                          current_scene.saved_views.count + 1, XtNdefaultColumns, 1,
+                                          XtNforceColumns, True, XtNverticalList, True, NULL);
     XtAddCallback(recall_list, XtNcallback, Recall_List_Callback, NULL);
     Widget cancel = XtVaCreateManagedWidget("viewrecallCancel", commandWidgetClass, box, XtNlabel,
                                             "Cancel", NULL);
@@ -142,7 +143,7 @@ void Create_View_Recall_Dialog(void) {
 }
 
 static void Popup_Recall_List(WindowInfo *window) {
-    saved_views.target_window = window;
+    current_scene.saved_views.target_window = window;
     Create_View_Recall_Dialog();
     if (!recall_shell) return;
     Place_At_Pointer(recall_shell, 0);
@@ -150,28 +151,28 @@ static void Popup_Recall_List(WindowInfo *window) {
 }
 
 void Recall_View_Callback(Widget, XtPointer client_data, XtPointer) {
-    saved_views.delete_pending = 0;
+    current_scene.saved_views.delete_pending = 0;
     Popup_Recall_List((WindowInfo *)client_data);
 }
 
 void Delete_View_Callback(Widget, XtPointer client_data, XtPointer) {
-    saved_views.delete_pending = 1;
+    current_scene.saved_views.delete_pending = 1;
     Popup_Recall_List((WindowInfo *)client_data);
 }
 
 void Recall_List_Entry(int index) {
     if (recall_shell) XtPopdown(recall_shell);
-    if (saved_views.delete_pending) {
+    if (current_scene.saved_views.delete_pending) {
         Delete_Saved_View(index - 1);
         return;
     }
-    WindowInfo *window = saved_views.target_window;
-    if (!window || index < 0 || index > saved_views.count) return;
+    WindowInfo *window = current_scene.saved_views.target_window;
+    if (!window || index < 0 || index > current_scene.saved_views.count) return;
     if (index == 0) {
         Camera_View(window);
         return;
     }
-    const Viewport *saved = &saved_views.views[index - 1];
+    const Viewport *saved = &current_scene.saved_views.views[index - 1];
     window->viewport = *saved;
     int flags = REDRAW_PROJECT;
     if (saved->screen_width != 0 && window->view_widget) {
@@ -199,7 +200,7 @@ void Recall_List_Callback(Widget widget, XtPointer, XtPointer call_data) {
 
 void Recall_Cancel_Callback(Widget, XtPointer, XtPointer) {
     if (recall_shell) XtPopdown(recall_shell);
-    saved_views.delete_pending = 0;
+    current_scene.saved_views.delete_pending = 0;
 }
 
 Widget View_Save_Shell(void) { return save_shell; }

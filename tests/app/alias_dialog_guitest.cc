@@ -148,7 +148,7 @@ protected:
         RealizeAndWait(top());
         Set_Main_Shell(top());
         main_window.shell = top();
-        target_renderer = POVray;
+        current_scene.target_renderer = POVray;
     }
     void TearDown() override {
         if (!IsSkipped()) {
@@ -170,10 +170,10 @@ protected:
         return obj;
     }
     static void Give_Alias(ObjectInstance *obj, int target, const char *text) {
-        int saved = target_renderer;
-        target_renderer = target;
+        int saved = current_scene.target_renderer;
+        current_scene.target_renderer = target;
         Set_Alias(text, obj);
-        target_renderer = saved;
+        current_scene.target_renderer = saved;
     }
     static std::string Alias(ObjectInstance *obj, int target) {
         if (!obj->aliases) return "<no array>";
@@ -201,7 +201,7 @@ TEST_F(AliasDialogTest, DoneGivesEverySelectedObjectTheTypedAliasOfTheCurrentTar
     Give_Alias(a, POVray, "object { A }");
     Give_Alias(a, Rayshade, "ray a");
     Give_Alias(b, Rayshade, "ray b");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     AliasDriver d;
     d.replacement = "object { B }";
@@ -216,13 +216,13 @@ TEST_F(AliasDialogTest, DoneGivesEverySelectedObjectTheTypedAliasOfTheCurrentTar
     EXPECT_EQ(Alias(a, Rayshade), "ray a");
     EXPECT_EQ(Alias(b, Rayshade), "ray b");
     // Saved with the scene: Quit, Load and Reset must ask before losing it.
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(AliasDialogTest, DoneWithEmptyTextClearsTheAliasAndKeepsTheArray) {
     ObjectInstance *a = Select(&main_window, sphere_obj, "a");
     ObjectInstance *b = Select(&main_window, cube_obj, "b");
-    target_renderer = VRML;
+    current_scene.target_renderer = VRML;
     Give_Alias(a, VRML, "Inline { url \"a.wrl\" }");
     Give_Alias(b, VRML, "Inline { url \"b.wrl\" }");
     Give_Alias(b, Radiance, "!xform b.rad");
@@ -240,7 +240,7 @@ TEST_F(AliasDialogTest, FirstAliasMakesTheArrayAndWorksForEveryWindow) {
     ObjectInstance *obj = Select(&csg_window, cylinder_obj, "c");
     ObjectInstance *unselected = Create_Instance(base_objects[cube_obj], "u");
     Append_Element(&csg_window.all_instances, unselected);
-    target_renderer = Renderman;
+    current_scene.target_renderer = Renderman;
     AliasDriver d;
     d.replacement = "ReadArchive \"c.rib\"";
     Run(&csg_window, &d);
@@ -259,7 +259,7 @@ TEST_F(AliasDialogTest, CancelLeavesEveryAliasAsItWas) {
     ObjectInstance *a = Select(&main_window, cube_obj, "a");
     ObjectInstance *b = Select(&main_window, cone_obj, "b");
     Give_Alias(a, POVray, "old");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     AliasDriver d;
     d.replacement = "typed but cancelled";
     d.button = "aliasCancel";
@@ -267,7 +267,7 @@ TEST_F(AliasDialogTest, CancelLeavesEveryAliasAsItWas) {
     EXPECT_EQ(d.typed, "typed but cancelled");
     EXPECT_EQ(Alias(a, POVray), "old");
     EXPECT_EQ(b->aliases, nullptr);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     // The kept dialog shows the first object's alias again next time, and
     // Done without typing passes it on to the rest of the selection.
@@ -276,14 +276,14 @@ TEST_F(AliasDialogTest, CancelLeavesEveryAliasAsItWas) {
     EXPECT_EQ(again.shown, "old");
     EXPECT_EQ(Alias(a, POVray), "old");
     EXPECT_EQ(Alias(b, POVray), "old");
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(AliasDialogTest, EmptySelectionDoesNothingEvenWithoutTarget) {
     ObjectInstance *unselected = Create_Instance(base_objects[cube_obj], "unselected");
     Append_Element(&main_window.all_instances, unselected);
     for (int target : {POVray, NoTarget}) {
-        target_renderer = target;
+        current_scene.target_renderer = target;
         // Would hang in an error popup or the dialog's loop if either opened.
         Alias_Callback(NULL, (XtPointer)&main_window, NULL);
         Pump();
@@ -294,7 +294,7 @@ TEST_F(AliasDialogTest, EmptySelectionDoesNothingEvenWithoutTarget) {
 
 TEST_F(AliasDialogTest, WithoutTargetRendererAnErrorInsteadOfTheDialog) {
     ObjectInstance *a = Select(&main_window, cube_obj, "a");
-    target_renderer = NoTarget;
+    current_scene.target_renderer = NoTarget;
     PopupDriver d;
     d.app = app();
     d.top = top();

@@ -120,7 +120,7 @@ TEST_F(AttributesDialogTest, OpeningShowsTheFirstObjectAndChangesNothing) {
     a->attributes->colour.red = 0.25f;
     a->attributes->refraction = 1.333f;
     b->attributes->defined = 1;
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Open();
     EXPECT_EQ(Text("redText"), "0.25");
@@ -133,14 +133,14 @@ TEST_F(AttributesDialogTest, OpeningShowsTheFirstObjectAndChangesNothing) {
     EXPECT_FALSE(Sensitive("targetButton"));
     // Showing the first object's None state must not pass it on.
     EXPECT_EQ(b->attributes->defined, 1);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     Press("cancelButton");
     EXPECT_FALSE(Up(Attributes_Shell()));
     EXPECT_EQ(a->attributes->defined, 0);
     EXPECT_EQ(b->attributes->defined, 1);
     EXPECT_EQ(a->attributes->specular_power, 100.0f);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(AttributesDialogTest, DoneStoresTypedValuesClampedAndKeepsUnreadableOnes) {
@@ -151,7 +151,7 @@ TEST_F(AttributesDialogTest, DoneStoresTypedValuesClampedAndKeepsUnreadableOnes)
     a->attributes->diffuse = 0.3f;
     b->attributes->diffuse = 0.6f;
     b->attributes->use_target_text = 1;
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Open();
     Type_Into("redText", "1.7");
@@ -176,7 +176,7 @@ TEST_F(AttributesDialogTest, DoneStoresTypedValuesClampedAndKeepsUnreadableOnes)
     // A field that holds no number leaves each object its own value.
     EXPECT_EQ(a->attributes->diffuse, 0.3f);
     EXPECT_EQ(b->attributes->diffuse, 0.6f);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(AttributesDialogTest, FieldsHoldAtMostTenCharacters) {
@@ -202,7 +202,7 @@ TEST_F(AttributesDialogTest, NoneTakesEffectAtDoneAndCancelKeepsEverything) {
     ObjectInstance *a = Select(cube_obj, "a");
     ObjectInstance *b = Select(cube_obj, "b");
     a->attributes->defined = b->attributes->defined = 1;
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Open();
     Press("noneButton");
@@ -213,7 +213,7 @@ TEST_F(AttributesDialogTest, NoneTakesEffectAtDoneAndCancelKeepsEverything) {
     Press("cancelButton");
     EXPECT_EQ(a->attributes->defined, 1);
     EXPECT_EQ(b->attributes->defined, 1);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     Open();
     EXPECT_TRUE(Sensitive("redText"));  // refilled from a: None off again
@@ -221,7 +221,7 @@ TEST_F(AttributesDialogTest, NoneTakesEffectAtDoneAndCancelKeepsEverything) {
     Press("doneButton");
     EXPECT_EQ(a->attributes->defined, 0);
     EXPECT_EQ(b->attributes->defined, 0);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(AttributesDialogTest, DefaultButtonShowsTheDefaultsUntilDone) {
@@ -230,7 +230,7 @@ TEST_F(AttributesDialogTest, DefaultButtonShowsTheDefaultsUntilDone) {
     a->attributes->colour.green = 0.5f;
     Default_Attributes()->colour.green = 0.75f;
     Default_Attributes()->specular = 0.125f;
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Open();
     Press("defaultButton");
@@ -250,14 +250,14 @@ TEST_F(AttributesDialogTest, EditingTheDefaultsChangesNoObject) {
     a->attributes->defined = 0;
     Open();
     Press("cancelButton");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Default_Attributes()->intensity.red = 0.5f;
 
     Default_Attributes_Callback(NULL, NULL, NULL);
     ASSERT_TRUE(WaitViewable(Attributes_Shell()));
     EXPECT_TRUE(Sensitive("transparencyText"));
     // "Target Specific" does nothing while the defaults are edited.
-    target_renderer = POVray;
+    current_scene.target_renderer = POVray;
     Press("targetButton");
     EXPECT_TRUE(Up(Attributes_Shell()));
     EXPECT_EQ(Specific_Shell(), nullptr);
@@ -276,7 +276,7 @@ TEST_F(AttributesDialogTest, EditingTheDefaultsChangesNoObject) {
     EXPECT_EQ(d->defined, 1);
     EXPECT_EQ(d->intensity.red, 0.5f);
     EXPECT_EQ(a->attributes->transparency, 0.0f);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(AttributesDialogTest, SelectionsAreClassifiedForTheLightDialogs) {
@@ -368,12 +368,12 @@ TEST_F(AttributesDialogTest, TargetSpecificNeedsATargetAndAppliesTheValuesFirst)
     EXPECT_TRUE(Up(Attributes_Shell()));
     EXPECT_EQ(a->attributes->diffuse, 1.0f);
 
-    target_renderer = POVray;
-    scene_changed = 0;
+    current_scene.target_renderer = POVray;
+    current_scene.scene_changed = 0;
     Press("targetButton");
     EXPECT_FALSE(Up(Attributes_Shell()));
     EXPECT_EQ(a->attributes->diffuse, 0.5f);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     ASSERT_NE(Specific_Shell(), nullptr);
     EXPECT_TRUE(WaitViewable(Specific_Shell()));
     String text = NULL;
@@ -398,7 +398,7 @@ TEST_F(AttributesDialogTest, AnObjectUsingItsTargetTextOpensTheSpecificDialog) {
     EXPECT_FALSE(Up(Attributes_Shell()));
     EXPECT_EQ(Specific_Shell(), nullptr);
 
-    target_renderer = Rayshade;
+    current_scene.target_renderer = Rayshade;
     Attributes_Callback(NULL, (XtPointer)&main_window, NULL);
     ASSERT_NE(Specific_Shell(), nullptr);
     EXPECT_TRUE(WaitViewable(Specific_Shell()));

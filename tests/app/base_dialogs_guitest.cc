@@ -189,11 +189,11 @@ TEST_F(BaseDialogsTest, ModifyDialogAsksForABaseWithInstancesAndItsButtonsAnswer
     EXPECT_EQ(1, Delete_CSG_Base(NULL, leaf_only, 0));
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), shell));
     EXPECT_FALSE(XtIsSensitive(modify));
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Click(XtNameToWidget(dialog, "Copy"), 5, 5);
     Pump();
     EXPECT_FALSE(Viewable(shell));
-    EXPECT_EQ(1, scene_changed);
+    EXPECT_EQ(1, current_scene.scene_changed);
     EXPECT_EQ(nullptr, Modify_Dialog_Base());
     Free_Instance(leaf);
 }

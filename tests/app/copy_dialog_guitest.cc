@@ -141,7 +141,7 @@ TEST_F(CopyDialogTest, IndividualCopiesEachSelectedObjectCountTimes) {
     New_Object(cone_obj);  // not selected: not copied
     Select(cube);
     Select(sphere);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     CopyDriver d = Run_Copy("3", "Individual");
     ASSERT_TRUE(d.done);
@@ -160,7 +160,7 @@ TEST_F(CopyDialogTest, IndividualCopiesEachSelectedObjectCountTimes) {
         EXPECT_EQ(0, n->instance->layer);
     }
     EXPECT_EQ(9, Find_Layer(0)->count);
-    EXPECT_EQ(1, scene_changed);
+    EXPECT_EQ(1, current_scene.scene_changed);
 }
 
 struct CountCase {
@@ -240,7 +240,7 @@ TEST_F(CopyDialogTest, SystemCopyWithoutAddOnlyJoinsTheWindowList) {
     InstanceList sources = NULL;
     Append_Element(&sources, a);
     Append_Element(&sources, hidden);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Copy_System(&main_window, sources, 0);
     Free_List(sources);
@@ -251,7 +251,7 @@ TEST_F(CopyDialogTest, SystemCopyWithoutAddOnlyJoinsTheWindowList) {
     EXPECT_EQ(0u, hidden_copy->flags & DISPLAYED);
     EXPECT_EQ(2, hidden_copy->layer);
     EXPECT_EQ(2, Edit_Entries());  // only the two made through the chooser road
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
 }
 
 // The count field draws the count it proposes and what replaces it.

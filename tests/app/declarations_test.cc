@@ -25,7 +25,7 @@ protected:
     }
 
     static std::string Entry(int target) {
-        return Declarations[target] ? Declarations[target] : "<NULL>";
+        return current_scene.Declarations[target] ? current_scene.Declarations[target] : "<NULL>";
     }
 
     // What Write_Declarations writes, and its result.
@@ -79,13 +79,13 @@ TEST_F(DeclarationsTest, EntriesAreOwnCopiesAndTargetsAreSeparate) {
     EXPECT_EQ(Entry(VRML), "PROTO P [] {}");
 
     // An entry appended to itself, and replaced by itself.
-    Set_Declarations(Rayshade, Declarations[Rayshade], 1);
+    Set_Declarations(Rayshade, current_scene.Declarations[Rayshade], 1);
     EXPECT_EQ(Entry(Rayshade), "surface ssurface s");
-    Set_Declarations(Rayshade, Declarations[Rayshade], 0);
+    Set_Declarations(Rayshade, current_scene.Declarations[Rayshade], 0);
     EXPECT_EQ(Entry(Rayshade), "surface ssurface s");
 
     Clear_Declarations(POVray);
-    EXPECT_EQ(Declarations[POVray], nullptr);
+    EXPECT_EQ(current_scene.Declarations[POVray], nullptr);
     EXPECT_EQ(Entry(Rayshade), "surface ssurface s");
 
     // Targets outside the table change nothing.
@@ -93,7 +93,7 @@ TEST_F(DeclarationsTest, EntriesAreOwnCopiesAndTargetsAreSeparate) {
     Set_Declarations(LastTarget, "x", 0);
     Set_Declarations(-1, "x", 0);
     Clear_Declarations(LastTarget);
-    EXPECT_EQ(Declarations[NoTarget], nullptr);
+    EXPECT_EQ(current_scene.Declarations[NoTarget], nullptr);
 }
 
 TEST_F(DeclarationsTest, WriteDeclarationsQuotesTheFileTargets) {
@@ -136,7 +136,7 @@ protected:
         Append_Element(&list, light);
         Append_Element(&list, cube2);
         cube1->attributes->target_text[Rayshade] = Strdup_Or_Exit("rayshade one");
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
     void TearDown() override {
         Free_List(list);
@@ -149,7 +149,7 @@ protected:
 };
 
 TEST_F(TargetTextTest, EachObjectGetsItsOwnCopyForTheCurrentTarget) {
-    target_renderer = POVray;
+    current_scene.target_renderer = POVray;
     cube1->attributes->target_text[POVray] = Strdup_Or_Exit("old");  // replaced, not leaked
     char text[] = "texture { T }";
     Set_Target_Text(list, text, 1, 0);
@@ -169,7 +169,7 @@ TEST_F(TargetTextTest, EachObjectGetsItsOwnCopyForTheCurrentTarget) {
     EXPECT_EQ(cube2->attributes->target_text[Rayshade], nullptr);
     EXPECT_EQ(light->attributes->target_text[POVray], nullptr);
     EXPECT_EQ(light->attributes->use_target_text, 0);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // Freeing one cube leaves the other's text intact.
     InstanceList next = list->next;  // cube1 heads both lists
@@ -184,23 +184,23 @@ TEST_F(TargetTextTest, EachObjectGetsItsOwnCopyForTheCurrentTarget) {
 }
 
 TEST_F(TargetTextTest, EmptyTextsAndVRMLTextsAreKept) {
-    target_renderer = VRML;
+    current_scene.target_renderer = VRML;
     Set_Target_Text(list, "", 0, 1);
     ASSERT_NE(cube2->attributes->target_text[VRML], nullptr);
     EXPECT_STREQ(cube2->attributes->target_text[VRML], "");
     EXPECT_EQ(cube2->attributes->open, 1);
     EXPECT_EQ(cube2->attributes->use_target_text, 1);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(TargetTextTest, NothingChangesWithoutATarget) {
-    target_renderer = NoTarget;
+    current_scene.target_renderer = NoTarget;
     Set_Target_Text(list, "text", 1, 1);
     for (ObjectInstance *cube : {cube1, cube2}) {
         EXPECT_EQ(cube->attributes->use_target_text, 0);
         EXPECT_EQ(cube->attributes->target_text[NoTarget], nullptr);
     }
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(LayerDialogsTest, TypedNameAndReturnMakeALayerOfTheSelection) {
     ObjectInstance *cubes[4];
     for (ObjectInstance *&c : cubes) c = New_Cube();
     for (int i = 0; i < 3; i++) Select(&main_window, cubes[i]);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Choose("New");
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), New_Layer_Shell()));
@@ -188,7 +188,7 @@ TEST_F(LayerDialogsTest, TypedNameAndReturnMakeALayerOfTheSelection) {
     EXPECT_EQ((std::vector<ObjectInstance *>{cubes[0], cubes[1], cubes[2]}), Members(2));
     EXPECT_EQ((std::vector<ObjectInstance *>{cubes[3]}), Members(0));
     for (int i = 0; i < 3; i++) EXPECT_EQ(2, cubes[i]->layer);
-    EXPECT_EQ(1, scene_changed);
+    EXPECT_EQ(1, current_scene.scene_changed);
     EXPECT_EQ((std::vector<std::string>{"World", "Construction", "Props \"A\""}),
               List_Labels(List()));
     EXPECT_TRUE(XtIsManaged(Layer_Entry_Toggle(2)));
@@ -311,7 +311,7 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     long drawn_before = Drawn_Pixels();
     ASSERT_EQ(2, Edit_Entries(&main_window));
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Choose("Display");
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), Layer_Toggle_Shell()));
@@ -331,7 +331,7 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     EXPECT_EQ(nullptr, csg_window.edit_list);
     long drawn_hidden = Drawn_Pixels();
     EXPECT_LT(drawn_hidden, drawn_before);
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
 
     Click(toggle, 5, 5);
     Pump();
@@ -343,7 +343,7 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     EXPECT_EQ(0u, prop->flags & SELECTED);
     EXPECT_EQ(1, Edit_Entries(&main_window));
     EXPECT_GT(Drawn_Pixels(), drawn_hidden);
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
 
     XtCallCallbacks(XtNameToWidget(Layer_Toggle_Shell(), "layerBox.toggleFinish"), XtNcallback,
                     NULL);

@@ -38,12 +38,12 @@ protected:
             Layer_Add_Instance(NULL, 0, &o);
             Append_Element(&main_window.all_instances, &o);
         }
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
     void TearDown() override {
         Window_Info_Reset();
         Layers_Reset();
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
 
     void Put_On(ObjectInstance *o, int number) {
@@ -63,7 +63,7 @@ TEST_F(LayerOperationsTest, NewLayerTakesTheSelectionFromItsOldLayers) {
     Select(&main_window, objects + 0);
     Select(&main_window, objects + 1);
     Select(&main_window, objects + 2);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     EXPECT_EQ(3, New_Layer_From_Selection(&main_window, ""));
     EXPECT_STREQ("", Find_Layer(3)->name);
@@ -72,7 +72,7 @@ TEST_F(LayerOperationsTest, NewLayerTakesTheSelectionFromItsOldLayers) {
     EXPECT_TRUE(Members(2).empty());
     EXPECT_EQ((std::vector<ObjectInstance *>{objects + 3, objects + 4, objects + 5}), Members(0));
     EXPECT_EQ(3, List_Length(main_window.selected));
-    EXPECT_EQ(1, scene_changed);
+    EXPECT_EQ(1, current_scene.scene_changed);
 }
 
 TEST_F(LayerOperationsTest, MovingToAHiddenLayerEmptiesEveryWindowsListsOfTheMovedObjects) {
@@ -104,7 +104,7 @@ TEST_F(LayerOperationsTest, HidingALayerClearsItsMembersFromAllThreeWindows) {
         Append_Element(&w->edit_list, objects + 1);
         Append_Element(&w->edit_list, objects + 2);
     }
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Set_Layer_Visible(2, 0, &csg_window);
     for (WindowInfo *w : windows) {
@@ -122,7 +122,7 @@ TEST_F(LayerOperationsTest, HidingALayerClearsItsMembersFromAllThreeWindows) {
     EXPECT_EQ((unsigned)DISPLAYED, objects[0].flags);
     EXPECT_EQ((unsigned)DISPLAYED, objects[1].flags);
     EXPECT_EQ(1, List_Length(main_window.edit_list));
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
 }
 
 TEST_F(LayerOperationsTest, MergesKeepWorldAndDeleteTheOtherLayer) {

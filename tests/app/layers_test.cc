@@ -25,7 +25,7 @@ TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
         Append_Element(&window.all_instances, objects + i);
         Append_Element(&window.selected, objects + i);
     }
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Set_Layer_Visible(2, 0, &window);
     EXPECT_EQ(0, Layer_Visible(2));
@@ -36,7 +36,7 @@ TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
 
     Set_Layer_Visible(2, 1, &window);
     EXPECT_EQ((unsigned)DISPLAYED, objects[1].flags);  // shown again, not reselected
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
 
     Free_List(window.all_instances);
     Free_List(window.selected);

@@ -37,7 +37,7 @@ protected:
         Window_Info_Reset();
         Init_Window_Info(&main_window);
         Light_Dialogs_Reset();
-        ambient_light = {0.0f, 0.0f, 0.0f};
+        current_scene.ambient_light = {0.0f, 0.0f, 0.0f};
         static XtActionsRec actions[] = {{(String) "Ambient_Action", Ambient_Action},
                                          {(String) "Light_Action", Light_Action}};
         XtAppAddActions(app(), actions, XtNumber(actions));
@@ -131,32 +131,32 @@ TEST_F(LightDialogsTest, AmbientColourIsCompletedFromRed) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        ambient_light = {0.9f, 0.9f, 0.9f};
-        scene_changed = 0;
+        current_scene.ambient_light = {0.9f, 0.9f, 0.9f};
+        current_scene.scene_changed = 0;
         Ambient_Callback(nullptr, nullptr, nullptr);
         Set_Value(dialog, c.text);
         Press_In(dialog, "Done");
         EXPECT_FALSE(Up(Ambient_Shell()));
-        EXPECT_FLOAT_EQ(ambient_light.red, c.expect.red);
-        EXPECT_FLOAT_EQ(ambient_light.green, c.expect.green);
-        EXPECT_FLOAT_EQ(ambient_light.blue, c.expect.blue);
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_FLOAT_EQ(current_scene.ambient_light.red, c.expect.red);
+        EXPECT_FLOAT_EQ(current_scene.ambient_light.green, c.expect.green);
+        EXPECT_FLOAT_EQ(current_scene.ambient_light.blue, c.expect.blue);
+        EXPECT_EQ(current_scene.scene_changed, 1);
     }
 
     // Letters alone leave the colour as it was; Cancel changes nothing.
-    ambient_light = {0.3f, 0.6f, 0.9f};
-    scene_changed = 0;
+    current_scene.ambient_light = {0.3f, 0.6f, 0.9f};
+    current_scene.scene_changed = 0;
     Ambient_Callback(nullptr, nullptr, nullptr);
     EXPECT_EQ(Value(dialog), "0.3 0.6 0.9");
     Set_Value(dialog, "bright");
     Press_In(dialog, "Done");
-    EXPECT_FLOAT_EQ(ambient_light.green, 0.6f);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_FLOAT_EQ(current_scene.ambient_light.green, 0.6f);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     Ambient_Callback(nullptr, nullptr, nullptr);
     Set_Value(dialog, "1 1 1");
     Press_In(dialog, "Cancel");
     EXPECT_FALSE(Up(Ambient_Shell()));
-    EXPECT_FLOAT_EQ(ambient_light.red, 0.3f);
+    EXPECT_FLOAT_EQ(current_scene.ambient_light.red, 0.3f);
 }
 
 TEST_F(LightDialogsTest, ReturnInTheAmbientTextActsAsDone) {
@@ -170,7 +170,7 @@ TEST_F(LightDialogsTest, ReturnInTheAmbientTextActsAsDone) {
     PressKey(XK_Return);
     Pump();
     EXPECT_FALSE(Up(Ambient_Shell()));
-    EXPECT_FLOAT_EQ(ambient_light.blue, 0.25f);
+    EXPECT_FLOAT_EQ(current_scene.ambient_light.blue, 0.25f);
 }
 
 TEST_F(LightDialogsTest, LightIntensityDropsALoneSecondNumber) {
@@ -185,7 +185,7 @@ TEST_F(LightDialogsTest, LightIntensityDropsALoneSecondNumber) {
     Widget dialog = Dialog_Of(Light_Shell(), "lightDialog");
     EXPECT_EQ(Value(dialog), "0.5 0.25 1");
     Set_Value(dialog, "0.2 0.4");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Press_In(dialog, "Done");
     EXPECT_FALSE(Up(Light_Shell()));
     for (ObjectInstance *light : {point, dir}) {
@@ -194,7 +194,7 @@ TEST_F(LightDialogsTest, LightIntensityDropsALoneSecondNumber) {
         EXPECT_FLOAT_EQ(light->attributes->intensity.blue, 0.2f);
     }
     EXPECT_FLOAT_EQ(cube->attributes->intensity.red, 0.0f);  // not a light
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // Letters leave every light's intensity as it was.
     Light_Dialog(list_, False, False);
@@ -266,7 +266,7 @@ TEST_F(LightDialogsTest, SpotlightDialogShowsAndStoresItsValues) {
     Set_Text(Spot("spotlightTightnessText"), "wide");  // not a number: kept
     Set_Toggle(Spot("spotlightInvertToggle"), false);
     other->attributes->tightness = 3.0f;
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Press_In(Spotlight_Shell(), "spotlightForm.spotlightDoneCommand");
     EXPECT_FALSE(Up(Spotlight_Shell()));
     EXPECT_FLOAT_EQ(spot->attributes->intensity.green, 0.3f);
@@ -276,7 +276,7 @@ TEST_F(LightDialogsTest, SpotlightDialogShowsAndStoresItsValues) {
     EXPECT_FLOAT_EQ(spot->attributes->tightness, 12.0f);
     EXPECT_FLOAT_EQ(other->attributes->tightness, 3.0f);
     EXPECT_EQ(spot->attributes->invert, 0);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(LightDialogsTest, AreaCountsAreStoredAsBytes) {

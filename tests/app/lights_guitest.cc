@@ -67,7 +67,7 @@ TEST_F(LightsMenuTest, EachEntryAddsANamedLightOfItsType) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
         int counter = Instance_Counters[c.type];
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
         Choose(c.entry);
         ObjectInstance *light = Last_Instance();
         ASSERT_NE(light, nullptr);
@@ -80,7 +80,7 @@ TEST_F(LightsMenuTest, EachEntryAddsANamedLightOfItsType) {
         EXPECT_EQ(light->attributes->defined, 1);  // made in the main window
         EXPECT_NE(Find_Element(light, main_window.edit_list), nullptr);
         EXPECT_EQ(Edit_Entries(), ++entries);
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(current_scene.scene_changed, 1);
     }
     // A second point light takes the next number.
     Choose("Point");

@@ -48,7 +48,7 @@ TEST_F(LODAliasTest, SetLODCopiesValuesIntoEveryObjectAndReplacesOlderRecords) {
     ASSERT_NE(kept, nullptr);
 
     float values[] = {50, 200};
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Set_LOD(list, values, 2);
     values[0] = -1;  // the objects hold copies
     for (ObjectInstance *obj : {sphere, light, cube}) {
@@ -58,7 +58,7 @@ TEST_F(LODAliasTest, SetLODCopiesValuesIntoEveryObjectAndReplacesOlderRecords) {
     EXPECT_EQ(light->lod, kept);
     EXPECT_NE(sphere->lod->levels, light->lod->levels);
     // Saved with the scene, so an unsaved change must be noticed.
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // Growing the record again keeps every value.
     float longer[] = {5, 6, 7, 8};
@@ -70,13 +70,13 @@ TEST_F(LODAliasTest, SetLODWithSameValuesOrNothingLeavesSceneUnchanged) {
     ObjectInstance *sphere = Listed(sphere_obj);
     float values[] = {10, 20};
     Set_LOD(list, values, 2);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Set_LOD(list, values, 2);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     Set_LOD(list, values, 0);
     Set_LOD(list, NULL, 2);
     EXPECT_EQ(Levels(sphere), (std::vector<float>{10, 20}));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(LODAliasTest, ClearLODFreesRecordsOfEveryListedObject) {
@@ -89,36 +89,36 @@ TEST_F(LODAliasTest, ClearLODFreesRecordsOfEveryListedObject) {
     Append_Element(&other, outside);
     Set_LOD(other, values, 1);
 
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Clear_LOD(list);
     EXPECT_EQ(a->lod, nullptr);
     EXPECT_EQ(b->lod, nullptr);
     EXPECT_EQ(Levels(outside), (std::vector<float>{3}));
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Clear_LOD(list);  // nothing left to clear
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     Free_List(other);
 }
 
 TEST_F(LODAliasTest, SetAliasMakesArrayOnFirstSetAndTouchesOnlyCurrentTarget) {
     ObjectInstance *obj = Listed(cube_obj);
     EXPECT_EQ(obj->aliases, nullptr);
-    target_renderer = POVray;
+    current_scene.target_renderer = POVray;
     char text[] = "object { Teapot }";
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Set_Alias(text, obj);
     text[0] = 'X';
     ASSERT_NE(obj->aliases, nullptr);
     EXPECT_EQ(Alias(obj, POVray), "object { Teapot }");
     for (int t : {NoTarget, Rayshade, Radiance, Renderman, VRML})
         EXPECT_EQ(obj->aliases[t], nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
-    target_renderer = Rayshade;
+    current_scene.target_renderer = Rayshade;
     Set_Alias("teapot", obj);
-    target_renderer = POVray;
+    current_scene.target_renderer = POVray;
     Set_Alias("object { Kettle }", obj);
     EXPECT_EQ(Alias(obj, POVray), "object { Kettle }");
     EXPECT_EQ(Alias(obj, Rayshade), "teapot");
@@ -134,24 +134,24 @@ TEST_F(LODAliasTest, EmptyAliasIsNeverStored) {
         {NULL, "", "<NULL>", 0},  // the array is made, the entry stays NULL
         {NULL, NULL, "<NULL>", 0}, {"A", "", "<NULL>", 1}, {"A", "A", "A", 0}, {"A", "B", "B", 1},
     };
-    target_renderer = VRML;
+    current_scene.target_renderer = VRML;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.before ? c.before : "<none>") + " -> " +
                      (c.text ? c.text : "<NULL>"));
         ObjectInstance *obj = Listed(sphere_obj);
         if (c.before) Set_Alias(c.before, obj);
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
         Set_Alias(c.text, obj);
         ASSERT_NE(obj->aliases, nullptr);
         EXPECT_EQ(Alias(obj, VRML), c.after);
-        EXPECT_EQ(scene_changed, c.changed);
+        EXPECT_EQ(current_scene.scene_changed, c.changed);
     }
 }
 
 TEST_F(LODAliasTest, SetAliasesGivesEveryObjectItsOwnCopy) {
     ObjectInstance *a = Listed(cube_obj, "a");
     ObjectInstance *b = Listed(light_obj, "b");
-    target_renderer = Renderman;
+    current_scene.target_renderer = Renderman;
     Set_Aliases("ReadArchive \"chair.rib\"", list);
     EXPECT_EQ(Alias(a, Renderman), "ReadArchive \"chair.rib\"");
     EXPECT_EQ(Alias(b, Renderman), "ReadArchive \"chair.rib\"");
@@ -163,14 +163,14 @@ TEST_F(LODAliasTest, SetAliasesGivesEveryObjectItsOwnCopy) {
 
 TEST_F(LODAliasTest, WithoutTargetRendererAliasesStayAsTheyAre) {
     ObjectInstance *obj = Listed(cube_obj);
-    scene_changed = 0;
-    target_renderer = NoTarget;
+    current_scene.scene_changed = 0;
+    current_scene.target_renderer = NoTarget;
     Set_Alias("text", obj);
     EXPECT_EQ(obj->aliases, nullptr);
-    target_renderer = LastTarget;
+    current_scene.target_renderer = LastTarget;
     Set_Alias("text", obj);
     EXPECT_EQ(obj->aliases, nullptr);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 }  // namespace

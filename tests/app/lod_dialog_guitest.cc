@@ -42,7 +42,7 @@ protected:
         RealizeAndWait(top());
         Set_Main_Shell(top());
         main_window.shell = top();
-        target_renderer = VRML;
+        current_scene.target_renderer = VRML;
     }
     void TearDown() override {
         if (!IsSkipped()) {
@@ -237,7 +237,7 @@ TEST_F(LODDialogTest, DoneGivesEverySelectedObjectTheTypedValues) {
     Append_Element(&main_window.all_instances, other);
     Give_LOD(cone, {1, 2, 3, 4});  // another length: replaced
     Give_LOD(other, {9});
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Open_Through_Specific_Dialog();
     EXPECT_EQ(Field_Texts(), (std::vector<std::string>{"1", "2"}));
@@ -252,7 +252,7 @@ TEST_F(LODDialogTest, DoneGivesEverySelectedObjectTheTypedValues) {
     }
     EXPECT_EQ(Levels(other), (std::vector<float>{9}));
     // Saved with the scene: Quit, Load and Reset must ask before losing it.
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(LODDialogTest, TextThatHoldsNoNumberKeepsTheShownValueAndFieldsAreBounded) {
@@ -282,20 +282,20 @@ TEST_F(LODDialogTest, ClearRemovesRecordsOfTheWholeSelection) {
     Give_LOD(flat, {4, 5});
     Give_LOD(sphere, {6});
     Give_LOD(other, {7});
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Open_Through_Specific_Dialog();
     Press("lodClear");
     Expect_Gone();
     EXPECT_EQ(flat->lod, nullptr);
     EXPECT_EQ(sphere->lod, nullptr);
     EXPECT_EQ(Levels(other), (std::vector<float>{7}));
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(LODDialogTest, CancelChangesNothingAndEachOpeningBuildsAnew) {
     ObjectInstance *sphere = Select(sphere_obj, 1, "s");
     Give_LOD(sphere, {8});
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Open_Direct();
     ASSERT_NE(LOD_Shell(), nullptr);
     ASSERT_TRUE(WaitViewable(LOD_Shell()));
@@ -303,7 +303,7 @@ TEST_F(LODDialogTest, CancelChangesNothingAndEachOpeningBuildsAnew) {
     Press("lodCancel");
     Expect_Gone();
     EXPECT_EQ(Levels(sphere), (std::vector<float>{8}));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     // Denser now: the next dialog has more fields.
     Set_Instance_Dense_Level(sphere, 3);

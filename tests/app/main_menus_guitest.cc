@@ -257,7 +257,7 @@ TEST_F(MainMenusTest, ChoosingCopyrightThroughTheRealMenuShowsTheNotice) {
 }
 
 TEST_F(MainMenusTest, ClearMenuEntriesAskAboutAChangedScene) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Choose_Through_Menu("resetButton", "ResetMenu", "Clear Objects");
     Widget dialog = Reset_Dialog_Shell();
     ASSERT_NE(dialog, nullptr);
@@ -270,11 +270,11 @@ TEST_F(MainMenusTest, ClearMenuEntriesAskAboutAChangedScene) {
     Pump();
     EXPECT_TRUE(kivo_test::WaitViewable(app(), display(), dialog));
     XtPopdown(dialog);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(MainMenusTest, QuitOnAChangedSceneAsksInsteadOfEnding) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     XtCallCallbacks(Entry_Of("FileMenu", "Quit"), XtNcallback, nullptr);
     Pump();
     Widget dialog = Quit_Dialog_Shell();

@@ -66,7 +66,7 @@ protected:
         main_window.shell = top();
         Set_Main_Shell(top());
         Read_App_Resources(top());
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
         Create_Main_Window();
         Create_GCs();
         built_ = true;
@@ -85,7 +85,7 @@ protected:
             CSG_Window_Reset();
             CSG_Tree_List_Reset();
             CSG_Interaction_Reset();
-            scene_changed = 0;
+            current_scene.scene_changed = 0;
             force_monochrome = 0;
             Free_GCs();
             Main_Window_Reset();

@@ -75,7 +75,7 @@ TEST_F(NewObjectTest, RoadOfANewCubeThroughTheChooser) {
     EXPECT_TRUE(cube->flags & DISPLAYED);
     ASSERT_NE(cube->attributes, nullptr);
     EXPECT_EQ(cube->attributes->defined, 1);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(Names(main_window.edit_list), std::vector<std::string>{"Cube_0"});
     EXPECT_EQ(Entries(&main_window), std::vector<std::string>{"editEntry0=Cube_0"});
     Widget edit_button = XtNameToWidget(main_window_form, "editButton");
@@ -190,7 +190,7 @@ TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
     EXPECT_EQ(main_window.edit_list, nullptr);
     EXPECT_EQ(main_window.edit_menu->count, 0);
     EXPECT_FALSE(Sensitive(main_window.edit_menu->button));
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     // Showing the layer again does not put it on the menu.
     Set_Layer_Visible(0, 1, &main_window);
     EXPECT_EQ(main_window.edit_menu->count, 0);

@@ -26,7 +26,7 @@ protected:
         Reset_Model_State();
         MainWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
 
     void TearDown() override {

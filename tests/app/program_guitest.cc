@@ -394,7 +394,7 @@ protected:
 };
 
 TEST_F(InProcessProgram, CloseOnAChangedSceneShowsTheQuitDialog) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Send_Protocol("WM_DELETE_WINDOW");
     Widget shell = Quit_Dialog_Shell();
     ASSERT_NE(shell, nullptr);
@@ -409,11 +409,11 @@ TEST_F(InProcessProgram, CloseOnAChangedSceneShowsTheQuitDialog) {
     ASSERT_TRUE(kivo_test::Click(display(), XtWindow(cancel), 5, 5));
     Pump();
     EXPECT_FALSE(Up(shell));
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(InProcessProgram, StrayClientMessagesAreIgnored) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Send_Protocol("KIVO_SOMETHING_ELSE");
     XEvent event;
     memset(&event, 0, sizeof(event));

@@ -46,7 +46,7 @@ protected:
         if (!base_objects) Init_Base_Objects();
         Init_Layers();
         open_edit_query = No_Edit;
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
     void TearDown() override {
         while (main_window.all_instances) {
@@ -114,7 +114,7 @@ TEST_F(QuitTest, QuitOnAnUnchangedSceneExitsZeroAndRemovesTemporaryFiles) {
 }
 
 TEST_F(QuitTest, ChangedSceneAsksAndCancelGoesOn) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Quit_Callback(nullptr, nullptr, nullptr);
     Widget shell = Quit_Dialog_Shell();
     ASSERT_NE(shell, nullptr);
@@ -132,7 +132,7 @@ TEST_F(QuitTest, ChangedSceneAsksAndCancelGoesOn) {
 
     Press_Button(shell, "Cancel");
     EXPECT_FALSE(Up(shell));
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // Asked again, the same dialog comes back.
     Quit_Callback(nullptr, nullptr, nullptr);
@@ -141,7 +141,7 @@ TEST_F(QuitTest, ChangedSceneAsksAndCancelGoesOn) {
 }
 
 TEST_F(QuitTest, QuitButtonOfTheDialogExitsZero) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     EXPECT_EXIT(
         {
             Quit_Callback(nullptr, nullptr, nullptr);
@@ -155,14 +155,14 @@ TEST_F(QuitTest, QuitButtonOfTheDialogExitsZero) {
 
 TEST_F(QuitTest, AnOpenEditIsNeverThrownAwayWithoutAsking) {
     open_edit_query = Some_Edit;
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     Quit_Callback(nullptr, nullptr, nullptr);
     // Still running, asking.
     EXPECT_TRUE(Up(Quit_Dialog_Shell()));
 
     // Reset and Clear ask too rather than sweep away the edited object.
     ObjectInstance *o = Add_Main_Object("edited");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Clear_Callback(nullptr, &main_window, nullptr);
     EXPECT_TRUE(Up(Reset_Dialog_Shell()));
     EXPECT_EQ(Find_Element(o, main_window.all_instances) != nullptr, true);
@@ -171,13 +171,13 @@ TEST_F(QuitTest, AnOpenEditIsNeverThrownAwayWithoutAsking) {
 TEST_F(QuitTest, ClearKeepsLayersAndResetRemovesThem) {
     Add_Main_Object("a");
     Add_Layer(5, "Five", 1);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Clear_Callback(nullptr, &main_window, nullptr);
     EXPECT_EQ(Reset_Dialog_Shell(), nullptr);  // no question for an unchanged scene
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_NE(Find_Layer(5), nullptr);
 
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Reset_Callback(nullptr, &main_window, nullptr);
     EXPECT_EQ(Find_Layer(5), nullptr);
     EXPECT_NE(Find_Layer(0), nullptr);
@@ -186,7 +186,7 @@ TEST_F(QuitTest, ClearKeepsLayersAndResetRemovesThem) {
 
 TEST_F(QuitTest, ResetDialogActsOnTheRememberedWindow) {
     ObjectInstance *o = Add_Main_Object("kept");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     // "Clear CSG" with a changed scene asks.
     Clear_Callback(nullptr, &csg_window, nullptr);
     Widget shell = Reset_Dialog_Shell();
@@ -201,15 +201,15 @@ TEST_F(QuitTest, ResetDialogActsOnTheRememberedWindow) {
     // Only the CSG window is emptied: the main window's objects and the
     // changed flag stay.
     EXPECT_NE(Find_Element(o, main_window.all_instances), nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // Without a window (as after a save) the remembered one is used again.
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Clear_Callback(nullptr, nullptr, nullptr);
     EXPECT_NE(Find_Element(o, main_window.all_instances), nullptr);
 
     // Cancel changes nothing.
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Reset_Callback(nullptr, &main_window, nullptr);
     EXPECT_TRUE(Up(shell));
     Press_Button(shell, "Cancel");
@@ -220,7 +220,7 @@ TEST_F(QuitTest, ResetDialogActsOnTheRememberedWindow) {
     Reset_Callback(nullptr, &main_window, nullptr);
     Press_Button(shell, "Reset / Clear");
     EXPECT_EQ(main_window.all_instances, nullptr);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 }  // namespace

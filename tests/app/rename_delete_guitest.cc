@@ -96,7 +96,7 @@ TEST_F(RenameDeleteTest, RenameWalkRenameCancelCancelAll) {
     PressKey(XK_Return);
     Pump();
     EXPECT_STREQ(a->name, "Wheel");
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     ASSERT_TRUE(Up(Rename_Shell()));
     EXPECT_EQ(Shown_Name(), "second");
@@ -152,7 +152,7 @@ TEST_F(RenameDeleteTest, NamesAreTakenAsTyped) {
 TEST_F(RenameDeleteTest, NameWithoutSelectionShowsNothing) {
     Choose("ObjectMenu", "Name");
     EXPECT_FALSE(Up(Rename_Shell()));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
@@ -160,7 +160,7 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
     ObjectInstance *b = New_Selected(sphere_obj);  // Sphere_0
     Add_New_Instance(&main_window, base_objects[cone_obj], 0);
     ASSERT_EQ(main_window.edit_menu->count, 3);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 
     Confirm_Delete();
     EXPECT_FALSE(Up(Delete_Shell()));
@@ -171,7 +171,7 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_EQ(Find_Layer(0)->count, 1);
     EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     (void)a;
     (void)b;
 
@@ -185,7 +185,7 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
 
 TEST_F(RenameDeleteTest, CancelAndEmptySelectionDeleteNothing) {
     New_Selected(cube_obj);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Choose("ObjectMenu", "Delete");
     ASSERT_TRUE(Up(Delete_Shell()));
     String title = nullptr;
@@ -200,7 +200,7 @@ TEST_F(RenameDeleteTest, CancelAndEmptySelectionDeleteNothing) {
     main_window.selected = nullptr;
     Confirm_Delete();  // asks, then changes nothing
     EXPECT_EQ(List_Length(main_window.all_instances), 1);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(RenameDeleteTest, DeletingAReferencedObjectTurnsTheReferencesIntoPoints) {

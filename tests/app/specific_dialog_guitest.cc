@@ -112,8 +112,8 @@ TEST_F(SpecificDialogTest, DoneGivesTheSelectionTheTextOfTheCurrentTargetOnly) {
     a->attributes->target_text[Rayshade] = Strdup_Or_Exit("applysurf red");
     a->attributes->open = 1;
     b->attributes->target_text[Rayshade] = Strdup_Or_Exit("applysurf blue");
-    target_renderer = POVray;
-    scene_changed = 0;
+    current_scene.target_renderer = POVray;
+    current_scene.scene_changed = 0;
 
     Open();
     Widget text = Find("Text");
@@ -144,14 +144,14 @@ TEST_F(SpecificDialogTest, DoneGivesTheSelectionTheTextOfTheCurrentTargetOnly) {
     EXPECT_STREQ(a->attributes->target_text[Rayshade], "applysurf red");
     EXPECT_STREQ(b->attributes->target_text[Rayshade], "applysurf blue");
     EXPECT_EQ(light->attributes->target_text[POVray], nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(SpecificDialogTest, DoneWithAnEmptyTextStoresAnEmptyText) {
     ObjectInstance *a = Select(cube_obj, "a");
     ObjectInstance *b = Select(sphere_obj, "b");
     a->attributes->use_target_text = 1;
-    target_renderer = VRML;
+    current_scene.target_renderer = VRML;
     Open();
     EXPECT_EQ(Text(Find("Text")), "");
     Press(Find("DoneButton"));
@@ -168,7 +168,7 @@ TEST_F(SpecificDialogTest, SimplifiedKeepsTheTextAndReturnsToTheAttributesDialog
     a->attributes->defined = 1;
     a->attributes->use_target_text = 1;
     a->attributes->target_text[Radiance] = Strdup_Or_Exit("void plastic p");
-    target_renderer = Radiance;
+    current_scene.target_renderer = Radiance;
     Open();
     XtVaSetValues(Find("Text"), XtNstring, "void metal m", NULL);
     Press(Find("SimpleButton"));
@@ -187,8 +187,8 @@ TEST_F(SpecificDialogTest, CancelChangesNothing) {
     ObjectInstance *a = Select(cube_obj, "a");
     a->attributes->use_target_text = 1;
     a->attributes->target_text[Renderman] = Strdup_Or_Exit("Surface \"plastic\"");
-    target_renderer = Renderman;
-    scene_changed = 0;
+    current_scene.target_renderer = Renderman;
+    current_scene.scene_changed = 0;
     Open();
     XtVaSetValues(Find("Text"), XtNstring, "Surface \"matte\"", NULL);
     Press(Find("TransformToggle"));
@@ -196,7 +196,7 @@ TEST_F(SpecificDialogTest, CancelChangesNothing) {
     EXPECT_FALSE(Up(Specific_Shell()));
     EXPECT_STREQ(a->attributes->target_text[Renderman], "Surface \"plastic\"");
     EXPECT_EQ(a->attributes->transform_texture, 0);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(SpecificDialogTest, TheLODButtonServesOnlyVRMLInTheMainWindow) {
@@ -214,7 +214,7 @@ TEST_F(SpecificDialogTest, TheLODButtonServesOnlyVRMLInTheMainWindow) {
     Append_Element(&csg_window.selected, a);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window == &main_window ? "main" : "csg");
-        target_renderer = c.target;
+        current_scene.target_renderer = c.target;
         Open(c.window);
         EXPECT_EQ(XtIsSensitive(Find("LODButton")) ? true : false, c.sensitive);
         Press(Find("CancelButton"));
@@ -226,8 +226,8 @@ TEST_F(SpecificDialogTest, DeclarationsAreEditedForTheCurrentTarget) {
     a->attributes->use_target_text = 1;
     Set_Declarations(POVray, "#declare A = 1;", 0);
     Set_Declarations(Rayshade, "name r", 0);
-    target_renderer = POVray;
-    scene_changed = 0;
+    current_scene.target_renderer = POVray;
+    current_scene.scene_changed = 0;
     Open();
 
     Press(Find("DeclareButton"));
@@ -249,8 +249,8 @@ TEST_F(SpecificDialogTest, DeclarationsAreEditedForTheCurrentTarget) {
     XtVaSetValues(text, XtNstring, "changed", NULL);
     Press(Find_Declare("CancelButton"));
     EXPECT_FALSE(Up(Declarations_Shell()));
-    EXPECT_STREQ(Declarations[POVray], "#declare A = 1;");
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_STREQ(current_scene.Declarations[POVray], "#declare A = 1;");
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     // Done replaces it, marks the scene changed and leaves other targets alone.
     Press(Find("DeclareButton"));
@@ -260,28 +260,28 @@ TEST_F(SpecificDialogTest, DeclarationsAreEditedForTheCurrentTarget) {
     TypeText(" #declare B = 2;");
     Press(Find_Declare("DoneButton"));
     EXPECT_FALSE(Up(Declarations_Shell()));
-    EXPECT_STREQ(Declarations[POVray], "#declare A = 1; #declare B = 2;");
-    EXPECT_STREQ(Declarations[Rayshade], "name r");
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_STREQ(current_scene.Declarations[POVray], "#declare A = 1; #declare B = 2;");
+    EXPECT_STREQ(current_scene.Declarations[Rayshade], "name r");
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // An empty text leaves an empty entry; the VRML entry is kept like the others.
-    target_renderer = VRML;
+    current_scene.target_renderer = VRML;
     Press(Find("DeclareButton"));
     EXPECT_EQ(Text(text), "");
     Press(Find_Declare("DoneButton"));
-    ASSERT_NE(Declarations[VRML], nullptr);
-    EXPECT_STREQ(Declarations[VRML], "");
+    ASSERT_NE(current_scene.Declarations[VRML], nullptr);
+    EXPECT_STREQ(current_scene.Declarations[VRML], "");
     Press(Find("DeclareButton"));
     XtVaSetValues(text, XtNstring, "PROTO Lamp [] { }", NULL);
     Press(Find_Declare("DoneButton"));
-    EXPECT_STREQ(Declarations[VRML], "PROTO Lamp [] { }");
+    EXPECT_STREQ(current_scene.Declarations[VRML], "PROTO Lamp [] { }");
     Press(Find("CancelButton"));
 }
 
 TEST_F(SpecificDialogTest, LayoutAndNames) {
     ObjectInstance *a = Select(cube_obj, "a");
     a->attributes->use_target_text = 1;
-    target_renderer = POVray;
+    current_scene.target_renderer = POVray;
     Open();
     Widget shell = Specific_Shell();
     EXPECT_TRUE(XtIsTransientShell(shell));
@@ -328,7 +328,7 @@ TEST_F(SpecificDialogTest, TheTextsShowWhatTheyHold) {
     ObjectInstance *a = Select(cube_obj, "a");
     a->attributes->use_target_text = 1;
     a->attributes->target_text[POVray] = Strdup_Or_Exit("pigment { Red }");
-    target_renderer = POVray;
+    current_scene.target_renderer = POVray;
     Open();
     EXPECT_GT(kivo_test::InkOf(Find("Text")).pixels, 0);
     kivo_test::ExpectFieldShowsText(app(), Find("Text"), "pigment { Blue }", "finish { F }");

@@ -29,8 +29,8 @@
 namespace {
 
 void Forget_Command_Line() {
-    free(scene_file_name);
-    scene_file_name = NULL;
+    free(current_scene.scene_file_name);
+    current_scene.scene_file_name = NULL;
     free(defaults_file_name);
     defaults_file_name = NULL;
     command_line_image = CommandLineImage{0, 0, 0};
@@ -107,9 +107,9 @@ TEST(ReadArguments, Table) {
         std::string out = Scan(c.args);
         EXPECT_EQ(out, c.output);
         if (c.scene)
-            EXPECT_STREQ(scene_file_name, c.scene);
+            EXPECT_STREQ(current_scene.scene_file_name, c.scene);
         else
-            EXPECT_EQ(scene_file_name, nullptr);
+            EXPECT_EQ(current_scene.scene_file_name, nullptr);
         if (c.defaults)
             EXPECT_STREQ(defaults_file_name, c.defaults);
         else
@@ -129,7 +129,7 @@ TEST(ReadArguments, LongNamesAreKeptWhole) {
     std::string name(5000, 'n');
     std::string option = "-F" + name;
     EXPECT_EQ(Scan({option.c_str()}), "");
-    EXPECT_EQ(std::string(scene_file_name), name);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), name);
     Forget_Command_Line();
 }
 
@@ -140,7 +140,7 @@ TEST(ParseArguments, SetsTheModelDefaults) {
     char *argv[] = {arg0, arg1, nullptr};
     Parse_Arguments(2, argv);
 
-    EXPECT_STREQ(scene_file_name, "x.scn");
+    EXPECT_STREQ(current_scene.scene_file_name, "x.scn");
     EXPECT_EQ(preferences.autosave_minutes, 0);
     EXPECT_EQ(preferences.scene_directory, nullptr);
     EXPECT_EQ(preferences.pov3_syntax, 1);
@@ -188,17 +188,17 @@ protected:
 };
 
 TEST_F(InDirectory, MissingSceneWithoutDirectoryKeepsTheAbsoluteNameSilently) {
-    scene_file_name = Strdup_Or_Exit("new.scn");
+    current_scene.scene_file_name = Strdup_Or_Exit("new.scn");
     testing::internal::CaptureStderr();
     Load_Command_Line_Scene();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(std::string(scene_file_name), Path("new.scn"));
+    EXPECT_EQ(std::string(current_scene.scene_file_name), Path("new.scn"));
 }
 
 TEST_F(InDirectory, AbsoluteNamesStayAsTheyAre) {
-    scene_file_name = Strdup_Or_Exit("/nonexistent/dir/x.scn");
+    current_scene.scene_file_name = Strdup_Or_Exit("/nonexistent/dir/x.scn");
     Load_Command_Line_Scene();
-    EXPECT_STREQ(scene_file_name, "/nonexistent/dir/x.scn");
+    EXPECT_STREQ(current_scene.scene_file_name, "/nonexistent/dir/x.scn");
 }
 
 TEST_F(InDirectory, SceneIsLookedForInTheSceneDirectory) {
@@ -207,20 +207,20 @@ TEST_F(InDirectory, SceneIsLookedForInTheSceneDirectory) {
     ASSERT_NE(f, nullptr);
     fclose(f);
     preferences.scene_directory = Strdup_Or_Exit(Path("scenes").c_str());
-    scene_file_name = Strdup_Or_Exit("s.scn");
+    current_scene.scene_file_name = Strdup_Or_Exit("s.scn");
     testing::internal::CaptureStderr();
     Load_Command_Line_Scene();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(std::string(scene_file_name), Path("scenes/s.scn"));
+    EXPECT_EQ(std::string(current_scene.scene_file_name), Path("scenes/s.scn"));
 }
 
 TEST_F(InDirectory, SceneMissingFromTheSceneDirectoryToo) {
     preferences.scene_directory = Strdup_Or_Exit(Path("scenes").c_str());
-    scene_file_name = Strdup_Or_Exit("gone.scn");
+    current_scene.scene_file_name = Strdup_Or_Exit("gone.scn");
     testing::internal::CaptureStderr();
     Load_Command_Line_Scene();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to open file gone.scn\n");
-    EXPECT_EQ(std::string(scene_file_name), Path("gone.scn"));
+    EXPECT_EQ(std::string(current_scene.scene_file_name), Path("gone.scn"));
 }
 
 // A file that holds something but no scene (here a ".gz" that is no gzip
@@ -232,19 +232,19 @@ TEST_F(InDirectory, UnreadableSceneFileLeavesTheSceneWithoutAName) {
         ASSERT_NE(f, nullptr);
         fputs("Dear reader,\nthis is no scene.\n", f);
         fclose(f);
-        scene_file_name = Strdup_Or_Exit(leaf);
+        current_scene.scene_file_name = Strdup_Or_Exit(leaf);
         testing::internal::CaptureStderr();
         Load_Command_Line_Scene();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(scene_file_name, nullptr) << leaf;
+        EXPECT_EQ(current_scene.scene_file_name, nullptr) << leaf;
         // What zcat rejects is said to be damaged; a text is no scene.
         std::string said = std::string(leaf) == "broken.scn.gz"
                                ? "Unable to open file broken.scn.gz: the compressed data is "
                                  "damaged or cut short\n"
                                : "No scene in file " + Path(leaf);
         EXPECT_NE(err.find(said), std::string::npos) << err;
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
     }
 }
 
@@ -324,7 +324,7 @@ TEST_F(InDirectory, ACommandLineSceneThatIsNoFileIsRefusedAtOnce) {
     for (const char *name : {"fifo.scn", "/dev/zero"}) {
         ChildEnding ending = Run_Child(
             [name] {
-                scene_file_name = Strdup_Or_Exit(name);
+                current_scene.scene_file_name = Strdup_Or_Exit(name);
                 Load_Command_Line_Scene();
             },
             [](pid_t) {});
@@ -339,7 +339,7 @@ TEST_F(InDirectory, WindowManagerSaveWritesKeepsTemporaryFilesAndTheChangedFlag)
     ASSERT_NE(t, nullptr);
     fclose(t);
     Add_Temporary_File(Path("preview123").c_str());
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     // Left by an earlier save that was killed half-way.
     t = fopen(".kivo.save.saving", "w");
     ASSERT_NE(t, nullptr);
@@ -347,7 +347,7 @@ TEST_F(InDirectory, WindowManagerSaveWritesKeepsTemporaryFilesAndTheChangedFlag)
 
     EXPECT_EQ(Save_Yourself(), 1);
     // kivo.save is not the user's file: Quit must still ask.
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     struct stat st;
     EXPECT_EQ(stat("kivo.save", &st), 0);
     // The program goes on, so its temporary files must stay.
@@ -355,21 +355,21 @@ TEST_F(InDirectory, WindowManagerSaveWritesKeepsTemporaryFilesAndTheChangedFlag)
     std::vector<std::string> entries = Entries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"kivo.save", "preview123"}));
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 }
 
 TEST_F(InDirectory, FailedWindowManagerSaveKeepsTheChangedFlag) {
     // A directory in the way makes the save fail.
     ASSERT_EQ(mkdir("kivo.save", 0777), 0);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Save_Yourself(), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("kivo.save"), std::string::npos);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     // Nothing half-written is left behind.
     EXPECT_EQ(Entries(), (std::vector<std::string>{"kivo.save"}));
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
 }
 
 }  // namespace

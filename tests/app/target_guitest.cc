@@ -54,7 +54,7 @@ protected:
         Set_Main_Shell(top());
         main_window.view_widget = Make_View(top(), 160, 120);
         RealizeAndWait(top());
-        target_renderer = 0;
+        current_scene.target_renderer = 0;
     }
     void TearDown() override {
         if (csg_shell_) XtDestroyWidget(csg_shell_);
@@ -202,23 +202,23 @@ TEST_F(TargetTest, TargetDialogWaitsForAChoice) {
     // Returned only once a toggle was chosen.
     EXPECT_TRUE(pick.up);
     EXPECT_EQ(pick.current, 0);  // target 0: no toggle set
-    EXPECT_EQ(target_renderer, 3);
+    EXPECT_EQ(current_scene.target_renderer, 3);
     EXPECT_FALSE(Up(Target_Shell()));
     EXPECT_STREQ(XtName(Target_Shell()), "Target");
 
     // Opened with RenderMan chosen, that toggle is set; choosing it again
     // keeps it.
-    target_renderer = 4;
+    current_scene.target_renderer = 4;
     Pick again = {this, "rendermanToggle", -1, false, display()};
     XtAppAddTimeOut(app(), 300, Pick_Toggle, &again);
     Target_Callback(nullptr, nullptr, nullptr);
     EXPECT_EQ(again.current, 4);
-    EXPECT_EQ(target_renderer, 4);
+    EXPECT_EQ(current_scene.target_renderer, 4);
 
     Pick pov = {this, "povrayToggle", -1, false, display()};
     XtAppAddTimeOut(app(), 300, Pick_Toggle, &pov);
     Target_Callback(nullptr, nullptr, nullptr);
-    EXPECT_EQ(target_renderer, 1);
+    EXPECT_EQ(current_scene.target_renderer, 1);
 }
 
 // The toggles as the server shows them: one column under the label, in
@@ -228,7 +228,7 @@ TEST_F(TargetTest, TargetTogglesStandInOneColumnByLabel) {
     Pick pick = {this, "vrmlToggle", -1, false, display()};
     XtAppAddTimeOut(app(), 300, Pick_Toggle, &pick);
     Target_Callback(nullptr, nullptr, nullptr);
-    EXPECT_EQ(target_renderer, 5);
+    EXPECT_EQ(current_scene.target_renderer, 5);
     Widget shell = Target_Shell();
     ASSERT_NE(shell, nullptr);
 

@@ -201,7 +201,7 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     Run(File_Steps(top(), scene),
         [&] { EXPECT_TRUE(Choose_Entry(app(), Main_Button("fileButton"), "Save As")); });
     ASSERT_EQ(access(scene.c_str(), R_OK), 0);
-    ASSERT_EQ(scene_changed, 0);
+    ASSERT_EQ(current_scene.scene_changed, 0);
     ASSERT_TRUE(Choose_Entry(app(), Main_Button("resetButton"), "Reset"));
     EXPECT_EQ(Find_Base_Object("Lamp"), nullptr);
     EXPECT_EQ(main_window.all_instances, nullptr);

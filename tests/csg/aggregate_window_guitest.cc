@@ -129,7 +129,7 @@ TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
     EXPECT_EQ(b->attributes->defined, 0);
     EXPECT_FALSE(a->flags & SELECTED);
     EXPECT_TRUE(a->flags & DISPLAYED);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     // The link among the moved objects stays; those with stays are points.
     EXPECT_EQ(ca->specs[0].kind, REFERENCE);
     EXPECT_NE(ca->specs[1].kind, REFERENCE);
@@ -149,7 +149,7 @@ TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
 TEST_F(AggregateWindowTest, EmptyMoveAsksNothingAndShowsTheHiddenWindow) {
     Move_Selection({});
     ASSERT_NE(aggregate_window.shell, nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(Clear_Attributes_Shell(), nullptr);
 
     // "Close" of the AggMenu only hides it; the next Move shows it again.

@@ -449,7 +449,7 @@ TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     EXPECT_EQ(cube->attributes->defined, 0);
     EXPECT_EQ(c->specs[0].kind, REFERENCE);
     EXPECT_NE(c->specs[1].kind, REFERENCE);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(List_Length(csg_window.all_instances), 2);
 
     // Seven menu buttons, and each tree a leaf button with its object's name.
@@ -583,7 +583,7 @@ TEST_F(CSGWindowTest, BreakDeleteCopyAndDisplayKeepTreesAndButtonsInStep) {
     Expect_Buttons_Match(csg_trees[0].root);
     Choose_Node_Entry(csg_trees[0].root->widget, "Delete");
     EXPECT_EQ(Tree_Names().size(), 2u);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(CSGWindowTest, MoveModeReordersTreesOnScreen) {

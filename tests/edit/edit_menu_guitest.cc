@@ -48,7 +48,7 @@ TEST_F(EditMenuTest, ObjectMenuEditListsTheSelectionOnce) {
     ObjectInstance *a = Selected_Object(cube_obj, "a");
     Selected_Object(sphere_obj, "b");
     Selected_Object(cone_obj, "c");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Choose("ObjectMenu", "Edit");
     EXPECT_EQ(Entries(&main_window),
               (std::vector<std::string>{"editEntry0=a", "editEntry1=b", "editEntry2=c"}));
@@ -56,7 +56,7 @@ TEST_F(EditMenuTest, ObjectMenuEditListsTheSelectionOnce) {
     EXPECT_TRUE(Sensitive(main_window.edit_menu->button));
     // Already objects of the window: not added again, the scene unchanged.
     EXPECT_EQ(List_Length(main_window.all_instances), 3);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     // Again, with one of them: nothing new.
     Free_List(main_window.selected);

@@ -151,12 +151,12 @@ TEST_F(EditSessionGuiTest, SecondEditSetsTheFirstAsideUntilItEnds) {
     Close_Edit_Shell();
     EXPECT_NE(edit_shell, nullptr) << "refused while an edit is open";
 
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Edit_Finish(nullptr, nullptr, nullptr);
     EXPECT_EQ(Current_Edit(), nullptr);
     EXPECT_EQ(main_window.edit_menu->count, 1) << "Finish takes the entry away";
     EXPECT_FALSE(main_window.mode & EDIT);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(Entry_Text(), "");
     // The window stays up with everything insensitive.
     EXPECT_TRUE(Up(edit_shell));

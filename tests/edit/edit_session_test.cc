@@ -99,14 +99,14 @@ TEST_F(EditSessionTest, SecondEditStacksAndEndingItBringsTheFirstBack) {
     EXPECT_EQ(edit_stack_count, 2);
     EXPECT_EQ(Current_Edit()->instance, b->instance);
 
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Edit_Suspend(NULL, NULL, NULL);
     ASSERT_EQ(edit_stack_count, 1);
     EXPECT_EQ(Current_Edit()->instance, a->instance);
     EXPECT_NE(Current_Edit()->draw_list, nullptr) << "lists built again";
     EXPECT_EQ(panel_edit, Current_Edit());
     EXPECT_TRUE(main_window.mode & EDIT);
-    EXPECT_EQ(scene_changed, 0) << "only once no edit is left";
+    EXPECT_EQ(current_scene.scene_changed, 0) << "only once no edit is left";
     EXPECT_NE(Find_Element(b->instance, main_window.edit_list), nullptr) << "Suspend keeps it";
 
     ObjectInstance *first = a->instance;  // Finish frees A's node
@@ -115,7 +115,7 @@ TEST_F(EditSessionTest, SecondEditStacksAndEndingItBringsTheFirstBack) {
     EXPECT_EQ(panel_edit, nullptr);
     EXPECT_FALSE(main_window.mode & EDIT);
     EXPECT_TRUE(main_window.mode & SELECT);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(Names(main_window.edit_list), (std::vector<std::string>{"B"}))
         << "Finish takes A off the edit list";
     EXPECT_FALSE(Is_Being_Edited(first));

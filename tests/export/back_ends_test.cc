@@ -81,8 +81,8 @@ TEST_F(BackEndTableTest, SinglePrecisionRenderersRefuseWhatOnlyDoublesHold) {
 // An undefined camera is checked only where the file holds one all the same.
 TEST_F(BackEndTableTest, UndefinedCameraIsCheckedWhereItIsWrittenAnyway) {
     Build_Export_Scene();
-    camera.defined = 0;
-    camera.location = Vec(1e308, 0, 0);
+    current_scene.camera.defined = 0;
+    current_scene.camera.location = Vec(1e308, 0, 0);
     const struct {
         int target;
         bool refused;

@@ -85,14 +85,14 @@ TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
     ExportScene scene;
     Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
     EXPECT_EQ(Rayshade, scene.target);
-    EXPECT_EQ(0, memcmp(&scene.camera, &camera, sizeof(Camera)));
+    EXPECT_EQ(0, memcmp(&scene.camera, &current_scene.camera, sizeof(Camera)));
     EXPECT_EQ(nullptr, scene.extra_light);
     EXPECT_FLOAT_EQ(1, scene.ambient[0]);
     EXPECT_FLOAT_EQ(0.5f, scene.ambient[1]);
     EXPECT_FLOAT_EQ(0, scene.ambient[2]);
     EXPECT_EQ(main_window.all_instances, scene.instances);
     // The request is a copy: later changes to the camera do not reach it.
-    camera.location.x = 99;
+    current_scene.camera.location.x = 99;
     EXPECT_NE(99, scene.camera.location.x);
 }
 

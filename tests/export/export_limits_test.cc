@@ -209,10 +209,12 @@ TEST_P(ExportLimits, OverflowingValuesAreRefusedNamingTheObject) {
          },
          "\"Group_1\"", true},
         {"an ambient light of 1e308",
-         [](ExportFixtureScene &) { ambient_light.red = (float)1e308; }, "the ambient light", true},
+         [](ExportFixtureScene &) { current_scene.ambient_light.red = (float)1e308; },
+         "the ambient light", true},
         {"ambient components whose mean overflows",
          [](ExportFixtureScene &) {
-             ambient_light.red = ambient_light.green = ambient_light.blue = FLT_MAX;
+             current_scene.ambient_light.red = current_scene.ambient_light.green =
+                 current_scene.ambient_light.blue = FLT_MAX;
          },
          "the ambient light", true},
         {"a light of 1e308",
@@ -220,7 +222,8 @@ TEST_P(ExportLimits, OverflowingValuesAreRefusedNamingTheObject) {
              Transform_Instance(s.light, Fixture_Transform(0, Vec(0, 1e308, 0)), 1);
          },
          "\"Light_1\"", true},
-        {"a camera of 1e308", [](ExportFixtureScene &) { camera.location = Vec(1e308, 0, 0); },
+        {"a camera of 1e308",
+         [](ExportFixtureScene &) { current_scene.camera.location = Vec(1e308, 0, 0); },
          "the camera", true},
         {"a mesh vertex of 1e308",
          [](ExportFixtureScene &s) {

@@ -138,21 +138,21 @@ inline ExportFixtureScene Build_Export_Scene() {
                          "sphere 0.5 0 0 0 (*transform*) (*attributes*) /* (x) */\n");
     Export_Fixture_Surface(s.aliased, 0.9f, 0.1f, 0.1f);
 
-    ambient_light.red = 1;
-    ambient_light.green = 0.5f;
-    ambient_light.blue = 0;
+    current_scene.ambient_light.red = 1;
+    current_scene.ambient_light.green = 0.5f;
+    current_scene.ambient_light.blue = 0;
     Set_Declarations(POVray, "#declare Kivo_Test_Level = 1;", 0);
     Set_Declarations(Rayshade, "/* rayshade declarations */", 0);
 
-    camera.defined = 1;
-    camera.location = Vec(20, -15, 10);
-    camera.look_at = Vec(0, 0, 0);
-    camera.up = Vec(0, 0, 1);
-    camera.hfov = 90;
-    camera.vfov = 90;
-    camera.eye_distance = 1;
-    camera.image_width = 32;
-    camera.image_height = 24;
+    current_scene.camera.defined = 1;
+    current_scene.camera.location = Vec(20, -15, 10);
+    current_scene.camera.look_at = Vec(0, 0, 0);
+    current_scene.camera.up = Vec(0, 0, 1);
+    current_scene.camera.hfov = 90;
+    current_scene.camera.vfov = 90;
+    current_scene.camera.eye_distance = 1;
+    current_scene.camera.image_width = 32;
+    current_scene.camera.image_height = 24;
     return s;
 }
 

@@ -10,7 +10,7 @@ class ExportWarningsTest : public ExportTest {};
 
 TEST_F(ExportWarningsTest, WarningsInOrderCameraLightsAmbient) {
     float black[3] = {0, 0, 0};
-    char *all = Export_Warnings(&camera, NULL, black);
+    char *all = Export_Warnings(&current_scene.camera, NULL, black);
     ASSERT_NE(nullptr, all);
     EXPECT_STREQ(
         "Warning: No camera defined.\nWarning: No lights defined.\nWarning: No ambient light.\n",
@@ -22,9 +22,9 @@ TEST_F(ExportWarningsTest, WarningsInOrderCameraLightsAmbient) {
     InstanceList only_group = NULL;
     Append_Element(&only_group, s.group_object);
     float dim[3] = {0, 0, 1e-6f};
-    EXPECT_EQ(nullptr, Export_Warnings(&camera, only_group, dim));
-    camera.defined = 0;
-    char *camera_only = Export_Warnings(&camera, only_group, dim);
+    EXPECT_EQ(nullptr, Export_Warnings(&current_scene.camera, only_group, dim));
+    current_scene.camera.defined = 0;
+    char *camera_only = Export_Warnings(&current_scene.camera, only_group, dim);
     EXPECT_STREQ("Warning: No camera defined.\n", camera_only);
     free(camera_only);
     Free_List(only_group);

@@ -57,8 +57,8 @@ TEST_F(FormatCheckerTest, RibValuesStayValidAtTheirEdges) {
         uint16_t width, height;
     } sizes[] = {{0, 0}, {320, 0}, {0, 10}};
     for (const Size &size : sizes) {
-        camera.image_width = size.width;
-        camera.image_height = size.height;
+        current_scene.camera.image_width = size.width;
+        current_scene.camera.image_height = size.height;
         std::string rib = Export(Renderman);
         EXPECT_EQ("", Joined(Check_RIB(rib))) << size.width << "x" << size.height << "\n" << rib;
     }

@@ -34,7 +34,7 @@ TEST_F(POVExportTest, EmptyRequestInOlderSyntax) {
     preferences.pov3_syntax = 0;
     ExportScene scene;
     Export_Fill_Request(&scene, POVray, NULL);
-    camera.defined = 0;
+    current_scene.camera.defined = 0;
     scene.camera.defined = 0;
     int result = 0;
     std::string text = Export_To_Text(&scene, "empty.pov", &result);
@@ -64,7 +64,7 @@ TEST_F(POVExportTest, AmbientDeclarationsAndCamera) {
                                            "\tup <0, 1.5, 0>\n"
                                            "\tlook_at < 0, 0, 0 >\n}\n\n"));
     // No camera: no camera section, and nothing else changes.
-    camera.defined = 0;
+    current_scene.camera.defined = 0;
     std::string without = Export("nocamera.pov");
     EXPECT_EQ(std::string::npos, without.find("camera {"));
     EXPECT_EQ(text.size() - without.size(),

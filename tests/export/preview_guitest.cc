@@ -156,7 +156,7 @@ protected:
 // group whose choice is the target number, the size fields below them, and
 // the scene's target set when the dialog is built.
 TEST_F(PreviewDialogTest, RendererTogglesStandTwoToARowByLabel) {
-    target_renderer = Renderman;
+    current_scene.target_renderer = Renderman;
     Open_Dialog();
     const struct {
         const char *name, *label;

@@ -171,7 +171,7 @@ TEST_F(PreviewRunTest, SceneWithoutLightGetsOneAtTheCameraAndTheSizeIsNeverZero)
     Insert_Element(&list, Find_Main_Instance("Cube_1"));
     Set_Command(POVray, "true");
     // The scene camera, its size unset: the window's size.
-    camera.image_width = camera.image_height = 0;
+    current_scene.camera.image_width = current_scene.camera.image_height = 0;
     std::string told = Run(POVray, list, 0, 0, 1);
     EXPECT_NE(std::string::npos, told.find("Previewing using:\ntrue -w200 -h100 -I'")) << told;
     std::string text = Preview_Text();
@@ -186,7 +186,7 @@ TEST_F(PreviewRunTest, SceneWithoutLightGetsOneAtTheCameraAndTheSizeIsNeverZero)
 
     // An undefined camera: the window's view, after the notice; a typed size.
     Remove_Previews();
-    camera.defined = 0;
+    current_scene.camera.defined = 0;
     list = NULL;
     Insert_Element(&list, Find_Main_Instance("Cube_1"));
     Insert_Element(&list, Find_Main_Instance("Light_1"));

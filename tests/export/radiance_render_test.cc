@@ -119,22 +119,22 @@ ObjectInstance *Light_At(int type, const char *name, Transformation t) {
 }
 
 void Set_Camera(Vector location, Vector look_at, float hfov, float vfov) {
-    camera.defined = 1;
-    camera.location = location;
-    camera.look_at = look_at;
-    camera.up = Vec(0, 0, 1);
-    camera.hfov = hfov;
-    camera.vfov = vfov;
-    camera.eye_distance = 1;
-    camera.image_width = kWidth;
-    camera.image_height = kHeight;
+    current_scene.camera.defined = 1;
+    current_scene.camera.location = location;
+    current_scene.camera.look_at = look_at;
+    current_scene.camera.up = Vec(0, 0, 1);
+    current_scene.camera.hfov = hfov;
+    current_scene.camera.vfov = vfov;
+    current_scene.camera.eye_distance = 1;
+    current_scene.camera.image_width = kWidth;
+    current_scene.camera.image_height = kHeight;
 }
 
 // A point t units across the picture from the point looked at, at height z.
 Vector Across(double t, double z) {
-    Vector side = VUnit(
-        Vec(-(camera.location.y - camera.look_at.y), camera.location.x - camera.look_at.x, 0));
-    return VAdd(camera.look_at, VAdd(VScale(t, side), Vec(0, 0, z)));
+    Vector side = VUnit(Vec(-(current_scene.camera.location.y - current_scene.camera.look_at.y),
+                            current_scene.camera.location.x - current_scene.camera.look_at.x, 0));
+    return VAdd(current_scene.camera.look_at, VAdd(VScale(t, side), Vec(0, 0, z)));
 }
 
 void Primitives(RenderScene *s) {
@@ -334,7 +334,8 @@ TEST_F(RadianceRenderTest, RpictPutsEveryObjectWhereTheCameraViewShowsIt) {
         EXPECT_EQ(kWidth, image.width);
         EXPECT_EQ(kHeight, image.height);
         for (const Painted &p : s.objects) {
-            PixelBox expected = Projected_Box(camera, p.instance, image.width, image.height);
+            PixelBox expected =
+                Projected_Box(current_scene.camera, p.instance, image.width, image.height);
             PixelBox rendered = Hue_Box(image, p.hue);
             EXPECT_LE(Box_Distance(expected, rendered), kTolerance)
                 << p.instance->name << " projected " << Box_Text(expected) << ", rendered "
@@ -407,8 +408,8 @@ TEST_F(RadianceRenderTest, AreaLightShinesIntoTheScene) {
 // into them, and the user hears of the names the files were given.
 TEST_F(RadianceRenderTest, RadRunsNoCommandFromTheExportName) {
     Set_Camera(Vec(5, -5, 5), Vec(0, 0, 0), 60, 45);
-    camera.image_width = 16;
-    camera.image_height = 12;
+    current_scene.camera.image_width = 16;
+    current_scene.camera.image_height = 12;
     RenderScene s;
     Add(&s, cube_obj, "Cube", Placed(Diagonal(1, 1, 1), Vec(0, 0, 0)), RED);
     Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(5, -5, 7)));

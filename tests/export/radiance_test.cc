@@ -148,10 +148,10 @@ TEST_F(RadianceExportTest, ProjectNamesComeFromTheExportName) {
 
 TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
     Build_Export_Scene();
-    camera.location = Vec(1.23456, 0, 10);
-    camera.look_at = Vec(0, 0, 0);
-    camera.image_width = 0;
-    camera.image_height = 0;
+    current_scene.camera.location = Vec(1.23456, 0, 10);
+    current_scene.camera.look_at = Vec(0, 0, 0);
+    current_scene.camera.image_width = 0;
+    current_scene.camera.image_height = 0;
     main_window.width = 640;
     main_window.height = 480;
     struct Case {
@@ -503,7 +503,7 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
     };
     for (const Case &c : cases) {
         Set_Radiance_Options(2, c.zone, c.exposure, 3, 1, 2, c.indirect);
-        target_renderer = Radiance;
+        current_scene.target_renderer = Radiance;
         std::string scene_path = Fixture_Path("options.scn");
         FILE *out = fopen(scene_path.c_str(), "w");
         ASSERT_NE(nullptr, out);
@@ -523,7 +523,7 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
         EXPECT_EQ(1, radiance_options.detail);
         EXPECT_EQ(2, radiance_options.quality);
         EXPECT_STREQ(c.indirect, radiance_options.indirect_text);
-        target_renderer = 0;
+        current_scene.target_renderer = 0;
     }
     // Values that match no toggle keep the old ones.
     Set_Radiance_Options(7, "z", "e", 0, 9, -1, "i");

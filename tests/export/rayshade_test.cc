@@ -46,7 +46,7 @@ TEST_F(RayshadeExportTest, HeaderUnitObjectsCameraAmbientDeclarations) {
                         "/* Camera definitions. */\nscreen 32 24\neyep 20 -15 10\nlookp 0 0 0\n"
                         "up 0 0 1\nfov 90 73.7398\nfocaldist 1\n\n"
                         "light 1 0.5 0 ambient\n\n/* rayshade declarations */\n"));
-    camera.defined = 0;
+    current_scene.camera.defined = 0;
     text = Export("nocamera.ray");
     EXPECT_NE(std::string::npos, text.find("\tdisc 1 0.0 0.0 -1.0 0.0 0.0 -1.0\nend\n\n"
                                            "light 1 0.5 0 ambient\n\n"));

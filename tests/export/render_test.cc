@@ -56,16 +56,17 @@ void Light_At(Vector where) {
 // deliberately not the one the image's shape gives: the picture must follow
 // the horizontal angle everywhere.
 void Set_Camera(Vector location, float hfov, float vfov) {
-    camera.defined = 1;
-    camera.location = location;
-    camera.look_at = Vec(0, 0, 0);
-    camera.up = Vec(0, 0, 1);
-    camera.hfov = hfov;
-    camera.vfov = vfov;
-    camera.eye_distance = 1;
-    camera.image_width = kWidth;
-    camera.image_height = kHeight;
-    ambient_light.red = ambient_light.green = ambient_light.blue = 0.5f;
+    current_scene.camera.defined = 1;
+    current_scene.camera.location = location;
+    current_scene.camera.look_at = Vec(0, 0, 0);
+    current_scene.camera.up = Vec(0, 0, 1);
+    current_scene.camera.hfov = hfov;
+    current_scene.camera.vfov = vfov;
+    current_scene.camera.eye_distance = 1;
+    current_scene.camera.image_width = kWidth;
+    current_scene.camera.image_height = kHeight;
+    current_scene.ambient_light.red = current_scene.ambient_light.green =
+        current_scene.ambient_light.blue = 0.5f;
 }
 
 // A mesh base of the unit cube.
@@ -78,7 +79,7 @@ BaseObject *Cube_Mesh(const char *name) {
 // origin), seen from the camera at the given height: objects on this line
 // stand side by side and hide nothing of each other.
 Vector Across(double t, double z) {
-    Vector side = VUnit(Vec(-camera.location.y, camera.location.x, 0));
+    Vector side = VUnit(Vec(-current_scene.camera.location.y, current_scene.camera.location.x, 0));
     return VAdd(VScale(t, side), Vec(0, 0, z));
 }
 
@@ -210,7 +211,7 @@ protected:
     }
     void Expect_Boxes(const RenderScene &s, const RenderImage &image, const char *renderer) {
         for (const Painted &p : s.objects) {
-            PixelBox expected = Projected_Box(camera, p.instance, kWidth, kHeight);
+            PixelBox expected = Projected_Box(current_scene.camera, p.instance, kWidth, kHeight);
             PixelBox rendered = Hue_Box(image, p.hue);
             EXPECT_LE(Box_Distance(expected, rendered), kTolerance)
                 << renderer << ": " << p.instance->name << " projected " << Box_Text(expected)
@@ -292,7 +293,8 @@ TEST_F(RenderTest, MirroredMeshIsLitLikeItsTwin) {
 // where it stands).
 TEST_F(RenderTest, DirectionalLightShinesWhereItPoints) {
     Set_Camera(Vec(6, -8, 7), 60, 45);
-    ambient_light.red = ambient_light.green = ambient_light.blue = 0.3f;
+    current_scene.ambient_light.red = current_scene.ambient_light.green =
+        current_scene.ambient_light.blue = 0.3f;
     RenderScene s;
     Add(&s, cube_obj, "Cube_1", Placed(Diagonal(1, 1, 1), Vec(0, 0, 0)), RED);
     ObjectInstance *sun = Fixture_Main(dirlight_obj, "Sun");
@@ -306,7 +308,7 @@ TEST_F(RenderTest, DirectionalLightShinesWhereItPoints) {
     auto pixel_of = [](Vector p) {
         Viewport viewport;
         Init_Viewport(&viewport);
-        Camera_To_Viewport(&camera, &viewport);
+        Camera_To_Viewport(&current_scene.camera, &viewport);
         ViewVertex v;
         Convert_World_To_View(&p, &v, 1, &viewport);
         Convert_View_To_Screen(&v, 1, &viewport, kWidth, kHeight, viewport.magnification);

@@ -408,8 +408,8 @@ class VRMLExportTest : public ExportTest {
 protected:
     void TearDown() override {
         VRML_Reuse_End(&vrml);
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         ExportTest::TearDown();
     }
     std::string Export(const char *leaf = "scene.wrl", int *result = nullptr) {
@@ -447,7 +447,7 @@ TEST_F(VRMLExportTest, EmptySceneWithUndefinedDefaultCamera) {
 }
 
 TEST_F(VRMLExportTest, TitleIsTheSceneFileNameQuoted) {
-    scene_file_name = Strdup_Or_Exit("my \"best\" scene.kivo");
+    current_scene.scene_file_name = Strdup_Or_Exit("my \"best\" scene.kivo");
     std::string text = Export();
     EXPECT_NE(std::string::npos,
               text.find("WorldInfo {\n\ntitle \"my \\\"best\\\" scene.kivo\"\n\tinfo [\n"));
@@ -692,7 +692,7 @@ TEST_F(VRMLExportTest, WholeSceneIsReadByTovrmlx3d) {
         1);
     Export_Fixture_Alias(s.aliased, VRML,
                          "(*transform*)Shape { (*attributes*)(*geometry*)} ] } ] }");
-    scene_file_name = Strdup_Or_Exit("quoted \"name\".kivo");
+    current_scene.scene_file_name = Strdup_Or_Exit("quoted \"name\".kivo");
     int result = 0;
     std::string text = Export("whole.wrl", &result);
     EXPECT_GT(result, 0);

@@ -57,7 +57,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     BaseObject *unrelated =
         Csg_Of(Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "s")), "Other");
     Set_Declarations(POVray, "decl", 0);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 
     std::string path = Path("Outer.base");
     Export_Base_File(outer, path.c_str());
@@ -85,7 +85,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     EXPECT_EQ(text.find("Camera"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");  // the last block's end, then the section's
     // The export leaves the scene's own state alone.
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(saving_in_progress, 0);
     (void)unrelated;
 }

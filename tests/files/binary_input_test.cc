@@ -108,8 +108,8 @@ TEST_F(BinaryInputTest, EveryReaderStopsAtTheFirstBinaryByte) {
     Reset_Scene_State();
     Camera_Object_Create();
     Read_File(SCENE, "Internal\nVersion 1.02\nAmbient 0.5 0.25 0.125\n" + kNuls);
-    EXPECT_FLOAT_EQ(ambient_light.blue, 0.125f);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_FLOAT_EQ(current_scene.ambient_light.blue, 0.125f);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 // Tab, carriage return, form feed and bytes from 128 up are text: files
@@ -135,7 +135,7 @@ TEST_F(BinaryInputTest, TextControlCharactersAndHighBytesAreNoBinaryData) {
     }
     EXPECT_EQ(o.err.find("Binary data"), std::string::npos) << o.err;
     EXPECT_EQ(o.out.find('\0'), std::string::npos);
-    EXPECT_FLOAT_EQ(ambient_light.green, 0.5f);
+    EXPECT_FLOAT_EQ(current_scene.ambient_light.green, 0.5f);
 }
 
 // A stream that never ends. Run in a child that the harness gives a time

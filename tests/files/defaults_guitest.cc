@@ -144,9 +144,9 @@ TEST_F(DefaultsDialogTest, MainViewSizeMagnificationAndAutosaveComeFromTheFile) 
     EXPECT_EQ(desired_height, 300);
     // (The width and height themselves are the form's to grant.)
     EXPECT_DOUBLE_EQ(main_window.magnification, 150.0);
-    ASSERT_EQ(saved_views.count, 1);
-    EXPECT_STREQ(saved_views.names[1], "Main_Default");
-    EXPECT_EQ(saved_views.views[0].from_defaults, 1);
+    ASSERT_EQ(current_scene.saved_views.count, 1);
+    EXPECT_STREQ(current_scene.saved_views.names[1], "Main_Default");
+    EXPECT_EQ(current_scene.saved_views.views[0].from_defaults, 1);
     EXPECT_EQ(preferences.autosave_minutes, 5);
     EXPECT_TRUE(Autosave_Pending());
 

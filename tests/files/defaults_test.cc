@@ -80,7 +80,7 @@ protected:
         Init_Window_Info(&main_window);
         Init_Window_Info(&csg_window);
         Init_Window_Info(&aggregate_window);
-        target_renderer = 0;
+        current_scene.target_renderer = 0;
     }
 
     // Parses the text as a defaults file; returns what went to standard error.
@@ -105,7 +105,8 @@ protected:
 
 std::vector<std::string> Saved_View_Names() {
     std::vector<std::string> names;
-    for (int i = 0; i < saved_views.count; i++) names.push_back(saved_views.names[i + 1]);
+    for (int i = 0; i < current_scene.saved_views.count; i++)
+        names.push_back(current_scene.saved_views.names[i + 1]);
     return names;
 }
 
@@ -118,7 +119,7 @@ TEST_F(DefaultsTest, HomeFileIsReadAndNamed) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(std::string(current_defaults_file), dir_ + "/.scenerc");
     EXPECT_EQ(preferences.compress_output, 1);
-    EXPECT_EQ(target_renderer, Radiance);
+    EXPECT_EQ(current_scene.target_renderer, Radiance);
 }
 
 TEST_F(DefaultsTest, MissingFilesAreQuietOnlyWhenNotNamed) {
@@ -189,8 +190,9 @@ TEST_F(DefaultsTest, EveryEntryTakesEffect) {
     EXPECT_DOUBLE_EQ(aggregate_window.viewport.eye_distance, 9.0);
     EXPECT_EQ(Saved_View_Names(),
               (std::vector<std::string>{"Main_Default", "CSG_Default", "Agg_Default", "Top"}));
-    for (int i = 0; i < saved_views.count; i++) EXPECT_EQ(saved_views.views[i].from_defaults, 1);
-    EXPECT_DOUBLE_EQ(saved_views.views[3].view_from.z, 1.0);
+    for (int i = 0; i < current_scene.saved_views.count; i++)
+        EXPECT_EQ(current_scene.saved_views.views[i].from_defaults, 1);
+    EXPECT_DOUBLE_EQ(current_scene.saved_views.views[3].view_from.z, 1.0);
 
     const Attributes &a = preferences.default_attributes;
     EXPECT_FLOAT_EQ(a.colour.red, 0.5f);
@@ -228,8 +230,8 @@ TEST_F(DefaultsTest, EveryEntryTakesEffect) {
     EXPECT_STREQ(renderer_commands[RAYSHADE_COMMAND].command, "rayshade");
     EXPECT_EQ(Renderer_Command_Entry(NoTarget), nullptr);
     EXPECT_EQ(preferences.pov3_syntax, 0);
-    EXPECT_STREQ(Declarations[POVray], "#declare A = 1;");
-    EXPECT_EQ(target_renderer, VRML);
+    EXPECT_STREQ(current_scene.Declarations[POVray], "#declare A = 1;");
+    EXPECT_EQ(current_scene.target_renderer, VRML);
     EXPECT_STREQ(preferences.scene_directory, "/scenes");
     EXPECT_EQ(preferences.compress_output, 1);
     EXPECT_EQ(preferences.save_simplified_wireframes, 1);
@@ -285,7 +287,7 @@ TEST_F(DefaultsTest, BadEntriesAreReportedAndReadingGoesOn) {
         return v;
     }();
     std::vector<ParseCase> cases = {
-        {"empty", "", 0, [] { EXPECT_EQ(saved_views.count, 0); }},
+        {"empty", "", 0, [] { EXPECT_EQ(current_scene.saved_views.count, 0); }},
         {"comments only", "# one\n   # two\n", 0,
          [] { EXPECT_EQ(preferences.compress_output, 0); }},
         {"view entry with no items", "MainViewport Directory \"/d\"", 0,
@@ -297,20 +299,20 @@ TEST_F(DefaultsTest, BadEntriesAreReportedAndReadingGoesOn) {
          }},
         {"short LookFrom drops the view", "MainViewport LookFrom 1 2 Compress", 1,
          [] {
-             EXPECT_EQ(saved_views.count, 0);
+             EXPECT_EQ(current_scene.saved_views.count, 0);
              EXPECT_EQ(main_window.viewport.from_defaults, 0);
              EXPECT_EQ(preferences.compress_output, 1);
          }},
         {"FLOAT magnification keeps the view", "Viewport \"Top\" Magnify 2.5", 2,
          [] {
              ASSERT_EQ(Saved_View_Names(), std::vector<std::string>{"Top"});
-             EXPECT_DOUBLE_EQ(saved_views.views[0].magnification, 100.0);
+             EXPECT_DOUBLE_EQ(current_scene.saved_views.views[0].magnification, 100.0);
          }},
         {"Screen with a wrong operand drops the view", "AggViewport Screen 4 x", 2,
-         [] { EXPECT_EQ(saved_views.count, 0); }},
+         [] { EXPECT_EQ(current_scene.saved_views.count, 0); }},
         {"Viewport without a name", "Viewport Compress", 1,
          [] {
-             EXPECT_EQ(saved_views.count, 0);
+             EXPECT_EQ(current_scene.saved_views.count, 0);
              EXPECT_EQ(preferences.compress_output, 1);
          }},
         {"two main views", "MainViewport ViewDist 5 MainViewport ViewDist 6", 0,
@@ -363,13 +365,14 @@ TEST_F(DefaultsTest, BadEntriesAreReportedAndReadingGoesOn) {
          }},
         {"Samples with a float", "Attributes Samples 2.5 3", 3,
          [] { EXPECT_EQ(preferences.default_attributes.samples_x, 3); }},
-        {"Target VRML", "Target VRML", 0, [] { EXPECT_EQ(target_renderer, VRML); }},
+        {"Target VRML", "Target VRML", 0, [] { EXPECT_EQ(current_scene.target_renderer, VRML); }},
         {"Target of no renderer", "Target Tarnwick Compress", 1,
          [] {
-             EXPECT_EQ(target_renderer, 0);
+             EXPECT_EQ(current_scene.target_renderer, 0);
              EXPECT_EQ(preferences.compress_output, 1);
          }},
-        {"Target with a string", "Target \"VRML\"", 1, [] { EXPECT_EQ(target_renderer, 0); }},
+        {"Target with a string", "Target \"VRML\"", 1,
+         [] { EXPECT_EQ(current_scene.target_renderer, 0); }},
         {"Wireframe Dense", "Wireframe Dense", 1,
          [] { EXPECT_EQ(preferences.save_simplified_wireframes, 0); }},
         {"Autosave 0", "Autosave 0", 0, [] { EXPECT_EQ(preferences.autosave_minutes, 0); }},
@@ -381,9 +384,9 @@ TEST_F(DefaultsTest, BadEntriesAreReportedAndReadingGoesOn) {
         {"Declare of no renderer", "Declare Compress", 0,
          [] { EXPECT_EQ(preferences.compress_output, 1); }},
         {"Declare without text", "Declare Rayshade 5", 2,
-         [] { EXPECT_EQ(Declarations[Rayshade], nullptr); }},
+         [] { EXPECT_EQ(current_scene.Declarations[Rayshade], nullptr); }},
         {"Declare replaces", "Declare Radiance \"a\" Declare Radiance \"b\"", 0,
-         [] { EXPECT_STREQ(Declarations[Radiance], "b"); }},
+         [] { EXPECT_STREQ(current_scene.Declarations[Radiance], "b"); }},
         {"Directory of a number", "Directory 5 Compress", 1,
          [] {
              EXPECT_EQ(preferences.scene_directory, nullptr);
@@ -577,8 +580,8 @@ TEST_F(DefaultsTest, RewriteKeepsForeignEntriesAndDropsOwnedOnes) {
 
     // The rewritten file reads without complaint and keeps its entries.
     EXPECT_EQ(Parse(text), "");
-    EXPECT_EQ(target_renderer, VRML);
-    EXPECT_STREQ(Declarations[POVray], "#declare Color = rgb 1;\nDiffuse 3");
+    EXPECT_EQ(current_scene.target_renderer, VRML);
+    EXPECT_STREQ(current_scene.Declarations[POVray], "#declare Color = rgb 1;\nDiffuse 3");
     EXPECT_STREQ(renderer_commands[RAYSHADE_COMMAND].command, "rayshade -Compress");
 
     // A second rewrite keeps the same part again.
@@ -613,7 +616,7 @@ TEST_F(DefaultsTest, LongWordsSurviveTheRewrite) {
     Preferences record = Record();
     ASSERT_EQ(Save_Defaults_Into(path.c_str(), &record), 1);
     EXPECT_EQ(Parse(Read_File(path)), "");
-    EXPECT_EQ(std::string(Declarations[Renderman]), long_text + " Color 1 2 3");
+    EXPECT_EQ(std::string(current_scene.Declarations[Renderman]), long_text + " Color 1 2 3");
 }
 
 TEST_F(DefaultsTest, FailedSavesLeaveNameAndFilesAlone) {

@@ -153,7 +153,7 @@ TEST_F(HostileFileTest, ACutShortCompressedSceneLeavesTheSceneAsItWas) {
     Build_Full_Scene();
     std::string before = Write_Fixture_Scene(In("before.scn"));
     std::string content = Scene_Content(In("before.scn"));
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
 
     struct Case {
         const char *program;
@@ -178,7 +178,7 @@ TEST_F(HostileFileTest, ACutShortCompressedSceneLeavesTheSceneAsItWas) {
         ASSERT_NE(file.failure, nullptr) << c.suffix;
         EXPECT_STREQ(file.failure, "the compressed data is damaged or cut short");
         EXPECT_EQ(Scene_Content(In("after.scn")), content) << c.suffix << "\n" << err;
-        EXPECT_EQ(scene_changed, 1) << c.suffix;
+        EXPECT_EQ(current_scene.scene_changed, 1) << c.suffix;
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(HostileFileTest, AGzipBombIsReadWithinTheMemoryOfItsScene) {
             SceneStream file = Open_Scene_File(&name);
             if (!file.file) return 5;
             Load_Scene_Stream(&file, 0, true);
-            return ambient_light.red == 0.5f ? 0 : 6;
+            return current_scene.ambient_light.red == 0.5f ? 0 : 6;
         },
         120);
     EXPECT_TRUE(ending.Exited(0)) << "status " << ending.status << "\n" << ending.err;

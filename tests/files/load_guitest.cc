@@ -47,8 +47,8 @@ protected:
         app_context = app();
         dir_ = Fixture_Path("load_gui_XXXXXX");
         ASSERT_NE(mkdtemp(&dir_[0]), nullptr);
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         // A file holding one object, "FromFile".
         Fixture_Main(sphere_obj, "FromFile");
         FILE *f = fopen(In("other.scn").c_str(), "w");
@@ -71,8 +71,8 @@ protected:
         Save_Reset();
         Load_Reset();
         app_context = saved_context_;
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         main_window.shell = NULL;
         Set_Main_Shell(NULL);
         Reset_Scene_State();
@@ -169,7 +169,7 @@ protected:
 
 TEST_F(LoadGuiTest, LoadOnAChangedSceneAsksFirstAndCancelKeepsIt) {
     Fixture_Main(cube_obj, "Mine");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     for (int round = 0; round < 2; round++) {
         Load_Callback(NULL, NULL, NULL);
         Settle();
@@ -184,15 +184,15 @@ TEST_F(LoadGuiTest, LoadOnAChangedSceneAsksFirstAndCancelKeepsIt) {
         Settle();
         EXPECT_FALSE(Viewable(Changed_Dialog_Shell()));
         // Still changed, so the next Load asks again.
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_NE(Find_Main_Instance("Mine"), nullptr);
     }
 }
 
 TEST_F(LoadGuiTest, TheDialogsLoadButtonGoesOnToTheFileQuestion) {
     Fixture_Main(cube_obj, "Mine");
-    scene_changed = 1;
-    Propose(&scene_file_name, In("other.scn"));
+    current_scene.scene_changed = 1;
+    Propose(&current_scene.scene_file_name, In("other.scn"));
     Load_Callback(NULL, NULL, NULL);
     Settle();
     ASSERT_TRUE(Viewable(Changed_Dialog_Shell()));
@@ -205,15 +205,15 @@ TEST_F(LoadGuiTest, TheDialogsLoadButtonGoesOnToTheFileQuestion) {
     EXPECT_FALSE(Viewable(Changed_Dialog_Shell()));
     EXPECT_EQ(Find_Main_Instance("Mine"), nullptr);
     EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
-    EXPECT_EQ(scene_changed, 0);
-    ASSERT_NE(scene_file_name, nullptr);
-    EXPECT_EQ(std::string(scene_file_name), In("other.scn"));
+    EXPECT_EQ(current_scene.scene_changed, 0);
+    ASSERT_NE(current_scene.scene_file_name, nullptr);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("other.scn"));
 }
 
 TEST_F(LoadGuiTest, AnUnchangedSceneGoesStraightToTheQuestionWithTheProposedName) {
     preferences.scene_directory = Strdup_Or_Exit(dir_.c_str());
     Fixture_Main(cube_obj, "Mine");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     std::string proposed;
     Drive({[&] {
               if (!FileDialogUp()) return false;
@@ -225,10 +225,10 @@ TEST_F(LoadGuiTest, AnUnchangedSceneGoesStraightToTheQuestionWithTheProposedName
     EXPECT_EQ(proposed, dir_ + "/*.scn");
     // Cancelled: nothing changed, the scene keeps having no name.
     EXPECT_NE(Find_Main_Instance("Mine"), nullptr);
-    EXPECT_EQ(scene_file_name, nullptr);
+    EXPECT_EQ(current_scene.scene_file_name, nullptr);
 
     // With a scene name, that name is proposed and the file it names is read.
-    Propose(&scene_file_name, In("other.scn"));
+    Propose(&current_scene.scene_file_name, In("other.scn"));
     std::string prompt;
     Drive({Accept(&prompt, &proposed)}, [&] { Load_Callback(NULL, NULL, NULL); });
     EXPECT_EQ(proposed, In("other.scn"));
@@ -274,8 +274,8 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
             Camera_Object_Create();
             main_window.shell = top();
             Fixture_Main(cube_obj, "Mine");
-            Propose(&scene_file_name, In("mine.scn"));
-            scene_changed = (unsigned char)changed;
+            Propose(&current_scene.scene_file_name, In("mine.scn"));
+            current_scene.scene_changed = (unsigned char)changed;
             if (changed) Create_Changed_Dialog();
             std::string message;
             testing::internal::CaptureStderr();
@@ -285,10 +285,10 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
             testing::internal::GetCapturedStderr();  // zcat's own complaint
             EXPECT_EQ(message, c.message + In(c.leaf) + c.why) << c.leaf;
             EXPECT_NE(Find_Main_Instance("Mine"), nullptr) << c.leaf;
-            ASSERT_NE(scene_file_name, nullptr);
-            EXPECT_EQ(std::string(scene_file_name), In("mine.scn")) << c.leaf;
-            EXPECT_EQ(scene_changed, changed) << c.leaf;
-            EXPECT_EQ(ambient_light.red, 0.0f) << c.leaf;
+            ASSERT_NE(current_scene.scene_file_name, nullptr);
+            EXPECT_EQ(std::string(current_scene.scene_file_name), In("mine.scn")) << c.leaf;
+            EXPECT_EQ(current_scene.scene_changed, changed) << c.leaf;
+            EXPECT_EQ(current_scene.ambient_light.red, 0.0f) << c.leaf;
         }
     }
 }
@@ -298,21 +298,21 @@ TEST_F(LoadGuiTest, TheReadersMessagesNameTheChosenFile) {
     ASSERT_NE(f, nullptr);
     fputs("Internal Version 1.02\n7\n", f);
     fclose(f);
-    Propose(&scene_file_name, In("mine.scn"));
-    scene_changed = 0;
+    Propose(&current_scene.scene_file_name, In("mine.scn"));
+    current_scene.scene_changed = 0;
     testing::internal::CaptureStderr();
     Drive({Choose(In("stray.scn"))}, [&] { Load_Callback(NULL, NULL, NULL); });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2"), std::string::npos)
         << err;
-    EXPECT_EQ(std::string(scene_file_name), In("stray.scn"));
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("stray.scn"));
 }
 
 // A merge neither names the scene after the merged file (the next Save would
 // overwrite it) nor marks the scene unchanged.
 TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndLeavesTheSceneUnnamedAndChanged) {
     ObjectInstance *mine = Fixture_Main(cube_obj, "Mine");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     std::string prompt, proposed;
     // The first Merge proposes the directory's base files.
     Drive({[&] {
@@ -323,22 +323,22 @@ TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndLeavesTheSceneUnnamedAndChanged) 
           }},
           [&] { Merge_Callback(NULL, NULL, NULL); });
     EXPECT_NE(proposed.find("/*.base"), std::string::npos) << proposed;
-    ASSERT_NE(merge_file_name, nullptr);
+    ASSERT_NE(current_scene.merge_file_name, nullptr);
 
-    Propose(&merge_file_name, In("other.scn"));
+    Propose(&current_scene.merge_file_name, In("other.scn"));
     Drive({Accept(&prompt)}, [&] { Merge_Callback(NULL, NULL, NULL); });
     EXPECT_EQ(prompt, "Merge Filename:");
     EXPECT_EQ(Find_Main_Instance("Mine"), mine);  // nothing cleared, no question
     EXPECT_NE(Find_Main_Instance("FromFile"), nullptr);
-    EXPECT_EQ(scene_changed, 1);
-    EXPECT_EQ(scene_file_name, nullptr);
+    EXPECT_EQ(current_scene.scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_file_name, nullptr);
 
     // An unchanged, named scene: the merge marks it changed and keeps its name.
-    Propose(&scene_file_name, In("mine.scn"));
-    scene_changed = 0;
+    Propose(&current_scene.scene_file_name, In("mine.scn"));
+    current_scene.scene_changed = 0;
     Drive({Accept(&prompt)}, [&] { Merge_Callback(NULL, NULL, NULL); });
-    EXPECT_EQ(scene_changed, 1);
-    EXPECT_EQ(std::string(scene_file_name), In("mine.scn"));
+    EXPECT_EQ(current_scene.scene_changed, 1);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("mine.scn"));
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ protected:
     }
     void TearDown() override {
         Clean();
-        free(scene_file_name);
-        scene_file_name = NULL;
-        free(merge_file_name);
-        merge_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
+        free(current_scene.merge_file_name);
+        current_scene.merge_file_name = NULL;
         SceneFileTest::TearDown();
     }
     void Clean() {
@@ -91,7 +91,7 @@ TEST_F(LoadTest, PlainAndCompressedFiles) {
         {"odd name; rm -rf \"$HOME\" 'x' `y`.gz", "gzip", "-f"},
     };
     for (const Case &c : cases) {
-        ambient_light.red = 0;
+        current_scene.ambient_light.red = 0;
         std::string path = In(c.leaf);
         if (c.program) {
             std::string plain = path.substr(0, path.rfind('.'));
@@ -105,7 +105,7 @@ TEST_F(LoadTest, PlainAndCompressedFiles) {
         EXPECT_EQ(Load(path, &opened), path);
         EXPECT_TRUE(opened) << c.leaf;
         EXPECT_EQ(err, "") << c.leaf;
-        EXPECT_EQ(ambient_light.red, 0.5f) << c.leaf;
+        EXPECT_EQ(current_scene.ambient_light.red, 0.5f) << c.leaf;
         EXPECT_FALSE(stream.through_pipe);
     }
 }
@@ -118,7 +118,7 @@ TEST_F(LoadTest, LowerCaseZIsReadThroughZcatToo) {
     bool opened;
     Load(plain + ".z", &opened);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
 }
 
 TEST_F(LoadTest, MissingNameIsRetriedWithDotZ) {
@@ -129,7 +129,7 @@ TEST_F(LoadTest, MissingNameIsRetriedWithDotZ) {
     bool opened;
     EXPECT_EQ(Load(plain, &opened), plain + ".Z");
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
 }
 
 TEST_F(LoadTest, MissingFilesFail) {
@@ -171,7 +171,7 @@ TEST_F(LoadTest, ADashNameIsAFileName) {
     bool opened;
     Load("-v.gz", &opened);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
     ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(LoadTest, ReaderStoppingEarlyStillClosesThePipe) {
     bool opened;
     Load(plain + ".gz", &opened);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
 }
 
 TEST_F(LoadTest, AnEmptyFileIsAnEmptyScene) {
@@ -239,7 +239,7 @@ TEST_F(HeaderlessTest, ObjectsArePlacedByTheirStatements) {
     EXPECT_NEAR(r->transform.matrix.y.x, m.y.x, 1e-12);
     EXPECT_EQ(r->attributes->defined, 1);
     EXPECT_EQ(r->attributes->colour.green, 0.0f);
-    EXPECT_EQ(scene_changed, 1);  // this reader does not clear it
+    EXPECT_EQ(current_scene.scene_changed, 1);  // this reader does not clear it
 }
 
 TEST_F(HeaderlessTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
@@ -296,9 +296,9 @@ TEST_F(HeaderlessTest, TargetTakesTheRenderersAndRefusesTheRest) {
                  {"Tarnwick", -1},       {"Tarnscope", -1},
                  {"RenderMan", -1},      {"Camera", -1}};
     for (const Case &c : cases) {
-        target_renderer = Rayshade;
+        current_scene.target_renderer = Rayshade;
         Read_Text(std::string("Target ") + c.word + "\n");
-        EXPECT_EQ(target_renderer, c.target < 0 ? Rayshade : c.target) << c.word;
+        EXPECT_EQ(current_scene.target_renderer, c.target < 0 ? Rayshade : c.target) << c.word;
         bool refused = err.find("Invalid target line 1\n") != std::string::npos;
         EXPECT_EQ(refused, c.target < 0) << c.word << ": " << err;
     }
@@ -315,8 +315,8 @@ TEST_F(HeaderlessTest, TargetsDeclarationsAndExtend) {
     EXPECT_NE(err.find("Invalid target line 5\n"), std::string::npos);
     // The light's Extend takes nothing; its string is an unexpected token.
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
-    EXPECT_EQ(target_renderer, POVray);
-    EXPECT_STREQ(Declarations[POVray], "#x");
+    EXPECT_EQ(current_scene.target_renderer, POVray);
+    EXPECT_STREQ(current_scene.Declarations[POVray], "#x");
     ObjectInstance *c = Find_Main_Instance("c");
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->attributes->target_text[POVray], "stone");
@@ -356,20 +356,20 @@ TEST_F(HeaderlessTest, WireframeAndCompoundStatements) {
     Read_Text("Version 0.9\nWireframe \"old\" 3 1\n0 0 0 1 0 0 0 1 0\n3 0 1 2\n");
     EXPECT_EQ(err, "");
     EXPECT_NE(Find_Base_Object("old"), nullptr);
-    EXPECT_DOUBLE_EQ(scene_version, 1.01);
+    EXPECT_DOUBLE_EQ(current_scene.scene_version, 1.01);
 }
 
 TEST_F(HeaderlessTest, MergeLeavesViewCameraAndAmbientAlone) {
-    ambient_light.red = 0.75f;
+    current_scene.ambient_light.red = 0.75f;
     Viewport before = main_window.viewport;
     Read_Text(
         "Viewport LookAt 5 5 5\nCamera LookAt 1 1 1\nAmbient 0.1 0.1 0.1\n"
         "Target VRML\nObject \"o\" \"cube\"\n",
         1);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(ambient_light.red, 0.75f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.75f);
     EXPECT_EQ(main_window.viewport.look_at.x, before.look_at.x);
-    EXPECT_EQ(target_renderer, VRML);
+    EXPECT_EQ(current_scene.target_renderer, VRML);
     EXPECT_NE(Find_Main_Instance("o"), nullptr);
 }
 

@@ -71,16 +71,16 @@ TEST_F(OldReaderTest, IntegerVersionOneIsTheNewestOlderRelease) {
     EXPECT_EQ(cube->lod->count, 2);
     EXPECT_EQ(cube->num_features, 4);
     EXPECT_TRUE(cube->flags & DISPLAYED);
-    EXPECT_EQ(scene_version, 1.01);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_version, 1.01);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(OldReaderTest, FileOfOnlyEndReadsNoSection) {
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     EXPECT_EQ(Read(File("0.93", "End\nAmbient 1 1 1\n")), "");
-    EXPECT_EQ(ambient_light.red, 0.0f);
-    EXPECT_EQ(scene_version, 1.01);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.0f);
+    EXPECT_EQ(current_scene.scene_version, 1.01);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(OldReaderTest, AggregateSectionsAreUnknownInOlderFiles) {
@@ -95,10 +95,10 @@ TEST_F(OldReaderTest, VersionBoundaryAbove094) {
         bool above;
     } cases[] = {{0.94, false}, {0.9401, true}, {0.95, true}, {1.0, true}, {0.9, false}};
     for (const Case &c : cases) {
-        scene_version = c.version;
+        current_scene.scene_version = c.version;
         EXPECT_EQ(Old_Version_Above_094(), c.above) << c.version;
     }
-    scene_version = 1.01;
+    current_scene.scene_version = 1.01;
 }
 
 // ---- scene-wide sections ----
@@ -148,39 +148,39 @@ TEST_F(OldReaderTest, AmbientColoursByVersion) {
         {"0.92", "0.25 0.25 0.25", 0.25f},
     };
     for (const Case &c : cases) {
-        ambient_light.red = 0.5f;
+        current_scene.ambient_light.red = 0.5f;
         EXPECT_EQ(Read(File(c.version, std::string("Ambient ") + c.values + "\n")), "");
-        EXPECT_EQ(ambient_light.red, c.expected) << c.version << " " << c.values;
-        EXPECT_EQ(ambient_light.blue, c.expected);
+        EXPECT_EQ(current_scene.ambient_light.red, c.expected) << c.version << " " << c.values;
+        EXPECT_EQ(current_scene.ambient_light.blue, c.expected);
     }
     std::string err = Read(File("0.91", "Ambient 0.5 0.5 0.5\n"));
     EXPECT_NE(err.find("Malformed input file line 3"), std::string::npos) << err;
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 
     // A merge reads the colour and drops it.
-    ambient_light.red = 0.5f;
+    current_scene.ambient_light.red = 0.5f;
     Read(File("0.92", "Ambient 1 1 1\n"), true);
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
 }
 
 TEST_F(OldReaderTest, CameraSectionOfTheOldestVersions) {
     EXPECT_EQ(Read(File("0.8", "Camera POVray\nLookFrom 1 2 3\nHFOV 45\nScreen 320 200\n")), "");
-    EXPECT_EQ(target_renderer, POVray);
-    EXPECT_EQ(camera.defined, 1);
-    EXPECT_EQ(camera.location.y, 2.0);
-    EXPECT_EQ(camera.hfov, 45.0f);
-    EXPECT_EQ(camera.image_width, 320);
+    EXPECT_EQ(current_scene.target_renderer, POVray);
+    EXPECT_EQ(current_scene.camera.defined, 1);
+    EXPECT_EQ(current_scene.camera.location.y, 2.0);
+    EXPECT_EQ(current_scene.camera.hfov, 45.0f);
+    EXPECT_EQ(current_scene.camera.image_width, 320);
 
     // At 0.81 and below no camera-object part exists: an integer is no target.
     std::string err = Read(File("0.8", "Camera 1 55\n"));
     EXPECT_NE(err.find("Error: Camera type expected file"), std::string::npos) << err;
 
-    target_renderer = Rayshade;
+    current_scene.target_renderer = Rayshade;
     EXPECT_EQ(Read(File("0.93", "Camera Tarnwick\nLookAt 0 0 1\n")), "");
-    EXPECT_EQ(target_renderer, NoTarget);
-    target_renderer = Rayshade;
+    EXPECT_EQ(current_scene.target_renderer, NoTarget);
+    current_scene.target_renderer = Rayshade;
     Read(File("0.93", "Camera Tarnscope\n"));
-    EXPECT_EQ(target_renderer, NoTarget);
+    EXPECT_EQ(current_scene.target_renderer, NoTarget);
 }
 
 TEST_F(OldReaderTest, CameraObjectBelow0924ReadsTheFeatureBlock) {
@@ -205,19 +205,19 @@ TEST_F(OldReaderTest, CameraObjectBelow0924ReadsTheFeatureBlock) {
 
 TEST_F(OldReaderTest, DeclarationsByVersion) {
     Read(File("0.82", "Camera Rayshade\nDeclare \"decl\"\n"));
-    EXPECT_STREQ(Declarations[Rayshade], "decl");
-    EXPECT_EQ(Declarations[POVray], nullptr);
+    EXPECT_STREQ(current_scene.Declarations[Rayshade], "decl");
+    EXPECT_EQ(current_scene.Declarations[POVray], nullptr);
 
     Read(File("0.9", "Declare \"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"g\"\n"));
-    EXPECT_STREQ(Declarations[POVray], "a");
-    EXPECT_STREQ(Declarations[Rayshade], "b");
-    EXPECT_STREQ(Declarations[Radiance], "e");
-    EXPECT_STREQ(Declarations[Renderman], "f");
-    EXPECT_STREQ(Declarations[VRML], "g");
+    EXPECT_STREQ(current_scene.Declarations[POVray], "a");
+    EXPECT_STREQ(current_scene.Declarations[Rayshade], "b");
+    EXPECT_STREQ(current_scene.Declarations[Radiance], "e");
+    EXPECT_STREQ(current_scene.Declarations[Renderman], "f");
+    EXPECT_STREQ(current_scene.Declarations[VRML], "g");
 
     // Merging appends.
     Read(File("0.9", "Declare \"1\" \"\" \"\" \"\" \"\" \"\" \"\"\n"), true);
-    EXPECT_STREQ(Declarations[POVray], "a1");
+    EXPECT_STREQ(current_scene.Declarations[POVray], "a1");
 
     std::string err = Read(File("0.9", "Declare \"a\" 3\n"));
     EXPECT_NE(err.find("Malformed input file"), std::string::npos) << err;
@@ -507,7 +507,7 @@ TEST_F(OldReaderTest, MissingLayerDropsTheRecordOnly) {
     EXPECT_EQ(Find_Main_Instance("A"), nullptr);
     EXPECT_NE(Find_Main_Instance("B"), nullptr);
     EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
-    EXPECT_EQ(scene_changed, 0);  // a dropped record is no failed read
+    EXPECT_EQ(current_scene.scene_changed, 0);  // a dropped record is no failed read
 }
 
 TEST_F(OldReaderTest, TorusRadiusFeatureBelow0924) {
@@ -717,7 +717,7 @@ TEST_F(OldReaderTest, DeeplyNestedTreeIsRefused) {
     for (int i = 0; i < 5000; i++) body += "Union ";
     std::string err = Read(File("0.93", body));
     EXPECT_NE(err.find("Malformed input file"), std::string::npos);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 // ---- malformed files: reported, the read stops, nothing is left half-made ----
@@ -770,8 +770,8 @@ TEST_F(OldReaderTest, MalformedFilesAreReportedWithoutHarm) {
         Camera_Object_Create();
         std::string err = Read(File(c.version, c.body));
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
-        EXPECT_EQ(scene_changed, 1) << c.name;
-        EXPECT_EQ(scene_version, 1.01) << c.name;
+        EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
+        EXPECT_EQ(current_scene.scene_version, 1.01) << c.name;
         EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
         EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
         for (int i = 0; i < NUM_BUILTIN_BASES; i++)

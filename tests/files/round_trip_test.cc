@@ -85,10 +85,10 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     s.cylinder->name = Strdup_Or_Exit("a\\nb \\\"q\\\" \\\\ two\nlines\\");
     Set_Declarations(Radiance, "void plastic \"x\\\" \\n\n", 0);
     Add_Layer(4, "back\\slash\\", 1);
-    target_renderer = Radiance;  // its options follow on the target line
+    current_scene.target_renderer = Radiance;  // its options follow on the target line
     // Values kept to single precision that are no floats in memory.
-    camera.location = Vec(0.6, 0.7, -0.1);
-    camera.up = Vec(0, 0.6, 0.8);
+    current_scene.camera.location = Vec(0.6, 0.7, -0.1);
+    current_scene.camera.up = Vec(0, 0.6, 0.8);
     main_window.viewport.look_at = Vec(0.1, 0.2, 1.0 / 3.0);
     s.cube->attributes->target_text[VRML] = Strdup_Or_Exit("Material { diffuseColor 1 0 0 }");
     s.cube->attributes->target_text[Radiance] = Strdup_Or_Exit("C:\\tex\\");
@@ -97,8 +97,8 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     std::string err = Load("a.scn");
     EXPECT_EQ(err, "");
     // What the user typed comes back as typed, the VRML texts included.
-    EXPECT_STREQ(Declarations[VRML], "not written");
-    EXPECT_STREQ(Declarations[Radiance], "void plastic \"x\\\" \\n\n");
+    EXPECT_STREQ(current_scene.Declarations[VRML], "not written");
+    EXPECT_STREQ(current_scene.Declarations[Radiance], "void plastic \"x\\\" \\n\n");
     ObjectInstance *cube = Find_Main_Instance("Cube \"1\"");
     ASSERT_NE(cube, nullptr);
     EXPECT_STREQ(cube->attributes->target_text[VRML], "Material { diffuseColor 1 0 0 }");
@@ -106,7 +106,7 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     EXPECT_NE(Find_Main_Instance("C:\\dir\\"), nullptr);
     EXPECT_NE(Find_Main_Instance("a\\nb \\\"q\\\" \\\\ two\nlines\\"), nullptr);
     EXPECT_EQ(List_Length(main_window.all_instances), 15);
-    EXPECT_EQ(target_renderer, Radiance);
+    EXPECT_EQ(current_scene.target_renderer, Radiance);
     std::string second = Save("b.scn");
     err = Load("b.scn");
     EXPECT_EQ(err, "");

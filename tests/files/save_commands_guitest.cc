@@ -25,23 +25,23 @@ protected:
     void SetUp() override {
         SceneFileTest::SetUp();
         Save_Reset();
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         dir_ = Fixture_Path("save_test_XXXXXX");
         ASSERT_NE(mkdtemp(&dir_[0]), nullptr);
     }
     void TearDown() override {
         Save_Reset();
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         std::string command = "rm -rf '" + dir_ + "'";
         if (system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
         SceneFileTest::TearDown();
     }
     std::string In(const std::string &leaf) { return dir_ + "/" + leaf; }
     void Name(const std::string &path) {
-        free(scene_file_name);
-        scene_file_name = Strdup_Or_Exit(path.c_str());
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = Strdup_Or_Exit(path.c_str());
     }
     std::string dir_;
 };
@@ -49,26 +49,26 @@ protected:
 TEST_F(SaveTest, UncompressedSaveKeepsTheNameAndWritesText) {
     Name(In("plain.scn"));
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
-    Save_Scene_To(&scene_file_name, 5);
-    EXPECT_EQ(std::string(scene_file_name), In("plain.scn"));
+    current_scene.scene_changed = 1;
+    Save_Scene_To(&current_scene.scene_file_name, 5);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("plain.scn"));
     std::string text = Read_Whole_File(In("plain.scn"));
     EXPECT_EQ(text.rfind("# Kivo Scene Description file\n", 0), 0u);
     EXPECT_NE(text.find("\n\"Box\"\n"), std::string::npos);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(SaveTest, CompressedSceneReadsBackThroughZcat) {
     preferences.compress_output = 1;
     Name(In("packed.scn"));
     Build_Full_Scene();
-    Save_Scene_To(&scene_file_name, 5);
-    EXPECT_EQ(std::string(scene_file_name), In("packed.scn.Z"));
+    Save_Scene_To(&current_scene.scene_file_name, 5);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("packed.scn.Z"));
     EXPECT_FALSE(Exists(In("packed.scn")));
     std::string text = Zcat(In("packed.scn.Z"));
     EXPECT_NE(text.find("\nVersion 1.02\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 8), "\nCSG\n0\n\n");
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
@@ -81,10 +81,10 @@ TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
         Camera_Object_Create();
         Build_Full_Scene();
         Name(In("actions.scn"));
-        Save_Scene_To(&scene_file_name, c.purpose);
+        Save_Scene_To(&current_scene.scene_file_name, c.purpose);
         EXPECT_EQ(main_window.all_instances != NULL, c.objects_stay) << c.purpose;
         EXPECT_EQ(num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
-        EXPECT_EQ(scene_changed, 0) << c.purpose;
+        EXPECT_EQ(current_scene.scene_changed, 0) << c.purpose;
         EXPECT_EQ(post_save_action, 0);
         EXPECT_EQ(saving_in_progress, 0);
         // The file holds the scene as it was before the action.
@@ -101,8 +101,8 @@ TEST_F(SaveTest, QuitAfterASuccessfulSaveEndsCleanly) {
             if (t) fclose(t);
             Add_Temporary_File(temporary.c_str());
             Name(In("quit.scn"));
-            scene_changed = 1;
-            Save_Scene_To(&scene_file_name, 1);
+            current_scene.scene_changed = 1;
+            Save_Scene_To(&current_scene.scene_file_name, 1);
             fprintf(stderr, "still running\n");
             exit(3);
         },
@@ -116,21 +116,21 @@ TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {
     Build_Full_Scene();
     for (int purpose : {1, 3, 4}) {
         Name("/dev/full");
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
         testing::internal::CaptureStderr();
-        Save_Scene_To(&scene_file_name, purpose);  // quitting here would end the test
+        Save_Scene_To(&current_scene.scene_file_name, purpose);  // quitting here would end the test
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("Write Failed!"), std::string::npos) << purpose;
         EXPECT_NE(main_window.all_instances, nullptr) << purpose;
         EXPECT_GT(num_base_objects, NUM_BUILTIN_BASES);
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(post_save_action, 0);
     }
     // Nothing waits for a later save: a good one afterwards does not clear.
     Name(In("later.scn"));
-    Save_Scene_To(&scene_file_name, 5);
+    Save_Scene_To(&current_scene.scene_file_name, 5);
     EXPECT_NE(main_window.all_instances, nullptr);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(SaveTest, ACompressThatFailsIsAFailedSave) {
@@ -139,11 +139,11 @@ TEST_F(SaveTest, ACompressThatFailsIsAFailedSave) {
     ASSERT_EQ(symlink("/dev/full", In("full.Z").c_str()), 0);
     Name(In("full.Z"));
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     testing::internal::CaptureStderr();
-    Save_Scene_To(&scene_file_name, 4);
+    Save_Scene_To(&current_scene.scene_file_name, 4);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_NE(main_window.all_instances, nullptr);
     EXPECT_EQ(save_through_pipe, 0);
 }
@@ -153,10 +153,10 @@ TEST_F(SaveTest, APlainSaveUnderACompressedNameLoadsBack) {
     Fixture_Main(cube_obj, "Box");
     for (const char *leaf : {"scene.gz", "scene.z", "scene.Z"}) {
         Name(In(leaf));
-        scene_changed = 1;
-        Save_Scene_To(&scene_file_name, 5);
-        EXPECT_EQ(std::string(scene_file_name), In(leaf));
-        EXPECT_EQ(scene_changed, 0) << leaf;
+        current_scene.scene_changed = 1;
+        Save_Scene_To(&current_scene.scene_file_name, 5);
+        EXPECT_EQ(std::string(current_scene.scene_file_name), In(leaf));
+        EXPECT_EQ(current_scene.scene_changed, 0) << leaf;
         std::string text = Zcat(In(leaf));
         EXPECT_EQ(text.rfind("# Kivo Scene Description file\n", 0), 0u) << leaf;
         EXPECT_NE(text.find("\n\"Box\"\n"), std::string::npos) << leaf;
@@ -168,12 +168,12 @@ TEST_F(SaveTest, TheQuestionsSaveIntoAnUnwritableDirectoryReportsAndWaits) {
     Build_Full_Scene();
     for (int purpose : {1, 2, 3, 4}) {
         Name(dir.Path() + "/scene.scn");
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
         testing::internal::CaptureStderr();
-        Save_Scene_To(&scene_file_name, purpose);  // quitting would end the test
+        Save_Scene_To(&current_scene.scene_file_name, purpose);  // quitting would end the test
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Write Failed!\n") << purpose;
         EXPECT_NE(main_window.all_instances, nullptr) << purpose;
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(post_save_action, 0);
     }
     EXPECT_EQ(File_Bytes(dir.Path() + "/scene.scn"), Old_Contents());
@@ -187,28 +187,28 @@ TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
     EXPECT_EQ(Save_File_Stream(), nullptr);
     FILE *other = fopen(In("other.scn").c_str(), "w");
     ASSERT_NE(other, nullptr);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Write_Scene(other);
     EXPECT_NE(main_window.all_instances, nullptr);
-    EXPECT_EQ(scene_changed, 0);  // any successful write clears it
+    EXPECT_EQ(current_scene.scene_changed, 0);  // any successful write clears it
     post_save_action = 0;
 }
 
 TEST_F(SaveTest, SaveAsksNothingForANamedSceneAndCancelsWithoutADialog) {
     Fixture_Main(cube_obj, "Box");
     Name(In("named.scn"));
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Save_File(NULL, (XtPointer)5, NULL);
     EXPECT_TRUE(Exists(In("named.scn")));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     // Save As and the questions' Save always ask; without a display the
     // question gives no name, so nothing happens and nothing waits.
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     for (long purpose : {0L, 1L, 4L}) {
         Save_File(NULL, (XtPointer)purpose, NULL);
-        EXPECT_EQ(std::string(scene_file_name), In("named.scn"));
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(std::string(current_scene.scene_file_name), In("named.scn"));
+        EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(post_save_action, 0);
         EXPECT_EQ(saving_in_progress, 0);
         EXPECT_NE(main_window.all_instances, nullptr);
@@ -272,10 +272,10 @@ TEST_F(AutosaveTest, ExpirySavesTheNamedSceneAndRearms) {
 
     // Unchanged or not, a named scene is written and marked saved.
     Name(In("auto.scn"));
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Autosave_Timeout(NULL, NULL);
     EXPECT_TRUE(Exists(In("auto.scn")));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     EXPECT_TRUE(Autosave_Pending());
 
     // While a Save runs (its question is up) the autosave does not write.
@@ -298,10 +298,10 @@ TEST_F(AutosaveTest, AutosaveAfterADroppedQuitDoesNotQuit) {
     Name(In("dropped.scn"));
     // The Quit question's Save with a cancelled name question (no display).
     Save_File(NULL, (XtPointer)1, NULL);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Autosave_Timeout(NULL, NULL);  // would end the test if the quit were kept
     EXPECT_TRUE(Exists(In("dropped.scn")));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     EXPECT_NE(main_window.all_instances, nullptr);
 }
 

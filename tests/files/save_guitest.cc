@@ -49,15 +49,15 @@ protected:
         app_context = app();
         dir_ = Fixture_Path("save_gui_XXXXXX");
         ASSERT_NE(mkdtemp(&dir_[0]), nullptr);
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
     }
 
     void TearDown() override {
         Save_Reset();
         app_context = saved_context_;
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         main_window.shell = NULL;
         Set_Main_Shell(NULL);
         Reset_Scene_State();
@@ -114,8 +114,8 @@ protected:
 
     std::string In(const std::string &leaf) { return dir_ + "/" + leaf; }
     void Name(const std::string &path) {
-        free(scene_file_name);
-        scene_file_name = Strdup_Or_Exit(path.c_str());
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = Strdup_Or_Exit(path.c_str());
     }
 
     std::string dir_;
@@ -125,7 +125,7 @@ protected:
 TEST_F(SaveGuiTest, SaveAsAsksWithTheSceneNameAndWritesTheChosenFile) {
     Name(In("chosen.scn"));
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     std::string label, text;
     Drive({WhenUp([&] {
               label = Label();
@@ -137,22 +137,22 @@ TEST_F(SaveGuiTest, SaveAsAsksWithTheSceneNameAndWritesTheChosenFile) {
     EXPECT_EQ(label, "Save to:");
     EXPECT_EQ(text, In("chosen.scn"));
     EXPECT_NE(Read_Whole_File(In("chosen.scn")).find("\n\"Box\"\n"), std::string::npos);
-    EXPECT_EQ(std::string(scene_file_name), In("chosen.scn"));
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("chosen.scn"));
+    EXPECT_EQ(current_scene.scene_changed, 0);
     EXPECT_EQ(saving_in_progress, 0);
 }
 
 TEST_F(SaveGuiTest, UnnamedSaveProposesTheSceneDirectoryAndCancelWritesNothing) {
     preferences.scene_directory = Strdup_Or_Exit(dir_.c_str());
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     // While the question is up an autosave comes due: it must not write.
     Name("");
     std::string text;
     Drive({WhenUp([&] {
               text = Text();
-              free(scene_file_name);
-              scene_file_name = Strdup_Or_Exit(In("autosaved.scn").c_str());
+              free(current_scene.scene_file_name);
+              current_scene.scene_file_name = Strdup_Or_Exit(In("autosaved.scn").c_str());
               preferences.autosave_minutes = 1;
               Autosave_Timeout(NULL, NULL);
               EXPECT_TRUE(ClickButton("fileCancel"));
@@ -160,7 +160,7 @@ TEST_F(SaveGuiTest, UnnamedSaveProposesTheSceneDirectoryAndCancelWritesNothing) 
           [&] { Save_File(NULL, (XtPointer)5, NULL); });
     EXPECT_EQ(text, dir_ + "/*.scn");
     EXPECT_FALSE(Exists(In("autosaved.scn")));
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(post_save_action, 0);
     EXPECT_EQ(saving_in_progress, 0);
 }
@@ -168,24 +168,24 @@ TEST_F(SaveGuiTest, UnnamedSaveProposesTheSceneDirectoryAndCancelWritesNothing) 
 TEST_F(SaveGuiTest, TheClearQuestionsSaveClearsOnlyAfterTheWrite) {
     Name(In("before_clear.scn"));
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })},
           [&] { Save_File(NULL, (XtPointer)4, NULL); });
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_NE(Read_Whole_File(In("before_clear.scn")).find("\n\"Box\"\n"), std::string::npos);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(SaveGuiTest, AFailedWriteShowsTheErrorPopupAndKeepsTheScene) {
     Name("/dev/full");
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     std::string message;
     Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
           [&] { Save_File(NULL, (XtPointer)4, NULL); });
     EXPECT_EQ(message, "Write Failed!");
     EXPECT_NE(main_window.all_instances, nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(post_save_action, 0);
 }
 
@@ -193,14 +193,14 @@ TEST_F(SaveGuiTest, TheResetQuestionsSaveIntoAnUnwritableDirectoryShowsTheErrorP
     KIVO_FAULT_DIR(dir, "read-only", "kept.scn", Old_Contents());
     Name(dir.Path() + "/kept.scn");
     Fixture_Main(cube_obj, "Box");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     std::string message;
     Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
           [&] { Save_File(NULL, (XtPointer)3, NULL); });
     EXPECT_EQ(message, "Write Failed!");
     // The reset waiting for the save did not happen, and the old file stays.
     EXPECT_NE(main_window.all_instances, nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(post_save_action, 0);
     EXPECT_EQ(File_Bytes(dir.Path() + "/kept.scn"), Old_Contents());
 }

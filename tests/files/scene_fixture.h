@@ -250,24 +250,24 @@ inline FixtureScene Build_Full_Scene() {
     Append_Element(&aggregate_window.all_instances, s.aggregate_window_object);
 
     // Scene-wide records.
-    ambient_light.red = 0.25f;
-    ambient_light.green = 0.5f;
-    ambient_light.blue = 0.1f;
-    target_renderer = Rayshade;
+    current_scene.ambient_light.red = 0.25f;
+    current_scene.ambient_light.green = 0.5f;
+    current_scene.ambient_light.blue = 0.1f;
+    current_scene.target_renderer = Rayshade;
     Set_Declarations(POVray, "#declare A = \"x\";", 0);
     Set_Declarations(Rayshade, "define a 1", 0);
     Set_Declarations(Renderman, "Option \"x\"", 0);
     Set_Declarations(VRML, "not written", 0);
 
-    camera.defined = 1;
-    camera.location = Vec(10, -5, 2.5);
-    camera.look_at = Vec(0, 0, 0.5);
-    camera.up = Vec(0, 0, 1);
-    camera.hfov = 45.5f;
-    camera.vfov = 30.25f;
-    camera.eye_distance = 0.1f;
-    camera.image_width = 640;
-    camera.image_height = 480;
+    current_scene.camera.defined = 1;
+    current_scene.camera.location = Vec(10, -5, 2.5);
+    current_scene.camera.look_at = Vec(0, 0, 0.5);
+    current_scene.camera.up = Vec(0, 0, 1);
+    current_scene.camera.hfov = 45.5f;
+    current_scene.camera.vfov = 30.25f;
+    current_scene.camera.eye_distance = 0.1f;
+    current_scene.camera.image_width = 640;
+    current_scene.camera.image_height = 480;
     camera_object.flags |= DISPLAYED;
     camera_object.transform = Fixture_Transform(0.2, Vec(1, 2, 3));
 
@@ -293,7 +293,7 @@ inline FixtureScene Build_Full_Scene() {
     from_defaults.from_defaults = 1;
     Add_Saved_View(&from_defaults, "From defaults");
 
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     return s;
 }
 

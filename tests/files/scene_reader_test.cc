@@ -170,13 +170,16 @@ std::string Describe_Scene() {
     d += "CAMERA OBJECT\n" + ExactV(camera_object.transform.matrix.x) +
          ExactV(camera_object.transform.displacement) + Format("flags %u\n", camera_object.flags) +
          Describe_Features(&camera_object) + Describe_Dependents(&camera_object) + "\n";
-    d += Format("camera %d ", camera.defined) + SingleV(camera.location) + SingleV(camera.look_at) +
-         SingleV(camera.up) +
-         Format("%g %g %g %d %d\n", camera.hfov, camera.vfov, camera.eye_distance,
-                camera.image_width, camera.image_height);
-    d += Format("ambient %g %g %g target %d\n", ambient_light.red, ambient_light.green,
-                ambient_light.blue, target_renderer);
-    for (int t = 1; t <= 4; t++) d += "declare " + Text(Declarations[t]) + "\n";
+    d += Format("camera %d ", current_scene.camera.defined) +
+         SingleV(current_scene.camera.location) + SingleV(current_scene.camera.look_at) +
+         SingleV(current_scene.camera.up) +
+         Format("%g %g %g %d %d\n", current_scene.camera.hfov, current_scene.camera.vfov,
+                current_scene.camera.eye_distance, current_scene.camera.image_width,
+                current_scene.camera.image_height);
+    d += Format("ambient %g %g %g target %d\n", current_scene.ambient_light.red,
+                current_scene.ambient_light.green, current_scene.ambient_light.blue,
+                current_scene.target_renderer);
+    for (int t = 1; t <= 4; t++) d += "declare " + Text(current_scene.Declarations[t]) + "\n";
     std::set<std::string> layers;  // written in the table's order, made again in the file's
     for (int i = 0; i < num_layer_entries; i++) {
         Layer *l = Find_Layer(layer_entry_numbers[i]);
@@ -184,10 +187,10 @@ std::string Describe_Scene() {
                       Format(" %d members %d\n", l->visible, l->count));
     }
     for (const std::string &l : layers) d += l;
-    for (int i = 0; i < saved_views.count; i++)
-        if (!saved_views.views[i].from_defaults)
-            d += "view " + Text(saved_views.names[i + 1]) + " " +
-                 Describe_Viewport(saved_views.views[i]) + "\n";
+    for (int i = 0; i < current_scene.saved_views.count; i++)
+        if (!current_scene.saved_views.views[i].from_defaults)
+            d += "view " + Text(current_scene.saved_views.names[i + 1]) + " " +
+                 Describe_Viewport(current_scene.saved_views.views[i]) + "\n";
     // The window's own magnification is written (truncated) and read into both.
     Viewport main_view = main_window.viewport;
     main_view.magnification = 0;
@@ -304,8 +307,8 @@ TEST_F(SceneReaderTest, FullSceneRoundTrip) {
     Read(0);
     EXPECT_EQ(err, "");
     EXPECT_EQ(Describe_Scene(), before);
-    EXPECT_EQ(scene_changed, 0);
-    EXPECT_DOUBLE_EQ(scene_version, 1.01);
+    EXPECT_EQ(current_scene.scene_changed, 0);
+    EXPECT_DOUBLE_EQ(current_scene.scene_version, 1.01);
     // A load keeps the order the objects were written in.
     EXPECT_EQ(Names(main_window.all_instances), order);
     EXPECT_EQ(main_window.viewport.magnification, 150);
@@ -316,19 +319,19 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     Write_Current(path);
     Fresh();
     ObjectInstance *mine = Fixture_Main(cube_obj, "Mine");
-    camera.hfov = 12;
-    ambient_light.red = 0.75f;
-    target_renderer = POVray;
+    current_scene.camera.hfov = 12;
+    current_scene.ambient_light.red = 0.75f;
+    current_scene.target_renderer = POVray;
     Set_Declarations(POVray, "mine;", 0);
     Add_Layer(2, "Own", 1);
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Read(1);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(scene_changed, 1);  // the merged scene is no file's
-    EXPECT_EQ(camera.hfov, 12);
-    EXPECT_EQ(ambient_light.red, 0.75f);
-    EXPECT_EQ(target_renderer, POVray);
-    EXPECT_STREQ(Declarations[POVray], "mine;#declare A = \"x\";");
+    EXPECT_EQ(current_scene.scene_changed, 1);  // the merged scene is no file's
+    EXPECT_EQ(current_scene.camera.hfov, 12);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.75f);
+    EXPECT_EQ(current_scene.target_renderer, POVray);
+    EXPECT_STREQ(current_scene.Declarations[POVray], "mine;#declare A = \"x\";");
     EXPECT_EQ(List_Length(main_window.all_instances), 16);
     EXPECT_EQ(Find_Main_Instance("Mine"), mine);
     // The file's layers come after the scene's own.
@@ -387,35 +390,35 @@ TEST_F(SceneReaderTest, AReadInsideAReadKeepsApartFromIt) {
 
 TEST_F(SceneReaderTest, ShortFilesAndTheVersion) {
     // Ends right after "Internal": nothing read, camera object placed, unchanged.
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     Load_Text("Internal\n");
     EXPECT_EQ(err, "");
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 
     Load_Text("Internal Version \"1\"\n");
     EXPECT_EQ(err, "Malformed input file line 1\n");
-    EXPECT_DOUBLE_EQ(scene_version, 1.01);
+    EXPECT_DOUBLE_EQ(current_scene.scene_version, 1.01);
 
     // "End" stops the reading; what follows is never looked at.
     Load_Text("Internal Version 1.01\nAmbient 0.5 0.5 0.5\nEnd\nAmbient 1 1 1\n");
     EXPECT_EQ(err, "");
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
 
     // A stray integer between sections is reported once and skipped.
     Load_Text("Internal Version 1.01\n42\nAmbient 0.25 0 0\n");
     EXPECT_EQ(err, "Error token 2 in file  line 2\n");
-    EXPECT_EQ(ambient_light.red, 0.25f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.25f);
 }
 
 TEST_F(SceneReaderTest, CameraSectionForms) {
     // No camera-object part: the target only, the camera object as it was.
     Load_Text("Internal Version 1.01\nCamera None\nLookFrom 1 2 3\nHFOV 33\nScreen 64 48\n");
     EXPECT_EQ(err, "");
-    EXPECT_EQ(target_renderer, 0);
-    EXPECT_EQ(camera.defined, 1);
-    EXPECT_EQ(camera.location.y, 2);
-    EXPECT_EQ(camera.hfov, 33.0f);
-    EXPECT_EQ(camera.image_width, 64);
+    EXPECT_EQ(current_scene.target_renderer, 0);
+    EXPECT_EQ(current_scene.camera.defined, 1);
+    EXPECT_EQ(current_scene.camera.location.y, 2);
+    EXPECT_EQ(current_scene.camera.hfov, 33.0f);
+    EXPECT_EQ(current_scene.camera.image_width, 64);
 
     Load_Text("Internal Version 1.01\nCamera ViewDist 3\nAmbient 1 0 0\n");
     EXPECT_NE(err.find("Error: Camera type expected file  line 2\n"), std::string::npos) << err;
@@ -424,7 +427,7 @@ TEST_F(SceneReaderTest, CameraSectionForms) {
     // Up skips one token; the second number then ends the section.
     Load_Text("Internal Version 1.01\nCamera POVray Up 1 2 3\n");
     EXPECT_EQ(err, "Error token 2 in file  line 2\nError token 2 in file  line 2\n");
-    EXPECT_EQ(target_renderer, POVray);
+    EXPECT_EQ(current_scene.target_renderer, POVray);
 }
 
 // Files written before strings escaped their backslashes read as they
@@ -437,19 +440,19 @@ TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
               "\nBaseObjects\n" + Builtin_Ids() + "Instances\n" +
               Cube_Record("c", 1, Cube_Features()));
     EXPECT_EQ(err, "");
-    EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
-    EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
-    EXPECT_STREQ(Declarations[Radiance], R"(\tab)");
-    EXPECT_STREQ(Declarations[VRML], "kept");
+    EXPECT_STREQ(current_scene.Declarations[POVray], R"(a\\b)");
+    EXPECT_STREQ(current_scene.Declarations[Rayshade], R"(x\"y)");
+    EXPECT_STREQ(current_scene.Declarations[Radiance], R"(\tab)");
+    EXPECT_STREQ(current_scene.Declarations[VRML], "kept");
     ASSERT_NE(Find_Main_Instance("c"), nullptr);
     // As the writer puts them now, with the VRML declarations after them.
     Load_Text(std::string("Internal Version 1.02\nDeclare ") +
               R"("a\\\\b""x\\\"y""\\tab""""vrml")" + "\n");
     EXPECT_EQ(err, "");
-    EXPECT_STREQ(Declarations[POVray], R"(a\\b)");
-    EXPECT_STREQ(Declarations[Rayshade], R"(x\"y)");
-    EXPECT_STREQ(Declarations[Radiance], R"(\tab)");
-    EXPECT_STREQ(Declarations[VRML], "vrml");
+    EXPECT_STREQ(current_scene.Declarations[POVray], R"(a\\b)");
+    EXPECT_STREQ(current_scene.Declarations[Rayshade], R"(x\"y)");
+    EXPECT_STREQ(current_scene.Declarations[Radiance], R"(\tab)");
+    EXPECT_STREQ(current_scene.Declarations[VRML], "vrml");
 }
 
 TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
@@ -481,12 +484,12 @@ TEST_F(SceneReaderTest, SingleValuesAreRoundedInEveryComponent) {
     EXPECT_EQ(at.x, single(0.1));
     EXPECT_EQ(at.y, single(0.2));
     EXPECT_EQ(at.z, single(0.3));
-    EXPECT_EQ(camera.location.x, single(0.7));
-    EXPECT_EQ(camera.location.y, single(1.1));
-    EXPECT_EQ(camera.location.z, single(1.3));
-    EXPECT_EQ(camera.look_at.x, single(0.4));
-    EXPECT_EQ(camera.look_at.y, single(0.5));
-    EXPECT_EQ(camera.look_at.z, single(0.6));
+    EXPECT_EQ(current_scene.camera.location.x, single(0.7));
+    EXPECT_EQ(current_scene.camera.location.y, single(1.1));
+    EXPECT_EQ(current_scene.camera.location.z, single(1.3));
+    EXPECT_EQ(current_scene.camera.look_at.x, single(0.4));
+    EXPECT_EQ(current_scene.camera.look_at.y, single(0.5));
+    EXPECT_EQ(current_scene.camera.look_at.z, single(0.6));
     EXPECT_NE(at.x, 0.1);
 }
 
@@ -499,8 +502,11 @@ TEST_F(SceneReaderTest, MagnificationsReadAreAtLeastOne) {
         Load_Text(std::string("Internal Version 1.02\nMainViewport Magnify ") + c.value +
                   "\nViewport \"v\" Magnify " + c.value + "\n");
         EXPECT_EQ(main_window.magnification, c.expected) << c.value;
-        ASSERT_GT(saved_views.count, 0);
-        EXPECT_EQ(saved_views.views[saved_views.count - 1].magnification, c.expected) << c.value;
+        ASSERT_GT(current_scene.saved_views.count, 0);
+        EXPECT_EQ(
+            current_scene.saved_views.views[current_scene.saved_views.count - 1].magnification,
+            c.expected)
+            << c.value;
     }
 }
 
@@ -516,11 +522,11 @@ TEST_F(SceneReaderTest, ViewBlockDefaultsAndSavedViews) {
     Build_Viewport(&expected);
     EXPECT_EQ(Describe_Viewport(main_window.viewport), Describe_Viewport(expected));
     EXPECT_EQ(main_window.magnification, 100);
-    ASSERT_EQ(saved_views.count, 1);
-    EXPECT_EQ(saved_views.views[0].magnification, 40);
-    EXPECT_EQ(saved_views.views[0].draw_mode, 1);
+    ASSERT_EQ(current_scene.saved_views.count, 1);
+    EXPECT_EQ(current_scene.saved_views.views[0].magnification, 40);
+    EXPECT_EQ(current_scene.saved_views.views[0].draw_mode, 1);
     // "Viewport" without a name is dropped; the next keyword is read.
-    EXPECT_EQ(ambient_light.red, 0.5f);
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
 }
 
 TEST_F(SceneReaderTest, ForwardReferencesDuplicatesAndUnknownIdentities) {
@@ -663,16 +669,16 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
     };
     for (const Case &c : cases) {
         Fresh();
-        ambient_light.red = 0.125f;
+        current_scene.ambient_light.red = 0.125f;
         Load_Text(head + c.tail + "\nAmbient 1 1 1\n");
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
         EXPECT_FALSE(read_ok) << c.name;
         // Stopped: nothing after the error is read.
-        EXPECT_EQ(ambient_light.red, 0.125f) << c.name;
+        EXPECT_EQ(current_scene.ambient_light.red, 0.125f) << c.name;
         // What came before stays, consistent; the scene is marked changed.
         EXPECT_NE(Find_Main_Instance("Good"), nullptr) << c.name;
         EXPECT_EQ(Find_Main_Instance("T"), nullptr) << c.name;
-        EXPECT_EQ(scene_changed, 1) << c.name;
+        EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
         EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
         EXPECT_EQ(base_objects[cube_obj]->num_instances, 1) << c.name;
     }

@@ -183,7 +183,7 @@ TEST_F(SceneWriterTest, CameraTargetLines) {
                  {Rayshade, "\nRayshade\n"}, {Renderman, "\nRenderman\n"},
                  {VRML, "\nVRML\n"},         {Radiance, "\nRadiance 1 \"\" \"\" 1 2 1 \"0\"\n"}};
     for (const Case &c : cases) {
-        target_renderer = c.target;
+        current_scene.target_renderer = c.target;
         std::string text = Written(Write_Camera);
         EXPECT_NE(text.find(c.line), std::string::npos) << c.target << "\n" << text;
         // The camera is not defined at start-up.
@@ -455,9 +455,9 @@ TEST_F(SceneWriterTest, SuccessfulWriteClearsChangedFlagAndClosesTheFile) {
     std::string path = Fixture_Path("writer_ok.scn");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(scene_changed, 1);
+    ASSERT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(Write_Scene_Result(file), 1);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
     std::string text = Read_Whole_File(path);
     EXPECT_NE(text.find("\nVersion 1.02\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 8), "\nCSG\n0\n\n");
@@ -473,7 +473,7 @@ TEST_F(SceneWriterTest, FailedSectionStopsTheWriteAndKeepsTheSceneChanged) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Write Failed!"), std::string::npos) << err;
     EXPECT_EQ(err.find("Write Failed!"), err.rfind("Write Failed!"));  // reported once
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_NE(cookie.text.find("Version 1.02"), std::string::npos);
     // Later sections were not attempted.
     EXPECT_EQ(cookie.text.find("Ambient"), std::string::npos);
@@ -483,22 +483,22 @@ TEST_F(SceneWriterTest, ErrorThatOnlyShowsAtTheCloseStillFails) {
     // /dev/full takes buffered writes and refuses them at the flush.
     FILE *file = fopen("/dev/full", "w");
     if (!file) GTEST_SKIP() << "no /dev/full";
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Write_Scene_Result(file), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_F(SceneWriterTest, NoPendingVariantReportsButLeavesChangedFlagToItsCaller) {
     std::string path = Fixture_Path("writer_nopending.scn");
-    scene_changed = 1;
+    current_scene.scene_changed = 1;
     post_save_action = 4;  // a Save waiting to clear the objects
     ObjectInstance *kept = Fixture_Main(cube_obj, "kept");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Write_Scene_No_Pending(file), 1);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(post_save_action, 4);
     EXPECT_EQ(main_window.all_instances->instance, kept);
     post_save_action = 0;

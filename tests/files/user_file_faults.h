@@ -47,8 +47,8 @@ struct Writer {
 
 // Only the save commands (a GUI test) write under the scene's own name.
 [[maybe_unused]] void Name_Scene(const std::string &path) {
-    free(scene_file_name);
-    scene_file_name = Strdup_Or_Exit(path.c_str());
+    free(current_scene.scene_file_name);
+    current_scene.scene_file_name = Strdup_Or_Exit(path.c_str());
 }
 
 [[maybe_unused]] Preferences Record() {
@@ -69,14 +69,14 @@ protected:
         for (const std::string &name : Directory_Entries(Test_Run_Dir()))
             Remove_Tree(std::string(Test_Run_Dir()) + "/" + name);
         Fixture_Main(cube_obj, "Box");
-        scene_changed = 1;
+        current_scene.scene_changed = 1;
         preferences.compress_output = GetParam().compress;
     }
     void TearDown() override {
         Reset_Writer_State();
         Defaults_Reset();
-        free(scene_file_name);
-        scene_file_name = NULL;
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = NULL;
         SceneFileTest::TearDown();
     }
     // Runs the writer on path; what it told the user.
@@ -100,7 +100,7 @@ TEST_P(UserFileFaultTest, AFullFileSystemKeepsTheOldFile) {
     EXPECT_EQ(File_Bytes(dir.Path() + "/" + w.leaf), Old_Contents());
     Expect_Only(dir.Path(), {"filler", w.leaf});
     EXPECT_NE(told.find(w.full_message), std::string::npos) << told;
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_P(UserFileFaultTest, AnUnwritableDirectoryIsReported) {
@@ -110,7 +110,7 @@ TEST_P(UserFileFaultTest, AnUnwritableDirectoryIsReported) {
     EXPECT_EQ(File_Bytes(dir.Path() + "/" + w.leaf), Old_Contents());
     Expect_Only(dir.Path(), {w.leaf});
     EXPECT_NE(told.find(w.read_only_message), std::string::npos) << told;
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
 }
 
 TEST_P(UserFileFaultTest, ALinkIntoAFullFileSystemKeepsTheLinkedFile) {

@@ -14,13 +14,13 @@ const Writer writers[] = {
     {"Save", "scene.scn", 0, 0,
      [](const std::string &path) {
          Name_Scene(path);
-         Save_Scene_To(&scene_file_name, 5);
+         Save_Scene_To(&current_scene.scene_file_name, 5);
      },
      "Write Failed!", "Write Failed!"},
     {"CompressedSave", "scene.scn.Z", 1, 0,
      [](const std::string &path) {
          Name_Scene(path);
-         Save_Scene_To(&scene_file_name, 5);
+         Save_Scene_To(&current_scene.scene_file_name, 5);
      },
      "Write Failed!", "Write Failed!"},
     {"Autosave", "scene.scn", 0, 0,

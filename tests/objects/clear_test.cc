@@ -28,7 +28,7 @@ static void Build_Scene(ObjectInstance **objects) {
 TEST_F(ClearTest, ClearObjectsKeepsBasesAndLayers) {
     ObjectInstance *objects[3];
     Build_Scene(objects);
-    ASSERT_EQ(scene_changed, 1);
+    ASSERT_EQ(current_scene.scene_changed, 1);
     Clear_Scene(0);
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_EQ(main_window.selected, nullptr);
@@ -38,7 +38,7 @@ TEST_F(ClearTest, ClearObjectsKeepsBasesAndLayers) {
     EXPECT_NE(Find_Base_Object("Mesh"), nullptr);
     EXPECT_NE(Find_Layer(2), nullptr);
     EXPECT_EQ(Find_Layer(0)->count, 0);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(ClearTest, FullClearLeavesOnlyWhatAlwaysExists) {
@@ -53,7 +53,7 @@ TEST_F(ClearTest, FullClearLeavesOnlyWhatAlwaysExists) {
     ASSERT_NE(Find_Layer(1), nullptr);
     EXPECT_STREQ(Find_Layer(0)->name, "World");
     EXPECT_STREQ(Find_Layer(1)->name, "Construction");
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(ClearTest, DeleteAllBasesGoesFromTheLastDown) {

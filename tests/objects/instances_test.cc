@@ -41,7 +41,7 @@ TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
     EXPECT_EQ(cube->base, base_objects[cube_obj]);
     EXPECT_EQ(cube->wireframe, wire);
     EXPECT_EQ(Instance_Counters[cube_obj], 4);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(cube->layer, 0);
     EXPECT_TRUE(Layer_Has(0, cube));
     EXPECT_EQ(cube->flags, 0u);
@@ -216,10 +216,10 @@ TEST_F(InstancesTest, NamesOfAnyLengthAreCopiedWhole) {
     free(name);
 
     char *field = Strdup_Or_Exit("old");
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     EXPECT_EQ(Replace_String(&field, long_name.c_str()), field);
     EXPECT_EQ(std::string(field), long_name);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     free(field);
 }
 
@@ -422,17 +422,17 @@ TEST_F(InstancesTest, ModifyAttributesCopiesOnlyTheMaskedGroups) {
         {ModArealight, false, false, false, false, true},
         {ModAll, true, true, true, true, true},
     };
-    target_renderer = Radiance;
+    current_scene.target_renderer = Radiance;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mask);
         ObjectInstance *obj = Make(cube_obj);
         obj->attributes->target_text[Radiance] = Strdup_Or_Exit("old");
         tmpl.target_text[Radiance] = Strdup_Or_Exit("new");
         char *given = tmpl.target_text[Radiance];
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
         Modify_Attributes(obj, &tmpl, c.mask);
         Attributes *a = obj->attributes;
-        EXPECT_EQ(scene_changed, 1);
+        EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(a->defined, 1);
         EXPECT_EQ(a->use_target_text, 1);
         EXPECT_EQ(a->colour.green == 0.5f, c.surface);
@@ -456,9 +456,9 @@ TEST_F(InstancesTest, ModifyAttributesCopiesOnlyTheMaskedGroups) {
     // An object without attributes (the camera object) is passed over.
     ObjectInstance bare;
     memset(&bare, 0, sizeof(bare));
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Modify_Attributes(&bare, &tmpl, ModAll);
-    EXPECT_EQ(scene_changed, 0);
+    EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {

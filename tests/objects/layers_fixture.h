@@ -18,11 +18,11 @@ protected:
         Layers_Reset();
         memset(objects, 0, sizeof(objects));
         Init_Layers();
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
     void TearDown() override {
         Layers_Reset();
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
     }
 };
 

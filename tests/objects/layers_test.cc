@@ -48,7 +48,7 @@ TEST_F(LayersTest, StartsWithWorldAndConstruction) {
     EXPECT_EQ(1, Layer_Visible(0));
     EXPECT_EQ(1, Layer_Visible(1));
     EXPECT_EQ(2, Next_Layer_Number());
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
     EXPECT_EQ("Layer\n", Written_Section());
 }
 
@@ -85,26 +85,26 @@ TEST_F(LayersTest, WorldIsNeverDeleted) {
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
     Delete_Layer(1);  // Construction can go (a merge does this)
     EXPECT_EQ((std::vector<int>{0}), Entry_Numbers());
-    EXPECT_EQ(1, scene_changed);
+    EXPECT_EQ(1, current_scene.scene_changed);
 }
 
 TEST_F(LayersTest, MembersJoinInOrderAndLeaveKeepingIt) {
     for (int i = 0; i < 7; i++) Layer_Add_Instance(NULL, 0, objects + i);  // past one growth step
-    EXPECT_EQ(1, scene_changed);
+    EXPECT_EQ(1, current_scene.scene_changed);
     ASSERT_EQ(7u, Members(0).size());
     EXPECT_EQ(objects + 6, Members(0)[6]);
 
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     Layer_Remove_Instance(NULL, 0, objects + 2);
     Layer_Remove_Instance(Find_Layer(0), 0, objects + 7);  // not a member
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
     EXPECT_EQ((std::vector<ObjectInstance *>{objects, objects + 1, objects + 3, objects + 4,
                                              objects + 5, objects + 6}),
               Members(0));
 
     Layer_Add_Instance(NULL, 42, objects);  // no such layer
     Layer_Remove_Instance(NULL, 42, objects);
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, current_scene.scene_changed);
     EXPECT_EQ(1, Layer_Visible(42));
 }
 

@@ -14,15 +14,20 @@
 namespace {
 
 std::vector<std::string> heard;
-void Heard_Added(void) { heard.push_back("added " + std::to_string(saved_views.count)); }
-void Heard_Deleted(void) { heard.push_back("deleted " + std::to_string(saved_views.count)); }
+void Heard_Added(void) {
+    heard.push_back("added " + std::to_string(current_scene.saved_views.count));
+}
+void Heard_Deleted(void) {
+    heard.push_back("deleted " + std::to_string(current_scene.saved_views.count));
+}
 void Heard_Refused(void) { heard.push_back("refused"); }
 void Heard_Reset(void) { heard.push_back("reset"); }
 const SavedViewHooks kListHooks = {Heard_Added, Heard_Deleted, Heard_Refused, Heard_Reset};
 
 std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int i = 0; i <= saved_views.count; i++) names.push_back(saved_views.names[i]);
+    for (int i = 0; i <= current_scene.saved_views.count; i++)
+        names.push_back(current_scene.saved_views.names[i]);
     return names;
 }
 
@@ -48,11 +53,11 @@ protected:
 
 TEST_F(SavedViewsTest, ViewsFollowTheCameraEntryAndTheTableGrowsByFive) {
     for (int i = 0; i < 5; i++) Add(("v" + std::to_string(i)).c_str(), i, 0);
-    EXPECT_EQ(saved_views.capacity, 5);
+    EXPECT_EQ(current_scene.saved_views.capacity, 5);
     Add("sixth", 5, 0);
-    EXPECT_EQ(saved_views.capacity, 10);
+    EXPECT_EQ(current_scene.saved_views.capacity, 10);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Camera", "v0", "v1", "v2", "v3", "v4", "sixth"}));
-    EXPECT_DOUBLE_EQ(saved_views.views[5].view_distance, 5.0);
+    EXPECT_DOUBLE_EQ(current_scene.saved_views.views[5].view_distance, 5.0);
     Add(NULL, 6, 0);  // no name: an empty one
     EXPECT_EQ(Names().back(), "");
 }
@@ -62,16 +67,16 @@ TEST_F(SavedViewsTest, DeletingClosesTheGapAndTheCameraEntryIsRefused) {
     Add("a", 1, 0);
     Add("b", 2, 0);
     Add("c", 3, 0);
-    saved_views.delete_pending = 1;
+    current_scene.saved_views.delete_pending = 1;
     Delete_Saved_View(1);
-    EXPECT_EQ(saved_views.delete_pending, 0);
+    EXPECT_EQ(current_scene.saved_views.delete_pending, 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Camera", "a", "c"}));
-    EXPECT_DOUBLE_EQ(saved_views.views[1].view_distance, 3.0);
+    EXPECT_DOUBLE_EQ(current_scene.saved_views.views[1].view_distance, 3.0);
     Delete_Saved_View(-1);  // the "Camera" entry
     Delete_Saved_View(2);   // past the end
-    EXPECT_EQ(saved_views.count, 2);
+    EXPECT_EQ(current_scene.saved_views.count, 2);
     Saved_Views_Reset();
-    EXPECT_EQ(saved_views.count, 0);
+    EXPECT_EQ(current_scene.saved_views.count, 0);
     EXPECT_EQ(heard, (std::vector<std::string>{"added 1", "added 2", "added 3", "deleted 2",
                                                "refused", "refused", "reset"}));
 }
@@ -83,7 +88,7 @@ TEST_F(SavedViewsTest, AResetOfTheSceneKeepsTheDefaultsViewsInOrder) {
     Add("scene 2", 4, 0);
     Delete_Scene_Saved_Views();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Camera", "Main_Default", "Top"}));
-    EXPECT_DOUBLE_EQ(saved_views.views[1].view_distance, 3.0);
+    EXPECT_DOUBLE_EQ(current_scene.saved_views.views[1].view_distance, 3.0);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ namespace {
 using UserBasesTest = ModelTest;
 
 TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     BaseObject *csg = Make_CSG_Base("Blob");
     ASSERT_NE(csg, nullptr);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(base_objects[12], csg);
     EXPECT_EQ(csg->type, csg_obj);
     EXPECT_STREQ(csg->name, "Blob");

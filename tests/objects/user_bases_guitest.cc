@@ -44,9 +44,9 @@ TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
     BaseObject *w2 = Add_Wireframe_Base("W2", Cube_Base_Wireframe(), NULL, 0);
     EXPECT_EQ(Base_Type_Position(w1), 1);  // its picture's place in the chooser
     EXPECT_EQ(Base_Type_Position(w2), 2);
-    scene_changed = 0;
+    current_scene.scene_changed = 0;
     EXPECT_EQ(Delete_Wireframe_Base(NULL, w1), 1);
-    EXPECT_EQ(scene_changed, 1);
+    EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(num_wireframe_bases, 2);
     EXPECT_EQ(num_base_objects, 15);
     EXPECT_EQ(base_objects[12], w0);

@@ -53,7 +53,7 @@ protected:
         Window_Info_Reset();
         Init_Window_Info(&main_window);
         Camera_Reset();
-        scene_changed = 0;
+        current_scene.scene_changed = 0;
         memset(&app_resources, 0, sizeof(app_resources));
         app_resources.objectColor = NamedPixel("blue");
         app_resources.selectColor = NamedPixel("red");
@@ -93,7 +93,7 @@ protected:
             Camera_Reset();
             Window_Info_Reset();
             Program_Exit_Reset();
-            scene_changed = 0;
+            current_scene.scene_changed = 0;
         }
         XFixture::TearDown();
     }
@@ -203,13 +203,13 @@ TEST_F(CameraDialogTest, ShowAndHideFollowTheObjectAndHidingTakesItOffTheLists) 
 }
 
 TEST_F(CameraDialogTest, DialogOpensFilledAndDoneWithoutTypingKeepsExactValues) {
-    camera.location = Vec(1.0 / 3, 2.0 / 7, 5.123456);
-    camera.look_at = Vec(0.1111, -0.98765, 0.5);
-    camera.up = Vec(0, 0.0001234, 1);
-    camera.hfov = 47.123f;
-    camera.vfov = 33.333f;
-    camera.eye_distance = 1.23456f;
-    const Camera before = camera;
+    current_scene.camera.location = Vec(1.0 / 3, 2.0 / 7, 5.123456);
+    current_scene.camera.look_at = Vec(0.1111, -0.98765, 0.5);
+    current_scene.camera.up = Vec(0, 0.0001234, 1);
+    current_scene.camera.hfov = 47.123f;
+    current_scene.camera.vfov = 33.333f;
+    current_scene.camera.eye_distance = 1.23456f;
+    const Camera before = current_scene.camera;
     XtVaSetValues(view_, XtNdesiredWidth, 640, XtNdesiredHeight, 0, NULL);
 
     Open_Dialog();
@@ -230,27 +230,27 @@ TEST_F(CameraDialogTest, DialogOpensFilledAndDoneWithoutTypingKeepsExactValues) 
 
     Press(camera_dialog.done_button);
     EXPECT_FALSE(Viewable(camera_dialog.shell));
-    EXPECT_EQ(1, camera.defined);
-    EXPECT_EQ(1, scene_changed);
-    Expect_Vector(before.location, camera.location, 0);
-    Expect_Vector(before.look_at, camera.look_at, 0);
-    Expect_Vector(before.up, camera.up, 0);
-    EXPECT_EQ(before.hfov, camera.hfov);
-    EXPECT_EQ(before.vfov, camera.vfov);
-    EXPECT_EQ(before.eye_distance, camera.eye_distance);
+    EXPECT_EQ(1, current_scene.camera.defined);
+    EXPECT_EQ(1, current_scene.scene_changed);
+    Expect_Vector(before.location, current_scene.camera.location, 0);
+    Expect_Vector(before.look_at, current_scene.camera.look_at, 0);
+    Expect_Vector(before.up, current_scene.camera.up, 0);
+    EXPECT_EQ(before.hfov, current_scene.camera.hfov);
+    EXPECT_EQ(before.vfov, current_scene.camera.vfov);
+    EXPECT_EQ(before.eye_distance, current_scene.camera.eye_distance);
     // One desired dimension is 0: the view's current size instead.
-    EXPECT_EQ(kSize, camera.image_width);
-    EXPECT_EQ(kSize, camera.image_height);
+    EXPECT_EQ(kSize, current_scene.camera.image_width);
+    EXPECT_EQ(kSize, current_scene.camera.image_height);
 
     XtVaSetValues(view_, XtNdesiredWidth, 640, XtNdesiredHeight, 480, NULL);
     Open_Dialog();
     Press(camera_dialog.done_button);
-    EXPECT_EQ(640, camera.image_width);
-    EXPECT_EQ(480, camera.image_height);
+    EXPECT_EQ(640, current_scene.camera.image_width);
+    EXPECT_EQ(480, current_scene.camera.image_height);
 }
 
 TEST_F(CameraDialogTest, TypedValuesAreReadAndTheObjectFollows) {
-    camera.hfov = 50.5f;
+    current_scene.camera.hfov = 50.5f;
     Open_Dialog();
     Type_Into(CAMERA_LOCATION, "100000 200000 300000");
     Type_Into(CAMERA_LOCATION, "1 2 3");  // shorter than what it replaces
@@ -258,10 +258,10 @@ TEST_F(CameraDialogTest, TypedValuesAreReadAndTheObjectFollows) {
     Type_Into(CAMERA_VFOV, "abc");
     EXPECT_EQ("1 2 3", Text(CAMERA_LOCATION));
     Press(camera_dialog.done_button);
-    Expect_Vector(Vec(1, 2, 3), camera.location);
-    Expect_Vector(Vec(1, 2, 2.99), camera.look_at);
-    EXPECT_EQ(50.5f, camera.hfov) << "untouched";
-    EXPECT_EQ(90.0f, camera.vfov) << "no number: unchanged";
+    Expect_Vector(Vec(1, 2, 3), current_scene.camera.location);
+    Expect_Vector(Vec(1, 2, 2.99), current_scene.camera.look_at);
+    EXPECT_EQ(50.5f, current_scene.camera.hfov) << "untouched";
+    EXPECT_EQ(90.0f, current_scene.camera.vfov) << "no number: unchanged";
     // The camera object moved with the camera.
     Expect_Vector(Vec(1, 2, 3), camera_object.world_vertices[0], 1e-9);
 }
@@ -273,25 +273,25 @@ TEST_F(CameraDialogTest, FieldsHoldAtMostThirtyCharacters) {
     EXPECT_EQ((size_t)CAMERA_FIELD_MAX_CHARS, text.size()) << text;
     EXPECT_EQ(0u, std::string("1111111111 2222222222 3333333333").find(text.substr(0, 10)));
     Press(camera_dialog.done_button);
-    EXPECT_EQ(1111111111.0, camera.location.x);
+    EXPECT_EQ(1111111111.0, current_scene.camera.location.x);
 }
 
 TEST_F(CameraDialogTest, ValuesTooLongToShowWholeSurviveDone) {
-    camera.location = Vec(-1.23e+100, -4.56e-100, -7.89e+100);
+    current_scene.camera.location = Vec(-1.23e+100, -4.56e-100, -7.89e+100);
     Open_Dialog();
     EXPECT_EQ((size_t)CAMERA_FIELD_MAX_CHARS, Text(CAMERA_LOCATION).size());
     Press(camera_dialog.done_button);
-    Expect_Vector(Vec(-1.23e+100, -4.56e-100, -7.89e+100), camera.location, 0);
+    Expect_Vector(Vec(-1.23e+100, -4.56e-100, -7.89e+100), current_scene.camera.location, 0);
 }
 
 TEST_F(CameraDialogTest, CancelChangesNothingAndReopeningRefills) {
-    const Camera before = camera;
+    const Camera before = current_scene.camera;
     Open_Dialog();
     Type_Into(CAMERA_LOCATION, "9 9 9");
     Press(camera_dialog.cancel_button);
     EXPECT_FALSE(Viewable(camera_dialog.shell));
-    EXPECT_EQ(0, memcmp(&before, &camera, sizeof before));
-    EXPECT_EQ(0, scene_changed);
+    EXPECT_EQ(0, memcmp(&before, &current_scene.camera, sizeof before));
+    EXPECT_EQ(0, current_scene.scene_changed);
     Open_Dialog();
     EXPECT_EQ("0 0 1", Text(CAMERA_LOCATION));
 }
@@ -311,8 +311,8 @@ TEST_F(CameraDialogTest, WithoutFieldsOfViewTheSizesAreTyped) {
     EXPECT_EQ("2", Text(CAMERA_HDIST));
     Type_Into(CAMERA_HDIST, "1");
     Press(camera_dialog.done_button);
-    EXPECT_NEAR(2 * atan(0.5) * 180 / M_PI, camera.hfov, 1e-4);
-    EXPECT_EQ(90.0f, camera.vfov);
+    EXPECT_NEAR(2 * atan(0.5) * 180 / M_PI, current_scene.camera.hfov, 1e-4);
+    EXPECT_EQ(90.0f, current_scene.camera.vfov);
 
     // The toggle keeps its state for the next opening.
     Open_Dialog();
@@ -323,24 +323,25 @@ TEST_F(CameraDialogTest, ViewportButtonShowsTheMainViewAndDoneTakesItExactly) {
     main_window.viewport.look_at = Vec(0.123456, 0, 0);
     Build_Viewport(&main_window.viewport);
     Open_Dialog();
-    const Camera before = camera;
+    const Camera before = current_scene.camera;
     Press(camera_dialog.viewport_button);
-    EXPECT_EQ(0, memcmp(&before, &camera, sizeof before)) << "the camera waits for Done";
+    EXPECT_EQ(0, memcmp(&before, &current_scene.camera, sizeof before))
+        << "the camera waits for Done";
     EXPECT_EQ("0.123 0 0", Text(CAMERA_LOOK_AT));
     Press(camera_dialog.done_button);
     Camera expected;
     Init_Camera(&expected);
     Viewport_To_Camera(&main_window.viewport, view_, &expected, 0);
-    Expect_Vector(main_window.viewport.look_at, camera.look_at, 0);
-    Expect_Vector(expected.location, camera.location, 0);
-    EXPECT_EQ(expected.hfov, camera.hfov);
-    EXPECT_EQ(expected.eye_distance, camera.eye_distance);
+    Expect_Vector(main_window.viewport.look_at, current_scene.camera.look_at, 0);
+    Expect_Vector(expected.location, current_scene.camera.location, 0);
+    EXPECT_EQ(expected.hfov, current_scene.camera.hfov);
+    EXPECT_EQ(expected.eye_distance, current_scene.camera.eye_distance);
 }
 
 // Every field draws the value it opens with and what replaces it, and the
 // rows do not overlap.
 TEST_F(CameraDialogTest, EveryFieldShowsItsValue) {
-    camera.location = Vec(1, 2, 3);
+    current_scene.camera.location = Vec(1, 2, 3);
     Open_Dialog();
     int last_bottom = -1;
     for (int i = 0; i < CAMERA_NUM_FIELDS; i++) {

@@ -56,18 +56,18 @@ protected:
 // ---- the camera and viewports ----
 
 TEST_F(CameraTest, StartsUndefinedWithTheDocumentedValues) {
-    EXPECT_EQ(0, camera.defined);
-    Expect_Vector(Vec(0, 0, 1), camera.location);
-    Expect_Vector(Vec(0, 0, -1), camera.look_at);
-    Expect_Vector(Vec(1, 0, 0), camera.up);
-    EXPECT_EQ(90.0f, camera.hfov);
-    EXPECT_EQ(90.0f, camera.vfov);
-    EXPECT_EQ(1.0f, camera.eye_distance);
-    EXPECT_EQ(0, camera.image_width);
-    EXPECT_EQ(0, camera.image_height);
+    EXPECT_EQ(0, current_scene.camera.defined);
+    Expect_Vector(Vec(0, 0, 1), current_scene.camera.location);
+    Expect_Vector(Vec(0, 0, -1), current_scene.camera.look_at);
+    Expect_Vector(Vec(1, 0, 0), current_scene.camera.up);
+    EXPECT_EQ(90.0f, current_scene.camera.hfov);
+    EXPECT_EQ(90.0f, current_scene.camera.vfov);
+    EXPECT_EQ(1.0f, current_scene.camera.eye_distance);
+    EXPECT_EQ(0, current_scene.camera.image_width);
+    EXPECT_EQ(0, current_scene.camera.image_height);
     Set_Camera_Image_Size(640, 480);
-    EXPECT_EQ(640, camera.image_width);
-    EXPECT_EQ(480, camera.image_height);
+    EXPECT_EQ(640, current_scene.camera.image_width);
+    EXPECT_EQ(480, current_scene.camera.image_height);
 }
 
 TEST_F(CameraTest, ImagePlaneSizeFollowsFieldOfViewAndEyeDistance) {
@@ -130,9 +130,9 @@ TEST_F(CameraTest, CameraViewNeedsADefinedCamera) {
     EXPECT_EQ(0, memcmp(&before, &main_window.viewport, sizeof before));
     EXPECT_EQ(magnification, main_window.magnification);
 
-    camera = Make_Camera(Vec(0, 0, 10), Vec(0, 0, 0), Vec(0, 1, 0), 90, 90, 2);
-    camera.defined = 1;
-    camera.image_width = 300;
+    current_scene.camera = Make_Camera(Vec(0, 0, 10), Vec(0, 0, 0), Vec(0, 1, 0), 90, 90, 2);
+    current_scene.camera.defined = 1;
+    current_scene.camera.image_width = 300;
     Camera_View(&main_window);
     EXPECT_NEAR(300 / 4.0, main_window.magnification, 1e-9);
     Expect_Vector(Vec(0, 0, 1), main_window.viewport.view_from);
@@ -166,7 +166,7 @@ TEST_F(CameraTest, CameraObjectStartsHiddenAtItsObjectCoordinates) {
 }
 
 TEST_F(CameraTest, UpdateScalesThePyramidToTheFieldsOfView) {
-    camera = Make_Camera(Vec(0, 0, 1), Vec(0, 0, -1), Vec(1, 0, 0), 90, 45, 2);
+    current_scene.camera = Make_Camera(Vec(0, 0, 1), Vec(0, 0, -1), Vec(1, 0, 0), 90, 45, 2);
     Camera_Object_Update(0);
     Vector centre = W()[6];
     Expect_Vector(Vec(0, 0, 1), W()[0]);
@@ -192,7 +192,7 @@ TEST_F(CameraTest, ObjectFollowsEveryCameraAndReadsBackToIt) {
     for (const Camera &k : cameras) {
         SCOPED_TRACE(testing::Message() << "camera at " << k.location.x << "," << k.location.y
                                         << "," << k.location.z << " hfov " << k.hfov);
-        camera = k;
+        current_scene.camera = k;
         Camera_Object_Update(0);
         Camera back;
         Init_Camera(&back);

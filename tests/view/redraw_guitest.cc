@@ -386,18 +386,18 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     EXPECT_EQ(Count(fg_), 0);
 
     cube->layer = 0;
-    target_renderer = 1;
+    current_scene.target_renderer = 1;
     cube->aliases = New(char *, NUM_TARGETS);
     memset(cube->aliases, 0, NUM_TARGETS * sizeof(char *));
     cube->aliases[1] = Strdup_Or_Exit("my_box");
     Redraw_View(&main_window, NULL, 0);
     Pump();
     EXPECT_GT(Count(app_resources.aliasColor), 50);
-    target_renderer = 2;  // no alias for this target
+    current_scene.target_renderer = 2;  // no alias for this target
     Redraw_View(&main_window, NULL, 0);
     Pump();
     EXPECT_EQ(Count(app_resources.aliasColor), 0);
-    target_renderer = 0;
+    current_scene.target_renderer = 0;
 }
 
 TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {

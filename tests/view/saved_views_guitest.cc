@@ -121,14 +121,14 @@ TEST_F(SavedViewsGuiTest, SaveThroughTheDialog) {
     XtCallCallbacks(XtNameToWidget(View_Save_Dialog(), "Cancel"), XtNcallback, NULL);
     Pump();
     EXPECT_FALSE(Shown(View_Save_Shell()));
-    EXPECT_EQ(0, saved_views.count);
+    EXPECT_EQ(0, current_scene.saved_views.count);
 
     SaveAs("front");
     EXPECT_FALSE(Shown(View_Save_Shell()));
-    ASSERT_EQ(1, saved_views.count);
-    EXPECT_STREQ("Camera", saved_views.names[0]);
-    EXPECT_STREQ("front", saved_views.names[1]);
-    const Viewport &v = saved_views.views[0];
+    ASSERT_EQ(1, current_scene.saved_views.count);
+    EXPECT_STREQ("Camera", current_scene.saved_views.names[0]);
+    EXPECT_STREQ("front", current_scene.saved_views.names[1]);
+    const Viewport &v = current_scene.saved_views.views[0];
     EXPECT_EQ(kWidth, v.screen_width);
     EXPECT_EQ(kHeight, v.screen_height);
     EXPECT_EQ(150, v.magnification);
@@ -145,8 +145,8 @@ TEST_F(SavedViewsGuiTest, SaveThroughTheDialog) {
     EXPECT_STREQ("Viewport_1", XawDialogGetValueString(View_Save_Dialog()));
     XtCallCallbacks(XtNameToWidget(View_Save_Dialog(), "Save"), XtNcallback, NULL);
     Pump();
-    ASSERT_EQ(2, saved_views.count);
-    EXPECT_STREQ("Viewport_1", saved_views.names[2]);
+    ASSERT_EQ(2, current_scene.saved_views.count);
+    EXPECT_STREQ("Viewport_1", current_scene.saved_views.names[2]);
     EXPECT_EQ(3, ListRows());
 }
 
@@ -156,7 +156,7 @@ TEST_F(SavedViewsGuiTest, RecallBringsTheWholeView) {
     main_window.magnification = 80;
     Build_Viewport(&main_window.viewport);
     SaveAs("side");
-    Viewport saved = saved_views.views[0];
+    Viewport saved = current_scene.saved_views.views[0];
 
     Init_Viewport(&main_window.viewport);
     main_window.magnification = 100;
@@ -172,7 +172,7 @@ TEST_F(SavedViewsGuiTest, RecallBringsTheWholeView) {
     EXPECT_EQ(80, main_window.magnification);
     EXPECT_NE(before, Snapshot(&main_window));
     ExpectShowsItsViewport(&main_window);
-    EXPECT_EQ(1, saved_views.count);
+    EXPECT_EQ(1, current_scene.saved_views.count);
 }
 
 TEST_F(SavedViewsGuiTest, RecallIntoAnotherWindowTakesTheSavedSize) {
@@ -226,21 +226,21 @@ TEST_F(SavedViewsGuiTest, DeleteFromTheList) {
     Recall_View_Callback(NULL, &main_window, NULL);
     Pump();
     ClickRow(2);
-    EXPECT_EQ(2, saved_views.count);
+    EXPECT_EQ(2, current_scene.saved_views.count);
 
     // "Camera" cannot be deleted.
     Delete_View_Callback(NULL, &main_window, NULL);
     Pump();
     ClickRow(0);
-    EXPECT_EQ(2, saved_views.count);
-    EXPECT_EQ(0, saved_views.delete_pending);
+    EXPECT_EQ(2, current_scene.saved_views.count);
+    EXPECT_EQ(0, current_scene.saved_views.delete_pending);
 
     Delete_View_Callback(NULL, &main_window, NULL);
     Pump();
     ClickRow(1);
     EXPECT_FALSE(Shown(View_Recall_Shell()));
-    ASSERT_EQ(1, saved_views.count);
-    EXPECT_STREQ("two", saved_views.names[1]);
+    ASSERT_EQ(1, current_scene.saved_views.count);
+    EXPECT_STREQ("two", current_scene.saved_views.names[1]);
     EXPECT_EQ(2, ListRows());
     // The proposal may now repeat a name.
     Save_View_Callback(NULL, &main_window, NULL);
@@ -258,18 +258,18 @@ TEST_F(SavedViewsGuiTest, CameraEntryViewsThroughTheCamera) {
     ClickRow(0);
     Expect_Vector(before.view_from, main_window.viewport.view_from);
 
-    camera.defined = 1;
-    camera.location = Vec(0, -10, 2);
-    camera.look_at = Vec(0, 0, 0);
-    camera.up = Vec(0, 0, 1);
+    current_scene.camera.defined = 1;
+    current_scene.camera.location = Vec(0, -10, 2);
+    current_scene.camera.look_at = Vec(0, 0, 0);
+    current_scene.camera.up = Vec(0, 0, 1);
     Viewport expected = main_window.viewport;
-    Camera_To_Viewport(&camera, &expected);
+    Camera_To_Viewport(&current_scene.camera, &expected);
     Recall_View_Callback(NULL, &main_window, NULL);
     Pump();
     ClickRow(0);
     Expect_Vector(expected.view_from, main_window.viewport.view_from);
     Expect_Vector(expected.look_at, main_window.viewport.look_at);
-    EXPECT_EQ(0, saved_views.count);
+    EXPECT_EQ(0, current_scene.saved_views.count);
     ExpectShowsItsViewport(&main_window);
 }
 

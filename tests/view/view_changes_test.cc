@@ -403,19 +403,19 @@ TEST_F(SavedViewTableTest, GrowsByFiveAndKeepsNamesAfterCamera) {
         Viewport vp = View(10 + i, 0);
         snprintf(name, sizeof(name), "v%d", i);
         Add_Saved_View(&vp, name);
-        EXPECT_EQ(i < 5 ? 5 : 10, saved_views.capacity);
+        EXPECT_EQ(i < 5 ? 5 : 10, current_scene.saved_views.capacity);
     }
-    ASSERT_EQ(6, saved_views.count);
-    EXPECT_STREQ("Camera", saved_views.names[0]);
+    ASSERT_EQ(6, current_scene.saved_views.count);
+    EXPECT_STREQ("Camera", current_scene.saved_views.names[0]);
     for (int i = 0; i < 6; i++) {
         snprintf(name, sizeof(name), "v%d", i);
-        EXPECT_STREQ(name, saved_views.names[i + 1]);
-        EXPECT_EQ(10 + i, saved_views.views[i].view_distance);
+        EXPECT_STREQ(name, current_scene.saved_views.names[i + 1]);
+        EXPECT_EQ(10 + i, current_scene.saved_views.views[i].view_distance);
     }
     // Empty names are allowed.
     Viewport vp = View(1, 0);
     Add_Saved_View(&vp, "");
-    EXPECT_STREQ("", saved_views.names[7]);
+    EXPECT_STREQ("", current_scene.saved_views.names[7]);
 }
 
 TEST_F(SavedViewTableTest, DeletingMovesLaterViewsDown) {
@@ -425,16 +425,16 @@ TEST_F(SavedViewTableTest, DeletingMovesLaterViewsDown) {
         Add_Saved_View(&vp, names[i]);
     }
     Delete_Saved_View(-1);  // the "Camera" entry
-    EXPECT_EQ(3, saved_views.count);
+    EXPECT_EQ(3, current_scene.saved_views.count);
     Delete_Saved_View(3);  // past the end
-    EXPECT_EQ(3, saved_views.count);
-    saved_views.delete_pending = 1;
+    EXPECT_EQ(3, current_scene.saved_views.count);
+    current_scene.saved_views.delete_pending = 1;
     Delete_Saved_View(1);
-    EXPECT_EQ(0, saved_views.delete_pending);
-    ASSERT_EQ(2, saved_views.count);
-    EXPECT_STREQ("a", saved_views.names[1]);
-    EXPECT_STREQ("c", saved_views.names[2]);
-    EXPECT_EQ(2, saved_views.views[1].view_distance);
+    EXPECT_EQ(0, current_scene.saved_views.delete_pending);
+    ASSERT_EQ(2, current_scene.saved_views.count);
+    EXPECT_STREQ("a", current_scene.saved_views.names[1]);
+    EXPECT_STREQ("c", current_scene.saved_views.names[2]);
+    EXPECT_EQ(2, current_scene.saved_views.views[1].view_distance);
 }
 
 TEST_F(SavedViewTableTest, SceneViewsGoAndDefaultsStayInOrder) {
@@ -446,11 +446,11 @@ TEST_F(SavedViewTableTest, SceneViewsGoAndDefaultsStayInOrder) {
         Add_Saved_View(&vp, name);
     }
     Delete_Scene_Saved_Views();
-    ASSERT_EQ(3, saved_views.count);
-    EXPECT_STREQ("0", saved_views.names[1]);
-    EXPECT_STREQ("3", saved_views.names[2]);
-    EXPECT_STREQ("5", saved_views.names[3]);
-    EXPECT_EQ(5, saved_views.views[2].view_distance);
+    ASSERT_EQ(3, current_scene.saved_views.count);
+    EXPECT_STREQ("0", current_scene.saved_views.names[1]);
+    EXPECT_STREQ("3", current_scene.saved_views.names[2]);
+    EXPECT_STREQ("5", current_scene.saved_views.names[3]);
+    EXPECT_EQ(5, current_scene.saved_views.views[2].view_distance);
 }
 
 }  // namespace
