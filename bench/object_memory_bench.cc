@@ -25,7 +25,7 @@
 
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "bench_model.h"
 #include "export/model_layers.h"
 #include "files/scene_file.h"

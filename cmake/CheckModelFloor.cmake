@@ -4,13 +4,17 @@ cmake_minimum_required(VERSION 3.25)
 #
 # Fails when a file of the model floor, or a header it includes (followed
 # through every project header), includes an X header, a header of view/, widgets/,
-# app/ or edit/, or the header of an upper-floor file of the model folders.
+# app/ or edit/, or the header of an upper-floor file of the model folders;
+# and when a file of one model layer (objects < csg < files < export)
+# includes a header of a layer above its own.
 
 set(_upper_headers "")
 foreach(_file IN LISTS UPPER)
   string(REGEX REPLACE "\\.cc$" ".h" _header "${_file}")
   list(APPEND _upper_headers "${_header}")
 endforeach()
+
+set(_layers objects csg files export)
 
 set(_faults "")
 set(_seen "")
@@ -26,16 +30,23 @@ while(_queue)
     continue()
   endif()
   list(APPEND _seen "${_rel}")
+  string(REGEX MATCH "^[^/]+" _own_folder "${_rel}")
+  list(FIND _layers "${_own_folder}" _own_rank)
   file(STRINGS "${SRC}/${_rel}" _lines REGEX "^[ \t]*#[ \t]*include")
   foreach(_line IN LISTS _lines)
     if(_line MATCHES "<X11/([^>]+)>")
       list(APPEND _faults "${_rel}: includes <X11/${CMAKE_MATCH_1}>")
     elseif(_line MATCHES "\"([^\"]+)\"")
       set(_inc "${CMAKE_MATCH_1}")
+      string(REGEX MATCH "^[^/]+" _inc_folder "${_inc}")
+      list(FIND _layers "${_inc_folder}" _inc_rank)
       if(_inc MATCHES "^(view|app|edit|widgets)/")
         list(APPEND _faults "${_rel}: includes \"${_inc}\" of the floor above")
       elseif(_inc IN_LIST _upper_headers)
         list(APPEND _faults "${_rel}: includes \"${_inc}\", an upper-floor header")
+      elseif(_own_rank GREATER_EQUAL 0 AND _inc_rank GREATER _own_rank)
+        list(APPEND _faults "${_rel}: includes \"${_inc}\" of a model layer above its own")
+        list(APPEND _queue "${_inc}")
       elseif(EXISTS "${SRC}/${_inc}")
         list(APPEND _queue "${_inc}")
       endif()
@@ -49,4 +60,4 @@ if(_faults)
   message(FATAL_ERROR "${_count} model-floor include faults:\n  ${_text}")
 endif()
 list(LENGTH _seen _count)
-message(STATUS "model floor: ${_count} files, no X or upper-floor includes")
+message(STATUS "model floor: ${_count} files, no X, upper-floor or upward layer includes")

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 
 struct CSGBoxNode {
     Cuboid box;

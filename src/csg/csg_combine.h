@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/geometry.h"
 

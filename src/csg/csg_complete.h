@@ -6,7 +6,7 @@
 #define KIVO_CSG_CSG_COMPLETE_H
 
 #include "csg/csg_evaluate.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/objects.h"
 #include "objects/window_info.h"
 

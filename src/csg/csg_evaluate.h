@@ -5,7 +5,7 @@
 #ifndef KIVO_CSG_CSG_EVALUATE_H
 #define KIVO_CSG_CSG_EVALUATE_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"

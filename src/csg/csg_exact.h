@@ -7,7 +7,7 @@
 #define KIVO_CSG_CSG_EXACT_H
 
 #include "csg/csg_combine.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 
 // The pieces of a and b that keep_a and keep_b keep (b's turned inside out
 // when its reverse flag is set), as a new polyhedron; the operands are not

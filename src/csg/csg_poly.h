@@ -3,7 +3,7 @@
 #ifndef KIVO_CSG_CSG_POLY_H
 #define KIVO_CSG_CSG_POLY_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 

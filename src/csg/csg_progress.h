@@ -3,7 +3,7 @@
 #ifndef KIVO_CSG_CSG_PROGRESS_H
 #define KIVO_CSG_CSG_PROGRESS_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 
 // The interactive run of the stack under the progress dialog; without a CSG
 // window (no display) the steps run without one.

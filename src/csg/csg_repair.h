@@ -3,7 +3,7 @@
 #ifndef KIVO_CSG_CSG_REPAIR_H
 #define KIVO_CSG_CSG_REPAIR_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 
 // True when every edge of r has exactly two triangles, using it once in
 // each direction.

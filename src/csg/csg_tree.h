@@ -8,7 +8,7 @@
 #ifndef KIVO_CSG_CSG_TREE_H
 #define KIVO_CSG_CSG_TREE_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 
 // A node with these three fields, no button, no operands, bounds unset.

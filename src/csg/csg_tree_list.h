@@ -5,7 +5,7 @@
 #ifndef KIVO_CSG_CSG_TREE_LIST_H
 #define KIVO_CSG_CSG_TREE_LIST_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 

@@ -4,7 +4,7 @@
 #ifndef KIVO_CSG_CSG_TREE_WIDGETS_H
 #define KIVO_CSG_CSG_TREE_WIDGETS_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 
 // Each does nothing for a node or button that is NULL.
 

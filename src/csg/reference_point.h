@@ -4,7 +4,7 @@
 #ifndef KIVO_CSG_REFERENCE_POINT_H
 #define KIVO_CSG_REFERENCE_POINT_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/constraint_types.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <time.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/attributes.h"
 #include "objects/camera.h"
 #include "objects/containers.h"

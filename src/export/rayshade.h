@@ -6,7 +6,7 @@
 
 #include <stdio.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "export/dispatch.h"
 #include "objects/attributes.h"
 #include "objects/camera.h"

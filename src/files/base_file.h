@@ -6,7 +6,7 @@
 
 #include <stdio.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/objects.h"
 
 struct DependencyNode {

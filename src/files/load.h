@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include "objects/scene.h"
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "files/scene_file.h"
 #include "objects/objects.h"
 

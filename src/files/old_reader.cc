@@ -12,7 +12,7 @@
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "csg/csg_evaluate.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/radiance_options.h"
 #include "files/scanner.h"
 #include "objects/targets.h"

@@ -21,7 +21,7 @@
 #include "files/scanner.h"
 #include "objects/scene.h"
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
@@ -32,8 +32,6 @@ struct Attributes;
 struct BaseObject;
 struct WindowInfo;
 
-// The version of the file being read; 1.01 between reads.
-#define CURRENT_SCENE_VERSION 1.01
 // The version the writer puts in its header: from it on, strings escape
 // their backslashes (older files keep the older meaning of a backslash).
 #define ESCAPED_STRINGS_VERSION 1.02

@@ -9,7 +9,7 @@
 
 #include <stdio.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"

@@ -4,7 +4,7 @@
 
 #include <math.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/viewport.h"
 
 // The box of every object type is named, so that a new type cannot fall

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/simplify.h"

@@ -4,7 +4,7 @@
 #ifndef KIVO_OBJECTS_MERGE_H
 #define KIVO_OBJECTS_MERGE_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include "files/scene_reader.h"
 #include "objects/base_objects.h"
 #include "objects/camera.h"
 #include "objects/clear.h"

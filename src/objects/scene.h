@@ -31,6 +31,9 @@ struct Scene {
 };
 extern Scene current_scene;
 
+// The value of current_scene.scene_version between reads.
+#define CURRENT_SCENE_VERSION 1.01
+
 // One counter per ObjectType, raised by every instance made and never
 // reset; default object names are made from them.
 extern int Instance_Counters[NUM_OBJECT_TYPES];

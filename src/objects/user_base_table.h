@@ -5,7 +5,7 @@
 #ifndef KIVO_OBJECTS_USER_BASE_TABLE_H
 #define KIVO_OBJECTS_USER_BASE_TABLE_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 

@@ -6,7 +6,7 @@
 #ifndef KIVO_OBJECTS_USER_BASES_H
 #define KIVO_OBJECTS_USER_BASES_H
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/user_base_table.h"

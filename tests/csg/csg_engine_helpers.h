@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/geometry.h"
 #include "objects/instances.h"
 #include "objects/objects.h"

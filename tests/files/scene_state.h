@@ -12,7 +12,7 @@
 #include "objects/scene.h"
 #include "objects/layers.h"
 #include "objects/preferences.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/constraint_types.h"
 #include "objects/base_objects.h"
 #include "objects/declarations.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/wireframe.h"
 #include "objects/viewport.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "model_test_fixture.h"
 #include "objects/triangulate.h"
 #include "objects/unit_wireframes.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "objects/attributes.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/merge.h"
 #include "objects/objects.h"

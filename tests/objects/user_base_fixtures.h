@@ -5,7 +5,7 @@
 
 #include <string.h>
 
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "objects/allocation.h"
 #include "objects/base_objects.h"
 #include "objects/containers.h"

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "csg/csg_tree.h"
-#include "csg/csg_types.h"
+#include "objects/csg_types.h"
 #include "model_test_fixture.h"
 #include "user_base_fixtures.h"
 #include "objects/density.h"

@@ -1,6 +1,6 @@
 // CSG tree nodes and the triangle meshes of the polyhedral CSG engine.
-#ifndef KIVO_CSG_CSG_TYPES_H
-#define KIVO_CSG_CSG_TYPES_H
+#ifndef KIVO_OBJECTS_CSG_TYPES_H
+#define KIVO_OBJECTS_CSG_TYPES_H
 
 #include <stdint.h>
 
