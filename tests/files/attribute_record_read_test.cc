@@ -129,21 +129,33 @@ TEST_F(AttributeRecordReadTest, OlderFilesLackTheVrmlText) {
     EXPECT_EQ(Read_Record()->target_text[VRML], nullptr);
 }
 
-TEST_F(AttributeRecordReadTest, SampleWordsAndEmptyTexts) {
+// Each flag set on its own, so that one read into another's place shows.
+TEST_F(AttributeRecordReadTest, SampleWordsFlagsAndEmptyTexts) {
     struct Case {
         const char *word;
         int x, y;
-    } cases[] = {{"-1", 255, 255}, {"65793", 1, 1}, {"0", 0, 0}, {"256", 0, 1}};
+        int transform, open, jitter, invert;
+    } cases[] = {{"-1", 255, 255, 1, 0, 0, 0},
+                 {"65793", 1, 1, 0, 1, 0, 0},
+                 {"0", 0, 0, 0, 0, 1, 0},
+                 {"256", 0, 1, 0, 0, 0, 1}};
     for (const Case &c : cases) {
         Reset_Scene_State();
         Camera_Object_Create();
+        char flags[64];
+        snprintf(flags, sizeof flags, "\n%d %d 1 1 1 1 10 %s %d %d\n", c.transform, c.open, c.word,
+                 c.jitter, c.invert);
         Load_Record("1.02", std::string("Attributes 8 0\n1 1 1 1 0 0 0 0 1\n0 ") +
-                                "\"\"\"\"\"\"\"\"\"\"\"\"\n0 0 1 1 1 1 10 " + c.word + " 0 0\n");
+                                "\"\"\"\"\"\"\"\"\"\"\"\"" + flags);
         EXPECT_EQ(err, "") << c.word;
         const Attributes *a = Read_Record();
         ASSERT_NE(a, nullptr) << c.word;
         EXPECT_EQ(a->samples_x, c.x) << c.word;
         EXPECT_EQ(a->samples_y, c.y) << c.word;
+        EXPECT_EQ(a->transform_texture, c.transform) << c.word;
+        EXPECT_EQ(a->open, c.open) << c.word;
+        EXPECT_EQ(a->jitter, c.jitter) << c.word;
+        EXPECT_EQ(a->invert, c.invert) << c.word;
         EXPECT_EQ(a->defined, 0) << c.word;
         EXPECT_EQ(a->use_target_text, 0);
         for (int i = 0; i < LastTarget; i++) EXPECT_EQ(a->target_text[i], nullptr) << i;
