@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "files/scene_reader_shared.h"
+#include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
@@ -266,70 +267,97 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out);
 
 // ---- objects ----
 
+// The record's rows in the file's order, each read by its kind. The values
+// go to a scratch copy and reach the record once all are read; the texts
+// replace the record's as they are read.
 int Read_Attributes(Attributes *a, Attributes *map_to) {
     long identity;
-    int defined, use_text, transform, open, samples, jitter, invert;
-    float v[9];
+    int defined;
     if (!Lex_Long(&identity)) return Malformed_Input();
     Map_Identity(identity, map_to, ID_ATTRIBUTES);
     if (!Read_Integer(&defined)) return 0;
-    {
-        double d[9];
-        if (!Lex_Numbers(d, 9)) return Malformed_Input();
-        for (int i = 0; i < 9; i++) v[i] = (float)Single_Precision(d[i]);
-    }
-    if (!Read_Integer(&use_text)) return 0;
-    // Targets 0 to 4, then the VRML text, which files before version 1.02
-    // lack: there the texture-transform flag follows at once.
+    Attributes scratch = *a;
+    // A token read past the texts, which may lack the last one; the next
+    // field starts with it.
     int t = 0;
-    for (int i = 0; i <= VRML; i++) {
-        t = Next_Token();
-        if (t != STRING) {
-            if (i == VRML) break;
-            return Malformed_Input();
-        }
-        char *text = Take_String();
-        free(a->target_text[i]);
-        if (!text[0]) {
-            free(text);
-            text = NULL;
-        }
-        a->target_text[i] = text;
+    auto read_int = [&t](int *value) {
+        if (!t) return Read_Integer(value);
+        if (t != INT) return Malformed_Input();
+        *value = scene_read->scanner.int_value;
         t = 0;
+        return 1;
+    };
+    for (int r = 0; r < num_attribute_fields;) {
+        const AttributeField *field = attribute_fields + r;
+        switch (field->member.kind) {
+            case ATTRIBUTE_COLOUR:
+            case ATTRIBUTE_FLOAT: {
+                // A run of number fields is read in one go.
+                double d[16];
+                int n = 0, end = r;
+                while (end < num_attribute_fields &&
+                       (attribute_fields[end].member.kind == ATTRIBUTE_COLOUR ||
+                        attribute_fields[end].member.kind == ATTRIBUTE_FLOAT) &&
+                       n + Attribute_Components(attribute_fields + end) <= 16)
+                    n += Attribute_Components(attribute_fields + end++);
+                int first = 0;
+                if (t) {
+                    if (!Token_Number(t, d)) return Malformed_Input();
+                    t = 0;
+                    first = 1;
+                }
+                if (!Lex_Numbers(d + first, n - first)) return Malformed_Input();
+                for (n = 0; r < end; r++)
+                    for (int c = 0; c < Attribute_Components(attribute_fields + r); c++)
+                        Set_Attribute_Value(&scratch, attribute_fields + r, c,
+                                            Single_Precision(d[n++]));
+                continue;
+            }
+            case ATTRIBUTE_FLAG: {
+                int value;
+                if (!read_int(&value)) return 0;
+                Set_Attribute_Value(&scratch, field, 0, value);
+                break;
+            }
+            case ATTRIBUTE_SAMPLES: {
+                // One 16-bit number: the first count plus 256 times the second.
+                int word;
+                if (!read_int(&word)) return 0;
+                Set_Attribute_Samples_Word(&scratch, word);
+                break;
+            }
+            case ATTRIBUTE_TEXTS: {
+                // One per target, the VRML text last; files before version
+                // 1.02 lack it.
+                char **texts = Attribute_Texts(a, field);
+                for (int i = 0; i < LastTarget; i++) {
+                    t = Next_Token();
+                    if (t != STRING) {
+                        if (i == LastTarget - 1) break;
+                        return Malformed_Input();
+                    }
+                    char *text = Take_String();
+                    free(texts[i]);
+                    if (!text[0]) {
+                        free(text);
+                        text = NULL;
+                    }
+                    texts[i] = text;
+                    t = 0;
+                }
+                if (t == 0) t = Next_Token();
+                break;
+            }
+        }
+        r++;
     }
-    if (t == 0) t = Next_Token();
-    if (t != INT) return Malformed_Input();
-    transform = scene_read->scanner.int_value;
-    float light[5];
-    if (!Read_Integer(&open)) return 0;
-    for (int i = 0; i < 5; i++)
-        if (!Read_Float(light + i)) return 0;
-    if (!Read_Integer(&samples) || !Read_Integer(&jitter) || !Read_Integer(&invert)) return 0;
-    a->defined = defined != 0;
-    a->colour.red = v[0];
-    a->colour.green = v[1];
-    a->colour.blue = v[2];
-    a->diffuse = v[3];
-    a->specular = v[4];
-    a->specular_power = v[5];
-    a->reflect = v[6];
-    a->transparency = v[7];
-    a->refraction = v[8];
-    a->use_target_text = use_text != 0;
-    a->transform_texture = transform != 0;
-    a->open = open != 0;
-    a->intensity.red = light[0];
-    a->intensity.green = light[1];
-    a->intensity.blue = light[2];
-    a->radius = light[3];
-    a->tightness = light[4];
-    // One 16-bit number: the first count plus 256 times the second.
-    uint16_t pair = (uint16_t)samples;
-    a->samples_x = (unsigned char)(pair & 0xff);
-    a->samples_y = (unsigned char)(pair >> 8);
-    a->jitter = jitter != 0;
-    a->invert = invert != 0;
-    return Next_Token();
+    for (const AttributeField &f : attribute_fields)
+        if (f.member.kind == ATTRIBUTE_TEXTS)
+            memcpy(Attribute_Texts(&scratch, &f), Attribute_Texts(a, &f),
+                   sizeof(char *) * LastTarget);
+    scratch.defined = defined != 0;
+    *a = scratch;
+    return t ? t : Next_Token();
 }
 
 int Read_Features(ObjectInstance *instance) {
