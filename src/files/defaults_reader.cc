@@ -24,6 +24,7 @@
 #include "objects/messages.h"
 #include "objects/saved_views.h"
 #include "objects/allocation.h"
+#include "objects/attribute_fields.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
@@ -103,31 +104,6 @@ int Read_Int(DefaultsRead *read, int *value, int *token) {
     }
     *token = t;
     return 0;
-}
-
-// One float field: read, stored, and the next token in *token; 0 after an error.
-int Read_Float_Field(DefaultsRead *read, float *field, int *token) {
-    double value;
-    if (!Read_Number(read, &value, token)) {
-        Defaults_Error(read);
-        return 0;
-    }
-    *field = (float)value;
-    *token = Scene_Lex(read->scanner);
-    return 1;
-}
-
-int Read_Colour_Field(DefaultsRead *read, ColourVector *field, int *token) {
-    double values[3];
-    if (!Read_Numbers(read, values, 3, token)) {
-        Defaults_Error(read);
-        return 0;
-    }
-    field->red = (float)values[0];
-    field->green = (float)values[1];
-    field->blue = (float)values[2];
-    *token = Scene_Lex(read->scanner);
-    return 1;
 }
 
 int Read_Vector_Item(DefaultsRead *read, Vector *field, int *token) {
@@ -422,79 +398,37 @@ done:
     return token;
 }
 
+// The statements of the entry, each a field's keyword: a flag's word sets
+// it; the others take their values and those of the fields that follow.
+// A count is stored as read, any other field once all its values are.
 int Read_Default_Attributes(DefaultsRead *read) {
     Attributes *a = &preferences.default_attributes;
     int token = Scene_Lex(read->scanner);
     for (;;) {
-        switch (token) {
-            case LEX_COLOUR:
-                if (!Read_Colour_Field(read, &a->colour, &token)) return token;
-                break;
-            case LEX_INTENSITY:
-                if (!Read_Colour_Field(read, &a->intensity, &token)) return token;
-                break;
-            case LEX_DIFFUSE:
-                if (!Read_Float_Field(read, &a->diffuse, &token)) return token;
-                break;
-            case LEX_SPECULAR: {
-                double value;
-                if (!Read_Number(read, &value, &token)) {
-                    Defaults_Error(read);
-                    return token;
-                }
-                a->specular = (float)value;
-                if (!Read_Float_Field(read, &a->specular_power, &token)) return token;
-                break;
-            }
-            case LEX_TRANSPARENCY:
-                if (!Read_Float_Field(read, &a->transparency, &token)) return token;
-                break;
-            case LEX_REFLECT:
-                if (!Read_Float_Field(read, &a->reflect, &token)) return token;
-                break;
-            case LEX_REFRACT:
-                if (!Read_Float_Field(read, &a->refraction, &token)) return token;
-                break;
-            case LEX_RADIUS:
-                if (!Read_Float_Field(read, &a->radius, &token)) return token;
-                break;
-            case LEX_TIGHTNESS:
-                if (!Read_Float_Field(read, &a->tightness, &token)) return token;
-                break;
-            case LEX_SAMPLES: {
-                int value = 0;
-                if (!Read_Int(read, &value, &token)) {
-                    Defaults_Error(read);
-                    return token;
-                }
-                a->samples_x = (unsigned char)(value & 0xff);
-                if (!Read_Int(read, &value, &token)) {
-                    Defaults_Error(read);
-                    return token;
-                }
-                a->samples_y = (unsigned char)(value & 0xff);
-                token = Scene_Lex(read->scanner);
-                break;
-            }
-            case LEX_JITTER:
-                a->jitter = 1;
-                token = Scene_Lex(read->scanner);
-                break;
-            case LEX_TRANSFORM:
-                a->transform_texture = 1;
-                token = Scene_Lex(read->scanner);
-                break;
-            case LEX_OPEN:
-                a->open = 1;
-                token = Scene_Lex(read->scanner);
-                break;
-            case LEX_INVERT:
-                a->invert = 1;
-                token = Scene_Lex(read->scanner);
-                break;
-            default:
-                return token;
+        const AttributeField *field = Find_Attribute_Keyword(Scene_Lex_Keyword_Text(token));
+        if (!field) return token;
+        if (field->member.kind == ATTRIBUTE_FLAG) {
+            Set_Attribute_Value(a, field, 0, 1);
+            token = Scene_Lex(read->scanner);
+            continue;
         }
+        int operands = Attribute_Statement_Operands(field);
+        double values[3];
+        for (int i = 0, c = 0; i < operands; i++) {
+            bool count = field->member.kind == ATTRIBUTE_SAMPLES;
+            int whole = 0;
+            if (count ? !Read_Int(read, &whole, &token) : !Read_Number(read, values + c, &token)) {
+                Defaults_Error(read);
+                return token;
+            }
+            if (count) Set_Attribute_Value(a, field, c, whole);
+            if (++c < Attribute_Components(field)) continue;
+            if (!count)
+                for (int k = 0; k < c; k++) Set_Attribute_Value(a, field, k, values[k]);
+            field++;
+            c = 0;
+        }
+        token = Scene_Lex(read->scanner);
     }
 }
 
