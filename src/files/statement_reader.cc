@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "files/scene_reader_shared.h"
+#include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "csg/aggregate.h"
@@ -48,6 +49,35 @@ int Statement_Floats(float *values, int count) {
         double v;
         if (!Statement_Number(&v)) return 0;
         values[i] = (float)v;
+    }
+    return 1;
+}
+
+// Reads the statement of the field whose keyword the token is into the
+// record: 1 when read, -1 after a bad value, 0 for a token that is no
+// field's keyword.
+int Read_Attribute_Statement(Attributes *record, int token) {
+    const AttributeField *field = Find_Attribute_Keyword(Scene_Lex_Keyword_Text(token));
+    if (!field) return 0;
+    if (field->member.kind == ATTRIBUTE_FLAG) {
+        Set_Attribute_Value(record, field, 0, 1);
+        return 1;
+    }
+    int operands = Attribute_Statement_Operands(field);
+    for (int i = 0, c = 0; i < operands; i++) {
+        double v;
+        if (field->member.kind == ATTRIBUTE_SAMPLES) {
+            // Counts are whole numbers; anything else ends the read unreported.
+            if (Next_Token() != INT) return -1;
+            v = scene_read->scanner.int_value;
+        } else if (!Statement_Number(&v)) {
+            return -1;
+        }
+        Set_Attribute_Value(record, field, c, v);
+        if (++c == Attribute_Components(field)) {
+            field++;
+            c = 0;
+        }
     }
     return 1;
 }
@@ -133,55 +163,6 @@ int Read_Object_Body(ObjectInstance *instance) {
                 Set_Instance_Dense_Level(instance, scene_read->scanner.int_value);
                 attribute = false;
                 break;
-            case LEX_COLOUR:
-                if (!Statement_Floats(&scratch.colour.red, 1) ||
-                    !Statement_Floats(&scratch.colour.green, 1) ||
-                    !Statement_Floats(&scratch.colour.blue, 1))
-                    goto failed;
-                break;
-            case LEX_DIFFUSE:
-                if (!Statement_Floats(&scratch.diffuse, 1)) goto failed;
-                break;
-            case LEX_SPECULAR:
-                if (!Statement_Floats(&scratch.specular, 1) ||
-                    !Statement_Floats(&scratch.specular_power, 1))
-                    goto failed;
-                break;
-            case LEX_REFLECT:
-                if (!Statement_Floats(&scratch.reflect, 1)) goto failed;
-                break;
-            case LEX_REFRACT:
-                if (!Statement_Floats(&scratch.refraction, 1)) goto failed;
-                break;
-            case LEX_TRANSPARENCY:
-                if (!Statement_Floats(&scratch.transparency, 1)) goto failed;
-                break;
-            case LEX_INTENSITY:
-                if (!Statement_Floats(&scratch.intensity.red, 1) ||
-                    !Statement_Floats(&scratch.intensity.green, 1) ||
-                    !Statement_Floats(&scratch.intensity.blue, 1))
-                    goto failed;
-                break;
-            case LEX_SAMPLES: {
-                if (Next_Token() != INT) goto failed;
-                int first = scene_read->scanner.int_value;
-                if (Next_Token() != INT) goto failed;
-                scratch.samples_x = (unsigned char)(first & 0xff);
-                scratch.samples_y = (unsigned char)(scene_read->scanner.int_value & 0xff);
-                break;
-            }
-            case LEX_RADIUS:
-                if (!Statement_Floats(&scratch.radius, 1)) goto failed;
-                break;
-            case LEX_TIGHTNESS:
-                if (!Statement_Floats(&scratch.tightness, 1)) goto failed;
-                break;
-            case LEX_JITTER:
-                scratch.jitter = 1;
-                break;
-            case LEX_INVERT:
-                scratch.invert = 1;
-                break;
             case LEX_EXTEND:
                 if (light) {
                     attribute = false;
@@ -196,8 +177,20 @@ int Read_Object_Body(ObjectInstance *instance) {
                 extend = Take_String();
                 scratch.use_target_text = 1;
                 break;
-            default:
+            // The format has no texture statements; the object ends there.
+            case LEX_TRANSFORM:
+            case LEX_OPEN:
                 goto done;
+            default:
+                // A field's keyword: a flag's word sets it; the others take
+                // their values and those of the fields that follow.
+                switch (Read_Attribute_Statement(&scratch, t)) {
+                    case 0:
+                        goto done;
+                    case -1:
+                        goto failed;
+                }
+                break;
         }
         if (apply) {
             m = Matrix4_Multiply(x, m);
