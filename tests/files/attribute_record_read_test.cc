@@ -25,20 +25,6 @@ std::string Builtin_Ids() {
     return s;
 }
 
-// A cube's own feature list as the writer puts it.
-std::string Cube_Features() {
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "tmp");
-    char *buffer = NULL;
-    size_t size = 0;
-    FILE *f = open_memstream(&buffer, &size);
-    Write_Features(f, cube->features, cube->num_features);
-    fclose(f);
-    std::string text(buffer, size);
-    free(buffer);
-    Free_Instance(cube);
-    return text;
-}
-
 float Single(double v) {
     volatile float f = (float)v;
     return f;
@@ -61,7 +47,7 @@ protected:
             std::string("Internal Version ") + version + " BaseObjects " + Builtin_Ids() +
             "Instances\n\"T\"\n6\n100\nTransformation\n1 0 0\n0 1 0\n"
             "0 0 1\n0 0 0\n" +
-            record + "Alias 0\nLOD 0\nLayer 0\n" + Cube_Features() + "Dependents 0\n";
+            record + "Alias 0\nLOD 0\nLayer 0\n" + Cube_Feature_List() + "Dependents 0\n";
         FILE *f = fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
         fputs(text.c_str(), f);

@@ -22,7 +22,10 @@
 
 #include <string>
 
+#include "files/scene_writer.h"
+#include "objects/instances.h"
 #include "scene_state.h"
+#include "support/written.h"
 
 // ---- building blocks ----
 
@@ -307,6 +310,15 @@ inline ObjectInstance *Find_Main_Instance(const char *name, InstanceList list = 
 }
 
 // A file under the test run directory, removed with the fixture.
+// A new cube's own feature list as the writer puts it.
+inline std::string Cube_Feature_List() {
+    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "tmp");
+    std::string text =
+        kivo_test::Written([&](FILE *f) { Write_Features(f, cube->features, cube->num_features); });
+    Free_Instance(cube);
+    return text;
+}
+
 inline std::string Fixture_Path(const char *leaf) {
     return std::string(Test_Run_Dir()) + "/" + leaf;
 }

@@ -264,15 +264,7 @@ std::string Cube_Record(const char *name, long id, const std::string &features,
 
 // The cube's own feature list as the writer would put it, taken from a new cube.
 std::string Cube_Features(const char *extra_constraint = nullptr, int feature = 0) {
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "tmp");
-    char *buffer = NULL;
-    size_t size = 0;
-    FILE *f = open_memstream(&buffer, &size);
-    Write_Features(f, cube->features, cube->num_features);
-    fclose(f);
-    std::string text(buffer, size);
-    free(buffer);
-    Free_Instance(cube);
+    std::string text = Cube_Feature_List();
     if (extra_constraint) {
         // Raise the feature's constraint count and append the record after its constraints.
         size_t at = text.find('\n');  // after "Features n"
