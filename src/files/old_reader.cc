@@ -32,35 +32,33 @@
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 
-static Attributes *New_Attribute_Set(void) {
-    if (scene_read->num_attribute_sets == scene_read->max_attribute_sets) {
-        scene_read->max_attribute_sets =
-            scene_read->max_attribute_sets ? scene_read->max_attribute_sets * 2 : 8;
-        scene_read->attribute_sets =
-            More(scene_read->attribute_sets, Attributes *, scene_read->max_attribute_sets);
+static Attributes *New_Attribute_Set(SceneRead *read) {
+    if (read->num_attribute_sets == read->max_attribute_sets) {
+        read->max_attribute_sets = read->max_attribute_sets ? read->max_attribute_sets * 2 : 8;
+        read->attribute_sets = More(read->attribute_sets, Attributes *, read->max_attribute_sets);
     }
     Attributes *record = New_Attributes(NULL, 1);
-    scene_read->attribute_sets[scene_read->num_attribute_sets++] = record;
+    read->attribute_sets[read->num_attribute_sets++] = record;
     return record;
 }
 
-static void Free_Attribute_Sets(void) {
-    for (int i = 0; i < scene_read->num_attribute_sets; i++) {
-        Free_Attributes(scene_read->attribute_sets[i]);
-        free(scene_read->attribute_sets[i]);
+static void Free_Attribute_Sets(SceneRead *read) {
+    for (int i = 0; i < read->num_attribute_sets; i++) {
+        Free_Attributes(read->attribute_sets[i]);
+        free(read->attribute_sets[i]);
     }
-    free(scene_read->attribute_sets);
-    scene_read->attribute_sets = NULL;
-    scene_read->num_attribute_sets = scene_read->max_attribute_sets = 0;
+    free(read->attribute_sets);
+    read->attribute_sets = NULL;
+    read->num_attribute_sets = read->max_attribute_sets = 0;
 }
 
 // ---- scene-wide sections ----
 
 // A window's view block: into its viewport (resizing its view) when loading.
-static int Read_Window_View(WindowInfo *window, bool load) {
-    if (!load) return Read_Viewport(NULL, NULL, NULL);
-    int token = Read_Viewport(&window->viewport, NULL, &window->axes);
-    if (scene_read->failed) return 0;
+static int Read_Window_View(SceneRead *read, WindowInfo *window, bool load) {
+    if (!load) return Read_Viewport(read, NULL, NULL, NULL);
+    int token = Read_Viewport(read, &window->viewport, NULL, &window->axes);
+    if (read->failed) return 0;
     if (window->view_widget && window->viewport.screen_width != 0)
         Reader_Set_View_Size(window, window->viewport.screen_width, window->viewport.screen_height);
     window->magnification = window->viewport.magnification;
@@ -68,177 +66,178 @@ static int Read_Window_View(WindowInfo *window, bool load) {
 }
 
 // The Layer section; below 0.911 the numbers are one less than they get.
-static int Read_Old_Layers(void) {
-    scene_read->layer_offset = scene_read->merging ? Next_Layer_Number() - 1 : 0;
-    if (current_scene.scene_version < 0.911) scene_read->layer_offset++;
-    return Read_Layer_Records();
+static int Read_Old_Layers(SceneRead *read) {
+    read->layer_offset = read->merging ? Next_Layer_Number() - 1 : 0;
+    if (current_scene.scene_version < 0.911) read->layer_offset++;
+    return Read_Layer_Records(read);
 }
 
-int Read_Old_Ambient(bool load) {
+int Read_Old_Ambient(SceneRead *read, bool load) {
     float colour[3];
     for (int i = 0; i < 3; i++) {
         if (current_scene.scene_version >= 0.92) {
-            if (!Read_Float(colour + i)) return 0;
+            if (!Read_Float(read, colour + i)) return 0;
         } else {
             double value;
-            if (!Read_Old_Colour_Integer(&value)) return 0;
+            if (!Read_Old_Colour_Integer(read, &value)) return 0;
             colour[i] = (float)value;
         }
     }
-    return Keep_Ambient(colour[0], colour[1], colour[2], load);
+    return Keep_Ambient(read, colour[0], colour[1], colour[2], load);
 }
 
-int Read_Old_Declarations(bool merge) {
+int Read_Old_Declarations(SceneRead *read, bool merge) {
     if (current_scene.scene_version <= 0.82) {
-        if (Next_Token() != STRING) return Malformed_Input();
-        char *text = scene_read->scanner.string;
-        scene_read->scanner.string = NULL;
+        if (Next_Token(read) != STRING) return Malformed_Input(read);
+        char *text = read->scanner.string;
+        read->scanner.string = NULL;
         if (current_scene.target_renderer != NoTarget)
             Set_Declarations(current_scene.target_renderer, text, merge);
         free(text);
-        return Next_Token();
+        return Next_Token(read);
     }
     // POV-Ray, Rayshade, two lost texts, Radiance, RenderMan, VRML.
     static const int targets[7] = {POVray, Rayshade, -1, -1, Radiance, Renderman, VRML};
     for (int i = 0; i < 7; i++) {
-        if (Next_Token() != STRING) return Malformed_Input();
-        char *text = scene_read->scanner.string;
-        scene_read->scanner.string = NULL;
+        if (Next_Token(read) != STRING) return Malformed_Input(read);
+        char *text = read->scanner.string;
+        read->scanner.string = NULL;
         if (targets[i] >= 0) Set_Declarations(targets[i], text, merge);
         free(text);
     }
-    return Next_Token();
+    return Next_Token(read);
 }
 
 // The camera object's part (above 0.81), after its shown flag.
-static int Read_Camera_Object_Part(int shown, bool load, bool *camera_object_read) {
-    if (Next_Token() != INT) return Malformed_Input();
-    Map_Identity(scene_read->scanner.long_value, &camera_object, ID_INSTANCE);
+static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
+                                   bool *camera_object_read) {
+    if (Next_Token(read) != INT) return Malformed_Input(read);
+    Map_Identity(read, read->scanner.long_value, &camera_object, ID_INSTANCE);
     Transformation t;
-    if (Next_Token() != LEX_TRANSFORM) return Malformed_Input();
-    if (!Read_Exact_Vector(&t.matrix.x) || !Read_Exact_Vector(&t.matrix.y) ||
-        !Read_Exact_Vector(&t.matrix.z) || !Read_Exact_Vector(&t.displacement))
+    if (Next_Token(read) != LEX_TRANSFORM) return Malformed_Input(read);
+    if (!Read_Exact_Vector(read, &t.matrix.x) || !Read_Exact_Vector(read, &t.matrix.y) ||
+        !Read_Exact_Vector(read, &t.matrix.z) || !Read_Exact_Vector(read, &t.displacement))
         return 0;
     int token;
     if (current_scene.scene_version < 0.924) {
-        token = Read_Old_Camera_Feature_Block(load);
+        token = Read_Old_Camera_Feature_Block(read, load);
     } else {
-        if (Next_Token() != LEX_FEATURES) return Malformed_Input();
+        if (Next_Token(read) != LEX_FEATURES) return Malformed_Input(read);
         if (load) {
             // The features read take the places of the camera object's own
             // only once the whole list is in. Those of an earlier camera
             // section go, and the references they left pending with them.
-            Forget_Unresolved_References(&camera_object);
+            Forget_Unresolved_References(read, &camera_object);
             Remove_All_References(&camera_object);
-            if (!Read_Old_Features(&camera_object)) return 0;
-            Old_Note_References(&camera_object);
+            if (!Read_Old_Features(read, &camera_object)) return 0;
+            Old_Note_References(read, &camera_object);
         } else {
             ObjectInstance scratch;
             memset(&scratch, 0, sizeof scratch);
-            int ok = Read_Old_Features(&scratch);
+            int ok = Read_Old_Features(read, &scratch);
             if (scratch.features) Free_Features(&scratch);
             if (!ok) return 0;
         }
-        token = Next_Token();
+        token = Next_Token(read);
     }
-    if (scene_read->failed) return 0;
+    if (read->failed) return 0;
     // The dependents are made again from the references; they are only checked.
     int n;
-    if (token != LEX_DEPENDENTS || !Read_Integer(&n)) return Malformed_Input();
-    if (n < 0) return Malformed_Input();
+    if (token != LEX_DEPENDENTS || !Read_Integer(read, &n)) return Malformed_Input(read);
+    if (n < 0) return Malformed_Input(read);
     for (int i = 0; i < n; i++) {
         int count;
-        if (Next_Token() != INT || !Read_Integer(&count)) return Malformed_Input();
+        if (Next_Token(read) != INT || !Read_Integer(read, &count)) return Malformed_Input(read);
     }
     if (load) {
-        Transform_Read_Instance(&camera_object, t);
+        Transform_Read_Instance(read, &camera_object, t);
         camera_object.flags = shown ? DISPLAYED : 0;
         Reader_Camera_Shown_Changed();
         *camera_object_read = true;
     }
-    return Next_Token();
+    return Next_Token(read);
 }
 
 // "Radiance" and its seven option values.
-static int Read_Radiance_Options(void) {
+static int Read_Radiance_Options(SceneRead *read) {
     int zone, variability, detail, quality;
     char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
     int token = 0;
-    if (Read_Integer(&zone) && Next_Token() == STRING) {
-        zone_text = scene_read->scanner.string;
-        scene_read->scanner.string = NULL;
-        if (Next_Token() == STRING) {
-            exposure = scene_read->scanner.string;
-            scene_read->scanner.string = NULL;
-            if (Read_Integer(&variability) && Read_Integer(&detail) && Read_Integer(&quality) &&
-                Next_Token() == STRING) {
-                indirect = scene_read->scanner.string;
-                scene_read->scanner.string = NULL;
+    if (Read_Integer(read, &zone) && Next_Token(read) == STRING) {
+        zone_text = read->scanner.string;
+        read->scanner.string = NULL;
+        if (Next_Token(read) == STRING) {
+            exposure = read->scanner.string;
+            read->scanner.string = NULL;
+            if (Read_Integer(read, &variability) && Read_Integer(read, &detail) &&
+                Read_Integer(read, &quality) && Next_Token(read) == STRING) {
+                indirect = read->scanner.string;
+                read->scanner.string = NULL;
                 Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
                                      indirect);
                 token = 1;
             }
         }
     }
-    if (!token && !scene_read->failed) Malformed_Input();
+    if (!token && !read->failed) Malformed_Input(read);
     free(zone_text);
     free(exposure);
     free(indirect);
     return token;
 }
 
-int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
-    int token = Next_Token();
+int Read_Old_Camera(SceneRead *read, Camera *cam, bool load, bool *camera_object_read) {
+    int token = Next_Token(read);
     if (token == INT && current_scene.scene_version > 0.81) {
-        token = Read_Camera_Object_Part(scene_read->scanner.int_value, load, camera_object_read);
-        if (scene_read->failed) return 0;
+        token = Read_Camera_Object_Part(read, read->scanner.int_value, load, camera_object_read);
+        if (read->failed) return 0;
     }
     int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
     if (token == LEX_TARNWICK || token == LEX_TARNSCOPE)
         target = NoTarget;  // renderers no longer supported
     if (target < 0) {
-        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                scene_read->scanner.line);
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(read),
+                read->scanner.line);
         return -1;
     }
-    if (target == Radiance && !Read_Radiance_Options()) return 0;
+    if (target == Radiance && !Read_Radiance_Options(read)) return 0;
     if (load) current_scene.target_renderer = target;
     cam->defined = 1;
     for (;;) {
-        token = Next_Token();
+        token = Next_Token(read);
         switch (token) {
             case LEX_LOOKFROM:
-                if (!Read_Single_Vector(&cam->location)) return 0;
+                if (!Read_Single_Vector(read, &cam->location)) return 0;
                 break;
             case LEX_LOOKAT:
-                if (!Read_Single_Vector(&cam->look_at)) return 0;
+                if (!Read_Single_Vector(read, &cam->look_at)) return 0;
                 break;
             case LEX_LOOKUP:
-                if (!Read_Single_Vector(&cam->up)) return 0;
+                if (!Read_Single_Vector(read, &cam->up)) return 0;
                 break;
             case LEX_EYEDIST:
-                if (!Read_Float(&cam->eye_distance)) return 0;
+                if (!Read_Float(read, &cam->eye_distance)) return 0;
                 break;
             case LEX_HFOV:
-                if (!Read_Float(&cam->hfov)) return 0;
+                if (!Read_Float(read, &cam->hfov)) return 0;
                 break;
             case LEX_VFOV:
-                if (!Read_Float(&cam->vfov)) return 0;
+                if (!Read_Float(read, &cam->vfov)) return 0;
                 break;
             case LEX_SCREEN:
-                token = Next_Token();
+                token = Next_Token(read);
                 if (token != INT) return token;
-                cam->image_width = (uint16_t)scene_read->scanner.int_value;
-                token = Next_Token();
+                cam->image_width = (uint16_t)read->scanner.int_value;
+                token = Next_Token(read);
                 if (token != INT) return token;
-                cam->image_height = (uint16_t)scene_read->scanner.int_value;
+                cam->image_height = (uint16_t)read->scanner.int_value;
                 break;
             case LEX_DEFAULT:
                 cam->defined = 0;
                 break;
             case LEX_UP:
             case LEX_RIGHT:
-                Next_Token();
+                Next_Token(read);
                 break;
             default:
                 return token;
@@ -248,21 +247,22 @@ int Read_Old_Camera(Camera *cam, bool load, bool *camera_object_read) {
 
 // ---- the older wireframe record ----
 
-static int Wireframe_Malformed(void) {
-    if (!scene_read->failed)
-        Scene_Read_Fatal("Malformed wireframe line %d\n", scene_read->scanner.line);
+static int Wireframe_Malformed(SceneRead *read) {
+    if (!read->failed) Scene_Read_Fatal(read, "Malformed wireframe line %d\n", read->scanner.line);
     return 0;
 }
 
-static bool Wire_Number(double *value) { return Token_Number(Next_Token(), value) != 0; }
-
-static bool Wire_Vector(Vector *v) {
-    return Wire_Number(&v->x) && Wire_Number(&v->y) && Wire_Number(&v->z);
+static bool Wire_Number(SceneRead *read, double *value) {
+    return Token_Number(read, Next_Token(read), value) != 0;
 }
 
-static bool Wire_Integer(int *value) {
-    if (Next_Token() != INT) return false;
-    *value = scene_read->scanner.int_value;
+static bool Wire_Vector(SceneRead *read, Vector *v) {
+    return Wire_Number(read, &v->x) && Wire_Number(read, &v->y) && Wire_Number(read, &v->z);
+}
+
+static bool Wire_Integer(SceneRead *read, int *value) {
+    if (Next_Token(read) != INT) return false;
+    *value = read->scanner.int_value;
     return true;
 }
 
@@ -308,21 +308,21 @@ static void Copy_Face_Attributes(Wireframe *w) {
     if (copies) Hash_Free(copies);
 }
 
-int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
+int Read_Old_Wireframe(SceneRead *read, Wireframe **wireframe, bool *full, bool second_list) {
     *wireframe = NULL;
     *full = false;
-    int token = Next_Token();
+    int token = Next_Token(read);
     if (token == LEX_FULL) {
         *full = true;
-        token = Next_Token();
+        token = Next_Token(read);
     }
-    if (token != INT || scene_read->scanner.int_value < 0) return Wireframe_Malformed();
-    int n = scene_read->scanner.int_value;
+    if (token != INT || read->scanner.int_value < 0) return Wireframe_Malformed(read);
+    int n = read->scanner.int_value;
     // The second list of files below 0.9209 counts the centre among its vertices.
     bool centre_counted = second_list && current_scene.scene_version < 0.9209;
-    if (centre_counted && n < 1) return Wireframe_Malformed();
+    if (centre_counted && n < 1) return Wireframe_Malformed(read);
     int num_real = centre_counted ? n - 1 : n;
-    if (num_real >= INT32_MAX - 1) return Wireframe_Malformed();
+    if (num_real >= INT32_MAX - 1) return Wireframe_Malformed(read);
 
     Vector *vertices = NULL;
     int vertex_capacity = 0;
@@ -334,7 +334,7 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
 
     for (int i = 0; i < n; i++) {
         GROW(vertices, Vector, vertex_capacity, i + 1);
-        if (!Wire_Vector(vertices + i)) goto malformed;
+        if (!Wire_Vector(read, vertices + i)) goto malformed;
     }
     if (!centre_counted) {
         GROW(vertices, Vector, vertex_capacity, n + 1);
@@ -342,10 +342,10 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
     }
 
     int f_count;
-    if (!Wire_Integer(&f_count) || f_count < 0) goto malformed;
+    if (!Wire_Integer(read, &f_count) || f_count < 0) goto malformed;
     for (int f = 0; f < f_count; f++) {
         int k;
-        if (!Wire_Integer(&k) || k < 3) goto malformed;
+        if (!Wire_Integer(read, &k) || k < 3) goto malformed;
         GROW(faces, Face, face_capacity, num_faces + 1);
         Face *face = faces + num_faces++;
         memset(face, 0, sizeof *face);
@@ -353,7 +353,7 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
         for (int c = 0; c < k; c++) {
             int index;
             // Faces join real vertices only; the edge table has no others.
-            if (!Wire_Integer(&index) || index < 0 || index >= num_real) goto malformed;
+            if (!Wire_Integer(read, &index) || index < 0 || index >= num_real) goto malformed;
             if (c + 1 > corner_capacity) {
                 int grown = corner_capacity ? corner_capacity * 2 : 4;
                 face->vertex_indices = More(face->vertex_indices, int32_t, grown);
@@ -364,33 +364,34 @@ int Read_Old_Wireframe(Wireframe **wireframe, bool *full, bool second_list) {
             face->normal_indices[c] = index;
             face->num_vertices = c + 1;
         }
-        token = Next_Token();
+        token = Next_Token(read);
         if (token == INT) {
             // Identity 0 (or one not read before) leaves the object's own attributes.
             face->attributes =
-                scene_read->scanner.long_value
-                    ? (Attributes *)Lookup_Identity(scene_read->scanner.long_value, ID_ATTRIBUTES)
+                read->scanner.long_value
+                    ? (Attributes *)Lookup_Identity(read, read->scanner.long_value, ID_ATTRIBUTES)
                     : NULL;
-            if (!Wire_Vector(&face->normal)) goto malformed;
+            if (!Wire_Vector(read, &face->normal)) goto malformed;
         } else if (token == FLOAT) {
-            face->normal.x = scene_read->scanner.double_value;
-            if (!Wire_Number(&face->normal.y) || !Wire_Number(&face->normal.z)) goto malformed;
+            face->normal.x = read->scanner.double_value;
+            if (!Wire_Number(read, &face->normal.y) || !Wire_Number(read, &face->normal.z))
+                goto malformed;
         } else {
             goto malformed;
         }
     }
 
-    token = Next_Token();
+    token = Next_Token(read);
     if (token == LEX_NORMAL) {
         with_normals = true;
         normals = New(Vector, num_real ? num_real : 1);
         for (int i = 0; i < num_real; i++)
-            if (!Wire_Vector(normals + i)) goto malformed;
+            if (!Wire_Vector(read, normals + i)) goto malformed;
         if (centre_counted) {
             Vector dropped;
-            if (!Wire_Vector(&dropped)) goto malformed;
+            if (!Wire_Vector(read, &dropped)) goto malformed;
         }
-        token = Next_Token();
+        token = Next_Token(read);
     }
 
     w = New(Wireframe, 1);
@@ -418,48 +419,50 @@ malformed:
     free(vertices);
     Free_Faces(faces, num_faces);
     free(normals);
-    return Wireframe_Malformed();
+    return Wireframe_Malformed(read);
 }
 
-int Read_Old_Attribute_Sets(Attributes **records, int count) {
-    int token = Next_Token();
+int Read_Old_Attribute_Sets(SceneRead *read, Attributes **records, int count) {
+    int token = Next_Token(read);
     for (int i = 0; i < count; i++) {
-        if (token != LEX_ATTRIBUTES) return Malformed_Input();
-        token = Read_Old_Attributes(records[i], records[i]);
-        if (scene_read->failed) return 0;
+        if (token != LEX_ATTRIBUTES) return Malformed_Input(read);
+        token = Read_Old_Attributes(read, records[i], records[i]);
+        if (read->failed) return 0;
     }
     return token;
 }
 
 // c attribute sets (the count is the current token's value), then the
 // keyword "Wireframe" and one wireframe of the given list.
-static int Read_Sets_And_Wireframe(int count, Wireframe **wireframe, bool *full, bool second) {
-    if (count < 0) return Malformed_Input();
+static int Read_Sets_And_Wireframe(SceneRead *read, int count, Wireframe **wireframe, bool *full,
+                                   bool second) {
+    if (count < 0) return Malformed_Input(read);
     // Sets are made as they are read; they stay until the read ends.
-    int token = Next_Token();
+    int token = Next_Token(read);
     for (int i = 0; i < count; i++) {
-        if (token != LEX_ATTRIBUTES) return Malformed_Input();
-        Attributes *set = New_Attribute_Set();
-        token = Read_Old_Attributes(set, set);
-        if (scene_read->failed) return 0;
+        if (token != LEX_ATTRIBUTES) return Malformed_Input(read);
+        Attributes *set = New_Attribute_Set(read);
+        token = Read_Old_Attributes(read, set, set);
+        if (read->failed) return 0;
     }
-    if (token != LEX_WIREFRAME) return Malformed_Input();
-    return Read_Old_Wireframe(wireframe, full, second);
+    if (token != LEX_WIREFRAME) return Malformed_Input(read);
+    return Read_Old_Wireframe(read, wireframe, full, second);
 }
 
 // L + 1 wireframes of one list, each after its "Wireframe" (the first
 // keyword being the current token). full gets the last one's flag.
-static int Read_Wireframe_List(Wireframe **list, int levels, bool *full, bool second) {
+static int Read_Wireframe_List(SceneRead *read, Wireframe **list, int levels, bool *full,
+                               bool second) {
     int token = LEX_WIREFRAME;
     for (int i = 0; i < levels; i++) {
         if (token != LEX_WIREFRAME) {
-            Malformed_Input();
+            Malformed_Input(read);
             break;
         }
-        token = Read_Old_Wireframe(list + i, full, second);
-        if (scene_read->failed) break;
+        token = Read_Old_Wireframe(read, list + i, full, second);
+        if (read->failed) break;
     }
-    if (scene_read->failed) {
+    if (read->failed) {
         for (int i = 0; i < levels; i++) {
             Free_Wireframe(list[i]);
             list[i] = NULL;
@@ -482,65 +485,66 @@ static void Free_Wireframe_Slots(Wireframe **slots, int count) {
 }
 
 // One user base block, its name already read. Returns the token after it.
-static int Read_Old_Base(char *name) {
-    int token = Next_Token();
+static int Read_Old_Base(SceneRead *read, char *name) {
+    int token = Next_Token(read);
     ObjectType kind = csg_obj;
     if (token == LEX_CSG || token == LEX_WIREFRAME) {
         kind = token == LEX_CSG ? csg_obj : wireframe_obj;
-        token = Next_Token();
+        token = Next_Token(read);
     }
-    if (token != INT) return Malformed_Input();
-    long identity = scene_read->scanner.long_value;
+    if (token != INT) return Malformed_Input(read);
+    long identity = read->scanner.long_value;
     int reference;
-    if (Next_Token() != LEX_REFERENCE || !Read_Integer(&reference)) return Malformed_Input();
+    if (Next_Token(read) != LEX_REFERENCE || !Read_Integer(read, &reference))
+        return Malformed_Input(read);
 
     CSGNode *tree = NULL;
     if (kind == csg_obj) {
-        tree = Read_Old_CSG_Tree(NULL);
+        tree = Read_Old_CSG_Tree(read, NULL);
         if (!tree) return 0;
     }
     int levels = 0;
-    token = Next_Token();
+    token = Next_Token(read);
     if (token == INT) {
-        levels = scene_read->scanner.int_value;
-        token = Next_Token();
+        levels = read->scanner.int_value;
+        token = Next_Token(read);
     }
     if (levels < 0 || levels > MAX_DENSITY_LEVEL) {
-        Old_Discard_Tree(tree);
-        return Malformed_Input();
+        Old_Discard_Tree(read, tree);
+        return Malformed_Input(read);
     }
 
     bool full = false, second_full = false;
     Wireframe **first = New_Wireframe_Slots(levels + 1);
     Wireframe **second = NULL;
     if (token == LEX_WIREFRAME) {
-        token = Read_Wireframe_List(first, levels + 1, &full, false);
+        token = Read_Wireframe_List(read, first, levels + 1, &full, false);
     } else if (kind == wireframe_obj && token == INT) {
-        token = Read_Sets_And_Wireframe(scene_read->scanner.int_value, first, &full, false);
+        token = Read_Sets_And_Wireframe(read, read->scanner.int_value, first, &full, false);
     } else {
-        Malformed_Input();
+        Malformed_Input(read);
     }
 
     BaseObject *base = NULL;
-    if (!scene_read->failed && kind == csg_obj) {
+    if (!read->failed && kind == csg_obj) {
         if (token == LEX_WIREFRAME) {
             second = New_Wireframe_Slots(levels + 1);
-            token = Read_Wireframe_List(second, levels + 1, &second_full, true);
+            token = Read_Wireframe_List(read, second, levels + 1, &second_full, true);
         } else if (full) {
             second = New_Wireframe_Slots(levels + 1);
             for (int i = 0; i <= levels; i++) second[i] = Full_CSG_Wireframe(tree, i);
         }
-        if (!scene_read->failed) {
+        if (!read->failed) {
             base = Add_CSG_Base(tree, name, levels, first, second, reference, full);
             if (base) first = second = NULL;
         }
-    } else if (!scene_read->failed) {
+    } else if (!read->failed) {
         Wireframe *display = NULL;
         if (token == INT) {
             bool unused;
-            token = Read_Sets_And_Wireframe(scene_read->scanner.int_value, &display, &unused, true);
+            token = Read_Sets_And_Wireframe(read, read->scanner.int_value, &display, &unused, true);
         }
-        if (!scene_read->failed) {
+        if (!read->failed) {
             // Without a display wireframe the first one is shown, and the
             // triangulated form is made from it.
             base = display ? Add_Wireframe_Base(name, display, first[0], reference)
@@ -554,105 +558,105 @@ static int Read_Old_Base(char *name) {
     Free_Wireframe_Slots(first, levels + 1);
     Free_Wireframe_Slots(second, levels + 1);
     if (!base) {
-        Old_Discard_Tree(tree);
-        return scene_read->failed ? 0 : Malformed_Input();
+        Old_Discard_Tree(read, tree);
+        return read->failed ? 0 : Malformed_Input(read);
     }
-    Map_Identity(identity, base, ID_BASE);
+    Map_Identity(read, identity, base, ID_BASE);
     Reader_Base_Added(base);
     return token;
 }
 
-int Read_Old_Base_Objects(void) {
-    int token = Next_Token();
+int Read_Old_Base_Objects(SceneRead *read) {
+    int token = Next_Token(read);
     // The twelve built-in bases first; further integers are passed over.
     for (int i = 0; token == INT; i++) {
         if (i < NUM_BUILTIN_BASES && i < num_base_objects)
-            Map_Identity(scene_read->scanner.long_value, base_objects[i], ID_BASE);
-        token = Next_Token();
+            Map_Identity(read, read->scanner.long_value, base_objects[i], ID_BASE);
+        token = Next_Token(read);
     }
-    while (token == STRING && !scene_read->failed) {
-        char *name = scene_read->scanner.string;
-        scene_read->scanner.string = NULL;
-        token = Read_Old_Base(name);
+    while (token == STRING && !read->failed) {
+        char *name = read->scanner.string;
+        read->scanner.string = NULL;
+        token = Read_Old_Base(read, name);
         free(name);
     }
-    return scene_read->failed ? 0 : token;
+    return read->failed ? 0 : token;
 }
 
 // ---- instances and CSG trees ----
 
 // A tree the read gives up: its nodes go, its leaves become orphans (they
 // may be named by identities until the read ends).
-void Old_Discard_Tree(CSGNode *node) {
+void Old_Discard_Tree(SceneRead *read, CSGNode *node) {
     if (!node) return;
-    Old_Discard_Tree(node->left);
-    Old_Discard_Tree(node->right);
-    if (node->op == LEAF) Old_Orphan_Instance(node->instance);
+    Old_Discard_Tree(read, node->left);
+    Old_Discard_Tree(read, node->right);
+    if (node->op == LEAF) Old_Orphan_Instance(read, node->instance);
     free(node);
 }
 
-int Read_Old_Instances(void) {
+int Read_Old_Instances(SceneRead *read) {
     InstanceList made = NULL;
-    int token = Next_Token();
-    while (token == STRING && !scene_read->failed) {
-        char *name = scene_read->scanner.string;  // the record takes the name over
-        scene_read->scanner.string = NULL;
-        ObjectInstance *instance = Read_Old_Instance(name);
+    int token = Next_Token(read);
+    while (token == STRING && !read->failed) {
+        char *name = read->scanner.string;  // the record takes the name over
+        read->scanner.string = NULL;
+        ObjectInstance *instance = Read_Old_Instance(read, name);
         if (instance) {
             // In file order after what the window holds, as the current
             // reader does: the same content gives the same scene.
             Append_Element(&main_window.all_instances, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
-            Note_Read_Instance(instance);
+            Note_Read_Instance(read, instance);
             Append_Element(&made, instance);
         }
-        token = Next_Token();
+        token = Next_Token(read);
     }
     if (main_window.view_widget && made) {
         Reader_Redraw(&main_window, made, 1);
         Update_Screen_Bounds(main_window.all_instances);
     }
     Free_List(made);
-    return scene_read->failed ? 0 : token;
+    return read->failed ? 0 : token;
 }
 
 // Trees are read recursively; a file nesting deeper than this is refused
 // rather than allowed to exhaust the stack.
 #define MAX_OLD_TREE_DEPTH 1000
 
-static CSGNode *Read_Tree_Node(CSGNode *parent);
+static CSGNode *Read_Tree_Node(SceneRead *read, CSGNode *parent);
 
-CSGNode *Read_Old_CSG_Tree(CSGNode *parent) {
-    if (scene_read->tree_depth >= MAX_OLD_TREE_DEPTH) {
-        Malformed_Input();
+CSGNode *Read_Old_CSG_Tree(SceneRead *read, CSGNode *parent) {
+    if (read->tree_depth >= MAX_OLD_TREE_DEPTH) {
+        Malformed_Input(read);
         return NULL;
     }
-    scene_read->tree_depth++;
-    CSGNode *node = Read_Tree_Node(parent);
-    scene_read->tree_depth--;
+    read->tree_depth++;
+    CSGNode *node = Read_Tree_Node(read, parent);
+    read->tree_depth--;
     return node;
 }
 
-static CSGNode *Read_Tree_Node(CSGNode *parent) {
+static CSGNode *Read_Tree_Node(SceneRead *read, CSGNode *parent) {
     CSGNode *node = New(CSGNode, 1);
     memset(node, 0, sizeof *node);
     node->parent = parent;
-    int token = Next_Token();
+    int token = Next_Token(read);
     switch (token) {
         case STRING: {
-            char *name = scene_read->scanner.string;
-            scene_read->scanner.string = NULL;
-            ObjectInstance *instance = Read_Old_Instance(name);
+            char *name = read->scanner.string;
+            read->scanner.string = NULL;
+            ObjectInstance *instance = Read_Old_Instance(read, name);
             if (!instance) {
                 free(node);
-                if (!scene_read->failed)
-                    Scene_Read_Fatal("Unable to load CSG instance line %d\n",
-                                     scene_read->scanner.line);
+                if (!read->failed)
+                    Scene_Read_Fatal(read, "Unable to load CSG instance line %d\n",
+                                     read->scanner.line);
                 return NULL;
             }
             node->op = LEAF;
             node->instance = instance;
-            Note_Read_Instance(instance);
+            Note_Read_Instance(read, instance);
             return node;
         }
         case LEX_UNION:
@@ -661,103 +665,103 @@ static CSGNode *Read_Tree_Node(CSGNode *parent) {
             node->op = token == LEX_UNION          ? UNION
                        : token == LEX_INTERSECTION ? INTERSECTION
                                                    : DIFFERENCE;
-            node->left = Read_Old_CSG_Tree(node);
-            if (node->left) node->right = Read_Old_CSG_Tree(node);
+            node->left = Read_Old_CSG_Tree(read, node);
+            if (node->left) node->right = Read_Old_CSG_Tree(read, node);
             if (!node->left || !node->right) {
-                Old_Discard_Tree(node);
+                Old_Discard_Tree(read, node);
                 return NULL;
             }
             return node;
         default:
             free(node);
-            if (!scene_read->failed)
-                Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", token,
-                                 (long)scene_read->scanner.int_value, scene_read->scanner.line);
+            if (!read->failed)
+                Scene_Read_Fatal(read, "Unknown CSG Op token %d int %ld line %d\n", token,
+                                 (long)read->scanner.int_value, read->scanner.line);
             return NULL;
     }
 }
 
-int Read_Old_CSG_Window(void) {
+int Read_Old_CSG_Window(SceneRead *read) {
     int count;
-    if (!Read_Integer(&count)) return 0;
+    if (!Read_Integer(read, &count)) return 0;
     Reader_CSG_Window_Needed();
-    for (int i = 0; i < count && !scene_read->failed; i++) {
-        CSGNode *tree = Read_Old_CSG_Tree(NULL);
+    for (int i = 0; i < count && !read->failed; i++) {
+        CSGNode *tree = Read_Old_CSG_Tree(read, NULL);
         if (!tree) return 0;
         int displayed;
-        if (!Read_Integer(&displayed)) {
-            Old_Discard_Tree(tree);
+        if (!Read_Integer(read, &displayed)) {
+            Old_Discard_Tree(read, tree);
             return 0;
         }
         // Without a CSG window nothing could show or keep the tree.
-        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Old_Discard_Tree(tree);
+        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Old_Discard_Tree(read, tree);
     }
-    return scene_read->failed ? 0 : Next_Token();
+    return read->failed ? 0 : Next_Token(read);
 }
 
 // ---- the whole file ----
 
-bool Read_Old_Scene(FILE *stream, bool merge) {
+bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
     (void)stream;  // already the scanner's input
-    Begin_Identity_Read(merge);
+    Begin_Identity_Read(read, merge);
     bool camera_object_read = false;
     Camera scratch = current_scene.camera;
 
-    int token = Next_Token();
-    while (token != LEX_EOF && token != LEX_END && !scene_read->failed) {
+    int token = Next_Token(read);
+    while (token != LEX_EOF && token != LEX_END && !read->failed) {
         switch (token) {
             case LEX_OPTIONS:
-                token = Skip_Options();
+                token = Skip_Options(read);
                 break;
             case LEX_MAINVIEWPORT:
-                token = Read_Window_View(&main_window, !merge);
+                token = Read_Window_View(read, &main_window, !merge);
                 break;
             case LEX_CSGVIEWPORT:
-                token = Read_Window_View(&csg_window, !merge);
+                token = Read_Window_View(read, &csg_window, !merge);
                 break;
             case LEX_VIEWPORT:
-                token = Read_Saved_View(!merge);
+                token = Read_Saved_View(read, !merge);
                 break;
             case LEX_LAYER:
-                token = Read_Old_Layers();
+                token = Read_Old_Layers(read);
                 break;
             case LEX_CAMERA:
-                token = Read_Old_Camera(merge ? &scratch : &current_scene.camera, !merge,
+                token = Read_Old_Camera(read, merge ? &scratch : &current_scene.camera, !merge,
                                         &camera_object_read);
                 break;
             case LEX_INCLUDE:
-                token = Read_Includes();
+                token = Read_Includes(read);
                 break;
             case LEX_DECLARE:
-                token = Read_Old_Declarations(merge);
+                token = Read_Old_Declarations(read, merge);
                 break;
             case LEX_BASEOBJECTS:
-                token = Read_Old_Base_Objects();
+                token = Read_Old_Base_Objects(read);
                 break;
             case LEX_INSTANCES:
-                token = Read_Old_Instances();
+                token = Read_Old_Instances(read);
                 break;
             case LEX_CSG:
-                token = Read_Old_CSG_Window();
+                token = Read_Old_CSG_Window(read);
                 break;
             case LEX_AMBIENT:
-                token = Read_Old_Ambient(!merge);
+                token = Read_Old_Ambient(read, !merge);
                 break;
             default:
-                fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(),
-                        scene_read->scanner.line);
-                token = Next_Token();
+                fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(read),
+                        read->scanner.line);
+                token = Next_Token(read);
                 break;
         }
     }
 
-    Resolve_Old_Read_Instances(camera_object_read);
+    Resolve_Old_Read_Instances(read, camera_object_read);
     if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
     if (!merge) Reader_Camera_Shown_Changed();
-    End_Identity_Read();
-    Old_Free_Orphans();
-    Free_Attribute_Sets();
+    End_Identity_Read(read);
+    Old_Free_Orphans(read);
+    Free_Attribute_Sets(read);
     // A read stopped by an error left a scene that no file holds.
-    current_scene.scene_changed = scene_read->failed ? 1 : 0;
-    return !scene_read->failed;
+    current_scene.scene_changed = read->failed ? 1 : 0;
+    return !read->failed;
 }

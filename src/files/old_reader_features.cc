@@ -58,12 +58,12 @@ static bool Names_Object(int kind) {
     return kind == REFERENCE || kind == VERTEX || kind == PARAMETER;
 }
 
-static bool Read_Identity(long *identity) {
-    if (Next_Token() != INT) {
-        Malformed_Input();
+static bool Read_Identity(SceneRead *read, long *identity) {
+    if (Next_Token(read) != INT) {
+        Malformed_Input(read);
         return false;
     }
-    *identity = scene_read->scanner.long_value;
+    *identity = read->scanner.long_value;
     return true;
 }
 
@@ -73,8 +73,8 @@ static void Hold_Identity(ReferenceSpec *spec, long identity) {
     spec->target.instance = (ObjectInstance *)(intptr_t)identity;
 }
 
-static void For_Each_Held_Spec(ObjectInstance *instance,
-                               void (*fn)(ObjectInstance *, ReferenceSpec *)) {
+template <typename Fn>
+static void For_Each_Held_Spec(ObjectInstance *instance, Fn fn) {
     for (int f = 0; f < instance->num_features; f++) {
         Feature *feature = instance->features + f;
         for (int c = 0; c < feature->num_constraints; c++) {
@@ -86,7 +86,7 @@ static void For_Each_Held_Spec(ObjectInstance *instance,
     }
 }
 
-static void Note_Held(ObjectInstance *owner, ReferenceSpec *spec) {
+static void Note_Held(SceneRead *read, ObjectInstance *owner, ReferenceSpec *spec) {
     if (spec->kind == FEATURE) {
         // A feature the object does not have (the torus radius of an older
         // cube, say) cannot be evaluated: the point stays where it was.
@@ -103,7 +103,7 @@ static void Note_Held(ObjectInstance *owner, ReferenceSpec *spec) {
     if (spec->target.instance == owner) return;
     long identity = (long)(intptr_t)spec->target.instance;
     spec->target.instance = NULL;
-    Note_Reference(owner, spec, identity);
+    Note_Reference(read, owner, spec, identity);
 }
 
 static void Neutralize_Held(ObjectInstance *, ReferenceSpec *spec) {
@@ -112,7 +112,11 @@ static void Neutralize_Held(ObjectInstance *, ReferenceSpec *spec) {
     spec->target.instance = NULL;
 }
 
-void Old_Note_References(ObjectInstance *instance) { For_Each_Held_Spec(instance, Note_Held); }
+void Old_Note_References(SceneRead *read, ObjectInstance *instance) {
+    For_Each_Held_Spec(instance, [read](ObjectInstance *owner, ReferenceSpec *spec) {
+        Note_Held(read, owner, spec);
+    });
+}
 
 void Old_Neutralize_References(ObjectInstance *instance) {
     For_Each_Held_Spec(instance, Neutralize_Held);
@@ -124,64 +128,64 @@ static const int old_spec_kinds[9] = {ABSOLUTE, OFFSET,  REFERENCE, FEATURE, FEA
 static const int old_spec_features[9] = {
     0, 0, 0, ORIGIN_FEATURE, SCALE_FEATURE, MAJOR_FEATURE, MINOR_FEATURE, 0, RADIUS_FEATURE};
 
-void Read_Old_Reference_Spec(ReferenceSpec *spec) {
+void Read_Old_Reference_Spec(SceneRead *read, ReferenceSpec *spec) {
     memset(spec, 0, sizeof *spec);
     int kind;
-    if (!Read_Integer(&kind)) return;
+    if (!Read_Integer(read, &kind)) return;
     if (kind < 0 || kind > 8) {
         // No current kind fits; the rest of the program could not evaluate it.
-        Malformed_Input();
+        Malformed_Input(read);
         return;
     }
     spec->kind = old_spec_kinds[kind];
     if (kind == 2) {
         long identity;
-        if (!Read_Identity(&identity)) return;
+        if (!Read_Identity(read, &identity)) return;
         Hold_Identity(spec, identity);
     } else if (spec->kind == FEATURE) {
         spec->target.feature = old_spec_features[kind];
     }
-    Read_Single_Vector(&spec->value);
+    Read_Single_Vector(read, &spec->value);
 }
 
 // The current spec record (0.925 and above).
-static void Read_Current_Spec(ReferenceSpec *spec) {
+static void Read_Current_Spec(SceneRead *read, ReferenceSpec *spec) {
     memset(spec, 0, sizeof *spec);
     int kind;
-    if (!Read_Integer(&kind)) return;
+    if (!Read_Integer(read, &kind)) return;
     if (kind < ABSOLUTE || kind > PARAMETER) {
-        Malformed_Input();
+        Malformed_Input(read);
         return;
     }
     spec->kind = kind;
     if (Names_Object(kind)) {
         long identity;
-        if (!Read_Identity(&identity)) return;
+        if (!Read_Identity(read, &identity)) return;
         Hold_Identity(spec, identity);
     } else if (kind == FEATURE) {
         int feature;
-        if (!Read_Integer(&feature)) return;
+        if (!Read_Integer(read, &feature)) return;
         if (feature < 0 || feature >= MAX_FEATURES) {
-            Malformed_Input();
+            Malformed_Input(read);
             return;
         }
         spec->target.feature = feature;
     }
-    Read_Single_Vector(&spec->value);
+    Read_Single_Vector(read, &spec->value);
 }
 
-typedef void (*SpecReader)(ReferenceSpec *spec);
+typedef void (*SpecReader)(SceneRead *read, ReferenceSpec *spec);
 
 // n specs into the constraint, in file order or from last to first.
-static void Read_Specs(Constraint *c, int n, SpecReader reader, bool reversed) {
+static void Read_Specs(SceneRead *read, Constraint *c, int n, SpecReader reader, bool reversed) {
     c->specs = New(ReferenceSpec, n);
     c->num_specs = 0;
-    for (int i = 0; i < n && !scene_read->failed; i++) {
+    for (int i = 0; i < n && !read->failed; i++) {
         int slot = reversed ? n - 1 - i : i;
-        reader(c->specs + slot);
+        reader(read, c->specs + slot);
         c->num_specs++;
     }
-    if (scene_read->failed) {
+    if (read->failed) {
         // Half-read specs may hold identities nobody resolves; keep none.
         free(c->specs);
         c->specs = NULL;
@@ -198,40 +202,44 @@ static void Set_Plane_Constant(Constraint *c) {
 // The current record, with the spec reader the version selects. The spec
 // count comes from the file; records are short, so a count beyond the six
 // slots the flag word can name is refused rather than allocated.
-static void Read_Kind_Flags_Constraint(Constraint *c, SpecReader spec_reader) {
+static void Read_Kind_Flags_Constraint(SceneRead *read, Constraint *c, SpecReader spec_reader) {
     int active, forced;
-    if (!Read_Integer(&c->kind) || !Read_Integer(&c->flags)) return;
-    int token = Next_Token();
+    if (!Read_Integer(read, &c->kind) || !Read_Integer(read, &c->flags)) return;
+    int token = Next_Token(read);
     if (token != STRING) {
-        Malformed_Input();
+        Malformed_Input(read);
         return;
     }
-    c->name = Strdup_Or_Exit(scene_read->scanner.string);
-    free(scene_read->scanner.string);
-    scene_read->scanner.string = NULL;
-    if (!Read_Integer(&active) || !Read_Integer(&forced)) return;
+    c->name = Strdup_Or_Exit(read->scanner.string);
+    free(read->scanner.string);
+    read->scanner.string = NULL;
+    if (!Read_Integer(read, &active) || !Read_Integer(read, &forced)) return;
     c->active = active != 0;
     c->forced = forced != 0;
     switch (c->kind) {
         case PLANE:
-            if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point)) return;
-            if ((c->flags & RATIO_PLANE) && (!Read_Number(&c->value1) || !Read_Number(&c->value2)))
+            if (!Read_Single_Vector(read, &c->normal) || !Read_Single_Vector(read, &c->point))
+                return;
+            if ((c->flags & RATIO_PLANE) &&
+                (!Read_Number(read, &c->value1) || !Read_Number(read, &c->value2)))
                 return;
             break;
         case LINE:
-            if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point)) return;
+            if (!Read_Single_Vector(read, &c->normal) || !Read_Single_Vector(read, &c->point))
+                return;
             break;
         case POINT:
-            if (!Read_Single_Vector(&c->point)) return;
-            if ((c->flags & RATIO_POINT) && (!Read_Number(&c->value1) || !Read_Number(&c->value2)))
+            if (!Read_Single_Vector(read, &c->point)) return;
+            if ((c->flags & RATIO_POINT) &&
+                (!Read_Number(read, &c->value1) || !Read_Number(read, &c->value2)))
                 return;
             break;
         case SPHERE:
-            if (!Read_Single_Vector(&c->point) || !Read_Number(&c->value1)) return;
+            if (!Read_Single_Vector(read, &c->point) || !Read_Number(read, &c->value1)) return;
             break;
         case CIRCLE:
-            if (!Read_Single_Vector(&c->normal) || !Read_Single_Vector(&c->point) ||
-                !Read_Number(&c->value1))
+            if (!Read_Single_Vector(read, &c->normal) || !Read_Single_Vector(read, &c->point) ||
+                !Read_Number(read, &c->value1))
                 return;
             break;
         default:
@@ -239,12 +247,12 @@ static void Read_Kind_Flags_Constraint(Constraint *c, SpecReader spec_reader) {
     }
     Set_Plane_Constant(c);
     int n;
-    if (!Read_Integer(&n)) return;
+    if (!Read_Integer(read, &n)) return;
     if (n < 0 || n > 6) {
-        Malformed_Input();
+        Malformed_Input(read);
         return;
     }
-    Read_Specs(c, n, spec_reader, false);
+    Read_Specs(read, c, n, spec_reader, false);
 }
 
 // One row of the type-code form: kind, flag word, spec count and what is read.
@@ -306,38 +314,38 @@ static bool Type_Code_Form(int code, TypeCodeForm *form) {
     return true;
 }
 
-static void Read_Type_Code_Constraint(Constraint *c) {
+static void Read_Type_Code_Constraint(SceneRead *read, Constraint *c) {
     int code, active, forced;
-    if (!Read_Integer(&code)) return;
+    if (!Read_Integer(read, &code)) return;
     TypeCodeForm form;
     if (!Type_Code_Form(code, &form)) {
-        Malformed_Input();
+        Malformed_Input(read);
         return;
     }
-    if (Next_Token() != STRING) {
-        Malformed_Input();
+    if (Next_Token(read) != STRING) {
+        Malformed_Input(read);
         return;
     }
-    c->name = Strdup_Or_Exit(scene_read->scanner.string);
-    free(scene_read->scanner.string);
-    scene_read->scanner.string = NULL;
-    if (!Read_Integer(&active) || !Read_Integer(&forced)) return;
+    c->name = Strdup_Or_Exit(read->scanner.string);
+    free(read->scanner.string);
+    read->scanner.string = NULL;
+    if (!Read_Integer(read, &active) || !Read_Integer(read, &forced)) return;
     c->kind = form.kind;
     c->flags = form.flags;
     c->active = active != 0;
     c->forced = forced != 0;
-    if (form.normal && !Read_Single_Vector(&c->normal)) return;
-    if (form.point && !Read_Single_Vector(&c->point)) return;
-    if (form.radius && !Read_Number(&c->value1)) return;
+    if (form.normal && !Read_Single_Vector(read, &c->normal)) return;
+    if (form.point && !Read_Single_Vector(read, &c->point)) return;
+    if (form.radius && !Read_Number(read, &c->value1)) return;
     if (form.negate_normal) c->normal = VNeg(c->normal);
     if (form.unit_values) c->value1 = c->value2 = 1.0;
     Set_Plane_Constant(c);
-    Read_Specs(c, form.specs, Read_Old_Reference_Spec, !form.file_order);
+    Read_Specs(read, c, form.specs, Read_Old_Reference_Spec, !form.file_order);
 }
 
 // The version-0.8 form: one or two keywords give kind, flags and spec count.
-static void Read_Keyword_Constraint(Constraint *c) {
-    int token = Next_Token();
+static void Read_Keyword_Constraint(SceneRead *read, Constraint *c) {
+    int token = Next_Token(read);
     int second = 0;
     int specs = 0;
     switch (token) {
@@ -360,14 +368,14 @@ static void Read_Keyword_Constraint(Constraint *c) {
         case LEX_AXES:
         case LEX_REFERENCE:
         case LEX_ORIGIN:
-            second = Next_Token();
+            second = Next_Token(read);
             if (second != LEX_PLANE && second != LEX_POINT && second != LEX_LINE) {
-                Malformed_Input();
+                Malformed_Input(read);
                 return;
             }
             break;
         default:
-            Malformed_Input();
+            Malformed_Input(read);
             return;
     }
     if (token == LEX_MID) {
@@ -378,14 +386,14 @@ static void Read_Keyword_Constraint(Constraint *c) {
             c->kind = POINT;
             c->flags = 0x803;
         } else {
-            Malformed_Input();
+            Malformed_Input(read);
             return;
         }
         specs = 2;
         c->value1 = c->value2 = 1.0;
     } else if (token == LEX_AXES) {
         if (second == LEX_POINT) {
-            Malformed_Input();
+            Malformed_Input(read);
             return;
         }
         c->kind = LINE;
@@ -394,45 +402,45 @@ static void Read_Keyword_Constraint(Constraint *c) {
     } else if (token == LEX_REFERENCE || token == LEX_ORIGIN) {
         // Planes and lines through the given specs, as the other rows have them.
         if (second == LEX_POINT) {
-            Malformed_Input();
+            Malformed_Input(read);
             return;
         }
         c->kind = second == LEX_PLANE ? PLANE : LINE;
         specs = second == LEX_PLANE ? 3 : 2;
         c->flags = specs == 3 ? 7 : 3;
     }
-    if (Next_Token() != STRING) {
-        Malformed_Input();
+    if (Next_Token(read) != STRING) {
+        Malformed_Input(read);
         return;
     }
-    c->name = Strdup_Or_Exit(scene_read->scanner.string);
-    free(scene_read->scanner.string);
-    scene_read->scanner.string = NULL;
-    if (c->kind != POINT && !Read_Single_Vector(&c->normal)) return;
-    if (!Read_Single_Vector(&c->point)) return;
+    c->name = Strdup_Or_Exit(read->scanner.string);
+    free(read->scanner.string);
+    read->scanner.string = NULL;
+    if (c->kind != POINT && !Read_Single_Vector(read, &c->normal)) return;
+    if (!Read_Single_Vector(read, &c->point)) return;
     Set_Plane_Constant(c);
-    Read_Specs(c, specs, Read_Old_Reference_Spec, true);
+    Read_Specs(read, c, specs, Read_Old_Reference_Spec, true);
 }
 
-void Read_Old_Constraint(Constraint *constraint) {
+void Read_Old_Constraint(SceneRead *read, Constraint *constraint) {
     memset(constraint, 0, sizeof *constraint);
     if (current_scene.scene_version >= 0.925)
-        Read_Kind_Flags_Constraint(constraint, Read_Current_Spec);
+        Read_Kind_Flags_Constraint(read, constraint, Read_Current_Spec);
     else if (Old_Version_Is(0.8))
-        Read_Keyword_Constraint(constraint);
+        Read_Keyword_Constraint(read, constraint);
     else if (Old_Version_Is(0.9))
-        Read_Type_Code_Constraint(constraint);
+        Read_Type_Code_Constraint(read, constraint);
     else
-        Read_Kind_Flags_Constraint(constraint, Read_Old_Reference_Spec);
+        Read_Kind_Flags_Constraint(read, constraint, Read_Old_Reference_Spec);
 }
 
 // ---- constraint lists ----
 
-void Read_Old_Constraints(Constraint **constraints, int *count) {
+void Read_Old_Constraints(SceneRead *read, Constraint **constraints, int *count) {
     int n;
-    if (!Read_Integer(&n)) return;
+    if (!Read_Integer(read, &n)) return;
     if (n < 0) {
-        Malformed_Input();
+        Malformed_Input(read);
         return;
     }
     bool v08 = Old_Version_Is(0.8);
@@ -453,19 +461,19 @@ void Read_Old_Constraints(Constraint **constraints, int *count) {
 
     // Records are appended as they are read, so a count larger than the file
     // only costs what the file holds.
-    for (int i = 0; i < n && !scene_read->failed; i++)
-        Read_Old_Constraint(Append_Constraint(&list, &length, &capacity));
-    if (v08 && !scene_read->failed) {
-        if (Next_Token() != LEX_ACTIVE) {
-            Malformed_Input();
+    for (int i = 0; i < n && !read->failed; i++)
+        Read_Old_Constraint(read, Append_Constraint(&list, &length, &capacity));
+    if (v08 && !read->failed) {
+        if (Next_Token(read) != LEX_ACTIVE) {
+            Malformed_Input(read);
         } else {
-            for (int i = 0; i < length && !scene_read->failed; i++) {
+            for (int i = 0; i < length && !read->failed; i++) {
                 int active;
-                if (Read_Integer(&active)) list[i].active = active != 0;
+                if (Read_Integer(read, &active)) list[i].active = active != 0;
             }
         }
     }
-    if (scene_read->failed) {
+    if (read->failed) {
         // Keep only whole records: their specs were read completely.
         Free_Constraint_Array(list, length);
         return;
@@ -475,46 +483,47 @@ void Read_Old_Constraints(Constraint **constraints, int *count) {
 }
 
 // A constraint list read into a scratch feature and thrown away.
-static void Drop_Constraint_List(void) {
+static void Drop_Constraint_List(SceneRead *read) {
     Feature scratch;
     memset(&scratch, 0, sizeof scratch);
-    Read_Old_Constraints(&scratch.constraints, &scratch.num_constraints);
+    Read_Old_Constraints(read, &scratch.constraints, &scratch.num_constraints);
     Free_Feature(&scratch);
 }
 
-static void Read_Feature_Constraints(Feature *features, int num_features, int index) {
+static void Read_Feature_Constraints(SceneRead *read, Feature *features, int num_features,
+                                     int index) {
     if (index < num_features)
-        Read_Old_Constraints(&features[index].constraints, &features[index].num_constraints);
+        Read_Old_Constraints(read, &features[index].constraints, &features[index].num_constraints);
     else
-        Drop_Constraint_List();
+        Drop_Constraint_List(read);
 }
 
 // ---- the current feature list with older constraint lists ----
 
-int Read_Old_Features(ObjectInstance *instance) {
+int Read_Old_Features(SceneRead *read, ObjectInstance *instance) {
     int n;
-    if (!Read_Integer(&n)) return 0;
+    if (!Read_Integer(read, &n)) return 0;
     if (n < 0 || n > MAX_FEATURES) {
-        Malformed_Input();
+        Malformed_Input(read);
         return 0;
     }
     Feature *features = New(Feature, n);
     if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
-    for (int i = 0; i < n && !scene_read->failed; i++) {
+    for (int i = 0; i < n && !read->failed; i++) {
         Feature *f = features + i;
         int cls, state;
-        if (!Read_Integer(&cls)) break;
+        if (!Read_Integer(read, &cls)) break;
         if (cls < -1 || cls >= NUM_FEATURE_KINDS) {
-            Malformed_Input();
+            Malformed_Input(read);
             break;
         }
         f->cls = Get_Feature_Class(cls);
-        if (!Read_Single_Vector(&f->location)) break;
-        Read_Old_Constraints(&f->constraints, &f->num_constraints);
-        if (scene_read->failed || !Read_Integer(&state)) break;
+        if (!Read_Single_Vector(read, &f->location)) break;
+        Read_Old_Constraints(read, &f->constraints, &f->num_constraints);
+        if (read->failed || !Read_Integer(read, &state)) break;
         f->state = state;
     }
-    if (scene_read->failed) {
+    if (read->failed) {
         for (int i = 0; i < n; i++) Free_Feature(features + i);
         free(features);
         return 0;
@@ -541,44 +550,47 @@ int Read_Old_Features(ObjectInstance *instance) {
 // ---- the older feature block ----
 
 // One number read single (an integer exactly); false when the token is none.
-static bool Block_Single(double *value) {
-    int token = Next_Token();
+static bool Block_Single(SceneRead *read, double *value) {
+    int token = Next_Token(read);
     double v;
-    if (!Token_Number(token, &v)) return false;
+    if (!Token_Number(read, token, &v)) return false;
     *value = token == FLOAT ? Single_Precision(v) : v;
     return true;
 }
 
-static bool Block_Vector(Vector *v) {
-    return Block_Single(&v->x) && Block_Single(&v->y) && Block_Single(&v->z);
+static bool Block_Vector(SceneRead *read, Vector *v) {
+    return Block_Single(read, &v->x) && Block_Single(read, &v->y) && Block_Single(read, &v->z);
 }
 
-static bool Block_State(Feature *feature) {
-    int token = Next_Token();
+static bool Block_State(SceneRead *read, Feature *feature) {
+    int token = Next_Token(read);
     if (token != INT) return false;
-    if (feature && (scene_read->scanner.int_value == 1 || scene_read->scanner.int_value == 2))
-        feature->state |= scene_read->scanner.int_value;
+    if (feature && (read->scanner.int_value == 1 || read->scanner.int_value == 2))
+        feature->state |= read->scanner.int_value;
     return true;
 }
 
 // The items of the block outside its constraint lists. Returns false when
 // one is missing or of the wrong kind.
-static bool Read_Block_Geometry(Feature *features, int n) {
+static bool Read_Block_Geometry(SceneRead *read, Feature *features, int n) {
     Vector major, minor, unused, origin, reference;
-    if (Next_Token() != LEX_AXES) return false;
-    if (!Block_Vector(&major) || !Block_Vector(&minor) || !Block_Vector(&unused)) return false;
+    if (Next_Token(read) != LEX_AXES) return false;
+    if (!Block_Vector(read, &major) || !Block_Vector(read, &minor) || !Block_Vector(read, &unused))
+        return false;
     if (n >= 3) {
         features[MAJOR_FEATURE].location = major;
         features[MINOR_FEATURE].location = minor;
     }
-    if (Next_Token() != LEX_ORIGIN || !Block_Vector(&origin)) return false;
+    if (Next_Token(read) != LEX_ORIGIN || !Block_Vector(read, &origin)) return false;
     features[ORIGIN_FEATURE].location = origin;
-    if (current_scene.scene_version > 0.92 && !Block_State(features + ORIGIN_FEATURE)) return false;
-    if (Next_Token() != LEX_REFERENCE || !Block_Vector(&reference)) return false;
-    if (n >= 4) features[SCALE_FEATURE].location = reference;
-    if (current_scene.scene_version > 0.92 && !Block_State(n > 3 ? features + SCALE_FEATURE : NULL))
+    if (current_scene.scene_version > 0.92 && !Block_State(read, features + ORIGIN_FEATURE))
         return false;
-    return Next_Token() == LEX_CONSTRAINTS;
+    if (Next_Token(read) != LEX_REFERENCE || !Block_Vector(read, &reference)) return false;
+    if (n >= 4) features[SCALE_FEATURE].location = reference;
+    if (current_scene.scene_version > 0.92 &&
+        !Block_State(read, n > 3 ? features + SCALE_FEATURE : NULL))
+        return false;
+    return Next_Token(read) == LEX_CONSTRAINTS;
 }
 
 // Version 0.8: the built-in scaling planes are forced where the scaling
@@ -594,10 +606,10 @@ static void Force_Scale_Planes(Feature *features) {
 }
 
 // "Major" or "Minor" of version 0.8: one keyword-form record, appended active.
-static void Append_Axis_Constraint(Feature *features, int n, int index) {
+static void Append_Axis_Constraint(SceneRead *read, Feature *features, int n, int index) {
     Constraint c;
-    Read_Old_Constraint(&c);
-    if (scene_read->failed || index >= n) {
+    Read_Old_Constraint(read, &c);
+    if (read->failed || index >= n) {
         Free_Constraint(&c);
         return;
     }
@@ -610,61 +622,62 @@ static void Append_Axis_Constraint(Feature *features, int n, int index) {
 // The block of an instance record (after its "Layer" item). Returns the
 // token after the block; *malformed is set when an item outside the
 // constraint lists was wrong.
-static int Read_Feature_Block(Feature *features, int n, bool torus, bool *malformed) {
+static int Read_Feature_Block(SceneRead *read, Feature *features, int n, bool torus,
+                              bool *malformed) {
     *malformed = false;
-    if (!Read_Block_Geometry(features, n)) {
+    if (!Read_Block_Geometry(read, features, n)) {
         *malformed = true;
         return 0;
     }
     if (!Old_Version_Is(0.8)) {
-        Read_Feature_Constraints(features, n, ORIGIN_FEATURE);
-        Read_Feature_Constraints(features, n, SCALE_FEATURE);
-        Read_Feature_Constraints(features, n, MAJOR_FEATURE);
-        Read_Feature_Constraints(features, n, MINOR_FEATURE);
-        if (torus) Read_Feature_Constraints(features, n, RADIUS_FEATURE);
-        return Next_Token();
+        Read_Feature_Constraints(read, features, n, ORIGIN_FEATURE);
+        Read_Feature_Constraints(read, features, n, SCALE_FEATURE);
+        Read_Feature_Constraints(read, features, n, MAJOR_FEATURE);
+        Read_Feature_Constraints(read, features, n, MINOR_FEATURE);
+        if (torus) Read_Feature_Constraints(read, features, n, RADIUS_FEATURE);
+        return Next_Token(read);
     }
-    Read_Feature_Constraints(features, n, ORIGIN_FEATURE);
-    Read_Feature_Constraints(features, n, SCALE_FEATURE);
-    Drop_Constraint_List();
-    if (scene_read->failed) return 0;
+    Read_Feature_Constraints(read, features, n, ORIGIN_FEATURE);
+    Read_Feature_Constraints(read, features, n, SCALE_FEATURE);
+    Drop_Constraint_List(read);
+    if (read->failed) return 0;
     if (n > 3) Force_Scale_Planes(features);
-    int token = Next_Token();
+    int token = Next_Token(read);
     if (token == LEX_MAJOR) {
-        Append_Axis_Constraint(features, n, MAJOR_FEATURE);
-        token = Next_Token();
+        Append_Axis_Constraint(read, features, n, MAJOR_FEATURE);
+        token = Next_Token(read);
     }
     if (token == LEX_MINOR) {
-        Append_Axis_Constraint(features, n, MINOR_FEATURE);
-        token = Next_Token();
+        Append_Axis_Constraint(read, features, n, MINOR_FEATURE);
+        token = Next_Token(read);
     }
     return token;
 }
 
-int Read_Old_Instance_Feature_Block(ObjectInstance *instance, bool *malformed) {
+int Read_Old_Instance_Feature_Block(SceneRead *read, ObjectInstance *instance, bool *malformed) {
     bool torus = instance->base && instance->base->type == torus_obj;
-    return Read_Feature_Block(instance->features, instance->num_features, torus, malformed);
+    return Read_Feature_Block(read, instance->features, instance->num_features, torus, malformed);
 }
 
-int Read_Old_Camera_Feature_Block(bool load) {
+int Read_Old_Camera_Feature_Block(SceneRead *read, bool load) {
     Feature *features = New(Feature, 4);
     memset(features, 0, sizeof(Feature) * 4);
     for (int i = 0; i < 4; i++) features[i].cls = Get_Feature_Class(i);
     bool malformed;
-    int token = Read_Feature_Block(features, 4, false, &malformed);
-    if (malformed && !scene_read->failed) Malformed_Input();
-    if (scene_read->failed || !load) {
+    int token = Read_Feature_Block(read, features, 4, false, &malformed);
+    if (malformed && !read->failed) Malformed_Input(read);
+    if (read->failed || !load) {
         for (int i = 0; i < 4; i++) Free_Feature(features + i);
         free(features);
-        return scene_read->failed ? 0 : token;
+        return read->failed ? 0 : token;
     }
     // An earlier camera section's features go with their pending references.
-    Forget_Unresolved_References(&camera_object);
+    Forget_Unresolved_References(read, &camera_object);
     Remove_All_References(&camera_object);
     Free_Features(&camera_object);
     camera_object.features = features;
     camera_object.num_features = 4;
-    Old_Note_References(&camera_object);
+    Old_Note_References(read, &camera_object);
     return token;
 }
 
@@ -713,14 +726,14 @@ void Resolve_Old_Instance(ObjectInstance *instance) {
     }
 }
 
-void Resolve_Old_Read_Instances(bool include_camera_object) {
+void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object) {
     // The links first, for every object at once (the current format's
     // fix-up); the older steps then see resolved references.
     // Newest first, as they have always been taken.
-    std::vector<ObjectInstance *> read(scene_read->instances.items,
-                                       scene_read->instances.items + scene_read->instances.count);
-    Resolve_Read_Instances(include_camera_object);
-    for (size_t i = read.size(); i-- > 0;) Resolve_Old_Instance(read[i]);
+    std::vector<ObjectInstance *> made(read->instances.items,
+                                       read->instances.items + read->instances.count);
+    Resolve_Read_Instances(read, include_camera_object);
+    for (size_t i = made.size(); i-- > 0;) Resolve_Old_Instance(made[i]);
     if (include_camera_object) Resolve_Old_Instance(&camera_object);
 }
 

@@ -25,19 +25,19 @@
 // Colours of files below 0.92 are integers scaled to this.
 #define OLD_COLOUR_SCALE 4294967295.0
 
-void Old_Orphan_Instance(ObjectInstance *instance) {
+void Old_Orphan_Instance(SceneRead *read, ObjectInstance *instance) {
     if (!instance) return;
-    Forget_Read_Instance(instance);
+    Forget_Read_Instance(read, instance);
     Old_Neutralize_References(instance);
-    Forget_Unresolved_References(instance);
-    Append_Element(&scene_read->orphans, instance);
+    Forget_Unresolved_References(read, instance);
+    Append_Element(&read->orphans, instance);
 }
 
-void Old_Free_Orphans(void) {
+void Old_Free_Orphans(SceneRead *read) {
     // After the fix-up: whatever came to refer to them is turned into points.
-    while (scene_read->orphans) {
-        InstanceList node = scene_read->orphans;
-        scene_read->orphans = node->next;
+    while (read->orphans) {
+        InstanceList node = read->orphans;
+        read->orphans = node->next;
         Free_Instance(Delete_Element(node));
     }
 }
@@ -45,13 +45,13 @@ void Old_Free_Orphans(void) {
 // ---- attribute records ----
 
 // A string token's text, or NULL (the read failed) when the token is none.
-static char *Expect_String(void) {
-    if (Next_Token() != STRING) {
-        Malformed_Input();
+static char *Expect_String(SceneRead *read) {
+    if (Next_Token(read) != STRING) {
+        Malformed_Input(read);
         return NULL;
     }
-    char *text = scene_read->scanner.string;
-    scene_read->scanner.string = NULL;
+    char *text = read->scanner.string;
+    read->scanner.string = NULL;
     return text;
 }
 
@@ -71,18 +71,18 @@ static void Set_Target_Text_Slot(Attributes *record, int target, char *text, boo
 
 // The texts after "Extend": their number and targets depend on the version
 // (-1 drops the string).
-static void Read_Extend_Texts(Attributes *record) {
+static void Read_Extend_Texts(SceneRead *read, Attributes *record) {
     static const int six[6] = {0, 1, 2, -1, -1, 3};
     static const int eight[8] = {0, 1, 2, -1, -1, 3, 4, 5};
     if (current_scene.scene_version < 0.9101) {
-        char *text = Expect_String();
+        char *text = Expect_String(read);
         if (text) Set_Target_Text_Slot(record, current_scene.target_renderer, text, true);
         return;
     }
     const int *targets = current_scene.scene_version < 0.92 ? six : eight;
     int count = current_scene.scene_version < 0.92 ? 6 : 8;
     for (int i = 0; i < count; i++) {
-        char *text = Expect_String();
+        char *text = Expect_String(read);
         if (!text) return;
         if (targets[i] < 0)
             free(text);
@@ -91,82 +91,83 @@ static void Read_Extend_Texts(Attributes *record) {
     }
 }
 
-int Read_Old_Colour_Integer(double *value) {
+int Read_Old_Colour_Integer(SceneRead *read, double *value) {
     // The integers run up to 4294967295, beyond a 32-bit int: take the
     // scanner's full-width value.
-    if (Next_Token() != INT) return Malformed_Input();
-    *value = (double)scene_read->scanner.long_value / OLD_COLOUR_SCALE;
+    if (Next_Token(read) != INT) return Malformed_Input(read);
+    *value = (double)read->scanner.long_value / OLD_COLOUR_SCALE;
     return 1;
 }
 
-static bool Read_Old_Colour(ColourVector *colour) {
+static bool Read_Old_Colour(SceneRead *read, ColourVector *colour) {
     float *parts[3] = {&colour->red, &colour->green, &colour->blue};
     for (int i = 0; i < 3; i++) {
         if (current_scene.scene_version >= 0.92) {
-            if (!Read_Float(parts[i])) return false;
+            if (!Read_Float(read, parts[i])) return false;
         } else {
             double value = 0;
-            if (!Read_Old_Colour_Integer(&value)) return false;
+            if (!Read_Old_Colour_Integer(read, &value)) return false;
             *parts[i] = (float)value;
         }
     }
     return true;
 }
 
-int Read_Old_Attributes(Attributes *record, Attributes *map_to) {
+int Read_Old_Attributes(SceneRead *read, Attributes *record, Attributes *map_to) {
     record->defined = 0;
-    int token = Next_Token();
+    int token = Next_Token(read);
     bool identified = false;
     if (token == INT) {
-        Map_Identity(scene_read->scanner.long_value, map_to, ID_ATTRIBUTES);
+        Map_Identity(read, read->scanner.long_value, map_to, ID_ATTRIBUTES);
         identified = true;
-        token = Next_Token();
+        token = Next_Token(read);
     }
     for (;;) {
         int value;
         switch (token) {
             case LEX_TRANSFORM:
-                if (!Read_Integer(&value)) return 0;
+                if (!Read_Integer(read, &value)) return 0;
                 record->transform_texture = value != 0;
                 break;
             case LEX_COLOUR:
-                if (!Read_Old_Colour(&record->colour)) return 0;
+                if (!Read_Old_Colour(read, &record->colour)) return 0;
                 break;
             case LEX_DIFFUSE:
-                if (!Read_Float(&record->diffuse)) return 0;
+                if (!Read_Float(read, &record->diffuse)) return 0;
                 break;
             case LEX_SPECULAR:
-                if (!Read_Float(&record->specular) || !Read_Float(&record->specular_power))
+                if (!Read_Float(read, &record->specular) ||
+                    !Read_Float(read, &record->specular_power))
                     return 0;
                 break;
             case LEX_TRANSPARENCY:
-                if (!Read_Float(&record->transparency)) return 0;
+                if (!Read_Float(read, &record->transparency)) return 0;
                 break;
             case LEX_REFLECT:
-                if (!Read_Float(&record->reflect)) return 0;
+                if (!Read_Float(read, &record->reflect)) return 0;
                 break;
             case LEX_REFRACT:
-                if (!Read_Float(&record->refraction)) return 0;
+                if (!Read_Float(read, &record->refraction)) return 0;
                 break;
             case LEX_EXTEND:
-                if (!Read_Integer(&value)) return 0;
+                if (!Read_Integer(read, &value)) return 0;
                 record->use_target_text = value != 0;
-                Read_Extend_Texts(record);
-                if (scene_read->failed) return 0;
+                Read_Extend_Texts(read, record);
+                if (read->failed) return 0;
                 break;
             case LEX_OPEN:
-                if (!Read_Integer(&value)) return 0;
+                if (!Read_Integer(read, &value)) return 0;
                 record->open = value != 0;
                 break;
             case INT:
                 // After an identity a bare integer is the defined flag.
                 if (!identified) return token;
-                record->defined = scene_read->scanner.int_value != 0;
+                record->defined = read->scanner.int_value != 0;
                 break;
             default:
                 return token;
         }
-        token = Next_Token();
+        token = Next_Token(read);
     }
 }
 
@@ -177,52 +178,54 @@ static unsigned char Sample_Count(double value) {
     return (unsigned char)((unsigned int)(int)t & 0xFFu);
 }
 
-int Read_Old_Light_Attributes(Attributes *record, int base_type) {
+int Read_Old_Light_Attributes(SceneRead *read, Attributes *record, int base_type) {
     int flag;
     if (Old_Version_Above_094()) {
-        if (!Read_Integer(&flag)) return 0;
+        if (!Read_Integer(read, &flag)) return 0;
         record->defined = flag != 0;
     } else {
         record->defined = 1;
     }
-    if (!Read_Float(&record->intensity.red) || !Read_Float(&record->intensity.green) ||
-        !Read_Float(&record->intensity.blue))
+    if (!Read_Float(read, &record->intensity.red) || !Read_Float(read, &record->intensity.green) ||
+        !Read_Float(read, &record->intensity.blue))
         return 0;
     if (base_type == spotlight_obj) {
-        if (!Read_Float(&record->radius) || !Read_Float(&record->tightness) || !Read_Integer(&flag))
+        if (!Read_Float(read, &record->radius) || !Read_Float(read, &record->tightness) ||
+            !Read_Integer(read, &flag))
             return 0;
         record->invert = flag != 0;
     } else {
         double first, second;
-        if (!Read_Number(&first) || !Read_Number(&second) || !Read_Integer(&flag)) return 0;
+        if (!Read_Number(read, &first) || !Read_Number(read, &second) || !Read_Integer(read, &flag))
+            return 0;
         record->samples_x = Sample_Count(first);
         record->samples_y = Sample_Count(second);
         record->jitter = flag != 0;
     }
-    return Next_Token();
+    return Next_Token(read);
 }
 
 // ---- alias and level-of-detail items ----
 
-int Read_Old_Aliases(char ***aliases) {
+int Read_Old_Aliases(SceneRead *read, char ***aliases) {
     int present;
-    if (!Read_Integer(&present)) return 0;
+    if (!Read_Integer(read, &present)) return 0;
     if (!present) {
         *aliases = NULL;
-        return Next_Token();
+        return Next_Token(read);
     }
     char **table = New(char *, NUM_TARGETS);
     for (int i = 0; i < NUM_TARGETS; i++) table[i] = NULL;
-    int token = Next_Token();
+    int token = Next_Token(read);
     // Strings beyond the six slots have no target to go to and are dropped.
     for (int slot = 0; token == STRING; slot++) {
-        char *text = scene_read->scanner.string;
-        scene_read->scanner.string = NULL;
+        char *text = read->scanner.string;
+        read->scanner.string = NULL;
         if (slot < NUM_TARGETS && text[0])
             table[slot] = text;
         else
             free(text);
-        token = Next_Token();
+        token = Next_Token(read);
     }
     *aliases = table;
     return token;
@@ -230,19 +233,19 @@ int Read_Old_Aliases(char ***aliases) {
 
 // The count and that many levels; the levels are appended as read, so a
 // count larger than the file costs nothing.
-static int Read_Old_LOD(LOD **lod) {
+static int Read_Old_LOD(SceneRead *read, LOD **lod) {
     int n;
-    if (!Read_Integer(&n)) return 0;
-    if (n < 0) return Malformed_Input();
+    if (!Read_Integer(read, &n)) return 0;
+    if (n < 0) return Malformed_Input(read);
     if (n == 0) {
         *lod = NULL;
-        return Next_Token();
+        return Next_Token(read);
     }
     float *levels = NULL;
     int count = 0, capacity = 0;
     for (int i = 0; i < n; i++) {
         float level;
-        if (!Read_Float(&level)) {
+        if (!Read_Float(read, &level)) {
             free(levels);
             return 0;
         }
@@ -256,44 +259,45 @@ static int Read_Old_LOD(LOD **lod) {
     record->count = count;
     record->levels = levels;
     *lod = record;
-    return Next_Token();
+    return Next_Token(read);
 }
 
 // ---- the instance record ----
 
 // Leaves a record: "Malformed instance line %d\n" (unless the read already
 // failed with its own message).
-static ObjectInstance *Malformed_Instance(void) {
-    if (!scene_read->failed)
-        fprintf(stderr, "Malformed instance line %d\n", scene_read->scanner.line);
+static ObjectInstance *Malformed_Instance(SceneRead *read) {
+    if (!read->failed) fprintf(stderr, "Malformed instance line %d\n", read->scanner.line);
     return NULL;
 }
 
 // A token that must be a number: false (and nothing read) when it is none.
-static bool Instance_Number(double *value) { return Token_Number(Next_Token(), value) != 0; }
-
-static bool Instance_Vector(Vector *v) {
-    return Instance_Number(&v->x) && Instance_Number(&v->y) && Instance_Number(&v->z);
+static bool Instance_Number(SceneRead *read, double *value) {
+    return Token_Number(read, Next_Token(read), value) != 0;
 }
 
-static bool Instance_Integer(int *value) {
-    if (Next_Token() != INT) return false;
-    *value = scene_read->scanner.int_value;
+static bool Instance_Vector(SceneRead *read, Vector *v) {
+    return Instance_Number(read, &v->x) && Instance_Number(read, &v->y) &&
+           Instance_Number(read, &v->z);
+}
+
+static bool Instance_Integer(SceneRead *read, int *value) {
+    if (Next_Token(read) != INT) return false;
+    *value = read->scanner.int_value;
     return true;
 }
 
-static bool Instance_Identity(long *value) {
-    if (Next_Token() != INT) return false;
-    *value = scene_read->scanner.long_value;
+static bool Instance_Identity(SceneRead *read, long *value) {
+    if (Next_Token(read) != INT) return false;
+    *value = read->scanner.long_value;
     return true;
 }
 
 // The layer a record's number puts the instance on.
-static void Set_Old_Layer(ObjectInstance *instance, int number) {
+static void Set_Old_Layer(SceneRead *read, ObjectInstance *instance, int number) {
     if (number == 0) return;
-    long shifted = (number == 1 && current_scene.scene_version > 0.91)
-                       ? 1
-                       : (long)number + scene_read->layer_offset;
+    long shifted =
+        (number == 1 && current_scene.scene_version > 0.91) ? 1 : (long)number + read->layer_offset;
     // A number that names no layer leaves the instance on World, where it
     // can be seen and moved to a real layer.
     if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer((int)shifted)) return;
@@ -303,23 +307,24 @@ static void Set_Old_Layer(ObjectInstance *instance, int number) {
     Layer_Add_Instance(NULL, layer, instance);
 }
 
-static bool Read_Transformation(ObjectInstance *instance, int token) {
+static bool Read_Transformation(SceneRead *read, ObjectInstance *instance, int token) {
     if (token != LEX_TRANSFORM) return false;
     Transformation t;
-    if (!Instance_Vector(&t.matrix.x) || !Instance_Vector(&t.matrix.y) ||
-        !Instance_Vector(&t.matrix.z) || !Instance_Vector(&t.displacement))
+    if (!Instance_Vector(read, &t.matrix.x) || !Instance_Vector(read, &t.matrix.y) ||
+        !Instance_Vector(read, &t.matrix.z) || !Instance_Vector(read, &t.displacement))
         return false;
-    Transform_Read_Instance(instance, t);
+    Transform_Read_Instance(read, instance, t);
     return true;
 }
 
 // The attribute record, after "Attributes"; returns the token after it.
-static int Read_Instance_Attributes(ObjectInstance *instance, int base_type) {
+static int Read_Instance_Attributes(SceneRead *read, ObjectInstance *instance, int base_type) {
     if (!instance->attributes) instance->attributes = New_Attributes(NULL, 1);
-    if (Obj_Is_Light(base_type)) return Read_Old_Light_Attributes(instance->attributes, base_type);
+    if (Obj_Is_Light(base_type))
+        return Read_Old_Light_Attributes(read, instance->attributes, base_type);
     Attributes scratch;
     New_Attributes(&scratch, 0);
-    int token = Read_Old_Attributes(&scratch, instance->attributes);
+    int token = Read_Old_Attributes(read, &scratch, instance->attributes);
     Modify_Attributes(instance, &scratch, ModAll);
     // The record carries a text per target, not only the current one's.
     for (int t = 0; t < LastTarget; t++) {
@@ -334,120 +339,120 @@ static int Read_Instance_Attributes(ObjectInstance *instance, int base_type) {
 
 // The "Dependents" item: checked only, since the fix-up makes every
 // dependents list again from the references that name the object.
-static bool Skip_Dependents(int token) {
+static bool Skip_Dependents(SceneRead *read, int token) {
     int n, count;
     long identity;
-    if (token != LEX_DEPENDENTS || !Instance_Integer(&n) || n < 0) return false;
+    if (token != LEX_DEPENDENTS || !Instance_Integer(read, &n) || n < 0) return false;
     for (int i = 0; i < n; i++)
-        if (!Instance_Identity(&identity) || !Instance_Integer(&count)) return false;
+        if (!Instance_Identity(read, &identity) || !Instance_Integer(read, &count)) return false;
     return true;
 }
 
-ObjectInstance *Read_Old_Instance(char *name) {
+ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
     long identity, base_identity;
-    if (!Instance_Identity(&identity) || !Instance_Identity(&base_identity)) {
+    if (!Instance_Identity(read, &identity) || !Instance_Identity(read, &base_identity)) {
         free(name);
-        return Malformed_Instance();
+        return Malformed_Instance(read);
     }
-    BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
+    BaseObject *base = (BaseObject *)Lookup_Identity(read, base_identity, ID_BASE);
     if (!base) {
-        if (!scene_read->failed)
+        if (!read->failed)
             fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
-                    scene_read->scanner.line);
+                    read->scanner.line);
         free(name);
         return NULL;
     }
     ObjectInstance *instance = Create_Instance(base, name);
     if (!instance) {
-        fprintf(stderr, "Couldn't create instance %s line %d\n", name, scene_read->scanner.line);
+        fprintf(stderr, "Couldn't create instance %s line %d\n", name, read->scanner.line);
         free(name);
         return NULL;
     }
     free(name);
-    Map_Identity(identity, instance, ID_INSTANCE);
+    Map_Identity(read, identity, instance, ID_INSTANCE);
     int base_type = base->type;
 
-    int token = Next_Token();
+    int token = Next_Token(read);
     bool ok = true;
     if (token == LEX_DENSE) {
         int level;
-        ok = Instance_Integer(&level);
+        ok = Instance_Integer(read, &level);
         if (ok && level != 0) Set_Instance_Dense_Level(instance, level);
-        token = Next_Token();
+        token = Next_Token(read);
     }
     if (ok && base_type == torus_obj) {
         // The token read is the radius: put it back as a number.
         double radius;
-        ok = Token_Number(token, &radius) != 0;
+        ok = Token_Number(read, token, &radius) != 0;
         if (ok) {
             *(double *)instance->species = radius;
             if (current_scene.scene_version < 0.924) {
                 // The rest of the torus part follows the radius.
                 Vector location;
-                ok = Instance_Vector(&location);
+                ok = Instance_Vector(read, &location);
                 bool has_radius = instance->num_features > RADIUS_FEATURE;
                 if (ok && has_radius) instance->features[RADIUS_FEATURE].location = location;
                 if (ok && current_scene.scene_version > 0.92) {
                     int state;
-                    ok = Instance_Integer(&state);
+                    ok = Instance_Integer(read, &state);
                     if (ok && has_radius && (state == 1 || state == 2))
                         instance->features[RADIUS_FEATURE].state |= state;
                 }
             }
-            token = Next_Token();
+            token = Next_Token(read);
         }
     } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
         if (current_scene.scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
-            int n = scene_read->scanner.int_value;
+            int n = read->scanner.int_value;
             ok = token == INT && patch && n >= 0 && n <= patch->count;
-            for (int i = 0; ok && i < n; i++) ok = Instance_Vector(patch->control_points + i);
-            token = Next_Token();
+            for (int i = 0; ok && i < n; i++) ok = Instance_Vector(read, patch->control_points + i);
+            token = Next_Token(read);
         } else {
             // No control points then: the object becomes a square.
             Change_Instance_Base(instance, Make_Square_Base(), 0, NULL);
         }
     }
-    ok = ok && Read_Transformation(instance, token);
-    if (ok) ok = Next_Token() == LEX_ATTRIBUTES;
+    ok = ok && Read_Transformation(read, instance, token);
+    if (ok) ok = Next_Token(read) == LEX_ATTRIBUTES;
     if (!ok) {
-        Old_Orphan_Instance(instance);
-        return Malformed_Instance();
+        Old_Orphan_Instance(read, instance);
+        return Malformed_Instance(read);
     }
-    token = Read_Instance_Attributes(instance, base_type);
-    if (scene_read->failed) {
-        Old_Orphan_Instance(instance);
+    token = Read_Instance_Attributes(read, instance, base_type);
+    if (read->failed) {
+        Old_Orphan_Instance(read, instance);
         return NULL;
     }
     if (current_scene.scene_version > 0.921) {
         ok = token == LEX_ALIAS;
-        if (ok) token = Read_Old_Aliases(&instance->aliases);
+        if (ok) token = Read_Old_Aliases(read, &instance->aliases);
     }
     if (ok && current_scene.scene_version > 0.929) {
         ok = token == LEX_LOD;
-        if (ok) token = Read_Old_LOD(&instance->lod);
+        if (ok) token = Read_Old_LOD(read, &instance->lod);
     }
-    if (ok && !scene_read->failed) {
+    if (ok && !read->failed) {
         int layer;
-        ok = token == LEX_LAYER && Instance_Integer(&layer);
-        if (ok) Set_Old_Layer(instance, layer);
+        ok = token == LEX_LAYER && Instance_Integer(read, &layer);
+        if (ok) Set_Old_Layer(read, instance, layer);
     }
-    if (ok && !scene_read->failed) {
+    if (ok && !read->failed) {
         if (current_scene.scene_version >= 0.924) {
-            ok = Next_Token() == LEX_FEATURES;
-            if (ok && !Read_Old_Features(instance)) ok = false;
-            if (ok) token = Next_Token();
+            ok = Next_Token(read) == LEX_FEATURES;
+            if (ok && !Read_Old_Features(read, instance)) ok = false;
+            if (ok) token = Next_Token(read);
         } else {
             bool malformed = false;
-            token = Read_Old_Instance_Feature_Block(instance, &malformed);
+            token = Read_Old_Instance_Feature_Block(read, instance, &malformed);
             ok = !malformed;
         }
     }
-    if (ok && !scene_read->failed) ok = Skip_Dependents(token);
-    if (!ok || scene_read->failed) {
-        Old_Orphan_Instance(instance);
-        return Malformed_Instance();
+    if (ok && !read->failed) ok = Skip_Dependents(read, token);
+    if (!ok || read->failed) {
+        Old_Orphan_Instance(read, instance);
+        return Malformed_Instance(read);
     }
-    Old_Note_References(instance);
+    Old_Note_References(read, instance);
     return instance;
 }

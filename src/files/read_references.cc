@@ -21,41 +21,41 @@
 
 // Forgets the pending references of an owner (its features are going away
 // or moving to another record).
-void Drop_References_Of(ObjectInstance *owner, ObjectInstance *new_owner) {
+void Drop_References_Of(SceneRead *read, ObjectInstance *owner, ObjectInstance *new_owner) {
     size_t kept = 0;
-    for (size_t i = 0; i < scene_read->num_pending; i++) {
-        if (scene_read->pending[i].owner == owner) {
+    for (size_t i = 0; i < read->num_pending; i++) {
+        if (read->pending[i].owner == owner) {
             if (!new_owner) continue;
-            scene_read->pending[i].owner = new_owner;
+            read->pending[i].owner = new_owner;
         }
-        scene_read->pending[kept++] = scene_read->pending[i];
+        read->pending[kept++] = read->pending[i];
     }
-    scene_read->num_pending = kept;
+    read->num_pending = kept;
 }
 
 // Takes a partly read (or no longer wanted) instance out of the read and frees it.
-void Discard_Read_Instance(ObjectInstance *instance) {
+void Discard_Read_Instance(SceneRead *read, ObjectInstance *instance) {
     if (!instance) return;
-    Forget_Read_Instance(instance);
-    Unmap_Object(instance);
-    Forget_Unresolved_References(instance);
+    Forget_Read_Instance(read, instance);
+    Unmap_Object(read, instance);
+    Forget_Unresolved_References(read, instance);
     Free_Instance(instance);
 }
 
-void Discard_Tree(CSGNode *node) {
+void Discard_Tree(SceneRead *read, CSGNode *node) {
     if (!node) return;
-    Discard_Tree(node->left);
-    Discard_Tree(node->right);
-    if (node->op == LEAF) Discard_Read_Instance(node->instance);
+    Discard_Tree(read, node->left);
+    Discard_Tree(read, node->right);
+    if (node->op == LEAF) Discard_Read_Instance(read, node->instance);
     free(node);
 }
 
-void Discard_List(InstanceList *list) {
+void Discard_List(SceneRead *read, InstanceList *list) {
     while (*list) {
         InstanceList node = *list;
         *list = node->next;
         ObjectInstance *instance = Delete_Element(node);
-        Discard_Read_Instance(instance);
+        Discard_Read_Instance(read, instance);
     }
 }
 
@@ -64,29 +64,29 @@ void Free_Feature_Array(Feature *features, int count) {
     free(features);
 }
 
-void Forget_Pending_References(void) {
-    free(scene_read->pending);
-    scene_read->pending = NULL;
-    scene_read->num_pending = scene_read->max_pending = 0;
+void Forget_Pending_References(SceneRead *read) {
+    free(read->pending);
+    read->pending = NULL;
+    read->num_pending = read->max_pending = 0;
 }
 
-void Note_Reference(ObjectInstance *owner, ReferenceSpec *spec, long identity) {
-    Ensure_Room(&scene_read->pending, &scene_read->max_pending, scene_read->num_pending);
-    scene_read->pending[scene_read->num_pending].owner = owner;
-    scene_read->pending[scene_read->num_pending].spec = spec;
-    scene_read->pending[scene_read->num_pending].identity = identity;
-    scene_read->num_pending++;
+void Note_Reference(SceneRead *read, ObjectInstance *owner, ReferenceSpec *spec, long identity) {
+    Ensure_Room(&read->pending, &read->max_pending, read->num_pending);
+    read->pending[read->num_pending].owner = owner;
+    read->pending[read->num_pending].spec = spec;
+    read->pending[read->num_pending].identity = identity;
+    read->num_pending++;
 }
 
 // ---- fix-up ----
 
-void Forget_Unresolved_References(ObjectInstance *instance) {
-    for (size_t i = 0; i < scene_read->num_pending; i++) {
-        if (scene_read->pending[i].owner != instance) continue;
-        scene_read->pending[i].spec->kind = ABSOLUTE;
-        scene_read->pending[i].spec->target.instance = NULL;
+void Forget_Unresolved_References(SceneRead *read, ObjectInstance *instance) {
+    for (size_t i = 0; i < read->num_pending; i++) {
+        if (read->pending[i].owner != instance) continue;
+        read->pending[i].spec->kind = ABSOLUTE;
+        read->pending[i].spec->target.instance = NULL;
     }
-    Drop_References_Of(instance, NULL);
+    Drop_References_Of(read, instance, NULL);
 }
 
 namespace {
@@ -116,7 +116,7 @@ bool Fits_Reference(int kind, ObjectInstance *target) {
 
 }  // namespace
 
-void Resolve_Read_Instances(bool include_camera) {
+void Resolve_Read_Instances(SceneRead *read, bool include_camera) {
     // The objects holding a resolved reference. A reference that names an
     // object only ever comes from a pending one (the others are absolute or
     // name their own object, which makes no dependency), and a pending
@@ -124,9 +124,9 @@ void Resolve_Read_Instances(bool include_camera) {
     // owners of references to other objects need their features walked for
     // dependencies (a cone's axis names the cone itself).
     std::vector<ObjectInstance *> referrers;
-    for (size_t i = 0; i < scene_read->num_pending; i++) {
-        PendingReference *p = scene_read->pending + i;
-        ObjectInstance *target = (ObjectInstance *)Lookup_Identity(p->identity, ID_INSTANCE);
+    for (size_t i = 0; i < read->num_pending; i++) {
+        PendingReference *p = read->pending + i;
+        ObjectInstance *target = (ObjectInstance *)Lookup_Identity(read, p->identity, ID_INSTANCE);
         if (target && Fits_Reference(p->spec->kind, target)) {
             p->spec->target.instance = target;
             if (target != p->owner) referrers.push_back(p->owner);
@@ -137,20 +137,20 @@ void Resolve_Read_Instances(bool include_camera) {
             p->spec->target.instance = NULL;
         }
     }
-    scene_read->num_pending = 0;
+    read->num_pending = 0;
     std::sort(referrers.begin(), referrers.end());
     referrers.erase(std::unique(referrers.begin(), referrers.end()), referrers.end());
     auto refers = [&referrers](ObjectInstance *instance) {
         return std::binary_search(referrers.begin(), referrers.end(), instance);
     };
     // In the order of the list, so that each dependents list keeps its order.
-    ReadInstances &read = scene_read->instances;
+    ReadInstances &made = read->instances;
     if (!referrers.empty()) {
-        for (size_t i = 0; i < read.count; i++) {
-            ObjectInstance *instance = read.items[read.newest_first ? read.count - 1 - i : i];
+        for (size_t i = 0; i < made.count; i++) {
+            ObjectInstance *instance = made.items[made.newest_first ? made.count - 1 - i : i];
             if (refers(instance)) Add_Dependencies_Of(instance);
         }
     }
     if (include_camera && refers(&camera_object)) Add_Dependencies_Of(&camera_object);
-    read.count = 0;
+    made.count = 0;
 }

@@ -250,8 +250,8 @@ void Restore_Scene(FILE *copy, unsigned char changed) {
     SceneRead read;
     Reader_Start(&read, false);
     Scene_Lex_Start(&read.scanner, copy);
-    if (Next_Token() == LEX_INTERNAL) Read_Scene(copy, false);
-    Reader_Finish();
+    if (Next_Token(&read) == LEX_INTERNAL) Read_Scene(&read, copy, false);
+    Reader_Finish(&read);
     current_scene.scene_changed = changed;
 }
 
@@ -266,7 +266,7 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     SceneRead state;
     Reader_Start(&state, merge != 0);
     Scene_Lex_Start(&state.scanner, file);
-    int token = Next_Token();
+    int token = Next_Token(&state);
     bool scene = Begins_A_Scene(token);
     bool read = false;
     FILE *snapshot = NULL;
@@ -276,10 +276,10 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
         // it was read.
         if (through_pipe && can_clear) snapshot = Snapshot_Scene();
         if (clear_first && can_clear) scene_file_hooks->clear_scene(1);
-        read = token == LEX_INTERNAL ? Read_Scene(file, merge != 0)
-                                     : Read_Headerless_Scene(file, merge != 0, token);
+        read = token == LEX_INTERNAL ? Read_Scene(&state, file, merge != 0)
+                                     : Read_Headerless_Scene(&state, file, merge != 0, token);
     }
-    Reader_Finish();
+    Reader_Finish(&state);
     Close_Scene_File(stream);
     if (through_pipe && (stream->failed || (scene && !read))) {
         stream->failure = damaged_text;

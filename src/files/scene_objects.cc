@@ -38,45 +38,46 @@ namespace {
 const size_t INITIAL_ROOM = 16;
 size_t Initial_Room(int count) { return count < (int)INITIAL_ROOM ? (size_t)count : INITIAL_ROOM; }
 
-int Read_Constraint(Constraint *c, ObjectInstance *owner) {
+int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
     memset(c, 0, sizeof(*c));
     int head[2], state[2];
-    if (!Lex_Ints(head, 2)) return 0;
+    if (!Lex_Ints(read, head, 2)) return 0;
     c->kind = head[0];
     c->flags = head[1];
-    if (Next_Token() != STRING) return 0;
-    c->name = Take_String();
-    if (!Lex_Ints(state, 2)) return 0;
+    if (Next_Token(read) != STRING) return 0;
+    c->name = Take_String(read);
+    if (!Lex_Ints(read, state, 2)) return 0;
     c->active = state[0] != 0;
     c->forced = state[1] != 0;
     double v1, v2;
     switch (c->kind) {
         case PLANE:
-            if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
+            if (!Lex_Vector(read, &c->normal, true) || !Lex_Vector(read, &c->point, true)) return 0;
             if (c->flags & RATIO_PLANE) {
-                if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+                if (!Lex_Number(read, &v1) || !Lex_Number(read, &v2)) return 0;
                 c->value1 = v1;
                 c->value2 = v2;
             }
             c->plane_constant = VDot(c->normal, c->point);
             break;
         case LINE:
-            if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true)) return 0;
+            if (!Lex_Vector(read, &c->normal, true) || !Lex_Vector(read, &c->point, true)) return 0;
             break;
         case POINT:
-            if (!Lex_Vector(&c->point, true)) return 0;
+            if (!Lex_Vector(read, &c->point, true)) return 0;
             if (c->flags & RATIO_POINT) {
-                if (!Lex_Number(&v1) || !Lex_Number(&v2)) return 0;
+                if (!Lex_Number(read, &v1) || !Lex_Number(read, &v2)) return 0;
                 c->value1 = v1;
                 c->value2 = v2;
             }
             break;
         case SPHERE:
-            if (!Lex_Vector(&c->point, true) || !Lex_Number(&v1)) return 0;
+            if (!Lex_Vector(read, &c->point, true) || !Lex_Number(read, &v1)) return 0;
             c->value1 = v1;
             break;
         case CIRCLE:
-            if (!Lex_Vector(&c->normal, true) || !Lex_Vector(&c->point, true) || !Lex_Number(&v1))
+            if (!Lex_Vector(read, &c->normal, true) || !Lex_Vector(read, &c->point, true) ||
+                !Lex_Number(read, &v1))
                 return 0;
             c->value1 = v1;
             break;
@@ -85,7 +86,7 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
     }
 
     int count;
-    if (!Lex_Count(&count, sizeof(ReferenceSpec))) return 0;
+    if (!Lex_Count(read, &count, sizeof(ReferenceSpec))) return 0;
     // A count is taken at its word only up to a small size: a hostile file
     // must fill what it asks for before it gets more. Below that the array
     // is sized once and the identities wait on the stack.
@@ -109,9 +110,9 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
         memset(s, 0, sizeof(*s));
         identities[i] = 0;
         long target = 0;
-        if (!Lex_Int(&s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) goto fail;
+        if (!Lex_Int(read, &s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) goto fail;
         if (Names_Object(s->kind) || s->kind == FEATURE) {
-            if (!Lex_Long(&target)) goto fail;
+            if (!Lex_Long(read, &target)) goto fail;
             if (s->kind == FEATURE) {
                 if (target < 0 || target >= MAX_FEATURES) goto fail;
                 s->target.feature = (int)target;
@@ -121,14 +122,15 @@ int Read_Constraint(Constraint *c, ObjectInstance *owner) {
         }
         // The spec counts once its kind is in: Free_Constraint then sees it.
         c->num_specs = i + 1;
-        if (!Lex_Vector(&s->value, true)) goto fail;
+        if (!Lex_Vector(read, &s->value, true)) goto fail;
     }
     // Grown by doubling while read; trimmed so a scene holds no spare room.
     if (c->num_specs > 0 && capacity > (size_t)c->num_specs)
         c->specs = More(c->specs, ReferenceSpec, c->num_specs);
     // The array is final now: the pending references may point into it.
     for (int i = 0; i < c->num_specs; i++)
-        if (Names_Object(c->specs[i].kind)) Note_Reference(owner, c->specs + i, identities[i]);
+        if (Names_Object(c->specs[i].kind))
+            Note_Reference(read, owner, c->specs + i, identities[i]);
     if (identities != held) free(identities);
     return 1;
 fail:
@@ -140,29 +142,30 @@ fail:
 
 // Reads a feature list into a new array. expected: the count the object
 // must have (its type's), or -1 for any.
-int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *out_count) {
+int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feature **out,
+                      int *out_count) {
     *out = NULL;
     *out_count = 0;
     int n;
-    if (Next_Token() != LEX_FEATURES || !Lex_Int(&n) || n < 0 || n > MAX_FEATURES ||
+    if (Next_Token(read) != LEX_FEATURES || !Lex_Int(read, &n) || n < 0 || n > MAX_FEATURES ||
         (expected >= 0 && n != expected))
-        return Malformed_Input();
+        return Malformed_Input(read);
     Feature *features = n ? New(Feature, n) : NULL;
     if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
     for (int i = 0; i < n; i++) {
         Feature *f = features + i;
         int cls, count;
-        if (!Lex_Int(&cls) || cls < -1 || cls >= NUM_FEATURE_KINDS) goto fail;
+        if (!Lex_Int(read, &cls) || cls < -1 || cls >= NUM_FEATURE_KINDS) goto fail;
         f->cls = Get_Feature_Class(cls);
-        if (!Lex_Vector(&f->location, true)) goto fail;
-        if (!Lex_Count(&count, sizeof(Constraint))) goto fail;
+        if (!Lex_Vector(read, &f->location, true)) goto fail;
+        if (!Lex_Count(read, &count, sizeof(Constraint))) goto fail;
         {
             size_t capacity = Initial_Room(count);
             if (capacity) f->constraints = New(Constraint, capacity);
             for (int j = 0; j < count; j++) {
                 Ensure_Room(&f->constraints, &capacity, (size_t)j);
                 Constraint *c = f->constraints + j;
-                int ok = Read_Constraint(c, owner);
+                int ok = Read_Constraint(read, c, owner);
                 f->num_constraints = j + 1;
                 if (!ok) goto fail;
             }
@@ -170,50 +173,50 @@ int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *o
             if (f->num_constraints > 0 && capacity > (size_t)f->num_constraints)
                 f->constraints = More(f->constraints, Constraint, f->num_constraints);
         }
-        if (!Lex_Int(&f->state)) goto fail;
+        if (!Lex_Int(read, &f->state)) goto fail;
     }
     *out = features;
     *out_count = n;
     return 1;
 fail:
-    Drop_References_Of(owner, NULL);
+    Drop_References_Of(read, owner, NULL);
     Free_Feature_Array(features, n);
-    if (!scene_read->failed) Malformed_Input();
+    if (!read->failed) Malformed_Input(read);
     return 0;
 }
 
 // After "Dependents": the count and the pairs, which are only checked (the
 // dependents are made again from the references).
-int Skip_Dependents(const char **message) {
+int Skip_Dependents(SceneRead *read, const char **message) {
     int n, value;
     long identity;
     *message = "Expecting dependents token and number of dependents";
-    if (!Lex_Int(&n) || n < 0) return 0;
+    if (!Lex_Int(read, &n) || n < 0) return 0;
     for (int i = 0; i < n; i++) {
         *message = "Expecting dependent";
-        if (!Lex_Long(&identity)) return 0;
+        if (!Lex_Long(read, &identity)) return 0;
         *message = "Expecting dependent count";
-        if (!Lex_Int(&value)) return 0;
+        if (!Lex_Int(read, &value)) return 0;
     }
     return 1;
 }
 
 namespace {
 
-int Read_Aliases(ObjectInstance *instance) {
+int Read_Aliases(SceneRead *read, ObjectInstance *instance) {
     int flag;
-    if (!Lex_Int(&flag)) return Malformed_Input();
+    if (!Lex_Int(read, &flag)) return Malformed_Input(read);
     if (instance->aliases) {
         for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
         free(instance->aliases);
         instance->aliases = NULL;
     }
-    if (flag == 0) return Next_Token();
+    if (flag == 0) return Next_Token(read);
     instance->aliases = New(char *, NUM_TARGETS);
     for (int i = 0; i < NUM_TARGETS; i++) instance->aliases[i] = NULL;
     int t, slot = 0;
-    while ((t = Next_Token()) == STRING) {
-        char *text = Take_String();
+    while ((t = Next_Token(read)) == STRING) {
+        char *text = Take_String(read);
         // A seventh or later alias has no slot; it is dropped.
         if (slot < NUM_TARGETS && text[0]) instance->aliases[slot] = Strdup_Or_Exit(text);
         free(text);
@@ -222,20 +225,20 @@ int Read_Aliases(ObjectInstance *instance) {
     return t;
 }
 
-int Read_LOD(ObjectInstance *instance) {
+int Read_LOD(SceneRead *read, ObjectInstance *instance) {
     int n;
-    if (!Lex_Count(&n, sizeof(float))) return Malformed_Input();
+    if (!Lex_Count(read, &n, sizeof(float))) return Malformed_Input(read);
     if (instance->lod) {
         free(instance->lod->levels);
         free(instance->lod);
         instance->lod = NULL;
     }
-    if (n == 0) return Next_Token();
+    if (n == 0) return Next_Token(read);
     float *levels = NULL;
     size_t capacity = 0;
     for (int i = 0; i < n; i++) {
         Ensure_Room(&levels, &capacity, (size_t)i);
-        if (!Read_Float(levels + i)) {
+        if (!Read_Float(read, levels + i)) {
             free(levels);
             return 0;
         }
@@ -243,25 +246,25 @@ int Read_LOD(ObjectInstance *instance) {
     instance->lod = New(LOD, 1);
     instance->lod->count = n;
     instance->lod->levels = levels;
-    return Next_Token();
+    return Next_Token(read);
 }
 
 // The attribute record of the current token's wireframe, when it is one of its own.
-Attributes *Own_Attributes(Wireframe *w, long identity) {
-    Attributes *a = (Attributes *)Lookup_Identity(identity, ID_ATTRIBUTES);
+Attributes *Own_Attributes(SceneRead *read, Wireframe *w, long identity) {
+    Attributes *a = (Attributes *)Lookup_Identity(read, identity, ID_ATTRIBUTES);
     for (int i = 0; a && i < w->num_attributes; i++)
         if (w->attributes[i] == a) return a;
     return NULL;
 }
 
-int Wireframe_Error(Wireframe *w, const char *message) {
+int Wireframe_Error(SceneRead *read, Wireframe *w, const char *message) {
     Free_Wireframe(w);
-    if (!scene_read->failed)
-        Scene_Read_Fatal("Malformed wireframe line %d: %s\n", scene_read->scanner.line, message);
+    if (!read->failed)
+        Scene_Read_Fatal(read, "Malformed wireframe line %d: %s\n", read->scanner.line, message);
     return 0;
 }
 
-int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out);
+int Read_Tree_Node(SceneRead *read, CSGNode *parent, int depth, CSGNode **out);
 
 }  // namespace
 
@@ -270,20 +273,20 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out);
 // The record's rows in the file's order, each read by its kind. The values
 // go to a scratch copy and reach the record once all are read; the texts
 // replace the record's as they are read.
-int Read_Attributes(Attributes *a, Attributes *map_to) {
+int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
     long identity;
     int defined;
-    if (!Lex_Long(&identity)) return Malformed_Input();
-    Map_Identity(identity, map_to, ID_ATTRIBUTES);
-    if (!Read_Integer(&defined)) return 0;
+    if (!Lex_Long(read, &identity)) return Malformed_Input(read);
+    Map_Identity(read, identity, map_to, ID_ATTRIBUTES);
+    if (!Read_Integer(read, &defined)) return 0;
     Attributes scratch = *a;
     // A token read past the texts, which may lack the last one; the next
     // field starts with it.
     int t = 0;
-    auto read_int = [&t](int *value) {
-        if (!t) return Read_Integer(value);
-        if (t != INT) return Malformed_Input();
-        *value = scene_read->scanner.int_value;
+    auto read_int = [&t, read](int *value) {
+        if (!t) return Read_Integer(read, value);
+        if (t != INT) return Malformed_Input(read);
+        *value = read->scanner.int_value;
         t = 0;
         return 1;
     };
@@ -302,11 +305,11 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
                     n += Attribute_Components(attribute_fields + end++);
                 int first = 0;
                 if (t) {
-                    if (!Token_Number(t, d)) return Malformed_Input();
+                    if (!Token_Number(read, t, d)) return Malformed_Input(read);
                     t = 0;
                     first = 1;
                 }
-                if (!Lex_Numbers(d + first, n - first)) return Malformed_Input();
+                if (!Lex_Numbers(read, d + first, n - first)) return Malformed_Input(read);
                 for (n = 0; r < end; r++)
                     for (int c = 0; c < Attribute_Components(attribute_fields + r); c++)
                         Set_Attribute_Value(&scratch, attribute_fields + r, c,
@@ -331,12 +334,12 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
                 // 1.02 lack it.
                 char **texts = Attribute_Texts(a, field);
                 for (int i = 0; i < LastTarget; i++) {
-                    t = Next_Token();
+                    t = Next_Token(read);
                     if (t != STRING) {
                         if (i == LastTarget - 1) break;
-                        return Malformed_Input();
+                        return Malformed_Input(read);
                     }
-                    char *text = Take_String();
+                    char *text = Take_String(read);
                     free(texts[i]);
                     if (!text[0]) {
                         free(text);
@@ -345,7 +348,7 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
                     texts[i] = text;
                     t = 0;
                 }
-                if (t == 0) t = Next_Token();
+                if (t == 0) t = Next_Token(read);
                 break;
             }
         }
@@ -357,20 +360,20 @@ int Read_Attributes(Attributes *a, Attributes *map_to) {
                    sizeof(char *) * LastTarget);
     scratch.defined = defined != 0;
     *a = scratch;
-    return t ? t : Next_Token();
+    return t ? t : Next_Token(read);
 }
 
-int Read_Features(ObjectInstance *instance) {
+int Read_Features(SceneRead *read, ObjectInstance *instance) {
     Feature *features;
     int count;
-    if (!Read_Feature_List(instance, instance->num_features, &features, &count)) return 0;
+    if (!Read_Feature_List(read, instance, instance->num_features, &features, &count)) return 0;
     Free_Features(instance);
     instance->features = features;
     instance->num_features = count;
     return 1;
 }
 
-ObjectInstance *Read_Instance(const char *name) {
+ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
     long identity, base_identity;
     const char *message = "Expecting id num";
     ObjectInstance *instance = NULL;
@@ -378,49 +381,48 @@ ObjectInstance *Read_Instance(const char *name) {
     New_Attributes(&scratch, 0);
     int t;
 
-    if (!Lex_Long(&identity)) goto dropped;
+    if (!Lex_Long(read, &identity)) goto dropped;
     message = "Expecting base index";
-    if (!Lex_Long(&base_identity)) goto dropped;
+    if (!Lex_Long(read, &base_identity)) goto dropped;
     {
-        BaseObject *base = (BaseObject *)Lookup_Identity(base_identity, ID_BASE);
+        BaseObject *base = (BaseObject *)Lookup_Identity(read, base_identity, ID_BASE);
         if (!base) {
             Free_Attributes(&scratch);
-            if (!scene_read->failed)
+            if (!read->failed)
                 fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
-                        scene_read->scanner.line);
+                        read->scanner.line);
             return NULL;
         }
         instance = Create_Instance_Without_Features(base, name);
     }
-    Map_Identity(identity, instance, ID_INSTANCE);
+    Map_Identity(read, identity, instance, ID_INSTANCE);
 
-    t = Next_Token();
+    t = Next_Token(read);
     if (t == LEX_DENSE) {
         int level;
         message = "Expecting dense wireframe level";
-        if (!Lex_Int(&level)) goto dropped;
+        if (!Lex_Int(read, &level)) goto dropped;
         if (level != 0) Set_Instance_Dense_Level(instance, level);
-        t = Next_Token();
+        t = Next_Token(read);
     }
     if (instance->base->type == torus_obj && instance->species) {
         double radius;
         message = "Expecting torus radius";
-        if (!Token_Number(t, &radius)) goto dropped;
+        if (!Token_Number(read, t, &radius)) goto dropped;
         *(double *)instance->species = radius;
-        t = Next_Token();
+        t = Next_Token(read);
     } else if ((instance->base->type == triangle_obj || instance->base->type == bezier_obj) &&
                instance->species) {
         SpeciesPatch *patch = (SpeciesPatch *)instance->species;
         message = "Expecting number of control vertices";
         // More points than the object has cannot be kept: the record is refused.
-        if (t != INT || scene_read->scanner.int_value < 0 ||
-            scene_read->scanner.int_value > patch->count)
+        if (t != INT || read->scanner.int_value < 0 || read->scanner.int_value > patch->count)
             goto dropped;
-        int n = scene_read->scanner.int_value;
+        int n = read->scanner.int_value;
         message = "Expecting double";
         for (int i = 0; i < n; i++)
-            if (!Lex_Vector(patch->control_points + i, false)) goto dropped;
-        t = Next_Token();
+            if (!Lex_Vector(read, patch->control_points + i, false)) goto dropped;
+        t = Next_Token(read);
     }
 
     message = "Expecting transform token";
@@ -429,18 +431,18 @@ ObjectInstance *Read_Instance(const char *name) {
         Transformation tr;
         double m[12];
         message = "Expecting double";
-        if (!Lex_Numbers(m, 12)) goto dropped;
+        if (!Lex_Numbers(read, m, 12)) goto dropped;
         tr.matrix.x = Vec(m[0], m[1], m[2]);
         tr.matrix.y = Vec(m[3], m[4], m[5]);
         tr.matrix.z = Vec(m[6], m[7], m[8]);
         tr.displacement = Vec(m[9], m[10], m[11]);
-        Transform_Read_Instance(instance, tr);
+        Transform_Read_Instance(read, instance, tr);
     }
 
     message = "Expecting attributes token";
-    if (Next_Token() != LEX_ATTRIBUTES) goto dropped;
-    t = Read_Attributes(&scratch, instance->attributes);
-    if (scene_read->failed) goto failed;
+    if (Next_Token(read) != LEX_ATTRIBUTES) goto dropped;
+    t = Read_Attributes(read, &scratch, instance->attributes);
+    if (read->failed) goto failed;
     if (instance->attributes) {
         Free_Attributes(instance->attributes);
         Copy_Attributes(instance->attributes, &scratch);
@@ -448,20 +450,20 @@ ObjectInstance *Read_Instance(const char *name) {
 
     message = "Expecting alias token";
     if (t != LEX_ALIAS) goto dropped;
-    t = Read_Aliases(instance);
-    if (scene_read->failed) goto failed;
+    t = Read_Aliases(read, instance);
+    if (read->failed) goto failed;
     message = "Expecting LOD token";
     if (t != LEX_LOD) goto dropped;
-    t = Read_LOD(instance);
-    if (scene_read->failed) goto failed;
+    t = Read_LOD(read, instance);
+    if (read->failed) goto failed;
 
     message = "Expecting layer token and integer";
     if (t != LEX_LAYER) goto dropped;
     {
         int layer;
-        if (!Lex_Int(&layer)) goto dropped;
+        if (!Lex_Int(read, &layer)) goto dropped;
         if (layer != 0) {
-            long number = layer == 1 ? 1 : (long)layer + scene_read->layer_offset;
+            long number = layer == 1 ? 1 : (long)layer + read->layer_offset;
             // A layer that does not exist cannot take the object; it stays on layer 0.
             if (number >= INT32_MIN && number <= INT32_MAX && Find_Layer((int)number)) {
                 Layer_Remove_Instance(NULL, 0, instance);
@@ -471,36 +473,36 @@ ObjectInstance *Read_Instance(const char *name) {
         }
     }
 
-    if (!Read_Features(instance)) goto failed;
+    if (!Read_Features(read, instance)) goto failed;
 
     message = "Expecting dependents token and number of dependents";
-    if (Next_Token() != LEX_DEPENDENTS) goto dropped;
-    if (!Skip_Dependents(&message)) goto dropped;
+    if (Next_Token(read) != LEX_DEPENDENTS) goto dropped;
+    if (!Skip_Dependents(read, &message)) goto dropped;
 
     Free_Attributes(&scratch);
-    Note_Read_Instance(instance);
+    Note_Read_Instance(read, instance);
     return instance;
 
 dropped:
-    if (!scene_read->failed)
-        fprintf(stderr, "Malformed instance line %d: %s\n", scene_read->scanner.line, message);
+    if (!read->failed)
+        fprintf(stderr, "Malformed instance line %d: %s\n", read->scanner.line, message);
 failed:
     Free_Attributes(&scratch);
-    Drop_References_Of(instance, NULL);
-    Discard_Read_Instance(instance);
+    Drop_References_Of(read, instance, NULL);
+    Discard_Read_Instance(read, instance);
     return NULL;
 }
 
-int Read_Instance_List(InstanceList *where, int count) {
+int Read_Instance_List(SceneRead *read, InstanceList *where, int count) {
     int n = 0;
     InstanceList tail = NULL;
-    int t = Next_Token();
+    int t = Next_Token(read);
     while (t == STRING && (count < 0 || n < count)) {
-        char *name = Take_String();
-        ObjectInstance *instance = Read_Instance(name);
+        char *name = Take_String(read);
+        ObjectInstance *instance = Read_Instance(read, name);
         free(name);
         n++;
-        if (scene_read->failed) return 0;
+        if (read->failed) return 0;
         if (instance) {
             // In file order after what the list holds, so that a load keeps
             // the order of the scene that was saved.
@@ -511,51 +513,51 @@ int Read_Instance_List(InstanceList *where, int count) {
             tail = Append_Element(tail ? &tail : where, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
         }
-        t = Next_Token();
+        t = Next_Token(read);
     }
     return t;
 }
 
-int Read_Wireframe(Wireframe **out, bool *full) {
+int Read_Wireframe(SceneRead *read, Wireframe **out, bool *full) {
     *out = NULL;
     Wireframe *w = New(Wireframe, 1);
     memset(w, 0, sizeof(*w));
-    int t = Next_Token();
+    int t = Next_Token(read);
     *full = false;
     if (t == LEX_FULL) {
         *full = true;
-        t = Next_Token();
+        t = Next_Token(read);
     }
 
-    if (t != INT || scene_read->scanner.int_value < 0)
-        return Wireframe_Error(w, "Expecting number of attribute sets.");
-    int num_attributes = scene_read->scanner.int_value;
+    if (t != INT || read->scanner.int_value < 0)
+        return Wireframe_Error(read, w, "Expecting number of attribute sets.");
+    int num_attributes = read->scanner.int_value;
     size_t capacity = 0;
-    t = Next_Token();
+    t = Next_Token(read);
     for (int i = 0; i < num_attributes; i++) {
         if (t != LEX_ATTRIBUTES) {
             Free_Wireframe(w);
-            return Malformed_Input();
+            return Malformed_Input(read);
         }
         Ensure_Room(&w->attributes, &capacity, (size_t)i);
         Attributes *a = New_Attributes(NULL, 1);
         w->attributes[i] = a;
         w->num_attributes = i + 1;
-        t = Read_Attributes(a, a);
-        if (scene_read->failed) {
+        t = Read_Attributes(read, a, a);
+        if (read->failed) {
             Free_Wireframe(w);
             return 0;
         }
     }
 
-    if (t != INT || scene_read->scanner.int_value < 0 ||
-        scene_read->scanner.int_value >= INT32_MAX - 1)
-        return Wireframe_Error(w, "Expecting number of real vertices");
-    int n = scene_read->scanner.int_value;
+    if (t != INT || read->scanner.int_value < 0 || read->scanner.int_value >= INT32_MAX - 1)
+        return Wireframe_Error(read, w, "Expecting number of real vertices");
+    int n = read->scanner.int_value;
     capacity = 0;
     for (int i = 0; i < n; i++) {
         Ensure_Room(&w->vertices, &capacity, (size_t)i + 1);
-        if (!Lex_Vector(w->vertices + i, false)) return Wireframe_Error(w, "Expecting float");
+        if (!Lex_Vector(read, w->vertices + i, false))
+            return Wireframe_Error(read, w, "Expecting float");
     }
     Ensure_Room(&w->vertices, &capacity, (size_t)n);
     w->vertices[n] = Vec(0, 0, 0);
@@ -563,87 +565,91 @@ int Read_Wireframe(Wireframe **out, bool *full) {
     w->num_vertices = n + 1;
 
     int k;
-    if (!Lex_Count(&k, sizeof(Vector))) return Wireframe_Error(w, "Expecting number of normals");
+    if (!Lex_Count(read, &k, sizeof(Vector)))
+        return Wireframe_Error(read, w, "Expecting number of normals");
     capacity = 0;
     for (int i = 0; i < k; i++) {
         Ensure_Room(&w->vertex_normals, &capacity, (size_t)i);
         w->num_vertex_normals = i;
-        if (!Lex_Vector(w->vertex_normals + i, false)) return Wireframe_Error(w, "Expecting float");
+        if (!Lex_Vector(read, w->vertex_normals + i, false))
+            return Wireframe_Error(read, w, "Expecting float");
     }
     w->num_vertex_normals = k;
 
     int f;
-    if (!Lex_Count(&f, sizeof(Face))) return Wireframe_Error(w, "Expecting number of faces");
+    if (!Lex_Count(read, &f, sizeof(Face)))
+        return Wireframe_Error(read, w, "Expecting number of faces");
     capacity = 0;
     for (int i = 0; i < f; i++) {
         Face *face = Next_Read_Face(w, &capacity, i);
         int corners;
-        if (!Lex_Count(&corners, sizeof(int32_t)))
-            return Wireframe_Error(w, "Expecting number of face verts");
+        if (!Lex_Count(read, &corners, sizeof(int32_t)))
+            return Wireframe_Error(read, w, "Expecting number of face verts");
         size_t corner_capacity = 0, normal_capacity = 0;
         for (int j = 0; j < corners; j++) {
             Ensure_Room(&face->vertex_indices, &corner_capacity, (size_t)j);
             Ensure_Room(&face->normal_indices, &normal_capacity, (size_t)j);
             int vertex, normal;
-            if (!Lex_Int(&vertex) || vertex < 0 || vertex >= n)
-                return Wireframe_Error(w, "Expecting face vertex");
-            if (!Lex_Int(&normal) || (k > 0 && (normal < 0 || normal >= k)))
-                return Wireframe_Error(w, "Expecting face normal");
+            if (!Lex_Int(read, &vertex) || vertex < 0 || vertex >= n)
+                return Wireframe_Error(read, w, "Expecting face vertex");
+            if (!Lex_Int(read, &normal) || (k > 0 && (normal < 0 || normal >= k)))
+                return Wireframe_Error(read, w, "Expecting face normal");
             face->vertex_indices[j] = vertex;
             // Without normals the index names nothing; keep it harmless.
             face->normal_indices[j] = k > 0 ? normal : 0;
             face->num_vertices = j + 1;
         }
-        t = Next_Token();
+        t = Next_Token(read);
         double x, y, z;
         if (t == INT) {
-            face->attributes = Own_Attributes(w, scene_read->scanner.long_value);
-            if (!Lex_Number(&x)) return Wireframe_Error(w, "Expecting face normal");
-        } else if (t == FLOAT && isfinite(scene_read->scanner.double_value)) {
-            x = scene_read->scanner.double_value;
+            face->attributes = Own_Attributes(read, w, read->scanner.long_value);
+            if (!Lex_Number(read, &x)) return Wireframe_Error(read, w, "Expecting face normal");
+        } else if (t == FLOAT && isfinite(read->scanner.double_value)) {
+            x = read->scanner.double_value;
         } else {
-            return Wireframe_Error(w, "Expecting face normal");
+            return Wireframe_Error(read, w, "Expecting face normal");
         }
-        if (!Lex_Number(&y) || !Lex_Number(&z)) return Wireframe_Error(w, "Expecting float");
+        if (!Lex_Number(read, &y) || !Lex_Number(read, &z))
+            return Wireframe_Error(read, w, "Expecting float");
         face->normal = Vec(x, y, z);
     }
     *out = w;
-    return Next_Token();
+    return Next_Token(read);
 }
 
 namespace {
 
-int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
+int Read_Tree_Node(SceneRead *read, CSGNode *parent, int depth, CSGNode **out) {
     *out = NULL;
-    if (depth > MAX_TREE_DEPTH) return Malformed_Input();
+    if (depth > MAX_TREE_DEPTH) return Malformed_Input(read);
     CSGNode *node = New(CSGNode, 1);
     memset(node, 0, sizeof(*node));
     node->parent = parent;
-    int t = Next_Token();
+    int t = Next_Token(read);
     if (t == STRING) {
-        char *name = Take_String();
-        ObjectInstance *instance = Read_Instance(name);
+        char *name = Take_String(read);
+        ObjectInstance *instance = Read_Instance(read, name);
         free(name);
         if (!instance) {
             free(node);
-            if (!scene_read->failed)
-                Scene_Read_Fatal("Unable to load CSG instance line %d\n", scene_read->scanner.line);
+            if (!read->failed)
+                Scene_Read_Fatal(read, "Unable to load CSG instance line %d\n", read->scanner.line);
             return 0;
         }
         node->op = LEAF;
         node->instance = instance;
     } else if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
         node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
-        if (!Read_Tree_Node(node, depth + 1, &node->left) ||
-            !Read_Tree_Node(node, depth + 1, &node->right)) {
-            Discard_Tree(node);
+        if (!Read_Tree_Node(read, node, depth + 1, &node->left) ||
+            !Read_Tree_Node(read, node, depth + 1, &node->right)) {
+            Discard_Tree(read, node);
             return 0;
         }
     } else {
         free(node);
-        if (!scene_read->failed)
-            Scene_Read_Fatal("Unknown CSG Op token %d int %ld line %d\n", t,
-                             (long)scene_read->scanner.int_value, scene_read->scanner.line);
+        if (!read->failed)
+            Scene_Read_Fatal(read, "Unknown CSG Op token %d int %ld line %d\n", t,
+                             (long)read->scanner.int_value, read->scanner.line);
         return 0;
     }
     *out = node;
@@ -652,16 +658,16 @@ int Read_Tree_Node(CSGNode *parent, int depth, CSGNode **out) {
 
 // L+1 wireframes, the first introduced by the current token; returns the
 // token after them, with the array NULL on failure.
-int Read_Levels(int t, int levels, Wireframe ***out, bool *full) {
+int Read_Levels(SceneRead *read, int t, int levels, Wireframe ***out, bool *full) {
     Wireframe **array = New(Wireframe *, levels);
     memset(array, 0, sizeof(Wireframe *) * (size_t)levels);
     *out = NULL;
     for (int l = 0; l < levels; l++) {
         if (t != LEX_WIREFRAME) {
-            Malformed_Input();
+            Malformed_Input(read);
             t = 0;
         } else {
-            t = Read_Wireframe(array + l, full);
+            t = Read_Wireframe(read, array + l, full);
         }
         if (!array[l]) {
             for (int m = 0; m < l; m++) Free_Wireframe(array[m]);
@@ -685,26 +691,26 @@ bool Valid_Reference_Vertex(Wireframe *w, int reference) {
 
 }  // namespace
 
-CSGNode *Read_CSG_Tree(CSGNode *parent) {
+CSGNode *Read_CSG_Tree(SceneRead *read, CSGNode *parent) {
     CSGNode *root;
-    Read_Tree_Node(parent, 0, &root);
+    Read_Tree_Node(read, parent, 0, &root);
     return root;
 }
 
-int Read_Base_Objects(void) {
-    int t = Next_Token();
+int Read_Base_Objects(SceneRead *read) {
+    int t = Next_Token(read);
     int builtin = 0;
     // Integers beyond the twelve built-in bases are read and ignored.
     while (t == INT) {
         if (builtin < NUM_BUILTIN_BASES && builtin < num_base_objects)
-            Map_Identity(scene_read->scanner.long_value, base_objects[builtin], ID_BASE);
+            Map_Identity(read, read->scanner.long_value, base_objects[builtin], ID_BASE);
         builtin++;
-        t = Next_Token();
+        t = Next_Token(read);
     }
     int kind = -1;
     while (t == STRING) {
-        char *name = Take_String();
-        t = Next_Token();
+        char *name = Take_String(read);
+        t = Next_Token(read);
         if (t == LEX_CSG)
             kind = csg_obj;
         else if (t == LEX_WIREFRAME)
@@ -713,28 +719,28 @@ int Read_Base_Objects(void) {
             kind = aggregate_obj;
         long identity;
         int reference;
-        if (kind < 0 || !Lex_Long(&identity) || Next_Token() != LEX_REFERENCE ||
-            !Lex_Int(&reference)) {
+        if (kind < 0 || !Lex_Long(read, &identity) || Next_Token(read) != LEX_REFERENCE ||
+            !Lex_Int(read, &reference)) {
             free(name);
-            return Malformed_Input();
+            return Malformed_Input(read);
         }
         BaseObject *base = NULL;
         if (kind == aggregate_obj) {
             int count;
-            if (!Read_Integer(&count)) {
+            if (!Read_Integer(read, &count)) {
                 free(name);
                 return 0;
             }
             InstanceList members = NULL;
-            t = Read_Instance_List(&members, count);
-            Wireframe *w = scene_read->failed ? NULL : Combine_Wireframes(members, 0, 2);
+            t = Read_Instance_List(read, &members, count);
+            Wireframe *w = read->failed ? NULL : Combine_Wireframes(members, 0, 2);
             if (w && !Valid_Reference_Vertex(w, reference)) {
                 Free_Wireframe(w);
                 w = NULL;
-                Malformed_Input();
+                Malformed_Input(read);
             }
             if (!w) {
-                Discard_List(&members);
+                Discard_List(read, &members);
                 free(name);
                 return 0;
             }
@@ -743,32 +749,32 @@ int Read_Base_Objects(void) {
         } else {
             CSGNode *tree = NULL;
             if (kind == csg_obj) {
-                tree = Read_CSG_Tree(NULL);
+                tree = Read_CSG_Tree(read, NULL);
                 if (!tree) {
                     free(name);
                     return 0;
                 }
             }
-            t = Next_Token();
+            t = Next_Token(read);
             int top = 0;
             if (t == INT) {
-                top = scene_read->scanner.int_value;
-                t = Next_Token();
+                top = read->scanner.int_value;
+                t = Next_Token(read);
             }
             // Levels come from the file: bounded like every density level.
             if (top < 0 || top > MAX_DENSITY_LEVEL ||
                 (kind == wireframe_obj && t != LEX_WIREFRAME)) {
-                Discard_Tree(tree);
+                Discard_Tree(read, tree);
                 free(name);
-                return Malformed_Input();
+                return Malformed_Input(read);
             }
             bool full = false;
             Wireframe **triangulated = NULL, **display = NULL;
-            t = Read_Levels(t, top + 1, &triangulated, &full);
+            t = Read_Levels(read, t, top + 1, &triangulated, &full);
             if (triangulated && kind == csg_obj) {
                 if (t == LEX_WIREFRAME) {
                     bool ignored;
-                    t = Read_Levels(t, top + 1, &display, &ignored);
+                    t = Read_Levels(read, t, top + 1, &display, &ignored);
                     if (!display) Free_Levels(triangulated, top + 1), triangulated = NULL;
                 } else if (full) {
                     display = New(Wireframe *, top + 1);
@@ -776,18 +782,18 @@ int Read_Base_Objects(void) {
                 }
             } else if (triangulated && t == LEX_WIREFRAME) {
                 bool ignored;
-                t = Read_Levels(t, 1, &display, &ignored);
+                t = Read_Levels(read, t, 1, &display, &ignored);
                 if (!display) Free_Levels(triangulated, top + 1), triangulated = NULL;
             }
             if (triangulated && (!Valid_Reference_Vertex(triangulated[0], reference) ||
                                  (display && !Valid_Reference_Vertex(display[0], reference)))) {
-                Malformed_Input();
+                Malformed_Input(read);
                 Free_Levels(triangulated, top + 1);
                 Free_Levels(display, kind == csg_obj ? top + 1 : 1);
                 triangulated = NULL;
             }
             if (!triangulated) {
-                Discard_Tree(tree);
+                Discard_Tree(read, tree);
                 free(name);
                 return 0;
             }
@@ -808,15 +814,15 @@ int Read_Base_Objects(void) {
         }
         free(name);
         if (base) {
-            Map_Identity(identity, base, ID_BASE);
+            Map_Identity(read, identity, base, ID_BASE);
             Reader_Base_Added(base);
         }
     }
     return t;
 }
 
-int Read_Instances(void) {
-    int t = Read_Instance_List(&main_window.all_instances, -1);
+int Read_Instances(SceneRead *read) {
+    int t = Read_Instance_List(read, &main_window.all_instances, -1);
     if (main_window.view_widget) {
         Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
         Update_Screen_Bounds(main_window.all_instances);
@@ -824,10 +830,10 @@ int Read_Instances(void) {
     return t;
 }
 
-int Read_Aggregate_Window(void) {
+int Read_Aggregate_Window(SceneRead *read) {
     int count;
-    if (!Read_Integer(&count)) return 0;
-    int t = Read_Instance_List(&aggregate_window.all_instances, count);
+    if (!Read_Integer(read, &count)) return 0;
+    int t = Read_Instance_List(read, &aggregate_window.all_instances, count);
     if (aggregate_window.view_widget) {
         Reader_Redraw(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT_FLAG);
         Update_Screen_Bounds(aggregate_window.all_instances);
@@ -835,20 +841,20 @@ int Read_Aggregate_Window(void) {
     return t;
 }
 
-int Read_CSG_Window(void) {
+int Read_CSG_Window(SceneRead *read) {
     int count;
-    if (!Read_Integer(&count)) return 0;
+    if (!Read_Integer(read, &count)) return 0;
     Reader_CSG_Window_Needed();
     for (int i = 0; i < count; i++) {
-        CSGNode *tree = Read_CSG_Tree(NULL);
+        CSGNode *tree = Read_CSG_Tree(read, NULL);
         if (!tree) return 0;
         int displayed;
-        if (!Read_Integer(&displayed)) {
-            Discard_Tree(tree);
+        if (!Read_Integer(read, &displayed)) {
+            Discard_Tree(read, tree);
             return 0;
         }
         // Without a CSG window nothing could show or keep the tree.
-        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Discard_Tree(tree);
+        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Discard_Tree(read, tree);
     }
-    return Next_Token();
+    return Next_Token(read);
 }

@@ -30,20 +30,17 @@
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
 
-SceneRead *scene_read = NULL;
-
-void Note_Read_Instance(ObjectInstance *instance) {
-    Ensure_Room(&scene_read->instances.items, &scene_read->instances.capacity,
-                scene_read->instances.count);
-    scene_read->instances.items[scene_read->instances.count++] = instance;
+void Note_Read_Instance(SceneRead *read, ObjectInstance *instance) {
+    Ensure_Room(&read->instances.items, &read->instances.capacity, read->instances.count);
+    read->instances.items[read->instances.count++] = instance;
 }
 
-void Forget_Read_Instance(ObjectInstance *instance) {
-    ReadInstances &read = scene_read->instances;
-    for (size_t i = read.count; i-- > 0;) {
-        if (read.items[i] != instance) continue;
-        memmove(read.items + i, read.items + i + 1, sizeof(*read.items) * (read.count - i - 1));
-        read.count--;
+void Forget_Read_Instance(SceneRead *read, ObjectInstance *instance) {
+    ReadInstances &made = read->instances;
+    for (size_t i = made.count; i-- > 0;) {
+        if (made.items[i] != instance) continue;
+        memmove(made.items + i, made.items + i + 1, sizeof(*made.items) * (made.count - i - 1));
+        made.count--;
         return;
     }
 }
@@ -93,33 +90,33 @@ void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height) {
 
 namespace {
 
-size_t Identity_Home(long identity) {
+size_t Identity_Home(SceneRead *read, long identity) {
     // File identities are addresses: their low bits are alike, so mix them.
     uint64_t mixed = (uint64_t)identity * UINT64_C(0x9E3779B97F4A7C15);
-    return (size_t)(mixed >> 32) & scene_read->identity_slot_mask;
+    return (size_t)(mixed >> 32) & read->identity_slot_mask;
 }
 
 // The slot holding the identity, or the empty slot where it would go.
-IdentitySlot *Identity_Slot(long identity) {
-    for (size_t i = Identity_Home(identity);; i = (i + 1) & scene_read->identity_slot_mask) {
-        IdentitySlot *slot = scene_read->identity_slots + i;
+IdentitySlot *Identity_Slot(SceneRead *read, long identity) {
+    for (size_t i = Identity_Home(read, identity);; i = (i + 1) & read->identity_slot_mask) {
+        IdentitySlot *slot = read->identity_slots + i;
         if (slot->entry == 0 || slot->identity == identity) return slot;
     }
 }
 
-void Clear_Identity_Slots(size_t count) {
-    scene_read->identity_slots = New(IdentitySlot, count);
-    memset(scene_read->identity_slots, 0, sizeof(IdentitySlot) * count);
-    scene_read->identity_slot_mask = count - 1;
+void Clear_Identity_Slots(SceneRead *read, size_t count) {
+    read->identity_slots = New(IdentitySlot, count);
+    memset(read->identity_slots, 0, sizeof(IdentitySlot) * count);
+    read->identity_slot_mask = count - 1;
 }
 
 // Doubles the slots once half are taken, so probes stay short.
-void Grow_Identity_Slots(void) {
-    IdentitySlot *old = scene_read->identity_slots;
-    size_t old_count = scene_read->identity_slot_mask + 1;
-    Clear_Identity_Slots(old_count * 2);
+void Grow_Identity_Slots(SceneRead *read) {
+    IdentitySlot *old = read->identity_slots;
+    size_t old_count = read->identity_slot_mask + 1;
+    Clear_Identity_Slots(read, old_count * 2);
     for (size_t i = 0; i < old_count; i++)
-        if (old[i].entry) *Identity_Slot(old[i].identity) = old[i];
+        if (old[i].entry) *Identity_Slot(read, old[i].identity) = old[i];
     free(old);
 }
 
@@ -128,9 +125,9 @@ void Grow_Identity_Slots(void) {
 bool Names_Object(int kind) { return kind == REFERENCE || kind == VERTEX || kind == PARAMETER; }
 
 // Takes over the text of the STRING just returned.
-char *Take_String(void) {
-    char *s = scene_read->scanner.string;
-    scene_read->scanner.string = NULL;
+char *Take_String(SceneRead *read) {
+    char *s = read->scanner.string;
+    read->scanner.string = NULL;
     return s ? s : Strdup_Or_Exit("");
 }
 
@@ -146,64 +143,65 @@ Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i) {
 
 // Reads a token and takes it as a number / integer / identity without any
 // message: 1 when it was one.
-int Lex_Number(double *value) { return Token_Number(Next_Token(), value); }
+int Lex_Number(SceneRead *read, double *value) {
+    return Token_Number(read, Next_Token(read), value);
+}
 
 // Plain numbers taken straight from the scanner count as tokens read: a
 // string left over is freed as Next_Token would.
-static inline void Took_Plain_Numbers(void) {
-    if (scene_read->last_token == STRING && scene_read->scanner.string)
-        free(scene_read->scanner.string);
-    scene_read->scanner.string = NULL;
-    scene_read->last_token = INT;
+static inline void Took_Plain_Numbers(SceneRead *read) {
+    if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
+    read->scanner.string = NULL;
+    read->last_token = INT;
 }
 
-int Lex_Int(int *value) {
+int Lex_Int(SceneRead *read, int *value) {
     long plain;
-    if (!scene_read->failed && Scene_Lex_Plain_Integers(&scene_read->scanner, &plain, 1)) {
-        Took_Plain_Numbers();
-        *value = scene_read->scanner.int_value;
+    if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, &plain, 1)) {
+        Took_Plain_Numbers(read);
+        *value = read->scanner.int_value;
         return 1;
     }
-    if (Next_Token() != INT) return 0;
-    *value = scene_read->scanner.int_value;
+    if (Next_Token(read) != INT) return 0;
+    *value = read->scanner.int_value;
     return 1;
 }
 
-int Lex_Long(long *value) {
-    if (!scene_read->failed && Scene_Lex_Plain_Integers(&scene_read->scanner, value, 1)) {
-        Took_Plain_Numbers();
+int Lex_Long(SceneRead *read, long *value) {
+    if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, value, 1)) {
+        Took_Plain_Numbers(read);
         return 1;
     }
-    if (Next_Token() != INT) return 0;
-    *value = scene_read->scanner.long_value;
+    if (Next_Token(read) != INT) return 0;
+    *value = read->scanner.long_value;
     return 1;
 }
 
-int Lex_Numbers(double *values, int count) {
-    int n = scene_read->failed ? 0 : Scene_Lex_Plain_Numbers(&scene_read->scanner, values, count);
-    if (n) Took_Plain_Numbers();
+int Lex_Numbers(SceneRead *read, double *values, int count) {
+    int n = read->failed ? 0 : Scene_Lex_Plain_Numbers(&read->scanner, values, count);
+    if (n) Took_Plain_Numbers(read);
     for (; n < count; n++)
-        if (!Lex_Number(values + n)) return 0;
+        if (!Lex_Number(read, values + n)) return 0;
     return 1;
 }
 
-int Lex_Ints(int *values, int count) {
+int Lex_Ints(SceneRead *read, int *values, int count) {
     long plain[8];
     int n = 0;
-    if (!scene_read->failed && count <= 8) {
-        n = Scene_Lex_Plain_Integers(&scene_read->scanner, plain, count);
-        if (n) Took_Plain_Numbers();
+    if (!read->failed && count <= 8) {
+        n = Scene_Lex_Plain_Integers(&read->scanner, plain, count);
+        if (n) Took_Plain_Numbers(read);
         for (int i = 0; i < n; i++)
             values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
     }
     for (; n < count; n++)
-        if (!Lex_Int(values + n)) return 0;
+        if (!Lex_Int(read, values + n)) return 0;
     return 1;
 }
 
-int Lex_Vector(Vector *v, bool single) {
+int Lex_Vector(SceneRead *read, Vector *v, bool single) {
     double c[3];
-    if (!Lex_Numbers(c, 3)) return 0;
+    if (!Lex_Numbers(read, c, 3)) return 0;
     if (!single) {
         *v = Vec(c[0], c[1], c[2]);
         return 1;
@@ -221,118 +219,111 @@ int Lex_Vector(Vector *v, bool single) {
 
 // Non-negative count read from the file; its size is checked against the
 // element size so that no multiplication can overflow later.
-int Lex_Count(int *value, size_t element_size) {
-    if (!Lex_Int(value) || *value < 0 || Size_Overflows((size_t)*value + 1, element_size)) return 0;
+int Lex_Count(SceneRead *read, int *value, size_t element_size) {
+    if (!Lex_Int(read, value) || *value < 0 || Size_Overflows((size_t)*value + 1, element_size))
+        return 0;
     return 1;
 }
 
-void Unmap_Object(void *object) {
-    for (size_t i = 0; i < scene_read->num_identity_entries; i++)
-        if (scene_read->identity_entries[i].object == object)
-            scene_read->identity_entries[i].object = NULL;
+void Unmap_Object(SceneRead *read, void *object) {
+    for (size_t i = 0; i < read->num_identity_entries; i++)
+        if (read->identity_entries[i].object == object) read->identity_entries[i].object = NULL;
 }
 
 // ---- state of a read ----
 
-const char *Read_File_Name(void) {
+const char *Read_File_Name(SceneRead *read) {
     const char *name =
-        scene_read->merging ? current_scene.merge_file_name : current_scene.scene_file_name;
+        read->merging ? current_scene.merge_file_name : current_scene.scene_file_name;
     return name ? name : "";
 }
 
-int Next_Token(void) {
+int Next_Token(SceneRead *read) {
     // A string nobody took over is freed here, so no text is ever lost.
-    if (scene_read->last_token == STRING && scene_read->scanner.string)
-        free(scene_read->scanner.string);
-    scene_read->scanner.string = NULL;
-    if (scene_read->failed) return scene_read->last_token = 0;
-    scene_read->last_token = Scene_Lex(&scene_read->scanner);
-    if (scene_read->last_token == 0 && scene_read->scanner.binary)
-        Scene_Read_Fatal("Malformed input file line %d: Binary data\n", scene_read->scanner.line);
-    return scene_read->last_token;
+    if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
+    read->scanner.string = NULL;
+    if (read->failed) return read->last_token = 0;
+    read->last_token = Scene_Lex(&read->scanner);
+    if (read->last_token == 0 && read->scanner.binary)
+        Scene_Read_Fatal(read, "Malformed input file line %d: Binary data\n", read->scanner.line);
+    return read->last_token;
 }
 
 void Reader_Start(SceneRead *read, bool merge) {
-    read->outer = scene_read;
-    scene_read = read;
-    scene_read->last_token = 0;
-    scene_read->scanner.string = NULL;
-    scene_read->failed = false;
-    scene_read->merging = merge;
+    read->last_token = 0;
+    read->scanner.string = NULL;
+    read->failed = false;
+    read->merging = merge;
 }
 
-void Reader_Finish(void) {
-    if (scene_read->last_token == STRING && scene_read->scanner.string)
-        free(scene_read->scanner.string);
-    scene_read->scanner.string = NULL;
-    scene_read->last_token = 0;
-    scene_read = scene_read->outer;
+void Reader_Finish(SceneRead *read) {
+    if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
+    read->scanner.string = NULL;
+    read->last_token = 0;
 }
 
-void Scene_Read_Fatal(const char *format, ...) {
-    if (scene_read->failed) return;
+void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
+    if (read->failed) return;
     va_list args;
     va_start(args, format);
     vfprintf(stderr, format, args);
     va_end(args);
-    scene_read->failed = true;
+    read->failed = true;
 }
 
-int Malformed_Input(void) {
-    Scene_Read_Fatal("Malformed input file line %d\n", scene_read->scanner.line);
+int Malformed_Input(SceneRead *read) {
+    Scene_Read_Fatal(read, "Malformed input file line %d\n", read->scanner.line);
     return 0;
 }
 
-void Begin_Identity_Read(bool merge) {
-    End_Identity_Read();
-    Clear_Identity_Slots(256);
-    scene_read->layer_offset = 0;
-    scene_read->merging = merge;
+void Begin_Identity_Read(SceneRead *read, bool merge) {
+    End_Identity_Read(read);
+    Clear_Identity_Slots(read, 256);
+    read->layer_offset = 0;
+    read->merging = merge;
 }
 
-void End_Identity_Read(void) {
-    free(scene_read->identity_slots);
-    scene_read->identity_slots = NULL;
-    scene_read->identity_slot_mask = 0;
-    free(scene_read->identity_entries);
-    scene_read->identity_entries = NULL;
-    scene_read->num_identity_entries = scene_read->max_identity_entries = 0;
-    free(scene_read->instances.items);
-    scene_read->instances = ReadInstances{NULL, 0, 0, false};
-    Forget_Pending_References();
+void End_Identity_Read(SceneRead *read) {
+    free(read->identity_slots);
+    read->identity_slots = NULL;
+    read->identity_slot_mask = 0;
+    free(read->identity_entries);
+    read->identity_entries = NULL;
+    read->num_identity_entries = read->max_identity_entries = 0;
+    free(read->instances.items);
+    read->instances = ReadInstances{NULL, 0, 0, false};
+    Forget_Pending_References(read);
 }
 
-void Map_Identity(long identity, void *object, int kind) {
-    if (!scene_read->identity_slots || !object) return;
-    IdentitySlot *slot = Identity_Slot(identity);
+void Map_Identity(SceneRead *read, long identity, void *object, int kind) {
+    if (!read->identity_slots || !object) return;
+    IdentitySlot *slot = Identity_Slot(read, identity);
     if (slot->entry) return;  // the first stays
-    Ensure_Room(&scene_read->identity_entries, &scene_read->max_identity_entries,
-                scene_read->num_identity_entries);
-    scene_read->identity_entries[scene_read->num_identity_entries].object = object;
-    scene_read->identity_entries[scene_read->num_identity_entries].kind = kind;
-    scene_read->num_identity_entries++;
+    Ensure_Room(&read->identity_entries, &read->max_identity_entries, read->num_identity_entries);
+    read->identity_entries[read->num_identity_entries].object = object;
+    read->identity_entries[read->num_identity_entries].kind = kind;
+    read->num_identity_entries++;
     slot->identity = identity;
-    slot->entry = scene_read->num_identity_entries;
-    if (scene_read->num_identity_entries * 2 > scene_read->identity_slot_mask + 1)
-        Grow_Identity_Slots();
+    slot->entry = read->num_identity_entries;
+    if (read->num_identity_entries * 2 > read->identity_slot_mask + 1) Grow_Identity_Slots(read);
 }
 
-void *Lookup_Identity(long identity, int kind) {
-    if (!scene_read->identity_slots) return NULL;
-    IdentitySlot *slot = Identity_Slot(identity);
+void *Lookup_Identity(SceneRead *read, long identity, int kind) {
+    if (!read->identity_slots) return NULL;
+    IdentitySlot *slot = Identity_Slot(read, identity);
     if (slot->entry == 0) return NULL;
-    IdentityEntry *e = scene_read->identity_entries + slot->entry - 1;
+    IdentityEntry *e = read->identity_entries + slot->entry - 1;
     return e->kind == kind ? e->object : NULL;
 }
 
 // ---- numbers ----
 
-int Token_Number(int token, double *value) {
+int Token_Number(SceneRead *read, int token, double *value) {
     double v;
     if (token == INT)
-        v = (double)scene_read->scanner.int_value;
+        v = (double)read->scanner.int_value;
     else if (token == FLOAT)
-        v = scene_read->scanner.double_value;
+        v = read->scanner.double_value;
     else
         return 0;
     // 1e999 scans as infinity; nothing downstream can draw or save that.
@@ -341,17 +332,17 @@ int Token_Number(int token, double *value) {
     return 1;
 }
 
-int Read_Number(double *value) {
-    if (!Lex_Number(value)) return Malformed_Input();
+int Read_Number(SceneRead *read, double *value) {
+    if (!Lex_Number(read, value)) return Malformed_Input(read);
     return 1;
 }
 
-void Transform_Read_Instance(ObjectInstance *instance, Transformation t) {
+void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transformation t) {
     if (Transform_Instance(instance, t, 1)) return;
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
     fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
-            instance->name ? instance->name : "the camera object", scene_read->scanner.line);
+            instance->name ? instance->name : "the camera object", read->scanner.line);
     Transformation unscaled;
     unscaled.matrix = MIdentity();
     unscaled.displacement = t.displacement;
@@ -375,66 +366,66 @@ double Single_Precision(double value) {
     return single;
 }
 
-int Read_Float(float *value) {
+int Read_Float(SceneRead *read, float *value) {
     double v;
-    if (!Read_Number(&v)) return 0;
+    if (!Read_Number(read, &v)) return 0;
     *value = (float)Single_Precision(v);
     return 1;
 }
 
-int Read_Single(double *value) {
+int Read_Single(SceneRead *read, double *value) {
     double v;
-    if (!Read_Number(&v)) return 0;
+    if (!Read_Number(read, &v)) return 0;
     *value = Single_Precision(v);
     return 1;
 }
 
-int Read_Single_Vector(Vector *value) {
-    if (!Lex_Vector(value, true)) return Malformed_Input();
+int Read_Single_Vector(SceneRead *read, Vector *value) {
+    if (!Lex_Vector(read, value, true)) return Malformed_Input(read);
     return 1;
 }
 
-int Read_Exact_Vector(Vector *value) {
-    if (!Lex_Vector(value, false)) return Malformed_Input();
+int Read_Exact_Vector(SceneRead *read, Vector *value) {
+    if (!Lex_Vector(read, value, false)) return Malformed_Input(read);
     return 1;
 }
 
-int Read_Integer(int *value) {
-    if (!Lex_Int(value)) return Malformed_Input();
+int Read_Integer(SceneRead *read, int *value) {
+    if (!Lex_Int(read, value)) return Malformed_Input(read);
     return 1;
 }
 
 // ---- the whole file ----
 
-bool Read_Scene(FILE *stream, bool merge) {
-    scene_read->merging = merge;
-    int t = Next_Token();
+bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
+    read->merging = merge;
+    int t = Next_Token(read);
     if (t == LEX_VERSION) {
         double version;
-        if (!Read_Number(&version)) {
+        if (!Read_Number(read, &version)) {
             current_scene.scene_changed = 1;
             current_scene.scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
         current_scene.scene_version = version;
         // Files that escape their backslashes say so by their version.
-        scene_read->scanner.escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
+        read->scanner.escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
-            bool read = Read_Old_Scene(stream, merge);
+            bool whole = Read_Old_Scene(read, stream, merge);
             current_scene.scene_version = CURRENT_SCENE_VERSION;
-            return read;
+            return whole;
         }
-        t = Next_Token();
+        t = Next_Token(read);
     }
 
-    Begin_Identity_Read(merge);
+    Begin_Identity_Read(read, merge);
     // Records were always taken newest first by the fix-up.
-    scene_read->instances.newest_first = true;
+    read->instances.newest_first = true;
     bool camera_object_read = false;
     while (t != 0 && t != LEX_END) {
         switch (t) {
             case LEX_OPTIONS:
-                t = Skip_Options();
+                t = Skip_Options(read);
                 break;
             case LEX_MAINVIEWPORT:
             case LEX_CSGVIEWPORT:
@@ -442,60 +433,60 @@ bool Read_Scene(FILE *stream, bool merge) {
                 WindowInfo *window = t == LEX_MAINVIEWPORT  ? &main_window
                                      : t == LEX_CSGVIEWPORT ? &csg_window
                                                             : &aggregate_window;
-                t = Read_Window_Viewport(window, !merge, &window->axes);
+                t = Read_Window_Viewport(read, window, !merge, &window->axes);
                 break;
             }
             case LEX_VIEWPORT:
-                t = Read_Saved_View(!merge);
+                t = Read_Saved_View(read, !merge);
                 break;
             case LEX_LAYER:
-                t = Read_Layers();
+                t = Read_Layers(read);
                 break;
             case LEX_CAMERA:
                 if (merge) {
                     Camera scratch = current_scene.camera;
                     bool ignored = false;
-                    t = Read_Camera(&scratch, false, &ignored);
+                    t = Read_Camera(read, &scratch, false, &ignored);
                 } else {
-                    t = Read_Camera(&current_scene.camera, true, &camera_object_read);
+                    t = Read_Camera(read, &current_scene.camera, true, &camera_object_read);
                 }
                 break;
             case LEX_INCLUDE:
-                t = Read_Includes();
+                t = Read_Includes(read);
                 break;
             case LEX_DECLARE:
-                t = Read_Declarations(merge);
+                t = Read_Declarations(read, merge);
                 break;
             case LEX_BASEOBJECTS:
-                t = Read_Base_Objects();
+                t = Read_Base_Objects(read);
                 break;
             case LEX_INSTANCES:
-                t = Read_Instances();
+                t = Read_Instances(read);
                 break;
             case LEX_CSG:
-                t = Read_CSG_Window();
+                t = Read_CSG_Window(read);
                 break;
             case LEX_AGGREGATE:
-                t = Read_Aggregate_Window();
+                t = Read_Aggregate_Window(read);
                 break;
             case LEX_AMBIENT:
-                t = Read_Ambient(!merge);
+                t = Read_Ambient(read, !merge);
                 break;
             default:
-                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
-                        scene_read->scanner.line);
-                t = Next_Token();
+                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(read),
+                        read->scanner.line);
+                t = Next_Token(read);
                 break;
         }
     }
 
-    Resolve_Read_Instances(camera_object_read);
+    Resolve_Read_Instances(read, camera_object_read);
     if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
     if (!merge) Reader_Camera_Shown_Changed();
-    End_Identity_Read();
+    End_Identity_Read(read);
     // A read stopped by an error left a scene that no file holds, and so
     // does a merge.
-    current_scene.scene_changed = scene_read->failed || merge ? 1 : 0;
+    current_scene.scene_changed = read->failed || merge ? 1 : 0;
     current_scene.scene_version = CURRENT_SCENE_VERSION;
-    return !scene_read->failed;
+    return !read->failed;
 }

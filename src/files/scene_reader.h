@@ -30,13 +30,14 @@
 
 struct Attributes;
 struct BaseObject;
+struct SceneRead;
 struct WindowInfo;
 
 // The version the writer puts in its header: from it on, strings escape
 // their backslashes (older files keep the older meaning of a backslash).
 #define ESCAPED_STRINGS_VERSION 1.02
 
-// ---- state of the read in progress (scene_reader.cc) ----
+// ---- state of one read (scene_reader.cc) ----
 // Every instance the read made, for the fix-up (it owns none): an array in
 // the order made, which the fix-up walks newest first where the reader asks
 // (the current format's reader; the older one walks them in file order).
@@ -47,9 +48,9 @@ struct ReadInstances {
     bool newest_first;
 };
 // Adds an instance made by the read.
-void Note_Read_Instance(ObjectInstance *instance);
+void Note_Read_Instance(SceneRead *read, ObjectInstance *instance);
 // Takes the instance out of the instances read (the others keep their order).
-void Forget_Read_Instance(ObjectInstance *instance);
+void Forget_Read_Instance(SceneRead *read, ObjectInstance *instance);
 
 // The identity map: open addressing over the identities, each slot naming
 // its entry (index + 1, 0 for an empty slot). A read maps one identity per
@@ -72,8 +73,8 @@ struct PendingReference {
 };
 
 // The state of one scene read, from Reader_Start to Reader_Finish: made by
-// whoever starts the read (on its stack will do), so that a read started
-// inside another keeps apart from it.
+// whoever starts the read (on its stack will do) and passed to every reader
+// function, so that a read started inside another keeps apart from it.
 struct SceneRead {
     Scanner scanner;  // the caller starts it on the file
     int last_token = 0;
@@ -103,10 +104,7 @@ struct SceneRead {
     int max_attribute_sets = 0;
     int tree_depth = 0;
     InstanceList orphans = NULL;
-    SceneRead *outer = NULL;  // the read this one was started inside, if any
 };
-// The read in progress (NULL between reads).
-extern SceneRead *scene_read;
 
 // ---- what a read needs of the windows ----
 // The windows and dialogs a read fills: the base choosers, the views, the
@@ -148,27 +146,27 @@ void Reader_CSG_Window_Needed(void);
 bool Reader_CSG_Tree_Read(CSGNode *root, int displayed);
 
 // The name messages give for the file being read.
-const char *Read_File_Name(void);
+const char *Read_File_Name(SceneRead *read);
 // The next token, or 0 once the read has failed.
-int Next_Token(void);
+int Next_Token(SceneRead *read);
 // Prints the message (printf-style, on standard error) and fails the read.
-void Scene_Read_Fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void Scene_Read_Fatal(SceneRead *read, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
 // "Malformed input file line %d\n" and the read fails; returns 0 (the token
 // a failed reader hands back).
-int Malformed_Input(void);
+int Malformed_Input(SceneRead *read);
 
-// Makes the read the one in progress, its token bookkeeping reset (merge:
-// names in messages); the caller starts read->scanner on the file.
+// Resets the read's token bookkeeping (merge: names in messages); the
+// caller starts read->scanner on the file.
 void Reader_Start(SceneRead *read, bool merge);
-// Frees a string token nobody took over; called when a file is done. The
-// read that was in progress at Reader_Start is again.
-void Reader_Finish(void);
+// Frees a string token nobody took over; called when a file is done.
+void Reader_Finish(SceneRead *read);
 
 // Set-up and end of a read of identity-carrying sections: an empty map and
 // list, layer offset 0, failure cleared.
-void Begin_Identity_Read(bool merge);
+void Begin_Identity_Read(SceneRead *read, bool merge);
 // Frees the map and the list of instances read.
-void End_Identity_Read(void);
+void End_Identity_Read(SceneRead *read);
 // What a mapped identity stands for; a lookup names the kind it expects.
 enum IdentityKind {
     ID_BASE = 1,       // BaseObject
@@ -176,29 +174,29 @@ enum IdentityKind {
     ID_ATTRIBUTES = 3  // Attributes record
 };
 // Maps an identity (the first mapping of an identity stays).
-void Map_Identity(long identity, void *object, int kind);
+void Map_Identity(SceneRead *read, long identity, void *object, int kind);
 // The object mapped to the identity, or NULL when none, of another kind, or no map.
-void *Lookup_Identity(long identity, int kind);
+void *Lookup_Identity(SceneRead *read, long identity, int kind);
 
 // ---- numbers (scene_reader.cc) ----
 // The current token as a number (INT or FLOAT), 1 when it is one.
-int Token_Number(int token, double *value);
+int Token_Number(SceneRead *read, int token, double *value);
 // Reads a number; on anything else the read fails as malformed and 0 is returned.
-int Read_Number(double *value);
-int Read_Float(float *value);
+int Read_Number(SceneRead *read, double *value);
+int Read_Float(SceneRead *read, float *value);
 // Sets the transformation read for the instance; one without an inverse is
 // reported and replaced by its displacement alone.
-void Transform_Read_Instance(ObjectInstance *instance, Transformation t);
+void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transformation t);
 // A magnification read from a file: its size, and at least 1.
 double File_Magnification(int value);
 // The value rounded to single precision (beyond the float range: the
 // largest float of its sign), the same at every optimisation level.
 double Single_Precision(double value);
 // Single precision: the value scanned, rounded to float, stored as a double.
-int Read_Single(double *value);
-int Read_Single_Vector(Vector *value);
-int Read_Exact_Vector(Vector *value);
-int Read_Integer(int *value);
+int Read_Single(SceneRead *read, double *value);
+int Read_Single_Vector(SceneRead *read, Vector *value);
+int Read_Exact_Vector(SceneRead *read, Vector *value);
+int Read_Integer(SceneRead *read, int *value);
 
 // ---- the whole file (scene_reader.cc) ----
 // Reads a file of the current format; the first token ("Internal") has been
@@ -206,68 +204,68 @@ int Read_Integer(int *value);
 // unchanged-flagged after a clean read. The stream stays open. True when no
 // error stopped the read (a record dropped or a stray token reported and
 // skipped does not).
-bool Read_Scene(FILE *stream, bool merge);
+bool Read_Scene(SceneRead *read, FILE *stream, bool merge);
 
 // ---- scene-wide sections (scene_sections.cc; each entered after its
 // keyword; returns the token after the section, 0 when the read failed) ----
 // A view block into dest and/or the saved views under name (both may be NULL).
 // axes: the object an "Axes" identity maps to (NULL maps nothing).
-int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes = NULL);
+int Read_Viewport(SceneRead *read, Viewport *dest, const char *name, ObjectInstance *axes = NULL);
 // One string to the declarations of the target (appended when append is set).
-void Read_Declaration(int target, bool append);
+void Read_Declaration(SceneRead *read, int target, bool append);
 // After "Viewport": a name and a view block, saved under the name when
 // loading; the keyword alone is dropped.
-int Read_Saved_View(bool load);
-int Read_Camera(Camera *camera, bool load, bool *camera_object_read);
-int Read_Layers(void);
+int Read_Saved_View(SceneRead *read, bool load);
+int Read_Camera(SceneRead *read, Camera *camera, bool load, bool *camera_object_read);
+int Read_Layers(SceneRead *read);
 // The layer records (name, number, shown flag) while the tokens are strings,
-// each number shifted by read_layer_offset, which the caller has set.
-int Read_Layer_Records(void);
-int Read_Ambient(bool load);
+// each number shifted by read->layer_offset, which the caller has set.
+int Read_Layer_Records(SceneRead *read);
+int Read_Ambient(SceneRead *read, bool load);
 // The ambient light read: kept when loading; returns the next token.
-int Keep_Ambient(float red, float green, float blue, bool load);
-int Read_Declarations(bool merge);
-int Read_Includes(void);
-int Skip_Options(void);
+int Keep_Ambient(SceneRead *read, float red, float green, float blue, bool load);
+int Read_Declarations(SceneRead *read, bool merge);
+int Read_Includes(SceneRead *read);
+int Skip_Options(SceneRead *read);
 
 // ---- objects (scene_objects.cc) ----
-int Read_Base_Objects(void);
-int Read_Instances(void);
+int Read_Base_Objects(SceneRead *read);
+int Read_Instances(SceneRead *read);
 // Reads records while the tokens are strings (count < 0) or up to count
 // records, each put at the head of *where. Returns the token after them.
-int Read_Instance_List(InstanceList *where, int count);
+int Read_Instance_List(SceneRead *read, InstanceList *where, int count);
 // The record whose name string was just read; NULL when it was malformed
 // (the message printed, the partly made instance freed).
-ObjectInstance *Read_Instance(const char *name);
-int Read_Attributes(Attributes *record, Attributes *map_to);
+ObjectInstance *Read_Instance(SceneRead *read, const char *name);
+int Read_Attributes(SceneRead *read, Attributes *record, Attributes *map_to);
 // Replaces the instance's features by the list read (0 on failure).
-int Read_Features(ObjectInstance *instance);
+int Read_Features(SceneRead *read, ObjectInstance *instance);
 // After "Wireframe": the wireframe (no edge table) and its full flag.
 // Returns the token after it; *wireframe is NULL when the read failed.
-int Read_Wireframe(Wireframe **wireframe, bool *full);
-int Read_Aggregate_Window(void);
-int Read_CSG_Window(void);
+int Read_Wireframe(SceneRead *read, Wireframe **wireframe, bool *full);
+int Read_Aggregate_Window(SceneRead *read);
+int Read_CSG_Window(SceneRead *read);
 // The root of the tree read; NULL when the read failed (nothing is left over).
-CSGNode *Read_CSG_Tree(CSGNode *parent);
+CSGNode *Read_CSG_Tree(SceneRead *read, CSGNode *parent);
 
 // ---- fix-up (read_references.cc) ----
 // Notes a reference point of owner whose object is the identity; the fix-up
 // fills it in. The spec must stay where it is until then.
-void Note_Reference(ObjectInstance *owner, ReferenceSpec *spec, long identity);
+void Note_Reference(SceneRead *read, ObjectInstance *owner, ReferenceSpec *spec, long identity);
 // Resolves the object references of every instance read (and of the camera
 // object when include_camera is set): references to identities not in the
 // map become absolute points; every instance's dependents are made again
-// from the references that name it. Empties instances_read.
-void Resolve_Read_Instances(bool include_camera);
+// from the references that name it. Empties read->instances.
+void Resolve_Read_Instances(SceneRead *read, bool include_camera);
 // Turns every unresolved reference of the instance into an absolute point
 // (before a partly read instance is freed).
-void Forget_Unresolved_References(ObjectInstance *instance);
+void Forget_Unresolved_References(SceneRead *read, ObjectInstance *instance);
 
 // ---- header-less statement files (statement_reader.cc) ----
 // Reads statements from the scanner; first_token has been read already.
 // True when the statements ran to the end of the input; false when one of
 // them failed and ended the read (a stray token reported and skipped does
 // not).
-bool Read_Headerless_Scene(FILE *stream, bool merge, int first_token);
+bool Read_Headerless_Scene(SceneRead *read, FILE *stream, bool merge, int first_token);
 
 #endif

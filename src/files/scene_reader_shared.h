@@ -21,7 +21,7 @@
 // Whether a reference spec of this kind names an object.
 bool Names_Object(int kind);
 // Takes over the text of the STRING just returned.
-char *Take_String(void);
+char *Take_String(SceneRead *read);
 
 // Grows a caller's array so that index n fits; capacity doubles.
 template <typename T>
@@ -38,46 +38,47 @@ inline void Ensure_Room(T **array, size_t *capacity, size_t n) {
 Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i);
 // Reads a token and takes it as a number / integer / identity / vector
 // without any message: 1 when it was one.
-int Lex_Number(double *value);
-int Lex_Int(int *value);
-int Lex_Long(long *value);
-int Lex_Vector(Vector *v, bool single);
+int Lex_Number(SceneRead *read, double *value);
+int Lex_Int(SceneRead *read, int *value);
+int Lex_Long(SceneRead *read, long *value);
+int Lex_Vector(SceneRead *read, Vector *v, bool single);
 // Reads count numbers / integers in a row (the common forms straight from
 // the scanner): 1 when all were.
-int Lex_Numbers(double *values, int count);
-int Lex_Ints(int *values, int count);
+int Lex_Numbers(SceneRead *read, double *values, int count);
+int Lex_Ints(SceneRead *read, int *values, int count);
 // Non-negative count read from the file; its size is checked against the
 // element size so that no multiplication can overflow later.
-int Lex_Count(int *value, size_t element_size);
+int Lex_Count(SceneRead *read, int *value, size_t element_size);
 // The current size of a window's view widget (0 by 0 without one).
 void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height);
 // Takes the object out of the identity map (it is being freed).
-void Unmap_Object(void *object);
+void Unmap_Object(SceneRead *read, void *object);
 
 // ---- discarding (read_references.cc) ----
 // Forgets the pending references of an owner (its features are going away)
 // or hands them to new_owner.
-void Drop_References_Of(ObjectInstance *owner, ObjectInstance *new_owner);
+void Drop_References_Of(SceneRead *read, ObjectInstance *owner, ObjectInstance *new_owner);
 // Takes a partly read (or no longer wanted) instance out of the read and frees it.
-void Discard_Read_Instance(ObjectInstance *instance);
-void Discard_Tree(CSGNode *node);
-void Discard_List(InstanceList *list);
+void Discard_Read_Instance(SceneRead *read, ObjectInstance *instance);
+void Discard_Tree(SceneRead *read, CSGNode *node);
+void Discard_List(SceneRead *read, InstanceList *list);
 void Free_Feature_Array(Feature *features, int count);
 // Forgets every reference still waiting for its object (end of a read).
-void Forget_Pending_References(void);
+void Forget_Pending_References(SceneRead *read);
 
 // ---- records (scene_objects.cc) ----
 // Reads a feature list into a new array. expected: the count the object
 // must have (its type's), or -1 for any.
-int Read_Feature_List(ObjectInstance *owner, int expected, Feature **out, int *out_count);
+int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feature **out,
+                      int *out_count);
 // After "Dependents": the count and the pairs, which are only checked (the
 // dependents are made again from the references). *message: what was
 // expected when it fails.
-int Skip_Dependents(const char **message);
+int Skip_Dependents(SceneRead *read, const char **message);
 
 // ---- scene-wide sections (scene_sections.cc) ----
 // A window's view block: into its viewport and view widget when loading,
 // "Axes" mapped to axes.
-int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes);
+int Read_Window_Viewport(SceneRead *read, WindowInfo *window, bool load, ObjectInstance *axes);
 
 #endif

@@ -25,46 +25,46 @@
 
 // ---- scene-wide sections ----
 
-int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
+int Read_Viewport(SceneRead *read, Viewport *dest, const char *name, ObjectInstance *axes) {
     Viewport v;
     memset(&v, 0, sizeof(v));
     Init_Viewport(&v);
     int t, i, j;
     for (;;) {
-        t = Next_Token();
+        t = Next_Token(read);
         switch (t) {
             case LEX_LOOKFROM:
-                if (!Read_Single_Vector(&v.view_from)) return 0;
+                if (!Read_Single_Vector(read, &v.view_from)) return 0;
                 continue;
             case LEX_LOOKAT:
-                if (!Read_Single_Vector(&v.look_at)) return 0;
+                if (!Read_Single_Vector(read, &v.look_at)) return 0;
                 continue;
             case LEX_LOOKUP:
-                if (!Read_Single_Vector(&v.up)) return 0;
+                if (!Read_Single_Vector(read, &v.up)) return 0;
                 continue;
             case LEX_VIEWDIST:
-                if (!Read_Single(&v.view_distance)) return 0;
+                if (!Read_Single(read, &v.view_distance)) return 0;
                 continue;
             case LEX_EYEDIST:
-                if (!Read_Single(&v.eye_distance)) return 0;
+                if (!Read_Single(read, &v.eye_distance)) return 0;
                 continue;
             case LEX_MAGNIFY:
-                if (!Read_Integer(&i)) return 0;
+                if (!Read_Integer(read, &i)) return 0;
                 v.magnification = File_Magnification(i);
                 continue;
             case LEX_MODE:
-                if (!Read_Integer(&i)) return 0;
+                if (!Read_Integer(read, &i)) return 0;
                 v.draw_mode = i;
                 continue;
             case LEX_SCREEN:
-                if (!Read_Integer(&i) || !Read_Integer(&j)) return 0;
+                if (!Read_Integer(read, &i) || !Read_Integer(read, &j)) return 0;
                 v.screen_width = (uint16_t)i;
                 v.screen_height = (uint16_t)j;
                 continue;
             case LEX_AXES: {
                 long identity;
-                if (!Lex_Long(&identity)) return Malformed_Input();
-                if (axes) Map_Identity(identity, axes, ID_INSTANCE);
+                if (!Lex_Long(read, &identity)) return Malformed_Input(read);
+                if (axes) Map_Identity(read, identity, axes, ID_INSTANCE);
                 continue;
             }
             default:
@@ -86,11 +86,11 @@ int Read_Viewport(Viewport *dest, const char *name, ObjectInstance *axes) {
 
 // A window's view block; when loading, into its viewport (resizing its view)
 // once the block is read whole. axes: as for Read_Viewport.
-int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes) {
-    if (!load) return Read_Viewport(NULL, NULL, NULL);
+int Read_Window_Viewport(SceneRead *read, WindowInfo *window, bool load, ObjectInstance *axes) {
+    if (!load) return Read_Viewport(read, NULL, NULL, NULL);
     Viewport v;
-    int t = Read_Viewport(&v, NULL, axes);
-    if (scene_read->failed) return t;
+    int t = Read_Viewport(read, &v, NULL, axes);
+    if (read->failed) return t;
     window->viewport = v;
     if (window->view_widget && v.screen_width != 0)
         Reader_Set_View_Size(window, v.screen_width, v.screen_height);
@@ -98,37 +98,37 @@ int Read_Window_Viewport(WindowInfo *window, bool load, ObjectInstance *axes) {
     return t;
 }
 
-int Read_Saved_View(bool load) {
-    int t = Next_Token();
+int Read_Saved_View(SceneRead *read, bool load) {
+    int t = Next_Token(read);
     if (t != STRING) return t;  // the keyword alone is dropped
-    char *name = Take_String();
-    t = Read_Viewport(NULL, load ? name : NULL, NULL);
+    char *name = Take_String(read);
+    t = Read_Viewport(read, NULL, load ? name : NULL, NULL);
     free(name);
     return t;
 }
 
-void Read_Declaration(int target, bool append) {
-    if (Next_Token() != STRING) {
-        Malformed_Input();
+void Read_Declaration(SceneRead *read, int target, bool append) {
+    if (Next_Token(read) != STRING) {
+        Malformed_Input(read);
         return;
     }
-    char *text = Take_String();
+    char *text = Take_String(read);
     Set_Declarations(target, text, append);
     free(text);
 }
 
-int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
-    int t = Next_Token();
+int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read) {
+    int t = Next_Token(read);
     if (t == INT) {
-        int shown = scene_read->scanner.int_value;
+        int shown = read->scanner.int_value;
         long identity;
-        if (!Lex_Long(&identity)) return Malformed_Input();
-        Map_Identity(identity, &camera_object, ID_INSTANCE);
+        if (!Lex_Long(read, &identity)) return Malformed_Input(read);
+        Map_Identity(read, identity, &camera_object, ID_INSTANCE);
         Transformation tr;
-        if (Next_Token() != LEX_TRANSFORM || !Read_Exact_Vector(&tr.matrix.x) ||
-            !Read_Exact_Vector(&tr.matrix.y) || !Read_Exact_Vector(&tr.matrix.z) ||
-            !Read_Exact_Vector(&tr.displacement))
-            return Malformed_Input();
+        if (Next_Token(read) != LEX_TRANSFORM || !Read_Exact_Vector(read, &tr.matrix.x) ||
+            !Read_Exact_Vector(read, &tr.matrix.y) || !Read_Exact_Vector(read, &tr.matrix.z) ||
+            !Read_Exact_Vector(read, &tr.displacement))
+            return Malformed_Input(read);
         // The features go into a scratch record first: a merge drops them, a
         // load moves them to the camera object once the whole part is read.
         ObjectInstance scratch;
@@ -136,86 +136,86 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
         Feature *features;
         int count;
         int expected = camera_object.num_features > 0 ? camera_object.num_features : -1;
-        if (!Read_Feature_List(&scratch, expected, &features, &count)) return 0;
+        if (!Read_Feature_List(read, &scratch, expected, &features, &count)) return 0;
         const char *message;
-        if (Next_Token() != LEX_DEPENDENTS || !Skip_Dependents(&message)) {
-            Drop_References_Of(&scratch, NULL);
+        if (Next_Token(read) != LEX_DEPENDENTS || !Skip_Dependents(read, &message)) {
+            Drop_References_Of(read, &scratch, NULL);
             Free_Feature_Array(features, count);
-            return Malformed_Input();
+            return Malformed_Input(read);
         }
         if (load) {
             // A second camera section replaces the first: the references its
             // features left pending go with them.
-            Drop_References_Of(&camera_object, NULL);
+            Drop_References_Of(read, &camera_object, NULL);
             Remove_All_References(&camera_object);
             Free_Features(&camera_object);
             camera_object.features = features;
             camera_object.num_features = count;
-            Drop_References_Of(&scratch, &camera_object);
-            Transform_Read_Instance(&camera_object, tr);
+            Drop_References_Of(read, &scratch, &camera_object);
+            Transform_Read_Instance(read, &camera_object, tr);
             camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
             Reader_Camera_Shown_Changed();
         } else {
-            Drop_References_Of(&scratch, NULL);
+            Drop_References_Of(read, &scratch, NULL);
             Free_Feature_Array(features, count);
         }
-        t = Next_Token();
+        t = Next_Token(read);
     }
 
     int target = Target_By_Keyword(Scene_Lex_Keyword_Text(t));
     if (target < 0) {
-        if (scene_read->failed) return 0;
-        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(),
-                scene_read->scanner.line);
+        if (read->failed) return 0;
+        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(read),
+                read->scanner.line);
         return -1;
     }
     if (target == Radiance) {
         // Radiance's options follow its keyword.
         int zone, variability, detail, quality;
         char *zone_text = NULL, *exposure = NULL, *indirect = NULL;
-        bool ok = Lex_Int(&zone);
-        if (ok && (ok = Next_Token() == STRING)) zone_text = Take_String();
-        if (ok && (ok = Next_Token() == STRING)) exposure = Take_String();
-        ok = ok && Lex_Int(&variability) && Lex_Int(&detail) && Lex_Int(&quality);
-        if (ok && (ok = Next_Token() == STRING)) indirect = Take_String();
+        bool ok = Lex_Int(read, &zone);
+        if (ok && (ok = Next_Token(read) == STRING)) zone_text = Take_String(read);
+        if (ok && (ok = Next_Token(read) == STRING)) exposure = Take_String(read);
+        ok = ok && Lex_Int(read, &variability) && Lex_Int(read, &detail) && Lex_Int(read, &quality);
+        if (ok && (ok = Next_Token(read) == STRING)) indirect = Take_String(read);
         if (ok)
             Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality, indirect);
         free(zone_text);
         free(exposure);
         free(indirect);
-        if (!ok) return Malformed_Input();
+        if (!ok) return Malformed_Input(read);
     }
     if (load) current_scene.target_renderer = target;
 
     c->defined = 1;
     for (;;) {
-        t = Next_Token();
+        t = Next_Token(read);
         switch (t) {
             case LEX_LOOKFROM:
-                if (!Read_Single_Vector(&c->location)) return 0;
+                if (!Read_Single_Vector(read, &c->location)) return 0;
                 break;
             case LEX_LOOKAT:
-                if (!Read_Single_Vector(&c->look_at)) return 0;
+                if (!Read_Single_Vector(read, &c->look_at)) return 0;
                 break;
             case LEX_LOOKUP:
-                if (!Read_Single_Vector(&c->up)) return 0;
+                if (!Read_Single_Vector(read, &c->up)) return 0;
                 break;
             case LEX_EYEDIST:
-                if (!Read_Float(&c->eye_distance)) return 0;
+                if (!Read_Float(read, &c->eye_distance)) return 0;
                 break;
             case LEX_HFOV:
-                if (!Read_Float(&c->hfov)) return 0;
+                if (!Read_Float(read, &c->hfov)) return 0;
                 break;
             case LEX_VFOV:
-                if (!Read_Float(&c->vfov)) return 0;
+                if (!Read_Float(read, &c->vfov)) return 0;
                 break;
             case LEX_SCREEN: {
                 int w, h;
-                if ((t = Next_Token()) != INT) return t;
-                w = scene_read->scanner.int_value;
-                if ((t = Next_Token()) != INT) return t;
-                h = scene_read->scanner.int_value;
+                if ((t = Next_Token(read)) != INT) return t;
+                w = read->scanner.int_value;
+                if ((t = Next_Token(read)) != INT) return t;
+                h = read->scanner.int_value;
                 c->image_width = (uint16_t)w;
                 c->image_height = (uint16_t)h;
                 break;
@@ -225,7 +225,7 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
                 break;
             case LEX_UP:
             case LEX_RIGHT:
-                Next_Token();
+                Next_Token(read);
                 break;
             default:
                 return t;
@@ -233,25 +233,25 @@ int Read_Camera(Camera *c, bool load, bool *camera_object_read) {
     }
 }
 
-int Read_Layers(void) {
-    scene_read->layer_offset = scene_read->merging ? Next_Layer_Number() - 1 : 0;
-    return Read_Layer_Records();
+int Read_Layers(SceneRead *read) {
+    read->layer_offset = read->merging ? Next_Layer_Number() - 1 : 0;
+    return Read_Layer_Records(read);
 }
 
-int Read_Layer_Records(void) {
+int Read_Layer_Records(SceneRead *read) {
     int t;
-    while ((t = Next_Token()) == STRING) {
-        char *name = Take_String();
+    while ((t = Next_Token(read)) == STRING) {
+        char *name = Take_String(read);
         int number, visible;
-        if (!Read_Integer(&number) || !Read_Integer(&visible)) {
+        if (!Read_Integer(read, &number) || !Read_Integer(read, &visible)) {
             free(name);
             return 0;
         }
         // The layer table numbers the next layer one above the highest.
-        long shifted = (long)number + scene_read->layer_offset;
+        long shifted = (long)number + read->layer_offset;
         if (shifted < 0 || shifted >= INT32_MAX) {
             free(name);
-            return Malformed_Input();
+            return Malformed_Input(read);
         }
         Add_Layer((int)shifted, name, visible != 0);
         free(name);
@@ -259,41 +259,41 @@ int Read_Layer_Records(void) {
     return t;
 }
 
-int Read_Ambient(bool load) {
+int Read_Ambient(SceneRead *read, bool load) {
     float r, g, b;
-    if (!Read_Float(&r) || !Read_Float(&g) || !Read_Float(&b)) return 0;
-    return Keep_Ambient(r, g, b, load);
+    if (!Read_Float(read, &r) || !Read_Float(read, &g) || !Read_Float(read, &b)) return 0;
+    return Keep_Ambient(read, r, g, b, load);
 }
 
-int Keep_Ambient(float red, float green, float blue, bool load) {
+int Keep_Ambient(SceneRead *read, float red, float green, float blue, bool load) {
     if (load) {
         current_scene.ambient_light.red = red;
         current_scene.ambient_light.green = green;
         current_scene.ambient_light.blue = blue;
     }
-    return Next_Token();
+    return Next_Token(read);
 }
 
-int Read_Declarations(bool merge) {
+int Read_Declarations(SceneRead *read, bool merge) {
     for (int target = 1; target <= 4; target++) {
-        if (Next_Token() != STRING) return Malformed_Input();
-        char *text = Take_String();
+        if (Next_Token(read) != STRING) return Malformed_Input(read);
+        char *text = Take_String(read);
         Set_Declarations(target, text, merge);
         free(text);
     }
     // The VRML declarations follow from version 1.02 on.
-    int t = Next_Token();
+    int t = Next_Token(read);
     if (t != STRING) return t;
-    char *text = Take_String();
+    char *text = Take_String(read);
     Set_Declarations(VRML, text, merge);
     free(text);
-    return Next_Token();
+    return Next_Token(read);
 }
 
-int Read_Includes(void) {
+int Read_Includes(SceneRead *read) {
     int t;
-    while ((t = Next_Token()) == STRING) {
-        char *name = Take_String();
+    while ((t = Next_Token(read)) == STRING) {
+        char *name = Take_String(read);
         size_t length = strlen(name) + sizeof("#include \"\"\n");
         char *line = New(char, length);
         snprintf(line, length, "#include \"%s\"\n", name);
@@ -304,10 +304,10 @@ int Read_Includes(void) {
     return t;
 }
 
-int Skip_Options(void) {
+int Skip_Options(SceneRead *read) {
     int n;
-    if (!Read_Integer(&n)) return 0;
+    if (!Read_Integer(read, &n)) return 0;
     for (int i = 0; i < n; i++)
-        if (Next_Token() == 0) break;
-    return Next_Token();
+        if (Next_Token(read) == 0) break;
+    return Next_Token(read);
 }

@@ -30,24 +30,25 @@
 
 namespace {
 
-int Headerless_Float_Error(void) {
-    fprintf(stderr, "Malformed input file line %d: Float expected\n", scene_read->scanner.line);
+int Headerless_Float_Error(SceneRead *read) {
+    fprintf(stderr, "Malformed input file line %d: Float expected\n", read->scanner.line);
     return 0;
 }
 
-int Statement_Number(double *value) {
-    if (!Lex_Number(value)) return Headerless_Float_Error();
+int Statement_Number(SceneRead *read, double *value) {
+    if (!Lex_Number(read, value)) return Headerless_Float_Error(read);
     return 1;
 }
 
-int Statement_Vector(Vector *v) {
-    return Statement_Number(&v->x) && Statement_Number(&v->y) && Statement_Number(&v->z);
+int Statement_Vector(SceneRead *read, Vector *v) {
+    return Statement_Number(read, &v->x) && Statement_Number(read, &v->y) &&
+           Statement_Number(read, &v->z);
 }
 
-int Statement_Floats(float *values, int count) {
+int Statement_Floats(SceneRead *read, float *values, int count) {
     for (int i = 0; i < count; i++) {
         double v;
-        if (!Statement_Number(&v)) return 0;
+        if (!Statement_Number(read, &v)) return 0;
         values[i] = (float)v;
     }
     return 1;
@@ -56,7 +57,7 @@ int Statement_Floats(float *values, int count) {
 // Reads the statement of the field whose keyword the token is into the
 // record: 1 when read, -1 after a bad value, 0 for a token that is no
 // field's keyword.
-int Read_Attribute_Statement(Attributes *record, int token) {
+int Read_Attribute_Statement(SceneRead *read, Attributes *record, int token) {
     const AttributeField *field = Find_Attribute_Keyword(Scene_Lex_Keyword_Text(token));
     if (!field) return 0;
     if (field->member.kind == ATTRIBUTE_FLAG) {
@@ -68,9 +69,9 @@ int Read_Attribute_Statement(Attributes *record, int token) {
         double v;
         if (field->member.kind == ATTRIBUTE_SAMPLES) {
             // Counts are whole numbers; anything else ends the read unreported.
-            if (Next_Token() != INT) return -1;
-            v = scene_read->scanner.int_value;
-        } else if (!Statement_Number(&v)) {
+            if (Next_Token(read) != INT) return -1;
+            v = read->scanner.int_value;
+        } else if (!Statement_Number(read, &v)) {
             return -1;
         }
         Set_Attribute_Value(record, field, c, v);
@@ -105,7 +106,7 @@ void Free_Headerless_List(InstanceList *list) {
     }
 }
 
-int Read_Object_Body(ObjectInstance *instance) {
+int Read_Object_Body(SceneRead *read, ObjectInstance *instance) {
     Attributes scratch;
     New_Attributes(&scratch, 0);
     scratch.defined = 0;
@@ -114,19 +115,20 @@ int Read_Object_Body(ObjectInstance *instance) {
     bool light = instance->base && Obj_Is_Light(instance->base->type);
     int t;
     for (;;) {
-        t = Next_Token();
+        t = Next_Token(read);
         Matrix4 x = Matrix4_Identity();
         bool apply = false, attribute = true;
         double v[16];
         switch (t) {
             case LEX_MATRIX:
                 for (int i = 0; i < 16; i++)
-                    if (!Statement_Number(v + i)) goto failed;
+                    if (!Statement_Number(read, v + i)) goto failed;
                 for (int i = 0; i < 16; i++) x.element[i / 4][i % 4] = v[i];
                 apply = true;
                 break;
             case LEX_SCALE:
-                if (!Statement_Number(v) || !Statement_Number(v + 1) || !Statement_Number(v + 2))
+                if (!Statement_Number(read, v) || !Statement_Number(read, v + 1) ||
+                    !Statement_Number(read, v + 2))
                     goto failed;
                 for (int i = 0; i < 3; i++) x.element[i][i] = v[i];
                 apply = true;
@@ -134,7 +136,7 @@ int Read_Object_Body(ObjectInstance *instance) {
             case LEX_ROTATE: {
                 Vector angles;
                 Matrix r;
-                if (!Statement_Vector(&angles)) goto failed;
+                if (!Statement_Vector(read, &angles)) goto failed;
                 Rotation_From_Angles(angles, &r);
                 const Vector rows[3] = {r.x, r.y, r.z};
                 for (int i = 0; i < 3; i++) {
@@ -147,7 +149,7 @@ int Read_Object_Body(ObjectInstance *instance) {
             }
             case LEX_POSITION: {
                 Vector p;
-                if (!Statement_Vector(&p)) goto failed;
+                if (!Statement_Vector(read, &p)) goto failed;
                 m.element[3][0] += p.x;
                 m.element[3][1] += p.y;
                 m.element[3][2] += p.z;
@@ -155,12 +157,12 @@ int Read_Object_Body(ObjectInstance *instance) {
                 break;
             }
             case LEX_DENSE:
-                if (Next_Token() != INT) {
+                if (Next_Token(read) != INT) {
                     fprintf(stderr, "Malformed input file line %d: Expected integer\n",
-                            scene_read->scanner.line);
+                            read->scanner.line);
                     goto failed;
                 }
-                Set_Instance_Dense_Level(instance, scene_read->scanner.int_value);
+                Set_Instance_Dense_Level(instance, read->scanner.int_value);
                 attribute = false;
                 break;
             case LEX_EXTEND:
@@ -168,13 +170,13 @@ int Read_Object_Body(ObjectInstance *instance) {
                     attribute = false;
                     break;
                 }
-                if (Next_Token() != STRING) {
+                if (Next_Token(read) != STRING) {
                     fprintf(stderr, "Malformed input file line %d: Expected string\n",
-                            scene_read->scanner.line);
+                            read->scanner.line);
                     goto failed;
                 }
                 free(extend);
-                extend = Take_String();
+                extend = Take_String(read);
                 scratch.use_target_text = 1;
                 break;
             // The format has no texture statements; the object ends there.
@@ -184,7 +186,7 @@ int Read_Object_Body(ObjectInstance *instance) {
             default:
                 // A field's keyword: a flag's word sets it; the others take
                 // their values and those of the fields that follow.
-                switch (Read_Attribute_Statement(&scratch, t)) {
+                switch (Read_Attribute_Statement(read, &scratch, t)) {
                     case 0:
                         goto done;
                     case -1:
@@ -204,7 +206,7 @@ done : {
     tr.matrix.y = Vec(m.element[1][0], m.element[1][1], m.element[1][2]);
     tr.matrix.z = Vec(m.element[2][0], m.element[2][1], m.element[2][2]);
     tr.displacement = Vec(m.element[3][0], m.element[3][1], m.element[3][2]);
-    Transform_Read_Instance(instance, tr);
+    Transform_Read_Instance(read, instance, tr);
     Attributes *a = instance->attributes;
     if (a) {
         if (scratch.defined) {
@@ -232,25 +234,22 @@ failed:
     return -1;
 }
 
-int Read_Object_Statement(ObjectInstance **out, bool inside) {
+int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     *out = NULL;
-    if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected object name\n",
-                scene_read->scanner.line);
+    if (Next_Token(read) != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected object name\n", read->scanner.line);
         return -1;
     }
-    char *name = Take_String();
-    if (Next_Token() != STRING) {
+    char *name = Take_String(read);
+    if (Next_Token(read) != STRING) {
         free(name);
-        fprintf(stderr, "Malformed input file line %d: Expected object type\n",
-                scene_read->scanner.line);
+        fprintf(stderr, "Malformed input file line %d: Expected object type\n", read->scanner.line);
         return -1;
     }
-    char *base_name = Take_String();
+    char *base_name = Take_String(read);
     BaseObject *base = Find_Base_Object(base_name);
     if (!base) {
-        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name,
-                scene_read->scanner.line);
+        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name, read->scanner.line);
         free(name);
         free(base_name);
         return -1;
@@ -266,7 +265,7 @@ int Read_Object_Statement(ObjectInstance **out, bool inside) {
 
     if (base->type == torus_obj && instance->species && instance->num_features > RADIUS_FEATURE) {
         double radius;
-        if (!Statement_Number(&radius)) return -1;
+        if (!Statement_Number(read, &radius)) return -1;
         // The radius is the object's own, not only its handle's.
         *(double *)instance->species = radius;
         Feature *f = instance->features + RADIUS_FEATURE;
@@ -276,7 +275,7 @@ int Read_Object_Statement(ObjectInstance **out, bool inside) {
         SpeciesPatch *patch = (SpeciesPatch *)instance->species;
         for (int i = 0; i < patch->count; i++) {
             Vector p;
-            if (!Statement_Vector(&p)) return -1;
+            if (!Statement_Vector(read, &p)) return -1;
             patch->control_points[i] = p;
             if (CONTROL_FEATURE + i >= instance->num_features) continue;
             Feature *f = instance->features + CONTROL_FEATURE + i;
@@ -287,14 +286,14 @@ int Read_Object_Statement(ObjectInstance **out, bool inside) {
             }
         }
     }
-    return Read_Object_Body(instance);
+    return Read_Object_Body(read, instance);
 }
 
-int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
+int Headerless_Tree(SceneRead *read, int t, CSGNode *parent, CSGNode **out, int depth) {
     *out = NULL;
     if (depth > MAX_TREE_DEPTH) {
         fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
-                scene_read->scanner.line);
+                read->scanner.line);
         return -1;
     }
     CSGNode *node = New(CSGNode, 1);
@@ -302,23 +301,23 @@ int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
     node->parent = parent;
     if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
         node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
-        t = Headerless_Tree(Next_Token(), node, &node->left, depth + 1);
+        t = Headerless_Tree(read, Next_Token(read), node, &node->left, depth + 1);
         // The right operand starts from whatever the left one returned.
-        t = Headerless_Tree(t, node, &node->right, depth + 1);
+        t = Headerless_Tree(read, t, node, &node->right, depth + 1);
         if (!node->left || !node->right) {
             Free_Headerless_Tree(node);
             return -1;
         }
     } else if (t == LEX_OBJECT) {
         node->op = LEAF;
-        t = Read_Object_Statement(&node->instance, true);
+        t = Read_Object_Statement(read, &node->instance, true);
         if (t == -1) {
             Free_Headerless_Tree(node);
             return -1;
         }
     } else {
         fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
-                scene_read->scanner.line);
+                read->scanner.line);
         free(node);
         return -1;
     }
@@ -326,19 +325,18 @@ int Headerless_Tree(int t, CSGNode *parent, CSGNode **out, int depth) {
     return t;
 }
 
-int Read_Headerless_CSG_Tree(int first_token, CSGNode *parent, CSGNode **out) {
-    return Headerless_Tree(first_token, parent, out, 0);
+int Read_Headerless_CSG_Tree(SceneRead *read, int first_token, CSGNode *parent, CSGNode **out) {
+    return Headerless_Tree(read, first_token, parent, out, 0);
 }
 
-int Read_CSG_Statement(void) {
-    if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n",
-                scene_read->scanner.line);
+int Read_CSG_Statement(SceneRead *read) {
+    if (Next_Token(read) != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", read->scanner.line);
         return -1;
     }
-    char *name = Take_String();
+    char *name = Take_String(read);
     CSGNode *tree;
-    int t = Read_Headerless_CSG_Tree(Next_Token(), NULL, &tree);
+    int t = Read_Headerless_CSG_Tree(read, Next_Token(read), NULL, &tree);
     if (!tree) {
         free(name);
         return -1;
@@ -357,18 +355,17 @@ int Read_CSG_Statement(void) {
     return t;
 }
 
-int Read_Aggregate_Statement(void) {
-    if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n",
-                scene_read->scanner.line);
+int Read_Aggregate_Statement(SceneRead *read) {
+    if (Next_Token(read) != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", read->scanner.line);
         return -1;
     }
-    char *name = Take_String();
+    char *name = Take_String(read);
     InstanceList members = NULL;
-    int t = Next_Token();
+    int t = Next_Token(read);
     while (t == LEX_OBJECT) {
         ObjectInstance *instance;
-        t = Read_Object_Statement(&instance, true);
+        t = Read_Object_Statement(read, &instance, true);
         if (instance) {
             Append_Element(&members, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
@@ -380,8 +377,7 @@ int Read_Aggregate_Statement(void) {
         }
     }
     if (t != LEX_AGGREGATE) {
-        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n",
-                scene_read->scanner.line);
+        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", read->scanner.line);
         Free_Headerless_List(&members);
         free(name);
         return -1;
@@ -396,38 +392,35 @@ int Read_Aggregate_Statement(void) {
     BaseObject *base = Add_Aggregate_Base(members, name, w, NULL, 0);
     free(name);
     if (base) Reader_Base_Added(base);
-    return Next_Token();
+    return Next_Token(read);
 }
 
-int Read_Wireframe_Statement(void) {
-    if (Next_Token() != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n",
-                scene_read->scanner.line);
+int Read_Wireframe_Statement(SceneRead *read) {
+    if (Next_Token(read) != STRING) {
+        fprintf(stderr, "Malformed input file line %d: Expected string\n", read->scanner.line);
         return -1;
     }
-    char *name = Take_String();
+    char *name = Take_String(read);
     int n = 0, k = 0, f = 0;
     Wireframe *w = New(Wireframe, 1);
     memset(w, 0, sizeof(*w));
     size_t capacity = 0;
-    if (!Lex_Count(&n, sizeof(Vector)) || n >= INT32_MAX - 1) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n",
-                scene_read->scanner.line);
+    if (!Lex_Count(read, &n, sizeof(Vector)) || n >= INT32_MAX - 1) {
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n", read->scanner.line);
         goto failed;
     }
-    if (current_scene.scene_version >= 1.0 && !Lex_Count(&k, sizeof(Vector))) {
+    if (current_scene.scene_version >= 1.0 && !Lex_Count(read, &k, sizeof(Vector))) {
         fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n",
-                scene_read->scanner.line);
+                read->scanner.line);
         goto failed;
     }
-    if (!Lex_Count(&f, sizeof(Face))) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n",
-                scene_read->scanner.line);
+    if (!Lex_Count(read, &f, sizeof(Face))) {
+        fprintf(stderr, "Malformed input file line %d: Expected integer\n", read->scanner.line);
         goto failed;
     }
     for (int i = 0; i < n; i++) {
         Ensure_Room(&w->vertices, &capacity, (size_t)i + 1);
-        if (!Statement_Vector(w->vertices + i)) goto ended;
+        if (!Statement_Vector(read, w->vertices + i)) goto ended;
     }
     Ensure_Room(&w->vertices, &capacity, (size_t)n);
     w->vertices[n] = Vec(0, 0, 0);
@@ -437,16 +430,15 @@ int Read_Wireframe_Statement(void) {
     for (int i = 0; i < k; i++) {
         Ensure_Room(&w->vertex_normals, &capacity, (size_t)i);
         w->num_vertex_normals = i;
-        if (!Statement_Vector(w->vertex_normals + i)) goto ended;
+        if (!Statement_Vector(read, w->vertex_normals + i)) goto ended;
     }
     w->num_vertex_normals = k;
     capacity = 0;
     for (int i = 0; i < f; i++) {
         Face *face = Next_Read_Face(w, &capacity, i);
         int c;
-        if (!Lex_Count(&c, sizeof(int32_t))) {
-            fprintf(stderr, "Malformed input file line %d: Expected integer\n",
-                    scene_read->scanner.line);
+        if (!Lex_Count(read, &c, sizeof(int32_t))) {
+            fprintf(stderr, "Malformed input file line %d: Expected integer\n", read->scanner.line);
             goto failed;
         }
         size_t vc = 0, nc = 0;
@@ -458,16 +450,16 @@ int Read_Wireframe_Statement(void) {
             face->num_vertices = j + 1;
             int index;
             // Indices outside what was read would name nothing: refused like a non-integer.
-            if (!Lex_Int(&index) || index < 0 || index >= n) {
+            if (!Lex_Int(read, &index) || index < 0 || index >= n) {
                 fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n",
-                        scene_read->scanner.line, j);
+                        read->scanner.line, j);
                 goto failed;
             }
             face->vertex_indices[j] = index;
             if (k != 0) {
-                if (!Lex_Int(&index) || index < 0 || index >= k) {
+                if (!Lex_Int(read, &index) || index < 0 || index >= k) {
                     fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n",
-                            scene_read->scanner.line, j);
+                            read->scanner.line, j);
                     goto failed;
                 }
                 face->normal_indices[j] = index;
@@ -481,7 +473,7 @@ int Read_Wireframe_Statement(void) {
         free(name);
         if (base) Reader_Base_Added(base);
     }
-    return Next_Token();
+    return Next_Token(read);
 failed:
     Free_Wireframe(w);
     free(name);
@@ -492,36 +484,36 @@ ended:
     return -1;
 }
 
-int Read_Ambient_Statement(bool load) {
+int Read_Ambient_Statement(SceneRead *read, bool load) {
     float colour[3];
-    if (!Statement_Floats(colour, 3)) return -1;
-    return Keep_Ambient(colour[0], colour[1], colour[2], load);
+    if (!Statement_Floats(read, colour, 3)) return -1;
+    return Keep_Ambient(read, colour[0], colour[1], colour[2], load);
 }
 
 }  // namespace
 
-bool Read_Headerless_Scene(FILE *, bool merge, int t) {
-    scene_read->merging = merge;
+bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
+    read->merging = merge;
     if (t == LEX_VERSION) {
         double version;
-        if (!Lex_Number(&version)) {
-            fprintf(stderr, "Malformed input file line %d\n", scene_read->scanner.line);
+        if (!Lex_Number(read, &version)) {
+            fprintf(stderr, "Malformed input file line %d\n", read->scanner.line);
             current_scene.scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
         current_scene.scene_version = version;
-        t = Next_Token();
+        t = Next_Token(read);
     }
-    while (t != 0 && t != -1 && !scene_read->failed) {
+    while (t != 0 && t != -1 && !read->failed) {
         ObjectInstance *instance;
         switch (t) {
             case LEX_VIEWPORT:
-                t = Read_Window_Viewport(&main_window, !merge, NULL);
+                t = Read_Window_Viewport(read, &main_window, !merge, NULL);
                 break;
             case LEX_CAMERA: {
                 Viewport v;
-                t = Read_Viewport(&v, NULL, NULL);
-                if (!merge && !scene_read->failed) {
+                t = Read_Viewport(read, &v, NULL, NULL);
+                if (!merge && !read->failed) {
                     unsigned char defined = current_scene.camera.defined;
                     // The picture is the view's current size; without a view, the
                     // size the block gives.
@@ -538,15 +530,15 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                 break;
             }
             case LEX_TARGET: {
-                int token = Next_Token();
+                int token = Next_Token(read);
                 int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
                 if (Is_Renderer_Target(target))
                     current_scene.target_renderer = target;
                 else if (token == LEX_HEADER)
                     fprintf(stderr, "Header file output is no longer supported\n");
                 else
-                    fprintf(stderr, "Invalid target line %d\n", scene_read->scanner.line);
-                t = Next_Token();
+                    fprintf(stderr, "Invalid target line %d\n", read->scanner.line);
+                t = Next_Token(read);
                 break;
             }
             case LEX_DECLARE:
@@ -554,33 +546,33 @@ bool Read_Headerless_Scene(FILE *, bool merge, int t) {
                     fprintf(
                         stderr,
                         "Input file error: A Target must be active before a Declare statement\n");
-                Read_Declaration(current_scene.target_renderer, merge);
-                t = Next_Token();
+                Read_Declaration(read, current_scene.target_renderer, merge);
+                t = Next_Token(read);
                 break;
             case LEX_OBJECT:
-                t = Read_Object_Statement(&instance, false);
+                t = Read_Object_Statement(read, &instance, false);
                 break;
             case LEX_CSG:
-                t = Read_CSG_Statement();
+                t = Read_CSG_Statement(read);
                 break;
             case LEX_WIREFRAME:
-                t = Read_Wireframe_Statement();
+                t = Read_Wireframe_Statement(read);
                 break;
             case LEX_AGGREGATE:
-                t = Read_Aggregate_Statement();
+                t = Read_Aggregate_Statement(read);
                 break;
             case LEX_AMBIENT:
-                t = Read_Ambient_Statement(!merge);
+                t = Read_Ambient_Statement(read, !merge);
                 break;
             default:
-                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(),
-                        scene_read->scanner.line);
-                t = Next_Token();
+                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(read),
+                        read->scanner.line);
+                t = Next_Token(read);
                 break;
         }
     }
     Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
     Update_Screen_Bounds(main_window.all_instances);
     current_scene.scene_version = CURRENT_SCENE_VERSION;
-    return t != -1 && !scene_read->failed;
+    return t != -1 && !read->failed;
 }

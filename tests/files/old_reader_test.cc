@@ -26,9 +26,9 @@ protected:
         SceneRead read;
         Reader_Start(&read, merge);
         Scene_Lex_Start(&read.scanner, file);
-        EXPECT_EQ(Next_Token(), LEX_INTERNAL);
-        Read_Scene(file, merge);
-        Reader_Finish();
+        EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
+        Read_Scene(&read, file, merge);
+        Reader_Finish(&read);
         fclose(file);
         return testing::internal::GetCapturedStderr();
     }

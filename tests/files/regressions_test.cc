@@ -67,8 +67,8 @@ TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
     SceneRead read;
     Reader_Start(&read, false);
     Scene_Lex_Start(&read.scanner, f);
-    Read_Headerless_Scene(f, false, Next_Token());
-    Reader_Finish();
+    Read_Headerless_Scene(&read, f, false, Next_Token(&read));
+    Reader_Finish(&read);
     fclose(f);
     err = testing::internal::GetCapturedStderr();
     // A refusal says so in one line; a solid says nothing.

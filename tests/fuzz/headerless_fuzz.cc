@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SceneRead read;
     Reader_Start(&read, merge);
     Scene_Lex_Start(&read.scanner, file);
-    Read_Headerless_Scene(file, merge, Next_Token());
-    Reader_Finish();
+    Read_Headerless_Scene(&read, file, merge, Next_Token(&read));
+    Reader_Finish(&read);
     fclose(file);
     return 0;
 }
