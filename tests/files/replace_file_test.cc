@@ -7,6 +7,7 @@
 #include "files/replace_file.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -300,6 +301,24 @@ TEST_F(ReplaceFileTest, AFailingCommandKeepsTheOldFile) {
     EXPECT_EQ(Replace_File_Open_Compressed(path.c_str(), missing), nullptr);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene.Z"});
+}
+
+// A command must die of SIGPIPE when its own reader goes away, even while
+// this program ignores the signal (as it does while it feeds a command).
+TEST_F(ReplaceFileTest, TheCommandGetsTheDefaultSigpipe) {
+    struct sigaction ignore = {}, saved;
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &saved), 0);
+    const char *status[] = {"grep", "^SigIgn:", "/proc/self/status", NULL};
+    std::string path = Here("status");
+    FILE *file = Replace_File_Open_Compressed(path.c_str(), status);
+    int closed = file ? Replace_File_Close(file, 1) : -1;
+    sigaction(SIGPIPE, &saved, NULL);
+    ASSERT_EQ(closed, 1);
+    unsigned long long ignored = ~0ull;
+    ASSERT_EQ(sscanf(File_Bytes(path).c_str(), "SigIgn: %llx", &ignored), 1);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
 }
 
 TEST_F(ReplaceFileTest, OtherStreamsAreJustClosed) {
