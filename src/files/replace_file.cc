@@ -338,6 +338,11 @@ FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]) {
     return file;
 }
 
+int Replace_File_Through_Command(FILE *file) {
+    std::map<FILE *, Replacement>::const_iterator found = Registry().find(file);
+    return found != Registry().end() && found->second.child >= 0;
+}
+
 int Replace_File_Close(FILE *file, int ok) {
     if (!file) {
         errno = EINVAL;

@@ -32,6 +32,10 @@ int Replace_File_Close(FILE *file, int ok);
 // requires the command's exit status 0.
 FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]);
 
+// 1 for an open stream of Replace_File_Open_Compressed (its bytes go to the
+// command), 0 for any other.
+int Replace_File_Through_Command(FILE *file);
+
 // Starts argv[0] (looked up on PATH, no shell) with `input` as its standard
 // input and `output` as its standard output, and with SIGPIPE at its default
 // action even while this program ignores it, so that a command whose reader
