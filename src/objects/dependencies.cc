@@ -81,7 +81,7 @@ static Vector Reference_World_Point(const ReferenceSpec *spec) {
         case REFERENCE:
             return Instance_Point_To_World(target, spec->value);
         case VERTEX: {
-            SpeciesPatch *patch = (SpeciesPatch *)target->species;
+            SpeciesPatch *patch = Instance_Control_Points(target);
             int k = (int)spec->value.x;  // truncation toward zero picks the control point
             if (patch && patch->control_points && k >= 0 && k < patch->count)
                 return TPoint(target->transform, patch->control_points[k]);

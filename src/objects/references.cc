@@ -10,7 +10,7 @@
 static Vector Target_Centre(const ObjectInstance *target) { return target->transform.displacement; }
 
 static Vector Control_Point(const ObjectInstance *target, double index) {
-    const SpeciesPatch *patch = (const SpeciesPatch *)target->species;
+    const SpeciesPatch *patch = Instance_Control_Points(target);
     if (!patch || !patch->control_points) return Target_Centre(target);
     // Truncated toward zero; a number outside the object's control points is refused.
     if (!(index > -1.0 && index < (double)patch->count)) return Target_Centre(target);
