@@ -12,7 +12,7 @@
 #include "csg/csg_combine.h"
 #include "objects/density.h"
 #include "objects/merge.h"
-#include "objects/torus.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 
 CSGPolyhedron *Instance_To_CSG(ObjectInstance *instance, int level_offset) {
@@ -30,10 +30,7 @@ CSGPolyhedron *Instance_To_CSG(ObjectInstance *instance, int level_offset) {
     Matrix m = instance->transform.matrix;
     for (int i = 0; i < poly->num_vertices; i++) {
         Vector *p = &poly->vertices[i].position;
-        if (type == torus_obj && instance->species)
-            *p = Torus_Point_To_World(instance, *p);
-        else
-            *p = TPoint(instance->transform, *p);
+        *p = Instance_Point_To_World(instance, *p);
     }
     // A singular matrix has a zero inverse; its normals stay zero rather than
     // being divided by a zero length.
@@ -43,7 +40,7 @@ CSGPolyhedron *Instance_To_CSG(ObjectInstance *instance, int level_offset) {
 
     double det = m.x.x * (m.y.y * m.z.z - m.y.z * m.z.y) + m.x.y * (m.y.z * m.z.x - m.y.x * m.z.z) +
                  m.x.z * (m.y.x * m.z.y - m.y.y * m.z.x);
-    int keep_faces = type == csg_obj || type == wireframe_obj || type == aggregate_obj;
+    int keep_faces = Is_User_Type(type);
     for (int t = 0; t < poly->num_triangles; t++) {
         CSGTriangle *tri = &poly->triangles[t];
         if (det < 0.0) {

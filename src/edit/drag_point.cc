@@ -241,8 +241,3 @@ XPoint Offset_Point(XPoint p, XPoint offset) {
     XPoint r = {(short)(p.x + offset.x), (short)(p.y + offset.y)};
     return r;
 }
-
-double *Instance_Torus_Radius(ObjectInstance *instance) {
-    if (!instance->base || instance->base->type != torus_obj) return NULL;
-    return (double *)instance->species;
-}

@@ -97,8 +97,6 @@ void Set_Feature_Alternative(Feature *feature, int which);
 int Feature_Alternative(const Feature *feature);
 // The instance's centre: its last world vertex.
 Vector Instance_Centre(const ObjectInstance *instance);
-// The major radius of a torus instance; NULL for other objects.
-double *Instance_Torus_Radius(ObjectInstance *instance);
 // A 16-bit screen position plus an offset, as the pointer actions add them.
 XPoint Offset_Point(XPoint p, XPoint offset);
 

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "edit/constraints.h"
 #include "objects/dialog_utils.h"
+#include "objects/object_types.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 #include "view/window_input.h"
@@ -130,7 +131,7 @@ static Vector Object_Frame_Vertex(ObjectInstance *o, int index) {
 }
 
 static int Patch_Count(const ObjectInstance *o) {
-    const SpeciesPatch *patch = (const SpeciesPatch *)o->species;
+    const SpeciesPatch *patch = Instance_Control_Points(o);
     return patch ? patch->count : 0;
 }
 

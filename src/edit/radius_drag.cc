@@ -8,6 +8,7 @@
 #include "edit/drags.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
+#include "objects/object_types.h"
 
 RadiusDragState radius_drag;
 
@@ -60,7 +61,7 @@ static unsigned char Scale_Point_Held(EditInfo *edit) {
 }
 
 static bool Has_Radius(EditInfo *edit) {
-    return edit->instance->num_features > RADIUS_FEATURE && Instance_Torus_Radius(edit->instance);
+    return edit->instance->num_features > RADIUS_FEATURE && Instance_Major_Radius(edit->instance);
 }
 
 static void Run_Drag_Callback(EditInfo *edit) {
@@ -81,7 +82,7 @@ void Radius_Drag_Start(XEvent *event, int, EditInfo *edit) {
     radius_drag.start_transform = o->transform;
     radius_drag.start_scale_location = o->features[SCALE_FEATURE].location;
     radius_drag.start_radius_point = d->world;
-    radius_drag.start_radius = *Instance_Torus_Radius(o);
+    radius_drag.start_radius = *Instance_Major_Radius(o);
     edit->drag_start_point = d->world;
     Save_Undo_State(FEATURE_DRAG, RADIUS_FEATURE, 0);
     edit->drag_kind = DRAG_RADIUS;
@@ -95,7 +96,7 @@ void Radius_Drag_Motion(XEvent *event, int, EditInfo *edit) {
     Vector p = Constrained_Drag_Point(edit, RADIUS_FEATURE, pointer, &radius_drag.setup);
     edit->feature_data[RADIUS_FEATURE].world = p;
     edit->drag_transform.displacement = Vec(0, 0, 0);
-    double *radius = Instance_Torus_Radius(o);
+    double *radius = Instance_Major_Radius(o);
     Radius_Drag_Apply(radius_drag.start_radius_point, radius_drag.start_radius,
                       radius_drag.start_scale_location, p, &radius_drag.start_transform,
                       &edit->axes, radius, &o->features[SCALE_FEATURE].location,
@@ -131,7 +132,7 @@ unsigned char Radius_Constraints_Changed(EditInfo *edit, int, unsigned char keep
     Vector p0 = d->world;
     d->world = VAdd(d->world, offset);
     edit->drag_transform.displacement = Vec(0, 0, 0);
-    double *radius = Instance_Torus_Radius(o);
+    double *radius = Instance_Major_Radius(o);
     Radius_Drag_Apply(p0, *radius, o->features[SCALE_FEATURE].location, d->world, &o->transform,
                       &edit->axes, radius, &o->features[SCALE_FEATURE].location,
                       &edit->drag_transform.matrix, Scale_Point_Held(edit));
@@ -154,7 +155,7 @@ unsigned char Radius_Constrain_Update(EditInfo *edit, Vector origin) {
     d->world = VAdd(d->world, offset);
     Matrix l;
     unsigned char held = Scale_Point_Held(edit);
-    double *radius = Instance_Torus_Radius(o);
+    double *radius = Instance_Major_Radius(o);
     Radius_Drag_Apply(p0, *radius, o->features[SCALE_FEATURE].location, d->world, &o->transform,
                       &edit->axes, radius, &o->features[SCALE_FEATURE].location, &l, held);
     if (held) edit->drag_transform.matrix = Matrix_Multiply(edit->drag_transform.matrix, l);

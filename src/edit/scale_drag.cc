@@ -7,6 +7,7 @@
 #include "edit/drags.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
+#include "objects/object_types.h"
 
 ScaleDrag scale_drag;
 
@@ -66,7 +67,7 @@ void Scale_Drag_Start(XEvent *event, int, EditInfo *edit) {
     scale_drag.start_origin = o->features[ORIGIN_FEATURE].location;
     for (int i = RADIUS_FEATURE; i < o->num_features && i < MAX_FEATURES; i++)
         scale_drag.start_locations[i] = o->features[i].location;
-    double *radius = Instance_Torus_Radius(o);
+    double *radius = Instance_Major_Radius(o);
     if (radius) scale_drag.start_torus_radius = *radius;
     edit->drag_start_point = d->world;
     Save_Undo_State(FEATURE_DRAG, SCALE_FEATURE, 0);
@@ -84,7 +85,7 @@ void Scale_Drag_Motion(XEvent *event, int, EditInfo *edit) {
                   edit->feature_data[ORIGIN_FEATURE].world, &edit->axes, &edit->axes_inverse, 1);
     for (int i = RADIUS_FEATURE; i < o->num_features && i < MAX_FEATURES; i++)
         o->features[i].location = MVMul(edit->drag_transform.matrix, scale_drag.start_locations[i]);
-    double *radius = Instance_Torus_Radius(o);
+    double *radius = Instance_Major_Radius(o);
     if (radius) *radius = scale_drag.start_torus_radius;
     Scale_Run_Drag_Callback(edit);
 }

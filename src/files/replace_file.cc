@@ -258,6 +258,25 @@ void Fail(int *ok, int *first_errno, int error) {
 
 }  // namespace
 
+int Spawn_Command(const char *const argv[], int input, int output, pid_t *child) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    // The command gets the default SIGPIPE even while we ignore it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    int error = posix_spawnp(child, argv[0], &actions, &attributes, (char *const *)argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
 FILE *Replace_File_Open(const char *name) {
     Replacement replacement;
     int fd = Create_Temporary(name, &replacement);
@@ -291,23 +310,8 @@ FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]) {
         errno = saved;
         return NULL;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    // The command gets the default SIGPIPE even while we ignore it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    int spawned =
-        posix_spawnp(&child, argv[0], &actions, &attributes, (char *const *)argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    int spawned = Spawn_Command(argv, fds[0], fd, &child);
     close(fds[0]);
     if (spawned != 0) {
         close(fds[1]);
@@ -332,6 +336,11 @@ FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]) {
     replacement.child = child;
     Registry()[file] = replacement;
     return file;
+}
+
+int Replace_File_Through_Command(FILE *file) {
+    std::map<FILE *, Replacement>::const_iterator found = Registry().find(file);
+    return found != Registry().end() && found->second.child >= 0;
 }
 
 int Replace_File_Close(FILE *file, int ok) {

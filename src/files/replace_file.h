@@ -6,6 +6,7 @@
 #define KIVO_FILES_REPLACE_FILE_H
 
 #include <stdio.h>
+#include <sys/types.h>
 
 // Opens a new, exclusively created file (O_CREAT|O_EXCL, unique name) in the
 // directory of the file `name` finally names (a symbolic link, also a chain
@@ -30,5 +31,15 @@ int Replace_File_Close(FILE *file, int ok);
 // program, its stdout is the temporary file); Replace_File_Close then also
 // requires the command's exit status 0.
 FILE *Replace_File_Open_Compressed(const char *name, const char *const argv[]);
+
+// 1 for an open stream of Replace_File_Open_Compressed (its bytes go to the
+// command), 0 for any other.
+int Replace_File_Through_Command(FILE *file);
+
+// Starts argv[0] (looked up on PATH, no shell) with `input` as its standard
+// input and `output` as its standard output, and with SIGPIPE at its default
+// action even while this program ignores it, so that a command whose reader
+// has gone ends quietly. 0 with *child set, or the error number.
+int Spawn_Command(const char *const argv[], int input, int output, pid_t *child);
 
 #endif

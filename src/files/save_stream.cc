@@ -18,18 +18,11 @@
 
 int post_save_action = 0;
 unsigned char saving_in_progress = 0;
-unsigned char save_through_pipe = 0;
 
 // True when the part from the name's last "." is ".gz", ".z" or ".Z".
 static int Has_Compressed_Suffix(const char *name) {
     const char *dot = strrchr(name, '.');
     return dot && (strcmp(dot, ".gz") == 0 || strcmp(dot, ".z") == 0 || strcmp(dot, ".Z") == 0);
-}
-
-static FILE *Open_Compressed(const char *name, const char *const argv[]) {
-    FILE *file = Replace_File_Open_Compressed(name, argv);
-    if (file) save_through_pipe = 1;
-    return file;
 }
 
 FILE *Open_Save_File(char **name) {
@@ -42,7 +35,7 @@ FILE *Open_Save_File(char **name) {
         // would load as an empty scene, so they are compressed all the same
         // (gzip, which every system has, as the user did not ask for compress).
         static const char *const gzip[] = {"gzip", "-c", "-n", NULL};
-        if (Has_Compressed_Suffix(*name)) return Open_Compressed(*name, gzip);
+        if (Has_Compressed_Suffix(*name)) return Replace_File_Open_Compressed(*name, gzip);
         return Replace_File_Open(*name);
     }
 
@@ -57,18 +50,13 @@ FILE *Open_Save_File(char **name) {
         *name = longer;
     }
     static const char *const compress[] = {"compress", "-c", "-f", NULL};
-    return Open_Compressed(*name, compress);
+    return Replace_File_Open_Compressed(*name, compress);
 }
 
-static int Finish_Save_File(FILE *file, int ok) {
-    if (!file) return 0;
-    int result = Replace_File_Close(file, ok);
-    save_through_pipe = 0;
-    return result;
+int Close_Save_File(FILE *file) { return file ? Replace_File_Close(file, 1) : 0; }
+
+void Discard_Save_File(FILE *file) {
+    if (file) Replace_File_Close(file, 0);
 }
-
-int Close_Save_File(FILE *file) { return Finish_Save_File(file, 1); }
-
-void Discard_Save_File(FILE *file) { Finish_Save_File(file, 0); }
 
 void Report_Save_Open_Failure(void) { Popup_Error("Write Failed!", main_window.shell, "Error"); }

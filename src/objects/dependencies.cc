@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "objects/bezier.h"
-#include "objects/torus.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
 
@@ -79,11 +79,9 @@ static Vector Reference_World_Point(const ReferenceSpec *spec) {
     ObjectInstance *target = spec->target.instance;
     switch (spec->kind) {
         case REFERENCE:
-            if (target->base && target->base->type == torus_obj)
-                return Torus_Point_To_World(target, spec->value);
-            return TPoint(target->transform, spec->value);
+            return Instance_Point_To_World(target, spec->value);
         case VERTEX: {
-            SpeciesPatch *patch = (SpeciesPatch *)target->species;
+            SpeciesPatch *patch = Instance_Control_Points(target);
             int k = (int)spec->value.x;  // truncation toward zero picks the control point
             if (patch && patch->control_points && k >= 0 && k < patch->count)
                 return TPoint(target->transform, patch->control_points[k]);

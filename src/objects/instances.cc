@@ -9,11 +9,9 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/base_objects.h"
-#include "objects/bezier.h"
 #include "objects/dependencies.h"
 #include "objects/object_types.h"
 #include "objects/torus.h"
-#include "objects/triangle.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
 #include "objects/viewport.h"
@@ -175,22 +173,11 @@ void Create_Generic_Features(ObjectInstance *instance) {
         reference = instance->num_vertices - 1;
     Vector point = reference >= 0 ? instance->world_vertices[reference] : Vec(0, 0, 0);
     Feature *scale = instance->features + SCALE_FEATURE;
-    switch (instance->base ? (int)instance->base->type : -1) {
-        case cone_obj:
-            Cone_Radius_Feature_Create(scale, instance, point);
-            break;
-        case cylinder_obj:
-            Cylinder_Radius_Feature_Create(scale, instance, point);
-            break;
-        case plane_obj:
-        case triangle_obj:
-        case bezier_obj:
-            Scale_Feature_Create(scale, point);
-            break;
-        default:
-            Uniform_Scale_Feature_Create(scale, point);
-            break;
-    }
+    const ObjectTypeRow *row = instance->base ? Object_Type_Row((int)instance->base->type) : NULL;
+    if (row)
+        row->scale_feature(scale, instance, point);
+    else
+        Uniform_Scale_Feature_Create(scale, point);
     instance->drag_callback = Instance_Method_Hooks()->generic_drag;
     instance->update_callback = Instance_Method_Hooks()->generic_update;
 }
@@ -319,19 +306,9 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
 
     Copy_Features(source, copy);
 
-    switch (base->type) {
-        case torus_obj:
-            if (source->species && copy->species) Torus_Copy(source, copy);
-            break;
-        case triangle_obj:
-            if (source->species && copy->species) Triangle_Copy(source, copy);
-            break;
-        case bezier_obj:
-            if (source->species && copy->species) Bezier_Copy_Points(source, copy);
-            break;
-        default:
-            break;
-    }
+    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
+    if (row && row->copy_type_data && source->species && copy->species)
+        row->copy_type_data(source, copy);
 
     if (source->layer != 0) {
         Layer_Remove_Instance(NULL, 0, copy);

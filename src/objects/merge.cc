@@ -11,22 +11,10 @@
 #include "objects/attributes.h"
 #include "objects/density.h"
 #include "objects/geometry.h"
-#include "objects/torus.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 
 namespace {
-
-bool Has_Species_Points(const ObjectInstance *instance) {
-    return instance->base &&
-           (instance->base->type == triangle_obj || instance->base->type == bezier_obj) &&
-           instance->species;
-}
-
-Vector Instance_Point_To_World(ObjectInstance *instance, Vector p) {
-    if (instance->base && instance->base->type == torus_obj && instance->species)
-        return Torus_Point_To_World(instance, p);
-    return TPoint(instance->transform, p);
-}
 
 // Normals go through the transposed inverse. A zero result (a singular
 // matrix) stays zero rather than being divided by its length.
@@ -628,8 +616,7 @@ int Append_Wireframe(Wireframe *destination, Wireframe *source, ObjectInstance *
     Vector *free_vertices = destination->vertices + first_free;
     Vector *free_normals = destination->vertex_normals + first_free_normal;
     int *fetched_index = New(int, fetched);
-    if (Has_Species_Points(instance)) {
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+    if (SpeciesPatch *patch = Instance_Control_Points(instance)) {
         patch->compute_vertices(instance, free_vertices, src_real, src_real);
         patch->full_normals(instance, free_normals, src_normals);
     } else {
@@ -810,9 +797,9 @@ Wireframe *Instance_Wireframe(ObjectInstance *instance, char world) {
         copy->edges = NULL;
     }
 
-    bool patch = Has_Species_Points(instance);
+    SpeciesPatch *sp = Instance_Control_Points(instance);
+    bool patch = sp != NULL;
     if (patch) {
-        SpeciesPatch *sp = (SpeciesPatch *)instance->species;
         sp->compute_vertices(instance, copy->vertices, copy->num_real_vertices,
                              copy->num_real_vertices);
         sp->full_normals(instance, copy->vertex_normals, copy->num_vertex_normals);

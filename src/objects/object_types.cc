@@ -194,6 +194,11 @@ double *Instance_Major_Radius(const ObjectInstance *instance) {
     return (double *)Type_Data_Of(instance, MAJOR_RADIUS);
 }
 
+Vector Instance_Point_To_World(ObjectInstance *instance, Vector point) {
+    if (Instance_Major_Radius(instance)) return Torus_Point_To_World(instance, point);
+    return TPoint(instance->transform, point);
+}
+
 bool Is_User_Type(int type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
     return row && !row->base_name;

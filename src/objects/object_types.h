@@ -103,6 +103,10 @@ const ObjectTypeRow *Object_Type_Row(int type);
 // otherwise.
 SpeciesPatch *Instance_Control_Points(const ObjectInstance *instance);
 double *Instance_Major_Radius(const ObjectInstance *instance);
+// A point of the base's wireframe placed in the world: a type that keeps a
+// major radius first moves it onto the instance's own ring; every other type
+// (and an instance without its radius) takes the transformation alone.
+Vector Instance_Point_To_World(ObjectInstance *instance, Vector point);
 
 // The types whose bases the user makes (CSG, wireframe and aggregate objects).
 bool Is_User_Type(int type);

@@ -2,7 +2,7 @@
 // points fixed to another object follow it, offsets follow their origin.
 #include "objects/constraints.h"
 #include "objects/bezier.h"
-#include "objects/torus.h"
+#include "objects/object_types.h"
 
 // Where a spec naming an object it cannot use (a control point the object does
 // not have, a parameter point of something that is no patch) lands: the
@@ -10,7 +10,7 @@
 static Vector Target_Centre(const ObjectInstance *target) { return target->transform.displacement; }
 
 static Vector Control_Point(const ObjectInstance *target, double index) {
-    const SpeciesPatch *patch = (const SpeciesPatch *)target->species;
+    const SpeciesPatch *patch = Instance_Control_Points(target);
     if (!patch || !patch->control_points) return Target_Centre(target);
     // Truncated toward zero; a number outside the object's control points is refused.
     if (!(index > -1.0 && index < (double)patch->count)) return Target_Centre(target);
@@ -36,9 +36,7 @@ Vector Evaluate_Reference(ReferenceSpec *spec, Vector origin) {
         case REFERENCE:
             if (!target) return spec->value;
             // Torus points were taken from the base wireframe of major radius 2.
-            if (target->base && target->base->type == torus_obj)
-                return Torus_Point_To_World(target, spec->value);
-            return TPoint(target->transform, spec->value);
+            return Instance_Point_To_World(target, spec->value);
         case VERTEX:
             if (!target) return spec->value;
             return Control_Point(target, spec->value.x);

@@ -285,6 +285,12 @@ TEST_F(PointSelectModelTest, SpecKindsByButtonAndObject) {
     // Its centre is no control point.
     s = Pick_Spec(triangle, triangle->num_vertices - 1, PICK_OBJECT_BUTTON, Vec(0, 0, 0));
     EXPECT_EQ(REFERENCE, s.kind);
+
+    // A torus's data is its radius, not control points.
+    ObjectInstance *torus = Object(torus_obj);
+    s = Pick_Spec(torus, 0, PICK_OBJECT_BUTTON, Vec(0, 0, 0));
+    EXPECT_EQ(REFERENCE, s.kind);
+    Expect_Vec(torus->wireframe->vertices[0], s.value);
 }
 
 TEST_F(PointSelectModelTest, BezierPicksGiveControlPointsOrParameters) {

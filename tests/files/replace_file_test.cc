@@ -7,6 +7,8 @@
 #include "files/replace_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -300,6 +302,48 @@ TEST_F(ReplaceFileTest, AFailingCommandKeepsTheOldFile) {
     EXPECT_EQ(Replace_File_Open_Compressed(path.c_str(), missing), nullptr);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(Directory_Entries(Test_Run_Dir()), Names{"scene.Z"});
+}
+
+// A command must die of SIGPIPE when its own reader goes away, even while
+// this program ignores the signal (as it does while it feeds a command).
+TEST_F(ReplaceFileTest, TheCommandGetsTheDefaultSigpipe) {
+    struct sigaction ignore = {}, saved;
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &saved), 0);
+    const char *status[] = {"grep", "^SigIgn:", "/proc/self/status", NULL};
+    std::string path = Here("status");
+    FILE *file = Replace_File_Open_Compressed(path.c_str(), status);
+    int closed = file ? Replace_File_Close(file, 1) : -1;
+    sigaction(SIGPIPE, &saved, NULL);
+    ASSERT_EQ(closed, 1);
+    unsigned long long ignored = ~0ull;
+    ASSERT_EQ(sscanf(File_Bytes(path).c_str(), "SigIgn: %llx", &ignored), 1);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
+}
+
+// The shared start of a filter (the zcat of a load uses it too): its
+// standard input and output are the descriptors given; a missing program is
+// its error number, with no child left.
+TEST_F(ReplaceFileTest, ACommandReadsAndWritesTheDescriptorsGiven) {
+    ASSERT_TRUE(Write_Whole_File(Here("in"), "line one\nline two\n"));
+    int input = open(Here("in").c_str(), O_RDONLY | O_CLOEXEC);
+    int output = open(Here("out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(input, 0);
+    ASSERT_GE(output, 0);
+    const char *count[] = {"wc", "-l", NULL};
+    pid_t child = -1;
+    ASSERT_EQ(Spawn_Command(count, input, output, &child), 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(File_Bytes(Here("out")), "2\n");
+
+    const char *missing[] = {"no-such-command-here", NULL};
+    EXPECT_EQ(Spawn_Command(missing, input, output, &child), ENOENT);
+    EXPECT_EQ(waitpid(-1, NULL, WNOHANG), -1);
+    close(input);
+    close(output);
 }
 
 TEST_F(ReplaceFileTest, OtherStreamsAreJustClosed) {

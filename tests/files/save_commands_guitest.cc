@@ -145,7 +145,6 @@ TEST_F(SaveTest, ACompressThatFailsIsAFailedSave) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_NE(main_window.all_instances, nullptr);
-    EXPECT_EQ(save_through_pipe, 0);
 }
 
 TEST_F(SaveTest, APlainSaveUnderACompressedNameLoadsBack) {

@@ -8,9 +8,11 @@
 
 #include <string>
 
+#include "files/replace_file.h"
 #include "files/save_stream.h"
 #include "objects/preferences.h"
 #include "objects/allocation.h"
+#include "fault_dirs.h"
 #include "zcat.h"
 
 namespace {
@@ -44,14 +46,53 @@ TEST_F(SaveStreamTest, CompressedNamesGainDotZUnlessAlreadyCompressed) {
         char *name = Strdup_Or_Exit(In(c.leaf).c_str());
         FILE *file = Open_Save_File(&name);
         ASSERT_NE(file, nullptr) << c.leaf;
-        EXPECT_EQ(save_through_pipe, 1);
+        EXPECT_EQ(Replace_File_Through_Command(file), 1);
         EXPECT_EQ(std::string(name), In(c.written));
         fputs("Internal\nVersion 1.01\n", file);
         EXPECT_EQ(Close_Save_File(file), 1);
-        EXPECT_EQ(save_through_pipe, 0);
         // compress's ".Z" format whatever the name says; zcat reads it.
         EXPECT_EQ(Zcat(In(c.written)), "Internal\nVersion 1.01\n") << c.leaf;
         free(name);
+    }
+}
+
+// Each open save stream knows how it is closed: a plain save, a compressed
+// one and a gzip one for a compressed name, open at once and closed in
+// another order, each end as their own kind of file.
+TEST_F(SaveStreamTest, SavesOpenAtOnceCloseEachTheirOwnWay) {
+    struct Save {
+        int compress;
+        const char *leaf;
+        const char *written;
+        int through_command;
+        FILE *file;
+        char *name;
+    } saves[] = {
+        {1, "a.scn", "a.scn.Z", 1, NULL, NULL},
+        {0, "b.scn", "b.scn", 0, NULL, NULL},
+        {0, "c.gz", "c.gz", 1, NULL, NULL},
+    };
+    for (Save &save : saves) {
+        preferences.compress_output = save.compress;
+        save.name = Strdup_Or_Exit(In(save.leaf).c_str());
+        save.file = Open_Save_File(&save.name);
+        ASSERT_NE(save.file, nullptr) << save.leaf;
+        fprintf(save.file, "scene %s\n", save.leaf);
+    }
+    for (Save &save : saves)
+        EXPECT_EQ(Replace_File_Through_Command(save.file), save.through_command) << save.leaf;
+    for (int i : {1, 0, 2}) {
+        Save &save = saves[i];
+        EXPECT_EQ(Close_Save_File(save.file), 1) << save.leaf;
+        for (const Save &open : saves)
+            if (&open != &save && open.file)
+                EXPECT_EQ(Replace_File_Through_Command(open.file), open.through_command)
+                    << open.leaf << " after closing " << save.leaf;
+        save.file = NULL;
+        std::string expected = std::string("scene ") + save.leaf + "\n";
+        std::string path = In(save.written);
+        EXPECT_EQ(save.through_command ? Zcat(path) : File_Bytes(path), expected) << save.leaf;
+        free(save.name);
     }
 }
 
@@ -77,7 +118,6 @@ TEST_F(SaveStreamTest, FilesThatCannotBeOpenedGiveNothingAndNoMessage) {
     EXPECT_EQ(Open_Save_File(&missing), nullptr);
     preferences.compress_output = 1;
     EXPECT_EQ(Open_Save_File(&missing), nullptr);
-    EXPECT_EQ(save_through_pipe, 0);
     char *none = NULL;
     EXPECT_EQ(Open_Save_File(&none), nullptr);
     EXPECT_EQ(Open_Save_File(NULL), nullptr);

@@ -203,8 +203,40 @@ TEST_F(DependenciesTest, ConvertingReferencesToATargetFixesThemWhereTheyAre) {
     EXPECT_EQ(1, z->num_dependents);
 }
 
-TEST_F(DependenciesTest, ControlPointReferencesUseTheTruncatedNumber) {
+// A torus point was taken on the radius-2 base: fixed where it is, it keeps
+// its place on the torus's own, larger ring.
+TEST_F(DependenciesTest, TorusReferencesBecomeThePointOnTheTorussRing) {
+    BaseObject torus_base;
+    memset(&torus_base, 0, sizeof(torus_base));
+    torus_base.type = torus_obj;
     ObjectInstance *x = scene.Make("X", Vec(0, 0, 1));
+    x->base = &torus_base;
+    double radius = 3.5;
+    x->species = &radius;
+    ObjectInstance *y = scene.Make("Y");
+    scene.Add_Constraint(y, 0,
+                         {Spec(REFERENCE, x, Vec(3, 0, 0)), Spec(REFERENCE, x, Vec(0, 0, 0.5))});
+
+    Remove_All_References(y);
+
+    ReferenceSpec *s = y->features[0].constraints[0].specs;
+    EXPECT_EQ(ABSOLUTE, s[0].kind);
+    Expect_Vector(Vec(4.5, 0, 1), s[0].value);
+    Expect_Vector(Vec(0, 0, 1.5), s[1].value);  // a point on the axis stays there
+
+    // Its radius is no control points: a control-point reference becomes its centre.
+    ObjectInstance *z = scene.Make("Z");
+    scene.Add_Constraint(z, 0, {Spec(VERTEX, x, Vec(0, 0, 0))});
+    Remove_All_References(z);
+    Expect_Vector(Vec(0, 0, 1), z->features[0].constraints[0].specs[0].value);
+}
+
+TEST_F(DependenciesTest, ControlPointReferencesUseTheTruncatedNumber) {
+    BaseObject triangle_base;  // control points are a triangle's or a patch's
+    memset(&triangle_base, 0, sizeof(triangle_base));
+    triangle_base.type = triangle_obj;
+    ObjectInstance *x = scene.Make("X", Vec(0, 0, 1));
+    x->base = &triangle_base;
     Vector points[3] = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 5, 0)};
     SpeciesPatch patch;
     memset(&patch, 0, sizeof(patch));

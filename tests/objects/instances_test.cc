@@ -194,6 +194,33 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
     EXPECT_FALSE(Layer_Has(0, copy));
 }
 
+// A copy of a triangle or a patch owns control points equal to the source's
+// moved ones; a torus that lost its radius record leaves the copy its own.
+TEST_F(InstancesTest, CopyTakesTheTypeDataOfItsType) {
+    for (int type : {triangle_obj, bezier_obj}) {
+        SCOPED_TRACE(base_objects[type]->name);
+        ObjectInstance *source = Make(type, "P");
+        SpeciesPatch *from = (SpeciesPatch *)source->species;
+        for (int k = 0; k < from->count; k++) from->control_points[k] = Vec(k, -k, 0.5 * k);
+        ObjectInstance *copy = Own(Copy_Instance(source));
+        SpeciesPatch *to = (SpeciesPatch *)copy->species;
+        ASSERT_NE(to, nullptr);
+        EXPECT_NE(to, from);
+        EXPECT_NE(to->control_points, from->control_points);
+        ASSERT_EQ(to->count, from->count);
+        for (int k = 0; k < to->count; k++)
+            Expect_Vector(to->control_points[k], Vec(k, -k, 0.5 * k), 0);
+        from->control_points[0] = Vec(9, 9, 9);
+        Expect_Vector(to->control_points[0], Vec(0, 0, 0), 0);
+    }
+    ObjectInstance *torus = Make(torus_obj, "T");
+    free(torus->species);
+    torus->species = NULL;
+    ObjectInstance *copy = Own(Copy_Instance(torus));
+    ASSERT_NE(copy->species, nullptr);
+    EXPECT_EQ(*(double *)copy->species, 2.0);
+}
+
 TEST_F(InstancesTest, NamesOfAnyLengthAreCopiedWhole) {
     std::string long_name(5000, 'n');
     ObjectInstance *source = Make(cube_obj, long_name.c_str());

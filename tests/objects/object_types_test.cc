@@ -134,6 +134,31 @@ TEST_F(ObjectTypesTest, ScaleFeatureColumnMakesTheFeatureTheTypeGets) {
     }
 }
 
+// References, welding and the CSG meshes place base-wireframe points with
+// Instance_Point_To_World: it must put every vertex where the instance's own
+// world vertices are, a torus of another radius included.
+TEST_F(ObjectTypesTest, PointsToTheWorldLandOnTheInstancesOwnVertices) {
+    Transformation t = TIdentity();
+    t.matrix.x = Vec(0, -2, 0);  // a quarter turn about z, stretched twice along y
+    t.matrix.y = Vec(1, 0, 0);
+    t.matrix.z = Vec(0, 0, 1);
+    t.displacement = Vec(1, -2, 3);
+    for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
+        if (Object_Type_Row(type)->type_data == CONTROL_POINTS) continue;  // not the wireframe's
+        ObjectInstance *instance = Make(type);
+        if (type == torus_obj) *(double *)instance->species = 3.25;
+        ASSERT_EQ(Transform_Instance(instance, t, 1), 1) << type;
+        const Wireframe *base = instance->wireframe;
+        for (int i = 0; i < instance->num_vertices; i++) {
+            Vector p = Instance_Point_To_World(instance, base->vertices[i]);
+            Vector w = instance->world_vertices[i];
+            EXPECT_NEAR(p.x, w.x, 1e-9) << type << " vertex " << i;
+            EXPECT_NEAR(p.y, w.y, 1e-9) << type << " vertex " << i;
+            EXPECT_NEAR(p.z, w.z, 1e-9) << type << " vertex " << i;
+        }
+    }
+}
+
 TEST_F(ObjectTypesTest, ProposedBaseNamesFollowTheTypesCounters) {
     EXPECT_EQ(Take(Proposed_Base_Name(csg_obj)), "CSG_0");
     EXPECT_EQ(Take(Proposed_Base_Name(aggregate_obj)), "Aggregate_0");

@@ -87,6 +87,18 @@ TEST_F(ReferencesTest, VertexTruncatesTheControlPointNumber) {
     Expect_Vec(triangle->transform.displacement, Evaluate_Reference(&negative, Vec(0, 0, 0)));
 }
 
+// A control-point reference to an object without control points (a torus's
+// data is its radius, a cube has none; a scene file may say so) names the
+// object's centre: the other type's data is never read as control points.
+TEST_F(ReferencesTest, ControlPointsOfObjectsWithoutThemAreTheirCentres) {
+    for (int type : {torus_obj, cube_obj}) {
+        ObjectInstance *object = Make(type, "other");
+        ASSERT_TRUE(Transform_Instance(object, Quarter_Turn(), 1));
+        ReferenceSpec v = Spec(VERTEX, object, Vec(0, 0, 0));
+        Expect_Vec(Vec(5, 0, 0), Evaluate_Reference(&v, Vec(9, 9, 9)));
+    }
+}
+
 TEST_F(ReferencesTest, ParameterPointOfAPatch) {
     ObjectInstance *patch = Make(bezier_obj, "patch");
     ASSERT_TRUE(Transform_Instance(patch, Quarter_Turn(), 1));
