@@ -19,6 +19,7 @@
 #include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/instances.h"
+#include "objects/object_types.h"
 #include "objects/user_base_table.h"
 #include "objects/allocation.h"
 
@@ -379,7 +380,9 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
         if (ok && level != 0) Set_Instance_Dense_Level(instance, level);
         token = Next_Token(read);
     }
-    if (ok && base_type == torus_obj) {
+    const ObjectTypeRow *row = Object_Type_Row(base_type);
+    TypeData type_data = row ? row->type_data : NO_TYPE_DATA;
+    if (ok && type_data == MAJOR_RADIUS) {
         // The token read is the radius: put it back as a number.
         double radius;
         ok = Token_Number(read, token, &radius) != 0;
@@ -400,7 +403,7 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
             }
             token = Next_Token(read);
         }
-    } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
+    } else if (ok && type_data == CONTROL_POINTS) {
         if (current_scene.scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
             int n = read->scanner.int_value;
