@@ -10,15 +10,13 @@
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"
 #include "objects/messages.h"
+#include "objects/object_types.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 
 #define DEPENDENCY_CHILDREN_STEP 3
 
-static int Is_Compound(const BaseObject *base) {
-    return base &&
-           (base->type == csg_obj || base->type == wireframe_obj || base->type == aggregate_obj);
-}
+static int Is_Compound(const BaseObject *base) { return base && Is_User_Type(base->type); }
 
 static DependencyNode *Find_Entry(BaseObject *base, DependencyNode *table, int count) {
     for (int i = 0; i < count; i++)

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
@@ -64,6 +65,19 @@ void Hand_Over_Header_Attributes(OFFHeader *header, Wireframe *wireframe) {
 }
 
 int Same_Word(const char *word, const char *text) { return word && strcmp(word, text) == 0; }
+
+// The attribute field a coefficient word of the header sets; NULL for any
+// other word.
+const AttributeField *Coefficient_Field(const char *word) {
+    static const struct {
+        const char *word, *field;
+    } coefficients[] = {{"diffuse_coef", "diffuse"},
+                        {"specular_coef", "specular"},
+                        {"specular_power", "specular_power"}};
+    for (const auto &c : coefficients)
+        if (Same_Word(word, c.word)) return Find_Attribute_Field(c.field);
+    return NULL;
+}
 
 // ---- geometry tokens ----
 
@@ -304,22 +318,11 @@ void Read_OFF_Header(OFFHeader *header, FILE *file) {
             if (!Read_OFF_Token(header, file) || !Read_OFF_Token(header, file)) goto malformed;
             if (!(word = Read_OFF_Token(header, file))) goto malformed;
             header->clockwise = Same_Word(word, "clockwise");
-        } else if (Same_Word(word, "diffuse_coef") || Same_Word(word, "specular_coef") ||
-                   Same_Word(word, "specular_power")) {
-            int which = Same_Word(word, "diffuse_coef")    ? 0
-                        : Same_Word(word, "specular_coef") ? 1
-                                                           : 2;
+        } else if (const AttributeField *field = Coefficient_Field(word)) {
             if (!Same_Word(Read_OFF_Token(header, file), "default")) goto malformed;
             if (!Same_Word(Read_OFF_Token(header, file), "f")) goto malformed;
             if (!(word = Read_OFF_Token(header, file))) goto malformed;
-            float value = (float)atof(word);
-            Attributes *a = Header_Attributes(header);
-            if (which == 0)
-                a->diffuse = value;
-            else if (which == 1)
-                a->specular = value;
-            else
-                a->specular_power = value;
+            Set_Attribute_Value(Header_Attributes(header), field, 0, atof(word));
         }
         // Any other word is skipped by itself.
     }

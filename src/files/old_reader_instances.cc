@@ -3,12 +3,12 @@
 // level-of-detail and layer items as the older versions have them.
 #include "files/old_reader.h"
 
-#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "objects/layers.h"
@@ -19,6 +19,7 @@
 #include "objects/base_objects.h"
 #include "objects/density.h"
 #include "objects/instances.h"
+#include "objects/object_types.h"
 #include "objects/user_base_table.h"
 #include "objects/allocation.h"
 
@@ -99,15 +100,57 @@ int Read_Old_Colour_Integer(SceneRead *read, double *value) {
     return 1;
 }
 
-static bool Read_Old_Colour(SceneRead *read, ColourVector *colour) {
-    float *parts[3] = {&colour->red, &colour->green, &colour->blue};
-    for (int i = 0; i < 3; i++) {
-        if (current_scene.scene_version >= 0.92) {
-            if (!Read_Float(read, parts[i])) return false;
-        } else {
-            double value = 0;
-            if (!Read_Old_Colour_Integer(read, &value)) return false;
-            *parts[i] = (float)value;
+// The keyword items that name a field: those of the surface and the
+// target-text groups (this form has no light items). NULL for any other token.
+static const AttributeField *Old_Keyword_Field(int token) {
+    const AttributeField *field = Find_Attribute_Keyword(Scene_Lex_Keyword_Text(token));
+    return field && (field->group & (ModSurface | ModTargetText)) ? field : NULL;
+}
+
+// One value of the field's component, read by its kind: a flag or a count
+// from an integer, a colour of a file below 0.92 from a scaled integer, any
+// other number in single precision (a count as read: its truncation keeps
+// the low 8 bits).
+static bool Read_Old_Field_Value(SceneRead *read, Attributes *record, const AttributeField *field,
+                                 int component) {
+    double value = 0;
+    switch (field->member.kind) {
+        case ATTRIBUTE_FLAG: {
+            int flag;
+            if (!Read_Integer(read, &flag)) return false;
+            value = flag;
+            break;
+        }
+        case ATTRIBUTE_SAMPLES:
+            if (!Read_Number(read, &value)) return false;
+            break;
+        case ATTRIBUTE_COLOUR:
+            if (current_scene.scene_version < 0.92) {
+                if (!Read_Old_Colour_Integer(read, &value)) return false;
+                break;
+            }
+            [[fallthrough]];
+        case ATTRIBUTE_FLOAT:
+            if (!Read_Single(read, &value)) return false;
+            break;
+        case ATTRIBUTE_TEXTS:  // no item of either form
+            return Malformed_Input(read);
+    }
+    Set_Attribute_Value(record, field, component, value);
+    return true;
+}
+
+// The values of an item: its field's and those of the fields that follow
+// it ("Specular" and the power).
+static bool Read_Old_Keyword_Item(SceneRead *read, Attributes *record,
+                                  const AttributeField *field) {
+    int operands = Attribute_Statement_Operands(field);
+    if (field->member.kind == ATTRIBUTE_FLAG) operands = 1;
+    for (int i = 0, c = 0; i < operands; i++) {
+        if (!Read_Old_Field_Value(read, record, field, c)) return false;
+        if (++c == Attribute_Components(field)) {
+            field++;
+            c = 0;
         }
     }
     return true;
@@ -122,63 +165,30 @@ int Read_Old_Attributes(SceneRead *read, Attributes *record, Attributes *map_to)
         identified = true;
         token = Next_Token(read);
     }
-    for (;;) {
-        int value;
-        switch (token) {
-            case LEX_TRANSFORM:
-                if (!Read_Integer(read, &value)) return 0;
-                record->transform_texture = value != 0;
-                break;
-            case LEX_COLOUR:
-                if (!Read_Old_Colour(read, &record->colour)) return 0;
-                break;
-            case LEX_DIFFUSE:
-                if (!Read_Float(read, &record->diffuse)) return 0;
-                break;
-            case LEX_SPECULAR:
-                if (!Read_Float(read, &record->specular) ||
-                    !Read_Float(read, &record->specular_power))
-                    return 0;
-                break;
-            case LEX_TRANSPARENCY:
-                if (!Read_Float(read, &record->transparency)) return 0;
-                break;
-            case LEX_REFLECT:
-                if (!Read_Float(read, &record->reflect)) return 0;
-                break;
-            case LEX_REFRACT:
-                if (!Read_Float(read, &record->refraction)) return 0;
-                break;
-            case LEX_EXTEND:
-                if (!Read_Integer(read, &value)) return 0;
-                record->use_target_text = value != 0;
-                Read_Extend_Texts(read, record);
-                if (read->failed) return 0;
-                break;
-            case LEX_OPEN:
-                if (!Read_Integer(read, &value)) return 0;
-                record->open = value != 0;
-                break;
-            case INT:
-                // After an identity a bare integer is the defined flag.
-                if (!identified) return token;
-                record->defined = read->scanner.int_value != 0;
-                break;
-            default:
-                return token;
+    for (;; token = Next_Token(read)) {
+        if (const AttributeField *field = Old_Keyword_Field(token)) {
+            if (!Read_Old_Keyword_Item(read, record, field)) return 0;
+        } else if (token == LEX_EXTEND) {
+            int value;
+            if (!Read_Integer(read, &value)) return 0;
+            record->use_target_text = value != 0;
+            Read_Extend_Texts(read, record);
+            if (read->failed) return 0;
+        } else if (token == INT && identified) {
+            // After an identity a bare integer is the defined flag.
+            record->defined = read->scanner.int_value != 0;
+        } else {
+            return token;
         }
-        token = Next_Token(read);
     }
 }
 
-// Truncated toward zero and kept in 8 bits; values no int holds give 0.
-static unsigned char Sample_Count(double value) {
-    double t = trunc(value);
-    if (!(t > -2147483648.0 && t < 2147483648.0)) return 0;
-    return (unsigned char)((unsigned int)(int)t & 0xFFu);
-}
-
 int Read_Old_Light_Attributes(SceneRead *read, Attributes *record, int base_type) {
+    // The fields of the fixed form in file order: the intensity, then a
+    // spotlight's cone or the other lights' area samples.
+    static const char *const spotlight_form[] = {"intensity", "radius", "tightness", "invert",
+                                                 NULL};
+    static const char *const other_form[] = {"intensity", "samples", "jitter", NULL};
     int flag;
     if (Old_Version_Above_094()) {
         if (!Read_Integer(read, &flag)) return 0;
@@ -186,21 +196,11 @@ int Read_Old_Light_Attributes(SceneRead *read, Attributes *record, int base_type
     } else {
         record->defined = 1;
     }
-    if (!Read_Float(read, &record->intensity.red) || !Read_Float(read, &record->intensity.green) ||
-        !Read_Float(read, &record->intensity.blue))
-        return 0;
-    if (base_type == spotlight_obj) {
-        if (!Read_Float(read, &record->radius) || !Read_Float(read, &record->tightness) ||
-            !Read_Integer(read, &flag))
-            return 0;
-        record->invert = flag != 0;
-    } else {
-        double first, second;
-        if (!Read_Number(read, &first) || !Read_Number(read, &second) || !Read_Integer(read, &flag))
-            return 0;
-        record->samples_x = Sample_Count(first);
-        record->samples_y = Sample_Count(second);
-        record->jitter = flag != 0;
+    const char *const *names = base_type == spotlight_obj ? spotlight_form : other_form;
+    for (; *names; names++) {
+        const AttributeField *field = Find_Attribute_Field(*names);
+        for (int c = 0; c < Attribute_Components(field); c++)
+            if (!Read_Old_Field_Value(read, record, field, c)) return 0;
     }
     return Next_Token(read);
 }
@@ -380,7 +380,9 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
         if (ok && level != 0) Set_Instance_Dense_Level(instance, level);
         token = Next_Token(read);
     }
-    if (ok && base_type == torus_obj) {
+    const ObjectTypeRow *row = Object_Type_Row(base_type);
+    TypeData type_data = row ? row->type_data : NO_TYPE_DATA;
+    if (ok && type_data == MAJOR_RADIUS) {
         // The token read is the radius: put it back as a number.
         double radius;
         ok = Token_Number(read, token, &radius) != 0;
@@ -401,7 +403,7 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
             }
             token = Next_Token(read);
         }
-    } else if (ok && (base_type == triangle_obj || base_type == bezier_obj)) {
+    } else if (ok && type_data == CONTROL_POINTS) {
         if (current_scene.scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
             int n = read->scanner.int_value;

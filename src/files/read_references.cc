@@ -13,6 +13,7 @@
 
 #include "files/scene_reader_shared.h"
 #include "objects/features.h"
+#include "objects/object_types.h"
 #include "objects/camera_object.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
@@ -106,11 +107,12 @@ void Add_Dependencies_Of(ObjectInstance *instance) {
 }
 
 // Whether a reference of this kind can name the object: control points
-// belong to triangles and Bezier patches, parameter points to patches.
+// belong to the types that keep them, parameter points to those whose
+// surface has parameters.
 bool Fits_Reference(int kind, ObjectInstance *target) {
-    int type = target->base ? (int)target->base->type : -1;
-    if (kind == VERTEX) return type == triangle_obj || type == bezier_obj;
-    if (kind == PARAMETER) return type == bezier_obj;
+    const ObjectTypeRow *row = target->base ? Object_Type_Row(target->base->type) : NULL;
+    if (kind == VERTEX) return row && row->type_data == CONTROL_POINTS;
+    if (kind == PARAMETER) return row && row->parameter_points;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "files/scene_reader_shared.h"
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
+#include "objects/object_types.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "objects/features.h"
@@ -266,6 +267,16 @@ int Wireframe_Error(SceneRead *read, Wireframe *w, const char *message) {
 
 int Read_Tree_Node(SceneRead *read, CSGNode *parent, int depth, CSGNode **out);
 
+// The user type whose keyword in scene files the token is; -1 for none.
+int File_Keyword_Type(int token) {
+    const char *keyword = Scene_Lex_Keyword_Text(token);
+    for (int type = 0; keyword && type < NUM_OBJECT_TYPES; type++) {
+        const char *own = Object_Type_Row(type)->file_keyword;
+        if (own && strcmp(own, keyword) == 0) return type;
+    }
+    return -1;
+}
+
 }  // namespace
 
 // ---- objects ----
@@ -405,15 +416,13 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
         if (level != 0) Set_Instance_Dense_Level(instance, level);
         t = Next_Token(read);
     }
-    if (instance->base->type == torus_obj && instance->species) {
+    if (double *major_radius = Instance_Major_Radius(instance)) {
         double radius;
         message = "Expecting torus radius";
         if (!Token_Number(read, t, &radius)) goto dropped;
-        *(double *)instance->species = radius;
+        *major_radius = radius;
         t = Next_Token(read);
-    } else if ((instance->base->type == triangle_obj || instance->base->type == bezier_obj) &&
-               instance->species) {
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+    } else if (SpeciesPatch *patch = Instance_Control_Points(instance)) {
         message = "Expecting number of control vertices";
         // More points than the object has cannot be kept: the record is refused.
         if (t != INT || read->scanner.int_value < 0 || read->scanner.int_value > patch->count)
@@ -711,12 +720,9 @@ int Read_Base_Objects(SceneRead *read) {
     while (t == STRING) {
         char *name = Take_String(read);
         t = Next_Token(read);
-        if (t == LEX_CSG)
-            kind = csg_obj;
-        else if (t == LEX_WIREFRAME)
-            kind = wireframe_obj;
-        else if (t == LEX_AGGREGATE)
-            kind = aggregate_obj;
+        // Any other token is passed over: the kind of the base before stays.
+        int named = File_Keyword_Type(t);
+        if (named >= 0) kind = named;
         long identity;
         int reference;
         if (kind < 0 || !Lex_Long(read, &identity) || Next_Token(read) != LEX_REFERENCE ||

@@ -11,6 +11,7 @@
 #include "files/scene_reader_shared.h"
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
+#include "objects/object_types.h"
 #include "objects/scene.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
@@ -263,16 +264,16 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     }
     *out = instance;
 
-    if (base->type == torus_obj && instance->species && instance->num_features > RADIUS_FEATURE) {
+    double *major_radius = Instance_Major_Radius(instance);
+    if (major_radius && instance->num_features > RADIUS_FEATURE) {
         double radius;
         if (!Statement_Number(read, &radius)) return -1;
         // The radius is the object's own, not only its handle's.
-        *(double *)instance->species = radius;
+        *major_radius = radius;
         Feature *f = instance->features + RADIUS_FEATURE;
         f->location = Vec(radius, 0, 0);
         if (f->num_constraints > 0) f->constraints[0].normal = Vec(radius, 0, 0);
-    } else if ((base->type == triangle_obj || base->type == bezier_obj) && instance->species) {
-        SpeciesPatch *patch = (SpeciesPatch *)instance->species;
+    } else if (SpeciesPatch *patch = Instance_Control_Points(instance)) {
         for (int i = 0; i < patch->count; i++) {
             Vector p;
             if (!Statement_Vector(read, &p)) return -1;

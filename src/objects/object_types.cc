@@ -72,7 +72,7 @@ static void Aggregate_Level(BaseObject *base, int level, Wireframe **display,
 
 // Columns: type; base name, instance and base name patterns, file keyword; base wireframe,
 // reference vertex, create, destroy and prepare methods; scaling feature, type data,
-// its copy, level builder; light, CSG leaf; user bases' count and menus.
+// its copy, level builder; light, CSG leaf; user bases' count and menus; parameter points.
 static constexpr ObjectTypeRow rows[] = {
     {cube_obj, "cube", "Cube_%d", NULL, NULL, Cube_Base_Wireframe, 0, GENERIC, Uniform_Scale,
      NO_TYPE_DATA, NULL, NULL, false, true, NULL, NULL},
@@ -105,7 +105,7 @@ static constexpr ObjectTypeRow rows[] = {
      true, false, NULL, NULL},
     {bezier_obj, "bezier", "Bezier_%d", NULL, NULL, Bezier_Base_Wireframe, 0, Bezier_Create,
      Bezier_Destroy, Bezier_Prepare, Axis_Scale, CONTROL_POINTS, Bezier_Copy_Points, Bezier_Level,
-     false, false, NULL, NULL},
+     false, false, NULL, NULL, true},
     {csg_obj, USER_BASE("CSG_%d", "CSG"), Uniform_Scale, NO_TYPE_DATA, NULL, CSG_Level, false, true,
      &num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
     {wireframe_obj, USER_BASE(NULL, "Wireframe"), Uniform_Scale, NO_TYPE_DATA, NULL, NULL, false,

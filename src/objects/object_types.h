@@ -61,6 +61,9 @@ struct ObjectTypeRow {
     // menus acting on them sensitive when the first comes or the last goes.
     int *base_count;
     void (*UserBaseHooks::*menus_sensitive)(int state);
+
+    // A reference may name a point of it by its surface parameters (u, v).
+    bool parameter_points = false;
 };
 
 // The case labels of every type that is not a light, for the switches of the

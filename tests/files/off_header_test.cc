@@ -74,4 +74,61 @@ TEST(OFFHeaderRecord, TwoHeadersReadSideBySideKeepTheirOwn) {
     fclose(b_file);
 }
 
+// The coefficient words, each into its own field of the header attributes
+// (a word given twice keeps its later value; the other fields stay the
+// defaults'); a bad fixed word or a missing value ends the header, what
+// came before it kept. The line counted is past the newline after the
+// word read last.
+TEST(OFFHeaderRecord, CoefficientWordsSetTheirOwnFields) {
+    const std::string text =
+        "diffuse_coef default f 0.9\nspecular_coef default f 0.25\n"
+        "specular_power default f 17\ndiffuse_coef default f 0.375\n";
+    FILE *file = Text_Stream(text);
+    OFFHeader h;
+    Start_OFF_Header(&h);
+    testing::internal::CaptureStderr();
+    Read_OFF_Header(&h, file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(h.attributes, nullptr);
+    const Attributes *d = Default_Attributes();
+    EXPECT_EQ(h.attributes->defined, 0);
+    EXPECT_EQ(h.attributes->diffuse, 0.375f);
+    EXPECT_EQ(h.attributes->specular, 0.25f);
+    EXPECT_EQ(h.attributes->specular_power, 17.0f);
+    EXPECT_EQ(h.attributes->colour.red, d->colour.red);
+    EXPECT_EQ(h.attributes->reflect, d->reflect);
+    EXPECT_EQ(h.attributes->transparency, d->transparency);
+    EXPECT_EQ(h.attributes->refraction, d->refraction);
+    EXPECT_EQ(h.attributes->intensity.red, d->intensity.red);
+    EXPECT_EQ(h.attributes->radius, d->radius);
+    EXPECT_EQ(h.default_colour, 0);
+    End_OFF_Header(&h);
+    fclose(file);
+
+    struct Case {
+        const char *line;
+        const char *err;
+        float specular;  // the line before it set 0.5
+    } cases[] = {
+        {"specular_coef f 1", "Malformed off header line 2\n", 0.5f},
+        {"specular_power default 1", "Malformed off header line 3\n", 0.5f},
+        {"diffuse_coef default\nf", "Malformed off header line 4\n", 0.5f},
+        {"specular_coef default f", "Malformed off header line 3\n", 0.5f},
+        {"specular_coef default f x", "", 0.0f},  // a word that is no number counts 0
+    };
+    for (const Case &c : cases) {
+        std::string bad = std::string("specular_coef default f 0.5\n") + c.line + "\n";
+        file = Text_Stream(bad);
+        Start_OFF_Header(&h);
+        testing::internal::CaptureStderr();
+        Read_OFF_Header(&h, file);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err) << c.line;
+        ASSERT_NE(h.attributes, nullptr) << c.line;
+        EXPECT_EQ(h.attributes->specular, c.specular) << c.line;
+        EXPECT_EQ(h.attributes->diffuse, Default_Attributes()->diffuse) << c.line;
+        End_OFF_Header(&h);
+        fclose(file);
+    }
+}
+
 }  // namespace

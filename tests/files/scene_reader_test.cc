@@ -545,6 +545,74 @@ TEST_F(SceneReaderTest, ForwardReferencesDuplicatesAndUnknownIdentities) {
     EXPECT_EQ(A->num_dependents, 0);
 }
 
+// A reference names an object only where its kind fits the object's type:
+// reference points any object, control points triangles and Bezier
+// patches, parameter points patches alone; the others become absolute.
+TEST_F(SceneReaderTest, ReferencesNameOnlyTheTypesTheirKindFits) {
+    ObjectInstance *cube = Fixture_Main(cube_obj, "C");
+    ObjectInstance *tri = Fixture_Main(triangle_obj, "T");
+    ObjectInstance *patch = Fixture_Main(bezier_obj, "B");
+    ObjectInstance *owner = Fixture_Main(cube_obj, "O");
+    struct Case {
+        int kind;
+        ObjectInstance *target;
+        bool fits;
+    } cases[] = {{REFERENCE, cube, true},  {REFERENCE, tri, true},  {REFERENCE, patch, true},
+                 {VERTEX, cube, false},    {VERTEX, tri, true},     {VERTEX, patch, true},
+                 {PARAMETER, cube, false}, {PARAMETER, tri, false}, {PARAMETER, patch, true}};
+    const int n = (int)(sizeof cases / sizeof cases[0]);
+    Feature *origin = owner->features + ORIGIN_FEATURE;
+    origin->constraints = More(origin->constraints, Constraint, origin->num_constraints + 1);
+    Constraint *c = origin->constraints + origin->num_constraints++;
+    memset(c, 0, sizeof *c);
+    c->kind = POINT;
+    c->name = Strdup_Or_Exit("fit");
+    c->specs = New(ReferenceSpec, n);
+    c->num_specs = n;
+    for (int i = 0; i < n; i++) {
+        c->specs[i].kind = cases[i].kind;
+        c->specs[i].target.instance = cases[i].target;
+        c->specs[i].value = Vec(0.5, 0.25, 0);
+    }
+    std::vector<std::string> names;
+    for (const Case &k : cases) names.push_back(k.target->name);
+    Write_Current(path);
+    // The specs that do not fit cannot even be freed with their object: the
+    // record goes before the scene does.
+    free(c->name);
+    free(c->specs);
+    origin->num_constraints--;
+
+    Fresh();
+    Read(0);
+    EXPECT_TRUE(read_ok);
+    ObjectInstance *o = Find_Main_Instance("O");
+    ASSERT_NE(o, nullptr);
+    Feature *f = o->features + ORIGIN_FEATURE;
+    ASSERT_GT(f->num_constraints, 0);
+    Constraint *read_back = f->constraints + f->num_constraints - 1;
+    ASSERT_EQ(read_back->num_specs, n);
+    int refused = 0;
+    for (int i = 0; i < n; i++) {
+        ReferenceSpec *spec = read_back->specs + i;
+        std::string label = Format("kind %d to %s", cases[i].kind, names[i].c_str());
+        if (cases[i].fits) {
+            EXPECT_EQ(spec->kind, cases[i].kind) << label;
+            ASSERT_NE(spec->target.instance, nullptr) << label;
+            EXPECT_EQ(std::string(spec->target.instance->name), names[i]) << label;
+        } else {
+            refused++;
+            EXPECT_EQ(spec->kind, ABSOLUTE) << label;
+            EXPECT_EQ(spec->target.instance, nullptr) << label;
+        }
+    }
+    int reported = 0;
+    for (size_t at = err.find("made an absolute point"); at != std::string::npos;
+         at = err.find("made an absolute point", at + 1))
+        reported++;
+    EXPECT_EQ(reported, refused) << err;
+}
+
 TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
     std::string ok = Cube_Record("Good", 5, Cube_Features());
     struct Case {
