@@ -15,7 +15,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
@@ -23,14 +22,13 @@
 #include <unistd.h>
 
 #include "files/regular_file.h"
+#include "files/replace_file.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
 #include "objects/scene.h"
-
-extern char **environ;
 
 namespace {
 
@@ -58,23 +56,10 @@ int Start_Zcat(int input, pid_t *child) {
     if (lseek(input, 0, SEEK_SET) != 0) return -1;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     // A reader that stops early closes the pipe: zcat is then ended by
     // SIGPIPE quietly, also while a save has SIGPIPE ignored.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char *argv[] = {(char *)"zcat", NULL};
-    int error = posix_spawnp(child, "zcat", &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const char *const argv[] = {"zcat", NULL};
+    int error = Spawn_Command(argv, input, fds[1], child);
     close(fds[1]);
     if (error != 0) {
         close(fds[0]);
