@@ -16,6 +16,7 @@
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "scene_fixture.h"
+#include "support/single_precision.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ std::string Builtin_Ids() {
     return s;
 }
 
-float Single(double v) {
-    volatile float f = (float)v;
-    return f;
-}
+using kivo_test::Single;
 
 class AttributeRecordReadTest : public SceneFileTest {
 protected:

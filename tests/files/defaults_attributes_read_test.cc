@@ -13,13 +13,11 @@
 
 #include "files/defaults.h"
 #include "objects/preferences.h"
+#include "support/single_precision.h"
 
 namespace {
 
-float Single(double v) {
-    volatile float f = (float)v;
-    return f;
-}
+using kivo_test::Single;
 
 class DefaultsAttributesReadTest : public ::testing::Test {
 protected:

@@ -13,13 +13,11 @@
 #include "files/scene_reader.h"
 #include "objects/attributes.h"
 #include "scene_fixture.h"
+#include "support/single_precision.h"
 
 namespace {
 
-float Single(double v) {
-    volatile float f = (float)v;
-    return f;
-}
+using kivo_test::Single;
 
 class HeaderlessAttributesReadTest : public SceneFileTest {
 protected:

@@ -13,13 +13,11 @@
 #include "files/scene_reader.h"
 #include "objects/attributes.h"
 #include "scene_fixture.h"
+#include "support/single_precision.h"
 
 namespace {
 
-float Single(double v) {
-    volatile float f = (float)v;
-    return f;
-}
+using kivo_test::Single;
 
 // Identities 1 to 12 name the built-in bases cube .. bezier.
 const char kBuiltins[] = "BaseObjects 1 2 3 4 5 6 7 8 9 10 11 12\n";
