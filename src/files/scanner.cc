@@ -33,10 +33,13 @@ const size_t BLOCK = 64 * 1024;
 // is copied sixteen bytes at once, up to fifteen past its start.
 const size_t PAD = 16;
 
-// Sets the buffer's capacity, its padding allocated and zeroed beyond it.
+// Sets the buffer's capacity, its padding allocated beyond it. Bytes it did
+// not hold before are zeroed, so that the eight-byte loads past the final
+// NUL never read memory that was not written.
 void Resize_Buffer(Scanner *__restrict s, size_t capacity) {
+    size_t kept = s->buffer_capacity < capacity ? s->buffer_capacity : capacity;
     s->buffer = More(s->buffer, unsigned char, capacity + PAD);
-    memset(s->buffer + capacity, 0, PAD);
+    memset(s->buffer + kept, 0, capacity + PAD - kept);
     s->buffer_capacity = capacity;
 }
 
