@@ -28,6 +28,20 @@ namespace {
 
 // Blocks of input are read this size at a time.
 const size_t BLOCK = 64 * 1024;
+// Bytes allocated past the buffer's capacity, zeroed: the matchers load
+// eight bytes at a time, up to seven past the final NUL, and a short string
+// is copied sixteen bytes at once, up to fifteen past its start.
+const size_t PAD = 16;
+
+// Sets the buffer's capacity, its padding allocated beyond it. Bytes it did
+// not hold before are zeroed, so that the eight-byte loads past the final
+// NUL never read memory that was not written.
+void Resize_Buffer(Scanner *__restrict s, size_t capacity) {
+    size_t kept = s->buffer_capacity < capacity ? s->buffer_capacity : capacity;
+    s->buffer = More(s->buffer, unsigned char, capacity + PAD);
+    memset(s->buffer + kept, 0, capacity + PAD - kept);
+    s->buffer_capacity = capacity;
+}
 
 struct Keyword {
     const char *text;
@@ -157,6 +171,16 @@ struct ClassTable {
 };
 const ClassTable classes;
 
+// Eight bytes from p, the first in the low byte.
+inline uint64_t Load_Eight(const unsigned char *p) {
+    uint64_t w;
+    memcpy(&w, p, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+}
+
 // The class of a peeked character (EOF has none).
 inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
 
@@ -175,8 +199,7 @@ __attribute__((noinline)) bool Fill(Scanner *__restrict s, size_t i) {
         if (s->buffer_capacity - s->end < BLOCK + 1) {
             size_t capacity = s->buffer_capacity ? s->buffer_capacity : BLOCK + 1;
             while (capacity - s->end < BLOCK + 1) capacity *= 2;
-            s->buffer = More(s->buffer, unsigned char, capacity);
-            s->buffer_capacity = capacity;
+            Resize_Buffer(s, capacity);
         }
         size_t wanted = s->buffer_capacity - s->end - 1;
         size_t got = fread(s->buffer + s->end, 1, wanted, s->input);
@@ -264,6 +287,27 @@ char *Take_Word(Scanner *__restrict s, size_t n) {
     return s->word;
 }
 
+// Powers of ten a uint64_t holds, up to 10^18.
+const uint64_t integer_powers[] = {1ull,
+                                   10ull,
+                                   100ull,
+                                   1000ull,
+                                   10000ull,
+                                   100000ull,
+                                   1000000ull,
+                                   10000000ull,
+                                   100000000ull,
+                                   1000000000ull,
+                                   10000000000ull,
+                                   100000000000ull,
+                                   1000000000000ull,
+                                   10000000000000ull,
+                                   100000000000000ull,
+                                   1000000000000000ull,
+                                   10000000000000000ull,
+                                   100000000000000000ull,
+                                   1000000000000000000ull};
+
 // Powers of ten a double holds exactly.
 const double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -348,14 +392,50 @@ void Append_Char(char **text, size_t *length, size_t *capacity, char c) {
 // when binary data stopped the scan inside it.
 int Read_String_Rest(Scanner *__restrict s, size_t n);
 
+// Flags (the top bit of the byte) the bytes of w equal to c. Only the lowest
+// flag is sure: a borrow may flag bytes after a true one.
+inline uint64_t Bytes_Equal(uint64_t w, unsigned char c) {
+    uint64_t x = w ^ (0x0101010101010101u * c);
+    return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
+}
+
+// The length of the run of characters at p that stand for themselves in a
+// string (STRING_PLAIN), eight bytes at a time. The NUL after the bytes held
+// ends it. The eight-byte test flags every byte that may end the run (a
+// quote, a backslash, a control byte, DEL); the class table then decides,
+// since tab, form feed and carriage return do not end it.
+inline size_t Plain_String_Run(const unsigned char *p) {
+    size_t n = 0;
+    for (;;) {
+        uint64_t w = Load_Eight(p + n);
+        uint64_t control = (w - 0x2020202020202020u) & ~w & 0x8080808080808080u;
+        uint64_t stop = Bytes_Equal(w, '"') | Bytes_Equal(w, '\\') | Bytes_Equal(w, 0x7f) | control;
+        if (!stop) {
+            n += 8;
+            continue;
+        }
+        n += (size_t)__builtin_ctzll(stop) >> 3;
+        if (!(classes.of[p[n]] & STRING_PLAIN)) return n;
+        n++;
+    }
+}
+
 inline int Read_String_Body(Scanner *__restrict s) {
-    // Most strings lie whole in the buffer with nothing to interpret: one copy.
-    const unsigned char *p = s->buffer + s->start, *q = s->buffer + s->end, *r = p;
-    while (r < q && (classes.of[*r] & STRING_PLAIN)) r++;
-    size_t n = (size_t)(r - p);
-    if (r < q && *r == '"') {
-        char *text = New(char, n + 1);
-        memcpy(text, p, n);
+    // Most strings lie whole in the buffer with nothing to interpret: one
+    // copy. The quote found lies before the NUL after the bytes held.
+    const unsigned char *p = s->buffer + s->start;
+    size_t n = Plain_String_Run(p);
+    if (p[n] == '"') {
+        // A short text goes over in two fixed moves, so it gets 16 bytes (the
+        // allocator's smallest block holds more anyway); the buffer has
+        // padding enough to read them.
+        size_t size = n < 16 ? 16 : n + 1;
+        char *text = (char *)malloc(size);
+        if (!text) text = New(char, size);  // fails again, and says so
+        if (n < 16)
+            memcpy(text, p, 16);
+        else
+            memcpy(text, p, n);
         text[n] = '\0';
         Consume(s, n + 1);
         s->string = text;
@@ -421,38 +501,85 @@ __attribute__((noinline)) int Read_String_Rest(Scanner *__restrict s, size_t n) 
     return STRING;
 }
 
-// Keyword lookup: an open-addressing table over the texts, built once.
-const int KEYWORD_SLOTS = 256;  // a power of two, well above the 90 texts
+// Flags (the top bit of each byte) the bytes of w that a word may hold:
+// letters, digits, comma and underscore. Each byte is tested alone: its top
+// bit is cleared first, so that no sum carries into the next byte.
+inline uint64_t Word_Bytes(uint64_t w) {
+    const uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+    uint64_t x = w & ~high;
+    auto within = [&](unsigned lo, unsigned hi) {
+        return (x + ones * (0x80 - lo)) & ~(x + ones * (0x7f - hi));
+    };
+    return (within('0', '9') | within('A', 'Z') | within('a', 'z') | within(',', ',') |
+            within('_', '_')) &
+           ~w & high;
+}
 
-uint32_t Hash_Text(const unsigned char *p, size_t n) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 16777619u;
-    return h;
+// The length of the run of word characters at p, eight bytes at a time
+// (the NUL after the bytes held ends it).
+inline size_t Word_Run(const unsigned char *p) {
+    size_t n = 0;
+    for (;;) {
+        uint64_t other = ~Word_Bytes(Load_Eight(p + n)) & 0x8080808080808080u;
+        if (other) return n + ((size_t)__builtin_ctzll(other) >> 3);
+        n += 8;
+    }
+}
+
+// The first n bytes (n up to 8) of the eight in w, the rest zero.
+inline uint64_t First_Bytes(uint64_t w, size_t n) {
+    return n >= 8 ? w : w & ((1ull << (8 * n)) - 1);
+}
+
+// Keyword lookup: the texts (none is longer than 16) as two zero-padded
+// eight-byte words, in an open-addressing table built once and keyed by
+// the length and the first eight bytes. A word is looked up with two
+// loads, a multiplication and two comparisons, without a pass over its
+// characters.
+const int KEYWORD_SLOTS = 256;  // a power of two, well above the 90 texts
+const size_t KEYWORD_LONGEST = 16;
+
+// The multiplier was picked among random ones so that no keyword takes
+// more than two probes.
+inline unsigned Keyword_Slot(uint64_t first, size_t n) {
+    return (unsigned)(((first + n) * 0xd5a4a5cbe28cc44bu) >> 56);
 }
 
 struct KeywordTable {
-    signed char slot[KEYWORD_SLOTS];  // index into keywords, -1 for none
-    unsigned char length[sizeof(keywords) / sizeof(keywords[0])];
+    struct Slot {
+        uint64_t text[2];
+        int length;  // 0 for an empty slot
+        int token;
+    } slot[KEYWORD_SLOTS];
     KeywordTable() {
-        memset(slot, -1, sizeof(slot));
-        for (size_t k = 0; k < sizeof(keywords) / sizeof(keywords[0]); k++) {
-            size_t n = strlen(keywords[k].text);
-            length[k] = (unsigned char)n;
-            uint32_t h = Hash_Text((const unsigned char *)keywords[k].text, n);
-            while (slot[h & (KEYWORD_SLOTS - 1)] >= 0) h++;
-            slot[h & (KEYWORD_SLOTS - 1)] = (signed char)k;
+        memset(slot, 0, sizeof(slot));
+        for (const Keyword &k : keywords) {
+            size_t n = strlen(k.text);
+            unsigned char padded[2 * 8] = {0};
+            memcpy(padded, k.text, n);
+            uint64_t text[2] = {Load_Eight(padded), Load_Eight(padded + 8)};
+            unsigned h = Keyword_Slot(text[0], n);
+            while (slot[h % KEYWORD_SLOTS].length) h++;
+            Slot &e = slot[h % KEYWORD_SLOTS];
+            e.text[0] = text[0];
+            e.text[1] = text[1];
+            e.length = (int)n;
+            e.token = k.token;
         }
     }
 };
 const KeywordTable keyword_table;
 
-int Keyword_Token(const char *text, size_t n) {
-    uint32_t h = Hash_Text((const unsigned char *)text, n);
-    for (;; h++) {
-        int k = keyword_table.slot[h & (KEYWORD_SLOTS - 1)];
-        if (k < 0) return NAME;
-        if (keyword_table.length[k] == n && memcmp(keywords[k].text, text, n) == 0)
-            return keywords[k].token;
+// The token of the n-character word at p: its keyword, or NAME. The buffer
+// holds sixteen bytes from p (a word of n characters and its padding).
+inline int Keyword_Token(const unsigned char *p, size_t n) {
+    if (n > KEYWORD_LONGEST) return NAME;
+    uint64_t first = First_Bytes(Load_Eight(p), n);
+    uint64_t second = n > 8 ? First_Bytes(Load_Eight(p + 8), n - 8) : 0;
+    for (unsigned h = Keyword_Slot(first, n);; h++) {
+        const KeywordTable::Slot &e = keyword_table.slot[h % KEYWORD_SLOTS];
+        if (!e.length) return NAME;
+        if ((size_t)e.length == n && e.text[0] == first && e.text[1] == second) return e.token;
     }
 }
 
@@ -523,14 +650,54 @@ bool Plain_Number(Scanner *__restrict s, const unsigned char *p) {
     return true;
 }
 
+// The run of decimal digits at p, eight at a time with no branch per digit:
+// returns how many there are (8 when the eight bytes all are) and adds them
+// to *value (which is multiplied by ten for each). Reads eight bytes
+// whatever the run's length: the buffer holds that many past its final NUL.
+inline __attribute__((always_inline)) unsigned Eight_Digits(const unsigned char *p,
+                                                            uint64_t *value) {
+    // Digit bytes become 0..9. A byte below '0' borrows from the next, and
+    // adding 0x76 carries out of a byte of 0x8a or more, but either only
+    // changes bytes after a non-digit, which are not used.
+    uint64_t t = Load_Eight(p) - 0x3030303030303030u;
+    uint64_t other = ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
+    unsigned n = other ? (unsigned)__builtin_ctzll(other) >> 3 : 8;
+    if (n == 0) return 0;
+    // The n digits moved to the top behind leading zeros, then combined in
+    // pairs, fours and the eight by multiplications; no lane overflows into
+    // the next.
+    t <<= 64 - 8 * n;
+    t = t * 10 + (t >> 8);
+    t = (((t & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((t >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    *value = *value * integer_powers[n] + (uint32_t)t;
+    return n;
+}
+
+// The end of the run of decimal digits at p, their value added to *value
+// (times ten for each). Eight at a time, the rest one by one; past 19
+// digits *value wraps, and the callers refuse such runs by their length.
+inline __attribute__((always_inline)) const unsigned char *Digit_Run(const unsigned char *p,
+                                                                     uint64_t *value) {
+    unsigned k = Eight_Digits(p, value);
+    p += k;
+    if (k < 8) return p;
+    p += k = Eight_Digits(p, value);
+    if (k < 8) return p;
+    while (classes.of[*p] & DIGIT) *value = *value * 10 + (uint64_t)(*p++ - '0');
+    return p;
+}
+
 // The common numbers, in one pass and with no look at the end of the bytes
 // held: "-?digits" and "-?digits.digits" (at most 18 digits, the value exact
 // in a double) followed by a blank. The NUL after the bytes held is no blank,
 // so a number that meets a blank is whole: nothing read later can lengthen
 // it. Returns INT or FLOAT with the value and the end of the text, 0 for
 // anything else (which the general matchers then take).
-inline int Blank_Ended_Number(const unsigned char *p, const unsigned char **after, long *integer,
-                              double *real) {
+inline __attribute__((always_inline)) int Blank_Ended_Number(const unsigned char *p,
+                                                             const unsigned char **after,
+                                                             long *integer, double *real) {
     // Most numbers of a scene file are one digit: no loop to mispredict.
     if ((classes.of[p[0]] & DIGIT) && (classes.of[p[1]] & BLANK)) {
         *integer = p[0] - '0';
@@ -542,6 +709,9 @@ inline int Blank_Ended_Number(const unsigned char *p, const unsigned char **afte
     q += negative;
     const unsigned char *digits = q;
     uint64_t mantissa = 0;
+    // The whole part is short in most numbers: a loop the processor
+    // predicts beats working out the length (that puts the next token's
+    // place behind the arithmetic).
     while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
     size_t whole = (size_t)(q - digits);
     if (whole - 1 >= 18) return 0;  // none, or more than 18
@@ -551,8 +721,9 @@ inline int Blank_Ended_Number(const unsigned char *p, const unsigned char **afte
         *after = q;
         return INT;
     }
+    // The fraction, the longest part of most: eight digits at a time.
     const unsigned char *fraction = ++q;
-    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
+    q = Digit_Run(q, &mantissa);
     size_t places = (size_t)(q - fraction);
     if (places == 0 || whole + places > 18 || !(classes.of[*q] & BLANK)) return 0;
     if (mantissa > ((uint64_t)1 << 53)) return 0;
@@ -642,10 +813,7 @@ Scanner::~Scanner() {
 
 void Scene_Lex_Start(Scanner *__restrict s, FILE *stream) {
     // A buffer grown for one long token of the last file is given back.
-    if (s->buffer_capacity != BLOCK + 1) {
-        s->buffer_capacity = BLOCK + 1;
-        s->buffer = More(s->buffer, unsigned char, s->buffer_capacity);
-    }
+    if (s->buffer_capacity != BLOCK + 1) Resize_Buffer(s, BLOCK + 1);
     s->input = stream;
     s->start = s->end = 0;
     s->buffer[0] = '\0';
@@ -658,12 +826,11 @@ void Scene_Lex_Start(Scanner *__restrict s, FILE *stream) {
 
 static int Scene_Lex_General(Scanner *__restrict s);
 
-// The common case inline: blanks, then a number that a blank ends.
-int Scene_Lex(Scanner *__restrict s) {
-    if (s->at_end) return 0;
-    int line = s->line;
-    const unsigned char *p = Skip_Blanks(s->buffer + s->start, &line);
-    s->line = line;
+// The token at p, blanks skipped, when it is not a one-digit INT: the other
+// common numbers and strings here, the rest by the general matchers. Kept
+// out of Scene_Lex so that the one-digit path saves no registers.
+__attribute__((noinline)) static int Scene_Lex_Token(Scanner *__restrict s,
+                                                     const unsigned char *p) {
     const unsigned char *after;
     long integer;
     double real;
@@ -678,7 +845,25 @@ int Scene_Lex(Scanner *__restrict s) {
         s->double_value = real;
         return FLOAT;
     }
+    if (*p == '"') {
+        Consume(s, 1);
+        return Read_String_Body(s);
+    }
     return Scene_Lex_General(s);
+}
+
+// The commonest token inline: blanks, then one digit that a blank ends.
+int Scene_Lex(Scanner *__restrict s) {
+    if (s->at_end) return 0;
+    int line = s->line;
+    const unsigned char *p = Skip_Blanks(s->buffer + s->start, &line);
+    s->line = line;
+    if ((classes.of[p[0]] & DIGIT) && (classes.of[p[1]] & BLANK)) {
+        s->start = (size_t)(p + 1 - s->buffer);
+        s->long_value = s->int_value = p[0] - '0';
+        return INT;
+    }
+    return Scene_Lex_Token(s, p);
 }
 
 int Scene_Lex_Plain_Numbers(Scanner *__restrict s, double *values, int count) {
@@ -758,13 +943,13 @@ __attribute__((noinline)) static int Scene_Lex_General(Scanner *__restrict s) {
         unsigned kind = classes.of[c];
         if ((kind & WORD_START) && !(kind & DIGIT)) {
             // A letter or a comma: a keyword or a NAME, never a number.
-            size_t n = Word_Length(p);
+            size_t n = Word_Run(p);
             if (Needs_More(s, n)) {
                 Fill(s, n + 4);
                 continue;
             }
             // Matched where it lies; only a NAME is copied out.
-            int token = Keyword_Token((const char *)p, n);
+            int token = Keyword_Token(p, n);
             if (token == NAME)
                 s->string = Take_Word(s, n);
             else

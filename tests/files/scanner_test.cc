@@ -327,9 +327,10 @@ TEST(Scanner, BinaryDataEndsTheScan) {
 TEST(Scanner, TokensAcrossBlockEndsReadAsWhole) {
     const std::string tokens =
         "Transformation 0.577350258827209 -12345 1.5e-3 9e+5 1e--5 \"a \\\"quoted\\n\\\\ text\" "
-        "# a comment\nCamera1 12abc 1.5abc -.5 1. LookAt\r\n\"\" 7";
+        "# a comment\nCamera1 12abc 1.5abc -.5 1. LookAt\r\n\"\" 7 Transfor Transformation "
+        "0.1234567890123456 \"tab\there, a plain run\\n of some length\" 8";
     std::vector<Token> whole = Scan(tokens);
-    for (size_t pad = 65536 - 140; pad <= 65536 + 4; pad++) {
+    for (size_t pad = 65536 - tokens.size(); pad <= 65536 + 4; pad++) {
         std::string echo;
         std::vector<Token> got = Scan(std::string(pad, ' ') + tokens, &echo);
         ASSERT_EQ(got, whole) << "padding " << pad;
