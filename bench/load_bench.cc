@@ -124,6 +124,10 @@ int main(int, char **) {
            kObjects, bytes / 1e6, Median(freads) * 1e3, Median(scans) * 1e3, Median(loads) * 1e3,
            loaded ? "" : " (A LOAD FAILED)");
     printf("%-62s %9.3f\n", "scanner alone / fread of the same bytes", Median(scan_ratios));
+    // What the readers build (objects, identity map, fix-up) beyond scanning.
+    std::vector<double> building;
+    for (size_t i = 0; i < loads.size(); i++) building.push_back(loads[i] - scans[i]);
+    printf("%-62s %9.1f\n", "load minus scanner alone, ms", Median(building) * 1e3);
     Report("load of 50,000 objects / fread of the same bytes", Median(load_ratios), "<=", 20.0);
     if (!loaded) failures++;
     if (getenv("KIVO_KEEP_BENCH_FILE"))
