@@ -369,14 +369,17 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
         instance->transform.displacement = VAdd(t.displacement, old.displacement);
     }
     instance->inverse = Matrix_Invert(instance->transform.matrix);
-    const Matrix &inv = instance->inverse;
+    // Local copies: the vertex and normal arrays could alias the instance's
+    // own fields as far as the compiler knows, which would make it reload the
+    // matrices for every vertex.
+    const Matrix inv = instance->inverse;
     if (VZero(inv.x) && VZero(inv.y) && VZero(inv.z)) {
         instance->transform = old;
         instance->inverse = old_inverse;
         return 0;
     }
 
-    const Transformation &tr = instance->transform;
+    const Transformation tr = instance->transform;
     int type = instance->base ? (int)instance->base->type : -1;
     SpeciesPatch *patch =
         (type == triangle_obj || type == bezier_obj) ? (SpeciesPatch *)instance->species : NULL;
@@ -389,21 +392,24 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
         patch->compute_vertices(instance, world, instance->num_real_vertices, n);
         for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
     } else {
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, instance->wireframe->vertices[i]);
+        const Vector *vertices = instance->wireframe->vertices;
+        for (int i = 0; i < n; i++) world[i] = TPoint(tr, vertices[i]);
     }
 
+    Vector *normals = instance->face_normals;
+    int faces = instance->num_faces;
     if (type == bezier_obj && patch) {
-        if (instance->num_faces) patch->face_normals(instance, instance->face_normals);
+        if (faces) patch->face_normals(instance, normals);
     } else if (type == triangle_obj && patch) {
-        if (instance->num_faces) {
+        if (faces) {
             Vector normal;
             patch->face_normals(instance, &normal);
-            instance->face_normals[0] = Inverse_Transpose_Apply(inv, normal);
+            normals[0] = Inverse_Transpose_Apply(inv, normal);
         }
     } else {
-        for (int i = 0; i < instance->num_faces; i++)
-            instance->face_normals[i] =
-                Inverse_Transpose_Apply(inv, instance->wireframe->faces[i].normal);
+        const Face *wire_faces = instance->wireframe->faces;
+        for (int i = 0; i < faces; i++)
+            normals[i] = Inverse_Transpose_Apply(inv, wire_faces[i].normal);
     }
     return 1;
 }
