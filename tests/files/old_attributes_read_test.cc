@@ -31,19 +31,7 @@ protected:
     std::string err;
 
     // Reads the file (loading): standard error into err.
-    void Read(const std::string &text) {
-        FILE *file = fmemopen((void *)text.data(), text.size(), "r");
-        ASSERT_NE(file, nullptr);
-        testing::internal::CaptureStderr();
-        SceneRead read;
-        Reader_Start(&read, false);
-        Scene_Lex_Start(&read.scanner, file);
-        EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
-        Read_Scene(&read, file, false);
-        Reader_Finish(&read);
-        fclose(file);
-        err = testing::internal::GetCapturedStderr();
-    }
+    void Read(const std::string &text) { err = Read_Scene_Text(text); }
 
     void Fresh() {
         Reset_Scene_State();

@@ -20,17 +20,7 @@ class OldReaderTest : public SceneFileTest {
 protected:
     // Reads the text as a scene file (load or merge); returns standard error.
     std::string Read(const std::string &text, bool merge = false) {
-        FILE *file = fmemopen((void *)text.data(), text.size(), "r");
-        EXPECT_NE(file, nullptr);
-        testing::internal::CaptureStderr();
-        SceneRead read;
-        Reader_Start(&read, merge);
-        Scene_Lex_Start(&read.scanner, file);
-        EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
-        Read_Scene(&read, file, merge);
-        Reader_Finish(&read);
-        fclose(file);
-        return testing::internal::GetCapturedStderr();
+        return Read_Scene_Text(text, merge);
     }
     std::string File(const char *version, const std::string &body) {
         return std::string("Internal\nVersion ") + version + "\n" + body;

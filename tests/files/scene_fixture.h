@@ -22,6 +22,8 @@
 
 #include <string>
 
+#include "files/scanner.h"
+#include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "objects/instances.h"
 #include "scene_state.h"
@@ -332,6 +334,26 @@ inline std::string Read_Whole_File(const std::string &path) {
     while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
     fclose(file);
     return text;
+}
+
+// Reads the text as a scene file from memory, through the reader's hand-over
+// from its "Internal" header (load, or merge); what the read printed on
+// standard error.
+inline std::string Read_Scene_Text(const std::string &text, bool merge = false) {
+    FILE *file = fmemopen((void *)text.data(), text.size(), "r");
+    if (!file) {
+        ADD_FAILURE() << "fmemopen";
+        return "";
+    }
+    testing::internal::CaptureStderr();
+    SceneRead read;
+    Reader_Start(&read, merge);
+    Scene_Lex_Start(&read.scanner, file);
+    EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
+    Read_Scene(&read, file, merge);
+    Reader_Finish(&read);
+    fclose(file);
+    return testing::internal::GetCapturedStderr();
 }
 
 class SceneFileTest : public ::testing::Test {
