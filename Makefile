@@ -58,15 +58,18 @@ test: build
 	  optimised=$$?; \
 	  [ $$sanitized -eq 0 ] && [ $$optimised -eq 0 ]'
 
-# The drawing benchmarks need a display: without one they get a virtual one.
-bench: build
-	@set -e; found=0; \
-	if [ -n "$$DISPLAY" ]; then run=""; else run="xvfb-run $(XVFB_ARGS)"; fi; \
+# Every benchmark in turn. The drawing benchmarks need a display: without
+# one they all run under one virtual server (XVFB_ARGS is quoted for a shell
+# command line, so it cannot be kept in a shell variable and expanded).
+BENCH_LOOP = set -e; found=0; \
 	for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  found=1; echo "== $$b"; $$run "$$b" $(BENCH_ARGS); \
+	  found=1; echo "== $$b"; "$$b" $(BENCH_ARGS); \
 	done; \
 	[ $$found = 1 ] || echo "no benchmarks under bench/"
+bench: build
+	@if [ -n "$$DISPLAY" ]; then sh -c '$(BENCH_LOOP)'; \
+	else xvfb-run $(XVFB_ARGS) sh -c '$(BENCH_LOOP)'; fi
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR)

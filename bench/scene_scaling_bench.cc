@@ -122,7 +122,10 @@ void Loading_Figures() {
         printf("load %6d objects: %8.3f s, %5.2f times the scanner alone\n", sizes[s], load[s],
                ratio[s]);
     }
-    Report("load of 50,000 objects / scanner over the same bytes", ratio[2], "<=", 2.0);
+    // Shown beside the scanner, without a bound: the load's floor is the plain
+    // one, fread of the same bytes, and its bound is load_bench's. A bound
+    // against the scanner would fail as the scanner gets faster.
+    printf("%-62s %9.3f\n", "load of 50,000 objects / scanner over the same bytes", ratio[2]);
     Report("load growth exponent, 1,000 -> 50,000 objects", Exponent(load[0], load[2], 1000, 50000),
            "<=", 1.1);
     Report("heap per object of a loaded 10,000-object scene (KB)", per_object / 1024.0, "<=", 6.0);
