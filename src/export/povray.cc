@@ -340,15 +340,9 @@ int Write_POV_Instances(FILE *file, POVExport *pov, InstanceList list, Attribute
 
 int Declare_POV_Base(FILE *file, POVExport *pov, BaseObject *base) {
     if (!base || !pov->POV_Declared_Bases) return 1;
-    switch (base->type) {
-        case csg_obj:
-        case wireframe_obj:
-        case aggregate_obj:
-            break;
-        CASE_BUILT_IN_TYPE:  // written whole where they are used
-        case last_obj:
-            return Export_Unknown_Type(POVray, base->type);
-    }
+    // Only compound bases are declared: the built-in types are written whole
+    // where they are used.
+    if (!Export_Is_Compound(base)) return Export_Unknown_Type(POVray, base->type);
     if (Hash_Get(pov->POV_Declared_Bases, (HashKey)base) != HASH_NOT_FOUND) return 1;
 
     CSGNode *pruned = NULL;

@@ -254,15 +254,9 @@ int Write_Rayshade_Members(FILE *file, RayshadeExport *ray, InstanceList members
 
 int Declare_Rayshade_Base(FILE *file, RayshadeExport *ray, BaseObject *base, Transformation frame) {
     if (!base) return 1;
-    switch (base->type) {
-        case csg_obj:
-        case wireframe_obj:
-        case aggregate_obj:
-            break;
-        CASE_BUILT_IN_TYPE:  // written whole where they are used
-        case last_obj:
-            return Export_Unknown_Type(Rayshade, base->type);
-    }
+    // Only compound bases are declared: the built-in types are written whole
+    // where they are used.
+    if (!Export_Is_Compound(base)) return Export_Unknown_Type(Rayshade, base->type);
     if (base->type == aggregate_obj) {
         InstanceList lights = Aggregate_Lights(base);
         if (lights) {
