@@ -17,6 +17,7 @@
 #include "files/scene_writer.h"
 #include "scene_fixture.h"
 #include "support/single_precision.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ protected:
             "Instances\n\"T\"\n6\n100\nTransformation\n1 0 0\n0 1 0\n"
             "0 0 1\n0 0 0\n" +
             record + "Alias 0\nLOD 0\nLayer 0\n" + Cube_Feature_List() + "Dependents 0\n";
-        FILE *f = fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
-        f = fopen(path.c_str(), "r");
+        FILE *f = kivo_test::Text_File(path, text);
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
         read_ok = Load_Scene_File(f, 0);

@@ -14,6 +14,7 @@
 #include "files/defaults.h"
 #include "objects/preferences.h"
 #include "support/single_precision.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ protected:
     // Parses the text as a defaults file; returns what went to standard error.
     std::string Parse(const std::string &text) {
         std::string path = dir_ + "/parse.rc";
-        FILE *file = fopen(path.c_str(), "w");
-        EXPECT_NE(file, nullptr);
-        fputs(text.c_str(), file);
-        fclose(file);
-        file = fopen(path.c_str(), "r");
+        FILE *file = kivo_test::Text_File(path, text);
         EXPECT_NE(file, nullptr);
         testing::internal::CaptureStderr();
         parsed_ = Parse_Defaults(file);

@@ -25,6 +25,7 @@
 #include "objects/saved_views.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ protected:
     // Parses the text as a defaults file; returns what went to standard error.
     std::string Parse(const std::string &text) {
         std::string path = dir_ + "/parse.rc";
-        Write_File(path, text);
-        FILE *file = fopen(path.c_str(), "r");
+        FILE *file = kivo_test::Text_File(path, text);
         EXPECT_NE(file, nullptr);
         testing::internal::CaptureStderr();
         parsed_ = Parse_Defaults(file);

@@ -14,6 +14,7 @@
 #include "objects/attributes.h"
 #include "scene_fixture.h"
 #include "support/single_precision.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ protected:
     }
 
     void Read_Text(const std::string &text) {
-        FILE *f = fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
-        f = fopen(path.c_str(), "r");
+        FILE *f = kivo_test::Text_File(path, text);
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
         Load_Scene_File(f, 0);

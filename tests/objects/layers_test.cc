@@ -14,6 +14,7 @@
 #include "files/layers_writer.h"
 #include "objects/layers.h"
 #include "objects/layers_fixture.h"
+#include "support/written.h"
 
 namespace {
 
@@ -27,16 +28,7 @@ std::vector<ObjectInstance *> Members(int number) {
     return std::vector<ObjectInstance *>(layer->members, layer->members + layer->count);
 }
 
-std::string Written_Section() {
-    char *text = NULL;
-    size_t size = 0;
-    FILE *f = open_memstream(&text, &size);
-    Write_Layers(f);
-    fclose(f);
-    std::string s(text, size);
-    free(text);
-    return s;
-}
+std::string Written_Section() { return kivo_test::Written(Write_Layers); }
 
 using LayersTest = LayersFixture;
 
