@@ -6,6 +6,7 @@
 #define KIVO_BENCH_MODEL_H
 
 #include "export/model_layers.h"
+#include "objects/allocation.h"
 #include "objects/base_objects.h"
 #include "objects/camera_object.h"
 #include "objects/layers.h"
@@ -13,6 +14,7 @@
 #include "objects/window_info.h"
 
 static inline void Start_Headless_Model(void) {
+    Set_Up_Allocator();
     Connect_Model_Layers();
     Init_Preferences();
     Init_Base_Objects();

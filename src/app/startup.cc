@@ -582,6 +582,7 @@ int Save_Yourself(void) {
 // ---- start-up ----
 
 void Start_Up(int *argc, char **argv) {
+    Set_Up_Allocator();
     Register_Model_Hooks();
     Init_Window_Info(&main_window);
     Init_Window_Info(&csg_window);

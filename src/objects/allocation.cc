@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,6 +11,19 @@
 #include <unistd.h>
 
 #include "objects/program_exit.h"
+
+void Set_Up_Allocator(void) {
+#ifdef M_MXFAST
+    // No fast bins. A scene is freed whole (a clear, a load over a scene,
+    // the end of a session): about 36 small records per object. Fast bins
+    // keep each of them apart, and the next large request then has to
+    // coalesce all of them at once; without them each free coalesces as it
+    // goes, which takes about 40% off clearing 50,000 objects and costs
+    // loading nothing (small records still pass through the per-thread
+    // cache first).
+    mallopt(M_MXFAST, 0);
+#endif
+}
 
 int Size_Overflows(size_t count, size_t size) { return size != 0 && count > SIZE_MAX / size; }
 

@@ -24,6 +24,10 @@ int Size_Overflows(size_t count, size_t size);
 // needed; never past the int range.
 int Grow_Capacity(int current, int needed, int step);
 
+// Sets the heap up for the way the program uses it; called once at the start
+// of the program, and of whatever stands in for it (the benchmarks).
+void Set_Up_Allocator(void);
+
 // Private copy of a string in strlen + 2 bytes; NULL gives NULL.
 char *Strdup_Or_Exit(const char *s);
 
