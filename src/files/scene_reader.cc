@@ -202,18 +202,10 @@ int Lex_Ints(SceneRead *read, int *values, int count) {
 int Lex_Vector(SceneRead *read, Vector *v, bool single) {
     double c[3];
     if (!Lex_Numbers(read, c, 3)) return 0;
-    if (!single) {
+    if (single)
+        *v = Vec(Single_Precision(c[0]), Single_Precision(c[1]), Single_Precision(c[2]));
+    else
         *v = Vec(c[0], c[1], c[2]);
-        return 1;
-    }
-    // Single_Precision for the three at once: the stores and loads through
-    // memory overlap instead of waiting on one another.
-    volatile float rounded[3];
-    for (int i = 0; i < 3; i++) {
-        double value = c[i] > FLT_MAX ? FLT_MAX : c[i] < -FLT_MAX ? -FLT_MAX : c[i];
-        rounded[i] = (float)value;
-    }
-    *v = Vec(rounded[0], rounded[1], rounded[2]);
     return 1;
 }
 
@@ -355,15 +347,6 @@ double File_Magnification(int value) {
     if (value == INT_MIN) return INT_MAX;
     if (value < 0) value = -value;
     return value < 1 ? 1 : value;
-}
-
-double Single_Precision(double value) {
-    // Through memory, so that no optimisation can keep the wider value; a
-    // number beyond the float range keeps its sign at the largest float.
-    if (value > FLT_MAX) value = FLT_MAX;
-    if (value < -FLT_MAX) value = -FLT_MAX;
-    volatile float single = (float)value;
-    return single;
 }
 
 int Read_Float(SceneRead *read, float *value) {

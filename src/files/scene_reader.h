@@ -17,6 +17,7 @@
 #ifndef KIVO_FILES_SCENE_READER_H
 #define KIVO_FILES_SCENE_READER_H
 
+#include <float.h>
 #include <stdio.h>
 #include "files/scanner.h"
 #include "objects/scene.h"
@@ -190,8 +191,15 @@ void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transfor
 // A magnification read from a file: its size, and at least 1.
 double File_Magnification(int value);
 // The value rounded to single precision (beyond the float range: the
-// largest float of its sign), the same at every optimisation level.
-double Single_Precision(double value);
+// largest float of its sign), the same at every optimisation level: with
+// FLT_EVAL_METHOD 0 a float holds single precision wherever it lives, so
+// the conversion itself rounds and no trip through memory is needed.
+static_assert(FLT_EVAL_METHOD == 0, "floats must be evaluated in their own precision");
+inline double Single_Precision(double value) {
+    if (value > FLT_MAX) value = FLT_MAX;
+    if (value < -FLT_MAX) value = -FLT_MAX;
+    return (float)value;
+}
 // Single precision: the value scanned, rounded to float, stored as a double.
 int Read_Single(SceneRead *read, double *value);
 int Read_Single_Vector(SceneRead *read, Vector *value);
