@@ -388,8 +388,6 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
     long identity, base_identity;
     const char *message = "Expecting id num";
     ObjectInstance *instance = NULL;
-    Attributes scratch;
-    New_Attributes(&scratch, 0);
     int t;
 
     if (!Lex_Long(read, &identity)) goto dropped;
@@ -398,7 +396,6 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
     {
         BaseObject *base = (BaseObject *)Lookup_Identity(read, base_identity, ID_BASE);
         if (!base) {
-            Free_Attributes(&scratch);
             if (!read->failed)
                 fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
                         read->scanner.line);
@@ -450,12 +447,18 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
 
     message = "Expecting attributes token";
     if (Next_Token(read) != LEX_ATTRIBUTES) goto dropped;
-    t = Read_Attributes(read, &scratch, instance->attributes);
-    if (read->failed) goto failed;
-    if (instance->attributes) {
-        Free_Attributes(instance->attributes);
-        Copy_Attributes(instance->attributes, &scratch);
+    {
+        // Straight into the instance's record, which is still as its create
+        // method made it from the defaults; a base whose method gives none
+        // reads into one that is dropped. The record's identity is not
+        // mapped: only a wireframe's faces name attribute records, and only
+        // their wireframe's own.
+        Attributes unkept;
+        New_Attributes(&unkept, 0);
+        t = Read_Attributes(read, instance->attributes ? instance->attributes : &unkept, NULL);
+        Free_Attributes(&unkept);
     }
+    if (read->failed) goto failed;
 
     message = "Expecting alias token";
     if (t != LEX_ALIAS) goto dropped;
@@ -488,7 +491,6 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
     if (Next_Token(read) != LEX_DEPENDENTS) goto dropped;
     if (!Skip_Dependents(read, &message)) goto dropped;
 
-    Free_Attributes(&scratch);
     Note_Read_Instance(read, instance);
     return instance;
 
@@ -496,7 +498,6 @@ dropped:
     if (!read->failed)
         fprintf(stderr, "Malformed instance line %d: %s\n", read->scanner.line, message);
 failed:
-    Free_Attributes(&scratch);
     Drop_References_Of(read, instance, NULL);
     Discard_Read_Instance(read, instance);
     return NULL;

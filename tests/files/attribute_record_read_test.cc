@@ -185,4 +185,59 @@ TEST_F(AttributeRecordReadTest, ABadFieldIsReportedAtItsLine) {
     }
 }
 
+// The record goes to the object's own, which owns its texts from then on;
+// a base whose create method gives no record reads it and drops it, texts
+// and all.
+TEST_F(AttributeRecordReadTest, TheTextsGoToTheObjectsOwnRecordOrAreDropped) {
+    Load_Record("1.02", std::string(kValues) + kTexts + "\"vrml\"" + kLight);
+    ObjectInstance *t = Find_Main_Instance("T");
+    ASSERT_NE(t, nullptr);
+    Expect_Distinct_Values(t->attributes);
+    // Freed once, with the object (the sanitizer build sees a double free or a leak).
+    Reset_Scene_State();
+    Camera_Object_Create();
+
+    BaseObject *cube = base_objects[cube_obj];
+    FeatureMethod kept = cube->create_features;
+    cube->create_features = [](ObjectInstance *instance) {
+        Prepare_Features(instance, 4);
+        free(instance->attributes);
+        instance->attributes = NULL;
+    };
+    Load_Record("1.02", std::string(kValues) + kTexts + "\"vrml\"" + kLight);
+    cube->create_features = kept;
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(read_ok);
+    ObjectInstance *bare = Find_Main_Instance("T");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->attributes, nullptr);
+}
+
+// Faces name their own wireframe's records only, so an object's record
+// earlier in the file that carries the same identity (a hand-made file)
+// does not stand in the way of the wireframe's.
+TEST_F(AttributeRecordReadTest, AFaceTakesItsWireframesRecordWhateverAnObjectsCarried) {
+    const std::string record = "Attributes 77 1\n0.5 0.5 0.5 1 0 0 0 0 1 0 " +
+                               std::string(12, '"') + "\n0 0 1 1 1 1 10 771 0 0\n";
+    std::string text = "Internal Version 1.02 BaseObjects " + Builtin_Ids() +
+                       "\"Blob\" CSG 500 Reference 0\n\"leaf\"\n600\n100\nTransformation\n"
+                       "1 0 0\n0 1 0\n0 0 1\n0 0 0\n" +
+                       record + "Alias 0\nLOD 0\nLayer 0\n" + Cube_Feature_List() +
+                       "Dependents 0\n0\nWireframe 1\n" + record +
+                       "3 0 0 0 1 0 0 0 1 0\n0\n1 3 0 0 1 0 2 0 77 0 0 1\n"
+                       "Wireframe 0\n3 0 0 0 1 0 0 0 1 0\n0\n1 3 0 0 1 0 2 0 0 0 0 1\n";
+    FILE *f = kivo_test::Text_File(path, text);
+    ASSERT_NE(f, nullptr);
+    testing::internal::CaptureStderr();
+    read_ok = Load_Scene_File(f, 0);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    BaseObject *blob = Find_Base_Object("Blob");
+    ASSERT_NE(blob, nullptr);
+    Wireframe *w = blob->triangulated_wireframes[0];
+    ASSERT_EQ(w->num_attributes, 1);
+    ASSERT_EQ(w->num_faces, 1);
+    EXPECT_EQ(w->faces[0].attributes, w->attributes[0]);
+}
+
 }  // namespace
