@@ -122,8 +122,6 @@ void Grow_Identity_Slots(SceneRead *read) {
 
 }  // namespace
 
-bool Names_Object(int kind) { return kind == REFERENCE || kind == VERTEX || kind == PARAMETER; }
-
 // Takes over the text of the STRING just returned.
 char *Take_String(SceneRead *read) {
     char *s = read->scanner.string;
@@ -139,82 +137,6 @@ Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i) {
     memset(face, 0, sizeof(*face));
     w->num_faces = i + 1;
     return face;
-}
-
-// Reads a token and takes it as a number / integer / identity without any
-// message: 1 when it was one.
-int Lex_Number(SceneRead *read, double *value) {
-    return Token_Number(read, Next_Token(read), value);
-}
-
-// Plain numbers taken straight from the scanner count as tokens read: a
-// string left over is freed as Next_Token would.
-static inline void Took_Plain_Numbers(SceneRead *read) {
-    if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
-    read->scanner.string = NULL;
-    read->last_token = INT;
-}
-
-int Lex_Int(SceneRead *read, int *value) {
-    long plain;
-    if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, &plain, 1)) {
-        Took_Plain_Numbers(read);
-        *value = read->scanner.int_value;
-        return 1;
-    }
-    if (Next_Token(read) != INT) return 0;
-    *value = read->scanner.int_value;
-    return 1;
-}
-
-int Lex_Long(SceneRead *read, long *value) {
-    if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, value, 1)) {
-        Took_Plain_Numbers(read);
-        return 1;
-    }
-    if (Next_Token(read) != INT) return 0;
-    *value = read->scanner.long_value;
-    return 1;
-}
-
-int Lex_Numbers(SceneRead *read, double *values, int count) {
-    int n = read->failed ? 0 : Scene_Lex_Plain_Numbers(&read->scanner, values, count);
-    if (n) Took_Plain_Numbers(read);
-    for (; n < count; n++)
-        if (!Lex_Number(read, values + n)) return 0;
-    return 1;
-}
-
-int Lex_Ints(SceneRead *read, int *values, int count) {
-    long plain[8];
-    int n = 0;
-    if (!read->failed && count <= 8) {
-        n = Scene_Lex_Plain_Integers(&read->scanner, plain, count);
-        if (n) Took_Plain_Numbers(read);
-        for (int i = 0; i < n; i++)
-            values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
-    }
-    for (; n < count; n++)
-        if (!Lex_Int(read, values + n)) return 0;
-    return 1;
-}
-
-int Lex_Vector(SceneRead *read, Vector *v, bool single) {
-    double c[3];
-    if (!Lex_Numbers(read, c, 3)) return 0;
-    if (single)
-        *v = Vec(Single_Precision(c[0]), Single_Precision(c[1]), Single_Precision(c[2]));
-    else
-        *v = Vec(c[0], c[1], c[2]);
-    return 1;
-}
-
-// Non-negative count read from the file; its size is checked against the
-// element size so that no multiplication can overflow later.
-int Lex_Count(SceneRead *read, int *value, size_t element_size) {
-    if (!Lex_Int(read, value) || *value < 0 || Size_Overflows((size_t)*value + 1, element_size))
-        return 0;
-    return 1;
 }
 
 void Unmap_Object(SceneRead *read, void *object) {

@@ -5,9 +5,12 @@
 #ifndef KIVO_FILES_SCENE_READER_SHARED_H
 #define KIVO_FILES_SCENE_READER_SHARED_H
 
+#include <limits.h>
 #include <stddef.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/allocation.h"
 
@@ -19,7 +22,9 @@
 
 // ---- tokens (scene_reader.cc) ----
 // Whether a reference spec of this kind names an object.
-bool Names_Object(int kind);
+inline bool Names_Object(int kind) {
+    return kind == REFERENCE || kind == VERTEX || kind == PARAMETER;
+}
 // Takes over the text of the STRING just returned.
 char *Take_String(SceneRead *read);
 
@@ -36,19 +41,85 @@ inline void Ensure_Room(T **array, size_t *capacity, size_t n) {
 // Room for face i of the wireframe, cleared and already counted, so that a
 // read that fails inside it frees what it holds.
 Face *Next_Read_Face(Wireframe *w, size_t *capacity, int i);
-// Reads a token and takes it as a number / integer / identity / vector
-// without any message: 1 when it was one.
-int Lex_Number(SceneRead *read, double *value);
-int Lex_Int(SceneRead *read, int *value);
-int Lex_Long(SceneRead *read, long *value);
-int Lex_Vector(SceneRead *read, Vector *v, bool single);
-// Reads count numbers / integers in a row (the common forms straight from
-// the scanner): 1 when all were.
-int Lex_Numbers(SceneRead *read, double *values, int count);
-int Lex_Ints(SceneRead *read, int *values, int count);
+// The number readers: each reads a token (or, for the common forms of
+// numbers, takes them straight from the scanner) and takes it as a number /
+// integer / identity / vector without any message: 1 when it was one.
+// Inline: an object's record calls them about a hundred times.
+inline int Lex_Number(SceneRead *read, double *value) {
+    return Token_Number(read, Next_Token(read), value);
+}
+
+// Plain numbers taken straight from the scanner count as tokens read: a
+// string left over is freed as Next_Token would.
+inline void Took_Plain_Numbers(SceneRead *read) {
+    if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
+    read->scanner.string = NULL;
+    read->last_token = INT;
+}
+
+inline int Lex_Int(SceneRead *read, int *value) {
+    long plain;
+    if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, &plain, 1)) {
+        Took_Plain_Numbers(read);
+        *value = read->scanner.int_value;
+        return 1;
+    }
+    if (Next_Token(read) != INT) return 0;
+    *value = read->scanner.int_value;
+    return 1;
+}
+
+inline int Lex_Long(SceneRead *read, long *value) {
+    if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, value, 1)) {
+        Took_Plain_Numbers(read);
+        return 1;
+    }
+    if (Next_Token(read) != INT) return 0;
+    *value = read->scanner.long_value;
+    return 1;
+}
+
+// count numbers / integers in a row: 1 when all were.
+inline int Lex_Numbers(SceneRead *read, double *values, int count) {
+    int n = read->failed ? 0 : Scene_Lex_Plain_Numbers(&read->scanner, values, count);
+    if (n) Took_Plain_Numbers(read);
+    for (; n < count; n++)
+        if (!Lex_Number(read, values + n)) return 0;
+    return 1;
+}
+
+inline int Lex_Ints(SceneRead *read, int *values, int count) {
+    long plain[8];
+    int n = 0;
+    if (!read->failed && count <= 8) {
+        n = Scene_Lex_Plain_Integers(&read->scanner, plain, count);
+        if (n) Took_Plain_Numbers(read);
+        for (int i = 0; i < n; i++)
+            values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
+    }
+    for (; n < count; n++)
+        if (!Lex_Int(read, values + n)) return 0;
+    return 1;
+}
+
+inline int Lex_Vector(SceneRead *read, Vector *v, bool single) {
+    double c[3];
+    if (!Lex_Numbers(read, c, 3)) return 0;
+    if (single)
+        *v = Vec(Single_Precision(c[0]), Single_Precision(c[1]), Single_Precision(c[2]));
+    else
+        *v = Vec(c[0], c[1], c[2]);
+    return 1;
+}
+
 // Non-negative count read from the file; its size is checked against the
 // element size so that no multiplication can overflow later.
-int Lex_Count(SceneRead *read, int *value, size_t element_size);
+inline int Lex_Count(SceneRead *read, int *value, size_t element_size) {
+    if (!Lex_Int(read, value) || *value < 0 || Size_Overflows((size_t)*value + 1, element_size))
+        return 0;
+    return 1;
+}
+
 // The current size of a window's view widget (0 by 0 without one).
 void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height);
 // Takes the object out of the identity map (it is being freed).
