@@ -391,6 +391,8 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
     int t;
 
     if (!Lex_Long(read, &identity)) goto dropped;
+    // Its slot is mapped once the instance is made.
+    Prefetch_Identity(read, identity);
     message = "Expecting base index";
     if (!Lex_Long(read, &base_identity)) goto dropped;
     {

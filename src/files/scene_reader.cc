@@ -222,6 +222,11 @@ void Map_Identity(SceneRead *read, long identity, void *object, int kind) {
     if (read->num_identity_entries * 2 > read->identity_slot_mask + 1) Grow_Identity_Slots(read);
 }
 
+void Prefetch_Identity(SceneRead *read, long identity) {
+    if (read->identity_slots)
+        __builtin_prefetch(read->identity_slots + Identity_Home(read, identity), 1);
+}
+
 void *Lookup_Identity(SceneRead *read, long identity, int kind) {
     if (!read->identity_slots) return NULL;
     IdentitySlot *slot = Identity_Slot(read, identity);

@@ -178,6 +178,10 @@ enum IdentityKind {
 void Map_Identity(SceneRead *read, long identity, void *object, int kind);
 // The object mapped to the identity, or NULL when none, of another kind, or no map.
 void *Lookup_Identity(SceneRead *read, long identity, int kind);
+// Starts bringing the identity's slot into the cache, for a Map_Identity or
+// Lookup_Identity of it a little later: the slots are spread at random over
+// an array larger than the caches, so each visit would wait for memory.
+void Prefetch_Identity(SceneRead *read, long identity);
 
 // ---- numbers (scene_reader.cc) ----
 // The current token as a number (INT or FLOAT), 1 when it is one.
