@@ -456,9 +456,10 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
         // mapped: only a wireframe's faces name attribute records, and only
         // their wireframe's own.
         Attributes unkept;
-        New_Attributes(&unkept, 0);
-        t = Read_Attributes(read, instance->attributes ? instance->attributes : &unkept, NULL);
-        Free_Attributes(&unkept);
+        Attributes *record =
+            instance->attributes ? instance->attributes : New_Attributes(&unkept, 0);
+        t = Read_Attributes(read, record, NULL);
+        if (record == &unkept) Free_Attributes(&unkept);
     }
     if (read->failed) goto failed;
 
