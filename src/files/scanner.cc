@@ -180,6 +180,10 @@ bool Start_Thread(ScanQueue *q) {
     pthread_sigmask(SIG_SETMASK, &all, &old);
     bool started = pthread_create(&q->thread, NULL, Cut_Ahead, q) == 0;
     pthread_sigmask(SIG_SETMASK, &old, NULL);
+#ifdef __GLIBC__
+    // Named, for whoever looks at the program's threads.
+    if (started) pthread_setname_np(q->thread, SCANNER_THREAD_NAME);
+#endif
     if (!started) q->cutter.stop = NULL;
     q->threaded = started;
     return started;

@@ -145,9 +145,13 @@ struct ScanQueue;
 extern const unsigned char SCANNER_ENDED[];
 
 // Regular files of at least this many bytes are cut into tokens by a thread
-// of the scanner's own, ahead of the reader (below that, starting the
-// thread costs more than it saves).
-const size_t SCANNER_THREAD_FROM = 64 * 1024;
+// of the scanner's own, ahead of the reader. Below that the reader, which
+// waits for the first batch, gains less than the thread costs (with a
+// reader that spends a few tens of nanoseconds a token, 128 KB take as long
+// either way, 256 KB a fifth less with the thread).
+const size_t SCANNER_THREAD_FROM = 256 * 1024;
+// The name the thread goes by.
+const char *const SCANNER_THREAD_NAME = "kivo scanner";
 
 // The state of one scan: the input, the tokens cut ahead and the values of
 // the last token. Whoever starts a read makes one (on its stack will do)

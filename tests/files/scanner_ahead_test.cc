@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +16,7 @@
 
 #include "files/scanner.h"
 #include "scanner_input.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -159,6 +163,24 @@ int Count_Entries(const char *directory) {
     return n;
 }
 
+// The scanner's threads alive in the process (by their name: a sanitizer
+// may run threads of its own).
+int Scanner_Threads() {
+    DIR *d = opendir("/proc/self/task");
+    if (!d) return -1;
+    int n = 0;
+    while (dirent *e = readdir(d)) {
+        std::string comm = std::string("/proc/self/task/") + e->d_name + "/comm";
+        FILE *f = fopen(comm.c_str(), "r");
+        if (!f) continue;
+        char name[64] = "";
+        if (fgets(name, sizeof name, f)) n += strcmp(name, "kivo scanner\n") == 0;
+        fclose(f);
+    }
+    closedir(d);
+    return n;
+}
+
 // Bytes the process has read, all descriptors together.
 long Bytes_Read() {
     FILE *io = fopen("/proc/self/io", "r");
@@ -187,7 +209,7 @@ TEST(ScannerAheadStop, AReaderThatStopsEarlyLeavesNothingBehind) {
     for (int way = 0; way < 3; way++) {
         SCOPED_TRACE("way " + std::to_string(way));
         rewind(f);
-        int threads = Count_Entries("/proc/self/task"), fds = Count_Entries("/proc/self/fd");
+        int fds = Count_Entries("/proc/self/fd");
         long read_before = Bytes_Read();
         {
             Scanner scanner;
@@ -195,15 +217,15 @@ TEST(ScannerAheadStop, AReaderThatStopsEarlyLeavesNothingBehind) {
             ASSERT_EQ(Scene_Lex(&scanner), LEX_POINT);
             ASSERT_EQ(Scene_Lex(&scanner), FLOAT);
             ASSERT_EQ(Scene_Lex(&scanner), FLOAT);
-            EXPECT_EQ(Count_Entries("/proc/self/task"), threads + 1);
+            EXPECT_EQ(Scanner_Threads(), 1);
             if (way == 0) Scene_Lex_Start(&scanner, NULL);
             if (way == 1) Scene_Lex_Start(&scanner, other);
             if (way < 2) {
-                EXPECT_EQ(Count_Entries("/proc/self/task"), threads);
+                EXPECT_EQ(Scanner_Threads(), 0);
                 EXPECT_EQ(Count_Entries("/proc/self/fd"), fds);
             }
         }
-        EXPECT_EQ(Count_Entries("/proc/self/task"), threads);
+        EXPECT_EQ(Scanner_Threads(), 0);
         EXPECT_EQ(Count_Entries("/proc/self/fd"), fds);
         EXPECT_LT(Bytes_Read() - read_before, 4 * 1024 * 1024);
     }
@@ -253,6 +275,56 @@ TEST(ScannerAheadStop, TwoLargeFilesAtOnce) {
     Scene_Lex_Start(&sb, NULL);
     fclose(fa);
     fclose(fb);
+}
+
+// The address space the process has mapped, in bytes.
+long Mapped_Bytes() {
+    FILE *status = fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "VmSize: %ld kB", &kilobytes) == 1) break;
+    fclose(status);
+    return kilobytes * 1024;
+}
+
+// The thread may not end the program itself: when the heap cannot hold a
+// token it cuts, the reader ends the program on reaching it, as an
+// allocation of its own would (the message, the emergency save, status 1).
+TEST(ScannerAheadStop, AnExhaustedHeapOnTheThreadEndsTheProgramFromTheReader) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than a limit on the address space allows";
+#endif
+    char dir[] = "/tmp/kivo_scan_heapXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/long.txt";
+    FILE *f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::string piece(1 << 20, 'x');
+    fputs("Begin \"", f);
+    for (int i = 0; i < 160; i++) fwrite(piece.data(), 1, piece.size(), f);
+    fputs("\" 1", f);
+    fclose(f);
+    kivo_test::ChildEnding ending = kivo_test::Run_Child([&] {
+        if (chdir(dir) != 0) return 99;
+        long limit = Mapped_Bytes() + 96L * 1024 * 1024;
+        struct rlimit rl = {(rlim_t)limit, (rlim_t)limit};
+        if (setrlimit(RLIMIT_AS, &rl) != 0) return 97;
+        Scanner scanner;
+        scanner.thread_from = 0;
+        FILE *in = fopen(path.c_str(), "r");
+        Scene_Lex_Start(&scanner, in);
+        for (int t; (t = Scene_Lex(&scanner)) != 0;)
+            if (t == STRING) free(scanner.string);
+        return 0;  // the scan went to its end
+    });
+    EXPECT_TRUE(ending.Exited(1)) << ending.status;
+    EXPECT_NE(ending.err.find("Unable to malloc"), std::string::npos) << ending.err;
+    EXPECT_NE(ending.err.find("Saving to kivo.save"), std::string::npos) << ending.err;
+    unlink(path.c_str());
+    unlink((std::string(dir) + "/kivo.save").c_str());
+    rmdir(dir);
 }
 
 INSTANTIATE_OVER_BOTH_DRIVERS(ScannerAhead);
