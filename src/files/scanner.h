@@ -229,7 +229,14 @@ int Scene_Lex_Plain_Integers_Rest(Scanner *scanner, long *values, int count);
 inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
     const unsigned char *p = scanner->next;
     int n = 0;
-    while (n < count && *p < CUT_LINE) values[n++] = (long)*p++ - CUT_SMALL_ZERO;
+    for (; n < count; n++) {
+        // A number that begins a line has the line's tag before it.
+        bool line = p[0] == CUT_LINE && p[1] < CUT_LINE;
+        if (!line && p[0] >= CUT_LINE) break;
+        p += line;
+        scanner->line += line;
+        values[n] = (long)*p++ - CUT_SMALL_ZERO;
+    }
     scanner->next = p;
     if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
     return n < count ? n + Scene_Lex_Plain_Integers_Rest(scanner, values + n, count - n) : n;
@@ -238,7 +245,13 @@ inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
 inline int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count) {
     const unsigned char *p = scanner->next;
     int n = 0;
-    while (n < count && *p < CUT_LINE) values[n++] = (double)((int)*p++ - CUT_SMALL_ZERO);
+    for (; n < count; n++) {
+        bool line = p[0] == CUT_LINE && p[1] < CUT_LINE;
+        if (!line && p[0] >= CUT_LINE) break;
+        p += line;
+        scanner->line += line;
+        values[n] = (double)((int)*p++ - CUT_SMALL_ZERO);
+    }
     scanner->next = p;
     if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
     return n < count ? n + Scene_Lex_Plain_Numbers_Rest(scanner, values + n, count - n) : n;
