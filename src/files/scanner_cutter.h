@@ -1,9 +1,9 @@
-// The scanner's tokenizer: cuts the input into compact token records, a
-// batch of some thousands at a time, which the scanner's calls then hand to
-// the reader one by one (files/scanner.cc). The same code cuts a batch on
-// the reader's own thread, when the queue runs dry, or on the scanner's
-// thread ahead of the reader; it calls nothing but its own matchers, the
-// input's read and plain malloc, so that it may run on either.
+// The scanner's tokenizer: cuts the input into batches of tokens (the
+// tagged bytes of files/scanner.h), some thousands at a time, which the
+// scanner's calls then hand to the reader one by one (files/scanner.cc). The same code cuts a batch
+// on the reader's own thread, when the queue runs dry, or on the scanner's thread ahead of the
+// reader; it calls nothing but its own matchers, the input's read and plain malloc, so that it may
+// run on either.
 #pragma once
 
 #include <stddef.h>
@@ -63,7 +63,7 @@ struct Cutter {
     size_t length = 0;
     size_t capacity = 0;
     int emitted_line = 1;  // the line the reader will have reached
-    size_t echo_at = 0;    // where the batch's last echo record lies, when it is the last
+    size_t echo_at = 0;    // where the batch's last echo lies (NOT_PINNED: none yet)
 };
 
 const size_t NOT_PINNED = (size_t)-1;
