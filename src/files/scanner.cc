@@ -1,983 +1,461 @@
-// Hand-written scanner of the scene language. It takes the longest text that
-// a rule matches (earlier rules win ties), so it needs look-ahead of any
-// length: the input is read in large blocks into a buffer that grows when one
-// token is longer than a block, and tokens are matched there. Nothing read
-// from the file goes into a fixed-size buffer.
+// The scanner's calls: they hand the reader the tokens that the cutter
+// (files/scanner_cutter.h) cut ahead into batches, one record at a time.
 //
-// Blocks come from fread, so any stream will do: a file, a pipe, a stream
-// over memory. Once fread comes back short the stream is not asked again.
+// Two drivers fill the batches with the same cutter. A regular file of some
+// size is cut by a thread of the scanner's own, running ahead of the reader
+// by a few batches and reading the file through a descriptor of its own
+// with pread; batches go over under a lock, one at a time, never a token at
+// a time. Every other input (a pipe, a stream over memory, a small file) is
+// cut on the reader's thread, a batch whenever the last one is used up.
 //
-// A text file holds no NUL and no control byte other than tab, line feed,
-// form feed and carriage return; meeting one, the scanner stops as at the
-// end of input and sets the scanner's binary flag, so that binary data (a wrong file,
-// /dev/zero) is neither echoed nor read to its end.
+// What the reader sees is what a scan token by token gives: the cutter
+// keeps each token's line, echoes and binary data become records that take
+// effect when the reader reaches them, and a string that the escapes flag
+// reads otherwise carries both readings (or, where they end apart, stops
+// the cutting until the reader, there, says which). A STRING's text is
+// copied into a heap buffer of the caller's at the pop, on the reader's
+// thread; a NAME points into the batch, which is kept until the reader has
+// left the batch after it.
 #include "files/scanner.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 
+#include "files/scanner_cutter.h"
 #include "objects/allocation.h"
+#include "objects/program_exit.h"
+
+// Batches in the ring. The reader holds two (the one it reads and the one
+// before, for a NAME taken at its end); the cutter may run ahead into the
+// others.
+const size_t SLOTS = 6;
+
+// The fields one side writes often lie on cache lines of their own, apart
+// from those the other side reads: a line that both touch goes back and
+// forth between their caches at every write.
+const size_t LINE = 64;
+
+struct ScanQueue {
+    alignas(LINE) Cutter cutter;
+    alignas(LINE) CutBatch batches[SLOTS];
+    alignas(LINE) size_t taken = 0;  // batches the reader has taken; it reads taken - 1
+
+    // The thread's side. published counts the batches cut, released those
+    // the reader is done with. Each side waits for the other by spinning a
+    // while, then asleep; a side that changes a
+    // count wakes the other when it sleeps. Sequentially consistent stores
+    // and loads of the counts and the waiting flags: a side that goes to
+    // sleep sees the count changed, or the other sees it waiting.
+    bool threaded = false;
+    pthread_t thread;
+    alignas(LINE) std::atomic<size_t> published{0};
+    std::atomic<bool> reader_waiting{false};
+    alignas(LINE) std::atomic<size_t> released{0};
+    std::atomic<bool> cutter_waiting{false};
+    std::atomic<bool> stop{false};
+    alignas(LINE) std::mutex mutex;
+    std::condition_variable reader_wakes, cutter_wakes;
+    void *block = NULL;  // the allocation the record lies in
+};
 
 namespace {
-
-// Every function here reaches the scanner record only through its s, which
-// is __restrict: byte stores into the buffer or a word then cannot stand for
-// a store into the record, so its fields stay in registers.
-
-// Blocks of input are read this size at a time.
-const size_t BLOCK = 64 * 1024;
-// Bytes allocated past the buffer's capacity, zeroed: the matchers load
-// eight bytes at a time, up to seven past the final NUL, and a short string
-// is copied sixteen bytes at once, up to fifteen past its start.
-const size_t PAD = 16;
-
-// Sets the buffer's capacity, its padding allocated beyond it. Bytes it did
-// not hold before are zeroed, so that the eight-byte loads past the final
-// NUL never read memory that was not written.
-void Resize_Buffer(Scanner *__restrict s, size_t capacity) {
-    size_t kept = s->buffer_capacity < capacity ? s->buffer_capacity : capacity;
-    s->buffer = More(s->buffer, unsigned char, capacity + PAD);
-    memset(s->buffer + kept, 0, capacity + PAD - kept);
-    s->buffer_capacity = capacity;
-}
-
-struct Keyword {
-    const char *text;
-    int token;
-};
-
-const Keyword keywords[] = {
-    {"MainViewport", LEX_MAINVIEWPORT},
-    {"CSGViewport", LEX_CSGVIEWPORT},
-    {"LookFrom", LEX_LOOKFROM},
-    {"LookAt", LEX_LOOKAT},
-    {"LookUp", LEX_LOOKUP},
-    {"ViewDist", LEX_VIEWDIST},
-    {"EyeDist", LEX_EYEDIST},
-    {"BaseObjects", LEX_BASEOBJECTS},
-    {"Instances", LEX_INSTANCES},
-    {"Wireframe", LEX_WIREFRAME},
-    {"Attributes", LEX_ATTRIBUTES},
-    {"Transform", LEX_TRANSFORM},
-    {"Transformation", LEX_TRANSFORM},
-    {"Color", LEX_COLOUR},
-    {"Colour", LEX_COLOUR},
-    {"Diffuse", LEX_DIFFUSE},
-    {"Specular", LEX_SPECULAR},
-    {"Transparency", LEX_TRANSPARENCY},
-    {"Reflect", LEX_REFLECT},
-    {"Refract", LEX_REFRACT},
-    {"Camera", LEX_CAMERA},
-    {"None", LEX_NONE},
-    {"Rayshade", LEX_RAYSHADE},
-    {"POVray", LEX_POVRAY},
-    {"Tarnwick", LEX_TARNWICK},
-    {"HFOV", LEX_HFOV},
-    {"VFOV", LEX_VFOV},
-    {"Up", LEX_UP},
-    {"Right", LEX_RIGHT},
-    {"Screen", LEX_SCREEN},
-    {"Magnify", LEX_MAGNIFY},
-    {"Light", LEX_LIGHT},
-    {"Ambient", LEX_AMBIENT},
-    {"Position", LEX_POSITION},
-    {"Reference", LEX_REFERENCE},
-    {"Dependents", LEX_DEPENDENTS},
-    {"Constraints", LEX_CONSTRAINTS},
-    {"Plane", LEX_PLANE},
-    {"Line", LEX_LINE},
-    {"Point", LEX_POINT},
-    {"Active", LEX_ACTIVE},
-    {"Layer", LEX_LAYER},
-    {"Scale", LEX_SCALE},
-    {"Rotate", LEX_ROTATE},
-    {"Axes", LEX_AXES},
-    {"Origin", LEX_ORIGIN},
-    {"Allign", LEX_ALLIGN},
-    {"Directory", LEX_DIRECTORY},
-    {"Union", LEX_UNION},
-    {"Intersection", LEX_INTERSECTION},
-    {"Difference", LEX_DIFFERENCE},
-    {"Default", LEX_DEFAULT},
-    {"Mid", LEX_MID},
-    {"Major", LEX_MAJOR},
-    {"Minor", LEX_MINOR},
-    {"Viewport", LEX_VIEWPORT},
-    {"Dense", LEX_DENSE},
-    {"Full", LEX_FULL},
-    {"CSG", LEX_CSG},
-    {"Target", LEX_TARGET},
-    {"Include", LEX_INCLUDE},
-    {"Compress", LEX_COMPRESS},
-    {"Radiance", LEX_RADIANCE},
-    {"Declare", LEX_DECLARE},
-    {"Extend", LEX_EXTEND},
-    {"Open", LEX_OPEN},
-    {"Version", LEX_VERSION},
-    {"Normal", LEX_NORMAL},
-    {"Tarnscope", LEX_TARNSCOPE},
-    {"Internal", LEX_INTERNAL},
-    {"Object", LEX_OBJECT},
-    {"Matrix", LEX_MATRIX},
-    {"Mode", LEX_MODE},
-    {"Renderman", LEX_RENDERMAN},
-    {"VRML", LEX_VRML},
-    {"Options", LEX_OPTIONS},
-    {"Alias", LEX_ALIAS},
-    {"Features", LEX_FEATURES},
-    {"End", LEX_END},
-    {"Autosave", LEX_AUTOSAVE},
-    {"LOD", LEX_LOD},
-    {"Header", LEX_HEADER},
-    {"Aggregate", LEX_AGGREGATE},
-    {"Intensity", LEX_INTENSITY},
-    {"Samples", LEX_SAMPLES},
-    {"Radius", LEX_RADIUS},
-    {"Tightness", LEX_TIGHTNESS},
-    {"Jitter", LEX_JITTER},
-    {"Invert", LEX_INVERT},
-    {"AggViewport", LEX_AGGVIEWPORT},
-};
-
-// Character classes, one table lookup per byte.
-enum {
-    DIGIT = 1,
-    WORD_START = 2,     // letter, digit or comma
-    WORD_CHAR = 4,      // the same and underscore
-    BINARY = 8,         // no text file holds it
-    STRING_PLAIN = 16,  // inside a string: stands for itself, ends nothing
-    BLANK = 32          // space, tab or line feed: skipped, and ends any token
-};
-
-struct ClassTable {
-    unsigned char of[256];
-    ClassTable() {
-        for (int c = 0; c < 256; c++) {
-            unsigned char k = 0;
-            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-            bool digit = c >= '0' && c <= '9';
-            if (digit) k |= DIGIT;
-            if (letter || digit || c == ',') k |= WORD_START | WORD_CHAR;
-            if (c == '_') k |= WORD_CHAR;
-            bool control = c < 0x20 || c == 0x7f;
-            if (control && c != '\t' && c != '\n' && c != '\f' && c != '\r') k |= BINARY;
-            if (!(k & BINARY) && c != '"' && c != '\\' && c != '\n') k |= STRING_PLAIN;
-            if (c == ' ' || c == '\t' || c == '\n') k |= BLANK;
-            of[c] = k;
-        }
-    }
-};
-const ClassTable classes;
-
-// Eight bytes from p, the first in the low byte.
-inline uint64_t Load_Eight(const unsigned char *p) {
-    uint64_t w;
-    memcpy(&w, p, sizeof w);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    w = __builtin_bswap64(w);
-#endif
-    return w;
-}
-
-// The class of a peeked character (EOF has none).
-inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
-
-// Reads blocks until the i-th unconsumed byte is held or the stream ends;
-// false when it ended first. The byte after the last one held is always a
-// NUL, which no rule matches: the matchers below run on plain pointers and
-// stop there by themselves.
-__attribute__((noinline)) bool Fill(Scanner *__restrict s, size_t i) {
-    while (s->end - s->start <= i) {
-        if (s->stream_ended || !s->input) return false;
-        if (s->start > 0) {
-            memmove(s->buffer, s->buffer + s->start, s->end - s->start);
-            s->end -= s->start;
-            s->start = 0;
-        }
-        if (s->buffer_capacity - s->end < BLOCK + 1) {
-            size_t capacity = s->buffer_capacity ? s->buffer_capacity : BLOCK + 1;
-            while (capacity - s->end < BLOCK + 1) capacity *= 2;
-            Resize_Buffer(s, capacity);
-        }
-        size_t wanted = s->buffer_capacity - s->end - 1;
-        size_t got = fread(s->buffer + s->end, 1, wanted, s->input);
-        s->end += got;
-        s->buffer[s->end] = '\0';
-        if (got < wanted) s->stream_ended = true;
-    }
-    return true;
-}
-
-// The i-th character not yet consumed, EOF past the end of the stream.
-inline int Peek(Scanner *__restrict s, size_t i) {
-    if (s->start + i < s->end) return s->buffer[s->start + i];
-    return Fill(s, i) ? s->buffer[s->start + i] : EOF;
-}
-
-inline void Consume(Scanner *__restrict s, size_t n) { s->start += n; }
-
-// The matchers: lengths of what the rules match at p, looking at most 4
-// characters past the length they return.
-
-// "-?[0-9]+", 0 when it does not match.
-inline size_t Integer_Length(const unsigned char *p) {
-    size_t n = *p == '-' ? 1 : 0;
-    size_t digits = 0;
-    while (classes.of[p[n + digits]] & DIGIT) digits++;
-    return digits ? n + digits : 0;
-}
-
-inline size_t Exponent_Length(const unsigned char *p) {
-    if (*p != 'e' && *p != 'E') return 0;
-    if (p[1] == '+' || p[1] == '-') {
-        size_t rest = Integer_Length(p + 2);
-        if (rest) return 2 + rest;
-    }
-    size_t rest = Integer_Length(p + 1);
-    return rest ? 1 + rest : 0;
-}
-
-// The FLOAT at p, given the length of the integer there.
-inline size_t Float_Length(const unsigned char *p, size_t ipart) {
-    size_t best = 0;
-    // integer part (optional), point, fraction, optional exponent
-    if (p[ipart] == '.') {
-        size_t fraction = Integer_Length(p + ipart + 1);
-        if (fraction) {
-            size_t n = ipart + 1 + fraction;
-            best = n + Exponent_Length(p + n);
-        }
-    }
-    // integer part and exponent
-    if (ipart) {
-        size_t e = Exponent_Length(p + ipart);
-        if (e && ipart + e > best) best = ipart + e;
-    }
-    return best;
-}
-
-inline size_t Word_Length(const unsigned char *p) {
-    if (!(classes.of[*p] & WORD_START)) return 0;
-    size_t n = 1;
-    while (classes.of[p[n]] & WORD_CHAR) n++;
-    return n;
-}
-
-// True when a match of length n at the start may have been cut short by
-// the end of the bytes held rather than by the text: more must be read and
-// the token matched again.
-inline bool Needs_More(const Scanner *__restrict s, size_t n) {
-    return !s->stream_ended && s->start + n + 4 >= s->end;
-}
-
-// Copies the next n characters (all held) into the word buffer,
-// NUL-terminated, and consumes them.
-char *Take_Word(Scanner *__restrict s, size_t n) {
-    if (n + 1 > s->word_capacity) {
-        size_t capacity = s->word_capacity ? s->word_capacity : 64;
-        while (capacity < n + 1) capacity *= 2;
-        s->word = More(s->word, char, capacity);
-        s->word_capacity = capacity;
-    }
-    memcpy(s->word, s->buffer + s->start, n);
-    s->word[n] = '\0';
-    Consume(s, n);
-    return s->word;
-}
-
-// Powers of ten a uint64_t holds, up to 10^18.
-const uint64_t integer_powers[] = {1ull,
-                                   10ull,
-                                   100ull,
-                                   1000ull,
-                                   10000ull,
-                                   100000ull,
-                                   1000000ull,
-                                   10000000ull,
-                                   100000000ull,
-                                   1000000000ull,
-                                   10000000000ull,
-                                   100000000000ull,
-                                   1000000000000ull,
-                                   10000000000000ull,
-                                   100000000000000ull,
-                                   1000000000000000ull,
-                                   10000000000000000ull,
-                                   100000000000000000ull,
-                                   1000000000000000000ull};
-
-// Powers of ten a double holds exactly.
-const double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The value of the n-character FLOAT text at p when it has the plain form
-// -?digits(.digits)?([eE][+-]?digits)? and its digits and power of ten are
-// both exact in a double: one correctly rounded multiplication or division
-// then gives what atof gives. False for anything else.
-bool Exact_Float(const unsigned char *p, size_t n, double *value) {
-    size_t i = 0;
-    bool negative = p[0] == '-';
-    if (negative) i++;
-    uint64_t mantissa = 0;
-    int digits = 0;  // significant digits taken into the mantissa
-    int scale = 0;   // power of ten to apply
-    bool any = false;
-    for (; i < n && (classes.of[p[i]] & DIGIT); i++) {
-        any = true;
-        if (mantissa == 0 && p[i] == '0') continue;
-        if (++digits > 19) return false;
-        mantissa = mantissa * 10 + (uint64_t)(p[i] - '0');
-    }
-    if (i < n && p[i] == '.') {
-        i++;
-        for (; i < n && (classes.of[p[i]] & DIGIT); i++) {
-            any = true;
-            scale--;
-            if (mantissa == 0 && p[i] == '0') continue;
-            if (++digits > 19) return false;
-            mantissa = mantissa * 10 + (uint64_t)(p[i] - '0');
-        }
-    }
-    if (!any) return false;
-    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
-        i++;
-        bool minus = false;
-        if (i < n && (p[i] == '+' || p[i] == '-')) minus = p[i++] == '-';
-        if (i == n) return false;
-        int exponent = 0;
-        for (; i < n && (classes.of[p[i]] & DIGIT); i++) {
-            if (exponent > 10000) return false;
-            exponent = exponent * 10 + (p[i] - '0');
-        }
-        scale += minus ? -exponent : exponent;
-    }
-    if (i != n) return false;  // ".-5", "1e--5" and the like: atof decides
-    if (mantissa > ((uint64_t)1 << 53)) return false;
-    double v = (double)mantissa;
-    if (mantissa != 0) {
-        if (scale < -22 || scale > 22) return false;
-        v = scale < 0 ? v / exact_powers[-scale] : v * exact_powers[scale];
-    }
-    *value = negative ? -v : v;
-    return true;
-}
-
-// Stops the scan at binary data: nothing more is read from this stream.
-int Stop_At_Binary(Scanner *__restrict s) {
-    s->binary = true;
-    s->at_end = true;
-    return 0;
-}
-
-void Append(char **text, size_t *length, size_t *capacity, const unsigned char *from, size_t n) {
-    // Room for the characters and the final NUL.
-    if (*length + n + 1 > *capacity) {
-        size_t grown = *capacity * 2;
-        while (grown < *length + n + 1) grown *= 2;
-        *text = More(*text, char, grown);
-        *capacity = grown;
-    }
-    memcpy(*text + *length, from, n);
-    *length += n;
-}
-
-void Append_Char(char **text, size_t *length, size_t *capacity, char c) {
-    Append(text, length, capacity, (const unsigned char *)&c, 1);
-}
-
-// Reads a string body (the opening quote consumed). Returns STRING, or 0
-// when binary data stopped the scan inside it.
-int Read_String_Rest(Scanner *__restrict s, size_t n);
-
-// Flags (the top bit of the byte) the bytes of w equal to c. Only the lowest
-// flag is sure: a borrow may flag bytes after a true one.
-inline uint64_t Bytes_Equal(uint64_t w, unsigned char c) {
-    uint64_t x = w ^ (0x0101010101010101u * c);
-    return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
-}
-
-// The length of the run of characters at p that stand for themselves in a
-// string (STRING_PLAIN), eight bytes at a time. The NUL after the bytes held
-// ends it. The eight-byte test flags every byte that may end the run (a
-// quote, a backslash, a control byte, DEL); the class table then decides,
-// since tab, form feed and carriage return do not end it.
-inline size_t Plain_String_Run(const unsigned char *p) {
-    size_t n = 0;
-    for (;;) {
-        uint64_t w = Load_Eight(p + n);
-        uint64_t control = (w - 0x2020202020202020u) & ~w & 0x8080808080808080u;
-        uint64_t stop = Bytes_Equal(w, '"') | Bytes_Equal(w, '\\') | Bytes_Equal(w, 0x7f) | control;
-        if (!stop) {
-            n += 8;
-            continue;
-        }
-        n += (size_t)__builtin_ctzll(stop) >> 3;
-        if (!(classes.of[p[n]] & STRING_PLAIN)) return n;
-        n++;
-    }
-}
-
-inline int Read_String_Body(Scanner *__restrict s) {
-    // Most strings lie whole in the buffer with nothing to interpret: one
-    // copy. The quote found lies before the NUL after the bytes held.
-    const unsigned char *p = s->buffer + s->start;
-    size_t n = Plain_String_Run(p);
-    if (p[n] == '"') {
-        // A short text goes over in two fixed moves, so it gets 16 bytes (the
-        // allocator's smallest block holds more anyway); the buffer has
-        // padding enough to read them.
-        size_t size = n < 16 ? 16 : n + 1;
-        char *text = (char *)malloc(size);
-        if (!text) text = New(char, size);  // fails again, and says so
-        if (n < 16)
-            memcpy(text, p, 16);
-        else
-            memcpy(text, p, n);
-        text[n] = '\0';
-        Consume(s, n + 1);
-        s->string = text;
-        return STRING;
-    }
-    return Read_String_Rest(s, n);
-}
-
-// The rest of Read_String_Body, for a string that is not all held or holds
-// escapes; n: the length of the plain run it begins with.
-__attribute__((noinline)) int Read_String_Rest(Scanner *__restrict s, size_t n) {
-    size_t capacity = n + 24, length = 0;
-    char *text = New(char, capacity);
-    int prev = -2;  // none yet
-    for (;;) {
-        // A run of plain characters held in the buffer goes over at once;
-        // prev then is the last of them.
-        const unsigned char *from = s->buffer + s->start, *held = s->buffer + s->end, *stop = from;
-        while (stop < held && (classes.of[*stop] & STRING_PLAIN)) stop++;
-        size_t run = (size_t)(stop - from);
-        if (run > 0) {
-            if (prev == '\\') Append_Char(&text, &length, &capacity, '\\');
-            if (prev == '\\' && from[0] == 'n') {
-                // backslash and n give a newline
-                text[length - 1] = '\n';
-                from++;
-                run--;
-                Consume(s, 1);
-                prev = 'n';
-                if (run == 0) continue;
-            }
-            Append(&text, &length, &capacity, from, run);
-            prev = from[run - 1];
-            Consume(s, run);
-            continue;
-        }
-        int c = Peek(s, 0);
-        if (c == EOF) break;  // the next call returns 0
-        if (Class(c) & BINARY) {
-            free(text);
-            return Stop_At_Binary(s);
-        }
-        Consume(s, 1);
-        if (c == '"' && prev != '\\') break;
-        if (c == '\n') s->line++;
-        if (s->escapes && prev == '\\' && c == '\\') {
-            // An escaped backslash stands for itself and escapes nothing more.
-            Append_Char(&text, &length, &capacity, '\\');
-            prev = -2;
-            continue;
-        }
-        if (prev == '\\' && c != '"' && c != 'n') Append_Char(&text, &length, &capacity, '\\');
-        if (prev == '\\' && c == 'n')
-            Append_Char(&text, &length, &capacity, '\n');
-        else if (c != '\\')
-            Append_Char(&text, &length, &capacity, (char)c);
-        // Without escapes, two backslashes give one backslash that acts on
-        // the next character, as files of version 1.01 and older expect.
-        prev = c;
-    }
-    text[length] = '\0';
-    s->string = text;
-    return STRING;
-}
-
-// Flags (the top bit of each byte) the bytes of w that a word may hold:
-// letters, digits, comma and underscore. Each byte is tested alone: its top
-// bit is cleared first, so that no sum carries into the next byte.
-inline uint64_t Word_Bytes(uint64_t w) {
-    const uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
-    uint64_t x = w & ~high;
-    auto within = [&](unsigned lo, unsigned hi) {
-        return (x + ones * (0x80 - lo)) & ~(x + ones * (0x7f - hi));
-    };
-    return (within('0', '9') | within('A', 'Z') | within('a', 'z') | within(',', ',') |
-            within('_', '_')) &
-           ~w & high;
-}
-
-// The length of the run of word characters at p, eight bytes at a time
-// (the NUL after the bytes held ends it).
-inline size_t Word_Run(const unsigned char *p) {
-    size_t n = 0;
-    for (;;) {
-        uint64_t other = ~Word_Bytes(Load_Eight(p + n)) & 0x8080808080808080u;
-        if (other) return n + ((size_t)__builtin_ctzll(other) >> 3);
-        n += 8;
-    }
-}
-
-// The first n bytes (n up to 8) of the eight in w, the rest zero.
-inline uint64_t First_Bytes(uint64_t w, size_t n) {
-    return n >= 8 ? w : w & ((1ull << (8 * n)) - 1);
-}
-
-// Keyword lookup: the texts (none is longer than 16) as two zero-padded
-// eight-byte words, in an open-addressing table built once and keyed by
-// the length and the first eight bytes. A word is looked up with two
-// loads, a multiplication and two comparisons, without a pass over its
-// characters.
-const int KEYWORD_SLOTS = 256;  // a power of two, well above the 90 texts
-const size_t KEYWORD_LONGEST = 16;
-
-// The multiplier was picked among random ones so that no keyword takes
-// more than two probes.
-inline unsigned Keyword_Slot(uint64_t first, size_t n) {
-    return (unsigned)(((first + n) * 0xd5a4a5cbe28cc44bu) >> 56);
-}
-
-struct KeywordTable {
-    struct Slot {
-        uint64_t text[2];
-        int length;  // 0 for an empty slot
-        int token;
-    } slot[KEYWORD_SLOTS];
-    KeywordTable() {
-        memset(slot, 0, sizeof(slot));
-        for (const Keyword &k : keywords) {
-            size_t n = strlen(k.text);
-            unsigned char padded[2 * 8] = {0};
-            memcpy(padded, k.text, n);
-            uint64_t text[2] = {Load_Eight(padded), Load_Eight(padded + 8)};
-            unsigned h = Keyword_Slot(text[0], n);
-            while (slot[h % KEYWORD_SLOTS].length) h++;
-            Slot &e = slot[h % KEYWORD_SLOTS];
-            e.text[0] = text[0];
-            e.text[1] = text[1];
-            e.length = (int)n;
-            e.token = k.token;
-        }
-    }
-};
-const KeywordTable keyword_table;
-
-// The token of the n-character word at p: its keyword, or NAME. The buffer
-// holds sixteen bytes from p (a word of n characters and its padding).
-inline int Keyword_Token(const unsigned char *p, size_t n) {
-    if (n > KEYWORD_LONGEST) return NAME;
-    uint64_t first = First_Bytes(Load_Eight(p), n);
-    uint64_t second = n > 8 ? First_Bytes(Load_Eight(p + 8), n - 8) : 0;
-    for (unsigned h = Keyword_Slot(first, n);; h++) {
-        const KeywordTable::Slot &e = keyword_table.slot[h % KEYWORD_SLOTS];
-        if (!e.length) return NAME;
-        if ((size_t)e.length == n && e.text[0] == first && e.text[1] == second) return e.token;
-    }
-}
-
-// long_value and int_value from the n-character INT text at the start: strtol's
-// value (saturated at the range of a long), clamped to an int.
-void Set_Integer(Scanner *__restrict s, size_t n) {
-    const unsigned char *p = s->buffer + s->start;
-    bool negative = p[0] == '-';
-    size_t i = negative ? 1 : 0;
-    unsigned long magnitude = 0;
-    unsigned long limit = negative ? (unsigned long)LONG_MAX + 1 : (unsigned long)LONG_MAX;
-    bool saturated = false;
-    for (; i < n; i++) {
-        unsigned digit = (unsigned)(p[i] - '0');
-        if (magnitude > (limit - digit) / 10) {
-            saturated = true;
-            break;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    if (saturated) magnitude = limit;
-    long value = negative ? (long)(0 - magnitude) : (long)magnitude;
-    s->long_value = value;
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
-    s->int_value = (int)value;
-    Consume(s, n);
-}
-
-// The numbers a scene file is made of, in one pass: "-?digits" and
-// "-?digits.digits" followed by a character that cannot extend them, with
-// few enough digits to be exact. Sets the token's value, consumes it and
-// leaves its kind in token; false for anything else, which the general
-// matchers then take.
-bool Plain_Number(Scanner *__restrict s, const unsigned char *p) {
-    const unsigned char *q = p;
-    bool negative = *q == '-';
-    if (negative) q++;
-    const unsigned char *digits = q;
-    uint64_t mantissa = 0;
-    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
-    size_t whole = (size_t)(q - digits);
-    if (whole == 0 || whole > 18) return false;
-    if (*q != '.') {
-        // A digit-first word (12abc, 1e5) or an exponent goes to the matchers.
-        if (negative ? (*q == 'e' || *q == 'E') : (classes.of[*q] & WORD_CHAR) != 0) return false;
-        size_t n = (size_t)(q - p);
-        if (Needs_More(s, n)) return false;
-        long value = negative ? -(long)mantissa : (long)mantissa;
-        s->long_value = value;
-        s->int_value = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
-        Consume(s, n);
-        s->token = INT;
-        return true;
-    }
-    const unsigned char *fraction = ++q;
-    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
-    size_t places = (size_t)(q - fraction);
-    if (places == 0 || whole + places > 18 || places > 22 || *q == 'e' || *q == 'E') return false;
-    if (mantissa > ((uint64_t)1 << 53)) return false;
-    size_t n = (size_t)(q - p);
-    if (Needs_More(s, n)) return false;
-    // Both exact, so one correctly rounded division: what atof gives.
-    double v = (double)mantissa / exact_powers[places];
-    s->double_value = negative ? -v : v;
-    Consume(s, n);
-    s->token = FLOAT;
-    return true;
-}
-
-// The run of decimal digits at p, eight at a time with no branch per digit:
-// returns how many there are (8 when the eight bytes all are) and adds them
-// to *value (which is multiplied by ten for each). Reads eight bytes
-// whatever the run's length: the buffer holds that many past its final NUL.
-inline __attribute__((always_inline)) unsigned Eight_Digits(const unsigned char *p,
-                                                            uint64_t *value) {
-    // Digit bytes become 0..9. A byte below '0' borrows from the next, and
-    // adding 0x76 carries out of a byte of 0x8a or more, but either only
-    // changes bytes after a non-digit, which are not used.
-    uint64_t t = Load_Eight(p) - 0x3030303030303030u;
-    uint64_t other = ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
-    unsigned n = other ? (unsigned)__builtin_ctzll(other) >> 3 : 8;
-    if (n == 0) return 0;
-    // The n digits moved to the top behind leading zeros, then combined in
-    // pairs, fours and the eight by multiplications; no lane overflows into
-    // the next.
-    t <<= 64 - 8 * n;
-    t = t * 10 + (t >> 8);
-    t = (((t & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((t >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    *value = *value * integer_powers[n] + (uint32_t)t;
-    return n;
-}
-
-// The end of the run of decimal digits at p, their value added to *value
-// (times ten for each). Eight at a time, the rest one by one; past 19
-// digits *value wraps, and the callers refuse such runs by their length.
-inline __attribute__((always_inline)) const unsigned char *Digit_Run(const unsigned char *p,
-                                                                     uint64_t *value) {
-    unsigned k = Eight_Digits(p, value);
-    p += k;
-    if (k < 8) return p;
-    p += k = Eight_Digits(p, value);
-    if (k < 8) return p;
-    while (classes.of[*p] & DIGIT) *value = *value * 10 + (uint64_t)(*p++ - '0');
-    return p;
-}
-
-// The common numbers, in one pass and with no look at the end of the bytes
-// held: "-?digits" and "-?digits.digits" (at most 18 digits, the value exact
-// in a double) followed by a blank. The NUL after the bytes held is no blank,
-// so a number that meets a blank is whole: nothing read later can lengthen
-// it. Returns INT or FLOAT with the value and the end of the text, 0 for
-// anything else (which the general matchers then take).
-inline __attribute__((always_inline)) int Blank_Ended_Number(const unsigned char *p,
-                                                             const unsigned char **after,
-                                                             long *integer, double *real) {
-    // Most numbers of a scene file are one digit: no loop to mispredict.
-    if ((classes.of[p[0]] & DIGIT) && (classes.of[p[1]] & BLANK)) {
-        *integer = p[0] - '0';
-        *after = p + 1;
-        return INT;
-    }
-    const unsigned char *q = p;
-    bool negative = *q == '-';
-    q += negative;
-    const unsigned char *digits = q;
-    uint64_t mantissa = 0;
-    // The whole part is short in most numbers: a loop the processor
-    // predicts beats working out the length (that puts the next token's
-    // place behind the arithmetic).
-    while (classes.of[*q] & DIGIT) mantissa = mantissa * 10 + (uint64_t)(*q++ - '0');
-    size_t whole = (size_t)(q - digits);
-    if (whole - 1 >= 18) return 0;  // none, or more than 18
-    if (*q != '.') {
-        if (!(classes.of[*q] & BLANK)) return 0;
-        *integer = negative ? -(long)mantissa : (long)mantissa;
-        *after = q;
-        return INT;
-    }
-    // The fraction, the longest part of most: eight digits at a time.
-    const unsigned char *fraction = ++q;
-    q = Digit_Run(q, &mantissa);
-    size_t places = (size_t)(q - fraction);
-    if (places == 0 || whole + places > 18 || !(classes.of[*q] & BLANK)) return 0;
-    if (mantissa > ((uint64_t)1 << 53)) return 0;
-    // Both exact, so one correctly rounded division: what atof gives.
-    double v = (double)mantissa / exact_powers[places];
-    *real = negative ? -v : v;
-    *after = q;
-    return FLOAT;
-}
 
 inline int Clamped_Int(long value) {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
 }
 
-// The blanks from p on: where they end, with the line count kept.
-inline const unsigned char *Skip_Blanks(const unsigned char *p, int *line) {
-    int l = *line;
-    while (classes.of[*p] & BLANK) l += *p++ == '\n';
-    *line = l;
-    return p;
+const int SPINS = 2000;
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
-// What Other_Number answers besides a token.
-const int MORE_NEEDED = -1;  // the match may go on past the bytes held
-const int NO_MATCH = -2;     // no number and no word: the character is echoed
-
-// The numbers Plain_Number leaves (exponents, long or odd forms) and words
-// that begin with a digit, by the longest match. Kept out of Scene_Lex so
-// that its common path stays small.
-__attribute__((noinline)) int Other_Number(Scanner *__restrict s, const unsigned char *p,
-                                           unsigned kind) {
-    size_t int_length = Integer_Length(p);
-    size_t float_length = Float_Length(p, int_length);
-    size_t word_length = (kind & DIGIT) ? Word_Length(p) : 0;
-    size_t longest = int_length > float_length ? int_length : float_length;
-    if (word_length > longest) longest = word_length;
-    if (Needs_More(s, longest)) {
-        Fill(s, longest + 4);
-        return MORE_NEEDED;
+// Spins until ready() holds, a while (some tens of microseconds: spinning
+// longer costs the other side its processor when the two share one); then
+// sleeps on wakes, with *waiting set, until it holds.
+template <typename Ready>
+void Wait_For(ScanQueue *q, std::atomic<bool> *waiting, std::condition_variable *wakes,
+              Ready ready) {
+    for (int i = 0; i < SPINS; i++) {
+        if (ready()) return;
+        Pause();
     }
-    if (float_length && float_length >= int_length && float_length >= word_length) {
-        if (!Exact_Float(p, float_length, &s->double_value))
-            s->double_value = atof(Take_Word(s, float_length));
-        else
-            Consume(s, float_length);
-        return FLOAT;
-    }
-    if (int_length && int_length >= word_length) {
-        Set_Integer(s, int_length);
-        return INT;
-    }
-    if (word_length) {
-        // Digits and then letters: a NAME (no keyword begins with a digit).
-        s->string = Take_Word(s, word_length);
-        return NAME;
-    }
-    return NO_MATCH;
+    std::unique_lock<std::mutex> lock(q->mutex);
+    waiting->store(true);
+    while (!ready()) wakes->wait(lock);
+    waiting->store(false);
 }
 
-// Skips a comment from its "#": it ends with its line (the newline
-// included) and is skipped block by block, so its length costs no memory.
-// False when binary data stopped it.
-__attribute__((noinline)) bool Skip_Comment(Scanner *__restrict s) {
-    Consume(s, 1);
-    for (;;) {
-        const unsigned char *q = s->buffer + s->start, *held = s->buffer + s->end;
-        while (q < held && *q != '\n' && !(classes.of[*q] & BINARY)) q++;
-        Consume(s, (size_t)(q - (s->buffer + s->start)));
-        int d = Peek(s, 0);
-        if (d == EOF) break;
-        if (d == '\n') {
-            Consume(s, 1);
-            break;
+// Wakes the other side when it sleeps.
+void Wake(ScanQueue *q, std::atomic<bool> *waiting, std::condition_variable *wakes) {
+    if (!waiting->load()) return;
+    std::lock_guard<std::mutex> lock(q->mutex);
+    wakes->notify_one();
+}
+
+// The scanner's thread: cuts batches into the free slots until the cutter
+// is done or the reader stops it.
+void *Cut_Ahead(void *argument) {
+    ScanQueue *q = (ScanQueue *)argument;
+    for (size_t cut = 0;; cut++) {
+        // A slot is free once the batch SLOTS before is released.
+        Wait_For(q, &q->cutter_waiting, &q->cutter_wakes,
+                 [&] { return q->stop.load() || cut < q->released.load() + SLOTS; });
+        if (q->stop.load()) break;
+        CutBatch *batch = &q->batches[cut % SLOTS];
+        Cut_Batch(&q->cutter, batch);
+        bool done = q->cutter.done;
+        q->published.store(cut + 1);
+        Wake(q, &q->reader_waiting, &q->reader_wakes);
+        if (done) break;
+    }
+    return NULL;
+}
+
+// Stops the thread, when there is one, and waits for it: it reads nothing
+// more once stop is set.
+void Join_Thread(ScanQueue *q) {
+    if (!q->threaded) return;
+    q->stop.store(true);
+    {
+        std::lock_guard<std::mutex> lock(q->mutex);
+        q->cutter_wakes.notify_one();
+    }
+    pthread_join(q->thread, NULL);
+    q->threaded = false;
+    q->cutter.stop = NULL;
+}
+
+// Lets go of the input: the thread joined, its descriptor closed.
+void Stop(ScanQueue *q) {
+    Join_Thread(q);
+    if (q->cutter.fd >= 0) close(q->cutter.fd);
+    q->cutter.fd = -1;
+    q->cutter.input = NULL;
+}
+
+// The descriptor and offset through which the thread reads the stream: a
+// regular file with at least from bytes left, and a descriptor of its own
+// (so that it reads nothing through the caller's stream). -1 for any
+// other input, which the reader's thread cuts.
+int Thread_Input(FILE *stream, size_t from, off_t *offset) {
+    int fd = fileno(stream);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    // What the stream holds read ahead is given back to the file's offset.
+    if (fflush(stream) != 0) return -1;
+    off_t at = ftello(stream);
+    if (at < 0 || st.st_size < at || (size_t)(st.st_size - at) < from) return -1;
+    int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return -1;
+    *offset = at;
+    return own;
+}
+
+// Starts the thread on the cutter's input. Signals stay with the program's
+// own thread (the thread blocks them all), so that their handlers never run
+// here. False when no thread could be had: the reader's thread cuts then.
+bool Start_Thread(ScanQueue *q) {
+    q->published.store(0);
+    q->released.store(0);
+    q->reader_waiting.store(false);
+    q->cutter_waiting.store(false);
+    q->stop.store(false);
+    q->cutter.stop = &q->stop;
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    bool started = pthread_create(&q->thread, NULL, Cut_Ahead, q) == 0;
+    pthread_sigmask(SIG_SETMASK, &old, NULL);
+#ifdef __GLIBC__
+    // Named, for whoever looks at the program's threads.
+    if (started) pthread_setname_np(q->thread, SCANNER_THREAD_NAME);
+#endif
+    if (!started) q->cutter.stop = NULL;
+    q->threaded = started;
+    return started;
+}
+
+// Makes the next batch the one the reader reads: from the thread, or cut
+// now. The batch before the one left stays, for a NAME taken at its end.
+__attribute__((noinline)) void Next_Batch(Scanner *s) {
+    ScanQueue *q = s->queue;
+    if (!q->threaded) {
+        CutBatch *batch = &q->batches[q->taken++ % SLOTS];
+        Cut_Batch(&q->cutter, batch);
+        s->next = batch->bytes;
+        return;
+    }
+    if (q->taken > 0) {
+        q->released.store(q->taken - 1);
+        Wake(q, &q->cutter_waiting, &q->cutter_wakes);
+    }
+    size_t wanted = q->taken;
+    Wait_For(q, &q->reader_waiting, &q->reader_wakes, [&] { return q->published.load() > wanted; });
+    CutBatch *batch = &q->batches[q->taken++ % SLOTS];
+    s->next = batch->bytes;
+}
+
+template <typename T>
+inline T Read(const unsigned char *p) {
+    T value;
+    memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// A heap copy of a STRING's text of n characters, made on the reader's
+// thread (freeing on another thread than the one that allocated costs more).
+char *Heap_String(const unsigned char *text, size_t n) {
+    // A short text goes over in one fixed move, so it gets 16 bytes (the
+    // allocator's smallest block holds more anyway); the batch has padding
+    // enough to read them.
+    size_t size = n < 16 ? 16 : n + 1;
+    char *copy = (char *)malloc(size);
+    if (!copy) copy = New(char, size);  // fails again, and says so
+    memcpy(copy, text, n < 16 ? 16 : n + 1);
+    copy[n] = '\0';
+    return copy;
+}
+
+// Every tag but the commonest: the token it gives (having moved next past
+// it), or -1 when it gives none and the next is to be taken.
+__attribute__((noinline)) int Take_Other(Scanner *s) {
+    const unsigned char *p = s->next;
+    switch (*p) {
+        case CUT_LINES:
+            s->line += Read<int32_t>(p + 1);
+            s->next = p + 5;
+            return -1;
+        case CUT_INT:
+            s->long_value = Read<long>(p + 1);
+            s->int_value = Clamped_Int(s->long_value);
+            s->next = p + 1 + sizeof(long);
+            return INT;
+        case CUT_FLOAT:
+            s->double_value = Read<double>(p + 1);
+            s->next = p + 1 + sizeof(double);
+            return FLOAT;
+        case CUT_NAME: {
+            size_t n = Read<size_t>(p + 1);
+            s->string = (char *)p + 1 + sizeof n;
+            s->next = p + 1 + sizeof n + n + 1;
+            return NAME;
         }
-        if (Class(d) & BINARY) return false;
+        case CUT_STRING:
+        case CUT_STRING_TWO_WAYS: {
+            s->line = Read<int32_t>(p + 1);
+            const unsigned char *text = p + 5 + sizeof(size_t);
+            size_t n = Read<size_t>(p + 5);
+            s->next = text + n + 1;
+            if (*p == CUT_STRING_TWO_WAYS) {
+                // The text read with escapes follows.
+                size_t escaped = Read<size_t>(s->next);
+                if (s->escapes) {
+                    text = s->next + sizeof escaped;
+                    n = escaped;
+                }
+                s->next += sizeof escaped + escaped + 1;
+            }
+            s->string = Heap_String(text, n);
+            return STRING;
+        }
+        case CUT_ECHO: {
+            size_t n = Read<size_t>(p + 1);
+            fwrite(p + 1 + sizeof n, 1, n, stdout);
+            s->next = p + 1 + sizeof n + n + 1;
+            return -1;
+        }
+        case CUT_END:
+            // next stays here: every later call answers 0 again.
+            s->line = Read<int32_t>(p + 1);
+            return 0;
+        case CUT_BINARY:
+            s->line = Read<int32_t>(p + 1);
+            s->binary = true;
+            return 0;
+        case CUT_FORK: {
+            // The cutter stopped before this string: it goes on, on this
+            // thread, with the flag as it is now.
+            s->line = Read<int32_t>(p + 1);
+            s->next = p + 5;
+            ScanQueue *q = s->queue;
+            Join_Thread(q);
+            q->cutter.fork_escapes = s->escapes;
+            q->cutter.done = false;
+            return -1;
+        }
+        case CUT_NO_MEMORY:
+            // The cutter's thread may not end the program: it does so here,
+            // as an allocation of the reader's own would.
+            fprintf(stderr, "Unable to malloc %zu bytes.  Exiting.\n", Read<size_t>(p + 1));
+            Emergency_Save(0);
+        case CUT_BATCH_END:
+            Next_Batch(s);
+            return -1;
     }
-    s->line++;
-    return true;
+    s->next = p + 1;  // no other tag is cut
+    return -1;
 }
 
 }  // namespace
 
 Scanner::~Scanner() {
-    free(buffer);
-    free(word);
+    if (!queue) return;
+    Stop(queue);
+    Cutter_Free(&queue->cutter);
+    for (CutBatch &batch : queue->batches) Batch_Free(&batch);
+    void *block = queue->block;
+    queue->~ScanQueue();
+    free(block);
 }
 
-void Scene_Lex_Start(Scanner *__restrict s, FILE *stream) {
-    // A buffer grown for one long token of the last file is given back.
-    if (s->buffer_capacity != BLOCK + 1) Resize_Buffer(s, BLOCK + 1);
+const unsigned char SCANNER_ENDED[] = {CUT_END, 1, 0, 0, 0};
+
+void Scene_Lex_Start(Scanner *s, FILE *stream) {
+    if (s->queue) Stop(s->queue);
     s->input = stream;
-    s->start = s->end = 0;
-    s->buffer[0] = '\0';
-    s->stream_ended = stream == NULL;
-    s->at_end = false;
     s->line = 1;
     s->escapes = false;
     s->binary = false;
+    s->next = SCANNER_ENDED;
+    if (!stream) return;
+    ScanQueue *q = s->queue;
+    if (!q) {
+        // Aligned by hand: the program's allocation gives no more than 16.
+        void *block = Alloc_Or_Exit(sizeof(ScanQueue) + LINE);
+        void *aligned = (char *)block + (LINE - (uintptr_t)block % LINE) % LINE;
+        q = s->queue = new (aligned) ScanQueue;
+        q->block = block;
+        for (CutBatch &batch : q->batches) Batch_Allocate(&batch);
+    }
+    q->taken = 0;
+    off_t offset = 0;
+    int fd = Thread_Input(stream, s->thread_from, &offset);
+    Cutter_Start(&q->cutter, stream, fd, offset);
+    // Without a thread, the reader's thread cuts through the same descriptor.
+    if (fd >= 0) Start_Thread(q);
+    // The first batch is asked for by the first call.
+    static const unsigned char first[] = {CUT_BATCH_END};
+    s->next = first;
 }
 
-static int Scene_Lex_General(Scanner *__restrict s);
-
-// The token at p, blanks skipped, when it is not a one-digit INT: the other
-// common numbers and strings here, the rest by the general matchers. Kept
-// out of Scene_Lex so that the one-digit path saves no registers.
-__attribute__((noinline)) static int Scene_Lex_Token(Scanner *__restrict s,
-                                                     const unsigned char *p) {
-    const unsigned char *after;
-    long integer;
-    double real;
-    int token = Blank_Ended_Number(p, &after, &integer, &real);
-    s->start = (size_t)((token ? after : p) - s->buffer);
-    if (token == INT) {
-        s->long_value = integer;
-        s->int_value = Clamped_Int(integer);
-        return INT;
+// The commonest tokens here, the others in Take_Other.
+int Scene_Lex(Scanner *s) {
+    for (;;) {
+        const unsigned char *p = s->next;
+        unsigned tag = *p;
+        if (tag < CUT_LINE) {
+            s->next = p + 1;
+            s->long_value = s->int_value = (int)tag - CUT_SMALL_ZERO;
+            return INT;
+        }
+        if (tag >= CUT_KEYWORD) {
+            s->next = p + 1;
+            return (int)tag - CUT_KEYWORD + LEX_MAINVIEWPORT;
+        }
+        if (tag == CUT_LINE) {
+            s->line++;
+            s->next = p + 1;
+            continue;
+        }
+        if (tag == CUT_PLAIN_FLOAT) {
+            s->double_value = Read<double>(p + 1);
+            s->next = p + 1 + sizeof(double);
+            return FLOAT;
+        }
+        if (tag == CUT_PLAIN_INT) {
+            s->long_value = Read<long>(p + 1);
+            s->int_value = Clamped_Int(s->long_value);
+            s->next = p + 1 + sizeof(long);
+            return INT;
+        }
+        int token = Take_Other(s);
+        if (token >= 0) return token;
     }
-    if (token == FLOAT) {
-        s->double_value = real;
-        return FLOAT;
-    }
-    if (*p == '"') {
-        Consume(s, 1);
-        return Read_String_Body(s);
-    }
-    return Scene_Lex_General(s);
 }
 
-// The commonest token inline: blanks, then one digit that a blank ends.
-int Scene_Lex(Scanner *__restrict s) {
-    if (s->at_end) return 0;
-    int line = s->line;
-    const unsigned char *p = Skip_Blanks(s->buffer + s->start, &line);
-    s->line = line;
-    if ((classes.of[p[0]] & DIGIT) && (classes.of[p[1]] & BLANK)) {
-        s->start = (size_t)(p + 1 - s->buffer);
-        s->long_value = s->int_value = p[0] - '0';
-        return INT;
-    }
-    return Scene_Lex_Token(s, p);
-}
-
-int Scene_Lex_Plain_Numbers(Scanner *__restrict s, double *values, int count) {
-    if (s->at_end) return 0;
-    const unsigned char *p = s->buffer + s->start;
-    int line = s->line, n = 0, last = 0;  // last: the kind of the last number taken
+// The run of plain numbers from next: each is taken with the line tags
+// before it, and the run stops before the line tags of anything else.
+template <typename Take>
+inline __attribute__((always_inline)) int Plain_Run(Scanner *s, int count, Take take) {
+    const unsigned char *p = s->next, *taken = p;
+    int line = s->line, taken_line = line, n = 0;
+    int kind = 0, last = 0;  // the kind of the number at p, of the last one taken
     long integer = 0, last_integer = 0;
-    double real = 0;
-    for (; n < count; n++) {
-        int l = line;
-        const unsigned char *after, *q = Skip_Blanks(p, &l);
-        int token = Blank_Ended_Number(q, &after, &integer, &real);
-        if (!token) break;
-        values[n] = token == INT ? (double)Clamped_Int(integer) : real;
-        if (token == INT) last_integer = integer;
-        last = token;
-        p = after;
-        line = l;
+    double real = 0, last_real = 0;
+    while (n < count) {
+        unsigned tag = *p;
+        if (tag < CUT_LINE) {
+            integer = (int)tag - CUT_SMALL_ZERO;
+            kind = INT;
+            p++;
+        } else if (tag == CUT_LINE) {
+            line++;
+            p++;
+            continue;
+        } else if (tag == CUT_LINES) {
+            line += Read<int32_t>(p + 1);
+            p += 5;
+            continue;
+        } else if (tag == CUT_PLAIN_INT) {
+            integer = Read<long>(p + 1);
+            kind = INT;
+            p += 1 + sizeof(long);
+        } else if (tag == CUT_PLAIN_FLOAT) {
+            real = Read<double>(p + 1);
+            kind = FLOAT;
+            p += 1 + sizeof(double);
+        } else if (tag == CUT_BATCH_END && p == taken) {
+            // A batch ends only between tokens.
+            Next_Batch(s);
+            p = taken = s->next;
+            continue;
+        } else {
+            break;
+        }
+        if (!take(n, kind, integer, real)) break;
+        n++;
+        last = kind;
+        last_integer = integer;
+        last_real = real;
+        taken = p;
+        taken_line = line;
     }
-    s->start = (size_t)(p - s->buffer);
-    s->line = line;
+    s->next = taken;
+    s->line = taken_line;
     if (last == INT) {
         s->long_value = last_integer;
         s->int_value = Clamped_Int(last_integer);
     } else if (last == FLOAT) {
-        s->double_value = values[n - 1];
+        s->double_value = last_real;
     }
     return n;
 }
 
-int Scene_Lex_Plain_Integers(Scanner *__restrict s, long *values, int count) {
-    if (s->at_end) return 0;
-    const unsigned char *p = s->buffer + s->start;
-    int line = s->line, n = 0;
-    long integer = 0;
-    double real;
-    for (; n < count; n++) {
-        int l = line;
-        const unsigned char *after, *q = Skip_Blanks(p, &l);
-        if (Blank_Ended_Number(q, &after, &integer, &real) != INT) break;
+int Scene_Lex_Plain_Numbers_Rest(Scanner *s, double *values, int count) {
+    return Plain_Run(s, count, [&](int n, int kind, long integer, double real) {
+        values[n] = kind == INT ? (double)Clamped_Int(integer) : real;
+        return true;
+    });
+}
+
+int Scene_Lex_Plain_Integers_Rest(Scanner *s, long *values, int count) {
+    return Plain_Run(s, count, [&](int n, int kind, long integer, double) {
+        if (kind != INT) return false;
         values[n] = integer;
-        p = after;
-        line = l;
-    }
-    s->start = (size_t)(p - s->buffer);
-    s->line = line;
-    if (n > 0) {
-        s->long_value = values[n - 1];
-        s->int_value = Clamped_Int(s->long_value);
-    }
-    return n;
-}
-
-// Everything but the common case, by the longest match.
-__attribute__((noinline)) static int Scene_Lex_General(Scanner *__restrict s) {
-    for (;;) {
-        const unsigned char *p = s->buffer + s->start;
-        for (;;) {
-            if (*p == ' ' || *p == '\t') {
-                p++;
-            } else if (*p == '\n') {
-                s->line++;
-                p++;
-            } else {
-                break;
-            }
-        }
-        s->start = (size_t)(p - s->buffer);
-        if (s->start == s->end) {
-            if (!Fill(s, 0)) {
-                s->at_end = true;
-                return 0;
-            }
-            continue;
-        }
-        int c = *p;
-        unsigned kind = classes.of[c];
-        if ((kind & WORD_START) && !(kind & DIGIT)) {
-            // A letter or a comma: a keyword or a NAME, never a number.
-            size_t n = Word_Run(p);
-            if (Needs_More(s, n)) {
-                Fill(s, n + 4);
-                continue;
-            }
-            // Matched where it lies; only a NAME is copied out.
-            int token = Keyword_Token(p, n);
-            if (token == NAME)
-                s->string = Take_Word(s, n);
-            else
-                Consume(s, n);
-            return token;
-        }
-        if ((kind & DIGIT) || c == '-' || c == '.') {
-            if (Plain_Number(s, p)) return s->token;
-            int token = Other_Number(s, p, kind);
-            if (token == MORE_NEEDED) continue;
-            if (token != NO_MATCH) return token;
-        }
-        if (c == '#') {
-            if (!Skip_Comment(s)) return Stop_At_Binary(s);
-            continue;
-        }
-        if (c == '"') {
-            Consume(s, 1);
-            return Read_String_Body(s);
-        }
-        if (kind & BINARY) return Stop_At_Binary(s);
-        Consume(s, 1);
-        putchar(c);
-    }
-}
-
-const char *Scene_Lex_Keyword_Text(int token) {
-    for (const Keyword &k : keywords)
-        if (k.token == token) return k.text;
-    return NULL;
+        return true;
+    });
 }

@@ -4,6 +4,7 @@
 // grammar one token at a time and report errors with the scanner's line.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // Token numbers. They show in the readers' messages, so they are fixed.
@@ -103,11 +104,61 @@ enum SceneToken {
     LEX_AGGVIEWPORT = 92,
 };
 
-// The state of one scan: the input, its buffer and the values of the last
-// token. Whoever starts a read makes one (on its stack will do) and hands it
-// to every scanner call, so that two files may be scanned at once, a base
-// file from inside a scene for one. The record owns its buffers and frees
-// them when it goes; a STRING's text is the caller's.
+// The tokens cut ahead of the reader (files/scanner_cutter.h) lie in
+// batches. A batch is a stream of bytes, one tag byte per token and what
+// the token needs after it; four in five tokens of a scene file are small
+// integers, which take one byte, fewer than the text they were cut from
+// (the batches cross from the cache of one processor to another's: their
+// size is what the hand-over costs). Values and lengths follow their tag
+// unaligned, in the machine's order. "Plain" numbers are those of the
+// common forms that Scene_Lex_Plain_Numbers takes.
+enum CutTag {
+    // 0x00 to 0x7f: a plain INT of the value tag - CUT_SMALL_ZERO.
+    CUT_SMALL_ZERO = 0x40,
+    CUT_LINE = 0x80,         // the line goes on by one
+    CUT_LINES = 0x81,        // by the int32 that follows
+    CUT_PLAIN_INT = 0x82,    // a plain INT: a long follows
+    CUT_PLAIN_FLOAT = 0x83,  // a plain FLOAT: a double follows
+    CUT_INT = 0x84,          // an INT of another form: a long
+    CUT_FLOAT = 0x85,        // a FLOAT of another form: a double
+    CUT_NAME = 0x86,         // a size_t length, the text and a NUL
+    // A STRING: an int32 line after it, a size_t length, the text and a NUL.
+    CUT_STRING = 0x87,
+    // A STRING that escapes read otherwise: the line, then the text read
+    // without escapes and the text read with them, each as in CUT_STRING.
+    CUT_STRING_TWO_WAYS = 0x88,
+    CUT_ECHO = 0x89,    // characters no rule matched: a size_t length and the text
+    CUT_END = 0x8a,     // the end of input: an int32 line
+    CUT_BINARY = 0x8b,  // binary data: the scan stops; an int32 line
+    // A string whose two readings end apart, so that all that follows is
+    // cut apart too: an int32 line. Cutting stops before the string until
+    // the reader says which reading holds.
+    CUT_FORK = 0x8c,
+    CUT_NO_MEMORY = 0x8d,  // the heap was exhausted asking for the size_t that follows
+    CUT_BATCH_END = 0x8f,  // the batch's last byte
+    // 0x90 on: the keywords, CUT_KEYWORD + token - LEX_MAINVIEWPORT.
+    CUT_KEYWORD = 0x90
+};
+
+struct ScanQueue;
+// The end of input, where a scanner that reads nothing stands.
+extern const unsigned char SCANNER_ENDED[];
+
+// Regular files of at least this many bytes are cut into tokens by a thread
+// of the scanner's own, ahead of the reader. Below that the reader, which
+// waits for the first batch, gains less than the thread costs (with a
+// reader that spends a few tens of nanoseconds a token, 128 KB take as long
+// either way, 256 KB a fifth less with the thread).
+const size_t SCANNER_THREAD_FROM = 256 * 1024;
+// The name the thread goes by.
+const char *const SCANNER_THREAD_NAME = "kivo scanner";
+
+// The state of one scan: the input, the tokens cut ahead and the values of
+// the last token. Whoever starts a read makes one (on its stack will do)
+// and hands it to every scanner call, so that two files may be scanned at
+// once, a base file from inside a scene for one. The record owns its
+// buffers and its thread, and stops the thread and frees them when it goes;
+// a STRING's text is the caller's.
 struct Scanner {
     FILE *input = NULL;
     int line = 1;               // line being read, 1 for the first
@@ -117,9 +168,10 @@ struct Scanner {
     char *string = NULL;        // STRING: caller-owned heap text; NAME: the scanner's word
     // Set by a reader once it knows the file escapes its backslashes (scene
     // files of ESCAPED_STRINGS_VERSION and later): inside strings a doubled
-    // backslash then gives one backslash that escapes nothing further. Off
-    // after every Scene_Lex_Start, so older files and other inputs keep
-    // their meaning.
+    // backslash then gives one backslash that escapes nothing further. It
+    // holds for every string read after it is set, however far ahead the
+    // input was cut. Off after every Scene_Lex_Start, so older files and
+    // other inputs keep their meaning.
     bool escapes = false;
     // Set when the scan stopped at binary data: a NUL byte or another
     // control byte that no text file holds (all but tab, line feed, form
@@ -128,18 +180,15 @@ struct Scanner {
     // further; the reader reports the file as malformed at line. Off after
     // every Scene_Lex_Start.
     bool binary = false;
+    // The size from which a regular file is cut by the scanner's thread,
+    // read by Scene_Lex_Start (tests set 0 to have the thread cut a small
+    // file).
+    size_t thread_from = SCANNER_THREAD_FROM;
 
-    // The scanner's own: buffer[start .. end) holds bytes read and not yet
-    // consumed, followed by a NUL.
-    unsigned char *buffer = NULL;
-    size_t buffer_capacity = 0;
-    size_t start = 0;
-    size_t end = 0;
-    bool stream_ended = true;  // fread came back short: the stream is not asked again
-    bool at_end = true;        // end of input returned; stays until the next start
-    char *word = NULL;         // the current NAME (and scratch for number texts)
-    size_t word_capacity = 0;
-    int token = 0;  // the kind of the number the fast path took
+    // The scanner's own: the next token in the batch being read, and the
+    // tokens cut ahead.
+    const unsigned char *next = SCANNER_ENDED;
+    ScanQueue *queue = NULL;
 
     Scanner() = default;
     Scanner(const Scanner &) = delete;
@@ -150,7 +199,10 @@ struct Scanner {
 // Makes the stream the scanner's input, drops whatever was held of an
 // earlier one and sets line to 1. The caller opens and closes the stream.
 // Any stream will do (a file, a pipe, a stream over memory); the scanner
-// reads it in blocks, so the caller reads nothing more from it itself.
+// reads it in blocks, so the caller reads nothing more from it itself. A
+// regular file of thread_from bytes or more is read by the scanner's
+// thread through a descriptor of its own; a new start (NULL will do) and
+// the record's end stop the thread and wait for it.
 void Scene_Lex_Start(Scanner *scanner, FILE *stream);
 
 // Returns the next token (0 at end of input or at binary data, and again on
@@ -162,9 +214,48 @@ int Scene_Lex(Scanner *scanner);
 // into values (an INT as the int Scene_Lex gives), and returns how many. It
 // stops before the first token of another form, which the caller then reads
 // with Scene_Lex; what it read is what Scene_Lex would have given.
-int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count);
+inline int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count);
 // The same for INT tokens alone, at full width (long_value).
-int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count);
+inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count);
+
+// What the two take past the small integers that lie in one byte each.
+int Scene_Lex_Plain_Numbers_Rest(Scanner *scanner, double *values, int count);
+int Scene_Lex_Plain_Integers_Rest(Scanner *scanner, long *values, int count);
+
+// The commonest numbers of a scene file are small integers, one byte each in
+// a batch, with no line between them: those are taken here, inline in the
+// readers, the rest by the calls above, which set the value fields again
+// when they take any.
+inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
+    const unsigned char *p = scanner->next;
+    int n = 0;
+    for (; n < count; n++) {
+        // A number that begins a line has the line's tag before it.
+        bool line = p[0] == CUT_LINE && p[1] < CUT_LINE;
+        if (!line && p[0] >= CUT_LINE) break;
+        p += line;
+        scanner->line += line;
+        values[n] = (long)*p++ - CUT_SMALL_ZERO;
+    }
+    scanner->next = p;
+    if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
+    return n < count ? n + Scene_Lex_Plain_Integers_Rest(scanner, values + n, count - n) : n;
+}
+
+inline int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count) {
+    const unsigned char *p = scanner->next;
+    int n = 0;
+    for (; n < count; n++) {
+        bool line = p[0] == CUT_LINE && p[1] < CUT_LINE;
+        if (!line && p[0] >= CUT_LINE) break;
+        p += line;
+        scanner->line += line;
+        values[n] = (double)((int)*p++ - CUT_SMALL_ZERO);
+    }
+    scanner->next = p;
+    if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
+    return n < count ? n + Scene_Lex_Plain_Numbers_Rest(scanner, values + n, count - n) : n;
+}
 
 // The text of a keyword token, or NULL for a token that is no keyword
 // (for messages and for writers that want the canonical spelling).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/scanner.h"
+#include "scanner_input.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ struct First {
 // The first token of the text, with its text or value. A word comes first,
 // so that the text is held when the token is read, as inside a file (the
 // first token of a stream is read before anything is held, the slow way).
-First First_Token(const std::string &text) {
+First First_Token(const std::string &text, ScanDriver driver) {
     Scanner scanner;
     std::string held = "Begin " + text;
-    FILE *f = fmemopen((void *)held.data(), held.size(), "r");
+    FILE *f = Scan_Input(held, driver, &scanner);
     Scene_Lex_Start(&scanner, f);
     testing::internal::CaptureStdout();
     Scene_Lex(&scanner);
@@ -59,14 +60,17 @@ bool Word_Char(unsigned char c) {
 
 bool Same_Double(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 
-TEST(ScannerBytes, EveryByteInAFractionEndsItOrNot) {
+// Each test runs over memory and over a file that the scanner's thread cuts.
+class ScannerBytes : public testing::TestWithParam<ScanDriver> {};
+
+TEST_P(ScannerBytes, EveryByteInAFractionEndsItOrNot) {
     // Whatever follows the digits, the FLOAT is what atof makes of the text:
     // a digit lengthens it, an exponent letter may, anything else ends it.
     const std::string digits = "12345678901234567";
     for (size_t k = 1; k <= digits.size(); k++) {
         for (int c = 1; c < 256; c++) {
             std::string text = "0." + digits.substr(0, k) + (char)c + "89 ";
-            First first = First_Token(text);
+            First first = First_Token(text, GetParam());
             ASSERT_EQ(first.kind, FLOAT) << "byte " << c << " after " << k << " places";
             double expected = atof(text.c_str());
             EXPECT_TRUE(Same_Double(first.value, expected))
@@ -76,12 +80,12 @@ TEST(ScannerBytes, EveryByteInAFractionEndsItOrNot) {
     }
 }
 
-TEST(ScannerBytes, EveryByteInAWordEndsItOrNot) {
+TEST_P(ScannerBytes, EveryByteInAWordEndsItOrNot) {
     const std::string word = "abcdefghijklmnopqrstu";
     for (size_t k = 1; k < word.size(); k++) {
         for (int c = 1; c < 256; c++) {
             std::string text = word.substr(0, k) + (char)c + word.substr(k) + " ";
-            First first = First_Token(text);
+            First first = First_Token(text, GetParam());
             ASSERT_EQ(first.kind, NAME) << "byte " << c << " at " << k;
             EXPECT_EQ(first.text, Word_Char((unsigned char)c) ? text.substr(0, word.size() + 1)
                                                               : word.substr(0, k))
@@ -111,14 +115,14 @@ std::string Rule_String(const std::string &rest, bool *binary) {
     return out;
 }
 
-TEST(ScannerBytes, EveryByteInAStringIsReadByTheRules) {
+TEST_P(ScannerBytes, EveryByteInAStringIsReadByTheRules) {
     const std::string plain = "abcdefghijklmnopqrstuvw";
     for (size_t k = 0; k <= plain.size(); k++) {
         for (int c = 1; c < 256; c++) {
             std::string rest = plain.substr(0, k) + (char)c + "xyz\" 1";
             bool binary = false;
             std::string expected = Rule_String(rest, &binary);
-            First first = First_Token("\"" + rest);
+            First first = First_Token("\"" + rest, GetParam());
             if (binary) {
                 EXPECT_EQ(first.kind, 0) << "byte " << c << " at " << k;
                 EXPECT_TRUE(first.binary) << "byte " << c << " at " << k;
@@ -133,7 +137,7 @@ TEST(ScannerBytes, EveryByteInAStringIsReadByTheRules) {
 // Numbers of every length in digits, each followed by a blank as in a scene
 // file: the FLOAT is strtod's double and the INT strtol's value, whether the
 // fast path or the exact one takes it, and wherever a block ends.
-TEST(ScannerBytes, NumbersOfEveryLengthAreWhatStrtodGives) {
+TEST_P(ScannerBytes, NumbersOfEveryLengthAreWhatStrtodGives) {
     std::mt19937 random(101);
     std::vector<std::string> numbers = {
         // 18 digits, the most the fast path takes, and 19
@@ -158,7 +162,7 @@ TEST(ScannerBytes, NumbersOfEveryLengthAreWhatStrtodGives) {
     for (size_t pad : {0, 65536 - 9, 65536 - 17, 65536 - 20}) {
         Scanner scanner;
         std::string text = std::string(pad, ' ') + all;
-        FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+        FILE *f = Scan_Input(text, GetParam(), &scanner);
         Scene_Lex_Start(&scanner, f);
         for (const std::string &number : numbers) {
             SCOPED_TRACE(number + " after padding " + std::to_string(pad));
@@ -181,7 +185,7 @@ TEST(ScannerBytes, NumbersOfEveryLengthAreWhatStrtodGives) {
 // Keywords are matched on their whole text: a word one character longer or
 // shorter, or with a character's case changed, is a NAME unless it is itself
 // a keyword, whether a blank or the end of the input ends it.
-TEST(ScannerBytes, KeywordsNeedTheirExactText) {
+TEST_P(ScannerBytes, KeywordsNeedTheirExactText) {
     std::set<std::string> keywords = {"Transformation", "Colour"};
     for (int token = 4; token <= 92; token++)
         if (Scene_Lex_Keyword_Text(token)) keywords.insert(Scene_Lex_Keyword_Text(token));
@@ -203,7 +207,7 @@ TEST(ScannerBytes, KeywordsNeedTheirExactText) {
         for (const char *after : {" ", ""}) {
             Scanner scanner;
             std::string text = "Begin " + word + after;
-            FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+            FILE *f = Scan_Input(text, GetParam(), &scanner);
             Scene_Lex_Start(&scanner, f);
             ASSERT_EQ(Scene_Lex(&scanner), NAME);
             int token = Scene_Lex(&scanner);
@@ -221,5 +225,7 @@ TEST(ScannerBytes, KeywordsNeedTheirExactText) {
         }
     }
 }
+
+INSTANTIATE_OVER_BOTH_DRIVERS(ScannerBytes);
 
 }  // namespace

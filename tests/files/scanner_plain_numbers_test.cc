@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/scanner.h"
+#include "scanner_input.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ Read Token_Read(Scanner &scanner, int token) {
 }
 
 // Every token by Scene_Lex alone.
-std::vector<Read> Scan_Alone(const std::string &text) {
+std::vector<Read> Scan_Alone(const std::string &text, ScanDriver driver) {
     Scanner scanner;
-    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+    FILE *f = Scan_Input(text, driver, &scanner);
     Scene_Lex_Start(&scanner, f);
     std::vector<Read> out;
     testing::internal::CaptureStdout();
@@ -68,9 +69,9 @@ std::vector<Read> Scan_Alone(const std::string &text) {
 // run, so only the line of the last of a run is known: the others take the
 // line of the token Scene_Lex gave there.
 std::vector<Read> Scan_With_Runs(const std::string &text, unsigned seed,
-                                 const std::vector<Read> &alone) {
+                                 const std::vector<Read> &alone, ScanDriver driver) {
     Scanner scanner;
-    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+    FILE *f = Scan_Input(text, driver, &scanner);
     Scene_Lex_Start(&scanner, f);
     std::mt19937 random(seed);
     std::vector<Read> out;
@@ -182,30 +183,34 @@ std::string Random_Text(std::mt19937 &random, size_t pieces) {
     return text;
 }
 
-TEST(ScannerPlainNumbers, RunsReadWhatScanningOneByOneReads) {
+// Each test runs over memory and over a file that the scanner's thread cuts.
+class ScannerPlainNumbers : public testing::TestWithParam<ScanDriver> {};
+
+TEST_P(ScannerPlainNumbers, RunsReadWhatScanningOneByOneReads) {
     std::mt19937 random(25);
     for (int round = 0; round < 300; round++) {
         std::string text = Random_Text(random, 40);
-        std::vector<Read> alone = Scan_Alone(text);
-        ASSERT_EQ(Scan_With_Runs(text, (unsigned)round, alone), alone) << text;
+        std::vector<Read> alone = Scan_Alone(text, GetParam());
+        ASSERT_EQ(Scan_With_Runs(text, (unsigned)round, alone, GetParam()), alone) << text;
     }
 }
 
-TEST(ScannerPlainNumbers, RunsAcrossBlockEndsReadWhatScanningOneByOneReads) {
+TEST_P(ScannerPlainNumbers, RunsAcrossBlockEndsReadWhatScanningOneByOneReads) {
     // A number cut by the end of a 64 KB block is no plain number until the
     // rest is read: the run stops there and Scene_Lex takes it whole.
     std::mt19937 random(26);
     std::string tail = Random_Text(random, 60);
     for (size_t pad = 65536 - 40; pad <= 65536 + 4; pad++) {
         std::string text = std::string(pad, ' ') + tail;
-        std::vector<Read> alone = Scan_Alone(text);
-        ASSERT_EQ(Scan_With_Runs(text, (unsigned)pad, alone), alone) << "padding " << pad;
+        std::vector<Read> alone = Scan_Alone(text, GetParam());
+        ASSERT_EQ(Scan_With_Runs(text, (unsigned)pad, alone, GetParam()), alone)
+            << "padding " << pad;
     }
 }
 
 // The cases below start with a token that Scene_Lex reads, so that input is
 // held: before any is, a run takes nothing and leaves it all to Scene_Lex.
-TEST(ScannerPlainNumbers, StopBeforeOtherTokensAndAtTheEnd) {
+TEST_P(ScannerPlainNumbers, StopBeforeOtherTokensAndAtTheEnd) {
     Scanner scanner;
     struct Case {
         const char *text;
@@ -228,7 +233,7 @@ TEST(ScannerPlainNumbers, StopBeforeOtherTokensAndAtTheEnd) {
         for (int integers = 0; integers < 2; integers++) {
             SCOPED_TRACE(std::string(c.text) + (integers ? " (integers)" : " (numbers)"));
             std::string text = std::string("Begin ") + c.text;
-            FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+            FILE *f = Scan_Input(text, GetParam(), &scanner);
             Scene_Lex_Start(&scanner, f);
             ASSERT_EQ(Scene_Lex(&scanner), NAME);
             double numbers[5];
@@ -247,10 +252,10 @@ TEST(ScannerPlainNumbers, StopBeforeOtherTokensAndAtTheEnd) {
     }
 }
 
-TEST(ScannerPlainNumbers, LinesAreCountedAndEndOfInputStays) {
+TEST_P(ScannerPlainNumbers, LinesAreCountedAndEndOfInputStays) {
     Scanner scanner;
     std::string text = "Begin\n1\n\n2 3\n4";
-    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+    FILE *f = Scan_Input(text, GetParam(), &scanner);
     Scene_Lex_Start(&scanner, f);
     double values[3];
     ASSERT_EQ(Scene_Lex(&scanner), NAME);
@@ -274,7 +279,7 @@ namespace {
 
 // Long integers, whichever path takes them, are strtol's value (saturated)
 // at full width and clamped to an int.
-TEST(ScannerPlainNumbers, LongIntegersAreWhatStrtolGives) {
+TEST_P(ScannerPlainNumbers, LongIntegersAreWhatStrtolGives) {
     Scanner scanner;
     for (const char *number : {"9999999999999999999", "-9223372036854775809", "9223372036854775807",
                                "123456789012345678", "-123456789012345678", "-2147483649",
@@ -285,7 +290,7 @@ TEST(ScannerPlainNumbers, LongIntegersAreWhatStrtolGives) {
                       : expected < -2147483648L ? -2147483648
                                                 : (int)expected;
         std::string text = std::string("Begin ") + number + " " + number + " ";
-        FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+        FILE *f = Scan_Input(text, GetParam(), &scanner);
         Scene_Lex_Start(&scanner, f);
         ASSERT_EQ(Scene_Lex(&scanner), NAME);
         ASSERT_EQ(Scene_Lex(&scanner), INT);
@@ -302,5 +307,7 @@ TEST(ScannerPlainNumbers, LongIntegersAreWhatStrtolGives) {
         fclose(f);
     }
 }
+
+INSTANTIATE_OVER_BOTH_DRIVERS(ScannerPlainNumbers);
 
 }  // namespace

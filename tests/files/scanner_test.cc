@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/scanner.h"
+#include "scanner_input.h"
 
 namespace {
 
@@ -29,13 +30,22 @@ std::ostream &operator<<(std::ostream &os, const Token &t) {
 }
 
 // Scans the whole text; what the scanner copied to standard output goes to *echo.
+// The way the scans of the test running cut their input: its parameter.
+ScanDriver driver = OVER_MEMORY;
+
+// The tests that run over memory and over a file the scanner's thread cuts.
+class ScannerTest : public testing::TestWithParam<ScanDriver> {
+protected:
+    void SetUp() override { driver = GetParam(); }
+    void TearDown() override { driver = OVER_MEMORY; }
+};
+
 std::vector<Token> Scan(const std::string &text, std::string *echo = nullptr,
                         std::vector<int> *lines = nullptr, bool escapes = false,
                         Scanner *into = nullptr) {
     Scanner own;
     Scanner &scanner = into ? *into : own;
-    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
-    if (text.empty()) f = fopen("/dev/null", "r");
+    FILE *f = Scan_Input(text, driver, &scanner);
     Scene_Lex_Start(&scanner, f);
     scanner.escapes = escapes;
     std::vector<Token> out;
@@ -67,13 +77,13 @@ std::vector<Token> Scan(const std::string &text, std::string *echo = nullptr,
     return out;
 }
 
-TEST(Scanner, EmptyAndBlankInputsEndAtOnce) {
+TEST_P(ScannerTest, EmptyAndBlankInputsEndAtOnce) {
     for (const char *text : {"", "   \t\n\n", "# only a comment", "# c1\n  # c2\n"}) {
         EXPECT_TRUE(Scan(text).empty()) << text;
     }
 }
 
-TEST(Scanner, NumbersWordsAndKeywords) {
+TEST_P(ScannerTest, NumbersWordsAndKeywords) {
     struct Case {
         const char *input;
         std::vector<Token> tokens;
@@ -110,7 +120,7 @@ TEST(Scanner, NumbersWordsAndKeywords) {
     }
 }
 
-TEST(Scanner, EveryKeywordHasItsNumber) {
+TEST_P(ScannerTest, EveryKeywordHasItsNumber) {
     // 90 texts for 88 tokens: the numbers 4..69 and 71..92.
     int seen = 0;
     for (int token = 4; token <= 92; token++) {
@@ -126,7 +136,7 @@ TEST(Scanner, EveryKeywordHasItsNumber) {
     EXPECT_EQ(Scene_Lex_Keyword_Text(NAME), nullptr);
 }
 
-TEST(Scanner, StringEscapes) {
+TEST_P(ScannerTest, StringEscapes) {
     struct Case {
         const char *input;
         const char *text;
@@ -149,7 +159,7 @@ TEST(Scanner, StringEscapes) {
 
 // Files that escape their backslashes read every text back as written;
 // without escapes (older files, every start) a backslash keeps its old meaning.
-TEST(Scanner, EscapedBackslashesOnlyWhenAsked) {
+TEST_P(ScannerTest, EscapedBackslashesOnlyWhenAsked) {
     Scanner scanner;
     struct Case {
         const char *input;
@@ -175,7 +185,7 @@ TEST(Scanner, EscapedBackslashesOnlyWhenAsked) {
     EXPECT_FALSE(scanner.escapes);
 }
 
-TEST(Scanner, LongTokensHaveNoFixedLimit) {
+TEST_P(ScannerTest, LongTokensHaveNoFixedLimit) {
     std::string word(100000, 'w');
     std::string body(250000, 'q');
     std::string digits = "-" + std::string(5000, '1');
@@ -188,7 +198,7 @@ TEST(Scanner, LongTokensHaveNoFixedLimit) {
     EXPECT_EQ(got[3].kind, FLOAT);
 }
 
-TEST(Scanner, LinesCommentsAndCarriageReturns) {
+TEST_P(ScannerTest, LinesCommentsAndCarriageReturns) {
     std::vector<int> lines;
     std::string echo;
     std::vector<Token> got = Scan(
@@ -200,10 +210,9 @@ TEST(Scanner, LinesCommentsAndCarriageReturns) {
     EXPECT_EQ(echo, "\r\r");
 }
 
-TEST(Scanner, NameIsValidUntilTheNextCallStringIsTheCallers) {
+TEST_P(ScannerTest, NameIsValidUntilTheNextCallStringIsTheCallers) {
     Scanner scanner;
-    const char text[] = "alpha \"kept\" beta";
-    FILE *f = fmemopen((void *)text, strlen(text), "r");
+    FILE *f = Scan_Input("alpha \"kept\" beta", driver, &scanner);
     Scene_Lex_Start(&scanner, f);
     ASSERT_EQ(Scene_Lex(&scanner), NAME);
     EXPECT_STREQ(scanner.string, "alpha");
@@ -216,18 +225,18 @@ TEST(Scanner, NameIsValidUntilTheNextCallStringIsTheCallers) {
     fclose(f);
 }
 
-TEST(Scanner, ANewStartForgetsTheAbandonedFile) {
+TEST_P(ScannerTest, ANewStartForgetsTheAbandonedFile) {
     Scanner scanner;
     const char first[] = "Internal Version 1.01\nEnd\nMainViewport LookAt 1 2 3";
     const char second[] = "\n\nBaseObjects 5";
-    FILE *a = fmemopen((void *)first, strlen(first), "r");
+    FILE *a = Scan_Input(first, driver, &scanner);
     Scene_Lex_Start(&scanner, a);
     EXPECT_EQ(Scene_Lex(&scanner), LEX_INTERNAL);
     EXPECT_EQ(Scene_Lex(&scanner), LEX_VERSION);
     EXPECT_EQ(Scene_Lex(&scanner), FLOAT);
     EXPECT_EQ(Scene_Lex(&scanner), LEX_END);
     fclose(a);
-    FILE *b = fmemopen((void *)second, strlen(second), "r");
+    FILE *b = Scan_Input(second, driver, &scanner);
     Scene_Lex_Start(&scanner, b);
     EXPECT_EQ(scanner.line, 1);
     EXPECT_EQ(Scene_Lex(&scanner), LEX_BASEOBJECTS);
@@ -240,11 +249,11 @@ TEST(Scanner, ANewStartForgetsTheAbandonedFile) {
 
 // Two scans at once, a token of each in turn: each keeps its own input,
 // line, values and escapes.
-TEST(Scanner, TwoScansInterleavedKeepTheirOwnState) {
+TEST_P(ScannerTest, TwoScansInterleavedKeepTheirOwnState) {
     std::string a = "alpha\n\n7 \"x\\\\y\" 2.5", b = "beta 12345678901\n\"p\\\\q\" -3";
-    FILE *fa = fmemopen((void *)a.data(), a.size(), "r");
-    FILE *fb = fmemopen((void *)b.data(), b.size(), "r");
     Scanner sa, sb;
+    FILE *fa = Scan_Input(a, driver, &sa);
+    FILE *fb = Scan_Input(b, driver, &sb);
     Scene_Lex_Start(&sa, fa);
     Scene_Lex_Start(&sb, fb);
     sa.escapes = true;
@@ -275,10 +284,9 @@ TEST(Scanner, TwoScansInterleavedKeepTheirOwnState) {
     fclose(fb);
 }
 
-TEST(Scanner, IdentitiesKeepTheirFullWidth) {
+TEST_P(ScannerTest, IdentitiesKeepTheirFullWidth) {
     Scanner scanner;
-    std::string text = "94823749823411 -94823749823411";
-    FILE *f = fmemopen((void *)text.data(), text.size(), "r");
+    FILE *f = Scan_Input("94823749823411 -94823749823411", driver, &scanner);
     Scene_Lex_Start(&scanner, f);
     ASSERT_EQ(Scene_Lex(&scanner), INT);
     EXPECT_EQ(scanner.long_value, 94823749823411L);
@@ -289,7 +297,7 @@ TEST(Scanner, IdentitiesKeepTheirFullWidth) {
 
 // A NUL or another control byte that no text file holds ends the scan as
 // the end of input does, wherever it stands, and nothing is echoed.
-TEST(Scanner, BinaryDataEndsTheScan) {
+TEST_P(ScannerTest, BinaryDataEndsTheScan) {
     struct Case {
         std::string input;
         std::vector<Token> tokens;  // before the stop
@@ -324,7 +332,7 @@ TEST(Scanner, BinaryDataEndsTheScan) {
 
 // The input is read in blocks: a token cut by the end of a block reads as
 // it does whole, wherever the cut falls.
-TEST(Scanner, TokensAcrossBlockEndsReadAsWhole) {
+TEST_P(ScannerTest, TokensAcrossBlockEndsReadAsWhole) {
     const std::string tokens =
         "Transformation 0.577350258827209 -12345 1.5e-3 9e+5 1e--5 \"a \\\"quoted\\n\\\\ text\" "
         "# a comment\nCamera1 12abc 1.5abc -.5 1. LookAt\r\n\"\" 7 Transfor Transformation "
@@ -415,5 +423,7 @@ TEST(Scanner, FloatsAreWhatAtofGives) {
         fclose(f);
     }
 }
+
+INSTANTIATE_OVER_BOTH_DRIVERS(ScannerTest);
 
 }  // namespace
