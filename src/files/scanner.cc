@@ -148,13 +148,28 @@ void Stop(ScanQueue *q) {
 }
 
 // The descriptor and offset through which the thread reads the stream: a
-// regular file with at least from bytes left, and a descriptor of its own
-// (so that it reads nothing through the caller's stream). -1 for any
-// other input, which the reader's thread cuts.
+// regular file with at least from bytes left, or a pipe (the compressed
+// load's zcat) that the stream has read nothing of yet, and a descriptor of
+// its own (so that it reads nothing through the caller's stream). A pipe
+// is read in order: offset -1. -1 for any other input, which the reader's
+// thread cuts.
 int Thread_Input(FILE *stream, size_t from, off_t *offset) {
     int fd = fileno(stream);
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (fd < 0 || fstat(fd, &st) != 0) return -1;
+    if (S_ISFIFO(st.st_mode)) {
+#ifdef __GLIBC__
+        // Bytes the stream holds read ahead would be lost to the descriptor.
+        if (stream->_IO_read_ptr != stream->_IO_read_end) return -1;
+        int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) return -1;
+        *offset = -1;
+        return own;
+#else
+        return -1;
+#endif
+    }
+    if (!S_ISREG(st.st_mode)) return -1;
     // What the stream holds read ahead is given back to the file's offset.
     if (fflush(stream) != 0) return -1;
     off_t at = ftello(stream);

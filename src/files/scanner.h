@@ -200,9 +200,11 @@ struct Scanner {
 // earlier one and sets line to 1. The caller opens and closes the stream.
 // Any stream will do (a file, a pipe, a stream over memory); the scanner
 // reads it in blocks, so the caller reads nothing more from it itself. A
-// regular file of thread_from bytes or more is read by the scanner's
-// thread through a descriptor of its own; a new start (NULL will do) and
-// the record's end stop the thread and wait for it.
+// regular file of thread_from bytes or more, and a pipe the stream has read
+// nothing of, are read by the scanner's thread through a descriptor of its
+// own; a new start (NULL will do) and the record's end stop the thread and
+// wait for it. A pipe's writer may wait for its reader to go: stop the
+// scanner before waiting for the writer.
 void Scene_Lex_Start(Scanner *scanner, FILE *stream);
 
 // Returns the next token (0 at end of input or at binary data, and again on

@@ -201,15 +201,17 @@ inline uint64_t Load_Eight(const unsigned char *p) {
 inline unsigned Class(int c) { return c < 0 ? 0 : classes.of[c]; }
 
 // Reads into the buffer: from the stream with fread, or from the
-// descriptor with pread, which a short count ends as it ends fread.
+// descriptor with pread (read, for a pipe: offset -1), which a short count
+// ends as it ends fread.
 size_t Read_Input(Cutter *__restrict s, unsigned char *to, size_t wanted) {
     if (s->fd < 0) return fread(to, 1, wanted, s->input);
     size_t got = 0;
     while (got < wanted) {
-        ssize_t n = pread(s->fd, to + got, wanted - got, s->offset);
+        ssize_t n = s->offset < 0 ? read(s->fd, to + got, wanted - got)
+                                  : pread(s->fd, to + got, wanted - got, s->offset);
         if (n <= 0) break;
         got += (size_t)n;
-        s->offset += n;
+        if (s->offset >= 0) s->offset += n;
     }
     return got;
 }

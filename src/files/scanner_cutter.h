@@ -30,7 +30,8 @@ const size_t CUT_SLACK = 256;
 
 // The tokenizer's state: its input, its read-ahead buffer and its line.
 struct Cutter {
-    // The input: the stream, or (fd >= 0) a descriptor read at offset.
+    // The input: the stream, or (fd >= 0) a descriptor read at offset (in
+    // order, for a pipe: offset -1).
     FILE *input = NULL;
     int fd = -1;
     off_t offset = 0;

@@ -174,6 +174,9 @@ void Reader_Finish(SceneRead *read) {
     if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
     read->scanner.string = NULL;
     read->last_token = 0;
+    // The scanner's thread lets go of the input: a compressed file's zcat,
+    // waited for next, may be blocked writing what the read left.
+    Scene_Lex_Start(&read->scanner, NULL);
 }
 
 void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {

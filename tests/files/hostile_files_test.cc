@@ -214,6 +214,29 @@ TEST_F(HostileFileTest, TwoOpenCompressedScenesKeepTheirOwnZcat) {
     EXPECT_EQ(Scene_Content(In("after.scn")), content) << err;
 }
 
+// A compressed scene whose read stops at a fault near its start, with
+// megabytes after it: the scanner lets go of zcat's pipe before zcat is
+// waited for, so zcat, still writing, ends and the load returns.
+TEST_F(HostileFileTest, ACompressedSceneThatStopsEarlyLetsItsZcatGo) {
+    std::string text = "Internal\nVersion 1.01\nAmbient oops\n";
+    for (int i = 0; i < 1 << 20; i++) text += "1 2 3 4 5 6 7 8\n";
+    std::string plain = In("early.scn");
+    ASSERT_TRUE(Write_Whole_File(plain, text));
+    ASSERT_TRUE(Run_Program({"gzip", "-c", "-f", plain}, plain + ".gz"));
+    std::string packed = plain + ".gz";
+    ChildEnding ending = Run_Limited(
+        [packed] {
+            char *name = Strdup_Or_Exit(packed.c_str());
+            SceneStream file = Open_Scene_File(&name);
+            if (!file.file) return 5;
+            bool scene = Load_Scene_Stream(&file, 0, true);
+            free(name);
+            return scene ? 6 : 0;
+        },
+        60);
+    EXPECT_TRUE(ending.Exited(0)) << "status " << ending.status << "\n" << ending.err;
+}
+
 // A little gzip file that decompresses to far more than the memory the
 // program may have: read as a stream, it needs no more than its scene.
 TEST_F(HostileFileTest, AGzipBombIsReadWithinTheMemoryOfItsScene) {
