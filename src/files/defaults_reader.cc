@@ -236,7 +236,7 @@ bool Load_Defaults(char *file_name) {
 
 bool Parse_Defaults(FILE *file) {
     Ensure_Renderer_Commands();
-    DefaultsRead state = {0};
+    DefaultsRead state = {};
     DefaultsRead *read = &state;
     Scanner scanner;
     read->scanner = &scanner;

@@ -227,8 +227,9 @@ int Scene_Lex_Plain_Integers_Rest(Scanner *scanner, long *values, int count);
 // The commonest numbers of a scene file are small integers, one byte each in
 // a batch, with no line between them: those are taken here, inline in the
 // readers, the rest by the calls above, which set the value fields again
-// when they take any.
-inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
+// when they take any. How many were taken, as T.
+template <typename T>
+inline int Scene_Lex_Small_Integers(Scanner *scanner, T *values, int count) {
     const unsigned char *p = scanner->next;
     int n = 0;
     for (; n < count; n++) {
@@ -237,25 +238,20 @@ inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
         if (!line && p[0] >= CUT_LINE) break;
         p += line;
         scanner->line += line;
-        values[n] = (long)*p++ - CUT_SMALL_ZERO;
+        values[n] = (T)((int)*p++ - CUT_SMALL_ZERO);
     }
     scanner->next = p;
     if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
+    return n;
+}
+
+inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
+    int n = Scene_Lex_Small_Integers(scanner, values, count);
     return n < count ? n + Scene_Lex_Plain_Integers_Rest(scanner, values + n, count - n) : n;
 }
 
 inline int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count) {
-    const unsigned char *p = scanner->next;
-    int n = 0;
-    for (; n < count; n++) {
-        bool line = p[0] == CUT_LINE && p[1] < CUT_LINE;
-        if (!line && p[0] >= CUT_LINE) break;
-        p += line;
-        scanner->line += line;
-        values[n] = (double)((int)*p++ - CUT_SMALL_ZERO);
-    }
-    scanner->next = p;
-    if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
+    int n = Scene_Lex_Small_Integers(scanner, values, count);
     return n < count ? n + Scene_Lex_Plain_Numbers_Rest(scanner, values + n, count - n) : n;
 }
 
