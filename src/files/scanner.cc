@@ -2,11 +2,12 @@
 // (files/scanner_cutter.h) cut ahead into batches, one record at a time.
 //
 // Two drivers fill the batches with the same cutter. A regular file of some
-// size is cut by a thread of the scanner's own, running ahead of the reader
-// by a few batches and reading the file through a descriptor of its own
-// with pread; batches go over under a lock, one at a time, never a token at
-// a time. Every other input (a pipe, a stream over memory, a small file) is
-// cut on the reader's thread, a batch whenever the last one is used up.
+// size, and a pipe (a compressed file's zcat), are cut by a thread of the
+// scanner's own, running ahead of the reader by a few batches and reading
+// the input through a descriptor of its own (pread, or read for a pipe);
+// batches go over under a lock, one at a time, never a token at a time.
+// Every other input (a stream over memory, a small file) is cut on the
+// reader's thread, a batch whenever the last one is used up.
 //
 // What the reader sees is what a scan token by token gives: the cutter
 // keeps each token's line, echoes and binary data become records that take
@@ -341,7 +342,6 @@ const unsigned char SCANNER_ENDED[] = {CUT_END, 1, 0, 0, 0};
 
 void Scene_Lex_Start(Scanner *s, FILE *stream) {
     if (s->queue) Stop(s->queue);
-    s->input = stream;
     s->line = 1;
     s->escapes = false;
     s->binary = false;

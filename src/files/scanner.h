@@ -160,7 +160,6 @@ const char *const SCANNER_THREAD_NAME = "kivo scanner";
 // buffers and its thread, and stops the thread and frees them when it goes;
 // a STRING's text is the caller's.
 struct Scanner {
-    FILE *input = NULL;
     int line = 1;               // line being read, 1 for the first
     int int_value = 0;          // value of the last INT
     long long_value = 0;        // the same INT at full width (object identities are addresses)
@@ -180,9 +179,9 @@ struct Scanner {
     // further; the reader reports the file as malformed at line. Off after
     // every Scene_Lex_Start.
     bool binary = false;
-    // The size from which a regular file is cut by the scanner's thread,
-    // read by Scene_Lex_Start (tests set 0 to have the thread cut a small
-    // file).
+    // The size from which a regular file is cut by the scanner's thread
+    // (a pipe is, whatever its length), read by Scene_Lex_Start (tests set
+    // 0 to have the thread cut a small file).
     size_t thread_from = SCANNER_THREAD_FROM;
 
     // The scanner's own: the next token in the batch being read, and the

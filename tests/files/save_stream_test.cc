@@ -84,10 +84,12 @@ TEST_F(SaveStreamTest, SavesOpenAtOnceCloseEachTheirOwnWay) {
     for (int i : {1, 0, 2}) {
         Save &save = saves[i];
         EXPECT_EQ(Close_Save_File(save.file), 1) << save.leaf;
-        for (const Save &open : saves)
-            if (&open != &save && open.file)
+        for (const Save &open : saves) {
+            if (&open != &save && open.file) {
                 EXPECT_EQ(Replace_File_Through_Command(open.file), open.through_command)
                     << open.leaf << " after closing " << save.leaf;
+            }
+        }
         save.file = NULL;
         std::string expected = std::string("scene ") + save.leaf + "\n";
         std::string path = In(save.written);
