@@ -232,9 +232,11 @@ inline T Read(const unsigned char *p) {
     return value;
 }
 
-// A heap copy of a STRING's text of n characters, made on the reader's
-// thread (freeing on another thread than the one that allocated costs more).
-char *Heap_String(const unsigned char *text, size_t n) {
+}  // namespace
+
+// Made on the reader's thread: freeing on another thread than the one that
+// allocated costs more.
+char *Scene_Lex_Heap_String(const unsigned char *text, size_t n) {
     // A short text goes over in one fixed move, so it gets 16 bytes (the
     // allocator's smallest block holds more anyway); the batch has padding
     // enough to read them.
@@ -245,6 +247,8 @@ char *Heap_String(const unsigned char *text, size_t n) {
     copy[n] = '\0';
     return copy;
 }
+
+namespace {
 
 // Every tag but the commonest: the token it gives (having moved next past
 // it), or -1 when it gives none and the next is to be taken.
@@ -285,7 +289,7 @@ __attribute__((noinline)) int Take_Other(Scanner *s) {
                 }
                 s->next += sizeof escaped + escaped + 1;
             }
-            s->string = Heap_String(text, n);
+            s->string = Scene_Lex_Heap_String(text, n);
             return STRING;
         }
         case CUT_ECHO: {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Token numbers. They show in the readers' messages, so they are fixed.
 enum SceneToken {
@@ -230,16 +232,19 @@ int Scene_Lex_Plain_Integers_Rest(Scanner *scanner, long *values, int count);
 template <typename T>
 inline int Scene_Lex_Small_Integers(Scanner *scanner, T *values, int count) {
     const unsigned char *p = scanner->next;
-    int n = 0;
-    for (; n < count; n++) {
-        // A number that begins a line has the line's tag before it.
-        bool line = p[0] == CUT_LINE && p[1] < CUT_LINE;
-        if (!line && p[0] >= CUT_LINE) break;
-        p += line;
-        scanner->line += line;
-        values[n] = (T)((int)*p++ - CUT_SMALL_ZERO);
+    int n = 0, lines = 0;
+    for (; n < count; n++, p++) {
+        unsigned tag = p[0];
+        if (tag >= CUT_LINE) {
+            // A number that begins a line has the line's tag before it.
+            if (tag != CUT_LINE || p[1] >= CUT_LINE) break;
+            lines++;
+            tag = *++p;
+        }
+        values[n] = (T)((int)tag - CUT_SMALL_ZERO);
     }
     scanner->next = p;
+    scanner->line += lines;
     if (n > 0) scanner->long_value = scanner->int_value = (int)values[n - 1];
     return n;
 }
@@ -252,6 +257,28 @@ inline int Scene_Lex_Plain_Integers(Scanner *scanner, long *values, int count) {
 inline int Scene_Lex_Plain_Numbers(Scanner *scanner, double *values, int count) {
     int n = Scene_Lex_Small_Integers(scanner, values, count);
     return n < count ? n + Scene_Lex_Plain_Numbers_Rest(scanner, values + n, count - n) : n;
+}
+
+// A heap copy of a STRING's text of n characters from a batch (which has
+// padding enough to read sixteen bytes of any text).
+char *Scene_Lex_Heap_String(const unsigned char *text, size_t n);
+
+// The commonest STRING, one that reads the same with escapes and without,
+// taken inline: true, with its text in a new heap buffer of the caller's
+// (NULL for an empty text when empty_null: no buffer is made) and line set.
+// False, taking nothing, for any other record, which Scene_Lex then takes.
+inline bool Scene_Lex_Plain_String(Scanner *scanner, char **text, bool empty_null) {
+    const unsigned char *p = scanner->next;
+    if (*p != CUT_STRING) return false;
+    int32_t line;
+    size_t n;
+    memcpy(&line, p + 1, sizeof line);
+    memcpy(&n, p + 1 + sizeof line, sizeof n);
+    const unsigned char *body = p + 1 + sizeof line + sizeof n;
+    scanner->line = line;
+    *text = n == 0 && empty_null ? NULL : Scene_Lex_Heap_String(body, n);
+    scanner->next = body + n + 1;
+    return true;
 }
 
 // The text of a keyword token, or NULL for a token that is no keyword

@@ -40,20 +40,27 @@ const size_t INITIAL_ROOM = 16;
 size_t Initial_Room(int count) { return count < (int)INITIAL_ROOM ? (size_t)count : INITIAL_ROOM; }
 
 int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
-    memset(c, 0, sizeof(*c));
+    // Field by field: a memset of the record compiles to a string store,
+    // slow to start, and this runs for every constraint of a scene.
+    c->kind = c->flags = 0;
+    c->name = NULL;
+    c->active = c->forced = 0;
+    c->normal = c->point = Vec(0, 0, 0);
+    c->plane_constant = c->value1 = c->value2 = 0;
+    c->num_specs = 0;
+    c->specs = NULL;
     int head[2], state[2];
     if (!Lex_Ints(read, head, 2)) return 0;
     c->kind = head[0];
     c->flags = head[1];
-    if (Next_Token(read) != STRING) return 0;
-    c->name = Take_String(read);
+    if (!Lex_String(read, &c->name, false)) return 0;
     if (!Lex_Ints(read, state, 2)) return 0;
     c->active = state[0] != 0;
     c->forced = state[1] != 0;
     double v1, v2;
     switch (c->kind) {
         case PLANE:
-            if (!Lex_Vector(read, &c->normal, true) || !Lex_Vector(read, &c->point, true)) return 0;
+            if (!Lex_Vector_Pair(read, &c->normal, &c->point, true)) return 0;
             if (c->flags & RATIO_PLANE) {
                 if (!Lex_Number(read, &v1) || !Lex_Number(read, &v2)) return 0;
                 c->value1 = v1;
@@ -62,7 +69,7 @@ int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
             c->plane_constant = VDot(c->normal, c->point);
             break;
         case LINE:
-            if (!Lex_Vector(read, &c->normal, true) || !Lex_Vector(read, &c->point, true)) return 0;
+            if (!Lex_Vector_Pair(read, &c->normal, &c->point, true)) return 0;
             break;
         case POINT:
             if (!Lex_Vector(read, &c->point, true)) return 0;
@@ -77,8 +84,7 @@ int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
             c->value1 = v1;
             break;
         case CIRCLE:
-            if (!Lex_Vector(read, &c->normal, true) || !Lex_Vector(read, &c->point, true) ||
-                !Lex_Number(read, &v1))
+            if (!Lex_Vector_Pair(read, &c->normal, &c->point, true) || !Lex_Number(read, &v1))
                 return 0;
             c->value1 = v1;
             break;
@@ -345,17 +351,23 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
                 // 1.02 lack it.
                 char **texts = Attribute_Texts(a, field);
                 for (int i = 0; i < LastTarget; i++) {
-                    t = Next_Token(read);
-                    if (t != STRING) {
-                        if (i == LastTarget - 1) break;
-                        return Malformed_Input(read);
+                    // An empty text is kept as none.
+                    char *text;
+                    if (!read->failed && Scene_Lex_Plain_String(&read->scanner, &text, true)) {
+                        Took_Plain_Tokens(read);
+                    } else {
+                        t = Next_Token(read);
+                        if (t != STRING) {
+                            if (i == LastTarget - 1) break;
+                            return Malformed_Input(read);
+                        }
+                        text = Take_String(read);
+                        if (!text[0]) {
+                            free(text);
+                            text = NULL;
+                        }
                     }
-                    char *text = Take_String(read);
                     free(texts[i]);
-                    if (!text[0]) {
-                        free(text);
-                        text = NULL;
-                    }
                     texts[i] = text;
                     t = 0;
                 }

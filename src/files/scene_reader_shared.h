@@ -49,18 +49,34 @@ inline int Lex_Number(SceneRead *read, double *value) {
     return Token_Number(read, Next_Token(read), value);
 }
 
-// Plain numbers taken straight from the scanner count as tokens read: a
-// string left over is freed as Next_Token would.
-inline void Took_Plain_Numbers(SceneRead *read) {
+// Plain numbers and strings taken straight from the scanner count as
+// tokens read: a string left over is freed as Next_Token would.
+inline void Took_Plain_Tokens(SceneRead *read) {
     if (read->last_token == STRING && read->scanner.string) free(read->scanner.string);
     read->scanner.string = NULL;
     read->last_token = INT;
 }
 
+// A STRING's text, taken over (NULL for an empty one when empty_null);
+// false for any other token.
+inline bool Lex_String(SceneRead *read, char **text, bool empty_null) {
+    if (!read->failed && Scene_Lex_Plain_String(&read->scanner, text, empty_null)) {
+        Took_Plain_Tokens(read);
+        return true;
+    }
+    if (Next_Token(read) != STRING) return false;
+    *text = Take_String(read);
+    if (empty_null && !**text) {
+        free(*text);
+        *text = NULL;
+    }
+    return true;
+}
+
 inline int Lex_Int(SceneRead *read, int *value) {
     long plain;
     if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, &plain, 1)) {
-        Took_Plain_Numbers(read);
+        Took_Plain_Tokens(read);
         *value = read->scanner.int_value;
         return 1;
     }
@@ -71,7 +87,7 @@ inline int Lex_Int(SceneRead *read, int *value) {
 
 inline int Lex_Long(SceneRead *read, long *value) {
     if (!read->failed && Scene_Lex_Plain_Integers(&read->scanner, value, 1)) {
-        Took_Plain_Numbers(read);
+        Took_Plain_Tokens(read);
         return 1;
     }
     if (Next_Token(read) != INT) return 0;
@@ -82,7 +98,7 @@ inline int Lex_Long(SceneRead *read, long *value) {
 // count numbers / integers in a row: 1 when all were.
 inline int Lex_Numbers(SceneRead *read, double *values, int count) {
     int n = read->failed ? 0 : Scene_Lex_Plain_Numbers(&read->scanner, values, count);
-    if (n) Took_Plain_Numbers(read);
+    if (n) Took_Plain_Tokens(read);
     for (; n < count; n++)
         if (!Lex_Number(read, values + n)) return 0;
     return 1;
@@ -93,7 +109,7 @@ inline int Lex_Ints(SceneRead *read, int *values, int count) {
     int n = 0;
     if (!read->failed && count <= 8) {
         n = Scene_Lex_Plain_Integers(&read->scanner, plain, count);
-        if (n) Took_Plain_Numbers(read);
+        if (n) Took_Plain_Tokens(read);
         for (int i = 0; i < n; i++)
             values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
     }
@@ -109,6 +125,17 @@ inline int Lex_Vector(SceneRead *read, Vector *v, bool single) {
         *v = Vec(Single_Precision(c[0]), Single_Precision(c[1]), Single_Precision(c[2]));
     else
         *v = Vec(c[0], c[1], c[2]);
+    return 1;
+}
+
+// Two vectors in a row (a constraint's normal and point), in one run.
+inline int Lex_Vector_Pair(SceneRead *read, Vector *a, Vector *b, bool single) {
+    double c[6];
+    if (!Lex_Numbers(read, c, 6)) return 0;
+    if (single)
+        for (double &value : c) value = Single_Precision(value);
+    *a = Vec(c[0], c[1], c[2]);
+    *b = Vec(c[3], c[4], c[5]);
     return 1;
 }
 

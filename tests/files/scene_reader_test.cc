@@ -447,6 +447,44 @@ TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
     EXPECT_STREQ(current_scene.Declarations[VRML], "vrml");
 }
 
+// A constraint's name and an object's texts read as the file's version
+// says, the empty ones included, whichever way the scanner hands them over.
+TEST_F(SceneReaderTest, ConstraintNamesAndTextsReadAsTheVersionSays) {
+    struct Case {
+        const char *version, *name, *expected_name;
+    } cases[] = {
+        {"1.01", R"(a\\b)", R"(a\\b)"},
+        {"1.02", R"(a\\b)", R"(a\b)"},
+        {"1.02", "", ""},
+        {"1.02", "X-Y Plane", "X-Y Plane"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.name);
+        Fresh();
+        std::string constraint = Format("3 0 \"%s\" 1 0 0 0 0\n1\n3 0 0 0 0\n", c.name);
+        std::string record = Cube_Record("c", 1, Cube_Features(constraint.c_str()));
+        // The first text of the attributes, with a backslash of its own.
+        size_t texts = record.find("\"\"\"\"");
+        ASSERT_NE(texts, std::string::npos);
+        record.replace(texts, 2, R"("p\\q")");
+        Load_Text(std::string("Internal Version ") + c.version + "\nBaseObjects\n" +
+                  Builtin_Ids() + "Instances\n" + record);
+        EXPECT_EQ(err, "");
+        ObjectInstance *cube = Find_Main_Instance("c");
+        ASSERT_NE(cube, nullptr);
+        Feature *origin = cube->features + ORIGIN_FEATURE;
+        ASSERT_GT(origin->num_constraints, 0);
+        const Constraint &read = origin->constraints[origin->num_constraints - 1];
+        ASSERT_NE(read.name, nullptr);
+        EXPECT_STREQ(read.name, c.expected_name);
+        ASSERT_NE(cube->attributes, nullptr);
+        EXPECT_STREQ(cube->attributes->target_text[0],
+                     std::string(c.version) == "1.01" ? R"(p\\q)" : R"(p\q)");
+        // The other texts were empty: none is kept.
+        EXPECT_EQ(cube->attributes->target_text[1], nullptr);
+    }
+}
+
 TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
     std::string record = Cube_Record("flat", 1, Cube_Features());
     size_t at = record.find("0 0 1\n0 0 0\n");
