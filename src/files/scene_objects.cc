@@ -147,18 +147,12 @@ fail:
 
 }  // namespace
 
-// Reads a feature list into a new array. expected: the count the object
-// must have (its type's), or -1 for any.
-int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feature **out,
-                      int *out_count) {
-    *out = NULL;
-    *out_count = 0;
-    int n;
-    if (Next_Token(read) != LEX_FEATURES || !Lex_Int(read, &n) || n < 0 || n > MAX_FEATURES ||
-        (expected >= 0 && n != expected))
-        return Malformed_Input(read);
-    Feature *features = n ? New(Feature, n) : NULL;
-    if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
+namespace {
+
+// The n feature records that follow a list's count, into cleared records.
+// When one fails, what the records took is freed (they hold no constraint
+// then) and the owner's pending references are dropped.
+int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, Feature *features, int n) {
     for (int i = 0; i < n; i++) {
         Feature *f = features + i;
         int cls, count;
@@ -182,14 +176,41 @@ int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feat
         }
         if (!Lex_Int(read, &f->state)) goto fail;
     }
-    *out = features;
-    *out_count = n;
     return 1;
 fail:
     Drop_References_Of(read, owner, NULL);
-    Free_Feature_Array(features, n);
+    for (int i = 0; i < n; i++) Free_Feature(features + i);
     if (!read->failed) Malformed_Input(read);
     return 0;
+}
+
+// "Features" and the count, which must be the expected one (any, for -1).
+int Read_Feature_Count(SceneRead *read, int expected, int *n) {
+    if (Next_Token(read) != LEX_FEATURES || !Lex_Int(read, n) || *n < 0 || *n > MAX_FEATURES ||
+        (expected >= 0 && *n != expected))
+        return Malformed_Input(read);
+    return 1;
+}
+
+}  // namespace
+
+// Reads a feature list into a new array. expected: the count the object
+// must have (its type's), or -1 for any.
+int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feature **out,
+                      int *out_count) {
+    *out = NULL;
+    *out_count = 0;
+    int n;
+    if (!Read_Feature_Count(read, expected, &n)) return 0;
+    Feature *features = n ? New(Feature, n) : NULL;
+    if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
+    if (!Read_Feature_Records(read, owner, features, n)) {
+        free(features);
+        return 0;
+    }
+    *out = features;
+    *out_count = n;
+    return 1;
 }
 
 // After "Dependents": the count and the pairs, which are only checked (the
@@ -387,6 +408,17 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
 }
 
 int Read_Features(SceneRead *read, ObjectInstance *instance) {
+    // The records made for the file's features (which hold no constraint yet)
+    // are read into where they lie: one array fewer made and freed an object.
+    bool in_place = instance->features != NULL;
+    for (int i = 0; in_place && i < instance->num_features; i++)
+        in_place = instance->features[i].constraints == NULL;
+    if (in_place) {
+        int n;
+        if (!Read_Feature_Count(read, instance->num_features, &n)) return 0;
+        memset(instance->features, 0, sizeof(Feature) * (size_t)n);
+        return Read_Feature_Records(read, instance, instance->features, n);
+    }
     Feature *features;
     int count;
     if (!Read_Feature_List(read, instance, instance->num_features, &features, &count)) return 0;
