@@ -105,13 +105,11 @@ inline int Lex_Numbers(SceneRead *read, double *values, int count) {
 }
 
 inline int Lex_Ints(SceneRead *read, int *values, int count) {
-    long plain[8];
+    // The small integers straight into place; any other goes one at a time.
     int n = 0;
-    if (!read->failed && count <= 8) {
-        n = Scene_Lex_Plain_Integers(&read->scanner, plain, count);
+    if (!read->failed) {
+        n = Scene_Lex_Small_Integers(&read->scanner, values, count);
         if (n) Took_Plain_Tokens(read);
-        for (int i = 0; i < n; i++)
-            values[i] = plain[i] > INT_MAX ? INT_MAX : plain[i] < INT_MIN ? INT_MIN : (int)plain[i];
     }
     for (; n < count; n++)
         if (!Lex_Int(read, values + n)) return 0;

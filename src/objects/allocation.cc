@@ -25,8 +25,6 @@ void Set_Up_Allocator(void) {
 #endif
 }
 
-int Size_Overflows(size_t count, size_t size) { return size != 0 && count > SIZE_MAX / size; }
-
 void *Alloc_Or_Exit(size_t size) {
     if (size == 0) return NULL;
     void *block = malloc(size);

@@ -13,7 +13,11 @@ void *Realloc_Or_Exit(void *block, size_t size);
 void *Alloc_Array_Or_Exit(size_t count, size_t size);
 void *Realloc_Array_Or_Exit(void *block, size_t count, size_t size);
 // True when count * size does not fit (so callers reading counts from files can refuse them).
-int Size_Overflows(size_t count, size_t size);
+// Inline and without a division: every array allocation and every count read asks.
+inline int Size_Overflows(size_t count, size_t size) {
+    size_t product;
+    return __builtin_mul_overflow(count, size, &product);
+}
 
 #define New(type, n) ((type *)Alloc_Array_Or_Exit((size_t)(n), sizeof(type)))
 #define More(block, type, n) ((type *)Realloc_Array_Or_Exit((block), (size_t)(n), sizeof(type)))
