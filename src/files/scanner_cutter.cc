@@ -19,6 +19,9 @@
 #include "files/scanner_cutter.h"
 
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <climits>
 #include <cstdint>
@@ -37,9 +40,9 @@ namespace {
 // Blocks of input are read this size at a time.
 const size_t BLOCK = 64 * 1024;
 // Bytes allocated past the buffer's capacity, zeroed: the matchers load
-// eight bytes at a time, up to seven past the final NUL. A batch's text has
-// as many past its capacity, so that the reader may copy a short string
-// sixteen bytes at once.
+// eight or sixteen bytes at a time, up to fifteen past the final NUL. A
+// batch's text has as many past its capacity, so that the reader may copy a
+// short string sixteen bytes at once.
 const size_t PAD = 16;
 
 // Sets the buffer's capacity, its padding allocated beyond it. Bytes it did
@@ -1080,12 +1083,97 @@ __attribute__((noinline)) void Cut_General(Cutter *__restrict s) {
     }
 }
 
+#ifdef __SSE2__
+// The most one step of Cut_Small_Run writes: the lines before the run (a
+// CUT_LINES record), then eight digits, each with a CUT_LINE before it.
+const size_t SMALL_RUN_MOST = 5 + 16;
+
+// A run of one-digit integers each followed by one blank ("0 0 0\n1\n3 0"),
+// from a token's start p that holds one, cut sixteen bytes (eight pairs of
+// digit and blank, a blank being a space, a tab or a line feed as in the
+// class table) at a time. It writes what one token at a time writes:
+// - a digit with a blank after it is a whole INT, its byte in the batch;
+// - the next pair begins right after the one blank, so between two digits
+//   the line goes on by one (a line feed: Emit_Line's CUT_LINE, before the
+//   digit) or not at all; the line feed after the run's last digit is
+//   counted and left, as then, to the next token's Emit_Line;
+// - the NUL after the bytes held is neither digit nor blank, so a run stops
+//   there: the stale bytes past it are never taken, and a digit whose blank
+//   is still to be read goes the usual way;
+// - a step is taken only while even its most leaves the batch short of
+//   CUT_BATCH_BYTES, so the batch ends after the same token as before.
+void Cut_Small_Run(Cutter *__restrict s, const unsigned char *p) {
+    Emit_Line(s);
+    unsigned char *const begin = At(s);
+    unsigned char *out = begin;
+    size_t pairs_taken = 0;
+    unsigned feed_before = 0;  // the blank before the next digit is a line feed
+    for (;;) {
+        // Bytes from 0x80 up are negative to the signed compares: no digits.
+        __m128i x = _mm_loadu_si128((const __m128i *)p);
+        __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
+        __m128i feed = _mm_cmpeq_epi8(x, _mm_set1_epi8('\n'));
+        __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))),
+                                     feed);
+        unsigned feeds = (unsigned)_mm_movemask_epi8(feed);
+        // Bit 2k: the k-th pair is a digit and a blank; n leading pairs are.
+        unsigned pairs = (unsigned)_mm_movemask_epi8(digit) &
+                         ((unsigned)_mm_movemask_epi8(blank) >> 1) & 0x5555u;
+        unsigned n = (unsigned)__builtin_ctz(~pairs & 0x15555u) >> 1;
+        if (n == 0) break;
+        // The line feed after the last step's last digit, now that a digit
+        // follows it.
+        *out = CUT_LINE;
+        out += feed_before;
+        if (!(feeds & ((1u << (2 * n - 1)) - 1))) {
+            // No line feed between the n digits: their bytes at once, the
+            // even bytes of the sixteen (those past n lie in the slack).
+            __m128i even = _mm_and_si128(x, _mm_set1_epi16(0xff));
+            __m128i bytes =
+                _mm_add_epi8(_mm_packus_epi16(even, even), _mm_set1_epi8(CUT_SMALL_ZERO - '0'));
+            _mm_storel_epi64((__m128i *)out, bytes);
+            out += n;
+        } else {
+            // Each digit, then a CUT_LINE when its blank is a line feed and
+            // another digit follows. All eight are written with no branch:
+            // those past n advance by their digit alone and are taken back.
+#pragma GCC unroll 8
+            for (unsigned k = 0; k < 8; k++) {
+                *out++ = (unsigned char)(p[2 * k] - '0' + CUT_SMALL_ZERO);
+                *out = CUT_LINE;
+                out += (feeds >> (2 * k + 1)) & (k + 1 < n);
+            }
+            out -= 8 - n;
+        }
+        feed_before = (feeds >> (2 * n - 1)) & 1;
+        pairs_taken += n;
+        p += 2 * n;
+        if (n < 8 || (size_t)(out - s->bytes) + SMALL_RUN_MOST >= CUT_BATCH_BYTES) break;
+    }
+    // Every line feed of the run but the last wrote a tag between digits.
+    int lines = (int)((size_t)(out - begin) - pairs_taken + feed_before);
+    s->length = (size_t)(out - s->bytes);
+    s->line += lines;
+    s->emitted_line = s->line - (int)feed_before;
+    s->start = (size_t)(p - s->buffer);
+}
+#endif
+
 // Cuts the next token into the batch: blanks skipped, the common numbers
 // and strings here, the rest by the general matchers.
 inline void Cut_Token(Cutter *__restrict s) {
     int line = s->line;
     const unsigned char *p = Skip_Blanks(s->buffer + s->start, &line);
     s->line = line;
+#ifdef __SSE2__
+    if ((classes.of[p[0]] & DIGIT) && (classes.of[p[1]] & BLANK) &&
+        s->length + SMALL_RUN_MOST < CUT_BATCH_BYTES) {
+        Cut_Small_Run(s, p);
+        return;
+    }
+#endif
     const unsigned char *after;
     long integer;
     double real;
