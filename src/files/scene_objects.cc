@@ -374,19 +374,11 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
                 for (int i = 0; i < LastTarget; i++) {
                     // An empty text is kept as none.
                     char *text;
-                    if (!read->failed && Scene_Lex_Plain_String(&read->scanner, &text, true)) {
-                        Took_Plain_Tokens(read);
-                    } else {
-                        t = Next_Token(read);
-                        if (t != STRING) {
-                            if (i == LastTarget - 1) break;
-                            return Malformed_Input(read);
-                        }
-                        text = Take_String(read);
-                        if (!text[0]) {
-                            free(text);
-                            text = NULL;
-                        }
+                    if (!Lex_String(read, &text, true)) {
+                        // The token read in its place starts the next field.
+                        t = read->last_token;
+                        if (i == LastTarget - 1) break;
+                        return Malformed_Input(read);
                     }
                     free(texts[i]);
                     texts[i] = text;
