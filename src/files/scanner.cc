@@ -277,8 +277,9 @@ __attribute__((noinline)) int Take_Other(Scanner *s) {
         case CUT_STRING:
         case CUT_STRING_TWO_WAYS: {
             s->line = Read<int32_t>(p + 1);
-            const unsigned char *text = p + 5 + sizeof(size_t);
-            size_t n = Read<size_t>(p + 5);
+            s->string_offset = Read<int64_t>(p + 5);
+            const unsigned char *text = p + 5 + sizeof(int64_t) + sizeof(size_t);
+            size_t n = Read<size_t>(p + 5 + sizeof(int64_t));
             s->next = text + n + 1;
             if (*p == CUT_STRING_TWO_WAYS) {
                 // The text read with escapes follows.
@@ -344,9 +345,9 @@ Scanner::~Scanner() {
 
 const unsigned char SCANNER_ENDED[] = {CUT_END, 1, 0, 0, 0};
 
-void Scene_Lex_Start(Scanner *s, FILE *stream) {
+void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
     if (s->queue) Stop(s->queue);
-    s->line = 1;
+    s->line = first_line;
     s->escapes = false;
     s->binary = false;
     s->next = SCANNER_ENDED;
@@ -364,6 +365,7 @@ void Scene_Lex_Start(Scanner *s, FILE *stream) {
     off_t offset = 0;
     int fd = Thread_Input(stream, s->thread_from, &offset);
     Cutter_Start(&q->cutter, stream, fd, offset);
+    q->cutter.line = q->cutter.emitted_line = first_line;
     // Without a thread, the reader's thread cuts through the same descriptor.
     if (fd >= 0) Start_Thread(q);
     // The first batch is asked for by the first call.
