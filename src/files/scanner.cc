@@ -41,6 +41,9 @@
 // before, for a NAME taken at its end); the cutter may run ahead into the
 // others.
 const size_t SLOTS = 6;
+// Cut on the reader's thread, a batch is cut when the last is read: the
+// reader's two are all it needs.
+const size_t OWN_THREAD_SLOTS = 2;
 
 // The fields one side writes often lie on cache lines of their own, apart
 // from those the other side reads: a line that both touch goes back and
@@ -210,7 +213,7 @@ bool Start_Thread(ScanQueue *q) {
 __attribute__((noinline)) void Next_Batch(Scanner *s) {
     ScanQueue *q = s->queue;
     if (!q->threaded) {
-        CutBatch *batch = &q->batches[q->taken++ % SLOTS];
+        CutBatch *batch = &q->batches[q->taken++ % OWN_THREAD_SLOTS];
         Cut_Batch(&q->cutter, batch);
         s->next = batch->bytes;
         return;
@@ -295,7 +298,10 @@ __attribute__((noinline)) int Take_Other(Scanner *s) {
         }
         case CUT_ECHO: {
             size_t n = Read<size_t>(p + 1);
-            fwrite(p + 1 + sizeof n, 1, n, stdout);
+            if (s->quiet)
+                s->echoed = true;
+            else
+                fwrite(p + 1 + sizeof n, 1, n, stdout);
             s->next = p + 1 + sizeof n + n + 1;
             return -1;
         }
@@ -345,13 +351,10 @@ Scanner::~Scanner() {
 
 const unsigned char SCANNER_ENDED[] = {CUT_END, 1, 0, 0, 0};
 
-void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
-    if (s->queue) Stop(s->queue);
-    s->line = first_line;
-    s->escapes = false;
-    s->binary = false;
-    s->next = SCANNER_ENDED;
-    if (!stream) return;
+namespace {
+
+// The scanner's queue, made on its first start, with no batch taken.
+ScanQueue *Ready_Queue(Scanner *s) {
     ScanQueue *q = s->queue;
     if (!q) {
         // Aligned by hand: the program's allocation gives no more than 16.
@@ -359,16 +362,47 @@ void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
         void *aligned = (char *)block + (LINE - (uintptr_t)block % LINE) % LINE;
         q = s->queue = new (aligned) ScanQueue;
         q->block = block;
-        for (CutBatch &batch : q->batches) Batch_Allocate(&batch);
     }
+    // The other slots are made when a thread first cuts ahead into them.
+    for (size_t i = 0; i < OWN_THREAD_SLOTS; i++)
+        if (!q->batches[i].bytes) Batch_Allocate(&q->batches[i]);
     q->taken = 0;
+    return q;
+}
+
+}  // namespace
+
+void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
+    if (s->queue) Stop(s->queue);
+    s->line = first_line;
+    s->escapes = false;
+    s->binary = false;
+    s->quiet = s->echoed = false;
+    s->next = SCANNER_ENDED;
+    if (!stream) return;
+    ScanQueue *q = Ready_Queue(s);
     off_t offset = 0;
     int fd = Thread_Input(stream, s->thread_from, &offset);
     Cutter_Start(&q->cutter, stream, fd, offset);
     q->cutter.line = q->cutter.emitted_line = first_line;
     // Without a thread, the reader's thread cuts through the same descriptor.
-    if (fd >= 0) Start_Thread(q);
+    if (fd >= 0) {
+        for (CutBatch &batch : q->batches)
+            if (!batch.bytes) Batch_Allocate(&batch);
+        Start_Thread(q);
+    }
     // The first batch is asked for by the first call.
+    static const unsigned char first[] = {CUT_BATCH_END};
+    s->next = first;
+}
+
+void Scene_Lex_Start_Descriptor(Scanner *s, int fd, off_t offset, int first_line) {
+    Scene_Lex_Start(s, NULL);
+    s->line = first_line;
+    if (fd < 0) return;
+    ScanQueue *q = Ready_Queue(s);
+    Cutter_Start(&q->cutter, NULL, fd, offset);
+    q->cutter.line = q->cutter.emitted_line = first_line;
     static const unsigned char first[] = {CUT_BATCH_END};
     s->next = first;
 }

@@ -1228,9 +1228,9 @@ void Cutter_Start(Cutter *s, FILE *stream, int fd, off_t offset) {
     s->start = s->end = 0;
     s->pinned = NOT_PINNED;
     s->buffer[0] = '\0';
-    s->stream_ended = stream == NULL;
+    s->stream_ended = stream == NULL && fd < 0;
     s->line = 1;
-    s->done = stream == NULL;
+    s->done = s->stream_ended;
     s->fork_pending = false;
     s->fork_escapes = false;
     s->no_memory = 0;

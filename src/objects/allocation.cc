@@ -23,6 +23,16 @@ void Set_Up_Allocator(void) {
     // cache first).
     mallopt(M_MXFAST, 0);
 #endif
+#ifdef M_TOP_PAD
+    // Each heap grows, and is given back, 32 MB at a time. A large scene is
+    // read on several threads, each allocating from a heap of its own; once
+    // the scene is freed those heaps would otherwise go back to the system
+    // whole, to be faulted in page by page by the next load (some 56,000
+    // faults a load of 50,000 objects). Growing in small steps also costs
+    // the threads a system call every few pages. Untouched, the pad costs
+    // address space only.
+    mallopt(M_TOP_PAD, 32 << 20);
+#endif
 }
 
 void *Alloc_Or_Exit(size_t size) {

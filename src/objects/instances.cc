@@ -92,21 +92,29 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
     instance->face_normals = NULL;
 }
 
-// Everything of a new instance but what its base's create method gives.
-static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
+// What a new instance adds to the scene-wide records: its type's counter,
+// its base's instance list and its layer.
+static void Count_And_List(ObjectInstance *instance) {
+    BaseObject *base = instance->base;
     if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) Instance_Counters[base->type]++;
+    Add_Instance_To_Base(instance, base);
+    Layer_Add_Instance(NULL, instance->layer, instance);
+}
 
+// Everything of a new instance but what its base's create method gives;
+// listed: entered in the scene-wide records at once.
+static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool listed = true) {
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
     instance->name = Strdup_Or_Exit(name ? name : "");
-    Add_Instance_To_Base(instance, base);
+    instance->base = base;
     instance->wireframe = base->display_wireframes[0];
     instance->transform = TIdentity();
     instance->inverse = MIdentity();
     instance->aliases = NULL;
     instance->lod = NULL;
     instance->layer = 0;
-    Layer_Add_Instance(NULL, 0, instance);
+    if (listed) Count_And_List(instance);
 
     Wireframe *wire = instance->wireframe;
     instance->num_vertices = wire->num_vertices;
@@ -156,6 +164,18 @@ ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *n
         base->create_features(instance);
     return instance;
 }
+
+ObjectInstance *Create_Unlisted_Instance(BaseObject *base, const char *name) {
+    if (!base) return NULL;
+    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
+    if (!row || !row->prepare_features || base->create_features != row->create_features)
+        return NULL;
+    ObjectInstance *instance = Make_Instance(base, name, false);
+    row->prepare_features(instance);
+    return instance;
+}
+
+void List_Instance(ObjectInstance *instance) { Count_And_List(instance); }
 
 void Create_Generic_Features(ObjectInstance *instance) {
     instance->attributes = New_Attributes(NULL, 1);
@@ -464,20 +484,12 @@ void Free_Features(ObjectInstance *instance) {
     instance->num_features = 0;
 }
 
+// What Free_Instance frees once the instance is off the scene-wide records.
+static void Free_Instance_Record(ObjectInstance *instance);
+
 void Free_Instance(ObjectInstance *instance) {
     if (!instance) return;
     Remove_Instance_From_Base(instance);
-
-    if (instance->aliases) {
-        for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
-        free(instance->aliases);
-        instance->aliases = NULL;
-    }
-    if (instance->lod) {
-        free(instance->lod->levels);
-        free(instance->lod);
-        instance->lod = NULL;
-    }
 
     Remove_All_References(instance);
     // Each conversion removes the dependent's whole entry, so walk from the end.
@@ -492,7 +504,24 @@ void Free_Instance(ObjectInstance *instance) {
     instance->num_dependents = 0;
 
     Layer_Remove_Instance(NULL, instance->layer, instance);
+    Free_Instance_Record(instance);
+}
 
+void Free_Unlisted_Instance(ObjectInstance *instance) {
+    if (instance) Free_Instance_Record(instance);
+}
+
+static void Free_Instance_Record(ObjectInstance *instance) {
+    if (instance->aliases) {
+        for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
+        free(instance->aliases);
+        instance->aliases = NULL;
+    }
+    if (instance->lod) {
+        free(instance->lod->levels);
+        free(instance->lod);
+        instance->lod = NULL;
+    }
     free(instance->name);
     Free_Instance_Arrays(instance);
     Free_Features(instance);

@@ -3,8 +3,6 @@
 // cycle gives exactly the first.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "files/scene_file.h"
@@ -36,45 +34,6 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 };
-
-// Drops the date line and numbers identities (integers of nine digits or
-// more outside strings: no count or flag of the fixture is that long) by
-// first appearance.
-std::string Comparable(const std::string &text) {
-    std::istringstream in(text);
-    std::ostringstream out;
-    std::map<std::string, int> ids;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        if (++number == 2) continue;
-        std::string result;
-        size_t i = 0;
-        while (i < line.size()) {
-            if (line[i] == '"') {  // a quoted string, copied as it is
-                size_t j = i + 1;
-                while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
-                j = j < line.size() ? j + 1 : line.size();
-                result += line.substr(i, j - i);
-                i = j;
-                continue;
-            }
-            size_t j = i;
-            while (j < line.size() && line[j] != ' ' && line[j] != '"') j++;
-            std::string word = line.substr(i, j - i);
-            if (word.size() >= 9 && word.find_first_not_of("0123456789") == std::string::npos) {
-                auto it = ids.find(word);
-                int n = it == ids.end() ? (ids[word] = (int)ids.size() + 1) : it->second;
-                word = "#" + std::to_string(n);
-            }
-            result += word;
-            while (j < line.size() && line[j] == ' ') result += line[j++];
-            i = j;
-        }
-        out << result << "\n";
-    }
-    return out.str();
-}
 
 TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     FixtureScene s = Build_Full_Scene();
@@ -111,9 +70,9 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     err = Load("b.scn");
     EXPECT_EQ(err, "");
     std::string third = Save("c.scn");
-    EXPECT_EQ(Comparable(second), Comparable(first));
-    EXPECT_EQ(Comparable(third), Comparable(second));
-    std::string c2 = Comparable(second), c3 = Comparable(third);
+    EXPECT_EQ(Comparable_Scene_Text(second), Comparable_Scene_Text(first));
+    EXPECT_EQ(Comparable_Scene_Text(third), Comparable_Scene_Text(second));
+    std::string c2 = Comparable_Scene_Text(second), c3 = Comparable_Scene_Text(third);
     // A second cycle changes nothing, not even an identity's place.
     EXPECT_EQ(c3, c2);
 }

@@ -20,6 +20,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "files/scanner.h"
@@ -354,6 +356,45 @@ inline std::string Read_Scene_Text(const std::string &text, bool merge = false) 
     Reader_Finish(&read);
     fclose(file);
     return testing::internal::GetCapturedStderr();
+}
+
+// Drops the date line and numbers identities (integers of nine digits or
+// more outside strings: no count or flag of the fixture is that long) by
+// first appearance.
+inline std::string Comparable_Scene_Text(const std::string &text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::map<std::string, int> ids;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        if (++number == 2) continue;
+        std::string result;
+        size_t i = 0;
+        while (i < line.size()) {
+            if (line[i] == '"') {  // a quoted string, copied as it is
+                size_t j = i + 1;
+                while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
+                j = j < line.size() ? j + 1 : line.size();
+                result += line.substr(i, j - i);
+                i = j;
+                continue;
+            }
+            size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '"') j++;
+            std::string word = line.substr(i, j - i);
+            if (word.size() >= 9 && word.find_first_not_of("0123456789") == std::string::npos) {
+                auto it = ids.find(word);
+                int n = it == ids.end() ? (ids[word] = (int)ids.size() + 1) : it->second;
+                word = "#" + std::to_string(n);
+            }
+            result += word;
+            while (j < line.size() && line[j] == ' ') result += line[j++];
+            i = j;
+        }
+        out << result << "\n";
+    }
+    return out.str();
 }
 
 class SceneFileTest : public ::testing::Test {
