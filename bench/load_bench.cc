@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "export/model_layers.h"
+#include "files/instances_ahead.h"
 #include "files/load.h"
 #include "files/scanner.h"
 #include "files/scene_file.h"
@@ -124,10 +125,9 @@ int main(int, char **) {
            kObjects, bytes / 1e6, Median(freads) * 1e3, Median(scans) * 1e3, Median(loads) * 1e3,
            loaded ? "" : " (A LOAD FAILED)");
     printf("%-62s %9.3f\n", "scanner alone / fread of the same bytes", Median(scan_ratios));
-    // What the readers build (objects, identity map, fix-up) beyond scanning.
-    std::vector<double> building;
-    for (size_t i = 0; i < loads.size(); i++) building.push_back(loads[i] - scans[i]);
-    printf("%-62s %9.1f\n", "load minus scanner alone, ms", Median(building) * 1e3);
+    // The instances section is read ahead on several threads: how much of it.
+    printf("%-62s %9zu\n", "objects of the last load read ahead on other threads",
+           instances_ahead_taken);
     Report("load of 50,000 objects / fread of the same bytes", Median(load_ratios), "<=", 20.0);
     if (!loaded) failures++;
     if (getenv("KIVO_KEEP_BENCH_FILE"))

@@ -112,11 +112,14 @@ off_t Quoted_Line_Start(int fd, off_t from, off_t limit) {
 bool Read_Run(Stretch *s, SceneRead *w, AheadRun *run) {
     int fd = fcntl(s->file, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return false;
+    // A string token the last run's failed record left is freed first.
+    if (w->last_token == STRING) free(w->scanner.string);
+    w->scanner.string = NULL;
+    w->last_token = 0;
+    w->failed = false;
     Scene_Lex_Start_Descriptor(&w->scanner, fd, run->start, 1);
     w->scanner.escapes = s->escapes;
     w->scanner.quiet = true;
-    w->failed = false;
-    w->last_token = 0;
     run->stop = run->start;
     run->stop_line = 1;
     int t = Next_Token(w);

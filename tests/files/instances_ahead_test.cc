@@ -125,6 +125,10 @@ TEST_F(InstancesAheadTest, ARecordThatFailsLaterInTheFileIsReportedOnceAsAlone) 
         ASSERT_NE(dependents, std::string::npos);
         text.replace(dependents, 11, "Dependents x");
     }
+    // A string where a record's identity belongs: the run that failed there
+    // leaves it with the reader, which frees it.
+    size_t record = Record_After(text, 0.45);
+    text.insert(text.find('\n', record) + 1, "\"stray\"\n");
     Expect_Same_Read(text);
 }
 
