@@ -23,9 +23,9 @@ size_t instances_ahead_taken = 0;
 
 namespace {
 
-const int MOST_THREADS = 8;
+const int MOST_THREADS = 16;
 // A stretch shorter than this does not pay for its thread.
-const off_t LEAST_STRETCH = 1 << 20;
+const off_t LEAST_STRETCH = 2 << 20;
 // How far past a stretch's planned start a line that begins with a quote
 // is looked for.
 const off_t SEARCH = 1 << 20;

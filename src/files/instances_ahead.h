@@ -27,7 +27,7 @@ struct InstancesAhead;
 // left from its first record (tests lower it).
 extern size_t instances_ahead_from;
 // At most this many threads (0: as many as the machine has processors, up
-// to eight).
+// to sixteen).
 extern int instances_ahead_threads;
 
 // The name the threads go by.

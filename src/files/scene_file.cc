@@ -274,6 +274,9 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     }
     if (snapshot) fclose(snapshot);
     if (read_whole) *read_whole = read;
+    // The identity map, the scanners' batches and the like: a large scene's
+    // read leaves megabytes of them free, which would stay with the program.
+    Give_Back_Free_Memory();
     return scene;
 }
 bool Load_Scene_File(FILE *file, int merge) {

@@ -31,6 +31,9 @@ int Grow_Capacity(int current, int needed, int step);
 // Sets the heap up for the way the program uses it; called once at the start
 // of the program, and of whatever stands in for it (the benchmarks).
 void Set_Up_Allocator(void);
+// Gives the pages the heaps hold free back to the system (what a read used
+// for itself and freed), keeping the heaps themselves for the next scene.
+void Give_Back_Free_Memory(void);
 
 // Private copy of a string in strlen + 2 bytes; NULL gives NULL.
 char *Strdup_Or_Exit(const char *s);
