@@ -110,6 +110,8 @@ off_t Quoted_Line_Start(int fd, off_t from, off_t limit) {
 
 // Reads one run from from; false when it ended at a record that failed.
 bool Read_Run(Stretch *s, SceneRead *w, AheadRun *run) {
+    run->stop = run->start;
+    run->stop_line = 1;
     int fd = fcntl(s->file, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return false;
     // A string token the last run's failed record left is freed first.
@@ -120,8 +122,6 @@ bool Read_Run(Stretch *s, SceneRead *w, AheadRun *run) {
     Scene_Lex_Start_Descriptor(&w->scanner, fd, run->start, 1);
     w->scanner.escapes = s->escapes;
     w->scanner.quiet = true;
-    run->stop = run->start;
-    run->stop_line = 1;
     int t = Next_Token(w);
     while (t == STRING) {
         off_t at = (off_t)w->scanner.string_offset;
@@ -171,7 +171,8 @@ void Read_Stretch(Stretch *s) {
         run->start = from;
         if (Read_Run(s, &w, run)) break;
         // Past the record that failed, at the next line that may begin one.
-        from = Quoted_Line_Start(s->file, run->stop + 1, end);
+        off_t next = Quoted_Line_Start(s->file, run->stop + 1, end);
+        from = next > run->start ? next : -1;
     }
     s->pending.assign(w.pending, w.pending + w.num_pending);
     for (AheadRun &run : s->runs) run.pending = &s->pending;
