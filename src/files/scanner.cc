@@ -372,39 +372,48 @@ ScanQueue *Ready_Queue(Scanner *s) {
 
 }  // namespace
 
-void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
+namespace {
+
+// Drops the last input and its flags; the scanner then stands at the end.
+void Stop_Scanning(Scanner *s, int first_line) {
     if (s->queue) Stop(s->queue);
     s->line = first_line;
     s->escapes = false;
     s->binary = false;
     s->quiet = s->echoed = false;
     s->next = SCANNER_ENDED;
-    if (!stream) return;
+}
+
+// Makes the stream, or (fd >= 0) the descriptor from offset, the cutter's
+// input from first_line; the first batch is asked for by the first call.
+ScanQueue *Start_Cutting(Scanner *s, FILE *stream, int fd, off_t offset, int first_line) {
     ScanQueue *q = Ready_Queue(s);
-    off_t offset = 0;
-    int fd = Thread_Input(stream, s->thread_from, &offset);
     Cutter_Start(&q->cutter, stream, fd, offset);
     q->cutter.line = q->cutter.emitted_line = first_line;
+    static const unsigned char first[] = {CUT_BATCH_END};
+    s->next = first;
+    return q;
+}
+
+}  // namespace
+
+void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
+    Stop_Scanning(s, first_line);
+    if (!stream) return;
+    off_t offset = 0;
+    int fd = Thread_Input(stream, s->thread_from, &offset);
+    ScanQueue *q = Start_Cutting(s, stream, fd, offset, first_line);
     // Without a thread, the reader's thread cuts through the same descriptor.
     if (fd >= 0) {
         for (CutBatch &batch : q->batches)
             if (!batch.bytes) Batch_Allocate(&batch);
         Start_Thread(q);
     }
-    // The first batch is asked for by the first call.
-    static const unsigned char first[] = {CUT_BATCH_END};
-    s->next = first;
 }
 
 void Scene_Lex_Start_Descriptor(Scanner *s, int fd, off_t offset, int first_line) {
-    Scene_Lex_Start(s, NULL);
-    s->line = first_line;
-    if (fd < 0) return;
-    ScanQueue *q = Ready_Queue(s);
-    Cutter_Start(&q->cutter, NULL, fd, offset);
-    q->cutter.line = q->cutter.emitted_line = first_line;
-    static const unsigned char first[] = {CUT_BATCH_END};
-    s->next = first;
+    Stop_Scanning(s, first_line);
+    if (fd >= 0) Start_Cutting(s, NULL, fd, offset, first_line);
 }
 
 // The commonest tokens here, the others in Take_Other.

@@ -170,8 +170,9 @@ struct Scanner {
     long long_value = 0;        // the same INT at full width (object identities are addresses)
     double double_value = 0.0;  // value of the last FLOAT
     char *string = NULL;        // STRING: caller-owned heap text; NAME: the scanner's word
-    // The last STRING's opening quote: its offset in the input, counted
-    // from where the stream stood at the start (0 where that is unknown).
+    // The last STRING's opening quote: its offset in the input (in a file,
+    // from the file's start; in a stream of no known position, from where
+    // it stood at the scanner's start).
     int64_t string_offset = 0;
     // Set by a reader once it knows the file escapes its backslashes (scene
     // files of ESCAPED_STRINGS_VERSION and later): inside strings a doubled

@@ -153,25 +153,30 @@ void Prepare_Features(ObjectInstance *instance, int count) {
 
 void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(instance, 4); }
 
+// The prepare method of the base's type, or NULL when it has none or the
+// base was given a create method of its own (which is left to it).
+static FeatureMethod Prepare_Method(const BaseObject *base) {
+    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
+    if (row && row->prepare_features && base->create_features == row->create_features)
+        return row->prepare_features;
+    return NULL;
+}
+
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
     if (!base) return NULL;
     ObjectInstance *instance = Make_Instance(base, name);
-    // A base given a create method of its own is left to it.
-    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
-    if (row && row->prepare_features && base->create_features == row->create_features)
-        row->prepare_features(instance);
+    if (FeatureMethod prepare = Prepare_Method(base))
+        prepare(instance);
     else if (base->create_features)
         base->create_features(instance);
     return instance;
 }
 
 ObjectInstance *Create_Unlisted_Instance(BaseObject *base, const char *name) {
-    if (!base) return NULL;
-    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
-    if (!row || !row->prepare_features || base->create_features != row->create_features)
-        return NULL;
+    FeatureMethod prepare = base ? Prepare_Method(base) : NULL;
+    if (!prepare) return NULL;
     ObjectInstance *instance = Make_Instance(base, name, false);
-    row->prepare_features(instance);
+    prepare(instance);
     return instance;
 }
 
