@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/scene_reader.h"
+#include "objects/features.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -59,10 +60,25 @@ int Shown_Level(const ObjectInstance *instance) {
     return -1;
 }
 
+// Each feature's class, location and state.
+std::string Describe_Features(const ObjectInstance *instance) {
+    std::string s = std::to_string(instance->num_features) + ":";
+    for (int f = 0; f < instance->num_features; f++) {
+        const Feature &feature = instance->features[f];
+        int cls = -1;
+        for (int i = 0; i < 6; i++)
+            if (feature.cls == Get_Feature_Class(i)) cls = i;
+        s += " " + std::to_string(cls) + " (" + Number(feature.location.x) + " " +
+             Number(feature.location.y) + " " + Number(feature.location.z) + ") " +
+             std::to_string(feature.state) + ";";
+    }
+    return s;
+}
+
 // What the comparison looks at of one object.
 struct ObjectView {
-    std::string name, base, transformation, attributes, aliases;
-    int base_type, layer, level, features;
+    std::string name, base, transformation, attributes, aliases, features;
+    int base_type, layer, level;
     bool displayed;
     double radius;
 };
@@ -80,7 +96,7 @@ ObjectView View_Of(const ObjectInstance *instance) {
             v.aliases += instance->aliases[t] ? " " + std::string(instance->aliases[t]) : " -";
     v.layer = instance->layer;
     v.level = Shown_Level(instance);
-    v.features = instance->num_features;
+    v.features = Describe_Features(instance);
     v.displayed = (instance->flags & DISPLAYED) != 0;
     v.radius = instance->base && instance->base->type == torus_obj && instance->species
                    ? *(const double *)instance->species
@@ -125,6 +141,7 @@ struct SceneView {
     std::vector<TreeView> csg_window;
     std::vector<std::string> layers;
     std::string ambient, camera, declarations;
+    ObjectView camera_object;
     int target;
 };
 
@@ -188,6 +205,7 @@ SceneView Load_View(const std::string &leaf) {
             "\"" + std::string(current_scene.Declarations[t] ? current_scene.Declarations[t] : "") +
             "\" ";
     view.target = current_scene.target_renderer;
+    view.camera_object = View_Of(&camera_object);
     return view;
 }
 
@@ -253,14 +271,16 @@ protected:
         EXPECT_EQ(old.camera, now.camera) << label;
         EXPECT_EQ(old.target, now.target) << label;
         EXPECT_EQ(old.declarations, now.declarations) << label;
+        Expect_Same_Object(old.camera_object, now.camera_object, label + " camera object");
     }
 };
 
 // Each release's file reads whole, and as its twin does: the objects in
 // the file's order with their names, bases, transformations, attributes
-// (light intensity, cone and samples included), layers and density; the
-// user bases with their trees; the CSG window's tree; layers, ambient
-// light, camera, target and declarations.
+// (light intensity, cone and samples included), layers, density and
+// features; the user bases with their trees; the CSG window's tree;
+// layers, ambient light, camera with the camera object, target and
+// declarations.
 TEST_F(OlderVersionsTest, EachReleaseReadsAsItsCurrentTwin) {
     for (const char *release : {"0.8", "0.81", "0.82", "0.9", "0.91", "0.9101"})
         Compare_Release(release);
