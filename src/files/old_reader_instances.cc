@@ -108,12 +108,14 @@ static const AttributeField *Old_Keyword_Field(int token) {
 }
 
 // One value of the field's component, read by its kind: a flag or a count
-// from an integer, a colour of a file below 0.92 from a scaled integer, any
-// other number in single precision (a count as read: its truncation keeps
-// the low 8 bits).
+// from an integer, the surface colour of a file below 0.92 from a scaled
+// integer, any other number in single precision (a count as read: its
+// truncation keeps the low 8 bits). A light's intensity is a colour too, but
+// every version writes it as plain numbers.
 static bool Read_Old_Field_Value(SceneRead *read, Attributes *record, const AttributeField *field,
                                  int component) {
     double value = 0;
+    bool scaled = field->group == ModSurface && current_scene.scene_version < 0.92;
     switch (field->member.kind) {
         case ATTRIBUTE_FLAG: {
             int flag;
@@ -125,7 +127,7 @@ static bool Read_Old_Field_Value(SceneRead *read, Attributes *record, const Attr
             if (!Read_Number(read, &value)) return false;
             break;
         case ATTRIBUTE_COLOUR:
-            if (current_scene.scene_version < 0.92) {
+            if (scaled) {
                 if (!Read_Old_Colour_Integer(read, &value)) return false;
                 break;
             }

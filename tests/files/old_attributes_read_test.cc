@@ -186,6 +186,14 @@ TEST_F(OldAttributesReadTest, LightFormEveryFieldOfEachType) {
         {"0.9401", 9, "-5 1 2 3 1e10 3 0", 1, 1, 2, 3, false, 0, 0, 0, 0, 3, 0},
         {"0.94", 7, "1 2 3 4 5 7", 1, 1, 2, 3, false, 0, 0, 0, 4, 5, 1},
         {"0.94", 11, "3 2 1 2.5 0.5 0", 1, 3, 2, 1, false, 0, 0, 0, 2, 0, 0},
+        // Below 0.92 too the intensity is three plain numbers, never the
+        // surface colour's scaled integers.
+        {"0.91", 7, "0.5 0.25 1\n0.7 0 0", 1, 0.5f, 0.25f, 1, false, 0, 0, 0, 0, 0, 0},
+        {"0.9101", 8, "0.75 0.5 0.25 0.4 12.5 1", 1, 0.75f, 0.5f, 0.25f, true, 0.4f, 12.5f, 1, 0, 0,
+         0},
+        {"0.9", 9, "1 0.5 0.25 4.9 2 1", 1, 1, 0.5f, 0.25f, false, 0, 0, 0, 4, 2, 1},
+        {"0.81", 11, "0.2 0.4 0.6 3 3 0", 1, 0.2f, 0.4f, 0.6f, false, 0, 0, 0, 3, 3, 0},
+        {"0.91", 7, "2 0 3 3 3 0", 1, 2, 0, 3, false, 0, 0, 0, 3, 3, 0},
     };
     for (const Case &c : cases) {
         std::string label = std::string(c.version) + " " + c.record;
@@ -228,10 +236,11 @@ TEST_F(OldAttributesReadTest, LightFormBadValues) {
         const char *record;
     } cases[] = {
         {"0.9401", 8, "\n0.5 1 1 1 1 1 1"},  // the defined flag is an integer
-        {"0.94", 8, "1 1\nx 1 1 1"},        {"0.94", 8, "1 1 1 1\nx 1"},
-        {"0.94", 8, "1 1 1 1 1\n0.5"},                                      // so is invert
-        {"0.94", 9, "1 1 1\n\"x\" 1 1"},    {"0.94", 7, "1 1 1 2 2\n1.5"},  // and jitter
-        {"0.94", 11, "1 1 1 2\nLayer"},
+        {"0.94", 8, "1 1\nx 1 1 1"},          {"0.94", 8, "1 1 1 1\nx 1"},
+        {"0.94", 8, "1 1 1 1 1\n0.5"},                                        // so is invert
+        {"0.94", 9, "1 1 1\n\"x\" 1 1"},      {"0.94", 7, "1 1 1 2 2\n1.5"},  // and jitter
+        {"0.94", 11, "1 1 1 2\nLayer"},       {"0.91", 7, "0.5 0.25\n\"x\" 3 3 0"},
+        {"0.9101", 8, "1 1 1 0.4 12.5\n0.5"}, {"0.9", 9, "1 1 1 2 2\nLayer"},
     };
     for (const Case &c : cases) {
         std::string label = std::string(c.version) + " " + c.record;
