@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include "files/scene_reader_shared.h"
+#include "objects/messages.h"
 #include "objects/scene.h"
 #include "files/old_reader.h"
 #include "files/scanner.h"
@@ -167,6 +168,7 @@ void Reader_Start(SceneRead *read, bool merge) {
     read->last_token = 0;
     read->scanner.string = NULL;
     read->failed = false;
+    read->failure_text[0] = '\0';
     read->merging = merge;
 }
 
@@ -187,8 +189,13 @@ void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
     }
     va_list args;
     va_start(args, format);
+    vsnprintf(read->failure_text, sizeof(read->failure_text), format, args);
+    va_end(args);
+    va_start(args, format);
     vfprintf(stderr, format, args);
     va_end(args);
+    size_t length = strlen(read->failure_text);
+    if (length > 0 && read->failure_text[length - 1] == '\n') read->failure_text[length - 1] = '\0';
     read->failed = true;
 }
 
@@ -272,7 +279,8 @@ void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transfor
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
     fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
-            instance->name ? instance->name : "the camera object", read->scanner.line);
+            instance->name ? Message_Name(instance->name).text : "the camera object",
+            read->scanner.line);
     Transformation unscaled;
     unscaled.matrix = MIdentity();
     unscaled.displacement = t.displacement;

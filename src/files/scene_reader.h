@@ -86,6 +86,9 @@ struct SceneRead {
     bool merging = false;
     // Set by a fatal error; the readers then stop.
     bool failed = false;
+    // The fatal error's message (without its line end), for the user's
+    // popup; empty until one was printed.
+    char failure_text[160] = "";
     // The stream Read_Scene reads (the instances section of a large file is
     // read ahead in stretches through it).
     FILE *stream = NULL;
@@ -161,7 +164,9 @@ bool Reader_CSG_Tree_Read(CSGNode *root, int displayed);
 const char *Read_File_Name(SceneRead *read);
 // The next token, or 0 once the read has failed.
 int Next_Token(SceneRead *read);
-// Prints the message (printf-style, on standard error) and fails the read.
+// Prints the message (printf-style, on standard error) and fails the read;
+// the message is kept in read->failure_text. Names and tokens from the file
+// go in through Message_Name (objects/messages.h).
 void Scene_Read_Fatal(SceneRead *read, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 // "Malformed input file line %d\n" and the read fails; returns 0 (the token
