@@ -454,7 +454,7 @@ void Load_Command_Line_Scene(void) {
         free(failed);
     } else if (!scene) {
         Forget_Unreadable_Scene_Name();
-    } else if (!whole) {
+    } else if (!whole || file.in_part) {
         Report_Start_File("Unable to load all of file %s: %s", current_scene.scene_file_name,
                           file.failure);
     }

@@ -92,7 +92,7 @@ void Report_Scene_File(const char *format, const char *name, const char *why) {
 const char *Scene_Read_Failure(SceneStream *file, bool opened, bool scene, bool whole) {
     if (!opened) return "Unable to load file: %s";
     if (!scene) return file->failure ? "Unable to load file: %s" : "No scene in file: %s";
-    return whole ? NULL : "Unable to load all of file: %s";
+    return whole && !file->in_part ? NULL : "Unable to load all of file: %s";
 }
 
 // ---- the File menu ----

@@ -39,8 +39,9 @@ void Report_Scene_File(const char *format, const char *name, const char *why);
 // The message format for a file opened (or not) and read: NULL when it was
 // read whole; "Unable to load file: %s" when it could not be opened or its
 // read failed, "No scene in file: %s" when it held none, "Unable to load all
-// of file: %s" when its failed read stays in part (no copy of the scene
-// could be kept).
+// of file: %s" when the scene holds it in part (records dropped or tokens
+// skipped on the way, or a failed read that stays, no copy of the scene
+// having been kept).
 const char *Scene_Read_Failure(SceneStream *file, bool opened, bool scene, bool whole);
 
 // Points the scene readers' hooks at the base choosers, the views, the camera

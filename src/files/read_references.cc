@@ -134,7 +134,7 @@ void Resolve_Read_Instances(SceneRead *read, bool include_camera) {
             p->spec->target.instance = target;
             if (target != p->owner) referrers.push_back(p->owner);
         } else {
-            fprintf(stderr, "Unknown object %ld in a reference of %s: made an absolute point\n",
+            Scene_Read_Report(read, "Unknown object %ld in a reference of %s: made an absolute point\n",
                     p->identity, p->owner->name ? Message_Name(p->owner->name).text : "an object");
             p->spec->kind = ABSOLUTE;
             p->spec->target.instance = NULL;

@@ -370,6 +370,10 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
             scene = false;
         }
         read = false;
+    } else if (scene && state.reported > 0) {
+        snprintf(stream->stopped_by, sizeof(stream->stopped_by), "%s", state.failure_text);
+        stream->failure = stream->stopped_by;
+        stream->in_part = true;
     }
     Free_Keep(&keep);
     if (read_whole) *read_whole = read;

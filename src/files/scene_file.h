@@ -20,6 +20,10 @@ struct SceneStream {
     // the error that stopped the read, kept in stopped_by).
     const char *failure = NULL;
     char stopped_by[160] = "";
+    // The read went to its end, but dropped a record, skipped a token or
+    // changed a value on the way (failure then holds the first message):
+    // the scene holds the file in part.
+    bool in_part = false;
 };
 
 // What a load that replaces the scene needs: Clear_Scene (objects/clear.h),

@@ -297,19 +297,65 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
     }
 }
 
-TEST_F(LoadGuiTest, TheReadersMessagesNameTheChosenFile) {
+// A file read in part (a stray token skipped, a record dropped): the
+// readers' messages name the chosen file, and the popup says so with the
+// first of them, loaded, merged or named on the command line. The scene
+// holds what was read, under the loaded file's name.
+TEST_F(LoadGuiTest, AFileReadInPartIsReportedNamingTheChosenFile) {
+    // A short directory: the message names the file twice, and a popup
+    // wider than the screen would put its button out of reach.
+    std::string short_dir = "/tmp/kvXXXXXX";
+    ASSERT_NE(mkdtemp(&short_dir[0]), nullptr);
+    auto In = [&short_dir](const std::string &leaf) { return short_dir + "/" + leaf; };
     FILE *f = fopen(In("stray.scn").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    fputs("Internal Version 1.02\n7\n", f);
+    fputs("Internal Version 1.02\n7\nAmbient 0.5 0.5 0.5\n", f);
     fclose(f);
-    Propose(&current_scene.scene_file_name, In("mine.scn"));
-    current_scene.scene_changed = 0;
+    const std::string told = "Unable to load all of file: " + In("stray.scn") +
+                             " (Error token 2 in file " + In("stray.scn") + " line 2)";
+    for (int merge = 0; merge <= 1; merge++) {
+        Propose(&current_scene.scene_file_name, In("mine.scn"));
+        current_scene.scene_changed = 0;
+        current_scene.ambient_light.red = 0;
+        std::string message;
+        testing::internal::CaptureStderr();
+        if (merge) {
+            Propose(&current_scene.merge_file_name, In("stray.scn"));
+            std::string prompt;
+            Drive({Accept(&prompt), Acknowledge(&message)},
+                  [&] { Merge_Callback(NULL, NULL, NULL); });
+        } else {
+            Drive({Choose(In("stray.scn")), Acknowledge(&message)},
+                  [&] { Load_Callback(NULL, NULL, NULL); });
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find(told + "\n"), std::string::npos) << err;
+        EXPECT_EQ(message, told) << merge;
+        EXPECT_EQ(std::string(current_scene.scene_file_name),
+                  In(merge ? "mine.scn" : "stray.scn"));
+        EXPECT_EQ(current_scene.ambient_light.red, merge ? 0.0f : 0.5f);
+    }
+
+    Reset_Scene_State();
+    Camera_Object_Create();
+    main_window.shell = top();
+    Propose(&current_scene.scene_file_name, In("stray.scn"));
+    std::string message;
     testing::internal::CaptureStderr();
-    Drive({Choose(In("stray.scn"))}, [&] { Load_Callback(NULL, NULL, NULL); });
+    Drive({Acknowledge(&message)}, [&] { Load_Command_Line_Scene(); });
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2"), std::string::npos)
-        << err;
+    std::string at_start = "Unable to load all of file " + In("stray.scn") + ": Error token 2 in file " +
+                           In("stray.scn") + " line 2";
+    EXPECT_EQ(message, at_start);
+    EXPECT_NE(err.find(at_start + "\n"), std::string::npos) << err;
+    ASSERT_NE(current_scene.scene_file_name, nullptr);
     EXPECT_EQ(std::string(current_scene.scene_file_name), In("stray.scn"));
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
+    unlink(In("stray.scn").c_str());
+    rmdir(short_dir.c_str());
 }
 
 // The scene as the next save writes it, without the date and the
