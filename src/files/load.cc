@@ -1,8 +1,9 @@
 // Loading and merging scene files: the File menu's "Load" and "Merge", the
 // "Changed Files" question, the watch cursor while a file is read, and what a
 // read needs of the windows. Opening and reading the file itself is
-// scene_file.cc: a file that zcat cannot decompress, or that holds no scene,
-// leaves the scene, its name and its changed flag as they were.
+// scene_file.cc: a file that cannot be opened, that zcat cannot decompress,
+// that holds no scene or whose read fails leaves the scene, its name and its
+// changed flag as they were, and the user is told.
 #include "files/load.h"
 
 #include <X11/Intrinsic.h>

@@ -7,9 +7,9 @@
 // command). zcat runs twice: first its output is only counted, so that data
 // zcat rejects (a cut-short ".gz", something that is no compressed file)
 // is refused before the scene is touched; then its output streams into the
-// scanner, so memory never holds more than the scene being built. A
-// compressed read that still fails (a cut-short ".Z", whose format cannot
-// tell) is undone from a copy of the scene taken before it.
+// scanner, so memory never holds more than the scene being built. A read
+// that still fails (an error in the file, a cut-short ".Z", whose format
+// cannot tell) is undone from a copy of the scene taken before it.
 #include "files/scene_file.h"
 
 #include <errno.h>
