@@ -44,10 +44,12 @@
 #include "files/defaults.h"
 #include "files/defaults_dialogs.h"
 #include "files/load.h"
+#include "files/regular_file.h"
 #include "files/scene_writer.h"
 #include "objects/base_objects.h"
 #include "objects/dialog_utils.h"
 #include "objects/allocation.h"
+#include "objects/messages.h"
 #include "objects/program_exit.h"
 #include "view/camera.h"
 #include "view/redraw.h"
@@ -354,29 +356,50 @@ static char *Current_Directory(void) {
     return copy;
 }
 
-// A file that holds something but gave no scene (a damaged ".gz", another
-// program's file) must not be overwritten by the next Save: the scene goes
-// on without a name.
-static void Forget_Unreadable_Scene_Name(void) {
-    struct stat status;
-    if (!current_scene.scene_file_name || stat(current_scene.scene_file_name, &status) != 0 ||
-        status.st_size == 0)
-        return;
-    fprintf(stderr, "No scene in file %s\n", current_scene.scene_file_name);
+// The message about the scene file, filled with its name (cut to a
+// message's length) and, for a format with a second "%s", why: on standard
+// error and in the error popup.
+static void Report_Start_File(const char *format, const char *name, const char *why = NULL) {
+    MessageName shown = Message_Name(name);
+    char message[MESSAGE_NAME_LIMIT + 256];
+    snprintf(message, sizeof(message), format, shown.text, why ? why : "");
+    Report_File_Error(message);
+}
+
+// Whether the file holds at least one byte (its size may read 0 and it
+// holds more all the same, as the files of /proc do).
+static bool Holds_Bytes(const char *name) {
+    FILE *file = Open_Regular_File(name);
+    if (!file) return false;
+    bool holds = fgetc(file) != EOF;
+    fclose(file);
+    return holds;
+}
+
+static void Forget_Scene_Name(void) {
     free(current_scene.scene_file_name);
     current_scene.scene_file_name = NULL;
+}
+
+// A file that holds something but gave no scene (a damaged ".gz", another
+// program's file) must not be overwritten by the next Save: the scene goes
+// on without a name. An empty file is a new scene under its name.
+static void Forget_Unreadable_Scene_Name(void) {
+    if (!current_scene.scene_file_name || !Holds_Bytes(current_scene.scene_file_name)) return;
+    Report_Start_File("No scene in file %s", current_scene.scene_file_name);
+    Forget_Scene_Name();
 }
 
 void Load_Command_Line_Scene(void) {
     if (!current_scene.scene_file_name) return;
     SceneStream file = Open_Scene_File(&current_scene.scene_file_name);
     if (!file.file && file.failure) {
-        // There is such a file, and it is refused: not looked for in the
-        // scene directory, and not overwritten by a later Save.
-        fprintf(stderr, "Unable to open file %s: %s\n", current_scene.scene_file_name,
-                file.failure);
-        free(current_scene.scene_file_name);
-        current_scene.scene_file_name = NULL;
+        // There is such a file, and it is refused (or cannot be opened at
+        // all): not looked for in the scene directory, and not overwritten
+        // by a later Save.
+        Report_Start_File("Unable to open file %s: %s", current_scene.scene_file_name,
+                          file.failure);
+        Forget_Scene_Name();
         return;
     }
     if (!file.file && preferences.scene_directory) {
@@ -385,8 +408,14 @@ void Load_Command_Line_Scene(void) {
         if (file.file) {
             free(current_scene.scene_file_name);
             current_scene.scene_file_name = joined;
+        } else if (file.failure) {
+            Report_Start_File("Unable to open file %s: %s", joined, file.failure);
+            free(joined);
+            Forget_Scene_Name();
+            return;
         } else {
-            fprintf(stderr, "Unable to open file %s\n", current_scene.scene_file_name);
+            fprintf(stderr, "Unable to open file %s\n",
+                    Message_Name(current_scene.scene_file_name).text);
             free(joined);
         }
     }
@@ -411,19 +440,23 @@ void Load_Command_Line_Scene(void) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    if (!Load_Scene_Stream(&file, 0, false)) {
-        if (file.failure) {
-            fprintf(stderr, "Unable to load file %s: %s\n", current_scene.scene_file_name,
-                    file.failure);
-            free(current_scene.scene_file_name);
-            current_scene.scene_file_name = NULL;
-        } else {
-            Forget_Unreadable_Scene_Name();
-        }
-    }
+    bool whole = false;
+    bool scene = Load_Scene_Stream(&file, 0, false, &whole);
     if (watch) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);
+    }
+    // The popup's loop may run an autosave: the name goes before it.
+    if (!scene && file.failure) {
+        char *failed = current_scene.scene_file_name;
+        current_scene.scene_file_name = NULL;
+        Report_Start_File("Unable to load file %s: %s", failed, file.failure);
+        free(failed);
+    } else if (!scene) {
+        Forget_Unreadable_Scene_Name();
+    } else if (!whole || file.in_part) {
+        Report_Start_File("Unable to load all of file %s: %s", current_scene.scene_file_name,
+                          file.failure);
     }
 }
 

@@ -1,8 +1,9 @@
 // Loading and merging scene files: the File menu's "Load" and "Merge", the
 // "Changed Files" question, the watch cursor while a file is read, and what a
 // read needs of the windows. Opening and reading the file itself is
-// scene_file.cc: a file that zcat cannot decompress, or that holds no scene,
-// leaves the scene, its name and its changed flag as they were.
+// scene_file.cc: a file that cannot be opened, that zcat cannot decompress,
+// that holds no scene or whose read fails leaves the scene, its name and its
+// changed flag as they were, and the user is told.
 #include "files/load.h"
 
 #include <X11/Intrinsic.h>
@@ -27,6 +28,7 @@
 #include "objects/clear.h"
 #include "objects/dialog_utils.h"
 #include "objects/allocation.h"
+#include "objects/messages.h"
 #include "widgets/View.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
@@ -56,8 +58,9 @@ char *Proposed_Name(const char *pattern) {
 }
 
 // Reads the stream under the watch cursor and closes it; false when it held
-// no scene (the scene then untouched).
-bool Read_Under_Watch(SceneStream *file, int merge) {
+// no scene or its read failed (the scene then as it was). *whole: whether
+// all of it was read.
+bool Read_Under_Watch(SceneStream *file, int merge, bool *whole) {
     Widget shell = main_window.shell;
     Display *display = shell && XtIsRealized(shell) ? XtDisplay(shell) : NULL;
     Cursor watch = 0;
@@ -66,7 +69,7 @@ bool Read_Under_Watch(SceneStream *file, int merge) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    bool read = Load_Scene_Stream(file, merge, !merge);
+    bool read = Load_Scene_Stream(file, merge, !merge, whole);
     if (display) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);
@@ -74,23 +77,24 @@ bool Read_Under_Watch(SceneStream *file, int merge) {
     return read;
 }
 
-// The message filled with the name; why (when given) follows in parentheses.
-void Report_File(const char *format, const char *name, const char *why = NULL) {
-    if (!name) name = "";
-    size_t length = strlen(format) + strlen(name) + (why ? strlen(why) + 3 : 0) + 1;
+}  // namespace
+
+void Report_Scene_File(const char *format, const char *name, const char *why) {
+    MessageName shown = Message_Name(name);
+    size_t length = strlen(format) + strlen(shown.text) + (why ? strlen(why) + 3 : 0) + 1;
     char *message = New(char, length);
-    int written = snprintf(message, length, format, name);
+    int written = snprintf(message, length, format, shown.text);
     if (why && written >= 0 && (size_t)written < length)
         snprintf(message + written, length - (size_t)written, " (%s)", why);
-    Popup_Error(message, main_window.shell, "Error");
+    Report_File_Error(message);
     free(message);
 }
 
-void Report_Unopened(const char *name, const SceneStream &stream) {
-    Report_File("Unable to load file: %s", name, stream.failure);
+const char *Scene_Read_Failure(SceneStream *file, bool opened, bool scene, bool whole) {
+    if (!opened) return "Unable to load file: %s";
+    if (!scene) return file->failure ? "Unable to load file: %s" : "No scene in file: %s";
+    return whole && !file->in_part ? NULL : "Unable to load all of file: %s";
 }
-
-}  // namespace
 
 // ---- the File menu ----
 
@@ -116,19 +120,20 @@ void Load_Callback(Widget, void *client_data, void *) {
     char *previous = current_scene.scene_file_name;
     current_scene.scene_file_name = chosen;
     SceneStream file = Open_Scene_File(&current_scene.scene_file_name);
-    const char *failure = NULL;
-    if (!file.file)
-        failure = "Unable to load file: %s";
-    else if (!Read_Under_Watch(&file, 0))
-        failure = file.failure ? "Unable to load file: %s" : "No scene in file: %s";
-    if (!failure) {
+    bool opened = file.file != NULL, whole = false;
+    bool scene = opened && Read_Under_Watch(&file, 0, &whole);
+    const char *failure = Scene_Read_Failure(&file, opened, scene, whole);
+    if (scene) {
+        // Read, if only in part (the scene could not be put back): it is
+        // this file's scene now.
         free(previous);
+        if (failure) Report_Scene_File(failure, current_scene.scene_file_name, file.failure);
         return;
     }
     // Back before the message, whose loop may run an autosave.
     char *failed = current_scene.scene_file_name;
     current_scene.scene_file_name = previous;
-    Report_File(failure, failed, file.failure);
+    Report_Scene_File(failure, failed, file.failure);
     free(failed);
 }
 
@@ -141,19 +146,12 @@ void Merge_Callback(Widget, void *, void *) {
     // The scene keeps its own name (none stays none): the next Save must
     // not overwrite the library file merged in.
     SceneStream file = Open_Scene_File(&current_scene.merge_file_name);
-    if (!file.file) {
-        Report_Unopened(current_scene.merge_file_name, file);
-        return;
-    }
-    if (!Read_Under_Watch(&file, 1)) {
-        if (file.failure)
-            Report_Unopened(current_scene.merge_file_name, file);
-        else
-            Report_File("No scene in file: %s", current_scene.merge_file_name);
-        return;
-    }
+    bool opened = file.file != NULL, whole = false;
+    bool scene = opened && Read_Under_Watch(&file, 1, &whole);
     // The scene now differs from every file.
-    current_scene.scene_changed = 1;
+    if (scene) current_scene.scene_changed = 1;
+    const char *failure = Scene_Read_Failure(&file, opened, scene, whole);
+    if (failure) Report_Scene_File(failure, current_scene.merge_file_name, file.failure);
 }
 
 // ---- the "Changed Files" dialog ----
@@ -216,7 +214,10 @@ static void Add_Read_CSG_Tree(CSGNode *root, int displayed) {
     Add_CSG_Tree_With_Widgets(root, displayed, NULL);
 }
 
-static const SceneFileHooks scene_file_hooks = {Clear_Scene};
+// The CSG window a failed read made goes again (it holds nothing by then).
+static void Drop_CSG_Window(void) { Close_CSG_Window(); }
+
+static const SceneFileHooks scene_file_hooks = {Clear_Scene, Drop_CSG_Window};
 
 static const SceneReaderHooks scene_reader_hooks = {
     Base_Select_Add,          Redraw_View,          Set_View_Widget_Size,

@@ -32,6 +32,18 @@ Widget Changed_Dialog_Shell(void);
 // desiredWidth and desiredHeight at once); nothing without a widget.
 void Set_View_Widget_Size(WindowInfo *window, int width, int height);
 
+// The user's message about a scene file: the format ("...%s") filled with
+// the name (cut to a message's length) and why in parentheses when given,
+// on standard error and in the error popup.
+void Report_Scene_File(const char *format, const char *name, const char *why);
+// The message format for a file opened (or not) and read: NULL when it was
+// read whole; "Unable to load file: %s" when it could not be opened or its
+// read failed, "No scene in file: %s" when it held none, "Unable to load all
+// of file: %s" when the scene holds it in part (records dropped or tokens
+// skipped on the way, or a failed read that stays, no copy of the scene
+// having been kept).
+const char *Scene_Read_Failure(SceneStream *file, bool opened, bool scene, bool whole);
+
 // Points the scene readers' hooks at the base choosers, the views, the camera
 // menu and the CSG window, and the scene file's at Clear_Scene.
 void Register_Scene_Reader_Hooks(void);

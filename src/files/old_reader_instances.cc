@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/messages.h"
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
@@ -366,7 +367,8 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
     }
     ObjectInstance *instance = Create_Instance(base, name);
     if (!instance) {
-        fprintf(stderr, "Couldn't create instance %s line %d\n", name, read->scanner.line);
+        fprintf(stderr, "Couldn't create instance %s line %d\n", Message_Name(name).text,
+                read->scanner.line);
         free(name);
         return NULL;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/scene_reader_shared.h"
+#include "objects/messages.h"
 #include "objects/features.h"
 #include "objects/object_types.h"
 #include "objects/camera_object.h"
@@ -133,8 +134,8 @@ void Resolve_Read_Instances(SceneRead *read, bool include_camera) {
             p->spec->target.instance = target;
             if (target != p->owner) referrers.push_back(p->owner);
         } else {
-            fprintf(stderr, "Unknown object %ld in a reference of %s: made an absolute point\n",
-                    p->identity, p->owner->name ? p->owner->name : "an object");
+            Scene_Read_Report(read, "Unknown object %ld in a reference of %s: made an absolute point\n",
+                    p->identity, p->owner->name ? Message_Name(p->owner->name).text : "an object");
             p->spec->kind = ABSOLUTE;
             p->spec->target.instance = NULL;
         }

@@ -7,9 +7,9 @@
 // command). zcat runs twice: first its output is only counted, so that data
 // zcat rejects (a cut-short ".gz", something that is no compressed file)
 // is refused before the scene is touched; then its output streams into the
-// scanner, so memory never holds more than the scene being built. A
-// compressed read that still fails (a cut-short ".Z", whose format cannot
-// tell) is undone from a copy of the scene taken before it.
+// scanner, so memory never holds more than the scene being built. A read
+// that still fails (an error in the file, a cut-short ".Z", whose format
+// cannot tell) is undone from a copy of the scene taken before it.
 #include "files/scene_file.h"
 
 #include <errno.h>
@@ -28,13 +28,20 @@
 #include "files/scene_writer.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
+#include "objects/declarations.h"
+#include "objects/layers.h"
+#include "objects/messages.h"
+#include "objects/radiance_options.h"
 #include "objects/scene.h"
+#include "objects/window_info.h"
+#include "files/scene_reader_shared.h"
 
 namespace {
 
 const SceneFileHooks *scene_file_hooks = NULL;
 
 const char damaged_text[] = "the compressed data is damaged or cut short";
+const char stopped_text[] = "an error in it stopped the read";
 
 bool Compressed_Name(const char *name) {
     const char *dot = strrchr(name, '.');
@@ -48,6 +55,14 @@ char *Joined(const char *name, const char *suffix) {
     memcpy(joined, name, a);
     memcpy(joined + a, suffix, b + 1);
     return joined;
+}
+
+// Why a file could not be opened, for the user: nothing for a file that
+// does not exist (a new scene's name), else the system's words.
+const char *Open_Failure(int error, bool not_regular) {
+    if (not_regular) return NOT_REGULAR_TEXT;
+    if (error == ENOENT) return NULL;
+    return Error_String(error);
 }
 
 // Starts zcat with the compressed file as its standard input (from its
@@ -110,7 +125,7 @@ bool Open_Zcat(const char *name, SceneStream *into) {
     bool not_regular = false;
     int input = Open_Regular_Fd(name, &not_regular);
     if (input < 0) {
-        if (not_regular) into->failure = NOT_REGULAR_TEXT;
+        into->failure = Open_Failure(errno, not_regular);
         return false;
     }
     FILE *stream = NULL;
@@ -174,15 +189,19 @@ SceneStream Open_Scene_File(char **name) {
         bool not_regular = false;
         stream.file = Open_Regular_File(path, &not_regular);
         if (stream.file) return stream;
+        const char *why = Open_Failure(errno, not_regular);
         if (not_regular) {
             // It exists and is no file: refused, not looked for elsewhere.
-            stream.failure = NOT_REGULAR_TEXT;
+            stream.failure = why;
             return stream;
         }
         made = Joined(path, ".Z");
         path = made;
         if (access(path, F_OK) != 0) {
+            // No compressed file either: the plain name's own error (a
+            // symbolic link loop, a file that may not be read) is the one.
             free(made);
+            stream.failure = why;
             return stream;
         }
     }
@@ -217,27 +236,100 @@ void Close_Scene_File(SceneStream *stream) {
 
 namespace {
 
-// A copy of the whole scene in an unnamed temporary file, to undo a read
-// that fails half-way; NULL when none could be made.
-FILE *Snapshot_Scene(void) {
-    FILE *copy = tmpfile();
-    if (!copy) return NULL;
-    if (!Write_Scene_Sections(copy) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
-        fclose(copy);
-        return NULL;
+// What a read can change, taken before it, to put back a read that fails
+// half-way: the scene's objects and sections as a scene file in an unnamed
+// temporary file, and beside it what a file's round trip does not give back
+// exactly (a view's magnification is at least 1 once read, the counters
+// only grow, a section not written is not cleared by its absence).
+struct SceneKeep {
+    FILE *copy = NULL;  // NULL: none could be made, nothing is put back
+    unsigned char changed = 0;
+    int counters[NUM_OBJECT_TYPES] = {};
+    int next_layer = 0;
+    bool had_csg_window = false;
+    Viewport views[3];
+    double magnifications[3] = {};
+    int target_renderer = 0;
+    ColourVector ambient_light = {};
+    Camera camera = {};
+    char *declarations[LastTarget] = {};
+    // Written only while Radiance is the target, read by a merge all the same.
+    RadianceOptions radiance = {};
+};
+
+WindowInfo *const kept_windows[3] = {&main_window, &csg_window, &aggregate_window};
+
+void Free_Keep(SceneKeep *keep) {
+    if (keep->copy) fclose(keep->copy);
+    keep->copy = NULL;
+    for (char *&text : keep->declarations) {
+        free(text);
+        text = NULL;
     }
-    return copy;
+    free(keep->radiance.zone_text);
+    free(keep->radiance.exposure_text);
+    free(keep->radiance.indirect_text);
+    keep->radiance.zone_text = keep->radiance.exposure_text = keep->radiance.indirect_text = NULL;
 }
 
-// Puts the scene of the snapshot back in place of what the read left.
-void Restore_Scene(FILE *copy, unsigned char changed) {
+char *Copy_Or_Null(const char *text) { return text ? Strdup_Or_Exit(text) : NULL; }
+
+bool Keep_Scene(SceneKeep *keep) {
+    FILE *copy = tmpfile();
+    if (!copy) return false;
+    if (!Write_Scene_Sections(copy) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
+        fclose(copy);
+        return false;
+    }
+    keep->copy = copy;
+    keep->changed = current_scene.scene_changed;
+    memcpy(keep->counters, Instance_Counters, sizeof(keep->counters));
+    keep->next_layer = Next_Layer_Number();
+    keep->had_csg_window = csg_window.shell != NULL;
+    for (int i = 0; i < 3; i++) {
+        keep->views[i] = kept_windows[i]->viewport;
+        keep->magnifications[i] = kept_windows[i]->magnification;
+    }
+    keep->target_renderer = current_scene.target_renderer;
+    keep->ambient_light = current_scene.ambient_light;
+    keep->camera = current_scene.camera;
+    for (int t = 0; t < LastTarget; t++)
+        keep->declarations[t] = Copy_Or_Null(current_scene.Declarations[t]);
+    keep->radiance = radiance_options;
+    keep->radiance.zone_text = Copy_Or_Null(radiance_options.zone_text);
+    keep->radiance.exposure_text = Copy_Or_Null(radiance_options.exposure_text);
+    keep->radiance.indirect_text = Copy_Or_Null(radiance_options.indirect_text);
+    return true;
+}
+
+// Puts the kept scene back in place of what the read left.
+void Restore_Scene(SceneKeep *keep) {
     scene_file_hooks->clear_scene(1);
     SceneRead read;
     Reader_Start(&read, false);
-    Scene_Lex_Start(&read.scanner, copy);
-    if (Next_Token(&read) == LEX_INTERNAL) Read_Scene(&read, copy, false);
+    Scene_Lex_Start(&read.scanner, keep->copy);
+    if (Next_Token(&read) == LEX_INTERNAL) Read_Scene(&read, keep->copy, false);
     Reader_Finish(&read);
-    current_scene.scene_changed = changed;
+    // After the copy's read: its CSG section (of no tree, the window being
+    // new) asks for the window too.
+    if (!keep->had_csg_window && csg_window.shell && scene_file_hooks->drop_csg_window)
+        scene_file_hooks->drop_csg_window();
+    for (int t = 0; t < LastTarget; t++) Set_Declarations(t, keep->declarations[t], 0);
+    current_scene.target_renderer = keep->target_renderer;
+    current_scene.ambient_light = keep->ambient_light;
+    current_scene.camera = keep->camera;
+    const RadianceOptions &r = keep->radiance;
+    Set_Radiance_Options(r.zone, r.zone_text, r.exposure_text, r.variability, r.detail, r.quality,
+                         r.indirect_text);
+    for (int i = 0; i < 3; i++) {
+        kept_windows[i]->viewport = keep->views[i];
+        kept_windows[i]->magnification = keep->magnifications[i];
+        if (kept_windows[i]->view_widget)
+            Reader_Redraw(kept_windows[i], kept_windows[i]->all_instances, REDRAW_PROJECT_FLAG);
+    }
+    memcpy(Instance_Counters, keep->counters, sizeof(keep->counters));
+    Restore_Next_Layer_Number(keep->next_layer);
+    current_scene.scene_changed = keep->changed;
 }
 
 }  // namespace
@@ -254,25 +346,36 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     int token = Next_Token(&state);
     bool scene = Begins_A_Scene(token);
     bool read = false;
-    FILE *snapshot = NULL;
-    unsigned char changed = current_scene.scene_changed;
+    SceneKeep keep;
+    bool kept = false;
     if (scene) {
-        // Whatever is read of a compressed file is kept only when all of
-        // it was read.
-        if (through_pipe && can_clear) snapshot = Snapshot_Scene();
+        // Whatever is read is kept only when all of it was read.
+        if (can_clear) kept = Keep_Scene(&keep);
         if (clear_first && can_clear) scene_file_hooks->clear_scene(1);
         read = token == LEX_INTERNAL ? Read_Scene(&state, file, merge != 0)
                                      : Read_Headerless_Scene(&state, file, merge != 0, token);
     }
     Reader_Finish(&state);
     Close_Scene_File(stream);
-    if (through_pipe && (stream->failed || (scene && !read))) {
-        stream->failure = damaged_text;
-        if (snapshot) Restore_Scene(snapshot, changed);
-        scene = false;
+    if (scene && (!read || stream->failed)) {
+        if (through_pipe) {
+            stream->failure = damaged_text;
+        } else {
+            snprintf(stream->stopped_by, sizeof(stream->stopped_by), "%s",
+                     state.failure_text[0] ? state.failure_text : stopped_text);
+            stream->failure = stream->stopped_by;
+        }
+        if (kept) {
+            Restore_Scene(&keep);
+            scene = false;
+        }
         read = false;
+    } else if (scene && state.reported > 0) {
+        snprintf(stream->stopped_by, sizeof(stream->stopped_by), "%s", state.failure_text);
+        stream->failure = stream->stopped_by;
+        stream->in_part = true;
     }
-    if (snapshot) fclose(snapshot);
+    Free_Keep(&keep);
     if (read_whole) *read_whole = read;
     // The identity map, the scanners' batches and the like: a large scene's
     // read leaves megabytes of them free, which would stay with the program.

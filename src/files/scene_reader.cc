@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include "files/scene_reader_shared.h"
+#include "objects/messages.h"
 #include "objects/scene.h"
 #include "files/old_reader.h"
 #include "files/scanner.h"
@@ -167,6 +168,8 @@ void Reader_Start(SceneRead *read, bool merge) {
     read->last_token = 0;
     read->scanner.string = NULL;
     read->failed = false;
+    read->failure_text[0] = '\0';
+    read->reported = 0;
     read->merging = merge;
 }
 
@@ -179,6 +182,13 @@ void Reader_Finish(SceneRead *read) {
     Scene_Lex_Start(&read->scanner, NULL);
 }
 
+// The message's text without its line end, into the read's failure text.
+static void Keep_Message(SceneRead *read, const char *format, va_list args) {
+    vsnprintf(read->failure_text, sizeof(read->failure_text), format, args);
+    size_t length = strlen(read->failure_text);
+    if (length > 0 && read->failure_text[length - 1] == '\n') read->failure_text[length - 1] = '\0';
+}
+
 void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
     if (read->failed) return;
     if (read->speculative) {
@@ -187,9 +197,29 @@ void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
     }
     va_list args;
     va_start(args, format);
+    Keep_Message(read, format, args);
+    va_end(args);
+    va_start(args, format);
     vfprintf(stderr, format, args);
     va_end(args);
     read->failed = true;
+}
+
+void Scene_Read_Report(SceneRead *read, const char *format, ...) {
+    if (read->speculative) {
+        read->failed = true;
+        return;
+    }
+    va_list args;
+    if (read->failure_text[0] == '\0') {
+        va_start(args, format);
+        Keep_Message(read, format, args);
+        va_end(args);
+    }
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    read->reported++;
 }
 
 int Malformed_Input(SceneRead *read) {
@@ -271,8 +301,9 @@ void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transfor
     }
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
-    fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
-            instance->name ? instance->name : "the camera object", read->scanner.line);
+    Scene_Read_Report(read, "Singular transformation of %s line %d: its scale is reset\n",
+            instance->name ? Message_Name(instance->name).text : "the camera object",
+            read->scanner.line);
     Transformation unscaled;
     unscaled.matrix = MIdentity();
     unscaled.displacement = t.displacement;
@@ -395,7 +426,7 @@ bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
                 t = Read_Ambient(read, !merge);
                 break;
             default:
-                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(read),
+                Scene_Read_Report(read, "Error token %d in file %s line %d\n", t, Read_File_Name(read),
                         read->scanner.line);
                 t = Next_Token(read);
                 break;

@@ -7,7 +7,8 @@
 // ("Malformed input file line %d\n" and the like), marks the read as failed
 // and every reader returns at once (Next_Token then answers 0). What was read
 // before the error stays in the scene, consistent; the scene is then marked
-// changed, since it is no longer what any file holds.
+// changed, since it is no longer what any file holds (a load or merge puts
+// back the scene from before the read, files/scene_file.h).
 //
 // Where each part lives: the state of a read, the numbers and Read_Scene in
 // scene_reader.cc; the scene-wide sections in scene_sections.cc; base
@@ -86,6 +87,13 @@ struct SceneRead {
     bool merging = false;
     // Set by a fatal error; the readers then stop.
     bool failed = false;
+    // The fatal error's message (without its line end), for the user's
+    // popup, or else the first message of a record dropped or a token
+    // skipped; empty until one was printed.
+    char failure_text[160] = "";
+    // How many messages of records dropped or tokens skipped were printed:
+    // the scene then holds the file in part.
+    int reported = 0;
     // The stream Read_Scene reads (the instances section of a large file is
     // read ahead in stretches through it).
     FILE *stream = NULL;
@@ -161,8 +169,15 @@ bool Reader_CSG_Tree_Read(CSGNode *root, int displayed);
 const char *Read_File_Name(SceneRead *read);
 // The next token, or 0 once the read has failed.
 int Next_Token(SceneRead *read);
-// Prints the message (printf-style, on standard error) and fails the read.
+// Prints the message (printf-style, on standard error) and fails the read;
+// the message is kept in read->failure_text. Names and tokens from the file
+// go in through Message_Name (objects/messages.h).
 void Scene_Read_Fatal(SceneRead *read, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+// The message of a record dropped, a token skipped or a value changed
+// (printf-style, on standard error); the read goes on, counted in
+// read->reported. A read ahead on a thread of its own fails quietly instead.
+void Scene_Read_Report(SceneRead *read, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 // "Malformed input file line %d\n" and the read fails; returns 0 (the token
 // a failed reader hands back).

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "files/scene_reader_shared.h"
+#include "objects/messages.h"
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/object_types.h"
@@ -250,7 +251,8 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     char *base_name = Take_String(read);
     BaseObject *base = Find_Base_Object(base_name);
     if (!base) {
-        fprintf(stderr, "Unable to find base \"%s\", line %d\n", base_name, read->scanner.line);
+        fprintf(stderr, "Unable to find base \"%s\", line %d\n", Message_Name(base_name).text,
+                read->scanner.line);
         free(name);
         free(base_name);
         return -1;

@@ -96,6 +96,12 @@ void Layer_Remove_Instance(Layer *layer, int number, ObjectInstance *instance) {
 
 int Next_Layer_Number(void) { return next_layer_number; }
 
+void Restore_Next_Layer_Number(int number) {
+    for (int i = 0; i < num_layer_entries; i++)
+        if (layer_entry_numbers[i] >= number) number = layer_entry_numbers[i] + 1;
+    next_layer_number = number;
+}
+
 static void Free_Layer(Layer *layer) {
     Member_Free(Members_Of(layer));
     free(layer->name);

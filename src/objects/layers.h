@@ -59,6 +59,9 @@ void Layer_Add_Instance(Layer *layer, int number, ObjectInstance *instance);
 void Layer_Remove_Instance(Layer *layer, int number, ObjectInstance *instance);
 // The number the next new layer gets; never lowered during a run.
 int Next_Layer_Number(void);
+// Sets it back to a value it had (a failed read's layers are gone again);
+// never below the highest layer there is.
+void Restore_Next_Layer_Number(int number);
 // Removes a layer (its members keep their numbers); marks the scene changed.
 void Delete_Layer(int number);
 // Deletes every layer above 1, last made first; the next number stays.

@@ -24,7 +24,12 @@
 #include "files/replace_file.h"
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
+#include "objects/camera_object.h"
 #include "objects/clear.h"
+#include "objects/object_types.h"
+#include "objects/layers.h"
+#include "objects/radiance_options.h"
+#include "objects/declarations.h"
 #include "support/child_process.h"
 
 namespace {
@@ -59,7 +64,7 @@ bool Run_Program(std::vector<std::string> argv, const std::string &stdout_path =
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const SceneFileHooks clearing_hooks = {Clear_Scene};
+const SceneFileHooks clearing_hooks = {Clear_Scene, NULL};
 
 class HostileFileTest : public SceneFileTest {
 protected:
@@ -115,6 +120,33 @@ TEST_F(HostileFileTest, ScenesThatAreNoFilesAreRefusedAtOnce) {
     }
     // Nothing was made beside them (no ".Z" file looked for and kept).
     EXPECT_EQ(Directory_Entries(dir), (Names{"fifo.scn", "fifo.scn.gz", "folder.scn"}));
+}
+
+// A name that cannot be opened for another reason than that nothing is
+// there (a symbolic link loop, a path through a file) says why, plain or
+// compressed; a name of nothing says nothing more (a new scene's name).
+TEST_F(HostileFileTest, ANameThatCannotBeOpenedSaysWhy) {
+    ASSERT_EQ(symlink(In("loop.scn").c_str(), In("loop.scn").c_str()), 0);
+    ASSERT_EQ(symlink(In("loop.scn.gz").c_str(), In("loop.scn.gz").c_str()), 0);
+    ASSERT_TRUE(Write_Whole_File(In("plain"), "Internal\n"));
+    struct Case {
+        std::string name;
+        const char *why;
+    } cases[] = {
+        {In("loop.scn"), strerror(ELOOP)},
+        {In("loop.scn.gz"), strerror(ELOOP)},
+        {In("plain/inside.scn"), strerror(ENOTDIR)},
+        {In("missing.scn"), NULL},
+        {In("missing.scn.gz"), NULL},
+    };
+    for (const Case &c : cases) {
+        char *name = Strdup_Or_Exit(c.name.c_str());
+        SceneStream file = Open_Scene_File(&name);
+        EXPECT_EQ(file.file, nullptr) << c.name;
+        EXPECT_STREQ(file.failure, c.why) << c.name;
+        EXPECT_EQ(std::string(name), c.name);
+        free(name);
+    }
 }
 
 TEST_F(HostileFileTest, DefaultsAndOffFilesThatAreNoFilesAreRefusedAtOnce) {
@@ -179,6 +211,126 @@ TEST_F(HostileFileTest, ACutShortCompressedSceneLeavesTheSceneAsItWas) {
         EXPECT_STREQ(file.failure, "the compressed data is damaged or cut short");
         EXPECT_EQ(Scene_Content(In("after.scn")), content) << c.suffix << "\n" << err;
         EXPECT_EQ(current_scene.scene_changed, 1) << c.suffix;
+    }
+}
+
+// A read that fails part-way, of a plain or a compressed file, loaded or
+// merged, into an empty scene or a full one, puts back all the read changed:
+// the next save's bytes are the save's before it (the identities aside),
+// and the next new objects and layers are numbered as they would have been.
+// The failing file names a target, the declarations, a layer numbered high,
+// an ambient light, a camera and 3,000 objects before its fault; the scene
+// before has a view at magnification 0, which no file can give.
+TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
+    Reset_Scene_State();
+    Camera_Object_Create();
+    Build_Full_Scene();
+    for (int i = 0; i < 3000; i++) Fixture_Main(cube_obj, ("Many_" + std::to_string(i)).c_str());
+    Add_Layer(4000, "Far", 1);
+    current_scene.target_renderer = Radiance;
+    Set_Radiance_Options(2, "the file's zone", "the file's exposure", 3, 3, 3, "7");
+    Set_Declarations(1, "#declare From_The_File = 1;", 0);
+    current_scene.ambient_light.red = 0.5f;
+    current_scene.camera.defined = 1;
+    current_scene.camera.hfov = 33;
+    std::string failing = Write_Fixture_Scene(In("failing.scn"));
+    failing += "Ambient 0.5 0.5 \"not a number\"\n";
+    ASSERT_TRUE(Write_Whole_File(In("failing.scn"), failing));
+    ASSERT_TRUE(Run_Program({"gzip", "-c", "-f", In("failing.scn")}, In("failing.scn.gz")));
+
+    for (const char *leaf : {"failing.scn", "failing.scn.gz"}) {
+        for (int full = 0; full <= 1; full++) {
+            for (int merge = 0; merge <= 1; merge++) {
+                std::string what = std::string(leaf) + (full ? " into a scene" : " into none") +
+                                   (merge ? ", merged" : ", loaded");
+                Reset_Scene_State();
+                Camera_Object_Create();
+                if (full) {
+                    Build_Full_Scene();
+                    Fixture_Main(cone_obj, "Cone_7");
+                }
+                main_window.magnification = 0;
+                current_scene.scene_changed = (unsigned char)full;
+                Radiance_Options_Reset();
+                std::string content = Scene_Content(In("before.scn"));
+                int counters[NUM_OBJECT_TYPES];
+                memcpy(counters, Instance_Counters, sizeof(counters));
+                int next_layer = Next_Layer_Number();
+                char *next_cube = Default_Object_Name(
+                    Object_Type_Row(cube_obj)->instance_name_pattern, Instance_Counters[cube_obj]);
+
+                char *name = Strdup_Or_Exit(In(leaf).c_str());
+                testing::internal::CaptureStderr();
+                SceneStream file = Open_Scene_File(&name);
+                bool scene = file.file && Load_Scene_Stream(&file, merge, !merge);
+                std::string err = testing::internal::GetCapturedStderr();
+                free(name);
+                EXPECT_FALSE(scene) << what;
+                ASSERT_NE(file.failure, nullptr) << what;
+                EXPECT_NE(err.find("Malformed input file line"), std::string::npos) << what;
+
+                EXPECT_EQ(Scene_Content(In("after.scn")), content) << what;
+                EXPECT_EQ(memcmp(counters, Instance_Counters, sizeof(counters)), 0) << what;
+                char *next = Default_Object_Name(
+                    Object_Type_Row(cube_obj)->instance_name_pattern, Instance_Counters[cube_obj]);
+                EXPECT_STREQ(next, next_cube) << what;
+                free(next);
+                free(next_cube);
+                EXPECT_EQ(Next_Layer_Number(), next_layer) << what;
+                EXPECT_EQ(current_scene.scene_changed, full) << what;
+                // Not in the save while Radiance is not the target.
+                EXPECT_EQ(radiance_options.zone, 1) << what;
+                EXPECT_STREQ(radiance_options.exposure_text, "") << what;
+            }
+        }
+    }
+}
+
+// A name of a megabyte in a file: each message that names it (references to
+// objects the file lacks, an unknown base, a singular transformation) shows
+// a few hundred characters of it and "...", whatever the name's length.
+TEST_F(HostileFileTest, AHugeNameIsCutInEveryMessage) {
+    const std::string huge(1 << 20, 'n');
+    const size_t bound = 400;  // a message with the name cut
+    Camera_Object_Create();
+    ObjectInstance *target = Fixture_Main(cube_obj, "Target");
+    ObjectInstance *named = Fixture_Main(cube_obj, huge.c_str());
+    Fixture_Constraint(named, ORIGIN_FEATURE, PLANE, HAS_POINT_0 | HAS_POINT_1 | HAS_POINT_2,
+                       "Three", {{REFERENCE, target, 0, Vec(0, 0, 0)},
+                                 {REFERENCE, target, 0, Vec(1, 0, 0)},
+                                 {REFERENCE, target, 0, Vec(0, 1, 0)}});
+    std::string scene = Write_Fixture_Scene(In("refs.scn"));
+    // The target's record gets another identity: the three references name
+    // an object the file lacks.
+    size_t at = scene.find("\"Target\"\n");
+    ASSERT_NE(at, std::string::npos);
+    size_t id = scene.find('\n', at) + 1;
+    scene.replace(id, scene.find('\n', id) - id, "1");
+    ASSERT_TRUE(Write_Whole_File(In("refs.scn"), scene));
+
+    struct Case {
+        std::string what, text, message;
+        int count;
+    } cases[] = {
+        {"unknown objects", scene, "Unknown object ", 3},
+        {"unknown base", "Object \"x\" \"" + huge + "\"\n", "Unable to find base \"", 1},
+        {"singular", "Object \"" + huge + "\" \"cube\" Scale 1 0 1\n", "Singular transformation", 1},
+    };
+    for (const Case &c : cases) {
+        Reset_Scene_State();
+        Camera_Object_Create();
+        ASSERT_TRUE(Write_Whole_File(In("named.scn"), c.text));
+        FILE *file = fopen(In("named.scn").c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        testing::internal::CaptureStderr();
+        Load_Scene_File(file, 0);
+        std::string err = testing::internal::GetCapturedStderr();
+        int count = 0;
+        for (size_t from = 0; (from = err.find(c.message, from)) != std::string::npos; from++)
+            count++;
+        EXPECT_EQ(count, c.count) << c.what << ": " << err.substr(0, 500);
+        EXPECT_LE(err.size(), bound * (size_t)c.count) << c.what;
+        EXPECT_NE(err.find(std::string(300, 'n') + "..."), std::string::npos) << c.what;
     }
 }
 

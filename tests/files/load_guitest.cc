@@ -12,6 +12,10 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/Text.h>
 
+#include <ctype.h>
+#include <errno.h>
+#include <string.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -293,19 +297,187 @@ TEST_F(LoadGuiTest, ALoadThatReadsNothingKeepsTheSceneItsNameAndItsFlag) {
     }
 }
 
-TEST_F(LoadGuiTest, TheReadersMessagesNameTheChosenFile) {
+// A file read in part (a stray token skipped, a record dropped): the
+// readers' messages name the chosen file, and the popup says so with the
+// first of them, loaded, merged or named on the command line. The scene
+// holds what was read, under the loaded file's name.
+TEST_F(LoadGuiTest, AFileReadInPartIsReportedNamingTheChosenFile) {
+    // A short directory: the message names the file twice, and a popup
+    // wider than the screen would put its button out of reach.
+    std::string short_dir = "/tmp/kvXXXXXX";
+    ASSERT_NE(mkdtemp(&short_dir[0]), nullptr);
+    auto In = [&short_dir](const std::string &leaf) { return short_dir + "/" + leaf; };
     FILE *f = fopen(In("stray.scn").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    fputs("Internal Version 1.02\n7\n", f);
+    fputs("Internal Version 1.02\n7\nAmbient 0.5 0.5 0.5\n", f);
     fclose(f);
-    Propose(&current_scene.scene_file_name, In("mine.scn"));
-    current_scene.scene_changed = 0;
+    const std::string told = "Unable to load all of file: " + In("stray.scn") +
+                             " (Error token 2 in file " + In("stray.scn") + " line 2)";
+    for (int merge = 0; merge <= 1; merge++) {
+        Propose(&current_scene.scene_file_name, In("mine.scn"));
+        current_scene.scene_changed = 0;
+        current_scene.ambient_light.red = 0;
+        std::string message;
+        testing::internal::CaptureStderr();
+        if (merge) {
+            Propose(&current_scene.merge_file_name, In("stray.scn"));
+            std::string prompt;
+            Drive({Accept(&prompt), Acknowledge(&message)},
+                  [&] { Merge_Callback(NULL, NULL, NULL); });
+        } else {
+            Drive({Choose(In("stray.scn")), Acknowledge(&message)},
+                  [&] { Load_Callback(NULL, NULL, NULL); });
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find(told + "\n"), std::string::npos) << err;
+        EXPECT_EQ(message, told) << merge;
+        EXPECT_EQ(std::string(current_scene.scene_file_name),
+                  In(merge ? "mine.scn" : "stray.scn"));
+        EXPECT_EQ(current_scene.ambient_light.red, merge ? 0.0f : 0.5f);
+    }
+
+    Reset_Scene_State();
+    Camera_Object_Create();
+    main_window.shell = top();
+    Propose(&current_scene.scene_file_name, In("stray.scn"));
+    std::string message;
     testing::internal::CaptureStderr();
-    Drive({Choose(In("stray.scn"))}, [&] { Load_Callback(NULL, NULL, NULL); });
+    Drive({Acknowledge(&message)}, [&] { Load_Command_Line_Scene(); });
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Error token 2 in file " + In("stray.scn") + " line 2"), std::string::npos)
-        << err;
+    std::string at_start = "Unable to load all of file " + In("stray.scn") + ": Error token 2 in file " +
+                           In("stray.scn") + " line 2";
+    EXPECT_EQ(message, at_start);
+    EXPECT_NE(err.find(at_start + "\n"), std::string::npos) << err;
+    ASSERT_NE(current_scene.scene_file_name, nullptr);
     EXPECT_EQ(std::string(current_scene.scene_file_name), In("stray.scn"));
+    EXPECT_EQ(current_scene.ambient_light.red, 0.5f);
+    unlink(In("stray.scn").c_str());
+    rmdir(short_dir.c_str());
+}
+
+// The scene as the next save writes it, without the date and the
+// identities (addresses), which differ between two copies of one scene.
+std::string Saved_Scene() {
+    char *text = NULL;
+    size_t length = 0;
+    FILE *f = open_memstream(&text, &length);
+    EXPECT_EQ(Write_Scene_Sections(f), 1);
+    fclose(f);
+    std::string saved(text, length);
+    free(text);
+    saved.erase(0, saved.find("Internal"));
+    std::string out;
+    for (size_t i = 0; i < saved.size();) {
+        size_t j = i;
+        while (j < saved.size() && isdigit((unsigned char)saved[j])) j++;
+        if (j - i >= 9) {
+            out += "#";
+            i = j;
+        } else {
+            out += saved[i++];
+        }
+    }
+    return out;
+}
+
+// A file whose read fails part-way, plain or compressed, loaded or merged:
+// the user is told in the popup and on standard error, and the next save
+// is the save before it. The failed read asked for the CSG window: a scene
+// without one is left without one (no "CSGViewport" in the save), and a
+// window there before keeps its view's magnification 0.
+TEST_F(LoadGuiTest, AFailedReadIsReportedAndPutsTheWindowsBack) {
+    std::string text = "Internal\nVersion 1.02\nCSGViewport\nMagnify 7\nCSG 0\n"
+                       "Layer \"Late\" 900 1\nAmbient 1 1 \"x\"\n";
+    FILE *f = fopen(In("fails.scn").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(text.c_str(), f);
+    fclose(f);
+    std::string command = "gzip -c '" + In("fails.scn") + "' > '" + In("fails.scn.gz") + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+    struct Case {
+        const char *leaf, *why;
+    } cases[] = {{"fails.scn", " (Malformed input file line 7)"},
+                 {"fails.scn.gz", " (the compressed data is damaged or cut short)"}};
+    for (const Case &c : cases) {
+        for (int merge = 0; merge <= 1; merge++) {
+            for (int had_window = 0; had_window <= 1; had_window++) {
+                std::string what = std::string(c.leaf) + (merge ? " merged" : " loaded") +
+                                   (had_window ? " beside a CSG window" : "");
+                if (csg_window.shell) Close_CSG_Window();
+                Reset_Scene_State();
+                Camera_Object_Create();
+                main_window.shell = top();
+                Fixture_Main(cube_obj, "Mine");
+                if (had_window) {
+                    Create_CSG_Window();
+                    csg_window.magnification = 0;
+                }
+                Propose(&current_scene.scene_file_name, In("mine.scn"));
+                current_scene.scene_changed = 0;
+                std::string before = Saved_Scene();
+                std::string message;
+                testing::internal::CaptureStderr();
+                if (merge) {
+                    Propose(&current_scene.merge_file_name, In(c.leaf));
+                    std::string prompt;
+                    Drive({Accept(&prompt), Acknowledge(&message)},
+                          [&] { Merge_Callback(NULL, NULL, NULL); });
+                } else {
+                    Drive({Choose(In(c.leaf)), Acknowledge(&message)},
+                          [&] { Load_Callback(NULL, NULL, NULL); });
+                }
+                std::string err = testing::internal::GetCapturedStderr();
+                std::string told = "Unable to load file: " + In(c.leaf) + c.why;
+                EXPECT_EQ(message, told) << what;
+                EXPECT_NE(err.find(told + "\n"), std::string::npos) << what << "\n" << err;
+                EXPECT_EQ(csg_window.shell != NULL, had_window != 0) << what;
+                EXPECT_EQ(Saved_Scene(), before) << what;
+                EXPECT_EQ(std::string(current_scene.scene_file_name), In("mine.scn")) << what;
+                EXPECT_EQ(current_scene.scene_changed, 0) << what;
+            }
+        }
+    }
+}
+
+// A file named on the command line that cannot be read, holds no scene or
+// fails part-way: the popup and standard error say so, the scene stays
+// empty and the name is not kept for the next Save. A file that does not
+// exist is a new scene under its name, without a word.
+TEST_F(LoadGuiTest, ACommandLineFileThatFailsIsReportedInThePopup) {
+    ASSERT_EQ(symlink(In("loop").c_str(), In("loop").c_str()), 0);
+    FILE *f = fopen(In("fails.scn").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("Internal\nVersion 1.02\nAmbient 1 1 \"x\"\n", f);
+    fclose(f);
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"/proc/self/maps", "No scene in file /proc/self/maps"},
+        {In("loop"), "Unable to open file " + In("loop") + ": " + strerror(ELOOP)},
+        {In("fails.scn"),
+         "Unable to load file " + In("fails.scn") + ": Malformed input file line 3"},
+    };
+    for (const Case &c : cases) {
+        Propose(&current_scene.scene_file_name, c.name);
+        std::string message;
+        testing::internal::CaptureStderr();
+        Drive({Acknowledge(&message)}, [&] { Load_Command_Line_Scene(); });
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(message, c.message) << c.name;
+        EXPECT_NE(err.find(c.message + "\n"), std::string::npos) << c.name << "\n" << err;
+        EXPECT_EQ(current_scene.scene_file_name, nullptr) << c.name;
+        EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
+        EXPECT_EQ(current_scene.ambient_light.red, 0.0f) << c.name;
+    }
+    Propose(&current_scene.scene_file_name, In("new.scn"));
+    testing::internal::CaptureStderr();
+    Load_Command_Line_Scene();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(current_scene.scene_file_name, nullptr);
+    EXPECT_EQ(std::string(current_scene.scene_file_name), In("new.scn"));
 }
 
 // A merge neither names the scene after the merged file (the next Save would
