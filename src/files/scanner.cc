@@ -298,10 +298,7 @@ __attribute__((noinline)) int Take_Other(Scanner *s) {
         }
         case CUT_ECHO: {
             size_t n = Read<size_t>(p + 1);
-            if (s->quiet)
-                s->echoed = true;
-            else
-                fwrite(p + 1 + sizeof n, 1, n, stdout);
+            fwrite(p + 1 + sizeof n, 1, n, stdout);
             s->next = p + 1 + sizeof n + n + 1;
             return -1;
         }
@@ -380,7 +377,6 @@ void Stop_Scanning(Scanner *s, int first_line) {
     s->line = first_line;
     s->escapes = false;
     s->binary = false;
-    s->quiet = s->echoed = false;
     s->next = SCANNER_ENDED;
 }
 
@@ -409,11 +405,6 @@ void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
             if (!batch.bytes) Batch_Allocate(&batch);
         Start_Thread(q);
     }
-}
-
-void Scene_Lex_Start_Descriptor(Scanner *s, int fd, off_t offset, int first_line) {
-    Stop_Scanning(s, first_line);
-    if (fd >= 0) Start_Cutting(s, NULL, fd, offset, first_line);
 }
 
 // The commonest tokens here, the others in Take_Other.

@@ -188,12 +188,6 @@ struct Scanner {
     // further; the reader reports the file as malformed at line. Off after
     // every Scene_Lex_Start.
     bool binary = false;
-    // Set by a reader that reads ahead of the one that reports (a stretch of
-    // a file read on another thread, which the program's own reader may
-    // read again): characters no rule matched are not echoed, only noted in
-    // echoed. Off after every Scene_Lex_Start.
-    bool quiet = false;
-    bool echoed = false;
     // The size from which a regular file is cut by the scanner's thread
     // (a pipe is, whatever its length), read by Scene_Lex_Start (tests set
     // 0 to have the thread cut a small file).
@@ -221,12 +215,6 @@ struct Scanner {
 // wait for it. A pipe's writer may wait for its reader to go: stop the
 // scanner before waiting for the writer.
 void Scene_Lex_Start(Scanner *scanner, FILE *stream, int first_line = 1);
-
-// The same over a regular file's descriptor from offset on, cut on the
-// caller's own thread (with pread: the descriptor's own offset is not
-// used, so that several scanners may read one file at once). The scanner
-// owns the descriptor from then on and closes it when it stops.
-void Scene_Lex_Start_Descriptor(Scanner *scanner, int fd, off_t offset, int first_line);
 
 // Returns the next token (0 at end of input or at binary data, and again on
 // every later call until a new start) and sets the value field of its kind.

@@ -181,10 +181,6 @@ void Reader_Finish(SceneRead *read) {
 
 void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
     if (read->failed) return;
-    if (read->speculative) {
-        read->failed = true;
-        return;
-    }
     va_list args;
     va_start(args, format);
     vfprintf(stderr, format, args);
@@ -265,10 +261,6 @@ int Read_Number(SceneRead *read, double *value) {
 
 void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transformation t) {
     if (Transform_Instance(instance, t, 1)) return;
-    if (read->speculative) {
-        read->failed = true;
-        return;
-    }
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
     fprintf(stderr, "Singular transformation of %s line %d: its scale is reset\n",
@@ -320,7 +312,6 @@ int Read_Integer(SceneRead *read, int *value) {
 
 bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
     read->merging = merge;
-    read->stream = stream;
     int t = Next_Token(read);
     if (t == LEX_VERSION) {
         double version;
