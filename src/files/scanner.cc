@@ -7,7 +7,8 @@
 // the input through a descriptor of its own (pread, or read for a pipe);
 // batches go over under a lock, one at a time, never a token at a time.
 // Every other input (a stream over memory, a small file) is cut on the
-// reader's thread, a batch whenever the last one is used up.
+// reader's thread, a batch whenever the last one is used up; so is every
+// input of a process that may run on one processor only.
 //
 // What the reader sees is what a scan token by token gives: the cutter
 // keeps each token's line, echoes and binary data become records that take
@@ -21,6 +22,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +153,17 @@ void Stop(ScanQueue *q) {
     q->cutter.input = NULL;
 }
 
+// The processors this process may run on (its affinity mask), which taskset
+// or a container may hold below those the machine has.
+int Usable_Processors(void) {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? (int)online : 1;
+}
+
 // The descriptor and offset through which the thread reads the stream: a
 // regular file with at least from bytes left, or a pipe (the compressed
 // load's zcat) that the stream has read nothing of yet, and a descriptor of
@@ -158,6 +171,9 @@ void Stop(ScanQueue *q) {
 // is read in order: offset -1. -1 for any other input, which the reader's
 // thread cuts.
 int Thread_Input(FILE *stream, size_t from, off_t *offset) {
+    // The thread and the reader's would share one processor: the cutting
+    // would only take turns with the reading.
+    if (Usable_Processors() < 2) return -1;
     int fd = fileno(stream);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return -1;

@@ -211,7 +211,7 @@ struct Scanner {
 // reads it in blocks, so the caller reads nothing more from it itself. A
 // regular file of thread_from bytes or more, and a pipe the stream has read
 // nothing of, are read by the scanner's thread through a descriptor of its
-// own; a new start (NULL will do) and the record's end stop the thread and
+// own, unless the process may run on one processor only; a new start (NULL will do) and the record's end stop the thread and
 // wait for it. A pipe's writer may wait for its reader to go: stop the
 // scanner before waiting for the writer.
 void Scene_Lex_Start(Scanner *scanner, FILE *stream, int first_line = 1);
