@@ -448,7 +448,9 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
         int level;
         message = "Expecting dense wireframe level";
         if (!Lex_Int(read, &level)) goto dropped;
-        if (level != 0) Set_Instance_Dense_Level(instance, level);
+        // The transformation, which every record gives next, computes the
+        // level's vertices.
+        if (level != 0) Set_Instance_Dense_Wireframe(instance, level);
         t = Next_Token(read);
     }
     if (double *major_radius = Instance_Major_Radius(instance)) {
