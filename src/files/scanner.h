@@ -154,7 +154,12 @@ extern const unsigned char SCANNER_ENDED[];
 // waits for the first batch, gains less than the thread costs (with a
 // reader that spends a few tens of nanoseconds a token, 128 KB take as long
 // either way, 256 KB a fifth less with the thread).
+// The fuzz build has the thread cut every regular file.
+#ifdef KIVO_FUZZ_SMALL_BLOCKS
+const size_t SCANNER_THREAD_FROM = 0;
+#else
 const size_t SCANNER_THREAD_FROM = 256 * 1024;
+#endif
 // The name the thread goes by.
 const char *const SCANNER_THREAD_NAME = "kivo scanner";
 
