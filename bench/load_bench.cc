@@ -109,17 +109,24 @@ int main(int, char **) {
 
     Load_Seconds(name, false);  // warms the page cache and the allocator
     Load_Seconds(name, true);
+    // Each load of the large scene starts from the same heap: after a load
+    // and clear of the small one, whose end gives the free pages back, as a
+    // program's first load of a large scene does. Without it the load that
+    // came after the small ones would fault in the pages the other reuses.
+    auto Large_Load = [&](bool through_pipe) {
+        Load_Seconds(small, false);
+        return Load_Seconds(name, through_pipe);
+    };
     std::vector<double> fread_ratios, pipe_ratios, loads, pipes, freads, growths;
     for (int round = 0; round < 7; round++) {
         double floor = Fread_Seconds(name);
-        double load = Load_Seconds(name, false);
-        double piped = Load_Seconds(name, true);
+        double load = Large_Load(false);
+        double piped = Large_Load(true);
         // The floor again after the loads, so each side sees the same machine;
         // the faster of the two, since a read the kernel happened to stall
         // would make the load look cheaper than it is.
         floor = std::min(floor, Fread_Seconds(name));
-        // The small scene, loaded as often as the large one holds it, in
-        // turn with the large one.
+        // The small scene, in turn with the large one.
         double small_load = 0;
         for (int i = 0; i < 5; i++) small_load += Load_Seconds(small, false);
         small_load /= 5;
