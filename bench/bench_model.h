@@ -13,6 +13,17 @@
 #include "objects/preferences.h"
 #include "objects/window_info.h"
 
+#include <stdio.h>
+#include <string.h>
+
+#include "objects/containers.h"
+#include "objects/csg_types.h"
+#include "objects/density.h"
+#include "objects/instances.h"
+#include "objects/triangulate.h"
+#include "objects/user_base_table.h"
+#include "objects/wireframe.h"
+
 static inline void Start_Headless_Model(void) {
     Set_Up_Allocator();
     Connect_Model_Layers();
@@ -25,6 +36,75 @@ static inline void Start_Headless_Model(void) {
     // As the main window's making does: without it the camera object is all
     // zeros, and a scene saved from the bench would hold a singular matrix.
     Camera_Object_Create();
+}
+
+// The scene a user makes, for the benchmarks of loading and of memory: the
+// twelve built-in kinds in turn (lights of the four types among them), every
+// dense kind at levels 0 to max_level in turn, objects of a CSG, a mesh and
+// an aggregate base, four layers, and now and then a name over two lines.
+// The CSG window holds two objects. Each object is placed apart.
+struct MixedScene {
+    int objects;
+    int max_level;  // the dense levels used, 0 to this
+};
+
+static inline CSGNode *Bench_CSG_Node(int op, ObjectInstance *leaf, CSGNode *left, CSGNode *right) {
+    CSGNode *node = New(CSGNode, 1);
+    memset(node, 0, sizeof(*node));
+    node->op = op;
+    node->instance = leaf;
+    node->left = left;
+    node->right = right;
+    if (left) left->parent = right->parent = node;
+    return node;
+}
+
+static inline void Build_Mixed_Scene(MixedScene scene) {
+    for (int layer = 1; layer <= 3; layer++)
+        Add_Layer(layer, layer == 1 ? "Construction" : layer == 2 ? "Lights" : "Detail", 1);
+    Wireframe *cube = base_objects[cube_obj]->display_wireframes[0];
+    BaseObject *mesh = Add_Wireframe_Base("Mesh", Copy_Wireframe(cube), NULL, 3);
+    ObjectInstance *leaf_a = Create_Instance(base_objects[cube_obj], "leaf a");
+    ObjectInstance *leaf_b = Create_Instance(base_objects[sphere_obj], "leaf b");
+    Transformation half = TIdentity();
+    half.displacement = Vec(0.5, 0, 0);
+    Transform_Instance(leaf_b, half, 1);
+    Wireframe **triangulated = New(Wireframe *, 1);
+    triangulated[0] = Triangulate_Wireframe(cube);
+    BaseObject *blob = Add_CSG_Base(
+        Bench_CSG_Node(DIFFERENCE, NULL, Bench_CSG_Node(LEAF, leaf_a, NULL, NULL),
+                       Bench_CSG_Node(LEAF, leaf_b, NULL, NULL)),
+        "Blob", 0, triangulated, NULL, 2, 0);
+    InstanceList members = NULL;
+    Append_Element(&members, Create_Instance(base_objects[cone_obj], "member cone"));
+    Append_Element(&members, Create_Instance(base_objects[light_obj], "member light"));
+    BaseObject *group = Add_Aggregate_Base(members, "Group", Copy_Wireframe(cube), NULL, 0);
+    BaseObject *user_bases[] = {blob, mesh, group};
+
+    Append_Element(&csg_window.all_instances, Create_Instance(base_objects[cylinder_obj], "csg a"));
+    Append_Element(&csg_window.all_instances, Create_Instance(base_objects[torus_obj], "csg b"));
+
+    int dense = 0;
+    for (int i = 0; i < scene.objects; i++) {
+        BaseObject *base = i % 40 == 39 ? user_bases[i / 40 % 3] : base_objects[i % 12];
+        char name[64];
+        if (i % 97 == 5)
+            snprintf(name, sizeof(name), "Object %d\nsecond line", i);
+        else
+            snprintf(name, sizeof(name), "Object_%d", i);
+        ObjectInstance *o = Create_Instance(base, name);
+        Transformation t = TIdentity();
+        t.displacement = Vec(i % 100 * 1.25, (i / 100) % 100 * 0.75, i / 10000 * 0.5);
+        Transform_Instance(o, t, 1);
+        if (Is_Density_Type(base->type)) Set_Instance_Dense_Level(o, dense++ % (scene.max_level + 1));
+        if (i % 4) {
+            Layer_Remove_Instance(NULL, o->layer, o);
+            o->layer = i % 4;
+            Layer_Add_Instance(NULL, o->layer, o);
+        }
+        o->flags |= DISPLAYED;
+        Append_Element(&main_window.all_instances, o);
+    }
 }
 
 #endif

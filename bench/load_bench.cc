@@ -1,9 +1,11 @@
-// Loading a scene file of 50,000 objects through the real reader
-// (Load_Scene_File), against the plainest fast way to take in the same
-// bytes: fread of the whole file in 64 KB blocks. The scanner alone over the
-// same file is shown beside them. The three run alternately within each
-// round, on the same file in the page cache; each figure is the median of
-// the rounds' ratios. Headless.
+// Loading the scene a user makes (bench_model.h's mixed scene: every kind,
+// lights, dense levels, user bases, layers, names over two lines) through
+// the real reader (Load_Scene_File), against two floors: fread of the same
+// bytes in 64 KB blocks, and the same load through a pipe, where the reader
+// takes the bytes as they come. The sides run in turn within each round, on
+// the same file in the page cache; each figure is the median of the rounds'
+// ratios. Headless.
+#include <fcntl.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,38 +16,22 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "export/model_layers.h"
-#include "files/instances_ahead.h"
-#include "files/load.h"
-#include "files/scanner.h"
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
-#include "objects/base_objects.h"
 #include "objects/clear.h"
-#include "objects/containers.h"
-#include "objects/instances.h"
-#include "objects/layers.h"
-#include "objects/preferences.h"
-#include "objects/window_info.h"
 #include "bench_figures.h"
 #include "bench_model.h"
 
 namespace {
 
 const int kObjects = 50000;
-const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj, plane_obj};
+const int kSmall = 1000;
 
-// A scene as the program saves it: mixed primitives on a grid.
 std::string Write_Scene_Of(int count) {
-    for (int i = 0; i < count; i++) {
-        ObjectInstance *o = Create_Instance(base_objects[kTypes[i % 6]], "Object");
-        Transformation t = TIdentity();
-        t.displacement = Vec(i % 100 * 1.25, (i / 100) % 100 * 0.75, i / 10000 * 0.5);
-        Transform_Instance(o, t, 1);
-        Append_Element(&main_window.all_instances, o);
-    }
+    Build_Mixed_Scene({count, 2});
     std::string name = "load_" + std::to_string(count) + ".kivo";
     FILE *file = fopen(name.c_str(), "w");
     Write_Scene_No_Pending(file);  // closes the file
@@ -65,27 +51,46 @@ double Fread_Seconds(const std::string &name) {
     });
 }
 
-double Scan_Seconds(const std::string &name) {
-    Scanner scanner;
-    return Seconds([&] {
-        FILE *file = fopen(name.c_str(), "r");
-        Scene_Lex_Start(&scanner, file);
-        for (int token = Scene_Lex(&scanner); token != LEX_EOF; token = Scene_Lex(&scanner))
-            if (token == STRING) free(scanner.string);
-        Scene_Lex_Start(&scanner, NULL);
-        fclose(file);
-    });
-}
-
 bool loaded = true;
 
-double Load_Seconds(const std::string &name) {
+// The load of a regular file, or of the same bytes through a pipe that a
+// thread of the bench fills from the file.
+double Load_Seconds(const std::string &name, bool through_pipe) {
     double t = Seconds([&] {
-        FILE *file = fopen(name.c_str(), "r");
-        loaded = Load_Scene_File(file, 0) && loaded;  // closes the file
+        if (!through_pipe) {
+            FILE *file = fopen(name.c_str(), "r");
+            loaded = Load_Scene_File(file, 0) && loaded;  // closes the file
+            return;
+        }
+        int ends[2];
+        if (pipe(ends) != 0) {
+            loaded = false;
+            return;
+        }
+        std::thread writer([&] {
+            static std::vector<char> block(1 << 16);
+            int in = open(name.c_str(), O_RDONLY);
+            ssize_t n;
+            while (in >= 0 && (n = read(in, block.data(), block.size())) > 0)
+                for (ssize_t done = 0, w; done < n; done += w)
+                    if ((w = write(ends[1], block.data() + done, n - done)) <= 0) goto out;
+        out:
+            if (in >= 0) close(in);
+            close(ends[1]);
+        });
+        loaded = Load_Scene_File(fdopen(ends[0], "r"), 0) && loaded;  // closes the file
+        writer.join();
     });
     Clear_Scene(1);
     return t;
+}
+
+long File_Bytes(const std::string &name) {
+    FILE *probe = fopen(name.c_str(), "r");
+    fseek(probe, 0, SEEK_END);
+    long bytes = ftell(probe);
+    fclose(probe);
+    return bytes;
 }
 
 }  // namespace
@@ -98,42 +103,52 @@ int main(int, char **) {
         return 1;
     }
 
+    std::string small = Write_Scene_Of(kSmall);
     std::string name = Write_Scene_Of(kObjects);
-    FILE *probe = fopen(name.c_str(), "r");
-    fseek(probe, 0, SEEK_END);
-    long bytes = ftell(probe);
-    fclose(probe);
+    long bytes = File_Bytes(name);
 
-    Load_Seconds(name);  // warms the page cache and the allocator
-    std::vector<double> load_ratios, scan_ratios, loads, freads, scans;
+    Load_Seconds(name, false);  // warms the page cache and the allocator
+    Load_Seconds(name, true);
+    // Each load of the large scene starts from the same heap: after a load
+    // and clear of the small one, whose end gives the free pages back, as a
+    // program's first load of a large scene does. Without it the load that
+    // came after the small ones would fault in the pages the other reuses.
+    auto Large_Load = [&](bool through_pipe) {
+        Load_Seconds(small, false);
+        return Load_Seconds(name, through_pipe);
+    };
+    std::vector<double> fread_ratios, pipe_ratios, loads, pipes, freads, growths;
     for (int round = 0; round < 7; round++) {
         double floor = Fread_Seconds(name);
-        double scan = Scan_Seconds(name);
-        double load = Load_Seconds(name);
-        // The floor again after the load, so each side sees the same machine;
+        double load = Large_Load(false);
+        double piped = Large_Load(true);
+        // The floor again after the loads, so each side sees the same machine;
         // the faster of the two, since a read the kernel happened to stall
-        // (it may still be giving back the memory the last scene freed) would
-        // make the load look cheaper than it is.
+        // would make the load look cheaper than it is.
         floor = std::min(floor, Fread_Seconds(name));
+        // The small scene, in turn with the large one.
+        double small_load = 0;
+        for (int i = 0; i < 5; i++) small_load += Load_Seconds(small, false);
+        small_load /= 5;
         freads.push_back(floor);
-        scans.push_back(scan);
         loads.push_back(load);
-        load_ratios.push_back(load / floor);
-        scan_ratios.push_back(scan / floor);
+        pipes.push_back(piped);
+        fread_ratios.push_back(load / floor);
+        pipe_ratios.push_back(load / piped);
+        growths.push_back(Exponent(small_load, load, kSmall, kObjects));
     }
-    printf("scene of %d objects, %.1f MB: fread %.2f ms, scanner alone %.1f ms, load %.1f ms%s\n",
-           kObjects, bytes / 1e6, Median(freads) * 1e3, Median(scans) * 1e3, Median(loads) * 1e3,
+    printf("mixed scene of %d objects, %.1f MB: fread %.2f ms, load %.1f ms, through a pipe %.1f ms%s\n",
+           kObjects, bytes / 1e6, Median(freads) * 1e3, Median(loads) * 1e3, Median(pipes) * 1e3,
            loaded ? "" : " (A LOAD FAILED)");
-    printf("%-62s %9.3f\n", "scanner alone / fread of the same bytes", Median(scan_ratios));
-    // The instances section is read ahead on several threads: how much of it.
-    printf("%-62s %9zu\n", "objects of the last load read ahead on other threads",
-           instances_ahead_taken);
-    Report("load of 50,000 objects / fread of the same bytes", Median(load_ratios), "<=", 20.0);
+    Report("load of 50,000 mixed objects / fread of the same bytes", Median(fread_ratios), "<=", 20.0);
+    Report("load of a regular file / the same load through a pipe", Median(pipe_ratios), "<=", 1.05);
+    Report("growth exponent of the load, 1,000 to 50,000 objects", Median(growths), "<=", 1.1);
     if (!loaded) failures++;
     if (getenv("KIVO_KEEP_BENCH_FILE"))
-        printf("file kept: %s/%s\n", directory, name.c_str());
+        printf("files kept: %s/%s and %s\n", directory, name.c_str(), small.c_str());
     else {
         unlink(name.c_str());
+        unlink(small.c_str());
         rmdir(directory);
     }
     printf("%s\n", failures ? "some bounds are not met" : "every bound is met");

@@ -7,9 +7,11 @@
 //    both once the program has gone idle in its event loop. Needs a display
 //    (`make bench` gives it a virtual one); without one, or without the
 //    program beside the benchmarks, that figure is left out.
-// The scene holds every built-in type (the eight primitives and the four
-// lights) at its default density, a wireframe object, a CSG object and an
-// aggregate object, in turn.
+// The scene is the one users make (bench_model.h): the twelve built-in
+// kinds in turn, dense levels 0 to 2, objects of a mesh, a CSG and an
+// aggregate base, layers and names over two lines. The same scene at level
+// 0 alone is shown beside it: the difference is the dense objects' own
+// world and view vertices and face normals.
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
@@ -105,19 +107,10 @@ std::vector<BaseObject *> User_Bases() {
     return bases;
 }
 
-// A scene file of `count` mixed objects on a grid.
-void Write_Mixed_Scene(const char *name, int count) {
-    std::vector<BaseObject *> kinds;
-    for (int t = 0; t < NUM_BUILTIN_BASES; t++) kinds.push_back(base_objects[t]);
-    for (BaseObject *base : User_Bases()) kinds.push_back(base);
-    for (int i = 0; i < count; i++) {
-        ObjectInstance *o = Create_Instance(kinds[i % kinds.size()], "Object");
-        Transformation t = TIdentity();
-        t.displacement = Vec(3.0 * (i % 100), 3.0 * ((i / 100) % 100), 3.0 * (i / 10000));
-        Transform_Instance(o, t, 1);
-        o->flags |= DISPLAYED;
-        Append_Element(&main_window.all_instances, o);
-    }
+// A scene file of `count` objects as users make them (bench_model.h's mixed
+// scene), their dense levels 0 to max_level.
+void Write_Mixed_Scene(const char *name, int count, int max_level) {
+    Build_Mixed_Scene({count, max_level});
     FILE *file = fopen(name, "w");
     Write_Scene_No_Pending(file);  // closes the file
     Clear_Scene(1);
@@ -257,9 +250,13 @@ int main(int argc, char **argv) {
         Clear_Scene(1);
     }
     const char *scene = "mixed.kivo", *empty = "empty.kivo";
-    Write_Mixed_Scene(scene, kObjects);
-    Write_Mixed_Scene(empty, 0);
+    const char *thin = "thin.kivo";
+    Write_Mixed_Scene(scene, kObjects, 2);
+    Write_Mixed_Scene(thin, kObjects, 0);
+    Write_Mixed_Scene(empty, 0, 0);
 
+    printf("%-62s %9.3f\n", "model heap per object, the same objects all at level 0 (KB)",
+           Model_KB_Per_Object(thin));
     Report("model heap per object, 10,000 mixed objects loaded (KB)", Model_KB_Per_Object(scene),
            kBoundKB);
 
@@ -281,6 +278,7 @@ int main(int argc, char **argv) {
     }
 
     unlink(scene);
+    unlink(thin);
     unlink(empty);
     chdir("/");
     rmdir(directory);

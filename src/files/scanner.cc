@@ -7,7 +7,8 @@
 // the input through a descriptor of its own (pread, or read for a pipe);
 // batches go over under a lock, one at a time, never a token at a time.
 // Every other input (a stream over memory, a small file) is cut on the
-// reader's thread, a batch whenever the last one is used up.
+// reader's thread, a batch whenever the last one is used up; so is every
+// input of a process that may run on one processor only.
 //
 // What the reader sees is what a scan token by token gives: the cutter
 // keeps each token's line, echoes and binary data become records that take
@@ -21,6 +22,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +153,17 @@ void Stop(ScanQueue *q) {
     q->cutter.input = NULL;
 }
 
+// The processors this process may run on (its affinity mask), which taskset
+// or a container may hold below those the machine has.
+int Usable_Processors(void) {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? (int)online : 1;
+}
+
 // The descriptor and offset through which the thread reads the stream: a
 // regular file with at least from bytes left, or a pipe (the compressed
 // load's zcat) that the stream has read nothing of yet, and a descriptor of
@@ -158,6 +171,9 @@ void Stop(ScanQueue *q) {
 // is read in order: offset -1. -1 for any other input, which the reader's
 // thread cuts.
 int Thread_Input(FILE *stream, size_t from, off_t *offset) {
+    // The thread and the reader's would share one processor: the cutting
+    // would only take turns with the reading.
+    if (Usable_Processors() < 2) return -1;
     int fd = fileno(stream);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return -1;
@@ -298,10 +314,7 @@ __attribute__((noinline)) int Take_Other(Scanner *s) {
         }
         case CUT_ECHO: {
             size_t n = Read<size_t>(p + 1);
-            if (s->quiet)
-                s->echoed = true;
-            else
-                fwrite(p + 1 + sizeof n, 1, n, stdout);
+            fwrite(p + 1 + sizeof n, 1, n, stdout);
             s->next = p + 1 + sizeof n + n + 1;
             return -1;
         }
@@ -380,7 +393,6 @@ void Stop_Scanning(Scanner *s, int first_line) {
     s->line = first_line;
     s->escapes = false;
     s->binary = false;
-    s->quiet = s->echoed = false;
     s->next = SCANNER_ENDED;
 }
 
@@ -409,11 +421,6 @@ void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
             if (!batch.bytes) Batch_Allocate(&batch);
         Start_Thread(q);
     }
-}
-
-void Scene_Lex_Start_Descriptor(Scanner *s, int fd, off_t offset, int first_line) {
-    Stop_Scanning(s, first_line);
-    if (fd >= 0) Start_Cutting(s, NULL, fd, offset, first_line);
 }
 
 // The commonest tokens here, the others in Take_Other.

@@ -154,7 +154,12 @@ extern const unsigned char SCANNER_ENDED[];
 // waits for the first batch, gains less than the thread costs (with a
 // reader that spends a few tens of nanoseconds a token, 128 KB take as long
 // either way, 256 KB a fifth less with the thread).
+// The fuzz build has the thread cut every regular file.
+#ifdef KIVO_FUZZ_SMALL_BLOCKS
+const size_t SCANNER_THREAD_FROM = 0;
+#else
 const size_t SCANNER_THREAD_FROM = 256 * 1024;
+#endif
 // The name the thread goes by.
 const char *const SCANNER_THREAD_NAME = "kivo scanner";
 
@@ -188,12 +193,6 @@ struct Scanner {
     // further; the reader reports the file as malformed at line. Off after
     // every Scene_Lex_Start.
     bool binary = false;
-    // Set by a reader that reads ahead of the one that reports (a stretch of
-    // a file read on another thread, which the program's own reader may
-    // read again): characters no rule matched are not echoed, only noted in
-    // echoed. Off after every Scene_Lex_Start.
-    bool quiet = false;
-    bool echoed = false;
     // The size from which a regular file is cut by the scanner's thread
     // (a pipe is, whatever its length), read by Scene_Lex_Start (tests set
     // 0 to have the thread cut a small file).
@@ -217,16 +216,10 @@ struct Scanner {
 // reads it in blocks, so the caller reads nothing more from it itself. A
 // regular file of thread_from bytes or more, and a pipe the stream has read
 // nothing of, are read by the scanner's thread through a descriptor of its
-// own; a new start (NULL will do) and the record's end stop the thread and
+// own, unless the process may run on one processor only; a new start (NULL will do) and the record's end stop the thread and
 // wait for it. A pipe's writer may wait for its reader to go: stop the
 // scanner before waiting for the writer.
 void Scene_Lex_Start(Scanner *scanner, FILE *stream, int first_line = 1);
-
-// The same over a regular file's descriptor from offset on, cut on the
-// caller's own thread (with pread: the descriptor's own offset is not
-// used, so that several scanners may read one file at once). The scanner
-// owns the descriptor from then on and closes it when it stops.
-void Scene_Lex_Start_Descriptor(Scanner *scanner, int fd, off_t offset, int first_line);
 
 // Returns the next token (0 at end of input or at binary data, and again on
 // every later call until a new start) and sets the value field of its kind.

@@ -38,7 +38,11 @@ namespace {
 // store into the record, so its fields stay in registers.
 
 // Blocks of input are read this size at a time.
+#ifdef KIVO_FUZZ_SMALL_BLOCKS
+const size_t BLOCK = 128;
+#else
 const size_t BLOCK = 64 * 1024;
+#endif
 // Bytes allocated past the buffer's capacity, zeroed: the matchers load
 // eight or sixteen bytes at a time, up to fifteen past the final NUL. A
 // batch's text has as many past its capacity, so that the reader may copy a

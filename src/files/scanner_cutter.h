@@ -25,7 +25,13 @@ struct alignas(64) CutBatch {
 // has CUT_SLACK bytes, the most a token's cut writes without asking for
 // room (all but texts), and padding that lets the reader copy a short text
 // sixteen bytes at once.
+// The fuzz build cuts small batches from small blocks, so that its short
+// inputs cross their ends as large files do.
+#ifdef KIVO_FUZZ_SMALL_BLOCKS
+const size_t CUT_BATCH_BYTES = 512;
+#else
 const size_t CUT_BATCH_BYTES = 64 * 1024;
+#endif
 const size_t CUT_SLACK = 256;
 
 // The tokenizer's state: its input, its read-ahead buffer and its line.

@@ -16,7 +16,6 @@
 #include "csg/csg_evaluate.h"
 #include "objects/features.h"
 #include "files/scanner.h"
-#include "files/instances_ahead.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
 #include "objects/density.h"
@@ -429,39 +428,29 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
 
     if (!Lex_Long(read, &identity)) goto dropped;
     // Its slot is mapped once the instance is made.
-    if (!read->speculative) Prefetch_Identity(read, identity);
+    Prefetch_Identity(read, identity);
     message = "Expecting base index";
     if (!Lex_Long(read, &base_identity)) goto dropped;
     {
         BaseObject *base = (BaseObject *)Lookup_Identity(read, base_identity, ID_BASE);
         if (!base) {
-            if (read->speculative)
-                read->failed = true;
-            else if (!read->failed)
+            if (!read->failed)
                 fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
                         read->scanner.line);
             return NULL;
         }
-        if (!read->speculative) {
-            instance = Create_Instance_Without_Features(base, name);
-        } else if (!(instance = Create_Unlisted_Instance(base, name))) {
-            read->failed = true;
-            return NULL;
-        }
+        instance = Create_Instance_Without_Features(base, name);
     }
-    if (read->speculative)
-        read->last_identity = identity;
-    else
-        Map_Identity(read, identity, instance, ID_INSTANCE);
+    Map_Identity(read, identity, instance, ID_INSTANCE);
 
     t = Next_Token(read);
     if (t == LEX_DENSE) {
         int level;
         message = "Expecting dense wireframe level";
         if (!Lex_Int(read, &level)) goto dropped;
-        // A dense wireframe is made once for its base, by the program's read.
-        if (level != 0 && read->speculative) goto dropped;
-        if (level != 0) Set_Instance_Dense_Level(instance, level);
+        // The transformation, which every record gives next, computes the
+        // level's vertices.
+        if (level != 0) Set_Instance_Dense_Wireframe(instance, level);
         t = Next_Token(read);
     }
     if (double *major_radius = Instance_Major_Radius(instance)) {
@@ -530,13 +519,9 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
             long number = layer == 1 ? 1 : (long)layer + read->layer_offset;
             // A layer that does not exist cannot take the object; it stays on layer 0.
             if (number >= INT32_MIN && number <= INT32_MAX && Find_Layer((int)number)) {
-                if (read->speculative) {
-                    instance->layer = (int)number;  // listed there when taken
-                } else {
-                    Layer_Remove_Instance(NULL, 0, instance);
-                    instance->layer = (int)number;
-                    Layer_Add_Instance(NULL, (int)number, instance);
-                }
+                Layer_Remove_Instance(NULL, 0, instance);
+                instance->layer = (int)number;
+                Layer_Add_Instance(NULL, (int)number, instance);
             }
         }
     }
@@ -547,71 +532,40 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
     if (Next_Token(read) != LEX_DEPENDENTS) goto dropped;
     if (!Skip_Dependents(read, &message)) goto dropped;
 
-    if (!read->speculative) Note_Read_Instance(read, instance);
+    Note_Read_Instance(read, instance);
     return instance;
 
 dropped:
-    if (read->speculative)
-        read->failed = true;
-    else if (!read->failed)
+    if (!read->failed)
         fprintf(stderr, "Malformed instance line %d: %s\n", read->scanner.line, message);
 failed:
     Drop_References_Of(read, instance, NULL);
-    if (read->speculative)
-        Free_Unlisted_Instance(instance);
-    else
-        Discard_Read_Instance(read, instance);
+    Discard_Read_Instance(read, instance);
     return NULL;
 }
 
-namespace {
-
-// Where Read_Instance_List puts the instances it takes.
-struct ListEnd {
-    InstanceList *where;
-    InstanceList tail;
-};
-
-void Put_At_End(ObjectInstance *instance, void *context) {
-    ListEnd *end = (ListEnd *)context;
-    // In file order after what the list holds, so that a load keeps the
-    // order of the scene that was saved.
-    if (!end->tail) {
-        end->tail = *end->where;
-        while (end->tail && end->tail->next) end->tail = end->tail->next;
-    }
-    end->tail = Append_Element(end->tail ? &end->tail : end->where, instance);
-    if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
-}
-
-}  // namespace
-
 int Read_Instance_List(SceneRead *read, InstanceList *where, int count) {
     int n = 0;
-    ListEnd end = {where, NULL};
+    InstanceList tail = NULL;
     int t = Next_Token(read);
-    // The main window's section of a large file is read ahead on several threads.
-    InstancesAhead *ahead =
-        count < 0 && where == &main_window.all_instances && t == STRING ? Read_Instances_Ahead(read)
-                                                                         : NULL;
     while (t == STRING && (count < 0 || n < count)) {
-        if (ahead) {
-            int after = Take_Instances_Ahead(read, ahead, Put_At_End, &end);
-            if (after >= 0) {
-                t = after;
-                continue;
-            }
-        }
         char *name = Take_String(read);
         ObjectInstance *instance = Read_Instance(read, name);
         free(name);
         n++;
-        if (read->failed) break;
-        if (instance) Put_At_End(instance, &end);
+        if (read->failed) return 0;
+        if (instance) {
+            // In file order after what the list holds, so that a load keeps
+            // the order of the scene that was saved.
+            if (!tail) {
+                tail = *where;
+                while (tail && tail->next) tail = tail->next;
+            }
+            tail = Append_Element(tail ? &tail : where, instance);
+            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+        }
         t = Next_Token(read);
     }
-    Free_Instances_Ahead(ahead);
-    if (read->failed) return 0;
     return t;
 }
 

@@ -191,10 +191,6 @@ static void Keep_Message(SceneRead *read, const char *format, va_list args) {
 
 void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
     if (read->failed) return;
-    if (read->speculative) {
-        read->failed = true;
-        return;
-    }
     va_list args;
     va_start(args, format);
     Keep_Message(read, format, args);
@@ -206,10 +202,6 @@ void Scene_Read_Fatal(SceneRead *read, const char *format, ...) {
 }
 
 void Scene_Read_Report(SceneRead *read, const char *format, ...) {
-    if (read->speculative) {
-        read->failed = true;
-        return;
-    }
     va_list args;
     if (read->failure_text[0] == '\0') {
         va_start(args, format);
@@ -295,10 +287,6 @@ int Read_Number(SceneRead *read, double *value) {
 
 void Transform_Read_Instance(SceneRead *read, ObjectInstance *instance, Transformation t) {
     if (Transform_Instance(instance, t, 1)) return;
-    if (read->speculative) {
-        read->failed = true;
-        return;
-    }
     // A matrix without an inverse (a scale of 0 on an axis) cannot be kept:
     // the object stays where the file puts it, unscaled, and the user is told.
     Scene_Read_Report(read, "Singular transformation of %s line %d: its scale is reset\n",
@@ -351,7 +339,6 @@ int Read_Integer(SceneRead *read, int *value) {
 
 bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
     read->merging = merge;
-    read->stream = stream;
     int t = Next_Token(read);
     if (t == LEX_VERSION) {
         double version;

@@ -94,17 +94,6 @@ struct SceneRead {
     // How many messages of records dropped or tokens skipped were printed:
     // the scene then holds the file in part.
     int reported = 0;
-    // The stream Read_Scene reads (the instances section of a large file is
-    // read ahead in stretches through it).
-    FILE *stream = NULL;
-    // Set on the reads that read a stretch of the instances section ahead,
-    // on threads of their own (files/instances_ahead.h): such a read changes
-    // nothing but its own records and prints nothing. Whatever would print
-    // fails it quietly, and the program's read reads that record again.
-    // It maps no identity: the instance record it read last keeps its own in
-    // last_identity.
-    bool speculative = false;
-    long last_identity = 0;
     IdentityEntry *identity_entries = NULL;
     size_t num_identity_entries = 0;
     size_t max_identity_entries = 0;

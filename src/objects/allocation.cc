@@ -24,13 +24,9 @@ void Set_Up_Allocator(void) {
     mallopt(M_MXFAST, 0);
 #endif
 #ifdef M_TOP_PAD
-    // Each heap grows, and is given back, 64 MB at a time. A large scene is
-    // read on several threads, each allocating from heaps of its own (of
-    // 64 MB each); once the scene is freed those heaps would otherwise go
-    // back to the system whole, to be faulted in page by page by the next
-    // load (some 56,000 faults a load of 50,000 objects). Growing in small
-    // steps also costs the threads a system call every few pages.
-    // Untouched, the pad costs address space only.
+    // The heap grows, and is given back, 64 MB at a time: a large scene is
+    // tens of megabytes, which growing in small steps would take a system
+    // call every few pages. Untouched, the pad costs address space only.
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
 }

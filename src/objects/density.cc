@@ -66,6 +66,19 @@ void Set_Instance_Dense_Level(ObjectInstance *instance, int level) {
     Object_Update_Vertices(instance);
 }
 
+void Set_Instance_Dense_Wireframe(ObjectInstance *instance, int level) {
+    BaseObject *base = instance->base;
+    if (base == NULL || !Is_Density_Type(base->type)) return;
+    if (level < 0) level = 0;
+    if (level > MAX_DENSITY_LEVEL) level = MAX_DENSITY_LEVEL;
+    Wireframe *wire = level == 0 ? base->display_wireframes[0] : Dense_Wireframe(base, level, 0);
+    instance->wireframe = wire;
+    instance->num_vertices = wire->num_vertices;
+    instance->num_real_vertices = wire->num_real_vertices;
+    instance->num_faces = wire->num_faces;
+    Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
+}
+
 void Object_Update_Vertices(ObjectInstance *instance) {
     Wireframe *wire = instance->wireframe;
     const Transformation *t = &instance->transform;

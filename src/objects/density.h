@@ -32,6 +32,11 @@ Wireframe *Dense_Wireframe(BaseObject *base, int level, unsigned char triangulat
 // recomputes its world data. Nothing for instances without a density base.
 void Set_Instance_Dense_Level(ObjectInstance *instance, int level);
 
+// The same for an instance whose transformation is set next (a read's):
+// its wireframe, counts and arrays are the level's, but the world vertices
+// and face normals are left for Transform_Instance, which computes them
+// whole from the wireframe and the species.
+void Set_Instance_Dense_Wireframe(ObjectInstance *instance, int level);
 // Recomputes counts, world vertices, view-vertex storage and world face
 // normals from the instance's current wireframe, transformation and species.
 void Object_Update_Vertices(ObjectInstance *instance);

@@ -92,29 +92,21 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
     instance->face_normals = NULL;
 }
 
-// What a new instance adds to the scene-wide records: its type's counter,
-// its base's instance list and its layer.
-static void Count_And_List(ObjectInstance *instance) {
-    BaseObject *base = instance->base;
+// Everything of a new instance but what its base's create method gives.
+static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) Instance_Counters[base->type]++;
-    Add_Instance_To_Base(instance, base);
-    Layer_Add_Instance(NULL, instance->layer, instance);
-}
 
-// Everything of a new instance but what its base's create method gives;
-// listed: entered in the scene-wide records at once.
-static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool listed = true) {
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
     instance->name = Strdup_Or_Exit(name ? name : "");
-    instance->base = base;
+    Add_Instance_To_Base(instance, base);
     instance->wireframe = base->display_wireframes[0];
     instance->transform = TIdentity();
     instance->inverse = MIdentity();
     instance->aliases = NULL;
     instance->lod = NULL;
     instance->layer = 0;
-    if (listed) Count_And_List(instance);
+    Layer_Add_Instance(NULL, 0, instance);
 
     Wireframe *wire = instance->wireframe;
     instance->num_vertices = wire->num_vertices;
@@ -153,34 +145,17 @@ void Prepare_Features(ObjectInstance *instance, int count) {
 
 void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(instance, 4); }
 
-// The prepare method of the base's type, or NULL when it has none or the
-// base was given a create method of its own (which is left to it).
-static FeatureMethod Prepare_Method(const BaseObject *base) {
-    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
-    if (row && row->prepare_features && base->create_features == row->create_features)
-        return row->prepare_features;
-    return NULL;
-}
-
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
     if (!base) return NULL;
     ObjectInstance *instance = Make_Instance(base, name);
-    if (FeatureMethod prepare = Prepare_Method(base))
-        prepare(instance);
+    // A base given a create method of its own is left to it.
+    const ObjectTypeRow *row = Object_Type_Row((int)base->type);
+    if (row && row->prepare_features && base->create_features == row->create_features)
+        row->prepare_features(instance);
     else if (base->create_features)
         base->create_features(instance);
     return instance;
 }
-
-ObjectInstance *Create_Unlisted_Instance(BaseObject *base, const char *name) {
-    FeatureMethod prepare = base ? Prepare_Method(base) : NULL;
-    if (!prepare) return NULL;
-    ObjectInstance *instance = Make_Instance(base, name, false);
-    prepare(instance);
-    return instance;
-}
-
-void List_Instance(ObjectInstance *instance) { Count_And_List(instance); }
 
 void Create_Generic_Features(ObjectInstance *instance) {
     instance->attributes = New_Attributes(NULL, 1);
@@ -489,12 +464,20 @@ void Free_Features(ObjectInstance *instance) {
     instance->num_features = 0;
 }
 
-// What Free_Instance frees once the instance is off the scene-wide records.
-static void Free_Instance_Record(ObjectInstance *instance);
-
 void Free_Instance(ObjectInstance *instance) {
     if (!instance) return;
     Remove_Instance_From_Base(instance);
+
+    if (instance->aliases) {
+        for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
+        free(instance->aliases);
+        instance->aliases = NULL;
+    }
+    if (instance->lod) {
+        free(instance->lod->levels);
+        free(instance->lod);
+        instance->lod = NULL;
+    }
 
     Remove_All_References(instance);
     // Each conversion removes the dependent's whole entry, so walk from the end.
@@ -509,24 +492,7 @@ void Free_Instance(ObjectInstance *instance) {
     instance->num_dependents = 0;
 
     Layer_Remove_Instance(NULL, instance->layer, instance);
-    Free_Instance_Record(instance);
-}
 
-void Free_Unlisted_Instance(ObjectInstance *instance) {
-    if (instance) Free_Instance_Record(instance);
-}
-
-static void Free_Instance_Record(ObjectInstance *instance) {
-    if (instance->aliases) {
-        for (int i = 0; i < NUM_TARGETS; i++) free(instance->aliases[i]);
-        free(instance->aliases);
-        instance->aliases = NULL;
-    }
-    if (instance->lod) {
-        free(instance->lod->levels);
-        free(instance->lod);
-        instance->lod = NULL;
-    }
     free(instance->name);
     Free_Instance_Arrays(instance);
     Free_Features(instance);

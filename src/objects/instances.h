@@ -36,16 +36,6 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name);
 // has a prepare method (object_types.h) and keeps its type's create method;
 // other bases get theirs from their create method as above.
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name);
-// For a read that makes instances on several threads at once: the instance
-// Create_Instance_Without_Features makes, but in none of the scene-wide
-// records (Instance_Counters, its base's instance list, its layer), which a
-// thread of its own may not change. NULL, making nothing, for a base whose
-// create method makes more than the prepared features. List_Instance then
-// enters it in them (on its layer field's layer), or Free_Unlisted_Instance
-// frees it.
-ObjectInstance *Create_Unlisted_Instance(BaseObject *base, const char *name);
-void List_Instance(ObjectInstance *instance);
-void Free_Unlisted_Instance(ObjectInstance *instance);
 // The part of a create method a read of the features leaves standing:
 // attributes from the defaults, count cleared feature records and the
 // generic methods.

@@ -71,6 +71,28 @@ void Dirlight_Create_Features(ObjectInstance *instance) {
     instance->update_callback = Instance_Method_Hooks()->dirlight_update;
 }
 
+// What the create methods give but the features themselves (cleared
+// records), for a light whose features are read next.
+void Light_Prepare_Features(ObjectInstance *instance) {
+    Start_Light(instance, 1);
+    instance->drag_callback = Instance_Method_Hooks()->light_drag;
+    instance->update_callback = Instance_Method_Hooks()->light_update;
+}
+
+void Spotlight_Prepare_Features(ObjectInstance *instance) {
+    Start_Light(instance, 4);
+    instance->drag_callback = Instance_Method_Hooks()->generic_drag;
+    instance->update_callback = Instance_Method_Hooks()->generic_update;
+}
+
+void Arealight_Prepare_Features(ObjectInstance *instance) { Spotlight_Prepare_Features(instance); }
+
+void Dirlight_Prepare_Features(ObjectInstance *instance) {
+    Start_Light(instance, 3);
+    instance->drag_callback = Instance_Method_Hooks()->dirlight_drag;
+    instance->update_callback = Instance_Method_Hooks()->dirlight_update;
+}
+
 void Light_Free_Attributes(ObjectInstance *instance) {
     if (!instance || !instance->attributes) return;
     Free_Attributes(instance->attributes);

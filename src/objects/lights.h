@@ -12,6 +12,12 @@ void Light_Create_Features(ObjectInstance *instance);
 void Spotlight_Create_Features(ObjectInstance *instance);
 void Arealight_Create_Features(ObjectInstance *instance);
 void Dirlight_Create_Features(ObjectInstance *instance);
+// Their prepare methods (object_types.h): the same without the features'
+// constraints, for a light whose features a read gives.
+void Light_Prepare_Features(ObjectInstance *instance);
+void Spotlight_Prepare_Features(ObjectInstance *instance);
+void Arealight_Prepare_Features(ObjectInstance *instance);
+void Dirlight_Prepare_Features(ObjectInstance *instance);
 // destroy_features of all four: frees the attribute record and its texts.
 void Light_Free_Attributes(ObjectInstance *instance);
 

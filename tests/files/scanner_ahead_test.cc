@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,41 @@ TEST(ScannerAheadStop, AReaderThatStopsEarlyLeavesNothingBehind) {
     }
     fclose(other);
     fclose(f);
+}
+
+// A process that may run on one processor has no thread to spare: a large
+// file is cut on the reader's thread, with the same tokens. With two
+// processors allowed, the same file is cut on the scanner's thread.
+TEST(ScannerAheadStop, AProcessOnOneProcessorCutsOnTheReadersThread) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; c++)
+        if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+    std::string text;
+    for (int i = 0; text.size() < 1024 * 1024; i++) text += "\"n" + std::to_string(i) + "\" 1 0.5\n";
+    for (size_t processors = 1; processors <= 2 && processors <= cpus.size(); processors++) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        kivo_test::ChildEnding ending = kivo_test::Run_Child([&] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (size_t i = 0; i < processors; i++) CPU_SET(cpus[i], &set);
+            if (sched_setaffinity(0, sizeof(set), &set) != 0) return 97;
+            Scanner scanner;
+            FILE *f = Scan_Input(text, OVER_A_FILE, &scanner);
+            Scene_Lex_Start(&scanner, f);
+            int tokens = 0, threads = -1;
+            for (int t; (t = Scene_Lex(&scanner)) != 0; tokens++) {
+                if (t == STRING) free(scanner.string);
+                if (tokens == 3) threads = Scanner_Threads();
+            }
+            Scene_Lex_Start(&scanner, NULL);
+            fclose(f);
+            if (tokens != 3 * (int)std::count(text.begin(), text.end(), '\n')) return 98;
+            return threads == (processors == 1 ? 0 : 1) ? 0 : 1;
+        });
+        EXPECT_TRUE(ending.Exited(0)) << ending.status;
+    }
 }
 
 // Two files cut at once by two threads, their tokens taken in turn, each

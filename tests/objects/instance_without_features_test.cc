@@ -76,13 +76,11 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
     }
 }
 
-// Only the lights build their features for a read; a base given a create
-// method other than its type's keeps it.
+// Every built-in type leaves its features to the read, the lights too; a
+// base given a create method other than its type's keeps it.
 TEST_F(InstanceWithoutFeaturesTest, PrepareMethodsOfTheTypes) {
-    for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
-        const ObjectTypeRow *row = Object_Type_Row(type);
-        EXPECT_EQ(row->prepare_features == nullptr, row->light) << type;
-    }
+    for (int type = 0; type < NUM_BUILTIN_BASES; type++)
+        EXPECT_NE(Object_Type_Row(type)->prepare_features, nullptr) << type;
     BaseObject *cube = base_objects[cube_obj];
     FeatureMethod kept = cube->create_features;
     cube->create_features = Own_Create_Method;

@@ -1,7 +1,9 @@
-// A scene file read with its instances section read ahead on three threads
-// and read by the reader alone gives the same scene: the first byte chooses
-// load or merge, the rest is the file (a regular file: only those are read
-// ahead).
+// Scene files loaded from a regular file, as File → Load opens one: the
+// scanner's thread cuts it (this build has the thread cut every regular
+// file, in small blocks and batches) and hands its batches to the reader.
+// Each input is loaded from the file and from memory (cut on the reader's
+// own thread), and the two scenes, saved again, must be the same. The first
+// byte chooses load or merge, the rest is the file.
 #include "fuzz_support.h"
 
 #include <stdlib.h>
@@ -11,7 +13,6 @@
 #include <map>
 #include <string>
 
-#include "files/instances_ahead.h"
 #include "files/scene_file.h"
 #include "files/scene_writer.h"
 
@@ -74,22 +75,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1 || Fuzz_Too_Dense(data, size)) return 0;
     static int fd = -1;
     if (fd < 0) {
-        char path[] = "/tmp/kivo_ahead_fuzz_XXXXXX";
+        char path[] = "/tmp/kivo_file_fuzz_XXXXXX";
         fd = mkstemp(path);
         if (fd < 0) abort();
         unlink(path);
     }
     if (ftruncate(fd, 0) != 0 || pwrite(fd, data + 1, size - 1, 0) != (ssize_t)(size - 1)) abort();
+    bool merge = data[0] & 1;
     std::string scenes[2];
     for (int pass = 0; pass < 2; pass++) {
         Fuzz_Fresh_Scene();
-        instances_ahead_from = pass == 0 ? 0 : SIZE_MAX;
-        instances_ahead_threads = 3;
-        int own = dup(fd);
-        FILE *file = own >= 0 ? fdopen(own, "r") : NULL;
-        // The descriptors share one offset, which the last read left at the end.
-        if (!file || fseeko(file, 0, SEEK_SET) != 0) abort();
-        Load_Scene_File(file, data[0] & 1);  // closes the file
+        FILE *file;
+        if (pass == 0) {
+            int own = dup(fd);
+            file = own >= 0 ? fdopen(own, "r") : NULL;
+            // The descriptors share one offset, which the last read left at the end.
+            if (!file || fseeko(file, 0, SEEK_SET) != 0) abort();
+        } else if (!(file = Fuzz_Stream(NULL, data + 1, size - 1))) {
+            return 0;
+        }
+        Load_Scene_File(file, merge);  // closes the file
         scenes[pass] = Saved_Scene();
     }
     if (scenes[0] != scenes[1]) abort();
