@@ -396,12 +396,16 @@ static void Write_Area_Light_Corners(FILE *file, ObjectInstance *instance,
 //  - spotlight: the same sphere, but Radiance measures a spotlight from its
 //    focus, as far behind it as its direction vector is long (1), so
 //    E = L*pi*r^2/(D+1)^2 and L = g*C*(D+1)^2/r^2;
-//  - area light: a polygon of area A gives E = L*A/D^2 along its normal, so
-//    L = pi*g*C*D^2/A;
+//  - area light: a polygon of area S gives E = L*S/D^2 along its normal, so
+//    L = pi*g*C*D^2/S;
 //  - directional light: a distant source of solid angle W gives E = L*W at
 //    every distance, so L = pi*g*C/W.
-// rpict's ambient value is the scene's ambient light on the same scale.
+// The scene's ambient light A is one level, so it is matched exactly: POV-Ray
+// shows it on a white surface as the pixel A, Radiance shows rpict's
+// ambient value av there as av^(1/2.2), so av = A^2.2 (a surface of the
+// usual diffuse 0.6 then shows 0.8 of POV-Ray's pixel).
 const double RADIANCE_LIGHT_SCALE = 0.43527528164806206;  // 0.5^1.2
+static const double RADIANCE_GAMMA = 2.2;
 
 static const double LIGHT_SPHERE_RADIUS = 0.2;
 // The background's radiance: pfilt refuses to expose a picture whose mean
@@ -893,11 +897,12 @@ static void Tell_Left_Out(const char *field, const char *text) {
     Popup_Error(message.c_str(), main_window.shell, "Warning");
 }
 
-// A colour channel of the ambient light as rpict takes it: no negative
-// light, and nothing beyond what its floats hold.
+// A colour channel of the ambient light as rpict's ambient value: no
+// negative light, and nothing beyond what its floats hold.
 static double Ambient_Level(float value) {
     if (!(value > 0)) return 0;
-    return value < FLT_MAX ? value : FLT_MAX;
+    double level = pow((double)value, RADIANCE_GAMMA);
+    return level < FLT_MAX ? level : FLT_MAX;
 }
 
 static const char *Level(int value) { return value == 1 ? "LOW" : value == 2 ? "MEDIUM" : "HIGH"; }
@@ -931,13 +936,12 @@ int Write_Radiance_Rif(FILE *project, RadianceExport *radiance, const char *scen
     if (indirect_read > 0) fprintf(project, "INDIRECT = %0d\n", indirect);
     if (indirect_read < 0) Tell_Left_Out("INDIRECT", radiance_options.indirect_text);
     // The light that reaches every surface besides the lights' own is the
-    // scene's ambient light, on the lights' scale (see Write_Radiance_Light),
-    // in place of the level rad would guess from the zone: with rad's guess
-    // the automatic exposure lifts it to mid-grey and the lights vanish in it.
-    fprintf(project, "render = -av %1.5g %1.5g %1.5g\n",
-            RADIANCE_LIGHT_SCALE * Ambient_Level(scene->ambient[0]),
-            RADIANCE_LIGHT_SCALE * Ambient_Level(scene->ambient[1]),
-            RADIANCE_LIGHT_SCALE * Ambient_Level(scene->ambient[2]));
+    // scene's ambient light, matched to POV-Ray's pixel (see
+    // Write_Radiance_Light), in place of the level rad would guess from the
+    // zone: with rad's guess its automatic exposure lifts the ambient to
+    // mid-grey and the lights vanish in it.
+    fprintf(project, "render = -av %1.5g %1.5g %1.5g\n", Ambient_Level(scene->ambient[0]),
+            Ambient_Level(scene->ambient[1]), Ambient_Level(scene->ambient[2]));
     fprintf(project, "\n");
     char *base = Radiance_Word(radiance->radiance_base_name ? radiance->radiance_base_name : "");
     char *scene_word = Radiance_Word(scene_name);

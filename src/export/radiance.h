@@ -83,8 +83,7 @@ char *Radiance_Word(const char *text);
 
 // The share of POV-Ray's irradiance a Radiance light gives at the scene's
 // distance (from the light to the middle of the exported objects' box,
-// never less than half its diagonal), and rpict's ambient value per unit
-// of the scene's ambient light; the derivation is in radiance.cc.
+// never less than half its diagonal); the derivation is in radiance.cc.
 extern const double RADIANCE_LIGHT_SCALE;
 
 // ---- the scene file ----

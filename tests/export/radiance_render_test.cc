@@ -571,11 +571,11 @@ struct LitCase {
 };
 
 const LitCase kLitScenes[] = {
-    {"point", Point_Light_Beside, {155}},
-    {"spot", Spotlight_Beside, {155}},
-    {"area", Area_Light_Above, {155}},
-    {"directional", Directional_Light_Beside, {155}},
-    {"default", Default_Light, {100, 175, 125, 171}},
+    {"point", Point_Light_Beside, {168}},
+    {"spot", Spotlight_Beside, {168}},
+    {"area", Area_Light_Above, {168}},
+    {"directional", Directional_Light_Beside, {168}},
+    {"default", Default_Light, {113, 188, 138, 184}},
 };
 
 // The mean grey of the 5 by 5 pixels around where the point lands.
@@ -676,16 +676,17 @@ protected:
 // about as bright in Radiance by rpict as a user runs it (within 0.7 to
 // 1.4 times POV-Ray's pixel), and the faces it does not reach at least 4
 // times darker there and in rad's picture as the preview makes it, as in
-// POV-Ray. rad exposes its picture by its mean, so it shows lit faces
-// brighter than POV-Ray; under the preview's own light, which reaches every
-// face the camera sees, its faces still keep apart.
+// POV-Ray. The scene's ambient light shows POV-Ray's unlit faces at 15 of
+// 255. rad exposes its picture by its mean, so it shows lit faces brighter
+// than POV-Ray; under the preview's own light, which reaches every face
+// the camera sees, its faces still keep apart.
 TEST_F(RadianceLightTest, LightsShowTheFacesTheyFaceAsPovrayDoes) {
     bool have_povray = Have_Program("povray");
     for (const LitCase &c : kLitScenes) {
         SCOPED_TRACE(c.name);
         Reset_Scene_State();
         Radiance_Options_Reset();
-        current_scene.ambient_light = {0.01f, 0.01f, 0.01f};
+        current_scene.ambient_light = {0.06f, 0.06f, 0.06f};
         RenderScene s;
         LitScene l;
         c.build(&s, &l);

@@ -366,7 +366,7 @@ TEST_F(RadianceExportTest, SpotlightDirectionAndAngle) {
 // Each light gives, at the distance from it to the middle of the objects,
 // the irradiance pi * g * C at which Radiance shows a face as POV-Ray shows
 // it under a light of colour C (see Write_Radiance_Light), and rpict's
-// ambient value is the scene's ambient light on the same scale.
+// ambient value shows the scene's ambient light at POV-Ray's pixel.
 Transformation Moved(Vector to) {
     Transformation t;
     t.matrix.x = Vec(1, 0, 0);
@@ -422,7 +422,7 @@ TEST_F(RadianceExportTest, LightOutputComesFromIntensityAndTheSceneSize) {
     EXPECT_NEAR(g * half_diagonal * half_diagonal / r2, reals("Near_mat", "light")[0], 1e-3);
     // Radiance measures a spotlight from its focus, one unit behind it.
     EXPECT_NEAR(g * 11 * 11 / r2, reals("Spot_mat", "spotlight")[0], 1e-2);
-    // A polygon of area A: E = L * A / D^2 along its normal.
+    // A polygon of area S: E = L * S / D^2 along its normal.
     std::vector<double> corners = reals("Panel", "polygon");
     Vector a = Vec(corners[0], corners[1], corners[2]), b = Vec(corners[3], corners[4], corners[5]),
            c = Vec(corners[6], corners[7], corners[8]);
@@ -437,7 +437,7 @@ TEST_F(RadianceExportTest, LightOutputComesFromIntensityAndTheSceneSize) {
     EXPECT_LE(far_level, FLT_MAX);
     EXPECT_GT(far_level, 0.99 * FLT_MAX);
     // The ambient light, after rad's own guess, which it replaces.
-    EXPECT_EQ("-av 0.21764 0.10882 0", values["render"]);
+    EXPECT_EQ("-av 0.21764 0.047366 0", values["render"]);  // 0.5^2.2, 0.25^2.2
 }
 
 TEST_F(RadianceExportTest, SharedSurfacesAndFaceNumbering) {
