@@ -866,21 +866,24 @@ static bool Exposure_In_Range(double value) {
     return multiplier >= FLT_MIN && multiplier <= FLT_MAX;
 }
 
-// Reads the field's text as a number the way the dialog's field is meant:
-// 0 when it does not start with one (left out without a word), -1 when it
-// is a number out of range (left out, and the user is told), 1 when good.
+// Reads the field's text as a number, as far as it reads as one: 0 when it
+// does not start with one (left out without a word), -1 when it is a
+// number out of range (left out, and the user is told), 1 when good.
 static int Read_Exposure(const char *text, double *value) {
-    float single;
-    if (!text || sscanf(text, "%g", &single) != 1) return 0;
+    if (!text) return 0;
+    char *end;
+    float single = strtof(text, &end);
+    if (end == text) return 0;
     *value = (double)single;
     return Exposure_In_Range(*value) ? 1 : -1;
 }
 
 static int Read_Indirect(const char *text, int *value) {
-    int probe;
-    if (!text || sscanf(text, "%d", &probe) != 1) return 0;
+    if (!text) return 0;
+    char *end;
     errno = 0;
-    long long wide = strtoll(text, NULL, 10);
+    long long wide = strtoll(text, &end, 10);
+    if (end == text) return 0;
     if (errno == ERANGE || wide < INT_MIN || wide >= INT_MAX) return -1;
     *value = (int)wide;
     return 1;
