@@ -6,6 +6,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <float.h>
+#include <limits.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -376,6 +379,106 @@ static void Write_Area_Light_Corners(FILE *file, ObjectInstance *instance,
     }
 }
 
+// How bright a light is. POV-Ray's lights do not fall off: a diffuse
+// surface of colour c and coefficient k facing a light of colour C at any
+// distance shows c*k*C, and the picture holds that value as it is. A
+// Radiance plastic of reflectance c*k under the irradiance E has the
+// radiance c*k*E/pi, and Radiance's pictures are shown through a display
+// gamma of 2.2 (ra_ppm, ximage). So each light is given the irradiance
+//     E = pi * g * C,   g = 0.5^1.2 = 0.435,
+// at the scene's distance D: there a surface that POV-Ray shows at one
+// half gives the same pixel in both ((g * 0.5)^(1/2.2) = 0.5), and darker
+// and lighter ones stay close. D is the distance from the light to the
+// middle of the exported objects' box, and never less than half its
+// diagonal, so that a light among the objects is measured at their size.
+//  - point light: a sphere of radius r and radiance L has the intensity
+//    L*pi*r^2, so E = L*pi*r^2/D^2 and L = g*C*D^2/r^2;
+//  - spotlight: the same sphere, but Radiance measures a spotlight from its
+//    focus, as far behind it as its direction vector is long (1), so
+//    E = L*pi*r^2/(D+1)^2 and L = g*C*(D+1)^2/r^2;
+//  - area light: a polygon of area S gives E = L*S/D^2 along its normal, so
+//    L = pi*g*C*D^2/S;
+//  - directional light: a distant source of solid angle W gives E = L*W at
+//    every distance, so L = pi*g*C/W.
+// The scene's ambient light A is one level, so it is matched exactly: POV-Ray
+// shows it on a white surface as the pixel A, Radiance shows rpict's
+// ambient value av there as av^(1/2.2), so av = A^2.2 (a surface of the
+// usual diffuse 0.6 then shows 0.8 of POV-Ray's pixel).
+const double RADIANCE_LIGHT_SCALE = 0.43527528164806206;  // 0.5^1.2
+static const double RADIANCE_GAMMA = 2.2;
+
+static const double LIGHT_SPHERE_RADIUS = 0.2;
+// The background's radiance: pfilt refuses to expose a picture whose mean
+// is below about a millionth, and this stays near black beside any lit face.
+static const double BACKGROUND_LEVEL = 1e-5;
+// A directional light is a distant source as wide as the sun.
+static const double SOURCE_ANGLE = 0.5;
+
+// The distance a light at that place is measured at.
+static double Radiance_Light_Distance(const RadianceExport *radiance, Vector position) {
+    Vector centre = Vec(0, 0, 0);
+    double least = 0;
+    if (radiance && radiance->have_light_reference) {
+        centre = radiance->light_reference_centre;
+        least = radiance->light_reference_half_diagonal;
+    }
+    double d = sqrt(VMod2(VSub(position, centre)));
+    if (d < least) d = least;
+    // A light at the middle of a scene without size.
+    return d > 1e-6 ? d : 1;
+}
+
+// The box of the objects the lights shine on: every exported object but
+// the lights; the camera's look-at point when there is none.
+static void Set_Light_Reference(RadianceExport *radiance, ExportScene *scene) {
+    Cuboid box = {{0, 0, 0}, {0, 0, 0}};
+    bool any = false;
+    ObjectInstance *preview = CSG_Preview_Instance(radiance);
+    for (InstanceList e = scene->instances; e; e = e->next) {
+        ObjectInstance *o = e->instance;
+        if (!o || !o->base || o->layer == 1 || Obj_Is_Light(o->base->type)) continue;
+        Cuboid part;
+        if (o == preview && o->wireframe) {
+            part = Bounds_From_Vertices_2(o->wireframe->vertices, o->wireframe->num_vertices);
+        } else if (o->world_vertices && o->num_real_vertices > 0) {
+            part = Bounds_From_Vertices_2(o->world_vertices, o->num_real_vertices);
+        } else {
+            continue;
+        }
+        if (any) {
+            Widen(&box, part);
+        } else {
+            box = part;
+            any = true;
+        }
+    }
+    radiance->have_light_reference = 1;
+    if (any) {
+        radiance->light_reference_centre = VScale(0.5, VAdd(box.min, box.max));
+        radiance->light_reference_half_diagonal = 0.5 * sqrt(VMod2(VSub(box.max, box.min)));
+    } else {
+        radiance->light_reference_centre = scene->camera.look_at;
+        radiance->light_reference_half_diagonal = 0;
+    }
+}
+
+// A light's radiance in the floats of Radiance's colours: a light far from
+// a scene of great size stays the brightest they hold.
+static double Light_Level(float channel, double scale) {
+    double level = channel * scale;
+    if (std::isnan(level)) return 0;
+    if (level > FLT_MAX) return FLT_MAX;
+    if (level < -FLT_MAX) return -FLT_MAX;
+    return level;
+}
+
+static void Write_Light_Material(FILE *file, const char *type, const char *name, ColourVector c,
+                                 double scale) {
+    fprintf(file, "void %s %s_mat\n0\n0\n", type, name);
+    fprintf(file, "%s %1.5g %1.5g %1.5g", strcmp(type, "spotlight") == 0 ? "7" : "3",
+            Light_Level(c.red, scale), Light_Level(c.green, scale), Light_Level(c.blue, scale));
+}
+
 int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *instance,
                          const Transformation *t) {
     if (!instance || !instance->base) return 1;
@@ -386,17 +489,14 @@ int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *i
     ColourVector c = {1, 1, 1};
     if (instance->attributes) c = instance->attributes->intensity;
     int type = instance->base->type;
-    if (type == dirlight_obj) {
-        fprintf(stderr, "Kivo: Directional light not supported by Radiance\n");
-        fprintf(stderr, "Kivo: Exporting as point source instead.\n");
-        type = light_obj;
-    }
     Vector position = Through(t, instance->transform.displacement);
+    double reach = Radiance_Light_Distance(radiance, position);
+    double point_scale =
+        RADIANCE_LIGHT_SCALE * reach * reach / (LIGHT_SPHERE_RADIUS * LIGHT_SPHERE_RADIUS);
     switch ((ObjectType)type) {
-        case dirlight_obj:  // said above: a point source
         case light_obj:
-            fprintf(file, "void light %s_mat\n0\n0\n", name);
-            fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
+            Write_Light_Material(file, "light", name, c, point_scale);
+            fprintf(file, "\n");
             break;
         case spotlight_obj: {
             Vector rim = Through(t, Export_World_Vertex(instance, 0));
@@ -413,25 +513,53 @@ int Write_Radiance_Light(FILE *file, RadianceExport *radiance, ObjectInstance *i
             }
             // Radiance takes the cone's full angle, from rim to rim.
             angle *= 2;
-            fprintf(file, "void spotlight %s_mat\n0\n0\n", name);
-            fprintf(file, "7 %1.5g %1.5g %1.5g %1.5g ", (double)c.red, (double)c.green,
-                    (double)c.blue, angle);
+            double focus = reach + 1;
+            Write_Light_Material(
+                file, "spotlight", name, c,
+                RADIANCE_LIGHT_SCALE * focus * focus / (LIGHT_SPHERE_RADIUS * LIGHT_SPHERE_RADIUS));
+            fprintf(file, " %1.5g ", angle);
             Write_Point(file, b);
             fprintf(file, "\n");
             break;
         }
-        case arealight_obj:
-            fprintf(file, "void light %s_mat\n0\n0\n", name);
-            fprintf(file, "3 %1.5g %1.5g %1.5g\n", (double)c.red, (double)c.green, (double)c.blue);
-            fprintf(file, "%s_mat polygon %s\n0\n0\n12\n", name, name);
+        case arealight_obj: {
+            Vector corners[4];
+            Vector middle = Vec(0, 0, 0);
+            for (int i = 0; i < 4; i++) {
+                corners[i] = Through(t, Export_World_Vertex(instance, i));
+                middle = VAdd(middle, VScale(0.25, corners[i]));
+            }
+            double area =
+                0.5 *
+                sqrt(VMod2(VCross(VSub(corners[2], corners[0]), VSub(corners[3], corners[1]))));
+            double far = Radiance_Light_Distance(radiance, middle);
+            double scale = area > 1e-12 ? M_PI * RADIANCE_LIGHT_SCALE * far * far / area : 0;
+            Write_Light_Material(file, "light", name, c, scale);
+            fprintf(file, "\n%s_mat polygon %s\n0\n0\n12\n", name, name);
             Write_Area_Light_Corners(file, instance, t);
             return fprintf(file, "\n");
+        }
+        case dirlight_obj: {
+            // It travels from its origin out along its axis, towards its
+            // vertex 0; a source is named by the way back to it.
+            Vector from = Through(t, Export_World_Vertex(instance, 5));
+            Vector to = Through(t, Export_World_Vertex(instance, 0));
+            Vector back = VSub(from, to);
+            if (VMod2(back) < 1e-26) back = Vec(0, 0, 1);
+            double half = SOURCE_ANGLE / 2 * M_PI / 180.0;
+            double solid_angle = 2 * M_PI * (1 - cos(half));
+            Write_Light_Material(file, "light", name, c, M_PI * RADIANCE_LIGHT_SCALE / solid_angle);
+            fprintf(file, "\n%s_mat source %s\n0\n0\n4 ", name, name);
+            Write_Point(file, VUnit(back));
+            fprintf(file, " %1.5g\n", SOURCE_ANGLE);
+            return fprintf(file, "\n");
+        }
         CASE_NOT_A_LIGHT:  // the object writers' business
             return Export_Unknown_Type(Radiance, type);
     }
     fprintf(file, "%s_mat sphere %s\n0\n0\n4 ", name, name);
     Write_Point(file, position);
-    fprintf(file, " 0.2\n");
+    fprintf(file, " %1.5g\n", LIGHT_SPHERE_RADIUS);
     return fprintf(file, "\n");
 }
 
@@ -710,6 +838,14 @@ int Write_Radiance_Scene(FILE *file, RadianceExport *radiance, ExportScene *scen
     fprintf(file, "# File generated by Kivo\n# %s\n", when);
     if (current_scene.Declarations[Radiance])
         fprintf(file, "#\n# Declarations\n#\n%s\n\n", current_scene.Declarations[Radiance]);
+    Set_Light_Reference(radiance, scene);
+    radiance->names->used_identifiers.insert({"kivo_background", "kivo_sky"});
+    // rad's automatic exposure stops at a picture that is black all over;
+    // rays that leave the scene meet a background far dimmer than anything
+    // lit, so that a view of nothing still has a level to expose.
+    fprintf(file, "void glow kivo_background\n0\n0\n4 %1.5g %1.5g %1.5g 0\n", BACKGROUND_LEVEL,
+            BACKGROUND_LEVEL, BACKGROUND_LEVEL);
+    fprintf(file, "kivo_background source kivo_sky\n0\n0\n4 0 0 1 360\n\n");
     if (scene->extra_light) Write_Radiance_Light(file, radiance, scene->extra_light, NULL);
     Write_Radiance_Instances(file, radiance, &scene->instances);
     int outcome = fprintf(file, "\n");
@@ -719,6 +855,58 @@ int Write_Radiance_Scene(FILE *file, RadianceExport *radiance, ExportScene *scen
 }
 
 // ---- the project file ----
+
+// A number of the options dialog that rad and the programs it runs read.
+// The exposure is a multiplier, or f-stops when negative (rad reads a
+// leading "-" so); either way the picture's floats must hold what it
+// makes. The indirect count is an int to which rad adds 1 at high quality.
+static bool Exposure_In_Range(double value) {
+    if (!std::isfinite(value) || value == 0) return false;
+    double multiplier = value > 0 ? value : pow(2, value);
+    return multiplier >= FLT_MIN && multiplier <= FLT_MAX;
+}
+
+// Reads the field's text as a number, as far as it reads as one: 0 when it
+// does not start with one (left out without a word), -1 when it is a
+// number out of range (left out, and the user is told), 1 when good.
+static int Read_Exposure(const char *text, double *value) {
+    if (!text) return 0;
+    char *end;
+    float single = strtof(text, &end);
+    if (end == text) return 0;
+    *value = (double)single;
+    return Exposure_In_Range(*value) ? 1 : -1;
+}
+
+static int Read_Indirect(const char *text, int *value) {
+    if (!text) return 0;
+    char *end;
+    errno = 0;
+    long long wide = strtoll(text, &end, 10);
+    if (end == text) return 0;
+    if (errno == ERANGE || wide < INT_MIN || wide >= INT_MAX) return -1;
+    *value = (int)wide;
+    return 1;
+}
+
+static void Tell_Left_Out(const char *field, const char *text) {
+    std::string shown = text ? text : "";
+    if (shown.size() > 60) shown = shown.substr(0, Cut_At(shown, 60)) + "...";
+    for (char &c : shown)
+        if ((unsigned char)c < ' ' || c == 0x7f) c = ' ';
+    std::string message = "The " + std::string(field) + " value " + shown +
+                          " is no number Radiance reads: the project file leaves " + field +
+                          " out.";
+    Popup_Error(message.c_str(), main_window.shell, "Warning");
+}
+
+// A colour channel of the ambient light as rpict's ambient value: no
+// negative light, and nothing beyond what its floats hold.
+static double Ambient_Level(float value) {
+    if (!(value > 0)) return 0;
+    double level = pow((double)value, RADIANCE_GAMMA);
+    return level < FLT_MAX ? level : FLT_MAX;
+}
 
 static const char *Level(int value) { return value == 1 ? "LOW" : value == 2 ? "MEDIUM" : "HIGH"; }
 
@@ -739,15 +927,24 @@ int Write_Radiance_Rif(FILE *project, RadianceExport *radiance, const char *scen
     fprintf(project, "\n");
     fprintf(project, "ZONE = %s %s\n", radiance_options.zone == 1 ? "I" : "E",
             One_Line(radiance_options.zone_text).c_str());
-    float exposure;
-    if (sscanf(radiance_options.exposure_text, "%g", &exposure) == 1)
-        fprintf(project, "EXPOSURE = %1g\n", (double)exposure);
+    double exposure;
+    int exposure_read = Read_Exposure(radiance_options.exposure_text, &exposure);
+    if (exposure_read > 0) fprintf(project, "EXPOSURE = %1g\n", exposure);
+    if (exposure_read < 0) Tell_Left_Out("EXPOSURE", radiance_options.exposure_text);
     fprintf(project, "VARIABILITY = %s\n", Level(radiance_options.variability));
     fprintf(project, "DETAIL = %s\n", Level(radiance_options.detail));
     fprintf(project, "QUALITY = %s\n", Level(radiance_options.quality));
     int indirect;
-    if (sscanf(radiance_options.indirect_text, "%d", &indirect) == 1)
-        fprintf(project, "INDIRECT = %0d\n", indirect);
+    int indirect_read = Read_Indirect(radiance_options.indirect_text, &indirect);
+    if (indirect_read > 0) fprintf(project, "INDIRECT = %0d\n", indirect);
+    if (indirect_read < 0) Tell_Left_Out("INDIRECT", radiance_options.indirect_text);
+    // The light that reaches every surface besides the lights' own is the
+    // scene's ambient light, matched to POV-Ray's pixel (see
+    // Write_Radiance_Light), in place of the level rad would guess from the
+    // zone: with rad's guess its automatic exposure lifts the ambient to
+    // mid-grey and the lights vanish in it.
+    fprintf(project, "render = -av %1.5g %1.5g %1.5g\n", Ambient_Level(scene->ambient[0]),
+            Ambient_Level(scene->ambient[1]), Ambient_Level(scene->ambient[2]));
     fprintf(project, "\n");
     char *base = Radiance_Word(radiance->radiance_base_name ? radiance->radiance_base_name : "");
     char *scene_word = Radiance_Word(scene_name);
@@ -880,7 +1077,8 @@ static int Finish(RadianceExport *radiance, int result) {
 }
 
 int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int preview) {
-    RadianceExport record = {Radiance_Base_Name(file_name, preview), 0, NULL, NULL};
+    RadianceExport record = {};
+    record.radiance_base_name = Radiance_Base_Name(file_name, preview);
     RadianceExport *radiance = &record;
     Ensure_Radiance_Options();
 

@@ -41,6 +41,12 @@ struct RadianceExport {
     int radiance_csg_preview;
     ObjectInstance *csg_preview_instance;
     RadianceNames *names;  // while the scene file is written
+    // What the lights' output is measured from (set while the scene file is
+    // written): the middle of the exported objects' box and half its
+    // diagonal. Without it a light is measured from the origin.
+    int have_light_reference;
+    Vector light_reference_centre;
+    double light_reference_half_diagonal;
 };
 
 // What the export asks of the floor above. ask_options shows the options
@@ -72,6 +78,13 @@ char *Radiance_Base_Name(const char *file_name, int preview);
 // ".", "_" and "-" made "_", and a leading "-" too, so that rad's shell
 // reads it as one plain word (new string).
 char *Radiance_Word(const char *text);
+
+// ---- how bright the lights are ----
+
+// The share of POV-Ray's irradiance a Radiance light gives at the scene's
+// distance (from the light to the middle of the exported objects' box,
+// never less than half its diagonal); the derivation is in radiance.cc.
+extern const double RADIANCE_LIGHT_SCALE;
 
 // ---- the scene file ----
 

@@ -24,7 +24,7 @@ const std::map<std::string, TypeRule> &Rules() {
         {"light", {0, 3, 3, 1, true}},          {"illum", {-1, 3, 3, 1, true}},
         {"glow", {0, 4, 4, 1, true}},           {"spotlight", {0, 7, 7, 1, true}},
         {"glass", {0, 3, 4, 1, true}},          {"trans", {0, 7, 7, 1, true}},
-        {"dielectric", {0, 5, 5, 1, true}},
+        {"dielectric", {0, 5, 5, 1, true}},     {"source", {0, 4, 4, 1, false}},
     };
     return rules;
 }

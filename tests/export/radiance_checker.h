@@ -5,8 +5,8 @@
 // exactly three words (modifier, type, identifier), then the string count
 // and strings, the integer count and integers, the real count and reals.
 // Each type's argument counts are checked (polygon 3k reals with k >= 3,
-// sphere 4, cone 8, cylinder 7, ring 8, plastic 5, light 3, spotlight 7,
-// ...); a modifier must be "void" or a modifier defined earlier; command
+// sphere 4, cone 8, cylinder 7, ring 8, source 4, plastic 5, light 3,
+// spotlight 7, ...); a modifier must be "void" or a modifier defined earlier; command
 // lines ("!") are refused. A project holds comments, blank lines and
 // "NAME = value" lines of known names only.
 #ifndef KIVO_TESTS_EXPORT_RADIANCE_CHECKER_H

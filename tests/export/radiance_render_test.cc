@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "export/back_ends.h"
 #include "export/radiance.h"
 #include "export/radiance_checker.h"
 #include "export/render_harness.h"
@@ -474,4 +476,266 @@ TEST_F(RadianceRenderTest, LongNamesGiveIdentifiersOconvReads) {
     EXPECT_GT(lit, 0);
 }
 
+// ---- light ----
+
+// A block beside (or under) one light of intensity 1, or default surfaces
+// under the light a preview adds: the points in the middle of the faces
+// the light reaches and of those it does not, each just off its face.
+struct LitScene {
+    std::vector<Vector> lit, unlit;
+    ObjectInstance *extra_light = nullptr;
+    ~LitScene() {
+        if (extra_light) Free_Instance(extra_light);
+    }
+};
+
+const Vector kLightFace = Vec(1.001, 0, 0), kSideFace = Vec(0, -1.001, 0),
+             kTopFace = Vec(0, 0, 1.001);
+
+// A white block of the editor's unit size (2 across) at the origin.
+void White_Block(RenderScene *s, int defined = 1) {
+    ObjectInstance *block =
+        Add(s, cube_obj, "Block", Placed(Diagonal(1, 1, 1), Vec(0, 0, 0)), WHITE);
+    if (defined) {
+        Surface(block, WHITE);
+        block->attributes->colour = {1, 1, 1};
+    } else {
+        // A new object's surface: the default one, marked its own.
+        block->attributes->defined = 1;
+    }
+}
+
+// Turns a light's own -z axis (spotlights, directional lights) to -x.
+Matrix Towards_Minus_X() {
+    Matrix m;
+    m.x = Vec(0, 0, 1);
+    m.y = Vec(0, 1, 0);
+    m.z = Vec(-1, 0, 0);
+    return m;
+}
+
+void Point_Light_Beside(RenderScene *s, LitScene *l) {
+    Set_Camera(Vec(5, -5, 2.5), Vec(0, 0, 0), 30, 22.5);
+    White_Block(s);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(5, 0, 0)));
+    l->lit = {kLightFace};
+    l->unlit = {kSideFace};
+}
+
+void Spotlight_Beside(RenderScene *s, LitScene *l) {
+    Set_Camera(Vec(5, -5, 2.5), Vec(0, 0, 0), 30, 22.5);
+    White_Block(s);
+    Light_At(spotlight_obj, "Spot", Placed(Towards_Minus_X(), Vec(5, 0, 0)));
+    l->lit = {kLightFace};
+    l->unlit = {kSideFace};
+}
+
+void Area_Light_Above(RenderScene *s, LitScene *l) {
+    Set_Camera(Vec(5, -5, 3.75), Vec(0, 0, 0), 30, 22.5);
+    White_Block(s);
+    Light_At(arealight_obj, "Panel", Placed(Diagonal(1, 1, 1), Vec(0, 0, 5)));
+    l->lit = {kTopFace};
+    l->unlit = {kSideFace};
+}
+
+void Directional_Light_Beside(RenderScene *s, LitScene *l) {
+    Set_Camera(Vec(5, -5, 2.5), Vec(0, 0, 0), 30, 22.5);
+    White_Block(s);
+    Light_At(dirlight_obj, "Sun", Placed(Towards_Minus_X(), Vec(5, 0, 0)));
+    l->lit = {kLightFace};
+    l->unlit = {kSideFace};
+}
+
+// Nothing with a surface of its own and no light: the preview's light at
+// 1.2 times the camera's place lights every face the camera sees.
+void Default_Light(RenderScene *s, LitScene *l) {
+    Set_Camera(Vec(8, -6, 5), Vec(0, 0, 0), 50, 37.5);
+    White_Block(s, 0);
+    Add(s, plane_obj, "Floor", Placed(Diagonal(1, 1, 1), Vec(0, 0, -1)), WHITE)
+        ->attributes->defined = 1;
+    ObjectInstance *light = Create_Instance(Find_Base_Object("light"), "PreviewLight");
+    Transformation t = light->transform;
+    t.displacement = VScale(1.2, current_scene.camera.location);
+    Transform_Instance(light, t, 1);
+    light->attributes->intensity = {1, 1, 1};
+    l->extra_light = light;
+    l->lit = {kTopFace, kLightFace, kSideFace, Vec(3, -3, -0.999)};
+}
+
+// pov: what povray showed at the lit points when these scenes were made,
+// for a machine without povray.
+struct LitCase {
+    const char *name;
+    std::function<void(RenderScene *, LitScene *)> build;
+    std::vector<double> pov;
+};
+
+const LitCase kLitScenes[] = {
+    {"point", Point_Light_Beside, {168}},
+    {"spot", Spotlight_Beside, {168}},
+    {"area", Area_Light_Above, {168}},
+    {"directional", Directional_Light_Beside, {168}},
+    {"default", Default_Light, {113, 188, 138, 184}},
+};
+
+// The mean grey of the 5 by 5 pixels around where the point lands.
+double Grey_At(const RenderImage &image, Vector point) {
+    int x, y;
+    Projected_Point(current_scene.camera, point, image.width, image.height, &x, &y);
+    double sum = 0;
+    int n = 0;
+    for (int j = y - 2; j <= y + 2; j++)
+        for (int i = x - 2; i <= x + 2; i++) {
+            if (i < 0 || j < 0 || i >= image.width || j >= image.height) continue;
+            const unsigned char *p = image.At(i, j);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            n++;
+        }
+    return n ? sum / n : -1;
+}
+
+std::string Greys(const RenderImage &image, const std::vector<Vector> &points) {
+    std::string out;
+    for (Vector p : points) out += " " + std::to_string((int)Grey_At(image, p));
+    return out;
+}
+
+class RadianceLightTest : public RadianceRenderTest {
+protected:
+    ExportScene Request(LitScene *l) {
+        ExportScene scene;
+        Export_Fill_Request(&scene, Radiance, main_window.all_instances);
+        scene.extra_light = l->extra_light;
+        return scene;
+    }
+
+    // The scene's POV-Ray export rendered by povray at the camera's size.
+    bool Povray(const std::string &leaf, LitScene *l, RenderImage *image) {
+        std::string pov = Dir() + "/" + leaf + ".pov", ppm = Dir() + "/" + leaf + "_pov.ppm";
+        ExportScene scene = Request(l);
+        scene.target = POVray;
+        FILE *file = fopen(pov.c_str(), "w");
+        if (!file) return false;
+        testing::internal::CaptureStderr();
+        int written = Export_Dispatch(file, pov.c_str(), &scene, 0);
+        testing::internal::GetCapturedStderr();
+        std::string log;
+        return written && Render_Povray(pov, ppm, kWidth, kHeight, &log) && Read_PPM(ppm, image);
+    }
+
+    // As a user runs it: oconv on the scene file, rpict with the project's
+    // view and size and nothing else, ra_ppm on the picture.
+    bool Rpict(const std::string &leaf, LitScene *l, RenderImage *image) {
+        std::string path = Dir() + "/" + leaf + ".rif";
+        ExportScene scene = Request(l);
+        FILE *file = fopen(path.c_str(), "w");
+        if (!file) return false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 0));
+        testing::internal::GetCapturedStderr();
+        std::map<std::string, std::string> values;
+        EXPECT_EQ("", Check_Radiance_Project(Read_Whole_File(path), &values));
+        if (!Octree(leaf, values["scene"])) return false;
+        std::vector<std::string> args = {"rpict"};
+        std::vector<std::string> view = Words(values["view"]), size = Words(values["RESOLUTION"]);
+        args.insert(args.end(), view.begin() + 1, view.end());
+        args.insert(args.end(), {"-x", size.at(0), "-y", size.at(1), leaf + ".oct"});
+        std::string err;
+        EXPECT_EQ(0, Run_Program(args, Dir(), "", leaf + ".hdr", &err)) << err;
+        EXPECT_EQ(0, Run_Program({"ra_ppm", leaf + ".hdr"}, Dir(), "", leaf + ".ppm", &err)) << err;
+        return Read_PPM(Dir() + "/" + leaf + ".ppm", image);
+    }
+
+    // As the preview runs it: the export written as the preview writes it,
+    // to a file without extension, and the command line the preview builds
+    // from the defaults file's entry `Radiance "rad" ""`, through the shell
+    // in that directory; rad's picture is named after the project's view.
+    bool Rad(const std::string &leaf, LitScene *l, RenderImage *image, std::string *err) {
+        std::string dir = Dir() + "/" + leaf + "_preview";
+        mkdir(dir.c_str(), 0700);
+        std::string path = dir + "/previewLit";
+        ExportScene scene = Request(l);
+        FILE *file = fopen(path.c_str(), "w");
+        if (!file) return false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 1));
+        testing::internal::GetCapturedStderr();
+        char *line = Preview_Command_Line(Radiance, "rad", "", scene.camera.image_width,
+                                          scene.camera.image_height, path.c_str(), dir.c_str());
+        int status = Run_Program({"/bin/sh", "-c", line}, dir, "", "rad.out", err);
+        free(line);
+        EXPECT_EQ(0, status) << *err;
+        if (status != 0) return false;
+        EXPECT_EQ(0, Run_Program({"ra_ppm", "previewLit_kivo.hdr"}, dir, "", "rad.ppm", err))
+            << *err;
+        return Read_PPM(dir + "/rad.ppm", image);
+    }
+};
+
+// POV-Ray's lights do not fall off: the faces each light faces are shown
+// about as bright in Radiance by rpict as a user runs it (within 0.7 to
+// 1.4 times POV-Ray's pixel), and the faces it does not reach at least 4
+// times darker there and in rad's picture as the preview makes it, as in
+// POV-Ray. The scene's ambient light shows POV-Ray's unlit faces at 15 of
+// 255. rad exposes its picture by its mean, so it shows lit faces brighter
+// than POV-Ray; under the preview's own light, which reaches every face
+// the camera sees, its faces still keep apart.
+TEST_F(RadianceLightTest, LightsShowTheFacesTheyFaceAsPovrayDoes) {
+    bool have_povray = Have_Program("povray");
+    for (const LitCase &c : kLitScenes) {
+        SCOPED_TRACE(c.name);
+        Reset_Scene_State();
+        Radiance_Options_Reset();
+        current_scene.ambient_light = {0.06f, 0.06f, 0.06f};
+        RenderScene s;
+        LitScene l;
+        c.build(&s, &l);
+        RenderImage pov, rpict, rad;
+        std::string rad_err;
+        bool have_pov = have_povray && Povray(c.name, &l, &pov);
+        ASSERT_TRUE(Rpict(c.name, &l, &rpict));
+        ASSERT_TRUE(Rad(c.name, &l, &rad, &rad_err)) << rad_err;
+        std::string shown = std::string("povray lit") +
+                            (have_pov ? Greys(pov, l.lit) + " unlit" + Greys(pov, l.unlit)
+                                      : std::string(" (not run)")) +
+                            "; rpict lit" + Greys(rpict, l.lit) + " unlit" + Greys(rpict, l.unlit) +
+                            "; rad lit" + Greys(rad, l.lit) + " unlit" + Greys(rad, l.unlit);
+        SCOPED_TRACE(shown);
+        double rpict_darkest = 255, rad_darkest = 255, rad_brightest = 0;
+        for (size_t i = 0; i < l.lit.size(); i++) {
+            double expected = have_pov ? Grey_At(pov, l.lit[i]) : c.pov[i];
+            double shown_rpict = Grey_At(rpict, l.lit[i]), shown_rad = Grey_At(rad, l.lit[i]);
+            EXPECT_GE(shown_rpict, 0.7 * expected) << "lit point " << i;
+            EXPECT_LE(shown_rpict, 1.4 * expected) << "lit point " << i;
+            rpict_darkest = std::min(rpict_darkest, shown_rpict);
+            rad_darkest = std::min(rad_darkest, shown_rad);
+            rad_brightest = std::max(rad_brightest, shown_rad);
+        }
+        for (Vector p : l.unlit) {
+            if (have_pov) {
+                EXPECT_GE(rpict_darkest, 4 * Grey_At(pov, p)) << "POV-Ray itself";
+            }
+            EXPECT_GE(rpict_darkest, 4 * Grey_At(rpict, p));
+            EXPECT_GE(rad_darkest, 4 * Grey_At(rad, p));
+        }
+        if (l.unlit.empty()) {
+            EXPECT_GE(rad_brightest, 1.25 * rad_darkest);
+        }
+    }
+}
+
+// rad exposes its picture by the mean: a view of nothing but the world
+// beyond the scene still gives a picture, never "picture too dark".
+TEST_F(RadianceLightTest, RadExposesAViewOfNothing) {
+    Set_Camera(Vec(5, -5, 2.5), Vec(10, -10, 5), 30, 22.5);
+    RenderScene s;
+    LitScene l;
+    White_Block(&s);
+    Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(5, 0, 0)));
+    RenderImage rad;
+    std::string err;
+    ASSERT_TRUE(Rad("nothing", &l, &rad, &err)) << err;
+    EXPECT_EQ(std::string::npos, err.find("too dark")) << err;
+    EXPECT_LT(Grey_At(rad, current_scene.camera.look_at), 200);
+}
 }  // namespace

@@ -17,6 +17,9 @@
 #include "files/scene_writer.h"
 #include "objects/geometry.h"
 
+#include <float.h>
+#include <math.h>
+
 namespace {
 
 class RadianceExportTest : public ExportTest {
@@ -99,8 +102,15 @@ TEST_F(RadianceExportTest, WholeSceneGivesValidFilesWithEveryKindOfObject) {
     EXPECT_NE(nullptr, scene.Find("Light_1_mat", "light"));
     EXPECT_NE(nullptr, scene.Find("Spotlight_1_mat", "spotlight"));
     EXPECT_NE(nullptr, scene.Find("Arealight_1", "polygon"));
+    // A directional light is a distant source, named by the way back to it.
     EXPECT_NE(nullptr, scene.Find("Dirlight_1_mat", "light"));
-    EXPECT_NE(std::string::npos, stderr_text.find("Directional light not supported by Radiance"));
+    const RadiancePrimitive *sun = scene.Find("Dirlight_1", "source");
+    ASSERT_NE(nullptr, sun);
+    Vector back =
+        VUnit(VSub(Export_World_Vertex(s.dirlight, 5), Export_World_Vertex(s.dirlight, 0)));
+    EXPECT_NEAR(back.x, sun->reals[0], 1e-12);
+    EXPECT_NEAR(back.z, sun->reals[2], 1e-12);
+    EXPECT_EQ(std::string::npos, stderr_text.find("Directional light not supported by Radiance"));
     const RadiancePrimitive *member = scene.Find("member_light", "sphere");
     ASSERT_NE(nullptr, member);
     Vector at = TPoint(s.group_object->transform, s.member_light->transform.displacement);
@@ -162,6 +172,11 @@ TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
         {"", "abc", 1, nullptr, nullptr, "LOW"},
         {"2.5", "3", 2, "2.5", "3", "MEDIUM"},
         {"1.5x", "2 more", 3, "1.5", "2", "HIGH"},
+        // Numbers rad or its programs cannot take: left out, and said.
+        {"1e39", "12345678901234567890123456789", 1, nullptr, nullptr, "LOW"},
+        {"0", "2147483647", 1, nullptr, nullptr, "LOW"},
+        {"-200", "-2147483648", 1, nullptr, "-2147483648", "LOW"},
+        {"-3", "2147483646", 1, "-3", "2147483646", "LOW"},
     };
     for (const Case &c : cases) {
         Set_Radiance_Options(2, "a", c.exposure, c.levels, c.levels, c.levels, c.indirect);
@@ -178,6 +193,16 @@ TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
         if (c.expect_indirect) {
             EXPECT_EQ(c.expect_indirect, values["INDIRECT"]);
         }
+        // A number out of range is named in a warning; a text that is no
+        // number at all is left out without one.
+        bool exposure_number = c.exposure[0] && !c.expect_exposure;
+        bool indirect_number = c.indirect[0] != 'a' && !c.expect_indirect;
+        EXPECT_EQ(exposure_number, stderr_text.find("Warning: The EXPOSURE value " +
+                                                    std::string(c.exposure)) != std::string::npos)
+            << stderr_text;
+        EXPECT_EQ(indirect_number, stderr_text.find("Warning: The INDIRECT value " +
+                                                    std::string(c.indirect)) != std::string::npos)
+            << stderr_text;
         for (const char *level : {"VARIABILITY", "DETAIL", "QUALITY"})
             EXPECT_EQ(c.level, values[level]) << level;
         // The zone is the recomputed box, exterior.
@@ -338,6 +363,83 @@ TEST_F(RadianceExportTest, SpotlightDirectionAndAngle) {
     }
 }
 
+// Each light gives, at the distance from it to the middle of the objects,
+// the irradiance pi * g * C at which Radiance shows a face as POV-Ray shows
+// it under a light of colour C (see Write_Radiance_Light), and rpict's
+// ambient value shows the scene's ambient light at POV-Ray's pixel.
+Transformation Moved(Vector to) {
+    Transformation t;
+    t.matrix.x = Vec(1, 0, 0);
+    t.matrix.y = Vec(0, 1, 0);
+    t.matrix.z = Vec(0, 0, 1);
+    t.displacement = to;
+    return t;
+}
+
+TEST_F(RadianceExportTest, LightOutputComesFromIntensityAndTheSceneSize) {
+    const double g = RADIANCE_LIGHT_SCALE;
+    EXPECT_NEAR(pow(0.5, 1.2), g, 1e-12);
+    // Objects spanning x from -1 to 5: their middle is (2, 0, 0).
+    Transform_Instance(Fixture_Main(cube_obj, "Left"), Moved(Vec(0, 0, 0)), 1);
+    Transform_Instance(Fixture_Main(cube_obj, "Right"), Moved(Vec(4, 0, 0)), 1);
+    ObjectInstance *lamp = Fixture_Main(light_obj, "Lamp");
+    Transform_Instance(lamp, Moved(Vec(2, 0, 10)), 1);
+    lamp->attributes->intensity = {1, 0.5f, 0};
+    ObjectInstance *near = Fixture_Main(light_obj, "Near");
+    Transform_Instance(near, Moved(Vec(2, 0, 0.5)), 1);
+    near->attributes->intensity = {1, 1, 1};
+    ObjectInstance *spot = Fixture_Main(spotlight_obj, "Spot");
+    Transform_Instance(spot, Moved(Vec(2, 0, 10)), 1);
+    spot->attributes->intensity = {1, 1, 1};
+    ObjectInstance *panel = Fixture_Main(arealight_obj, "Panel");
+    Transform_Instance(panel, Moved(Vec(2, 0, 10)), 1);
+    panel->attributes->intensity = {2, 2, 2};
+    ObjectInstance *sun = Fixture_Main(dirlight_obj, "Sun");
+    sun->attributes->intensity = {1, 1, 1};
+    ObjectInstance *far = Fixture_Main(light_obj, "Far");
+    Transform_Instance(far, Moved(Vec(0, 0, 1e30)), 1);
+    far->attributes->intensity = {1, 1, 1};
+    current_scene.ambient_light = {0.5f, 0.25f, 0};
+
+    std::string rif, rad;
+    ASSERT_EQ(1, Export("lit.rif", &rif, &rad));
+    RadianceScene scene;
+    std::map<std::string, std::string> values;
+    Check(rif, rad, &scene, &values);
+    auto reals = [&](const char *id, const char *type) {
+        const RadiancePrimitive *p = scene.Find(id, type);
+        EXPECT_NE(nullptr, p) << id;
+        return p ? p->reals : std::vector<double>(7, 0);
+    };
+    const double r2 = 0.2 * 0.2;
+    // 10 from the middle: E = L * pi * r^2 / 100 = pi * g * C.
+    std::vector<double> lamp_mat = reals("Lamp_mat", "light");
+    EXPECT_NEAR(g * 100 / r2, lamp_mat[0], 1e-4 * lamp_mat[0]);
+    EXPECT_NEAR(g * 100 / r2 / 2, lamp_mat[1], 1e-4 * lamp_mat[0]);
+    EXPECT_EQ(0, lamp_mat[2]);
+    // Among the objects: measured at half their box's diagonal.
+    double half_diagonal = 0.5 * sqrt(6 * 6 + 2 * 2 + 2 * 2);
+    EXPECT_NEAR(g * half_diagonal * half_diagonal / r2, reals("Near_mat", "light")[0], 1e-3);
+    // Radiance measures a spotlight from its focus, one unit behind it.
+    EXPECT_NEAR(g * 11 * 11 / r2, reals("Spot_mat", "spotlight")[0], 1e-2);
+    // A polygon of area S: E = L * S / D^2 along its normal.
+    std::vector<double> corners = reals("Panel", "polygon");
+    Vector a = Vec(corners[0], corners[1], corners[2]), b = Vec(corners[3], corners[4], corners[5]),
+           c = Vec(corners[6], corners[7], corners[8]);
+    double area = sqrt(VMod2(VCross(VSub(b, a), VSub(c, b))));
+    EXPECT_NEAR(M_PI * g * 2 * 100 / area, reals("Panel_mat", "light")[0], 1e-2);
+    // A distant source of solid angle W: E = L * W at every distance.
+    std::vector<double> source = reals("Sun", "source");
+    double half = source[3] / 2 * M_PI / 180;
+    EXPECT_NEAR(M_PI * g / (2 * M_PI * (1 - cos(half))), reals("Sun_mat", "light")[0], 1);
+    // Far beyond the scene: still a number Radiance's colours hold.
+    double far_level = reals("Far_mat", "light")[0];
+    EXPECT_LE(far_level, FLT_MAX);
+    EXPECT_GT(far_level, 0.99 * FLT_MAX);
+    // The ambient light, after rad's own guess, which it replaces.
+    EXPECT_EQ("-av 0.21764 0.047366 0", values["render"]);  // 0.5^2.2, 0.25^2.2
+}
+
 TEST_F(RadianceExportTest, SharedSurfacesAndFaceNumbering) {
     ObjectInstance *a = Fixture_Main(cube_obj, "A");
     ObjectInstance *b = Fixture_Main(cube_obj, "B");
@@ -351,7 +453,9 @@ TEST_F(RadianceExportTest, SharedSurfacesAndFaceNumbering) {
     RadianceScene scene;
     Check(rif, rad, &scene);
     EXPECT_EQ(2, scene.Count("plastic"));
-    EXPECT_EQ(scene.primitives[0].identifier, scene.Find("B.0")->modifier);
+    // The first plastic, after the background's glow and source.
+    ASSERT_EQ("plastic", scene.primitives[2].type);
+    EXPECT_EQ(scene.primitives[2].identifier, scene.Find("B.0")->modifier);
     EXPECT_EQ(scene.Find("A.0")->modifier, scene.Find("B.0")->modifier);
     const RadiancePrimitive *plastic = scene.Find(scene.Find("A.0")->modifier, "plastic");
     EXPECT_EQ((std::vector<double>{0.5, 0.25, 0.125, 0.25, 0}), plastic->reals);

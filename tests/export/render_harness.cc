@@ -251,3 +251,15 @@ PixelBox Projected_Box(const Camera &camera, ObjectInstance *instance, int width
     for (const ViewVertex &v : view) box.Add(v.sx, v.sy);
     return box;
 }
+
+void Projected_Point(const Camera &camera, Vector point, int width, int height, int *x, int *y) {
+    Viewport viewport;
+    Init_Viewport(&viewport);
+    Camera_To_Viewport(&camera, &viewport);
+    ViewVertex v;
+    Convert_World_To_View(&point, &v, 1, &viewport);
+    Convert_View_To_Screen(&v, 1, &viewport, (int16_t)width, (int16_t)height,
+                           viewport.magnification);
+    *x = v.sx;
+    *y = v.sy;
+}

@@ -70,6 +70,10 @@ void Hue_Mean(const RenderImage &image, int hue, double mean[3]);
 // with the editor's own camera code, in an image of the given size.
 PixelBox Projected_Box(const Camera &camera, ObjectInstance *instance, int width, int height);
 
+// Where the world point lands in an image of the given size, through the
+// editor's own camera code.
+void Projected_Point(const Camera &camera, Vector point, int width, int height, int *x, int *y);
+
 // A test scene's placement: the matrix and the displacement.
 static inline Transformation Placed(Matrix m, Vector d) {
     Transformation t;
