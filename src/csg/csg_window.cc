@@ -80,12 +80,13 @@ long Tree_Height_For(long pane_height) {
 // the tree area only what the view cannot give; once it has, the tree area
 // is given its share of the new height.
 void Keep_Tree_Share(Widget, XtPointer, XEvent *event, Boolean *) {
-    if (event->type != ConfigureNotify || !csg_tree_viewport) return;
-    long height = event->xconfigure.height;
-    if (height <= 0) return;
-    Dimension tree = 0;
+    if (event->type != ConfigureNotify || !csg_tree_viewport || !csg_pane_widget) return;
+    // The height the pane has now, not that of an event that may be older.
+    Dimension pane = 0, tree = 0;
+    XtVaGetValues(csg_pane_widget, XtNheight, &pane, NULL);
     XtVaGetValues(csg_tree_viewport, XtNheight, &tree, NULL);
-    long wanted = Tree_Height_For(height);
+    if (pane == 0) return;
+    long wanted = Tree_Height_For(pane);
     if (wanted == (long)tree) return;
     XawPanedSetMinMax(csg_tree_viewport, (int)wanted, (int)wanted);
     XawPanedSetMinMax(csg_tree_viewport, 1, 65535);
@@ -345,9 +346,9 @@ void Create_CSG_Window(void) {
         XtNmaintainSize, False, NULL);
     csg_window.magnification = viewport->magnification;
 
-    // In a window made smaller than its geometry (beside the main window, or
-    // by the user) the view gives up height and the tree keeps its own, so
-    // that the node buttons stay in sight.
+    // A change of the pane's height goes to the view first (the tree area
+    // skips adjustment), and Keep_Tree_Share then gives the tree area its
+    // share of the new height.
     // The tree area scrolls over a laid-out tree of any size: the NodeTree
     // shows the part in sight, its two scroll bars beside it.
     csg_tree_viewport = XtVaCreateManagedWidget(
