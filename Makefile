@@ -1,5 +1,6 @@
-# Front door: `make run` and `make test` install what is missing, configure,
-# build and go. The real build is CMake + Ninja.
+# Front door: `make run`, `make test` and `make bench` install what is
+# missing, configure, build what they need and go. The real build is CMake +
+# Ninja.
 
 NPROC      := $(shell nproc 2>/dev/null || echo 8)
 BUILD_DIR  := build
@@ -19,7 +20,7 @@ endif
 
 # Parallelism lives inside Ninja and CTest; the steps here run in order.
 .NOTPARALLEL:
-.PHONY: all build deps run test bench clean
+.PHONY: all build configure program display deps run test bench clean
 
 all: build
 
@@ -36,17 +37,31 @@ define configure
 	fi
 endef
 
-build: deps
+configure: deps
 	$(call configure,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_SANITIZE=OFF)
-	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC)
 
-run: build
+# Everything: the program, the tests (and the floor checks), the benchmarks.
+build: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC)
+	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC) --target benchmarks
+
+program: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC) --target kivo
+
+# The program is an X client: without a display, say so before building.
+display:
+	$(if $(DISPLAY),,$(error make run needs an X display (an X server) and DISPLAY is not set; without one: xvfb-run -a make run))
+
+run: display program
 	./$(BUILD_DIR)/kivo
 
 # The suite runs twice under one X server: on the sanitizer build, then on
 # the optimised build that `make run` starts, so code that only works at -O0
 # fails too. Both runs always go to the end; either one failing fails.
-test: build
+# The default target of each build tree holds the program, every test
+# program and the floor checks, not the benchmarks.
+test: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC)
 	$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF)
 	$(CMAKE) --build $(TEST_DIR) -j $(NPROC)
 	xvfb-run $(XVFB_ARGS) sh -c '\
@@ -67,7 +82,8 @@ BENCH_LOOP = set -e; found=0; \
 	  found=1; echo "== $$b"; "$$b" $(BENCH_ARGS); \
 	done; \
 	[ $$found = 1 ] || echo "no benchmarks under bench/"
-bench: build
+bench: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(NPROC) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh -c '$(BENCH_LOOP)'; \
 	else xvfb-run $(XVFB_ARGS) sh -c '$(BENCH_LOOP)'; fi
 

@@ -8,6 +8,7 @@
 #include <X11/Xaw/AsciiText.h>
 #include <X11/Xaw/Command.h>
 #include <X11/Xaw/Form.h>
+#include <X11/Xaw/Grip.h>
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/MenuButton.h>
 #include <X11/Xaw/Paned.h>
@@ -56,8 +57,10 @@ Atom delete_window_atom = None;
 bool csg_window_placed = false;
 
 #define TREE_SHARE_PERCENT 45
-// The pane height the tree area's share was last set for.
-long shared_pane_height = 0;
+// The tree area's part of the pane's height. Every size is made from it and
+// the pane's height alone, so that it cannot drift however the window is
+// resized; only the user's grip changes it.
+double tree_share = TREE_SHARE_PERCENT / 100.0;
 
 #define DEFAULT_CSG_WIDTH 800
 #define DEFAULT_CSG_HEIGHT 600
@@ -68,23 +71,49 @@ Dimension Size_Of(long value) {
     return (Dimension)value;
 }
 
-// The Paned widget gives every change of its height to the view (the tree
-// area skips adjustment); once it has, the tree area is given back its share
-// of the new height: the share it had of the old one, so that a share the
-// user set with the grip lasts too.
+long Tree_Height_For(long pane_height) {
+    long wanted = (long)(tree_share * (double)pane_height + 0.5);
+    return wanted < 1 ? 1 : wanted;
+}
+
+// The Paned widget gives a change of its height to the view, and takes from
+// the tree area only what the view cannot give; once it has, the tree area
+// is given its share of the new height.
 void Keep_Tree_Share(Widget, XtPointer, XEvent *event, Boolean *) {
-    if (event->type != ConfigureNotify || !csg_tree_viewport) return;
-    long height = event->xconfigure.height;
-    if (height <= 0 || height == shared_pane_height) return;
-    Dimension tree = 0;
+    if (event->type != ConfigureNotify || !csg_tree_viewport || !csg_pane_widget) return;
+    // The height the pane has now, not that of an event that may be older.
+    Dimension pane = 0, tree = 0;
+    XtVaGetValues(csg_pane_widget, XtNheight, &pane, NULL);
     XtVaGetValues(csg_tree_viewport, XtNheight, &tree, NULL);
-    long old_height = shared_pane_height > 0 ? shared_pane_height : height;
-    long wanted = (long)tree * height / old_height;
-    shared_pane_height = height;
-    if (wanted < 1) wanted = 1;
+    if (pane == 0) return;
+    long wanted = Tree_Height_For(pane);
     if (wanted == (long)tree) return;
     XawPanedSetMinMax(csg_tree_viewport, (int)wanted, (int)wanted);
     XawPanedSetMinMax(csg_tree_viewport, 1, 65535);
+}
+
+// The grip has let go: the share the user set is the one kept from now on.
+void Take_Grip_Share(Widget, XtPointer, XtPointer call_data) {
+    XawGripCallData grip = (XawGripCallData)call_data;
+    if (!grip || grip->num_params < 1 || strcmp(grip->params[0], "Commit") != 0) return;
+    if (!csg_tree_viewport || !csg_pane_widget) return;
+    Dimension tree = 0, pane = 0;
+    XtVaGetValues(csg_tree_viewport, XtNheight, &tree, NULL);
+    XtVaGetValues(csg_pane_widget, XtNheight, &pane, NULL);
+    if (pane > 0 && tree > 0) tree_share = (double)tree / (double)pane;
+}
+
+// The Paned widget makes its grips when it lays out its panes.
+void Watch_Grips(void) {
+    WidgetList children = NULL;
+    Cardinal count = 0;
+    XtVaGetValues(csg_pane_widget, XtNchildren, &children, XtNnumChildren, &count, NULL);
+    for (Cardinal i = 0; i < count; i++) {
+        Widget child = children[i];
+        if (!XtIsSubclass(child, gripWidgetClass)) continue;
+        XtRemoveCallback(child, XtNcallback, Take_Grip_Share, NULL);
+        XtAddCallback(child, XtNcallback, Take_Grip_Share, NULL);
+    }
 }
 
 struct MenuEntry {
@@ -292,7 +321,8 @@ void Create_CSG_Window(void) {
     // The tree area takes a share of the pane that holds several rows of
     // node buttons at the window's default size, and keeps it when the
     // window is resized (Keep_Tree_Share).
-    long tree_height = pane_height * TREE_SHARE_PERCENT / 100;
+    tree_share = TREE_SHARE_PERCENT / 100.0;
+    long tree_height = Tree_Height_For(pane_height);
     long view_height = 0;
     csg_pane_widget = XtVaCreateManagedWidget(
         "csgPaneWidget", panedWidgetClass, csg_window_form, XtNorientation, XtorientVertical,
@@ -316,9 +346,9 @@ void Create_CSG_Window(void) {
         XtNmaintainSize, False, NULL);
     csg_window.magnification = viewport->magnification;
 
-    // In a window made smaller than its geometry (beside the main window, or
-    // by the user) the view gives up height and the tree keeps its own, so
-    // that the node buttons stay in sight.
+    // A change of the pane's height goes to the view first (the tree area
+    // skips adjustment), and Keep_Tree_Share then gives the tree area its
+    // share of the new height.
     // The tree area scrolls over a laid-out tree of any size: the NodeTree
     // shows the part in sight, its two scroll bars beside it.
     csg_tree_viewport = XtVaCreateManagedWidget(
@@ -348,7 +378,6 @@ void Create_CSG_Window(void) {
                            XtParseTranslationTable("<BtnDown>: csg_tree_notify() \n"
                                                    "                 <Motion>:  csg_motion()"));
     Layout_CSG_Tree_Widget();
-    shared_pane_height = pane_height;
     XtAddEventHandler(csg_pane_widget, StructureNotifyMask, False, Keep_Tree_Share, NULL);
 
     csg_window.apply_button = XtVaCreateManagedWidget(
@@ -384,6 +413,7 @@ void Create_CSG_Window(void) {
     if (num_csg_bases == 0) Set_CSG_Base_Menus_Sensitive(0);
 
     XtRealizeWidget(csg_window.shell);
+    Watch_Grips();
     XSetWMProtocols(XtDisplay(csg_window.shell), XtWindow(csg_window.shell), &delete_window_atom,
                     1);
 }

@@ -35,10 +35,15 @@ static struct {
 
 Widget Radiance_Dialog_Shell(void) { return radiance_shell; }
 
+static Widget fitted_fields[3] = {NULL, NULL, NULL};
+static Dimension made_widths[3] = {0, 0, 0};
+static void Fit_While_Typing(Widget field);
+
 static void Forget_Radiance_Dialog(Widget, XtPointer, XtPointer) {
     radiance_shell = NULL;
     zone_group = variability_group = detail_group = quality_group = NULL;
     zone_text = exposure_text = indirect_text = NULL;
+    for (Widget &field : fitted_fields) field = NULL;
     // A loop still waiting must not wait for ever.
     if (!answer.export_chosen) answer.cancelled = 1;
 }
@@ -171,6 +176,7 @@ void Create_Radiance_Dialog(void) {
     XawToggleSetCurrent(quality_group, (XtPointer)1);
     Equalise_Widths(labels, 6);
     XtRealizeWidget(radiance_shell);
+    for (Widget field : {zone_text, exposure_text, indirect_text}) Fit_While_Typing(field);
 }
 
 void Radiance_Export_Callback(Widget, void *, void *) {
@@ -193,20 +199,107 @@ static const char *Field_Text(Widget field) {
     return text ? text : "";
 }
 
-// A one-line field as wide as its text and the caret after it need, never
-// narrower than it was made: the zone box the export fills in is longer
-// than the toolkit's default width.
-static void Fit_Field_Width(Widget field, const char *text) {
+// ---- fields that fit their text ----
+//
+// A field is as wide as its text and the caret after it need, never narrower
+// than it was made: it widens as the user types, and the popup with it, as
+// long as the popup stays on the screen; past that the field scrolls, and
+// the text widget keeps the caret and the text before it in sight.
+
+// The field's place in fitted_fields; for NULL, the first free place.
+static int Fitted_Index(Widget field) {
+    for (int i = 0; i < 3; i++)
+        if (fitted_fields[i] == field) return i;
+    return -1;
+}
+
+// spare: characters of room beyond the text and the caret.
+static long Text_Need(Widget field, int spare) {
     XFontStruct *font = NULL;
     Position left = 0, right = 0;
+    XtVaGetValues(field, XtNfont, &font, XtNleftMargin, &left, XtNrightMargin, &right, NULL);
+    const char *text = Field_Text(field);
+    if (!font) return 0;
+    long need = (long)XTextWidth(font, text, (int)strlen(text)) +
+                (1L + spare) * font->max_bounds.width + (left > 0 ? left : 0) +
+                (right > 0 ? right : 0);
+    return need > 32767 ? 32767 : need;
+}
+
+// The widest the field may be: its popup's right edge stays on the screen.
+// Before the popup is placed, its place is not known, and the popup is then
+// put where it fits (Place_At_Pointer).
+static long Field_Room(Widget field, int placed) {
+    Position x = 0;
+    Dimension border = 0, shell_border = 0;
+    int distance = 0;
+    XtVaGetValues(field, XtNx, &x, XtNborderWidth, &border, NULL);
+    XtVaGetValues(XtParent(field), XtNdefaultDistance, &distance, NULL);
+    if (radiance_shell) XtVaGetValues(radiance_shell, XtNborderWidth, &shell_border, NULL);
+    // Where the field's inside starts on the screen: at best, with the
+    // popup at the screen's left edge.
+    long left = (long)x + border + shell_border;
+    if (placed && XtIsRealized(field)) {
+        int root_x = 0, root_y = 0;
+        Window child;
+        XTranslateCoordinates(XtDisplay(field), XtWindow(field),
+                              RootWindowOfScreen(XtScreen(field)), 0, 0, &root_x, &root_y, &child);
+        left = root_x;
+    }
+    return (long)WidthOfScreen(XtScreen(field)) - left - border - distance - shell_border;
+}
+
+// Brings the field's first character into sight, then the caret back to
+// where it was (the text widget scrolls only as far as the caret needs).
+static void Show_From_Start(Widget field, XawTextPosition caret) {
+    XawTextSetInsertionPoint(field, 0);
+    XawTextSetInsertionPoint(field, caret);
+    // The text widget moves what it shows by copying, and may have moved
+    // the line away before: all of it is drawn again.
+    if (XtIsRealized(field)) XClearArea(XtDisplay(field), XtWindow(field), 0, 0, 0, 0, True);
+}
+
+// widen_only: while the user types, a field only grows (it does not jump
+// back and forth as characters come and go).
+static void Fit_Field_Width(Widget field, int placed, int widen_only) {
+    int i = field ? Fitted_Index(field) : -1;
+    if (i < 0) return;
     Dimension width = 0;
-    XtVaGetValues(field, XtNfont, &font, XtNleftMargin, &left, XtNrightMargin, &right, XtNwidth,
-                  &width, NULL);
-    if (!font || !text) return;
-    long need = (long)XTextWidth(font, text, (int)strlen(text)) + font->max_bounds.width +
-                (left > 0 ? left : 0) + (right > 0 ? right : 0);
-    if (need > 32767) need = 32767;
-    if (need > width) XtVaSetValues(field, XtNwidth, (Dimension)need, NULL);
+    XtVaGetValues(field, XtNwidth, &width, NULL);
+    // While typing, the field is fitted as a key comes, before the text
+    // widget takes it: it makes room for the character on its way, so that
+    // the text widget need not scroll.
+    long need = Text_Need(field, widen_only), room = Field_Room(field, placed);
+    long wanted = need < room ? need : room;
+    if (wanted < (long)made_widths[i]) wanted = made_widths[i];
+    if (widen_only && wanted < (long)width) wanted = width;
+    if (wanted != (long)width) XtVaSetValues(field, XtNwidth, (Dimension)wanted, NULL);
+    // A text that fits is shown from its start, whatever the field showed of
+    // a longer one before.
+    if (need <= wanted) Show_From_Start(field, XawTextGetInsertionPoint(field));
+}
+
+static void Fit_For_Key(Widget field, XtPointer, XEvent *event, Boolean *) {
+    if (event->type == KeyPress) Fit_Field_Width(field, 1, 1);
+}
+
+static void Fit_While_Typing(Widget field) {
+    int i = Fitted_Index(NULL);
+    if (i < 0) return;
+    fitted_fields[i] = field;
+    XtVaGetValues(field, XtNwidth, &made_widths[i], NULL);
+    XtInsertEventHandler(field, KeyPressMask, False, Fit_For_Key, NULL, XtListHead);
+}
+
+// A field filled by the program shows its text from the start, the caret
+// after it when the whole text fits.
+static void Show_Field_Text(Widget field, const char *text) {
+    XtVaSetValues(field, XtNstring, text, NULL);
+    Fit_Field_Width(field, 0, 0);
+    Dimension width = 0;
+    XtVaGetValues(field, XtNwidth, &width, NULL);
+    long length = (long)strlen(Field_Text(field));
+    Show_From_Start(field, Text_Need(field, 0) <= (long)width ? length : 0);
 }
 
 static void Show_Record(void) {
@@ -214,12 +307,9 @@ static void Show_Record(void) {
     XawToggleSetCurrent(variability_group, (XtPointer)(intptr_t)radiance_options.variability);
     XawToggleSetCurrent(detail_group, (XtPointer)(intptr_t)radiance_options.detail);
     XawToggleSetCurrent(quality_group, (XtPointer)(intptr_t)radiance_options.quality);
-    XtVaSetValues(zone_text, XtNstring, radiance_options.zone_text, NULL);
-    XtVaSetValues(exposure_text, XtNstring, radiance_options.exposure_text, NULL);
-    XtVaSetValues(indirect_text, XtNstring, radiance_options.indirect_text, NULL);
-    Fit_Field_Width(zone_text, radiance_options.zone_text);
-    Fit_Field_Width(exposure_text, radiance_options.exposure_text);
-    Fit_Field_Width(indirect_text, radiance_options.indirect_text);
+    Show_Field_Text(zone_text, radiance_options.zone_text);
+    Show_Field_Text(exposure_text, radiance_options.exposure_text);
+    Show_Field_Text(indirect_text, radiance_options.indirect_text);
 }
 
 static void Take_Record(void) {

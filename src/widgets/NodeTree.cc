@@ -163,6 +163,8 @@ static void Redraw_Lines(NodeTreeWidget tw) {
 
 static void Show_Origin(NodeTreeWidget tw) {
     Clamp_Origin(tw);
+    tw->node_tree.shown_width = tw->core.width;
+    tw->node_tree.shown_height = tw->core.height;
     Show_In_Sight(tw);
     Set_Thumbs(tw);
     Redraw_Lines(tw);
@@ -221,6 +223,8 @@ static void NodeTree_Initialize(Widget, Widget new_widget, ArgList, Cardinal *) 
     t->canvas_width = t->canvas_height = 0;
     if (tw->core.width == 0) tw->core.width = 1;
     if (tw->core.height == 0) tw->core.height = 1;
+    t->shown_width = tw->core.width;
+    t->shown_height = tw->core.height;
     Make_GC(tw);
     Hook_Bar(tw, t->horizontal_bar, true);
     Hook_Bar(tw, t->vertical_bar, true);
@@ -233,7 +237,78 @@ static void NodeTree_Destroy(Widget widget) {
     Hook_Bar(tw, tw->node_tree.vertical_bar, false);
 }
 
-static void NodeTree_Resize(Widget widget) { Show_Origin((NodeTreeWidget)widget); }
+// How much of a placed child a view of the canvas at the origin shows: 2
+// all of it, 1 a part, 0 nothing.
+static int Sight_Of(NodeTreeWidget tw, Widget child, long view_w, long view_h) {
+    NodeTreeConstraints c = Constraints_Of(child);
+    if (child->core.being_destroyed || !XtIsManaged(child) || !c->node_tree.placed) return 0;
+    long w = (long)child->core.width + 2L * child->core.border_width;
+    long h = (long)child->core.height + 2L * child->core.border_width;
+    long x = c->node_tree.x - tw->node_tree.origin_x, y = c->node_tree.y - tw->node_tree.origin_y;
+    if (x >= view_w || x + w <= 0 || y >= view_h || y + h <= 0) return 0;
+    return x >= 0 && y >= 0 && x + w <= view_w && y + h <= view_h ? 2 : 1;
+}
+
+// The child the view shows best (wholly before partly, the first of equals);
+// NULL when it shows none.
+static Widget Best_In_Sight(NodeTreeWidget tw, long view_w, long view_h) {
+    Widget best = NULL;
+    int best_sight = 0;
+    for (Cardinal i = 0; i < tw->composite.num_children && best_sight < 2; i++) {
+        Widget child = tw->composite.children[i];
+        int sight = Sight_Of(tw, child, view_w, view_h);
+        if (sight > best_sight) {
+            best = child;
+            best_sight = sight;
+        }
+    }
+    return best;
+}
+
+// The placed child whose middle lies nearest the view's middle.
+static Widget Nearest_Placed(NodeTreeWidget tw) {
+    NodeTreePart *t = &tw->node_tree;
+    double mid_x = (double)t->origin_x + (double)tw->core.width / 2.0;
+    double mid_y = (double)t->origin_y + (double)tw->core.height / 2.0;
+    Widget nearest = NULL;
+    double least = 0.0;
+    for (Cardinal i = 0; i < tw->composite.num_children; i++) {
+        Widget child = tw->composite.children[i];
+        NodeTreeConstraints c = Constraints_Of(child);
+        if (child->core.being_destroyed || !XtIsManaged(child) || !c->node_tree.placed) continue;
+        double dx = (double)c->node_tree.x + child->core.width / 2.0 - mid_x;
+        double dy = (double)c->node_tree.y + child->core.height / 2.0 - mid_y;
+        double d = dx * dx + dy * dy;
+        if (!nearest || d < least) {
+            nearest = child;
+            least = d;
+        }
+    }
+    return nearest;
+}
+
+// A window made smaller (or larger) keeps a child wholly in sight where one
+// fits: when it shows none whole, the child it showed best before (or the
+// one nearest its middle) is brought to its middle.
+static void NodeTree_Resize(Widget widget) {
+    NodeTreeWidget tw = (NodeTreeWidget)widget;
+    NodeTreePart *t = &tw->node_tree;
+    Widget before = Best_In_Sight(tw, t->shown_width, t->shown_height);
+    long view_w = tw->core.width, view_h = tw->core.height;
+    Clamp_Origin(tw);
+    Widget now = Best_In_Sight(tw, view_w, view_h);
+    if (!now || Sight_Of(tw, now, view_w, view_h) < 2) {
+        Widget kept = before ? before : Nearest_Placed(tw);
+        if (kept) {
+            NodeTreeConstraints c = Constraints_Of(kept);
+            long w = (long)kept->core.width + 2L * kept->core.border_width;
+            long h = (long)kept->core.height + 2L * kept->core.border_width;
+            t->origin_x = c->node_tree.x + w / 2 - view_w / 2;
+            t->origin_y = c->node_tree.y + h / 2 - view_h / 2;
+        }
+    }
+    Show_Origin(tw);
+}
 
 // Liang-Barsky: clips the segment to the box; false when nothing is left.
 static bool Clip(double *x0, double *y0, double *x1, double *y1, double left, double top,

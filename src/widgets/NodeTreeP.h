@@ -32,6 +32,7 @@ typedef struct {
     GC gc;
     long origin_x, origin_y;  // the canvas point at the window's top-left
     long canvas_width, canvas_height;
+    long shown_width, shown_height;  // the window's size when it was last shown
 } NodeTreePart;
 
 typedef struct _NodeTreeRec {

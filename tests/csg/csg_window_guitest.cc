@@ -799,6 +799,94 @@ TEST_F(CSGWindowTest, TreeAreaHoldsSeveralRowsAndKeepsItsShare) {
     }
 }
 
+// Sequences of window sizes, large and small steps and back: after every
+// step the tree area (the server's window of it) keeps the share of the
+// pane it opened with, and a node button is mapped wholly inside the part
+// of the tree area in sight.
+TEST_F(CSGWindowTest, TreeAreaKeepsItsShareAndANodeInSightThroughAnyResizes) {
+    Selected(cube_obj, "Cube_0");
+    Selected(sphere_obj, "Sphere_0");
+    Selected(cube_obj, "Cube_1");
+    Selected(sphere_obj, "Sphere_1");
+    Move_Selection({Answer_Attribs("No")});
+    ASSERT_EQ(num_csg_trees, 4);
+    // A tree three rows deep beside a leaf tree.
+    CSGNode *a = csg_trees[0].root, *b = csg_trees[1].root, *c = csg_trees[2].root;
+    CSGTreeItem item = Remove_CSG_Tree(b);
+    Attach_CSG_Tree(b, a, UNION, item.edited_bases, item.num_edited_bases);
+    item = Remove_CSG_Tree(c);
+    Attach_CSG_Tree(c, b, DIFFERENCE, item.edited_bases, item.num_edited_bases);
+    Layout_CSG_Tree_Widget();
+    Pump();
+
+    auto height_of = [&](Widget w) {
+        XWindowAttributes a;
+        EXPECT_TRUE(XGetWindowAttributes(display(), XtWindow(w), &a));
+        return a.height;
+    };
+    const double share = (double)height_of(csg_tree_viewport) / height_of(csg_pane_widget);
+    EXPECT_NEAR(share, 0.45, 0.02);
+
+    struct Size {
+        int width, height;
+    };
+    const struct {
+        const char *name;
+        std::vector<Size> steps;
+    } sequences[] = {
+        {"large shrink, smaller, large growth",
+         {{800, 1000}, {800, 376}, {600, 300}, {1000, 1000}}},
+        {"and back", {{600, 300}, {800, 376}, {800, 1000}}},
+        {"small steps", {{800, 600}, {800, 580}, {790, 560}, {800, 600}}},
+        {"very small and large again", {{400, 200}, {1200, 1000}, {500, 250}, {800, 600}}},
+    };
+    for (const auto &sequence : sequences) {
+        for (const Size &size : sequence.steps) {
+            std::string step = std::string(sequence.name) + ": " + std::to_string(size.width) +
+                               "x" + std::to_string(size.height);
+            SCOPED_TRACE(step);
+            XResizeWindow(display(), XtWindow(csg_window.shell), size.width, size.height);
+            Pump(100);
+            ASSERT_EQ(height_of(csg_window.shell), size.height);
+            int tree = height_of(csg_tree_viewport), pane = height_of(csg_pane_widget);
+            printf("  %-40s pane %4d  tree area %4d  %5.1f %%\n", step.c_str(), pane, tree,
+                   100.0 * tree / pane);
+            EXPECT_NEAR(tree, share * pane, 1.5) << "tree area " << tree << " of " << pane;
+
+            kivo_test::Box area = kivo_test::ScreenBox(csg_tree_widget);
+            int in_sight = 0;
+            for (int t = 0; t < num_csg_trees; t++) {
+                std::vector<CSGNode *> stack{csg_trees[t].root};
+                while (!stack.empty()) {
+                    CSGNode *n = stack.back();
+                    stack.pop_back();
+                    if (Viewable(n->widget) && Inside_Box(kivo_test::ScreenBox(n->widget), area))
+                        in_sight++;
+                    if (n->op == LEAF) continue;
+                    stack.push_back(n->left);
+                    stack.push_back(n->right);
+                }
+            }
+            EXPECT_GE(in_sight, 1)
+                << "no node button wholly in the " << area.width << "x" << area.height << " area";
+        }
+    }
+
+    // A share the user sets with the grip is the one kept from then on.
+    Widget grip = XtNameToWidget(csg_pane_widget, "grip");
+    ASSERT_TRUE(Viewable(grip));
+    kivo_test::Drag(display(), XtWindow(grip), 2, 2, 2, 82);
+    Pump(100);
+    const double set = (double)height_of(csg_tree_viewport) / height_of(csg_pane_widget);
+    EXPECT_LT(set, share - 0.05);
+    for (Size size : {Size{800, 1000}, Size{600, 300}, Size{800, 600}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        XResizeWindow(display(), XtWindow(csg_window.shell), size.width, size.height);
+        Pump(100);
+        EXPECT_NEAR(height_of(csg_tree_viewport), set * height_of(csg_pane_widget), 1.5);
+    }
+}
+
 // Left-deep unions far wider and deeper than X's 16-bit coordinates reach
 // when laid out: the window opens with the root in sight, the buttons shown
 // lie in the tree area apart from each other, and the far ends of the tree
