@@ -141,8 +141,7 @@ static void Build_Chooser(void) {
     for (int i = 0; i < NUM_PICTURES; i++) {
         Widget above = i < 4 ? label : pictures[i - 4];
         Widget left = i % 4 == 0 ? NULL : pictures[i - 1];
-        BaseObject *base =
-            (int)order[i].type < num_base_objects ? base_objects[order[i].type] : NULL;
+        BaseObject *base = Built_In_Base(order[i].type);
         pictures[i] = XtVaCreateManagedWidget(
             order[i].name, simpleWireWidgetClass, form, XtNbasePtr, base, XtNwidth, picture_width,
             XtNheight, picture_height, XtNfromVert, above, XtNfromHoriz, left, NULL);

@@ -368,8 +368,9 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
                 break;
             }
             case ATTRIBUTE_TEXTS: {
-                // One per target, the VRML text last; files before version
-                // 1.02 lack it.
+                // One per target in target order, as many as there were
+                // targets when the file was written (before 1.02 VRML had
+                // none); the targets it lacks keep the record's (none).
                 char **texts = Attribute_Texts(a, field);
                 for (int i = 0; i < LastTarget; i++) {
                     // An empty text is kept as none.
@@ -377,8 +378,7 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
                     if (!Lex_String(read, &text, true)) {
                         // The token read in its place starts the next field.
                         t = read->last_token;
-                        if (i == LastTarget - 1) break;
-                        return Malformed_Input(read);
+                        break;
                     }
                     free(texts[i]);
                     texts[i] = text;

@@ -1,5 +1,5 @@
-// The reader of scene files of the current format ("Internal", "Version
-// 1.01" and the sections after it), and the pieces of it that the other
+// The reader of scene files of the current format ("Internal", "Version"
+// and the sections after it), and the pieces of it that the other
 // readers share: the identity map, the list of instances read and its
 // fix-up, view blocks, declarations, and the instance record.
 //
@@ -35,8 +35,9 @@ struct BaseObject;
 struct SceneRead;
 struct WindowInfo;
 
-// The version the writer puts in its header: from it on, strings escape
-// their backslashes (older files keep the older meaning of a backslash).
+// From this version on, strings escape their backslashes (older files keep
+// the older meaning of a backslash). The files' history fixes it: it stays
+// when the version written (CURRENT_SCENE_VERSION) moves on.
 #define ESCAPED_STRINGS_VERSION 1.02
 
 // ---- state of one read (scene_reader.cc) ----

@@ -85,8 +85,15 @@ int Write_Scene_Header(FILE *file) {
     // ctime's text ends in its own line end, so an empty line follows.
     fprintf(file, "# %s\n", stamp ? stamp : "\n");
     fprintf(file, "Internal\n");
-    return fprintf(file, "Version %.2f\n", ESCAPED_STRINGS_VERSION);
+    return fprintf(file, "Version %.2f\n", CURRENT_SCENE_VERSION);
 }
+
+// The writer escapes its strings, so the version it writes must tell the
+// reader to expect that; and "%.2f" must show the version as it is.
+static_assert(CURRENT_SCENE_VERSION >= ESCAPED_STRINGS_VERSION,
+              "the version written must be one whose strings escape");
+static_assert((long)(CURRENT_SCENE_VERSION * 100 + 0.5) / 100.0 == CURRENT_SCENE_VERSION,
+              "the Version line writes two decimals");
 
 int Write_Viewport_Block(FILE *file, const Viewport *viewport, int width, int height,
                          int magnification) {

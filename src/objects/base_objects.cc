@@ -43,9 +43,18 @@ BaseObject *Create_Base_Object(ObjectType type) {
 
 void Init_Base_Objects(void) {
     max_base_objects = NUM_BUILTIN_BASES;
-    num_base_objects = NUM_BUILTIN_BASES;
+    num_base_objects = 0;
     base_objects = New(BaseObject *, max_base_objects);
-    for (int i = 0; i < NUM_BUILTIN_BASES; i++) base_objects[i] = Create_Base_Object((ObjectType)i);
+    // In type order, whatever the user types' numbers between them.
+    for (int type = 0; type < NUM_OBJECT_TYPES; type++)
+        if (Built_In_Base_Index(type) >= 0)
+            base_objects[num_base_objects++] = Create_Base_Object((ObjectType)type);
+}
+
+BaseObject *Built_In_Base(int type) {
+    int i = Built_In_Base_Index(type);
+    if (i < 0 || i >= num_base_objects || (int)base_objects[i]->type != type) return NULL;
+    return base_objects[i];
 }
 
 BaseObject *Find_Base_Object(const char *name) {

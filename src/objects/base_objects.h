@@ -1,6 +1,8 @@
 // Base objects (shapes shared by any number of instances) and the
-// program-wide base-object table: the twelve built-in bases first, in type
-// order, then the user-defined CSG, wireframe and aggregate bases.
+// program-wide base-object table: the built-in bases first, one per
+// built-in type in type order (NUM_BUILTIN_BASES of them, whatever the
+// numbers of the user types), then the user-defined CSG, wireframe and
+// aggregate bases.
 #ifndef KIVO_OBJECTS_BASE_OBJECTS_H
 #define KIVO_OBJECTS_BASE_OBJECTS_H
 
@@ -17,9 +19,13 @@ extern BaseObject **base_objects;
 extern int num_base_objects;
 extern int max_base_objects;
 
-// Creates the table with the twelve built-in bases (count and capacity 12).
+// Creates the table with the built-in bases (count and capacity
+// NUM_BUILTIN_BASES).
 void Init_Base_Objects(void);
-// A new built-in base of type 0..11, not entered in the table; NULL for other types.
+// The table's base of a built-in type (at Built_In_Base_Index); NULL for a
+// user type or another number.
+BaseObject *Built_In_Base(int type);
+// A new built-in base of a built-in type, not entered in the table; NULL for other types.
 BaseObject *Create_Base_Object(ObjectType type);
 // First base in table order with exactly this name, or NULL.
 BaseObject *Find_Base_Object(const char *name);

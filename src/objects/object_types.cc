@@ -121,26 +121,18 @@ static constexpr ObjectTypeRow rows[] = {
 
 static_assert(sizeof rows / sizeof rows[0] == NUM_OBJECT_TYPES, "one row per object type");
 
-// Row i is type i; the built-in types come first, named, and the user types,
-// with their file keywords, from NUM_BUILTIN_BASES on.
-static constexpr bool Rows_In_Order(void) {
-    for (int i = 0; i < NUM_OBJECT_TYPES; i++) {
-        bool built_in = i < NUM_BUILTIN_BASES;
-        if (rows[i].type != i) return false;
-        if (built_in != (rows[i].base_name != nullptr)) return false;
-        if (built_in == (rows[i].file_keyword != nullptr)) return false;
-    }
-    return true;
-}
-static_assert(Rows_In_Order(), "rows in type order, built-in types first");
+static_assert(Type_Rows_Valid(rows, NUM_OBJECT_TYPES),
+              "row i is type i, each with the columns of its kind");
+static_assert(Built_In_Count(rows, NUM_OBJECT_TYPES) == NUM_BUILTIN_BASES,
+              "NUM_BUILTIN_BASES counts the built-in rows");
 
 #pragma GCC diagnostic error "-Wswitch"
 
 // The light and built-in columns agree with the case labels of the switches.
 static constexpr bool Labelled_Not_A_Light(ObjectType type) {
     switch (type) {
-        CASE_NOT_A_LIGHT:
-            return true;
+    CASE_NOT_A_LIGHT:
+        return true;
         case light_obj:
         case spotlight_obj:
         case arealight_obj:
@@ -152,8 +144,8 @@ static constexpr bool Labelled_Not_A_Light(ObjectType type) {
 
 static constexpr bool Labelled_Built_In(ObjectType type) {
     switch (type) {
-        CASE_BUILT_IN_TYPE:
-            return true;
+    CASE_BUILT_IN_TYPE:
+        return true;
         case csg_obj:
         case wireframe_obj:
         case aggregate_obj:
@@ -166,7 +158,7 @@ static constexpr bool Labelled_Built_In(ObjectType type) {
 static constexpr bool Labels_Agree(void) {
     for (int i = 0; i < NUM_OBJECT_TYPES; i++) {
         if (rows[i].light == Labelled_Not_A_Light(rows[i].type)) return false;
-        if ((rows[i].base_name != nullptr) != Labelled_Built_In(rows[i].type)) return false;
+        if (Row_Is_Built_In(rows[i]) != Labelled_Built_In(rows[i].type)) return false;
     }
     return true;
 }
@@ -175,6 +167,8 @@ static_assert(Labels_Agree(), "CASE_NOT_A_LIGHT and CASE_BUILT_IN_TYPE agree wit
 const ObjectTypeRow *Object_Type_Row(int type) {
     return type >= 0 && type < NUM_OBJECT_TYPES ? rows + type : NULL;
 }
+
+int Built_In_Base_Index(int type) { return Built_In_Place(rows, NUM_OBJECT_TYPES, type); }
 
 char *Proposed_Base_Name(ObjectType type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
@@ -202,7 +196,7 @@ Vector Instance_Point_To_World(ObjectInstance *instance, Vector point) {
 
 bool Is_User_Type(int type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
-    return row && !row->base_name;
+    return row && !Row_Is_Built_In(*row);
 }
 
 bool Obj_Is_Light(int type) {

@@ -99,8 +99,43 @@ struct ObjectTypeRow {
     case dirlight_obj:     \
     case bezier_obj
 
+// A built-in type's row names its base (made at start-up, one per type);
+// the user names the bases of the others. Built-in and user types may be
+// numbered in any order: a new type, of either kind, takes the next number,
+// since files store the numbers.
+constexpr bool Row_Is_Built_In(const ObjectTypeRow &row) { return row.base_name != nullptr; }
+
+// The rules every type table keeps (the build checks the real one): row i
+// is type i; a built-in row has no file keyword, a user type's row has one.
+// (The compiler cannot test the method columns for NULL; a built-in row
+// without its base wireframe makes no base, which the tests see.)
+constexpr bool Type_Rows_Valid(const ObjectTypeRow *rows, int count) {
+    for (int i = 0; i < count; i++) {
+        if (rows[i].type != i) return false;
+        if (Row_Is_Built_In(rows[i]) == (rows[i].file_keyword != nullptr)) return false;
+    }
+    return true;
+}
+
+// The number of built-in rows.
+constexpr int Built_In_Count(const ObjectTypeRow *rows, int count) {
+    int n = 0;
+    for (int i = 0; i < count; i++) n += Row_Is_Built_In(rows[i]);
+    return n;
+}
+
+// Where the type's built-in base stands in the base-object table, whose
+// built-in bases come first, in type order: the number of built-in types
+// numbered below it. -1 for a user type and a number without a row.
+constexpr int Built_In_Place(const ObjectTypeRow *rows, int count, int type) {
+    if (type < 0 || type >= count || !Row_Is_Built_In(rows[type])) return -1;
+    return Built_In_Count(rows, type);
+}
+
 // The row of the type; NULL for a number that is no ObjectType.
 const ObjectTypeRow *Object_Type_Row(int type);
+// Built_In_Place in the program's table.
+int Built_In_Base_Index(int type);
 
 // The instance's type data, when its type keeps that kind and it has it; NULL
 // otherwise.
@@ -111,7 +146,8 @@ double *Instance_Major_Radius(const ObjectInstance *instance);
 // (and an instance without its radius) takes the transformation alone.
 Vector Instance_Point_To_World(ObjectInstance *instance, Vector point);
 
-// The types whose bases the user makes (CSG, wireframe and aggregate objects).
+// The types whose bases the user makes (CSG, wireframe and aggregate objects):
+// the rows that are not built in.
 bool Is_User_Type(int type);
 
 // The name proposed for the next user base of the type (a new string).

@@ -34,6 +34,8 @@ enum ObjectType {
     last_obj = 15
 };
 #define NUM_OBJECT_TYPES 15
+// The number of built-in types, whose bases start the base-object table;
+// the build checks it against the type table's rows.
 #define NUM_BUILTIN_BASES 12
 
 // The point, spot, area and directional lights (objects/object_types.h).

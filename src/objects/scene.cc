@@ -15,7 +15,7 @@ Scene current_scene = {
     0,                                                                // scene_changed
     0,                                                                // target_renderer
     NULL,                                                             // scene_file_name
-    1.01,                                                             // scene_version
+    CURRENT_SCENE_VERSION,                                            // scene_version
     NULL,                                                             // merge_file_name
     {0.0f, 0.0f, 0.0f},                                               // ambient_light
     {0, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 90.0f, 90.0f, 1.0f, 0, 0},  // camera

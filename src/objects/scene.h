@@ -22,7 +22,7 @@ struct Scene {
     unsigned char scene_changed;     // 1 while there are changes not saved
     int target_renderer;             // a TargetRenderer, 0 until the user chooses one
     char *scene_file_name;           // a private copy, or NULL for a scene never saved
-    double scene_version;            // of the scene file being read; 1.01 between reads
+    double scene_version;            // of the file being read; CURRENT_SCENE_VERSION between reads
     char *merge_file_name;           // the name last chosen in Merge, or NULL
     ColourVector ambient_light;      // 0 0 0 at start; scene files and exports read it
     Camera camera;                   // the scene camera (objects/camera.h)
@@ -31,8 +31,11 @@ struct Scene {
 };
 extern Scene current_scene;
 
-// The value of current_scene.scene_version between reads.
-#define CURRENT_SCENE_VERSION 1.01
+// The version of the format this program writes, on the "Version" line of
+// every scene and base-object file it saves, with two decimals; also the
+// value of current_scene.scene_version between reads, so that a header-less
+// file read with no version of its own counts as one of this format.
+#define CURRENT_SCENE_VERSION 1.02
 
 // One counter per ObjectType, raised by every instance made and never
 // reset; default object names are made from them.

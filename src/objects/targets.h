@@ -3,7 +3,9 @@
 // target (export/back_ends.h), indexed by the same numbers. Adding a target
 // means a new enumerator before LastTarget, its row in targets.cc, its row in
 // export/back_ends.cc and its back end's own file; the build refuses a table
-// that misses a row.
+// that misses a row. An attribute record in a scene file holds one surface
+// text per target, in target order, so a file written before a target came
+// reads back with that target's texts empty.
 #ifndef KIVO_OBJECTS_TARGETS_H
 #define KIVO_OBJECTS_TARGETS_H
 

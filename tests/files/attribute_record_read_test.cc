@@ -156,7 +156,7 @@ TEST_F(AttributeRecordReadTest, ABadFieldIsReportedAtItsLine) {
         {"a colour component", "Attributes 8 1\n0.1 0.2\n\"x\"", 2},
         {"refraction", "Attributes 8 1\n1 1 1 1 0 0 0 0\nx", 2},
         {"use text", "Attributes 8 1\n1 1 1 1 0 0 0 0 1\n\n0.5", 3},
-        {"a text", "Attributes 8 1\n1 1 1 1 0 0 0 0 1 0 \"a\"\"b\"\n7", 2},
+        {"a number after two texts", "Attributes 8 1\n1 1 1 1 0 0 0 0 1 0 \"a\"\"b\"\n0.5", 2},
         {"transform", "Attributes 8 1\n1 1 1 1 0 0 0 0 1 0 \"\"\"\"\"\"\"\"\"\"\"\"\n0.5", 2},
         {"transform, no VRML text", "Attributes 8 1\n1 1 1 1 0 0 0 0 1 0 \"\"\"\"\"\"\"\"\"\"\n0.5",
          2},

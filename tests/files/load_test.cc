@@ -356,7 +356,7 @@ TEST_F(HeaderlessTest, WireframeAndCompoundStatements) {
     Read_Text("Version 0.9\nWireframe \"old\" 3 1\n0 0 0 1 0 0 0 1 0\n3 0 1 2\n");
     EXPECT_EQ(err, "");
     EXPECT_NE(Find_Base_Object("old"), nullptr);
-    EXPECT_DOUBLE_EQ(current_scene.scene_version, 1.01);
+    EXPECT_DOUBLE_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
 }
 
 TEST_F(HeaderlessTest, MergeLeavesViewCameraAndAmbientAlone) {

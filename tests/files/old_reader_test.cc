@@ -61,7 +61,7 @@ TEST_F(OldReaderTest, IntegerVersionOneIsTheNewestOlderRelease) {
     EXPECT_EQ(cube->lod->count, 2);
     EXPECT_EQ(cube->num_features, 4);
     EXPECT_TRUE(cube->flags & DISPLAYED);
-    EXPECT_EQ(current_scene.scene_version, 1.01);
+    EXPECT_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
@@ -69,7 +69,7 @@ TEST_F(OldReaderTest, FileOfOnlyEndReadsNoSection) {
     current_scene.scene_changed = 1;
     EXPECT_EQ(Read(File("0.93", "End\nAmbient 1 1 1\n")), "");
     EXPECT_EQ(current_scene.ambient_light.red, 0.0f);
-    EXPECT_EQ(current_scene.scene_version, 1.01);
+    EXPECT_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(OldReaderTest, VersionBoundaryAbove094) {
         current_scene.scene_version = c.version;
         EXPECT_EQ(Old_Version_Above_094(), c.above) << c.version;
     }
-    current_scene.scene_version = 1.01;
+    current_scene.scene_version = CURRENT_SCENE_VERSION;
 }
 
 // ---- scene-wide sections ----
@@ -761,7 +761,7 @@ TEST_F(OldReaderTest, MalformedFilesAreReportedWithoutHarm) {
         std::string err = Read(File(c.version, c.body));
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
         EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
-        EXPECT_EQ(current_scene.scene_version, 1.01) << c.name;
+        EXPECT_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION) << c.name;
         EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
         EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
         for (int i = 0; i < NUM_BUILTIN_BASES; i++)

@@ -300,7 +300,7 @@ TEST_F(SceneReaderTest, FullSceneRoundTrip) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(Describe_Scene(), before);
     EXPECT_EQ(current_scene.scene_changed, 0);
-    EXPECT_DOUBLE_EQ(current_scene.scene_version, 1.01);
+    EXPECT_DOUBLE_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
     // A load keeps the order the objects were written in.
     EXPECT_EQ(Names(main_window.all_instances), order);
     EXPECT_EQ(main_window.viewport.magnification, 150);
@@ -389,7 +389,7 @@ TEST_F(SceneReaderTest, ShortFilesAndTheVersion) {
 
     Load_Text("Internal Version \"1\"\n");
     EXPECT_EQ(err, "Malformed input file line 1\n");
-    EXPECT_DOUBLE_EQ(current_scene.scene_version, 1.01);
+    EXPECT_DOUBLE_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
 
     // "End" stops the reading; what follows is never looked at.
     Load_Text("Internal Version 1.01\nAmbient 0.5 0.5 0.5\nEnd\nAmbient 1 1 1\n");

@@ -8,6 +8,7 @@
 #include "model_test_fixture.h"
 #include "objects/constraint_types.h"
 #include "objects/features.h"
+#include "objects/instances.h"
 #include "objects/object_types.h"
 #include "objects/unit_wireframes.h"
 #include "objects/user_base_table.h"
@@ -29,6 +30,73 @@ TEST(ObjectTypeRows, NumbersOutsideTheTypesHaveNoRow) {
     }
     for (int type = 0; type < NUM_OBJECT_TYPES; type++)
         EXPECT_EQ(Object_Type_Row(type)->type, type);
+}
+
+// A table as it stands once a built-in type is added after the user types
+// (type numbers never move): the rules hold, and its base takes the place
+// after the other built-in bases.
+int test_user_bases;
+constexpr ObjectTypeRow later_built_in[] = {
+    {cube_obj, "first", "First_%d", NULL, NULL, Cube_Base_Wireframe, 0, Create_Generic_Features,
+     Generic_Destroy_Attributes, NULL, NULL, NO_TYPE_DATA, NULL, NULL, false, true, NULL, NULL},
+    {sphere_obj, NULL, NULL, "User_%d", "User", NULL, 0, Create_Generic_Features,
+     Generic_Destroy_Attributes, NULL, NULL, NO_TYPE_DATA, NULL, NULL, false, true,
+     &test_user_bases, NULL},
+    {cylinder_obj, "later", "Later_%d", NULL, NULL, Cube_Base_Wireframe, 0, Create_Generic_Features,
+     Generic_Destroy_Attributes, NULL, NULL, NO_TYPE_DATA, NULL, NULL, false, true, NULL, NULL},
+};
+static_assert(Type_Rows_Valid(later_built_in, 3), "a built-in type may follow a user type");
+static_assert(Built_In_Count(later_built_in, 3) == 2, "two built-in rows");
+static_assert(Built_In_Place(later_built_in, 3, cube_obj) == 0 &&
+                  Built_In_Place(later_built_in, 3, cylinder_obj) == 1,
+              "the later built-in base comes straight after the first");
+static_assert(Built_In_Place(later_built_in, 3, sphere_obj) == -1 &&
+                  Built_In_Place(later_built_in, 3, 3) == -1,
+              "a user type and a number without a row have no built-in base");
+
+// The rules still refuse a row out of its place and a row with the columns
+// of the other kind.
+TEST(ObjectTypeRows, TheRulesRefuseARowOutOfPlaceOrOfTheOtherKind) {
+    struct Case {
+        const char *name;
+        void (*spoil)(ObjectTypeRow *rows);
+    } cases[] = {
+        {"rows swapped", [](ObjectTypeRow *r) { r[0].type = sphere_obj, r[1].type = cube_obj; }},
+        {"a built-in type with a file keyword", [](ObjectTypeRow *r) { r[2].file_keyword = "X"; }},
+        {"a user type without a file keyword", [](ObjectTypeRow *r) { r[1].file_keyword = NULL; }},
+    };
+    for (const Case &c : cases) {
+        ObjectTypeRow rows[3] = {later_built_in[0], later_built_in[1], later_built_in[2]};
+        EXPECT_TRUE(Type_Rows_Valid(rows, 3)) << c.name;
+        c.spoil(rows);
+        EXPECT_FALSE(Type_Rows_Valid(rows, 3)) << c.name;
+    }
+}
+
+// Every built-in type's base is where the type table places it, and only
+// the built-in types have one: the table is made from the rows, not from
+// the type numbers.
+TEST_F(ObjectTypesTest, EachBuiltInBaseStandsWhereItsRowPlacesIt) {
+    bool taken[NUM_BUILTIN_BASES] = {};
+    for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
+        const ObjectTypeRow *row = Object_Type_Row(type);
+        int place = Built_In_Base_Index(type);
+        if (!Row_Is_Built_In(*row)) {
+            EXPECT_EQ(place, -1) << type;
+            EXPECT_EQ(Built_In_Base(type), nullptr) << type;
+            continue;
+        }
+        ASSERT_GE(place, 0) << type;
+        ASSERT_LT(place, NUM_BUILTIN_BASES) << type;
+        EXPECT_FALSE(taken[place]) << type;
+        taken[place] = true;
+        BaseObject *base = Built_In_Base(type);
+        ASSERT_EQ(base, base_objects[place]) << type;
+        EXPECT_EQ((int)base->type, type);
+        EXPECT_STREQ(base->name, row->base_name);
+    }
+    EXPECT_EQ(Built_In_Base(-1), nullptr);
+    EXPECT_EQ(Built_In_Base(NUM_OBJECT_TYPES), nullptr);
 }
 
 TEST(ObjectTypeRows, OnlyThePointSpotAreaAndDirectionalLightsAreLights) {
