@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "csg/aggregate.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
@@ -151,10 +152,19 @@ static CSGPolyhedron *Run_CSG_Steps(void) {
     return poly;
 }
 
+// The levels the leaves' bases need, built before the walk, so that a leaf
+// of a base nested in bases many deep does not recurse through them.
+static void Prepare_Leaf_Levels(CSGNode *tree, int level) {
+    InstanceList leaves = Collect_Leaves(tree);
+    Prepare_Nested_Levels(leaves, level);
+    Free_List(leaves);
+}
+
 Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
     if (!root) return NULL;
     CSGNode *pruned = Prune_Excluded_Leaves(root);
     if (!pruned) return NULL;
+    Prepare_Leaf_Levels(pruned, level);
     CSGPolyhedron *poly;
     if (dialog) {
         Clear_CSG_Work();
@@ -192,6 +202,7 @@ void Append_Leaf_Wireframes(CSGNode *node, Wireframe *wireframe, int level, Hash
 }
 
 Wireframe *Full_CSG_Wireframe(CSGNode *root, int level) {
+    Prepare_Leaf_Levels(root, level);
     HashTable hash = Hash_Create();
     Wireframe *w = New(Wireframe, 1);
     memset(w, 0, sizeof(*w));

@@ -1,6 +1,7 @@
 // The walks that saving, loading and making a CSG base take over a whole
 // tree (its boxes, its full wireframe, its silent evaluation) reach every
-// node of a tree 20,000 operators deep. They run on a thread with a small
+// node of a tree 20,000 operators deep, and a denser level of a base built
+// from bases nested thousands deep is made for the whole nesting. They run on a thread with a small
 // stack, so that a walk recursing over the depth shows on either build.
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 
 #include <functional>
 
+#include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
 #include "csg_engine_helpers.h"
 #include "objects/bounds.h"
+#include "objects/density.h"
+#include "objects/user_base_table.h"
 #include "objects/model_test_fixture.h"
 
 namespace {
@@ -103,6 +107,41 @@ TEST_F(CSGDeepWalksTest, SilentEvaluationFinishesADeepTree) {
     EXPECT_TRUE(VEqual(box.max, first.max));
     Free_Wireframe(result);
     Free_CSG_Tree(tree, 0);  // the instances are the window's
+}
+
+// Each base holds one instance of the base before it, down to a sphere;
+// the outermost is asked for its next dense level, as an instance of it
+// made denser (by "Dense Wire", or read so from a file) asks.
+TEST_F(CSGDeepWalksTest, DenserLevelsOfDeeplyNestedBasesAreBuiltWhole) {
+    struct Case {
+        int type, depth;
+    } cases[] = {{aggregate_obj, kDepth}, {csg_obj, 5000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        BaseObject *base = base_objects[sphere_obj];
+        for (int i = 0; i < c.depth; i++) {
+            ObjectInstance *inner = Create_Instance(base, "inner");
+            std::string name = "Nest" + std::to_string(i);
+            if (c.type == aggregate_obj) {
+                InstanceList members = NULL;
+                Append_Element(&members, inner);
+                base = Add_Aggregate_Base(members, name.c_str(), Combine_Wireframes(members, 0, 2),
+                                          NULL, 0);
+            } else {
+                Wireframe **triangulated = New(Wireframe *, 1);
+                triangulated[0] = Copy_Wireframe(Dense_Wireframe(inner->base, 0, 1));
+                base = Add_CSG_Base(New_Tree_Node(NULL, inner, LEAF), name.c_str(), 0,
+                                    triangulated, NULL, 0, 0);
+            }
+        }
+        Wireframe *dense = NULL;
+        On_Small_Stack([&] { dense = Dense_Wireframe(base, 1, 1); });
+        ASSERT_NE(dense, nullptr);
+        // Every base between holds the one sphere, one level denser.
+        Wireframe *sphere = Dense_Wireframe(base_objects[sphere_obj], 1, 1);
+        EXPECT_EQ(dense->num_faces, sphere->num_faces);
+        EXPECT_EQ(base->max_level, 1);
+    }
 }
 
 }  // namespace

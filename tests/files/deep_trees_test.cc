@@ -13,8 +13,10 @@
 
 #include "csg/csg_tree.h"
 #include "files/base_file.h"
+#include "files/scene_file.h"
 #include "files/scene_writer.h"
 #include "objects/user_base_table.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -320,6 +322,49 @@ TEST_F(DeepTreesTest, OlderFilesReadDeepTreesWhole) {
     EXPECT_EQ(Tree_Difference(right, window_trees[1]), "");
     Free_CSG_Tree(left, 1);
     Free_CSG_Tree(right, 1);
+}
+
+// ---- header-less files ----
+
+// A header-less CSG statement: its tree, read from the statement's tokens,
+// is evaluated into the base's mesh (the first cube: every other one
+// misses it).
+TEST_F(DeepTreesTest, HeaderlessStatementsReadDeepTreesWhole) {
+    const int leaves = 5000;
+    std::string text = "CSG \"Deep\"\n";
+    for (int i = leaves - 1; i >= 1; i--) text += "Difference\n";
+    for (int i = 0; i < leaves; i++)
+        text += "Object \"L" + std::to_string(i) + "\" \"cube\" Position " +
+                std::to_string(3 * i) + " 0 0\n";
+    text += "Object \"after\" \"sphere\"\n";
+    std::string path = Path("deep.txt");
+    FILE *f = kivo_test::Text_File(path, text);
+    ASSERT_NE(f, nullptr);
+    std::string err;
+    On_Small_Stack([&] {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Load_Scene_File(f, 0));
+        err = testing::internal::GetCapturedStderr();
+    });
+    EXPECT_EQ(err, "");
+    BaseObject *deep = Find_Base("Deep");
+    ASSERT_NE(deep, nullptr);
+    CSGNode *root = (CSGNode *)deep->tree;
+    EXPECT_EQ(Count_CSG_Leaves(root), leaves);
+    CSGNode *bottom = root;
+    int depth = 0;
+    while (bottom->left) {
+        EXPECT_EQ(bottom->op, DIFFERENCE);
+        EXPECT_EQ(bottom->left->parent, bottom);
+        bottom = bottom->left;
+        depth++;
+    }
+    EXPECT_EQ(depth, leaves - 1);
+    EXPECT_STREQ(bottom->instance->name, "L0");
+    EXPECT_STREQ(root->right->instance->name, ("L" + std::to_string(leaves - 1)).c_str());
+    EXPECT_EQ(deep->triangulated_wireframes[0]->num_real_vertices, 8);
+    // The statement after the tree is read as well.
+    EXPECT_NE(Find_Main_Instance("after"), nullptr);
 }
 
 }  // namespace
