@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
+#include "objects/csg_types.h"
 #include "objects/density.h"
 #include "objects/instances.h"
 #include "objects/merge.h"
@@ -13,7 +16,73 @@ static int Is_Light_Instance(ObjectInstance *instance) {
     return instance->base && Obj_Is_Light(instance->base->type);
 }
 
+namespace {
+
+// A base whose levels up to level must be built; expanded once what it is
+// made from has been asked for.
+struct LevelDemand {
+    BaseObject *base;
+    int level;
+    bool expanded;
+};
+
+int Clamped_Level(int level) {
+    return level < 0 ? 0 : level > MAX_DENSITY_LEVEL ? MAX_DENSITY_LEVEL : level;
+}
+
+void Demand_Instance(std::vector<LevelDemand> *stack, ObjectInstance *instance, int level_offset) {
+    if (!instance || !instance->base) return;
+    stack->push_back({instance->base, Instance_Dense_Level(instance) + level_offset, false});
+}
+
+// What a compound base's level is made from: an aggregate's members, a CSG
+// tree's leaves, each at its own level plus the base's level.
+void Demand_Parts(std::vector<LevelDemand> *stack, BaseObject *base, int level) {
+    if (!base->tree) return;
+    if (base->type == aggregate_obj) {
+        for (InstanceList m = ((AggregateData *)base->tree)->members; m; m = m->next)
+            Demand_Instance(stack, m->instance, level);
+    } else if (base->type == csg_obj) {
+        std::vector<const CSGNode *> pending = {(const CSGNode *)base->tree};
+        while (!pending.empty()) {
+            const CSGNode *node = pending.back();
+            pending.pop_back();
+            if (node->op == LEAF) {
+                Demand_Instance(stack, node->instance, level);
+                continue;
+            }
+            if (node->right) pending.push_back(node->right);
+            if (node->left) pending.push_back(node->left);
+        }
+    }
+}
+
+}  // namespace
+
+void Prepare_Nested_Levels(InstanceList list, int level_offset) {
+    std::vector<LevelDemand> stack;
+    for (InstanceList node = list; node; node = node->next)
+        Demand_Instance(&stack, node->instance, level_offset);
+    while (!stack.empty()) {
+        LevelDemand demand = stack.back();
+        demand.level = Clamped_Level(demand.level);
+        if (!Is_Density_Type(demand.base->type) || demand.base->max_level >= demand.level) {
+            stack.pop_back();
+            continue;
+        }
+        if (demand.expanded) {
+            // Its parts are built: this goes one base deep at most.
+            stack.pop_back();
+            Dense_Wireframe(demand.base, demand.level, 0);
+            continue;
+        }
+        stack.back().expanded = true;
+        Demand_Parts(&stack, demand.base, demand.level);
+    }
+}
+
 Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags) {
+    Prepare_Nested_Levels(list, level_offset);
     HashTable attributes = Hash_Create();  // attribute copies shared by the whole combination
     if (flags & COMBINE_TRIANGULATED) flags |= COMBINE_NO_LIGHTS;
     unsigned char triangulated = (flags & COMBINE_TRIANGULATED) ? 1 : 0;

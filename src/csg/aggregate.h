@@ -22,6 +22,13 @@ enum CombineFlags {
 // reference vertex at the origin. No edge table. The caller owns the result.
 Wireframe *Combine_Wireframes(InstanceList list, int level_offset, int flags);
 
+// Builds, deepest first, the dense levels that the bases of the listed
+// instances and every compound base nested in them need for the instances'
+// own levels plus the offset, walking the nesting with a stack of its own;
+// making a compound base's level then finds what it is made from in place
+// instead of recursing through bases nested deeper than the stack allows.
+void Prepare_Nested_Levels(InstanceList list, int level_offset);
+
 // Whether an aggregate base holds, among its direct members, a light of any
 // kind or of the one kind: 1 or 0 whatever collect says.
 int Aggregate_Has_Lights(BaseObject *base, char collect);

@@ -6,6 +6,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
+#include "csg/aggregate.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
@@ -18,20 +21,55 @@ char csg_cancel_requested = 0;
 int csg_completed_nodes = 0;
 char csg_work_failed = 0;
 
+// An operator whose operands are being evaluated, in the silent
+// evaluation's own stack: trees may be far deeper than recursion allows.
+struct SilentWork {
+    CSGNode *node;
+    CSGPolyhedron *left, *right;
+};
+
+static CSGPolyhedron *Silent_Work_Failed(std::vector<SilentWork> *stack) {
+    for (SilentWork &work : *stack) {
+        Free_CSG_Polyhedron(work.left);
+        Free_CSG_Polyhedron(work.right);
+    }
+    stack->clear();
+    return NULL;
+}
+
+// The left subtree is always finished before the right one is begun; a
+// failed operand fails the whole evaluation.
 CSGPolyhedron *Evaluate_CSG_Node(CSGNode *node, int level) {
     if (!node) return NULL;
     if (node->op == LEAF) return Instance_To_CSG(node->instance, level);
-    CSGPolyhedron *l = Evaluate_CSG_Node(node->left, level);
-    if (!l) return NULL;
-    CSGPolyhedron *r = Evaluate_CSG_Node(node->right, level);
-    if (!r) {
-        Free_CSG_Polyhedron(l);
-        return NULL;
+    std::vector<SilentWork> stack;
+    stack.push_back({node, NULL, NULL});
+    for (;;) {
+        SilentWork &top = stack.back();
+        if (!top.left || !top.right) {
+            CSGPolyhedron **slot = !top.left ? &top.left : &top.right;
+            CSGNode *child = slot == &top.left ? top.node->left : top.node->right;
+            if (!child) return Silent_Work_Failed(&stack);
+            if (child->op == LEAF) {
+                *slot = Instance_To_CSG(child->instance, level);
+                if (!*slot) return Silent_Work_Failed(&stack);
+            } else {
+                stack.push_back({child, NULL, NULL});
+            }
+            continue;
+        }
+        CSGPolyhedron *result = CSG_Combine(top.left, top.right, top.node->op);
+        Free_CSG_Polyhedron(top.left);
+        Free_CSG_Polyhedron(top.right);
+        stack.pop_back();
+        if (stack.empty()) return result;
+        if (!result) return Silent_Work_Failed(&stack);
+        SilentWork &parent = stack.back();
+        if (!parent.left)
+            parent.left = result;
+        else
+            parent.right = result;
     }
-    CSGPolyhedron *result = CSG_Combine(l, r, node->op);
-    Free_CSG_Polyhedron(l);
-    Free_CSG_Polyhedron(r);
-    return result;
 }
 
 void Push_CSG_Work(CSGNode *node, CSGPolyhedron *left, CSGPolyhedron *right, int level) {
@@ -114,10 +152,19 @@ static CSGPolyhedron *Run_CSG_Steps(void) {
     return poly;
 }
 
+// The levels the leaves' bases need, built before the walk, so that a leaf
+// of a base nested in bases many deep does not recurse through them.
+static void Prepare_Leaf_Levels(CSGNode *tree, int level) {
+    InstanceList leaves = Collect_Leaves(tree);
+    Prepare_Nested_Levels(leaves, level);
+    Free_List(leaves);
+}
+
 Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
     if (!root) return NULL;
     CSGNode *pruned = Prune_Excluded_Leaves(root);
     if (!pruned) return NULL;
+    Prepare_Leaf_Levels(pruned, level);
     CSGPolyhedron *poly;
     if (dialog) {
         Clear_CSG_Work();
@@ -134,21 +181,28 @@ Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
     return wire;
 }
 
+// Leaves left to right, walked with a stack of its own.
 void Append_Leaf_Wireframes(CSGNode *node, Wireframe *wireframe, int level, HashTable hash) {
-    if (!node) return;
-    if (node->op == LEAF) {
-        ObjectInstance *instance = node->instance;
-        if (!instance || !instance->base) return;
+    std::vector<CSGNode *> pending;
+    if (node) pending.push_back(node);
+    while (!pending.empty()) {
+        CSGNode *n = pending.back();
+        pending.pop_back();
+        if (n->op != LEAF) {
+            if (n->right) pending.push_back(n->right);
+            if (n->left) pending.push_back(n->left);
+            continue;
+        }
+        ObjectInstance *instance = n->instance;
+        if (!instance || !instance->base) continue;
         Wireframe *source =
             Dense_Wireframe(instance->base, level + Instance_Dense_Level(instance), 0);
         if (source) Append_Wireframe(wireframe, source, instance, hash);
-        return;
     }
-    Append_Leaf_Wireframes(node->left, wireframe, level, hash);
-    Append_Leaf_Wireframes(node->right, wireframe, level, hash);
 }
 
 Wireframe *Full_CSG_Wireframe(CSGNode *root, int level) {
+    Prepare_Leaf_Levels(root, level);
     HashTable hash = Hash_Create();
     Wireframe *w = New(Wireframe, 1);
     memset(w, 0, sizeof(*w));

@@ -260,6 +260,21 @@ CSGNode *Prune_Excluded_Leaves(CSGNode *tree) {
 
 // --- walks -------------------------------------------------------------------------------
 
+void Walk_CSG_Tree_Bottom_Up(CSGNode *tree, void (*visit)(CSGNode *node, void *data), void *data) {
+    // Node, right, left read backwards is left, right, node; every node is
+    // listed before any is visited, so a visit may free it.
+    NodeStack stack, order;
+    if (tree) stack.push_back(tree);
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        stack.pop_back();
+        order.push_back(node);
+        if (node->left) stack.push_back(node->left);
+        if (node->right) stack.push_back(node->right);
+    }
+    for (size_t i = order.size(); i-- > 0;) visit(order[i], data);
+}
+
 int Count_CSG_Leaves(CSGNode *tree) {
     int count = 0;
     NodeStack stack;

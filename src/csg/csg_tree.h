@@ -29,6 +29,11 @@ CSGNode *Copy_CSG_Tree(CSGNode *root, void *parent);
 // NULL when no leaf is left. Free it with Free_CSG_Tree(copy, 0).
 CSGNode *Prune_Excluded_Leaves(CSGNode *tree);
 int Count_CSG_Leaves(CSGNode *tree);
+// Calls visit on every node, the left operand's subtree, then the right
+// one's, before their operator, walking with a stack of its own; visit may
+// free the node it is given. An operator may lack an operand (a tree a read
+// gave up half way). Nothing for NULL.
+void Walk_CSG_Tree_Bottom_Up(CSGNode *tree, void (*visit)(CSGNode *node, void *data), void *data);
 // New list of the leaf instances, left subtree first; NULL for NULL. The
 // caller frees the nodes, not the instances.
 InstanceList Collect_Leaves(CSGNode *tree);

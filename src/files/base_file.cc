@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+#include <vector>
+
 #include "files/declarations_writer.h"
 #include "files/save_stream.h"
 #include "files/scene_writer.h"
@@ -18,57 +21,106 @@
 
 static int Is_Compound(const BaseObject *base) { return base && Is_User_Type(base->type); }
 
-static DependencyNode *Find_Entry(BaseObject *base, DependencyNode *table, int count) {
-    for (int i = 0; i < count; i++)
-        if (table[i].base == base) return &table[i];
-    return NULL;
+// The compound bases a base is built from, in order: a CSG tree's leaves
+// left to right, an aggregate's members in list order. The tree is walked
+// with a stack of its own, as trees may be far deeper than recursion allows.
+static void Direct_Dependencies(int type, const void *tree, std::vector<BaseObject *> *out) {
+    if (!tree) return;
+    if (type == csg_obj) {
+        std::vector<const CSGNode *> pending;
+        pending.push_back((const CSGNode *)tree);
+        while (!pending.empty()) {
+            const CSGNode *node = pending.back();
+            pending.pop_back();
+            if (node->op == LEAF) {
+                if (node->instance && Is_Compound(node->instance->base))
+                    out->push_back(node->instance->base);
+                continue;
+            }
+            if (node->right) pending.push_back(node->right);
+            if (node->left) pending.push_back(node->left);
+        }
+    } else if (type == aggregate_obj) {
+        for (InstanceList m = ((const AggregateData *)tree)->members; m; m = m->next)
+            if (m->instance && Is_Compound(m->instance->base)) out->push_back(m->instance->base);
+    }
+}
+
+namespace {
+// A base still to enter, and the entry that depends on it.
+struct PendingBase {
+    BaseObject *base;
+    DependencyNode *parent;
+};
+}  // namespace
+
+// Depth first, each base's dependencies in order, with a stack of its own
+// (bases built from bases may nest deeper than recursion allows): the
+// entries and child links come out as a recursive walk would make them.
+static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *table, int *count) {
+    std::vector<BaseObject *> direct;
+    while (!pending->empty()) {
+        PendingBase next = pending->back();
+        pending->pop_back();
+        BaseObject *base = next.base;
+        if (!base) continue;
+        bool known = false;
+        for (int i = 0; i < *count && !known; i++) known = table[i].base == base;
+        if (known) continue;
+        // The table has one entry per base of the base-object table; a base
+        // that is not in it (which cannot happen for a consistent scene) is
+        // skipped.
+        if (*count >= num_base_objects) continue;
+
+        DependencyNode *entry = &table[(*count)++];
+        entry->base = base;
+        entry->children = NULL;
+        entry->num_children = 0;
+        entry->max_children = 0;
+        entry->order = 0;
+        if (DependencyNode *parent = next.parent) {
+            if (parent->num_children == parent->max_children) {
+                parent->max_children += DEPENDENCY_CHILDREN_STEP;
+                parent->children = More(parent->children, DependencyNode *, parent->max_children);
+            }
+            parent->children[parent->num_children++] = entry;
+        }
+        direct.clear();
+        Direct_Dependencies(base->type, base->tree, &direct);
+        for (size_t i = direct.size(); i-- > 0;) pending->push_back({direct[i], entry});
+    }
 }
 
 void Collect_Base_Dependencies(BaseObject *base, DependencyNode *parent, DependencyNode *table,
                                int *count) {
-    if (!base || Find_Entry(base, table, *count)) return;
-    // The table has one entry per base of the base-object table; a base that
-    // is not in it (which cannot happen for a consistent scene) is skipped.
-    if (*count >= num_base_objects) return;
-
-    DependencyNode *entry = &table[(*count)++];
-    entry->base = base;
-    entry->children = NULL;
-    entry->num_children = 0;
-    entry->max_children = 0;
-    entry->order = 0;
-    if (parent) {
-        if (parent->num_children == parent->max_children) {
-            parent->max_children += DEPENDENCY_CHILDREN_STEP;
-            parent->children = More(parent->children, DependencyNode *, parent->max_children);
-        }
-        parent->children[parent->num_children++] = entry;
-    }
-
-    if (base->type == csg_obj) {
-        Collect_Tree_Bases((CSGNode *)base->tree, entry, table, count);
-    } else if (base->type == aggregate_obj && base->tree) {
-        for (InstanceList m = ((AggregateData *)base->tree)->members; m; m = m->next)
-            if (m->instance && Is_Compound(m->instance->base))
-                Collect_Base_Dependencies(m->instance->base, entry, table, count);
-    }
+    std::vector<PendingBase> pending;
+    pending.push_back({base, parent});
+    Collect_From(&pending, table, count);
 }
 
 void Collect_Tree_Bases(const CSGNode *node, DependencyNode *parent, DependencyNode *table,
                         int *count) {
-    if (!node) return;
-    if (node->op == LEAF) {
-        if (node->instance && Is_Compound(node->instance->base))
-            Collect_Base_Dependencies(node->instance->base, parent, table, count);
-        return;
-    }
-    Collect_Tree_Bases(node->left, parent, table, count);
-    Collect_Tree_Bases(node->right, parent, table, count);
+    std::vector<BaseObject *> direct;
+    Direct_Dependencies(csg_obj, node, &direct);
+    std::vector<PendingBase> pending;
+    for (size_t i = direct.size(); i-- > 0;) pending.push_back({direct[i], parent});
+    Collect_From(&pending, table, count);
 }
 
 void Number_Post_Order(DependencyNode *node, int *counter) {
-    for (int i = 0; i < node->num_children; i++) Number_Post_Order(node->children[i], counter);
-    node->order = (*counter)++;
+    // Each child's subtree before the node, with a stack of (node, next child).
+    std::vector<std::pair<DependencyNode *, int>> stack;
+    stack.push_back({node, 0});
+    while (!stack.empty()) {
+        std::pair<DependencyNode *, int> &top = stack.back();
+        if (top.second < top.first->num_children) {
+            DependencyNode *child = top.first->children[top.second++];
+            stack.push_back({child, 0});
+            continue;
+        }
+        top.first->order = (*counter)++;
+        stack.pop_back();
+    }
 }
 
 int Compare_Dependency_Order(const void *a, const void *b) {

@@ -9,9 +9,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "objects/attributes.h"
 #include "objects/scene.h"
 #include "csg/csg_evaluate.h"
+#include "csg/csg_tree.h"
 #include "objects/csg_types.h"
 #include "objects/radiance_options.h"
 #include "files/scanner.h"
@@ -587,12 +590,13 @@ int Read_Old_Base_Objects(SceneRead *read) {
 
 // A tree the read gives up: its nodes go, its leaves become orphans (they
 // may be named by identities until the read ends).
-void Old_Discard_Tree(SceneRead *read, CSGNode *node) {
-    if (!node) return;
-    Old_Discard_Tree(read, node->left);
-    Old_Discard_Tree(read, node->right);
-    if (node->op == LEAF) Old_Orphan_Instance(read, node->instance);
+static void Old_Discard_Node(CSGNode *node, void *read) {
+    if (node->op == LEAF) Old_Orphan_Instance((SceneRead *)read, node->instance);
     free(node);
+}
+
+void Old_Discard_Tree(SceneRead *read, CSGNode *node) {
+    Walk_CSG_Tree_Bottom_Up(node, Old_Discard_Node, read);
 }
 
 int Read_Old_Instances(SceneRead *read) {
@@ -620,65 +624,67 @@ int Read_Old_Instances(SceneRead *read) {
     return read->failed ? 0 : token;
 }
 
-// Trees are read recursively; a file nesting deeper than this is refused
-// rather than allowed to exhaust the stack.
-#define MAX_OLD_TREE_DEPTH 1000
+// Where the next node read goes: an operand slot of its operator (or the
+// caller's root) and that operator.
+struct OldTreeSlot {
+    CSGNode *parent;
+    CSGNode **slot;
+};
 
-static CSGNode *Read_Tree_Node(SceneRead *read, CSGNode *parent);
-
+// Prefix order read with a stack of the operand slots still to fill, so a
+// tree of any depth is read in bounded stack. A node hangs in its slot as
+// soon as it is made, so giving up discards the whole tree from its root.
 CSGNode *Read_Old_CSG_Tree(SceneRead *read, CSGNode *parent) {
-    if (read->tree_depth >= MAX_OLD_TREE_DEPTH) {
-        Malformed_Input(read);
-        return NULL;
-    }
-    read->tree_depth++;
-    CSGNode *node = Read_Tree_Node(read, parent);
-    read->tree_depth--;
-    return node;
-}
-
-static CSGNode *Read_Tree_Node(SceneRead *read, CSGNode *parent) {
-    CSGNode *node = New(CSGNode, 1);
-    memset(node, 0, sizeof *node);
-    node->parent = parent;
-    int token = Next_Token(read);
-    switch (token) {
-        case STRING: {
-            char *name = read->scanner.string;
-            read->scanner.string = NULL;
-            ObjectInstance *instance = Read_Old_Instance(read, name);
-            if (!instance) {
+    CSGNode *root = NULL;
+    std::vector<OldTreeSlot> pending;
+    pending.push_back({parent, &root});
+    while (!pending.empty()) {
+        OldTreeSlot at = pending.back();
+        pending.pop_back();
+        CSGNode *node = New(CSGNode, 1);
+        memset(node, 0, sizeof *node);
+        node->parent = at.parent;
+        int token = Next_Token(read);
+        switch (token) {
+            case STRING: {
+                char *name = read->scanner.string;
+                read->scanner.string = NULL;
+                ObjectInstance *instance = Read_Old_Instance(read, name);
+                if (!instance) {
+                    free(node);
+                    if (!read->failed)
+                        Scene_Read_Fatal(read, "Unable to load CSG instance line %d\n",
+                                         read->scanner.line);
+                    Old_Discard_Tree(read, root);
+                    return NULL;
+                }
+                node->op = LEAF;
+                node->instance = instance;
+                Note_Read_Instance(read, instance);
+                *at.slot = node;
+                break;
+            }
+            case LEX_UNION:
+            case LEX_INTERSECTION:
+            case LEX_DIFFERENCE:
+                node->op = token == LEX_UNION          ? UNION
+                           : token == LEX_INTERSECTION ? INTERSECTION
+                                                       : DIFFERENCE;
+                *at.slot = node;
+                // The left operand comes first in the file.
+                pending.push_back({node, &node->right});
+                pending.push_back({node, &node->left});
+                break;
+            default:
                 free(node);
                 if (!read->failed)
-                    Scene_Read_Fatal(read, "Unable to load CSG instance line %d\n",
-                                     read->scanner.line);
+                    Scene_Read_Fatal(read, "Unknown CSG Op token %d int %ld line %d\n", token,
+                                     (long)read->scanner.int_value, read->scanner.line);
+                Old_Discard_Tree(read, root);
                 return NULL;
-            }
-            node->op = LEAF;
-            node->instance = instance;
-            Note_Read_Instance(read, instance);
-            return node;
         }
-        case LEX_UNION:
-        case LEX_INTERSECTION:
-        case LEX_DIFFERENCE:
-            node->op = token == LEX_UNION          ? UNION
-                       : token == LEX_INTERSECTION ? INTERSECTION
-                                                   : DIFFERENCE;
-            node->left = Read_Old_CSG_Tree(read, node);
-            if (node->left) node->right = Read_Old_CSG_Tree(read, node);
-            if (!node->left || !node->right) {
-                Old_Discard_Tree(read, node);
-                return NULL;
-            }
-            return node;
-        default:
-            free(node);
-            if (!read->failed)
-                Scene_Read_Fatal(read, "Unknown CSG Op token %d int %ld line %d\n", token,
-                                 (long)read->scanner.int_value, read->scanner.line);
-            return NULL;
     }
+    return root;
 }
 
 int Read_Old_CSG_Window(SceneRead *read) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/scene_reader_shared.h"
+#include "csg/csg_tree.h"
 #include "objects/messages.h"
 #include "objects/features.h"
 #include "objects/object_types.h"
@@ -44,12 +45,13 @@ void Discard_Read_Instance(SceneRead *read, ObjectInstance *instance) {
     Free_Instance(instance);
 }
 
-void Discard_Tree(SceneRead *read, CSGNode *node) {
-    if (!node) return;
-    Discard_Tree(read, node->left);
-    Discard_Tree(read, node->right);
-    if (node->op == LEAF) Discard_Read_Instance(read, node->instance);
+static void Discard_Tree_Node(CSGNode *node, void *read) {
+    if (node->op == LEAF) Discard_Read_Instance((SceneRead *)read, node->instance);
     free(node);
+}
+
+void Discard_Tree(SceneRead *read, CSGNode *node) {
+    Walk_CSG_Tree_Bottom_Up(node, Discard_Tree_Node, read);
 }
 
 void Discard_List(SceneRead *read, InstanceList *list) {

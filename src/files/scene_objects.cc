@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "files/scene_reader_shared.h"
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
@@ -291,8 +293,6 @@ int Wireframe_Error(SceneRead *read, Wireframe *w, const char *message) {
         Scene_Read_Fatal(read, "Malformed wireframe line %d: %s\n", read->scanner.line, message);
     return 0;
 }
-
-int Read_Tree_Node(SceneRead *read, CSGNode *parent, int depth, CSGNode **out);
 
 // The user type whose keyword in scene files the token is; -1 for none.
 int File_Keyword_Type(int token) {
@@ -670,42 +670,64 @@ int Read_Wireframe(SceneRead *read, Wireframe **out, bool *full) {
 
 namespace {
 
-int Read_Tree_Node(SceneRead *read, CSGNode *parent, int depth, CSGNode **out) {
-    *out = NULL;
-    if (depth > MAX_TREE_DEPTH) return Malformed_Input(read);
-    CSGNode *node = New(CSGNode, 1);
-    memset(node, 0, sizeof(*node));
-    node->parent = parent;
-    int t = Next_Token(read);
-    if (t == STRING) {
-        char *name = Take_String(read);
-        ObjectInstance *instance = Read_Instance(read, name);
-        free(name);
-        if (!instance) {
+// Where the next node read goes: the operand slot of its operator (or the
+// caller's root) and that operator.
+struct TreeSlot {
+    CSGNode *parent;
+    CSGNode **slot;
+};
+
+}  // namespace
+
+// Prefix order read with a stack of the operand slots still to fill, so a
+// tree of any depth (a left-deep chain of attaches, say) is read in bounded
+// stack. Each node hangs in its slot as soon as it is made, so giving up
+// anywhere discards the whole tree from its root.
+CSGNode *Read_CSG_Tree(SceneRead *read, CSGNode *parent) {
+    CSGNode *root = NULL;
+    std::vector<TreeSlot> pending;
+    pending.push_back({parent, &root});
+    while (!pending.empty()) {
+        TreeSlot at = pending.back();
+        pending.pop_back();
+        CSGNode *node = New(CSGNode, 1);
+        memset(node, 0, sizeof(*node));
+        node->parent = at.parent;
+        int t = Next_Token(read);
+        if (t == STRING) {
+            char *name = Take_String(read);
+            ObjectInstance *instance = Read_Instance(read, name);
+            free(name);
+            if (!instance) {
+                free(node);
+                if (!read->failed)
+                    Scene_Read_Fatal(read, "Unable to load CSG instance line %d\n",
+                                     read->scanner.line);
+                Discard_Tree(read, root);
+                return NULL;
+            }
+            node->op = LEAF;
+            node->instance = instance;
+            *at.slot = node;
+        } else if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
+            node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
+            *at.slot = node;
+            // The left operand comes first in the file.
+            pending.push_back({node, &node->right});
+            pending.push_back({node, &node->left});
+        } else {
             free(node);
             if (!read->failed)
-                Scene_Read_Fatal(read, "Unable to load CSG instance line %d\n", read->scanner.line);
-            return 0;
+                Scene_Read_Fatal(read, "Unknown CSG Op token %d int %ld line %d\n", t,
+                                 (long)read->scanner.int_value, read->scanner.line);
+            Discard_Tree(read, root);
+            return NULL;
         }
-        node->op = LEAF;
-        node->instance = instance;
-    } else if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
-        node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
-        if (!Read_Tree_Node(read, node, depth + 1, &node->left) ||
-            !Read_Tree_Node(read, node, depth + 1, &node->right)) {
-            Discard_Tree(read, node);
-            return 0;
-        }
-    } else {
-        free(node);
-        if (!read->failed)
-            Scene_Read_Fatal(read, "Unknown CSG Op token %d int %ld line %d\n", t,
-                             (long)read->scanner.int_value, read->scanner.line);
-        return 0;
     }
-    *out = node;
-    return 1;
+    return root;
 }
+
+namespace {
 
 // L+1 wireframes, the first introduced by the current token; returns the
 // token after them, with the array NULL on failure.
@@ -741,12 +763,6 @@ bool Valid_Reference_Vertex(Wireframe *w, int reference) {
 }
 
 }  // namespace
-
-CSGNode *Read_CSG_Tree(SceneRead *read, CSGNode *parent) {
-    CSGNode *root;
-    Read_Tree_Node(read, parent, 0, &root);
-    return root;
-}
 
 int Read_Base_Objects(SceneRead *read) {
     int t = Next_Token(read);

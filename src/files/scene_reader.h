@@ -112,7 +112,6 @@ struct SceneRead {
     Attributes **attribute_sets = NULL;
     int num_attribute_sets = 0;
     int max_attribute_sets = 0;
-    int tree_depth = 0;
     InstanceList orphans = NULL;
 };
 

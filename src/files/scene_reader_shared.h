@@ -16,9 +16,6 @@
 
 // Redraw_View's flag: the changed objects are projected again.
 #define REDRAW_PROJECT_FLAG 1
-// CSG trees are read recursively; a file nesting deeper than this is refused
-// rather than allowed to exhaust the stack.
-#define MAX_TREE_DEPTH 1000
 
 // ---- tokens (scene_reader.cc) ----
 // Whether a reference spec of this kind names an object.

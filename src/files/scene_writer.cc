@@ -9,6 +9,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <vector>
+
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
@@ -462,25 +464,31 @@ int Write_Base_Objects(FILE *file) {
 
 // ---- CSG and aggregate windows ----
 
+// Prefix order with a stack of the subtrees still to write, so that a tree
+// of any depth is written; any failed line makes the result -1.
 int Write_CSG_Tree(FILE *file, const CSGNode *root) {
-    if (!root) return 1;
-    int result = 1;
-    switch (root->op) {
-        case UNION:
-        case INTERSECTION:
-        case DIFFERENCE: {
-            static const char *const names[] = {"Union", "Intersection", "Difference"};
-            result = fprintf(file, "%s\n", names[root->op]);
-            int left = Write_CSG_Tree(file, root->left);
-            int right = Write_CSG_Tree(file, root->right);
-            if (left < 0 || right < 0) result = -1;
-            break;
+    static const char *const names[] = {"Union", "Intersection", "Difference"};
+    bool failed = false;
+    std::vector<const CSGNode *> pending;
+    if (root) pending.push_back(root);
+    while (!pending.empty()) {
+        const CSGNode *node = pending.back();
+        pending.pop_back();
+        switch (node->op) {
+            case UNION:
+            case INTERSECTION:
+            case DIFFERENCE:
+                if (fprintf(file, "%s\n", names[node->op]) < 0) failed = true;
+                // The left subtree is written first.
+                if (node->right) pending.push_back(node->right);
+                if (node->left) pending.push_back(node->left);
+                break;
+            default:
+                if (node->instance && Write_Instance(file, node->instance) < 0) failed = true;
+                break;
         }
-        default:
-            if (root->instance) result = Write_Instance(file, root->instance);
-            break;
     }
-    return result < 0 ? -1 : 1;
+    return failed ? -1 : 1;
 }
 
 int Write_Aggregate_Window(FILE *file) {

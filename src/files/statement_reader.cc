@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "files/scene_reader_shared.h"
 #include "objects/messages.h"
 #include "objects/attribute_fields.h"
@@ -16,6 +18,7 @@
 #include "objects/scene.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
+#include "csg/csg_tree.h"
 #include "files/scanner.h"
 #include "objects/targets.h"
 #include "objects/base_objects.h"
@@ -92,13 +95,12 @@ Matrix4 Matrix4_Identity(void) {
     return m;
 }
 
-void Free_Headerless_Tree(CSGNode *node) {
-    if (!node) return;
-    Free_Headerless_Tree(node->left);
-    Free_Headerless_Tree(node->right);
+void Free_Headerless_Node(CSGNode *node, void *) {
     if (node->op == LEAF && node->instance) Free_Instance(node->instance);
     free(node);
 }
+
+void Free_Headerless_Tree(CSGNode *node) { Walk_CSG_Tree_Bottom_Up(node, Free_Headerless_Node, NULL); }
 
 void Free_Headerless_List(InstanceList *list) {
     while (*list) {
@@ -292,44 +294,52 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     return Read_Object_Body(read, instance);
 }
 
-int Headerless_Tree(SceneRead *read, int t, CSGNode *parent, CSGNode **out, int depth) {
-    *out = NULL;
-    if (depth > MAX_TREE_DEPTH) {
-        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
-                read->scanner.line);
-        return -1;
-    }
-    CSGNode *node = New(CSGNode, 1);
-    memset(node, 0, sizeof(*node));
-    node->parent = parent;
-    if (t == LEX_UNION || t == LEX_INTERSECTION || t == LEX_DIFFERENCE) {
-        node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
-        t = Headerless_Tree(read, Next_Token(read), node, &node->left, depth + 1);
-        // The right operand starts from whatever the left one returned.
-        t = Headerless_Tree(read, t, node, &node->right, depth + 1);
-        if (!node->left || !node->right) {
-            Free_Headerless_Tree(node);
-            return -1;
-        }
-    } else if (t == LEX_OBJECT) {
-        node->op = LEAF;
-        t = Read_Object_Statement(read, &node->instance, true);
-        if (t == -1) {
-            Free_Headerless_Tree(node);
-            return -1;
-        }
-    } else {
-        fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
-                read->scanner.line);
-        free(node);
-        return -1;
-    }
-    *out = node;
-    return t;
-}
+// Where the next tree element goes: an operand slot of its operator (or
+// the caller's root) and that operator.
+struct HeaderlessSlot {
+    CSGNode *parent;
+    CSGNode **slot;
+};
 
+// Prefix order from the given token, read with a stack of the operand slots
+// still to fill, so that no depth is too deep; each element starts from the
+// token the one before it returned. A node hangs in its slot as soon as it
+// is made, so giving up frees the whole tree from its root.
 int Read_Headerless_CSG_Tree(SceneRead *read, int first_token, CSGNode *parent, CSGNode **out) {
-    return Headerless_Tree(read, first_token, parent, out, 0);
+    *out = NULL;
+    CSGNode *root = NULL;
+    std::vector<HeaderlessSlot> pending;
+    pending.push_back({parent, &root});
+    int t = first_token;
+    while (!pending.empty()) {
+        HeaderlessSlot at = pending.back();
+        pending.pop_back();
+        if (t != LEX_UNION && t != LEX_INTERSECTION && t != LEX_DIFFERENCE && t != LEX_OBJECT) {
+            fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
+                    read->scanner.line);
+            Free_Headerless_Tree(root);
+            return -1;
+        }
+        CSGNode *node = New(CSGNode, 1);
+        memset(node, 0, sizeof(*node));
+        node->parent = at.parent;
+        *at.slot = node;
+        if (t == LEX_OBJECT) {
+            node->op = LEAF;
+            t = Read_Object_Statement(read, &node->instance, true);
+            if (t == -1) {
+                Free_Headerless_Tree(root);
+                return -1;
+            }
+        } else {
+            node->op = t == LEX_UNION ? UNION : t == LEX_INTERSECTION ? INTERSECTION : DIFFERENCE;
+            pending.push_back({node, &node->right});
+            pending.push_back({node, &node->left});
+            t = Next_Token(read);
+        }
+    }
+    *out = root;
+    return t;
 }
 
 int Read_CSG_Statement(SceneRead *read) {

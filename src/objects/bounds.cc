@@ -4,6 +4,8 @@
 
 #include <math.h>
 
+#include <vector>
+
 #include "objects/csg_types.h"
 #include "objects/viewport.h"
 
@@ -193,20 +195,29 @@ Cuboid Cuboid_Intersection(Cuboid a, Cuboid b) {
     return r;
 }
 
-void CSG_Leaf_Bounds(CSGNode *node) {
-    if (!node) return;
-    if (node->op == LEAF) {
-        if (node->instance) node->bounds = Object_Bounds(node->instance);
-        return;
+// The nodes of a tree in pre-order (node, left subtree, right subtree),
+// walked with a stack of its own: trees may be far deeper than recursion
+// allows.
+static std::vector<CSGNode *> CSG_Pre_Order(CSGNode *tree) {
+    std::vector<CSGNode *> order, stack;
+    if (tree) stack.push_back(tree);
+    while (!stack.empty()) {
+        CSGNode *node = stack.back();
+        stack.pop_back();
+        order.push_back(node);
+        if (node->op == LEAF) continue;
+        if (node->right) stack.push_back(node->right);
+        if (node->left) stack.push_back(node->left);
     }
-    CSG_Leaf_Bounds(node->left);
-    CSG_Leaf_Bounds(node->right);
+    return order;
 }
 
-void CSG_Bounds_Up(CSGNode *node) {
-    if (!node || node->op == LEAF || !node->left || !node->right) return;
-    CSG_Bounds_Up(node->left);
-    CSG_Bounds_Up(node->right);
+void CSG_Leaf_Bounds(CSGNode *node) {
+    for (CSGNode *n : CSG_Pre_Order(node))
+        if (n->op == LEAF && n->instance) n->bounds = Object_Bounds(n->instance);
+}
+
+static void Operator_Bounds(CSGNode *node) {
     switch (node->op) {
         case UNION:
             node->bounds = Cuboid_Union(node->left->bounds, node->right->bounds);
@@ -222,20 +233,31 @@ void CSG_Bounds_Up(CSGNode *node) {
     }
 }
 
-void CSG_Bounds_Down(CSGNode *node) {
-    if (!node) return;
-    if (node->parent) node->bounds = Cuboid_Intersection(node->bounds, node->parent->bounds);
-    if (node->op == LEAF) return;
-    CSG_Bounds_Down(node->left);
-    CSG_Bounds_Down(node->right);
+// Operands before their operator: the pre-order read backwards.
+static void Bounds_Up(const std::vector<CSGNode *> &order) {
+    for (size_t i = order.size(); i-- > 0;) {
+        CSGNode *node = order[i];
+        if (node->op != LEAF && node->left && node->right) Operator_Bounds(node);
+    }
 }
 
+static void Bounds_Down(const std::vector<CSGNode *> &order) {
+    for (CSGNode *node : order)
+        if (node->parent) node->bounds = Cuboid_Intersection(node->bounds, node->parent->bounds);
+}
+
+void CSG_Bounds_Up(CSGNode *node) { Bounds_Up(CSG_Pre_Order(node)); }
+
+void CSG_Bounds_Down(CSGNode *node) { Bounds_Down(CSG_Pre_Order(node)); }
+
 void CSG_Tree_Bounds(CSGNode *root) {
-    CSG_Leaf_Bounds(root);
-    CSG_Bounds_Up(root);
+    std::vector<CSGNode *> order = CSG_Pre_Order(root);
+    for (CSGNode *n : order)
+        if (n->op == LEAF && n->instance) n->bounds = Object_Bounds(n->instance);
+    Bounds_Up(order);
     for (int pass = 0; pass < 3; pass++) {
-        CSG_Bounds_Down(root);
-        CSG_Bounds_Up(root);
+        Bounds_Down(order);
+        Bounds_Up(order);
     }
 }
 

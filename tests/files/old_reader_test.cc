@@ -702,11 +702,12 @@ TEST_F(OldReaderTest, SquareKeepsItsOwnFeaturesWhenTheRecordListsATriangles) {
     EXPECT_EQ(t->species, nullptr);
 }
 
-TEST_F(OldReaderTest, DeeplyNestedTreeIsRefused) {
+TEST_F(OldReaderTest, DeepTreeCutShortIsReportedWhereItEnds) {
+    // No depth is refused: the operand missing at the end of the file is.
     std::string body = "CSG 1\n";
     for (int i = 0; i < 5000; i++) body += "Union ";
     std::string err = Read(File("0.93", body));
-    EXPECT_NE(err.find("Malformed input file"), std::string::npos);
+    EXPECT_NE(err.find("Unknown CSG Op token 0 int"), std::string::npos) << err;
     EXPECT_EQ(current_scene.scene_changed, 1);
 }
 

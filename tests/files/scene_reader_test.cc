@@ -732,14 +732,14 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
          "Unknown CSG Op token 22 int"},
         {"CSG leaf with unknown base", "BaseObjects \"B\" CSG 77 Reference 0 \"leaf\" 1 555",
          "Unable to load CSG instance line"},
-        {"deep CSG tree",
+        {"deep CSG tree cut short",
          "BaseObjects \"B\" CSG 77 Reference 0 " +
              [] {
                  std::string s;
                  for (int i = 0; i < 5000; i++) s += "Union ";
                  return s;
              }(),
-         "Malformed input file line"},
+         "Unknown CSG Op token 34 int"},
         {"base without a kind", "BaseObjects \"B\" 77 Reference 0", "Malformed input file line"},
         {"wireframe vertex index",
          "BaseObjects \"B\" Wireframe 77 Reference 0 0 Wireframe 0 2 0 0 0 1 1 1 0 1 3 0 0 1 0 5 0 "
