@@ -199,8 +199,8 @@ int Read_Old_Camera(SceneRead *read, Camera *cam, bool load, bool *camera_object
     if (token == LEX_TARNWICK || token == LEX_TARNSCOPE)
         target = NoTarget;  // renderers no longer supported
     if (target < 0) {
-        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(read),
-                read->scanner.line);
+        Scene_Read_Report(read, "Error: Camera type expected file %s line %d\n",
+                          Read_File_Name(read), read->scanner.line);
         return -1;
     }
     if (target == Radiance && !Read_Radiance_Options(read)) return 0;
@@ -754,8 +754,8 @@ bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
                 token = Read_Old_Ambient(read, !merge);
                 break;
             default:
-                fprintf(stderr, "Error token %d in file %s line %d\n", token, Read_File_Name(read),
-                        read->scanner.line);
+                Scene_Read_Report(read, "Error token %d in file %s line %d\n", token,
+                                  Read_File_Name(read), read->scanner.line);
                 token = Next_Token(read);
                 break;
         }

@@ -270,7 +270,7 @@ static int Read_Old_LOD(SceneRead *read, LOD **lod) {
 // Leaves a record: "Malformed instance line %d\n" (unless the read already
 // failed with its own message).
 static ObjectInstance *Malformed_Instance(SceneRead *read) {
-    if (!read->failed) fprintf(stderr, "Malformed instance line %d\n", read->scanner.line);
+    if (!read->failed) Scene_Read_Report(read, "Malformed instance line %d\n", read->scanner.line);
     return NULL;
 }
 
@@ -360,15 +360,15 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
     BaseObject *base = (BaseObject *)Lookup_Identity(read, base_identity, ID_BASE);
     if (!base) {
         if (!read->failed)
-            fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
-                    read->scanner.line);
+            Scene_Read_Report(read, "Couldn't find base object %ld line %d\n", base_identity,
+                              read->scanner.line);
         free(name);
         return NULL;
     }
     ObjectInstance *instance = Create_Instance(base, name);
     if (!instance) {
-        fprintf(stderr, "Couldn't create instance %s line %d\n", Message_Name(name).text,
-                read->scanner.line);
+        Scene_Read_Report(read, "Couldn't create instance %s line %d\n", Message_Name(name).text,
+                          read->scanner.line);
         free(name);
         return NULL;
     }

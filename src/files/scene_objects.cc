@@ -435,8 +435,8 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
         BaseObject *base = (BaseObject *)Lookup_Identity(read, base_identity, ID_BASE);
         if (!base) {
             if (!read->failed)
-                fprintf(stderr, "Couldn't find base object %ld line %d\n", base_identity,
-                        read->scanner.line);
+                Scene_Read_Report(read, "Couldn't find base object %ld line %d\n", base_identity,
+                                  read->scanner.line);
             return NULL;
         }
         instance = Create_Instance_Without_Features(base, name);
@@ -537,7 +537,7 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
 
 dropped:
     if (!read->failed)
-        fprintf(stderr, "Malformed instance line %d: %s\n", read->scanner.line, message);
+        Scene_Read_Report(read, "Malformed instance line %d: %s\n", read->scanner.line, message);
 failed:
     Drop_References_Of(read, instance, NULL);
     Discard_Read_Instance(read, instance);

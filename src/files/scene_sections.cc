@@ -166,8 +166,8 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
     int target = Target_By_Keyword(Scene_Lex_Keyword_Text(t));
     if (target < 0) {
         if (read->failed) return 0;
-        fprintf(stderr, "Error: Camera type expected file %s line %d\n", Read_File_Name(read),
-                read->scanner.line);
+        Scene_Read_Report(read, "Error: Camera type expected file %s line %d\n",
+                          Read_File_Name(read), read->scanner.line);
         return -1;
     }
     if (target == Radiance) {

@@ -36,7 +36,7 @@
 namespace {
 
 int Headerless_Float_Error(SceneRead *read) {
-    fprintf(stderr, "Malformed input file line %d: Float expected\n", read->scanner.line);
+    Scene_Read_Report(read, "Malformed input file line %d: Float expected\n", read->scanner.line);
     return 0;
 }
 
@@ -162,8 +162,8 @@ int Read_Object_Body(SceneRead *read, ObjectInstance *instance) {
             }
             case LEX_DENSE:
                 if (Next_Token(read) != INT) {
-                    fprintf(stderr, "Malformed input file line %d: Expected integer\n",
-                            read->scanner.line);
+                    Scene_Read_Report(read, "Malformed input file line %d: Expected integer\n",
+                                      read->scanner.line);
                     goto failed;
                 }
                 Set_Instance_Dense_Level(instance, read->scanner.int_value);
@@ -175,8 +175,8 @@ int Read_Object_Body(SceneRead *read, ObjectInstance *instance) {
                     break;
                 }
                 if (Next_Token(read) != STRING) {
-                    fprintf(stderr, "Malformed input file line %d: Expected string\n",
-                            read->scanner.line);
+                    Scene_Read_Report(read, "Malformed input file line %d: Expected string\n",
+                                      read->scanner.line);
                     goto failed;
                 }
                 free(extend);
@@ -241,20 +241,22 @@ failed:
 int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     *out = NULL;
     if (Next_Token(read) != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected object name\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected object name\n",
+                          read->scanner.line);
         return -1;
     }
     char *name = Take_String(read);
     if (Next_Token(read) != STRING) {
         free(name);
-        fprintf(stderr, "Malformed input file line %d: Expected object type\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected object type\n",
+                          read->scanner.line);
         return -1;
     }
     char *base_name = Take_String(read);
     BaseObject *base = Find_Base_Object(base_name);
     if (!base) {
-        fprintf(stderr, "Unable to find base \"%s\", line %d\n", Message_Name(base_name).text,
-                read->scanner.line);
+        Scene_Read_Report(read, "Unable to find base \"%s\", line %d\n",
+                          Message_Name(base_name).text, read->scanner.line);
         free(name);
         free(base_name);
         return -1;
@@ -315,8 +317,8 @@ int Read_Headerless_CSG_Tree(SceneRead *read, int first_token, CSGNode *parent, 
         HeaderlessSlot at = pending.back();
         pending.pop_back();
         if (t != LEX_UNION && t != LEX_INTERSECTION && t != LEX_DIFFERENCE && t != LEX_OBJECT) {
-            fprintf(stderr, "Malformed input file line %d: Expected CSG tree element\n",
-                    read->scanner.line);
+            Scene_Read_Report(read, "Malformed input file line %d: Expected CSG tree element\n",
+                              read->scanner.line);
             Free_Headerless_Tree(root);
             return -1;
         }
@@ -344,7 +346,8 @@ int Read_Headerless_CSG_Tree(SceneRead *read, int first_token, CSGNode *parent, 
 
 int Read_CSG_Statement(SceneRead *read) {
     if (Next_Token(read) != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected string\n",
+                          read->scanner.line);
         return -1;
     }
     char *name = Take_String(read);
@@ -370,7 +373,8 @@ int Read_CSG_Statement(SceneRead *read) {
 
 int Read_Aggregate_Statement(SceneRead *read) {
     if (Next_Token(read) != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected string\n",
+                          read->scanner.line);
         return -1;
     }
     char *name = Take_String(read);
@@ -390,7 +394,8 @@ int Read_Aggregate_Statement(SceneRead *read) {
         }
     }
     if (t != LEX_AGGREGATE) {
-        fprintf(stderr, "Malformed input file line %d: Expected Aggregate\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected Aggregate\n",
+                          read->scanner.line);
         Free_Headerless_List(&members);
         free(name);
         return -1;
@@ -410,7 +415,8 @@ int Read_Aggregate_Statement(SceneRead *read) {
 
 int Read_Wireframe_Statement(SceneRead *read) {
     if (Next_Token(read) != STRING) {
-        fprintf(stderr, "Malformed input file line %d: Expected string\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected string\n",
+                          read->scanner.line);
         return -1;
     }
     char *name = Take_String(read);
@@ -419,16 +425,19 @@ int Read_Wireframe_Statement(SceneRead *read) {
     memset(w, 0, sizeof(*w));
     size_t capacity = 0;
     if (!Lex_Count(read, &n, sizeof(Vector)) || n >= INT32_MAX - 1) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected integer\n",
+                          read->scanner.line);
         goto failed;
     }
     if (current_scene.scene_version >= 1.0 && !Lex_Count(read, &k, sizeof(Vector))) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer number of normals\n",
-                read->scanner.line);
+        Scene_Read_Report(read,
+                          "Malformed input file line %d: Expected integer number of normals\n",
+                          read->scanner.line);
         goto failed;
     }
     if (!Lex_Count(read, &f, sizeof(Face))) {
-        fprintf(stderr, "Malformed input file line %d: Expected integer\n", read->scanner.line);
+        Scene_Read_Report(read, "Malformed input file line %d: Expected integer\n",
+                          read->scanner.line);
         goto failed;
     }
     for (int i = 0; i < n; i++) {
@@ -451,7 +460,8 @@ int Read_Wireframe_Statement(SceneRead *read) {
         Face *face = Next_Read_Face(w, &capacity, i);
         int c;
         if (!Lex_Count(read, &c, sizeof(int32_t))) {
-            fprintf(stderr, "Malformed input file line %d: Expected integer\n", read->scanner.line);
+            Scene_Read_Report(read, "Malformed input file line %d: Expected integer\n",
+                              read->scanner.line);
             goto failed;
         }
         size_t vc = 0, nc = 0;
@@ -464,15 +474,17 @@ int Read_Wireframe_Statement(SceneRead *read) {
             int index;
             // Indices outside what was read would name nothing: refused like a non-integer.
             if (!Lex_Int(read, &index) || index < 0 || index >= n) {
-                fprintf(stderr, "Malformed input file line %d: Expected integer vertex %d\n",
-                        read->scanner.line, j);
+                Scene_Read_Report(read,
+                                  "Malformed input file line %d: Expected integer vertex %d\n",
+                                  read->scanner.line, j);
                 goto failed;
             }
             face->vertex_indices[j] = index;
             if (k != 0) {
                 if (!Lex_Int(read, &index) || index < 0 || index >= k) {
-                    fprintf(stderr, "Malformed input file line %d: Expected integer normal %d\n",
-                            read->scanner.line, j);
+                    Scene_Read_Report(read,
+                                      "Malformed input file line %d: Expected integer normal %d\n",
+                                      read->scanner.line, j);
                     goto failed;
                 }
                 face->normal_indices[j] = index;
@@ -510,7 +522,7 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
     if (t == LEX_VERSION) {
         double version;
         if (!Lex_Number(read, &version)) {
-            fprintf(stderr, "Malformed input file line %d\n", read->scanner.line);
+            Scene_Read_Report(read, "Malformed input file line %d\n", read->scanner.line);
             current_scene.scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
@@ -548,9 +560,9 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 if (Is_Renderer_Target(target))
                     current_scene.target_renderer = target;
                 else if (token == LEX_HEADER)
-                    fprintf(stderr, "Header file output is no longer supported\n");
+                    Scene_Read_Report(read, "Header file output is no longer supported\n");
                 else
-                    fprintf(stderr, "Invalid target line %d\n", read->scanner.line);
+                    Scene_Read_Report(read, "Invalid target line %d\n", read->scanner.line);
                 t = Next_Token(read);
                 break;
             }
@@ -578,8 +590,8 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 t = Read_Ambient_Statement(read, !merge);
                 break;
             default:
-                fprintf(stderr, "Error token %d in file %s line %d\n", t, Read_File_Name(read),
-                        read->scanner.line);
+                Scene_Read_Report(read, "Error token %d in file %s line %d\n", t,
+                                  Read_File_Name(read), read->scanner.line);
                 t = Next_Token(read);
                 break;
         }

@@ -149,6 +149,46 @@ TEST_F(HostileFileTest, ANameThatCannotBeOpenedSaysWhy) {
     }
 }
 
+// Every reader's messages reach the user's report: the first one names why
+// a file was read only in part, or why its read stopped, in the older and
+// the header-less forms as in the current one.
+TEST_F(HostileFileTest, EveryReaderTellsWhyAFileWasReadInPart) {
+    struct Case {
+        const char *what, *text, *message;
+        bool scene;  // read, if in part (else stopped and put back)
+    } cases[] = {
+        {"current, stray token", "Internal\nVersion 1.02\n7\nAmbient 0.5 0.5 0.5\n",
+         "Error token 2 in file %s line 3", true},
+        {"older, unknown base",
+         "Internal\nVersion 0.9\nBaseObjects 1 2 3 4 5 6 7 8 9 10 11 12\nInstances\n\"X\" 5 99\n",
+         "Couldn't find base object 99 line 5", true},
+        {"older, stray token", "Internal\nVersion 0.9\n7\n", "Error token 2 in file %s line 3",
+         true},
+        {"header-less, unknown base", "Object \"first\" \"cube\"\nObject \"x\" \"no such\"\n",
+         "Unable to find base \"no such\", line 2", false},
+    };
+    for (const Case &c : cases) {
+        Reset_Scene_State();
+        Camera_Object_Create();
+        ASSERT_TRUE(Write_Whole_File(In("part.scn"), c.text));
+        // Loaded as Load does: the messages name the scene's file.
+        free(current_scene.scene_file_name);
+        current_scene.scene_file_name = Strdup_Or_Exit(In("part.scn").c_str());
+        char *name = Strdup_Or_Exit(In("part.scn").c_str());
+        SceneStream file = Open_Scene_File(&name);
+        ASSERT_NE(file.file, nullptr) << c.what;
+        testing::internal::CaptureStderr();
+        bool scene = Load_Scene_Stream(&file, 0, true);
+        testing::internal::GetCapturedStderr();
+        char message[400];
+        snprintf(message, sizeof message, c.message, name);
+        EXPECT_EQ(scene, c.scene) << c.what;
+        EXPECT_EQ(file.in_part, c.scene) << c.what;
+        EXPECT_STREQ(file.failure, message) << c.what;
+        free(name);
+    }
+}
+
 TEST_F(HostileFileTest, DefaultsAndOffFilesThatAreNoFilesAreRefusedAtOnce) {
     std::string fifo = In("fifo.scn");
     ChildEnding ending = Run_Limited([fifo] {
