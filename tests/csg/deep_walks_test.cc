@@ -5,10 +5,10 @@
 // stack, so that a walk recursing over the depth shows on either build.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
 #include <functional>
 
+#include "support/small_stack.h"
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
@@ -22,24 +22,8 @@ namespace {
 
 const int kDepth = 20000;
 
-struct SmallStackRun {
-    std::function<void()> body;
-};
-
-void *Run_Body(void *data) {
-    static_cast<SmallStackRun *>(data)->body();
-    return NULL;
-}
-
 void On_Small_Stack(std::function<void()> body) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    SmallStackRun run = {std::move(body)};
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attr, Run_Body, &run), 0);
-    pthread_join(thread, NULL);
-    pthread_attr_destroy(&attr);
+    kivo_test::On_Small_Stack(256 * 1024, std::move(body));
 }
 
 class CSGDeepWalksTest : public ModelTest {

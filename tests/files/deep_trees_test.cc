@@ -5,12 +5,12 @@
 // depth shows at these depths on either build.
 #include "scene_fixture.h"  // GoogleTest before the X headers
 
-#include <pthread.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/small_stack.h"
 #include "csg/csg_tree.h"
 #include "files/base_file.h"
 #include "files/scene_file.h"
@@ -103,26 +103,10 @@ std::string Tree_Difference(const CSGNode *a, const CSGNode *b) {
 
 // ---- runs on a small stack ----
 
-struct SmallStackRun {
-    std::function<void()> body;
-};
-
-void *Run_Body(void *data) {
-    static_cast<SmallStackRun *>(data)->body();
-    return NULL;
-}
-
 // 512 KB: ample for every read and write that keeps its own stack, and a
 // small part of what a walk recursing 20,000 levels deep needs.
 void On_Small_Stack(std::function<void()> body) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 512 * 1024);
-    SmallStackRun run = {std::move(body)};
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attr, Run_Body, &run), 0);
-    pthread_join(thread, NULL);
-    pthread_attr_destroy(&attr);
+    kivo_test::On_Small_Stack(512 * 1024, std::move(body));
 }
 
 class DeepTreesTest : public SceneFileTest {
