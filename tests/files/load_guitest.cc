@@ -21,12 +21,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "csg/csg_tree.h"
 #include "csg/csg_tree_list.h"
 #include "csg/csg_window.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "files/scene_writer.h"
 #include "objects/dialog_utils.h"
+#include "support/window_placement.h"
+#include "support/written.h"
 
 namespace {
 
@@ -511,6 +514,65 @@ TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndLeavesTheSceneUnnamedAndChanged) 
     Drive({Accept(&prompt)}, [&] { Merge_Callback(NULL, NULL, NULL); });
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(std::string(current_scene.scene_file_name), In("mine.scn"));
+}
+
+// A left-deep union of 1,200 leaves, each attached to the whole tree before
+// it, as Save writes a CSG window holding it: deeper than a reader walking
+// it by recursion could take. Loaded through the file question, the CSG
+// window comes up holding the whole tree, shown on the server.
+TEST_F(LoadGuiTest, ALoadedTreeOf1200LeavesFillsTheCSGWindow) {
+    Register_Actions(app());
+    const int leaves = 1200;
+    CSGNode *tree = New_Tree_Node(NULL, Create_Instance(base_objects[cube_obj], "Cube_0"), LEAF);
+    for (int i = 1; i < leaves; i++) {
+        std::string name = "Cube_" + std::to_string(i);
+        CSGNode *op = New_Tree_Node(NULL, NULL, UNION);
+        op->left = tree;
+        op->right = New_Tree_Node(op, Create_Instance(base_objects[cube_obj], name.c_str()), LEAF);
+        tree->parent = op;
+        tree = op;
+    }
+    std::string text = kivo_test::Written([&](FILE *f) {
+        Write_Scene_Header(f);
+        Write_Base_Objects(f);
+        fputs("CSG\n1\n", f);
+        Write_CSG_Tree(f, tree);
+        fputs("1\n\n\n", f);
+    });
+    Free_CSG_Tree(tree, 1);
+    FILE *f = fopen(In("deep.scn").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(text.c_str(), f);
+    fclose(f);
+
+    current_scene.scene_changed = 0;
+    testing::internal::CaptureStderr();
+    Drive({Choose(In("deep.scn"))}, [] { Load_Callback(NULL, NULL, NULL); });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    // The read made the CSG window; the main window's "CSG Window" (with
+    // nothing selected) shows it.
+    ASSERT_NE(csg_window.shell, nullptr);
+    Move_To_CSG_Window(NULL, &main_window.selected, NULL);
+    Settle();
+
+    // The window is up with the one tree, every leaf in its instance list.
+    EXPECT_TRUE(Viewable(csg_window.shell));
+    ASSERT_EQ(num_csg_trees, 1);
+    CSGNode *root = csg_trees[0].root;
+    EXPECT_EQ(Count_CSG_Leaves(root), leaves);
+    EXPECT_EQ(List_Length(csg_window.all_instances), leaves);
+    EXPECT_EQ(current_scene.scene_changed, 0);
+    // The server shows the root's button, and the deepest leaf, named as
+    // saved, is reached with the scroll bars.
+    EXPECT_TRUE(kivo_test::ShowsWhole(root->widget));
+    CSGNode *bottom = root;
+    while (bottom->left) bottom = bottom->left;
+    ASSERT_NE(bottom->widget, nullptr);
+    String label = NULL;
+    XtVaGetValues(bottom->widget, XtNlabel, &label, NULL);
+    EXPECT_STREQ(label, "Cube_0");
+    EXPECT_TRUE(kivo_test::ScrollIntoView(app(), bottom->widget));
 }
 
 }  // namespace
