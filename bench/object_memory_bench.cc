@@ -58,18 +58,6 @@ void Report(const char *figure, double value, double bound) {
     fflush(stdout);
 }
 
-CSGNode *Node(int op, ObjectInstance *instance, CSGNode *left, CSGNode *right) {
-    CSGNode *node = New(CSGNode, 1);
-    memset(node, 0, sizeof(*node));
-    node->op = op;
-    node->instance = instance;
-    node->left = left;
-    node->right = right;
-    if (left) left->parent = node;
-    if (right) right->parent = node;
-    return node;
-}
-
 // The bases of the three compound kinds: an OFF-like mesh, the union of a
 // cube and a sphere (evaluated), and an aggregate of a cone and a cylinder
 // (combined), each made as the program makes them.
@@ -87,7 +75,8 @@ std::vector<BaseObject *> User_Bases() {
     moved.displacement = Vec(0.8, 0.5, 0.3);
     Transform_Instance(sphere, moved, 1);
     CSGNode *tree =
-        Node(UNION, NULL, Node(LEAF, cube, NULL, NULL), Node(LEAF, sphere, NULL, NULL));
+        Bench_CSG_Node(UNION, NULL, Bench_CSG_Node(LEAF, cube, NULL, NULL),
+                       Bench_CSG_Node(LEAF, sphere, NULL, NULL));
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Generate_CSG_Wireframe(tree, 0, 0);
     if (!triangulated[0])
