@@ -25,9 +25,13 @@
 #include "objects/allocation.h"
 
 #ifdef KIVO_BENCH_WITH_CGAL
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace {

@@ -128,18 +128,14 @@ static void Walk(const CSGBoxTree *tree, Accept accept, std::vector<int> *found)
 
 void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<int> *found) {
     // A node's box holds its triangles' boxes, so a triangle that overlaps
-    // within the tolerance is never missed.
-    // The test of Boxes_Overlap, inline: it runs at every node visited.
+    // is never missed. Boxes that only touch overlap (flush faces at any
+    // scale): the test has no tolerance.
     const Cuboid q = *box;
     Walk(
         tree,
         [q](const Cuboid &b) {
-            return (b.min.x > q.min.x ? b.min.x : q.min.x) <
-                       (b.max.x < q.max.x ? b.max.x : q.max.x) + 1e-13 &&
-                   (b.min.y > q.min.y ? b.min.y : q.min.y) <
-                       (b.max.y < q.max.y ? b.max.y : q.max.y) + 1e-13 &&
-                   (b.min.z > q.min.z ? b.min.z : q.min.z) <
-                       (b.max.z < q.max.z ? b.max.z : q.max.z) + 1e-13;
+            return b.min.x <= q.max.x && q.min.x <= b.max.x && b.min.y <= q.max.y &&
+                   q.min.y <= b.max.y && b.min.z <= q.max.z && q.min.z <= b.max.z;
         },
         found);
 }

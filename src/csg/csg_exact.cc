@@ -26,11 +26,15 @@
 #include <utility>
 #include <vector>
 
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/intersections.h>
+#pragma GCC diagnostic pop
 
 #include "csg/csg_box_tree.h"
 #include "csg/csg_combine.h"
@@ -121,7 +125,20 @@ struct Side {
     std::unordered_set<uint64_t> cut_edges;  // piece edges that lie on the other surface
     std::vector<int> classes;                // per piece
     CSGBoxTree tree;
+    // Per triangle and edge k (corner k to k + 1): the triangle across it,
+    // -1 where none or more than one; built when first asked for.
+    std::vector<int> across;
+    // Per triangle and edge: 0 not yet asked, 1 a fold or rim, 2 the
+    // surface goes on flat in the same plane across it.
+    std::vector<char> flat_edge;
 };
+
+// Whether two boxes overlap or touch, without tolerance: faces flush at
+// any scale meet.
+bool Boxes_Touch(const Cuboid &p, const Cuboid &q) {
+    return p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y && q.min.y <= p.max.y &&
+           p.min.z <= q.max.z && q.min.z <= p.max.z;
+}
 
 // The largest component of v: the axis a triangle of normal v is projected along.
 int Dominant_Axis(Vector v) {
@@ -226,11 +243,15 @@ public:
 
     void Merge_Equal_Vertices();
     void Find_Degenerate(int s);
+    bool Edge_Goes_On_Flat(int s, int t, int k);
+    bool On_Edge(int s, int t, int k, const Point3 &p);
+    void Coplanar_Pair(int ta, int tb);
     int Crossing_Id(int s, int u, int v, int t);
     bool Generic_Segment(int ta, int tb, int *start, int *end);
     void Intersect();
     void Cut_Surface(int s);
     void Divide(int s, int t, const Cut &cut);
+    int On_Other(int s, const Cut &cut, int axis, CGAL::Orientation facing, const Point2 &centre);
     bool Divide_Rounded(int s, int t, const Cut &cut);
     void Classify(int s);
     int Ray_Class(int s, const Piece &piece);
@@ -252,6 +273,16 @@ void Engine::Merge_Equal_Vertices() {
         if (id < side[1].offset) {
             first.emplace(key, id);
         } else {
+            // A copy's vertex is the one of the same number where both are
+            // at one place (a solid whose own vertices repeat a place, united
+            // with itself, is then matched triangle for triangle).
+            int same = id - side[1].offset;
+            Vector w = same < side[1].offset ? side[0].p->vertices[same].position : v;
+            if (same < side[1].offset && w.x + 0.0 == c[0] && w.y + 0.0 == c[1] &&
+                w.z + 0.0 == c[2]) {
+                canonical[id] = same;
+                continue;
+            }
             auto found = first.find(key);
             if (found != first.end()) canonical[id] = found->second;
         }
@@ -275,6 +306,146 @@ void Engine::Find_Degenerate(int s) {
         side[s].degenerate[t] =
             CGAL::collinear(FK::Point_3(p0.x, p0.y, p0.z), FK::Point_3(p1.x, p1.y, p1.z),
                             FK::Point_3(p2.x, p2.y, p2.z));
+    }
+}
+
+// Whether the surface of side s goes on in the plane of triangle t across
+// its edge k, turning the same way: the edge then bounds no face of the
+// solid, only two triangles of one.
+bool Engine::Edge_Goes_On_Flat(int s, int t, int k) {
+    Side &sd = side[s];
+    const CSGPolyhedron *p = sd.p;
+    if (sd.across.empty()) {
+        sd.across.assign((size_t)p->num_triangles * 3, -1);
+        sd.flat_edge.assign((size_t)p->num_triangles * 3, 0);
+        std::unordered_map<uint64_t, int> owner;
+        owner.reserve((size_t)p->num_triangles * 3);
+        auto directed = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
+        for (int i = 0; i < p->num_triangles; i++) {
+            if (sd.degenerate[i]) continue;
+            for (int j = 0; j < 3; j++) {
+                auto found = owner.emplace(
+                    directed(Corner_Id(s, i, j), Corner_Id(s, i, (j + 1) % 3)), 3 * i + j);
+                if (!found.second) found.first->second = -2;  // the edge is used twice one way
+            }
+        }
+        for (int i = 0; i < p->num_triangles; i++) {
+            if (sd.degenerate[i]) continue;
+            for (int j = 0; j < 3; j++) {
+                auto back = owner.find(directed(Corner_Id(s, i, (j + 1) % 3), Corner_Id(s, i, j)));
+                auto forth = owner.find(directed(Corner_Id(s, i, j), Corner_Id(s, i, (j + 1) % 3)));
+                if (back != owner.end() && back->second >= 0 && forth->second >= 0)
+                    sd.across[3 * i + j] = back->second / 3;
+            }
+        }
+    }
+    char &known = sd.flat_edge[3 * t + k];
+    if (!known) {
+        known = 1;
+        int n = sd.across[3 * t + k];
+        if (n >= 0) {
+            int u = Corner_Id(s, t, k), v = Corner_Id(s, t, (k + 1) % 3),
+                w = Corner_Id(s, t, (k + 2) % 3), x = -1;
+            for (int j = 0; j < 3; j++) {
+                int c = Corner_Id(s, n, j);
+                if (c != u && c != v) x = c;
+            }
+            auto point = [&](int id) {
+                Vector q = Original_Position(id);
+                return FK::Point_3(q.x, q.y, q.z);
+            };
+            if (x >= 0 &&
+                CGAL::orientation(point(u), point(v), point(w), point(x)) == CGAL::COPLANAR &&
+                CGAL::coplanar_orientation(point(u), point(v), point(w), point(x)) ==
+                    CGAL::NEGATIVE)
+                known = 2;
+        }
+    }
+    return known == 2;
+}
+
+// Whether p, a point of triangle t of side s, lies on the line of its edge k.
+bool Engine::On_Edge(int s, int t, int k, const Point3 &p) {
+    return CGAL::collinear(Exact(Corner_Id(s, t, k)), Exact(Corner_Id(s, t, (k + 1) % 3)), p);
+}
+
+// Two triangles of the operands in one plane that meet. Each is cut only
+// along the rim of the other's face there, not along the edges between the
+// other's triangles inside it (two fans of n triangles would cross n²
+// times): the pieces inside the other's face all lie on it alike. The
+// points where the other's edges cross this triangle's own rim stay, as
+// the solid's other faces meet the rim there.
+void Engine::Coplanar_Pair(int ta, int tb) {
+    const int t[2] = {ta, tb};
+    Cut *cut[2] = {&side[0].cuts[ta], &side[1].cuts[tb]};
+    cut[0]->generic = cut[1]->generic = false;
+    cut[0]->coplanar.push_back(tb);
+    cut[1]->coplanar.push_back(ta);
+    auto fk_point = [&](int id) {
+        Vector q = Original_Position(id);
+        return FK::Point_3(q.x, q.y, q.z);
+    };
+    auto fk_edge = [&](int s, int k) {
+        return FK::Segment_3(fk_point(Corner_Id(s, t[s], k)),
+                             fk_point(Corner_Id(s, t[s], (k + 1) % 3)));
+    };
+    auto ek_edge = [&](int s, int k) {
+        return EK::Segment_3(Exact(Corner_Id(s, t[s], k)), Exact(Corner_Id(s, t[s], (k + 1) % 3)));
+    };
+    for (int s = 0; s < 2; s++) {
+        int o = 1 - s;
+        bool rim[3], other_rim[3];
+        for (int k = 0; k < 3; k++) {
+            rim[k] = !Edge_Goes_On_Flat(s, t[s], k);
+            other_rim[k] = !Edge_Goes_On_Flat(o, t[o], k);
+        }
+        auto add_point = [&](const Point3 &q) {
+            for (int k = 0; k < 3; k++)
+                if (rim[k] && On_Edge(s, t[s], k, q)) {
+                    cut[s]->points.push_back(Point_Id(q));
+                    return;
+                }
+        };
+        // The other's rim across this triangle.
+        FK::Triangle_3 fk_this(fk_point(Corner_Id(s, t[s], 0)), fk_point(Corner_Id(s, t[s], 1)),
+                               fk_point(Corner_Id(s, t[s], 2)));
+        EK::Triangle_3 ek_this(Exact(Corner_Id(s, t[s], 0)), Exact(Corner_Id(s, t[s], 1)),
+                               Exact(Corner_Id(s, t[s], 2)));
+        for (int k = 0; k < 3; k++) {
+            if (!other_rim[k] || !CGAL::do_intersect(fk_edge(o, k), fk_this)) continue;
+            auto x = CGAL::intersection(ek_edge(o, k), ek_this);
+            if (!x) continue;
+            if (const Point3 *q = boost::get<Point3>(&*x)) {
+                add_point(*q);
+            } else if (const EK::Segment_3 *g = boost::get<EK::Segment_3>(&*x)) {
+                bool along = false;
+                for (int e = 0; e < 3 && !along; e++)
+                    along = On_Edge(s, t[s], e, g->source()) && On_Edge(s, t[s], e, g->target());
+                if (along) {
+                    add_point(g->source());
+                    add_point(g->target());
+                } else {
+                    int i = Point_Id(g->source()), j = Point_Id(g->target());
+                    if (i != j) cut[s]->segments.push_back({i, j});
+                }
+            }
+        }
+        // The other's edges across this triangle's rim.
+        for (int e = 0; e < 3; e++) {
+            if (!rim[e]) continue;
+            FK::Segment_3 own = fk_edge(s, e);
+            for (int k = 0; k < 3; k++) {
+                if (!CGAL::do_intersect(own, fk_edge(o, k))) continue;
+                auto x = CGAL::intersection(ek_edge(s, e), ek_edge(o, k));
+                if (!x) continue;
+                if (const Point3 *q = boost::get<Point3>(&*x)) {
+                    cut[s]->points.push_back(Point_Id(*q));
+                } else if (const EK::Segment_3 *g = boost::get<EK::Segment_3>(&*x)) {
+                    cut[s]->points.push_back(Point_Id(g->source()));
+                    cut[s]->points.push_back(Point_Id(g->target()));
+                }
+            }
+        }
     }
 }
 
@@ -384,7 +555,7 @@ bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
 void Engine::Intersect() {
     const CSGPolyhedron *a = side[0].p, *b = side[1].p;
     for (int s = 0; s < 2; s++) Build_Box_Tree(&side[s].tree, side[s].p);
-    if (a->num_triangles == 0 || b->num_triangles == 0 || !Boxes_Overlap(&a->bounds, &b->bounds))
+    if (a->num_triangles == 0 || b->num_triangles == 0 || !Boxes_Touch(a->bounds, b->bounds))
         return;
     auto fk_triangle = [&](int s, int t) {
         Vector p[3];
@@ -399,14 +570,22 @@ void Engine::Intersect() {
     std::vector<std::pair<int, int>> pairs;
     std::vector<int> candidates;
     for (int ta = 0; ta < a->num_triangles; ta++) {
-        if (side[0].degenerate[ta] || !Boxes_Overlap(&a->triangles[ta].bounds, &b->bounds))
-            continue;
+        if (side[0].degenerate[ta] || !Boxes_Touch(a->triangles[ta].bounds, b->bounds)) continue;
         Box_Tree_Overlaps(&side[1].tree, &a->triangles[ta].bounds, &candidates);
         if (candidates.empty()) continue;
         FK::Triangle_3 fa = fk_triangle(0, ta);
+        int ca[3] = {Corner_Id(0, ta, 0), Corner_Id(0, ta, 1), Corner_Id(0, ta, 2)};
         for (int tb : candidates) {
             if (side[1].degenerate[tb]) continue;
-            if (CGAL::do_intersect(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
+            // Triangles with a corner in common meet there; which way they
+            // meet is told below, without the general test (its predicates
+            // are all degenerate for a solid and its copy).
+            bool shared = false;
+            for (int k = 0; k < 3 && !shared; k++) {
+                int cb = Corner_Id(1, tb, k);
+                shared = cb == ca[0] || cb == ca[1] || cb == ca[2];
+            }
+            if (shared || CGAL::do_intersect(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
         }
     }
     for (const auto &pair : pairs)
@@ -418,9 +597,91 @@ void Engine::Intersect() {
         return EK::Triangle_3(Exact(Corner_Id(s, t, 0)), Exact(Corner_Id(s, t, 1)),
                               Exact(Corner_Id(s, t, 2)));
     };
+    auto fk_point = [&](int id) {
+        Vector q = Original_Position(id);
+        return FK::Point_3(q.x, q.y, q.z);
+    };
     for (const auto &pair : pairs) {
         Cut &ca = side[0].cuts[pair.first];
         Cut &cb = side[1].cuts[pair.second];
+        // Triangles that share corners (a solid and its copy, faces that
+        // meet along an edge) mostly meet in those corners alone, which
+        // predicates on the corners tell without constructing anything.
+        {
+            int c[2][3], shared = 0, at[2][3];
+            for (int k = 0; k < 3; k++) {
+                c[0][k] = Corner_Id(0, pair.first, k);
+                c[1][k] = Corner_Id(1, pair.second, k);
+            }
+            for (int i = 0; i < 3; i++)
+                for (int j = 0; j < 3; j++)
+                    if (c[0][i] == c[1][j]) {
+                        at[0][shared] = i;
+                        at[1][shared] = j;
+                        shared++;
+                    }
+            if (shared == 3) {
+                // The same triangle: it lies on the other surface whole.
+                for (int k = 0; k < 3; k++) {
+                    std::pair<int, int> edge = {c[0][k], c[0][(k + 1) % 3]};
+                    ca.segments.push_back(edge);
+                    cb.segments.push_back(edge);
+                }
+                ca.coplanar.push_back(pair.second);
+                cb.coplanar.push_back(pair.first);
+                ca.generic = cb.generic = false;
+                continue;
+            }
+            auto plane_side = [&](int s, int id) {
+                return CGAL::orientation(fk_point(c[s][0]), fk_point(c[s][1]), fk_point(c[s][2]),
+                                         fk_point(id));
+            };
+            if (shared == 2) {
+                int u = c[0][at[0][0]], v = c[0][at[0][1]];
+                int a_other = c[0][3 - at[0][0] - at[0][1]],
+                    b_other = c[1][3 - at[1][0] - at[1][1]];
+                // Out of the other's plane, or in it on the other side of
+                // the edge: the two meet in the edge.
+                if (plane_side(0, b_other) != CGAL::COPLANAR ||
+                    CGAL::coplanar_orientation(fk_point(u), fk_point(v), fk_point(a_other),
+                                               fk_point(b_other)) == CGAL::NEGATIVE) {
+                    ca.segments.push_back({u, v});
+                    cb.segments.push_back({u, v});
+                    continue;
+                }
+            } else if (shared == 1) {
+                // The two other corners of one triangle strictly on one side
+                // of the other's plane: they meet in the corner.
+                bool apart = false;
+                for (int s = 0; s < 2 && !apart; s++) {
+                    int i = (at[s][0] + 1) % 3, j = (at[s][0] + 2) % 3;
+                    CGAL::Orientation o1 = plane_side(1 - s, c[s][i]),
+                                      o2 = plane_side(1 - s, c[s][j]);
+                    apart = o1 == o2 && o1 != CGAL::COPLANAR;
+                }
+                // Else they meet beyond the corner only where the far edge of
+                // one meets the other.
+                if (!apart) {
+                    auto triangle = [&](int s) {
+                        return FK::Triangle_3(fk_point(c[s][0]), fk_point(c[s][1]),
+                                              fk_point(c[s][2]));
+                    };
+                    auto far_edge = [&](int s) {
+                        return FK::Segment_3(fk_point(c[s][(at[s][0] + 1) % 3]),
+                                             fk_point(c[s][(at[s][0] + 2) % 3]));
+                    };
+                    apart = !CGAL::do_intersect(far_edge(0), triangle(1)) &&
+                            !CGAL::do_intersect(far_edge(1), triangle(0));
+                }
+                if (apart) continue;
+            }
+            if (plane_side(0, c[1][0]) == CGAL::COPLANAR &&
+                plane_side(0, c[1][1]) == CGAL::COPLANAR &&
+                plane_side(0, c[1][2]) == CGAL::COPLANAR) {
+                Coplanar_Pair(pair.first, pair.second);
+                continue;
+            }
+        }
         int start, end;
         if (Generic_Segment(pair.first, pair.second, &start, &end)) {
             ca.segments.push_back({start, end});
@@ -436,22 +697,15 @@ void Engine::Intersect() {
             ca.segments.push_back({i, j});
             cb.segments.push_back({i, j});
         };
-        auto add_polygon = [&](const std::vector<Point3> &polygon) {
-            for (size_t k = 0; k < polygon.size(); k++)
-                add_segment(polygon[k], polygon[(k + 1) % polygon.size()]);
-            ca.coplanar.push_back(pair.second);
-            cb.coplanar.push_back(pair.first);
-        };
         if (const Point3 *p = boost::get<Point3>(&*result)) {
             int i = Point_Id(*p);
             ca.points.push_back(i);
             cb.points.push_back(i);
         } else if (const EK::Segment_3 *s = boost::get<EK::Segment_3>(&*result)) {
             add_segment(s->source(), s->target());
-        } else if (const EK::Triangle_3 *t = boost::get<EK::Triangle_3>(&*result)) {
-            add_polygon({t->vertex(0), t->vertex(1), t->vertex(2)});
-        } else if (const std::vector<Point3> *polygon = boost::get<std::vector<Point3>>(&*result)) {
-            add_polygon(*polygon);
+        } else {
+            // A triangle or polygon: the two lie in one plane after all.
+            Coplanar_Pair(pair.first, pair.second);
         }
     }
 }
@@ -621,6 +875,29 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     return true;
 }
 
+// Whether the piece of triangle t of side s whose projected corners are q
+// lies on the other surface (inside one of the other's triangles in its
+// plane), and which way that turns: 0, CLASS_SAME or CLASS_OPPOSITE. The
+// pieces are cut along the rim of the other's face, so a piece inside it
+// may lie across the edges between its triangles: a centre on such an
+// edge counts.
+int Engine::On_Other(int s, const Cut &cut, int axis, CGAL::Orientation facing,
+                     const Point2 &centre) {
+    for (int pass = 0; pass < 2; pass++)
+        for (int other : cut.coplanar) {
+            Point2 q[3];
+            for (int k = 0; k < 3; k++) q[k] = Project(Exact(Corner_Id(1 - s, other, k)), axis);
+            CGAL::Orientation way = CGAL::orientation(q[0], q[1], q[2]);
+            bool in = true;
+            for (int k = 0; k < 3 && in; k++) {
+                CGAL::Orientation o = CGAL::orientation(q[k], q[(k + 1) % 3], centre);
+                in = o == way || (pass == 1 && o == CGAL::COLLINEAR);
+            }
+            if (in) return way == facing ? CLASS_SAME : CLASS_OPPOSITE;
+        }
+    return 0;
+}
+
 void Engine::Divide(int s, int t, const Cut &cut) {
     if (Divide_Rounded(s, t, cut)) return;
     const CSGTriangle &tri = side[s].p->triangles[t];
@@ -631,6 +908,26 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         if (tries > 0) axis = (axis + 1) % 3;
         facing = CGAL::orientation(Project(Exact(c[0]), axis), Project(Exact(c[1]), axis),
                                    Project(Exact(c[2]), axis));
+    }
+    // Met only in its corners and along its edges (a solid and its copy):
+    // the triangle stays whole.
+    auto corner = [&](int id) { return id == c[0] || id == c[1] || id == c[2]; };
+    bool whole = true;
+    for (int id : cut.points) whole = whole && corner(id);
+    for (const auto &segment : cut.segments)
+        whole = whole && corner(segment.first) && corner(segment.second);
+    if (whole) {
+        Piece piece = {{c[0], c[1], c[2]}, t, 0, false};
+        for (const auto &segment : cut.segments)
+            if (segment.first != segment.second)
+                side[s].cut_edges.insert(Edge_Key(segment.first, segment.second));
+        if (!cut.coplanar.empty())
+            piece.on_other =
+                On_Other(s, cut, axis, facing,
+                         CGAL::centroid(Project(Exact(c[0]), axis), Project(Exact(c[1]), axis),
+                                        Project(Exact(c[2]), axis)));
+        side[s].pieces.push_back(piece);
+        return;
     }
     CDT cdt;
     auto add = [&](int id) {
@@ -661,15 +958,6 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         const Point3 *p = lifted ? boost::get<Point3>(&*lifted) : NULL;
         v->info().id = p ? Point_Id(*p) : c[0];
     }
-    // The coplanar triangles of the other operand, projected alike.
-    std::vector<std::array<Point2, 3>> flat;
-    std::vector<CGAL::Orientation> flat_facing;
-    for (int other : cut.coplanar) {
-        std::array<Point2, 3> q;
-        for (int k = 0; k < 3; k++) q[k] = Project(Exact(Corner_Id(1 - s, other, k)), axis);
-        flat.push_back(q);
-        flat_facing.push_back(CGAL::orientation(q[0], q[1], q[2]));
-    }
     for (CDT::Face_handle f : cdt.finite_face_handles()) {
         Piece piece;
         for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
@@ -681,17 +969,10 @@ void Engine::Divide(int s, int t, const Cut &cut) {
             if (f->is_constrained(k))
                 side[s].cut_edges.insert(
                     Edge_Key(f->vertex((k + 1) % 3)->info().id, f->vertex((k + 2) % 3)->info().id));
-        if (!flat.empty()) {
-            Point2 centre =
-                CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
-            for (size_t i = 0; i < flat.size() && !piece.on_other; i++) {
-                const std::array<Point2, 3> &q = flat[i];
-                if (CGAL::orientation(q[0], q[1], centre) == flat_facing[i] &&
-                    CGAL::orientation(q[1], q[2], centre) == flat_facing[i] &&
-                    CGAL::orientation(q[2], q[0], centre) == flat_facing[i])
-                    piece.on_other = flat_facing[i] == facing ? CLASS_SAME : CLASS_OPPOSITE;
-            }
-        }
+        if (!cut.coplanar.empty())
+            piece.on_other = On_Other(s, cut, axis, facing,
+                                      CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(),
+                                                     f->vertex(2)->point()));
         side[s].pieces.push_back(piece);
     }
 }
@@ -724,9 +1005,14 @@ int Engine::Ray_Class(int s, const Piece &piece) {
     Point3 c =
         CGAL::centroid(Exact(piece.corners[0]), Exact(piece.corners[1]), Exact(piece.corners[2]));
     Vector start = Vec(Approx(c.x()), Approx(c.y()), Approx(c.z()));
-    if (!Point_In_Box(&q->bounds, start.x, start.y, start.z)) return CLASS_OUTSIDE;
-    double reach = 2 * (VMod(VSub(q->bounds.max, q->bounds.min)) + 1);
-    double pad = 1e-9 * (1 + fabs(start.x) + fabs(start.y) + fabs(start.z));
+    // The rounded start stays in the closed box of the other when the exact
+    // one is in it (the box's sides are doubles).
+    if (!Boxes_Touch(q->bounds, Cuboid{start, start})) return CLASS_OUTSIDE;
+    double reach = 2 * VMod(VSub(q->bounds.max, q->bounds.min)) +
+                   4 * (fabs(start.x) + fabs(start.y) + fabs(start.z));
+    // The box tests of the cast round too: widened relative to where they are.
+    double pad = 1e-9 * (fabs(start.x) + fabs(start.y) + fabs(start.z) +
+                         VMod(VSub(q->bounds.max, q->bounds.min)));
     static const Vector directions[] = {
         {0.3141, 0.7719, 0.5527},   {-0.6299, 0.2953, 0.7187}, {0.8111, -0.4143, 0.4127},
         {-0.2707, -0.6917, 0.6693}, {0.4457, 0.5233, -0.7261}, {-0.5821, -0.3331, -0.7417},
@@ -879,7 +1165,7 @@ void Flip_Flat_Triangles(CSGPolyhedron *r) {
                p2 = r->vertices[tri->vertices[2]].position;
         Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
         double length2 = VMod2(n);
-        if (length2 > 1e-300) tri->plane_normal = VScale(1 / sqrt(length2), n);
+        if (length2 > 0) tri->plane_normal = VScale(1 / sqrt(length2), n);
         tri->plane_point = p0;
         Face_Bounding_Box(r->vertices, tri->vertices, 3, &tri->bounds);
     };
@@ -1042,9 +1328,9 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
             }
             Vector n = VCross(VSub(corner[2], corner[1]), VSub(corner[0], corner[1]));
             double length2 = VMod2(n);
-            out.plane_normal = length2 > 1e-300 ? VScale(1 / sqrt(length2), n)
-                               : reverse        ? VNeg(source.plane_normal)
-                                                : source.plane_normal;
+            out.plane_normal = length2 > 0 ? VScale(1 / sqrt(length2), n)
+                               : reverse   ? VNeg(source.plane_normal)
+                                           : source.plane_normal;
             out.plane_point = corner[0];
             out.attributes = source.attributes;
             out.removed = 0;

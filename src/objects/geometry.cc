@@ -2,6 +2,7 @@
 // inline in geometry.h.
 #include "objects/geometry.h"
 
+#include <math.h>
 #include <string.h>
 
 Matrix Matrix_Multiply(Matrix a, Matrix b) {
@@ -42,8 +43,14 @@ Matrix Matrix_Invert(Matrix m) {
     double c2 = m01 * m12 - m02 * m11;
     double d = m00 * c0 - m10 * c1 + m20 * c2;
 
+    // Singular relative to the matrix's own size: the determinant against
+    // the product of the rows' lengths, its largest value for those rows. A
+    // primitive scaled to 1e-6 of a unit keeps its inverse; rows nearly in
+    // one plane do not.
+    double rows = sqrt(m00 * m00 + m01 * m01 + m02 * m02) *
+                  sqrt(m10 * m10 + m11 * m11 + m12 * m12) * sqrt(m20 * m20 + m21 * m21 + m22 * m22);
     Matrix r;
-    if (d > -EPSILON && d < EPSILON) {
+    if (!(fabs(d) > EPSILON * rows) || !isfinite(d)) {
         // The all-zero matrix is how callers recognise a singular one.
         memset(&r, 0, sizeof(r));
         return r;
