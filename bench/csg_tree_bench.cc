@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "widgets/NodeTree.h"
-#include "csg/csg_interaction.h"
+#include "csg_windows/csg_interaction.h"
 #include "csg/csg_tree.h"
-#include "csg/csg_tree_list.h"
-#include "csg/csg_tree_widgets.h"
+#include "csg_windows/csg_tree_list.h"
+#include "csg_windows/csg_tree_widgets.h"
 #include "export/model_layers.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"

@@ -29,7 +29,7 @@
 #include "objects/preferences.h"
 #include "files/defaults.h"
 #include "files/defaults.h"
-#include "files/load.h"
+#include "file_menus/load.h"
 #include "files/scanner.h"
 #include "files/scene_writer.h"
 #include "objects/attributes.h"

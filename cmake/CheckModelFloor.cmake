@@ -1,18 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DSRC=<src dir> -DMODEL=<model .cc files, ;-separated>
-#       -DUPPER=<upper-floor files of the model folders> -P CheckModelFloor.cmake
+#       -DUPPER=<folders of the floor above, ;-separated> -P CheckModelFloor.cmake
 #
 # Fails when a file of the model floor, or a header it includes (followed
-# through every project header), includes an X header, a header of view/, widgets/,
-# app/ or edit/, or the header of an upper-floor file of the model folders;
-# and when a file of one model layer (objects < csg < files < export)
+# through every project header), includes an X header or a header of a folder
+# of the floor above; and when a file of one model layer (objects < csg < files < export)
 # includes a header of a layer above its own.
-
-set(_upper_headers "")
-foreach(_file IN LISTS UPPER)
-  string(REGEX REPLACE "\\.cc$" ".h" _header "${_file}")
-  list(APPEND _upper_headers "${_header}")
-endforeach()
 
 set(_layers objects csg files export)
 
@@ -40,10 +33,8 @@ while(_queue)
       set(_inc "${CMAKE_MATCH_1}")
       string(REGEX MATCH "^[^/]+" _inc_folder "${_inc}")
       list(FIND _layers "${_inc_folder}" _inc_rank)
-      if(_inc MATCHES "^(view|app|edit|widgets)/")
+      if(_inc_folder IN_LIST UPPER)
         list(APPEND _faults "${_rel}: includes \"${_inc}\" of the floor above")
-      elseif(_inc IN_LIST _upper_headers)
-        list(APPEND _faults "${_rel}: includes \"${_inc}\", an upper-floor header")
       elseif(_own_rank GREATER_EQUAL 0 AND _inc_rank GREATER _own_rank)
         list(APPEND _faults "${_rel}: includes \"${_inc}\" of a model layer above its own")
         list(APPEND _queue "${_inc}")

@@ -15,7 +15,7 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/targets.h"
 #include "objects/window_info.h"

@@ -20,7 +20,7 @@
 #include "csg/aggregate.h"
 #include "csg/csg_evaluate.h"
 #include "objects/attribute_fields.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/window_info.h"
 

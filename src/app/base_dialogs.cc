@@ -8,8 +8,8 @@
 #include <X11/Xaw/Label.h>
 
 #include "app/startup.h"
-#include "objects/dialog_utils.h"
-#include "objects/user_bases.h"
+#include "app/dialog_utils.h"
+#include "app/user_bases.h"
 #include "objects/window_info.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string.h>
 
 #include "app/new_object.h"
-#include "csg/aggregate_window.h"
+#include "csg_windows/aggregate_window.h"
 #include "csg/csg_evaluate.h"
-#include "objects/dialog_utils.h"
-#include "objects/user_bases.h"
+#include "app/dialog_utils.h"
+#include "app/user_bases.h"
 #include "objects/allocation.h"
 #include "widgets/SimpleWire.h"
 #include "objects/window_info.h"

@@ -13,7 +13,7 @@
 #include "app/startup.h"
 #include "edit/edit_menu.h"
 #include "edit/edit_session.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/window_info.h"
 

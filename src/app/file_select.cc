@@ -22,7 +22,7 @@
 
 #include "app/startup.h"
 #include "files/replace_file.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 
 // --- Paths ----------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include <X11/Xaw/Toggle.h>
 
 #include "app/layers.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 

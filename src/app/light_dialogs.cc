@@ -21,7 +21,7 @@
 #include <X11/Xaw/Toggle.h>
 
 #include "objects/scene.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/window_info.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "app/attributes_dialog.h"
 #include "objects/scene.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 

@@ -14,7 +14,7 @@
 #include "app/main_menus.h"
 #include "app/startup.h"
 #include "edit/edit_menu.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/wireframe.h"
 #include "widgets/View.h"
 #include "view/camera_object.h"

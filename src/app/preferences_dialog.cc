@@ -18,9 +18,9 @@
 #include "app/attributes_dialog.h"
 #include "app/light_dialogs.h"
 #include "app/main_window.h"
-#include "files/defaults_dialogs.h"
-#include "files/save.h"
-#include "objects/dialog_utils.h"
+#include "file_menus/defaults_dialogs.h"
+#include "file_menus/save.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 

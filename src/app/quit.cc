@@ -6,14 +6,14 @@
 #include <X11/Xaw/Dialog.h>
 
 #include "objects/scene.h"
-#include "csg/aggregate_window.h"
+#include "csg_windows/aggregate_window.h"
 #include "csg/csg_evaluate.h"
-#include "csg/csg_tree_list.h"
+#include "csg_windows/csg_tree_list.h"
 #include "edit/edit_session.h"
 #include "edit/edit_types.h"
-#include "files/save.h"
+#include "file_menus/save.h"
 #include "objects/clear.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/program_exit.h"
 #include "objects/window_info.h"
 

@@ -18,7 +18,7 @@
 #include "objects/scene.h"
 #include "app/lod_dialog.h"
 #include "files/scene_writer.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/allocation.h"
 #include "objects/targets.h"

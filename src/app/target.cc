@@ -16,7 +16,7 @@
 #include <X11/Xaw/Toggle.h>
 
 #include "objects/scene.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/targets.h"
 #include "widgets/View.h"
 #include "view/redraw.h"

@@ -25,7 +25,7 @@
 #include "edit/edit_window.h"
 #include "edit/features.h"
 #include "edit/point_select.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 #include "view/window_input.h"

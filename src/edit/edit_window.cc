@@ -32,7 +32,7 @@
 #include "edit/point_select.h"
 #include "edit/undo.h"
 #include "objects/bounds.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/allocation.h"
 #include "view/redraw.h"
 #include "view/view_changes.h"

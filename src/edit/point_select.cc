@@ -16,7 +16,7 @@
 
 #include "app/startup.h"
 #include "edit/constraints.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/object_types.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"

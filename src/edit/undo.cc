@@ -15,7 +15,7 @@
 #include "edit/drags.h"
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/object_types.h"
 #include "objects/allocation.h"
 #include "view/draw_edit.h"

@@ -2,7 +2,7 @@
 // nodes that reproduce any linear map, surfaces and meshes (shared between
 // objects through DEF and USE), and one compound base as a prototype file.
 // Headless: a prototype's file and options are asked through hooks that
-// the floor above registers (export/vrml_proto.h).
+// the floor above registers (export_dialogs/vrml_proto.h).
 #ifndef KIVO_EXPORT_VRML_H
 #define KIVO_EXPORT_VRML_H
 

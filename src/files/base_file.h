@@ -27,7 +27,7 @@ struct BaseFileHooks {
 void Set_Base_File_Hooks(const BaseFileHooks *hooks);
 
 // With file_name NULL the name is asked (the Save question "Save to:",
-// proposing "<scene directory or cwd>/<base name>.base"; see files/save.h).
+// proposing "<scene directory or cwd>/<base name>.base"; see file_menus/save.h).
 void Export_Base_File(BaseObject *base, const char *file_name);
 // The BaseObjects section of the file; the result of its final line.
 int Write_Base_File_Objects(FILE *file, BaseObject *base);

@@ -1,7 +1,7 @@
 // The defaults file: read once at start-up (views, default attributes,
 // renderer commands, target, declarations, preferences), and the save of the
 // preferences into such a file. The save's dialogs are in
-// files/defaults_dialogs.h.
+// file_menus/defaults_dialogs.h.
 #ifndef KIVO_FILES_DEFAULTS_H
 #define KIVO_FILES_DEFAULTS_H
 

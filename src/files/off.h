@@ -71,7 +71,7 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
 BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex);
 
 // The new base's reference vertex is picked with Select_Reference_Point
-// (csg/reference_point.h).
+// (csg_windows/reference_point.h).
 
 // The Wireframe menu's "Load" and "Delete".
 void Load_OFF_Callback(Widget widget, XtPointer client_data, XtPointer call_data);

@@ -38,7 +38,7 @@ void Set_Scene_Writer_Hooks(const SceneWriterHooks *hooks);
 // Writes the scene, closes the stream, reports a failure with the popup
 // "Write Failed!" (on standard error while popups are suppressed) and, after
 // a successful write, clears scene_changed. A Save's post-save action is the
-// caller's (files/save.h).
+// caller's (file_menus/save.h).
 void Write_Scene(FILE *file);
 // The same with the outcome: 1 when every section and the closing succeeded.
 int Write_Scene_Result(FILE *file);

@@ -15,7 +15,7 @@
 
 #include "app/target.h"
 #include "objects/bounds.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "widgets/View.h"
 #include "view/redraw.h"
 #include "view/saved_views.h"

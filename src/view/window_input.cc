@@ -1,4 +1,4 @@
-#include "csg/aggregate_window.h"
+#include "csg_windows/aggregate_window.h"
 #include "view/window_input.h"
 
 #include <X11/Shell.h>
@@ -12,7 +12,7 @@
 
 #include "app/main_window.h"
 #include "csg/csg_evaluate.h"
-#include "csg/csg_window.h"
+#include "csg_windows/csg_window.h"
 #include "edit/edit_session.h"
 #include "edit/edit_types.h"
 #include "edit/edit_window.h"

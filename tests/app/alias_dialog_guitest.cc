@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/alias_dialog.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/model_test_fixture.h"
 #include "objects/program_exit.h"
 #include "objects/window_info.h"

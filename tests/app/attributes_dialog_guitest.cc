@@ -18,7 +18,7 @@
 
 #include "app/attributes_dialog.h"
 #include "app/specific_dialog.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/model_test_fixture.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"

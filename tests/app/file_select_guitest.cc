@@ -29,7 +29,7 @@
 #include "app/file_select.h"
 #include "files/fault_dirs.h"
 #include "files/replace_file.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/program_exit.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/lod_dialog.h"
 #include "app/specific_dialog.h"
 #include "objects/density.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/model_test_fixture.h"
 #include "objects/program_exit.h"
 #include "objects/window_info.h"

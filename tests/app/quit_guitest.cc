@@ -17,7 +17,7 @@
 #include "app/layers.h"
 #include "app/quit.h"
 #include "objects/base_objects.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/program_exit.h"
 #include "edit/edit_session.h"

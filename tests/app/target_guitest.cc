@@ -18,7 +18,7 @@
 
 #include "objects/scene.h"
 #include "app/target.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "widgets/View.h"
 #include "objects/window_info.h"
 

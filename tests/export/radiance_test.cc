@@ -12,7 +12,7 @@
 
 #include "export/radiance.h"
 #include "export/radiance_checker.h"
-#include "files/load.h"
+#include "file_menus/load.h"
 #include "files/radiance_options_writer.h"
 #include "files/scene_writer.h"
 #include "objects/geometry.h"

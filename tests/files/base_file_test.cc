@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/save.h"
+#include "file_menus/save.h"
 #include "files/scene_writer.h"
 
 namespace {

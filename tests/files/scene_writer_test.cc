@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/save.h"
+#include "file_menus/save.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and user bases of its own.
 #include "fuzz_support.h"
 
-#include "files/load.h"
+#include "file_menus/load.h"
 #include "files/scene_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -1,7 +1,7 @@
 // The reader of header-less statement files.
 #include "fuzz_support.h"
 
-#include "files/load.h"
+#include "file_menus/load.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 

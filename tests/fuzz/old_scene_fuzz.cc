@@ -4,7 +4,7 @@
 
 #include <stdio.h>
 
-#include "files/load.h"
+#include "file_menus/load.h"
 
 namespace {
 const char *const versions[] = {"0.8",    "0.9",   "0.91",  "0.911", "0.92",

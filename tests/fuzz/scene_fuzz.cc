@@ -2,7 +2,7 @@
 // merge, the rest is the file (its first token chooses the reader).
 #include "fuzz_support.h"
 
-#include "files/load.h"
+#include "file_menus/load.h"
 #include "files/scene_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

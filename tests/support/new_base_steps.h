@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "csg/object_name_dialog.h"
-#include "csg/reference_point.h"
+#include "csg_windows/object_name_dialog.h"
+#include "csg_windows/reference_point.h"
 #include "objects/geometry.h"
 
 namespace new_base_steps {

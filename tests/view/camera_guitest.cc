@@ -21,7 +21,7 @@
 
 #include "objects/scene.h"
 #include "app/startup.h"
-#include "objects/dialog_utils.h"
+#include "app/dialog_utils.h"
 #include "objects/program_exit.h"
 #include "widgets/View.h"
 #include "view/camera.h"
