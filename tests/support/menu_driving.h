@@ -11,6 +11,7 @@
 
 #include <X11/StringDefs.h>
 #include <X11/Xaw/MenuButton.h>
+#include <X11/Xaw/SimpleMenu.h>
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -104,7 +105,15 @@ inline bool Choose_Entry(XtAppContext app, Widget button, const char *entry_name
     XtAddCallback(entry, XtNcallback, Note_Done, &done);
     kivo_test::MoveTo(dpy, XtWindow(menu), ex + ew / 2, ey + eh / 2 - 1);
     kivo_test::MoveTo(dpy, XtWindow(menu), ex + ew / 2, ey + eh / 2);
-    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    // The release chooses the entry the menu has lit, so the motion must
+    // have reached it first: on a loaded server (or under a window manager)
+    // it may come later than the events already pending.
+    for (int i = 0; i < 400 && XawSimpleMenuGetActiveEntry(menu) != entry; i++) {
+        while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+        if (XawSimpleMenuGetActiveEntry(menu) == entry) break;
+        usleep(5000);
+        if (i % 20 == 19) kivo_test::MoveTo(dpy, XtWindow(menu), ex + ew / 2, ey + eh / 2 + 1);
+    }
     kivo_test::Release(dpy, 1);
     bool ok = Dispatch_Until(app, done);
     XtRemoveCallback(entry, XtNcallback, Note_Done, &done);
