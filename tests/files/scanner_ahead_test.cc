@@ -183,6 +183,17 @@ int Scanner_Threads() {
     return n;
 }
 
+// The scanner threads left once the joined ones are gone: a joined thread
+// can still be listed for a moment, until the kernel has released it.
+int Scanner_Threads_Left() {
+    int n = Scanner_Threads();
+    for (int i = 0; i < 200 && n > 0; i++) {
+        usleep(1000);
+        n = Scanner_Threads();
+    }
+    return n;
+}
+
 // Bytes the process has read, all descriptors together.
 long Bytes_Read() {
     FILE *io = fopen("/proc/self/io", "r");
@@ -223,11 +234,11 @@ TEST(ScannerAheadStop, AReaderThatStopsEarlyLeavesNothingBehind) {
             if (way == 0) Scene_Lex_Start(&scanner, NULL);
             if (way == 1) Scene_Lex_Start(&scanner, other);
             if (way < 2) {
-                EXPECT_EQ(Scanner_Threads(), 0);
+                EXPECT_EQ(Scanner_Threads_Left(), 0);
                 EXPECT_EQ(Count_Entries("/proc/self/fd"), fds);
             }
         }
-        EXPECT_EQ(Scanner_Threads(), 0);
+        EXPECT_EQ(Scanner_Threads_Left(), 0);
         EXPECT_EQ(Count_Entries("/proc/self/fd"), fds);
         EXPECT_LT(Bytes_Read() - read_before, 4 * 1024 * 1024);
     }
