@@ -9,9 +9,14 @@
 
 # Each layer of the model calls only the layers before it here.
 set(KIVO_MODEL_LAYERS objects csg files export)
-# The floor above: widgets, views, the main window and its dialogs, editing,
-# and the windows and dialogs of the model's subsystems.
-set(KIVO_UPPER_FOLDERS widgets view app edit file_menus csg_windows export_dialogs)
+# The floor above, in layers too: each folder calls only the folders before
+# it here (a lower one reaches a higher one through function pointers that
+# the application fills, Register_Window_Hooks in app/window_hooks.h).
+# Widgets; what every window and dialog shares; views; editing; the object,
+# layer and light dialogs; the windows and dialogs of the export, CSG and
+# file subsystems; the application shell.
+set(KIVO_UPPER_FOLDERS widgets dialogs view edit object_dialogs export_dialogs csg_windows
+    file_menus app)
 
 set(KIVO_MODEL_SOURCES "")
 set(KIVO_UI_SOURCES "")
