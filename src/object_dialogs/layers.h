@@ -36,7 +36,7 @@ int Move_Selection_To_Layer(WindowInfo *window, int number);
 // unknown number.
 int Merge_Layers(int first, int second, WindowInfo *window);
 
-// The list dialog's side of the layer list (app/layer_dialogs.cc), told as
+// The list dialog's side of the layer list (object_dialogs/layer_dialogs.cc), told as
 // entries come and go (see LayerHooks).
 void Layer_Entry_Added(int index);
 void Layer_Entry_Removed(int index);
