@@ -1,11 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DSRC=<src dir> -DMODEL=<model .cc files, ;-separated>
-#       -DUPPER=<folders of the floor above, ;-separated> -P CheckModelFloor.cmake
+#       -DUPPER=<folders of the floor above, lowest first, ;-separated>
+#       -P CheckModelFloor.cmake
 #
 # Fails when a file of the model floor, or a header it includes (followed
 # through every project header), includes an X header or a header of a folder
-# of the floor above; and when a file of one model layer (objects < csg < files < export)
-# includes a header of a layer above its own.
+# of the floor above; when a file of one model layer (objects < csg < files < export)
+# includes a header of a layer above its own; and when a file of a folder of
+# the floor above includes a header of a folder that comes after its own in
+# UPPER.
 
 set(_layers objects csg files export)
 
@@ -45,10 +48,33 @@ while(_queue)
   endforeach()
 endwhile()
 
+# The floor above: each folder includes only the model and the folders
+# before it.
+set(_upper_count 0)
+foreach(_folder IN LISTS UPPER)
+  list(FIND UPPER "${_folder}" _own_rank)
+  file(GLOB _files "${SRC}/${_folder}/*.cc" "${SRC}/${_folder}/*.h")
+  foreach(_file IN LISTS _files)
+    file(RELATIVE_PATH _rel "${SRC}" "${_file}")
+    math(EXPR _upper_count "${_upper_count} + 1")
+    file(STRINGS "${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(_line IN LISTS _lines)
+      if(_line MATCHES "\"([^/\"]+)/[^\"]+\"")
+        list(FIND UPPER "${CMAKE_MATCH_1}" _inc_rank)
+        if(_inc_rank GREATER _own_rank)
+          string(REGEX MATCH "\"[^\"]+\"" _inc "${_line}")
+          list(APPEND _faults "${_rel}: includes ${_inc} of a folder above its own")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(_faults)
   list(LENGTH _faults _count)
   string(REPLACE ";" "\n  " _text "${_faults}")
-  message(FATAL_ERROR "${_count} model-floor include faults:\n  ${_text}")
+  message(FATAL_ERROR "${_count} floor include faults:\n  ${_text}")
 endif()
 list(LENGTH _seen _count)
-message(STATUS "model floor: ${_count} files, no X, upper-floor or upward layer includes")
+message(STATUS "model floor: ${_count} files, no X, upper-floor or upward layer includes; "
+               "floor above: ${_upper_count} files, no include of a folder above their own")

@@ -8,18 +8,18 @@
 #include <X11/Xaw/SmeBSB.h>
 #include <X11/Xaw/SmeLine.h>
 
-#include "app/alias_dialog.h"
-#include "app/attributes_dialog.h"
-#include "app/copy_dialog.h"
-#include "app/layer_dialogs.h"
-#include "app/light_dialogs.h"
-#include "app/lights.h"
+#include "object_dialogs/alias_dialog.h"
+#include "object_dialogs/attributes_dialog.h"
+#include "object_dialogs/copy_dialog.h"
+#include "object_dialogs/layer_dialogs.h"
+#include "object_dialogs/light_dialogs.h"
+#include "object_dialogs/lights.h"
 #include "app/main_window.h"
-#include "app/new_object.h"
-#include "app/preferences_dialog.h"
-#include "app/quit.h"
-#include "app/rename_delete.h"
-#include "app/target.h"
+#include "object_dialogs/new_object.h"
+#include "file_menus/preferences_dialog.h"
+#include "object_dialogs/quit.h"
+#include "object_dialogs/rename_delete.h"
+#include "view/target.h"
 #include "csg_windows/aggregate_window.h"
 #include "csg/csg_evaluate.h"
 #include "csg_windows/csg_tree_list.h"
@@ -29,12 +29,10 @@
 #include "file_menus/load.h"
 #include "files/off.h"
 #include "file_menus/save.h"
-#include "app/user_bases.h"
+#include "object_dialogs/user_bases.h"
 #include "view/camera_object.h"
 #include "view/view_menus.h"
 #include "objects/window_info.h"
-
-Widget wireframe_delete_entry = NULL;
 
 // One menu entry: its name (also its label), callback and client data; a
 // NULL callback makes a "line1" separator.
@@ -123,40 +121,6 @@ Widget Create_Reset_Menu(void) {
         {"Reset", Reset_Callback, window},
     };
     return Build_Menu("ResetMenu", entries, XtNumber(entries));
-}
-
-Widget Create_Button_Column(Widget form, const ColumnButton *column, int count, int distance,
-                            Widget *made) {
-    Widget above = NULL;
-    for (int i = 0; i < count; i++) {
-        const ColumnButton *b = &column[i];
-        Arg args[12];
-        Cardinal n = Chain_Form_Args(args, 0, NULL, above);
-        XtSetArg(args[n], XtNlabel, b->label);
-        n++;
-        if (b->wide_gap) {
-            XtSetArg(args[n], XtNvertDistance, 5 * distance);
-            n++;
-        }
-        Widget button;
-        if (b->menu) {
-            XtSetArg(args[n], XtNmenuName, b->menu);
-            n++;
-            XtSetArg(args[n], XtNleftBitmap, menu_bitmap);
-            n++;
-            if (i == count - 1) {
-                XtSetArg(args[n], XtNsensitive, False);
-                n++;
-            }
-            button = XtCreateManagedWidget(b->name, menuButtonWidgetClass, form, args, n);
-        } else {
-            button = XtCreateManagedWidget(b->name, commandWidgetClass, form, args, n);
-            XtAddCallback(button, XtNcallback, b->callback, b->client_data);
-        }
-        if (made) made[i] = button;
-        above = button;
-    }
-    return above;
 }
 
 Widget Create_Main_Menus(int default_distance) {

@@ -14,23 +14,12 @@
 #include "app/main_menus.h"
 #include "app/startup.h"
 #include "edit/edit_menu.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/wireframe.h"
 #include "widgets/View.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
 #include "view/window_input.h"
-
-// Rows of three bytes, low bit first: a frame with bars on rows 2-3, 5-6
-// and 8-9 from column 2 to column 17.
-const unsigned char menu_bitmap_bits[] = {
-    0xff, 0xff, 0x0f, 0x01, 0x00, 0x08, 0xfd, 0xff, 0x0b, 0xfd, 0xff, 0x0b,
-    0x01, 0x00, 0x08, 0xfd, 0xff, 0x0b, 0xfd, 0xff, 0x0b, 0x01, 0x00, 0x08,
-    0xfd, 0xff, 0x0b, 0xfd, 0xff, 0x0b, 0x01, 0x00, 0x08, 0xff, 0xff, 0x0f,
-};
-
-Pixmap menu_bitmap = 0;
-static Display *menu_bitmap_display = NULL;
 
 Widget main_menu_buttons[MAIN_MENU_BUTTONS];
 int num_main_menu_buttons = 0;
@@ -46,16 +35,6 @@ static Widget axis_gc_widget = NULL;
 // Used when the shell's geometry leaves out the width or the height.
 #define DEFAULT_MAIN_WIDTH 800
 #define DEFAULT_MAIN_HEIGHT 600
-
-Pixmap Create_Menu_Bitmap(Widget widget) {
-    if (menu_bitmap) return menu_bitmap;
-    Display *display = XtDisplay(widget);
-    menu_bitmap = XCreateBitmapFromData(display, RootWindowOfScreen(XtScreen(widget)),
-                                        (const char *)menu_bitmap_bits, MENU_BITMAP_WIDTH,
-                                        MENU_BITMAP_HEIGHT);
-    menu_bitmap_display = display;
-    return menu_bitmap;
-}
 
 void Add_Main_Menu_Button(Widget button) {
     if (num_main_menu_buttons < MAIN_MENU_BUTTONS)
@@ -230,9 +209,7 @@ void Init_Main_Axes(void) {
 
 void Main_Window_Reset(void) {
     Release_Axis_GCs();
-    if (menu_bitmap && menu_bitmap_display) XFreePixmap(menu_bitmap_display, menu_bitmap);
-    menu_bitmap = 0;
-    menu_bitmap_display = NULL;
+    Free_Menu_Bitmap();
     memset(main_menu_buttons, 0, sizeof(main_menu_buttons));
     num_main_menu_buttons = 0;
     main_window_form = NULL;
@@ -249,26 +226,4 @@ void Main_Window_Reset(void) {
         free(edit);
         main_window.edit_menu = NULL;
     }
-}
-
-int Chain_Form_Args(Arg *args, int n, Widget left, Widget above) {
-    XtSetArg(args[n], XtNtop, XawChainTop);
-    n++;
-    XtSetArg(args[n], XtNbottom, XawChainTop);
-    n++;
-    XtSetArg(args[n], XtNleft, XawChainLeft);
-    n++;
-    XtSetArg(args[n], XtNright, XawChainLeft);
-    n++;
-    XtSetArg(args[n], XtNresizable, True);
-    n++;
-    if (left) {
-        XtSetArg(args[n], XtNfromHoriz, left);
-        n++;
-    }
-    if (above) {
-        XtSetArg(args[n], XtNfromVert, above);
-        n++;
-    }
-    return n;
 }

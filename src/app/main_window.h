@@ -1,28 +1,14 @@
 // The main window ("Scene Window"): a form with the column of menu buttons at
 // the left, the scrolled View widget filling the rest, and below the view the
 // Apply button, the message label and the one-line text entry. Also the
-// main window's axes, the axis GCs and the menu bitmap every window's menu
-// buttons show.
+// main window's axes and the axis GCs.
 #ifndef KIVO_APP_MAIN_WINDOW_H
 #define KIVO_APP_MAIN_WINDOW_H
 
 #include <X11/Intrinsic.h>
 
+#include "dialogs/form_layout.h"
 #include "objects/window_info.h"
-
-// The menu bitmap: a framed 20 x 12 box with three bars.
-#define MENU_BITMAP_WIDTH 20
-#define MENU_BITMAP_HEIGHT 12
-extern const unsigned char menu_bitmap_bits[];
-// Made on the root window by Create_Main_Window (0 before).
-extern Pixmap menu_bitmap;
-// Adds to args (n used) the Form constraints of a child that keeps its size
-// and place at the top left: chained to the top and left, resizable, right
-// of left and below above where those are given. Returns the new count.
-int Chain_Form_Args(Arg *args, int n, Widget left, Widget above);
-
-// Makes menu_bitmap on the widget's root window if it is not there yet.
-Pixmap Create_Menu_Bitmap(Widget widget);
 
 // The main window's column of buttons, in column order (index = bit of the
 // sensitivity mask; the last is the Edit button).

@@ -1,6 +1,6 @@
 #include "app/model_hooks.h"
 
-#include "app/layers.h"
+#include "object_dialogs/layers.h"
 #include "csg_windows/csg_progress.h"
 #include "csg_windows/csg_tree_widgets.h"
 #include "edit/callbacks.h"
@@ -17,7 +17,7 @@
 #include "file_menus/save.h"
 #include "app/object_commands.h"
 #include "objects/scene.h"
-#include "app/user_bases.h"
+#include "object_dialogs/user_bases.h"
 #include "view/saved_views.h"
 
 void Register_Model_Hooks(void) {

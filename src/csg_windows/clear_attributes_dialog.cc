@@ -5,8 +5,8 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Dialog.h>
 
-#include "app/startup.h"
-#include "app/dialog_utils.h"
+#include "dialogs/resources.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/window_info.h"
 
 namespace {

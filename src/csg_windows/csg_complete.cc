@@ -10,9 +10,9 @@
 #include <X11/Intrinsic.h>
 #include <X11/cursorfont.h>
 
-#include "app/base_select.h"
+#include "object_dialogs/base_select.h"
 #include "objects/scene.h"
-#include "app/new_object.h"
+#include "object_dialogs/new_object.h"
 #include "objects/preferences.h"
 #include "csg_windows/csg_interaction.h"
 #include "csg/csg_tree.h"
@@ -25,7 +25,7 @@
 #include "objects/dependencies.h"
 #include "objects/object_types.h"
 #include "objects/simplify.h"
-#include "app/user_bases.h"
+#include "object_dialogs/user_bases.h"
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"

@@ -7,14 +7,14 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/MenuButton.h>
 
-#include "app/base_select.h"
+#include "object_dialogs/base_select.h"
 #include "objects/scene.h"
 #include "widgets/NodeTree.h"
 #include "csg/csg_tree.h"
 #include "csg_windows/csg_tree_widgets.h"
 #include "csg_windows/csg_tree_list.h"
 #include "csg_windows/csg_window.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/objects.h"
 #include "objects/window_info.h"
 

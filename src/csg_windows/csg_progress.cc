@@ -8,7 +8,7 @@
 
 #include "csg/csg_evaluate.h"
 #include "csg_windows/csg_progress.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/window_info.h"
 
 static Widget csg_progress_shell = NULL;

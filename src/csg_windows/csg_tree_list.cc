@@ -8,8 +8,8 @@
 
 #include "objects/attributes.h"
 #include "objects/scene.h"
-#include "app/layers.h"
-#include "app/startup.h"
+#include "object_dialogs/layers.h"
+#include "dialogs/resources.h"
 #include "csg_windows/clear_attributes_dialog.h"
 #include "csg/csg_tree.h"
 #include "csg_windows/csg_tree_widgets.h"

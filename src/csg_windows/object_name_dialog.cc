@@ -11,7 +11,7 @@
 #include <X11/Xaw/Dialog.h>
 
 #include "objects/base_objects.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 

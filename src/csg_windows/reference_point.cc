@@ -15,9 +15,9 @@
 
 #include "csg/csg_evaluate.h"
 #include "edit/edit_types.h"
-#include "edit/point_select.h"
+#include "view/point_select.h"
 #include "objects/bounds.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "widgets/View.h"
 #include "view/redraw.h"

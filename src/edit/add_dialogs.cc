@@ -14,7 +14,7 @@
 #include "edit/edit_types.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 
 // Boolean is the toolkit's char; declared here so this file needs no toolkit header.

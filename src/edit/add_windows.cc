@@ -16,7 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/main_window.h"
+#include "dialogs/form_layout.h"
 #include "widgets/ConstraintPt.h"
 #include "edit/add_dialogs.h"
 #include "edit/constraints.h"
@@ -24,8 +24,8 @@
 #include "edit/edit_types.h"
 #include "edit/edit_window.h"
 #include "edit/features.h"
-#include "edit/point_select.h"
-#include "app/dialog_utils.h"
+#include "view/point_select.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 #include "view/window_input.h"

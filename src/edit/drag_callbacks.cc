@@ -10,7 +10,7 @@
 #include "edit/constraints.h"
 #include "edit/drags.h"
 #include "edit/edit_session.h"
-#include "view/draw_edit.h"
+#include "edit/draw_edit.h"
 #include "view/redraw.h"
 
 // ---- shared steps ----------------------------------------------------------------

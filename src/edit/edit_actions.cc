@@ -8,7 +8,7 @@
 #include <limits.h>
 
 #include "edit/edit_session.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/window_info.h"
 
 int highlighted_feature = NO_FEATURE;

@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "objects/layers.h"
 #include "edit/edit_session.h"
 #include "objects/bounds.h"
 #include "objects/allocation.h"

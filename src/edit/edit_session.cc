@@ -10,7 +10,7 @@
 #include "objects/scene.h"
 #include "edit/callbacks.h"
 #include "edit/edit_window.h"
-#include "edit/point_select.h"
+#include "view/point_select.h"
 #include "edit/undo.h"
 #include "objects/dependencies.h"
 #include "objects/object_types.h"
@@ -18,7 +18,7 @@
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "view/camera_object.h"
-#include "view/draw_edit.h"
+#include "edit/draw_edit.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 #include "view/window_input.h"
@@ -31,6 +31,11 @@ int edit_stack_capacity = 0;
 
 EditInfo *Current_Edit(void) {
     return edit_stack_count > 0 ? &edit_stack[edit_stack_count - 1] : NULL;
+}
+
+ObjectInstance *Edited_Instance(void) {
+    EditInfo *edit = Current_Edit();
+    return edit ? edit->instance : NULL;
 }
 
 int Is_Being_Edited(ObjectInstance *instance) {

@@ -127,6 +127,8 @@ void Edit_Build_Lists(EditInfo *edit);
 void Edit_Ring_Bell(EditInfo *edit);
 // The session on top of the edit stack, or NULL.
 EditInfo *Current_Edit(void);
+// The object of the session on top of the edit stack, or NULL.
+ObjectInstance *Edited_Instance(void);
 // Whether the instance is the object of any open edit session.
 int Is_Being_Edited(ObjectInstance *instance);
 

@@ -104,23 +104,4 @@ extern EditInfo *edit_stack;
 extern int edit_stack_count;
 extern int edit_stack_capacity;
 
-// Point selection: the one program-wide request that a requester fills in
-// before Start_Select_Point.
-enum SelectPointResult {
-    PICK_KEEP = 1,      // add the point to the selected points and mark it
-    PICK_UNSELECT = 2,  // remove the selected point equal to it
-    PICK_DONE = 3       // nothing more: the callback took the point
-};
-typedef int (*SelectPointCallback)(ReferenceSpec *spec);
-struct SelectPointRequest {
-    WindowInfo *window;
-    InstanceList candidates;
-    unsigned char reference_objects;
-    unsigned char allow_typed;
-    unsigned char allow_offset;
-    Vector origin;
-    SelectPointCallback callback;
-};
-extern SelectPointRequest point_selection;
-
 #endif

@@ -3,7 +3,7 @@
 #include "edit/constraints.h"
 #include "edit/drags.h"
 #include "edit/edit_types.h"
-#include "view/draw_edit.h"
+#include "edit/draw_edit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "app/startup.h"
+#include "dialogs/resources.h"
 #include "edit/drags.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"

@@ -9,6 +9,7 @@
 
 #include "objects/constraint_types.h"
 #include "edit/edit_types.h"
+#include "view/point_select.h"
 #include "edit/features.h"  // Widget
 #include "objects/geometry.h"
 

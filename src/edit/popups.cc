@@ -11,7 +11,7 @@
 
 #include "edit/add_dialogs.h"
 #include "objects/constraint_types.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/window_info.h"
 
 // The placing callbacks of the features, owned by the feature picks.

@@ -8,7 +8,7 @@
 #include "edit/drags.h"
 #include "edit/edit_window.h"
 #include "edit/undo.h"
-#include "view/draw_edit.h"
+#include "edit/draw_edit.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"
 

@@ -9,7 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/startup.h"
+#include "dialogs/resources.h"
 #include "edit/constraints.h"
 #include "edit/features.h"
 #include "objects/quaternion.h"

@@ -1,6 +1,6 @@
 // The screen shapes of the edited object's resolved constraints and the
 // markers of the reference points they are built from, stored in each
-// feature's FeatureData for the drawing code (view/draw_edit.cc) to draw.
+// feature's FeatureData for the drawing code (edit/draw_edit.cc) to draw.
 // Pure arithmetic on the edit window's viewport: no display is touched.
 #ifndef KIVO_EDIT_SHAPES_H
 #define KIVO_EDIT_SHAPES_H

@@ -15,10 +15,10 @@
 #include "edit/drags.h"
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/object_types.h"
 #include "objects/allocation.h"
-#include "view/draw_edit.h"
+#include "edit/draw_edit.h"
 #include "view/redraw.h"
 
 // The edit window's boxes (Boolean is the toolkit's char).

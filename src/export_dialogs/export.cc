@@ -7,9 +7,9 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "app/file_select.h"
-#include "app/lights.h"
-#include "app/target.h"
+#include "dialogs/file_select.h"
+#include "object_dialogs/lights.h"
+#include "view/target.h"
 #include "export/opengl.h"
 #include "objects/camera.h"
 #include "objects/instances.h"

@@ -15,13 +15,13 @@
 #include <string>
 
 #include "objects/scene.h"
-#include "app/light_dialogs.h"
-#include "app/lights.h"
-#include "app/startup.h"
+#include "object_dialogs/light_dialogs.h"
+#include "object_dialogs/lights.h"
+#include "dialogs/resources.h"
 #include "export_dialogs/export.h"
 #include "files/defaults.h"
 #include "objects/base_objects.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"

@@ -14,10 +14,10 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "app/main_window.h"
+#include "dialogs/form_layout.h"
 #include "export_dialogs/preview.h"
 #include "objects/containers.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/targets.h"
 #include "widgets/View.h"

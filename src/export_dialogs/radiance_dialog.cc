@@ -12,12 +12,12 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "app/startup.h"
-#include "app/main_window.h"
+#include "dialogs/resources.h"
+#include "dialogs/form_layout.h"
 #include "export_dialogs/preview.h"
 #include "export/radiance.h"
 #include "export_dialogs/radiance_dialog.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 

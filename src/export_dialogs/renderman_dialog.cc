@@ -5,10 +5,10 @@
 #include <X11/StringDefs.h>
 #include <X11/Xaw/Dialog.h>
 
-#include "app/startup.h"
+#include "dialogs/resources.h"
 #include "export/renderman.h"
 #include "export_dialogs/renderman_dialog.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/window_info.h"
 
 static Widget RenderMan_File_Shell = NULL;

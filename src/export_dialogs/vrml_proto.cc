@@ -8,11 +8,11 @@
 #include <X11/Xaw/Label.h>
 #include <X11/Xaw/Toggle.h>
 
-#include "app/file_select.h"
-#include "app/startup.h"
+#include "dialogs/file_select.h"
+#include "dialogs/resources.h"
 #include "export/vrml.h"
 #include "export_dialogs/vrml_proto.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/window_info.h"
 
 static Widget vrml_options_shell = NULL;

@@ -3,7 +3,8 @@
 #include <X11/Intrinsic.h>
 
 #include "objects/preferences.h"
-#include "app/startup.h"
+#include "dialogs/resources.h"
+#include "objects/scene.h"
 #include "file_menus/save.h"
 #include "files/scene_writer.h"
 #include "objects/window_info.h"

@@ -14,7 +14,7 @@
 #include "objects/preferences.h"
 #include "file_menus/defaults_dialogs.h"
 #include "file_menus/save.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "widgets/View.h"
 #include "objects/window_info.h"

@@ -15,18 +15,18 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "app/base_select.h"
-#include "app/file_select.h"
+#include "object_dialogs/base_select.h"
+#include "dialogs/file_select.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
-#include "app/startup.h"
+#include "dialogs/resources.h"
 #include "csg_windows/csg_tree_list.h"
 #include "csg_windows/csg_window.h"
 #include "file_menus/save.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "objects/clear.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/messages.h"
 #include "widgets/View.h"

@@ -1,24 +1,23 @@
 // The Wireframe menu's entries for OFF objects, and the sensitivity of the
 // widgets that need a wireframe base to exist.
-#include <X11/Intrinsic.h>
+#include "file_menus/off_menus.h"
 
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/base_select.h"
-#include "app/file_select.h"
+#include "object_dialogs/base_select.h"
+#include "dialogs/file_select.h"
 #include "objects/scene.h"
-#include "app/main_menus.h"
-#include "app/new_object.h"
+#include "object_dialogs/new_object.h"
 #include "csg_windows/reference_point.h"
 #include "files/off.h"
 #include "files/regular_file.h"
 #include "objects/messages.h"
 #include "objects/window_info.h"
 #include "objects/objects.h"
-#include "app/user_bases.h"
+#include "object_dialogs/user_bases.h"
 #include "objects/allocation.h"
 
 namespace {
@@ -74,6 +73,8 @@ void Load_OFF_Callback(Widget, XtPointer, XtPointer) {
 void Delete_Wireframe_Callback(Widget, XtPointer, XtPointer) {
     Base_Select_Popup(wireframe_obj, WIRE_SELECT_DELETE);
 }
+
+Widget wireframe_delete_entry = NULL;
 
 void Set_Wireframe_Base_Menus_Sensitive(int state) {
     if (wireframe_delete_entry) XtSetSensitive(wireframe_delete_entry, state ? True : False);

@@ -8,15 +8,15 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "app/file_select.h"
-#include "app/quit.h"
+#include "dialogs/file_select.h"
+#include "object_dialogs/quit.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
 #include "files/base_file.h"
 #include "file_menus/load.h"
 #include "files/replace_file.h"
 #include "files/scene_writer.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"
 #include "objects/window_info.h"

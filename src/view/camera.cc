@@ -17,7 +17,7 @@
 
 #include "objects/scene.h"
 #include "objects/bounds.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "widgets/View.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"

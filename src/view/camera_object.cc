@@ -9,9 +9,6 @@
 #include <string.h>
 
 #include "objects/scene.h"
-#include "edit/callbacks.h"
-#include "edit/edit_menu.h"
-#include "edit/features.h"
 #include "objects/quaternion.h"
 #include "objects/bounds.h"
 #include "objects/containers.h"
@@ -19,6 +16,7 @@
 #include "objects/unit_wireframes.h"
 #include "objects/wireframe.h"
 #include "view/redraw.h"
+#include "view/view_hooks.h"
 #include "objects/window_info.h"
 
 Widget camera_menu;
@@ -95,13 +93,14 @@ void Camera_Object_Update(unsigned char redraw) {
     Transform_Instance(c, t, 1);
     for (int i = 0; i < 4; i++) c->features[i].location = MVMul(r, c->features[i].location);
 
-    if (Maintain_Dependencies(c, &main_window, 1)) {
-        Update_Screen_Bounds(dependents_list);
+    const ViewHooks *hooks = View_Hooks();
+    if (hooks->maintain_dependencies && hooks->maintain_dependencies(c, &main_window, 1)) {
+        Update_Screen_Bounds(*hooks->dependents);
     } else if (redraw && (c->flags & DISPLAYED)) {
         Redraw_View(&main_window, NULL, REDRAW_PROJECT);
         c->screen_box = Screen_Bounds(c->view_vertices, c->num_real_vertices);
     }
-    Free_Dependencies();
+    if (hooks->free_dependencies) hooks->free_dependencies();
 }
 
 // ---- the camera menu ----
@@ -119,7 +118,8 @@ void Camera_Show_Callback(Widget, XtPointer, XtPointer) {
     if (c->flags & DISPLAYED) {
         c->flags &= ~(unsigned)(DISPLAYED | SELECTED);
         InstanceList node = Find_Element(c, main_window.edit_list);
-        if (node) Remove_Edit_Instance(&main_window, node);
+        if (node && View_Hooks()->remove_edit_instance)
+            View_Hooks()->remove_edit_instance(&main_window, node);
         node = Find_Element(c, main_window.selected);
         if (node) {
             if (node == main_window.selected) main_window.selected = node->next;
@@ -139,7 +139,7 @@ void Camera_Edit_Object_Callback(Widget, XtPointer, XtPointer) {
     if (!(camera_object.flags & DISPLAYED)) return;
     InstanceList list = NULL;
     Append_Element(&list, &camera_object);
-    Add_Edit_Instances(&main_window, list, 1);
+    if (View_Hooks()->add_edit_instances) View_Hooks()->add_edit_instances(&main_window, list, 1);
     Free_List(list);
 }
 

@@ -5,13 +5,11 @@
 #include <X11/StringDefs.h>
 
 #include "objects/scene.h"
-#include "app/startup.h"
-#include "edit/edit_session.h"
-#include "edit/edit_types.h"
-#include "edit/point_select.h"
+#include "dialogs/resources.h"
+#include "view/point_select.h"
 #include "widgets/View.h"
 #include "view/camera_object.h"
-#include "view/draw_edit.h"
+#include "view/view_hooks.h"
 
 GC object_gc;
 GC object_dashed_gc;
@@ -37,6 +35,7 @@ Drawable current_drawable;
 CopyRectangle copy_rectangle;
 WindowInfo *last_drawn_window;
 unsigned char force_monochrome;
+int16_t marker_sizes[MAX_FEATURES];
 
 // The widget every drawing GC was made on, for releasing them.
 static Widget gc_widget;
@@ -388,8 +387,8 @@ void Draw_Camera_Object(Display *display, Drawable drawable, WindowInfo *window,
         back = select_dashed_gc;
     }
     if (in_edit) {
-        EditInfo *edit = Current_Edit();
-        if (edit && edit->instance == camera) return;
+        const ViewHooks *hooks = View_Hooks();
+        if (hooks->edited_instance && hooks->edited_instance() == camera) return;
         if (camera->flags & DEPENDS_ON_EDIT) front = back = camera_dashed_gc;
     }
     int dm = window->viewport.draw_mode;
@@ -429,7 +428,9 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
         return;
     }
 
-    EditInfo *edit = (window->mode & EDIT) ? Current_Edit() : NULL;
+    const ViewHooks *hooks = View_Hooks();
+    ObjectInstance *edited =
+        (window->mode & EDIT) && hooks->edited_instance ? hooks->edited_instance() : NULL;
 
     Dimension width = 0, height = 0;
     Cardinal depth = 0;
@@ -478,8 +479,7 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
         if (!(object->flags & DISPLAYED) || !object->view_vertices) continue;
         if (project_each) Project_Instance(object, window, flags);
         int front, back;
-        Choose_Object_Styles(object, in_edit, edit ? edit->instance : NULL,
-                             current_scene.target_renderer, &front, &back);
+        Choose_Object_Styles(object, in_edit, edited, current_scene.target_renderer, &front, &back);
         if (front == STYLE_SKIP) continue;
         for (int i = 0; i < object->num_real_vertices; i++) object->view_vertices[i].visible = 0;
         for (int i = object->num_real_vertices; i < object->num_vertices; i++)
@@ -497,13 +497,7 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
 
     Flush_Segments();
 
-    if (edit) {
-        Draw_Edit_Instance(window, flags, edit, 0);
-        if (!edit->select_point) {
-            Draw_Features(window, flags, edit, 0);
-            Draw_Feature_Constraints(window, flags, edit, 0);
-        }
-    }
+    if ((window->mode & EDIT) && hooks->draw_edit) hooks->draw_edit(window, flags);
 
     Copy_To_Window(window);
 

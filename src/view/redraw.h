@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <stdint.h>
 
+#include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
 #include "objects/wireframe.h"
@@ -59,6 +60,8 @@ extern WindowInfo *last_drawn_window;
 // with line widths, dashes and a stipple in place of colours. A screen of
 // depth 1 gets that form anyway.
 extern unsigned char force_monochrome;
+// Marker half-size of each feature slot, filled by Create_GCs.
+extern int16_t marker_sizes[MAX_FEATURES];
 // Whether the GCs are (to be) made in monochrome form for the main shell.
 int Monochrome_Screen(void);
 

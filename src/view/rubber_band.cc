@@ -3,10 +3,10 @@
 #include <X11/StringDefs.h>
 #include <string.h>
 
-#include "edit/edit_menu.h"
 #include "objects/bounds.h"
 #include "widgets/View.h"
 #include "view/redraw.h"
+#include "view/view_hooks.h"
 #include "view/window_input.h"
 
 // One band at a time, program-wide.
@@ -126,7 +126,8 @@ void Rubber_Band_Finish(Widget widget, XEvent *event, String *params, Cardinal *
 
     Draw_Band(widget);
     Redraw_View(window, window->all_instances, 0);
-    if (edit) Add_Edit_Instances(window, window->selected, 1);
+    if (edit && View_Hooks()->add_edit_instances)
+        View_Hooks()->add_edit_instances(window, window->selected, 1);
     band_active = 0;
 }
 

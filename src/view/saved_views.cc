@@ -15,7 +15,7 @@
 
 #include "objects/scene.h"
 #include "objects/bounds.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "widgets/View.h"
 #include "view/camera.h"

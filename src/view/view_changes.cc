@@ -9,9 +9,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "edit/constraints.h"
-#include "edit/edit_types.h"
-#include "edit/point_select.h"
+#include "objects/constraints.h"
+#include "view/point_select.h"
 #include "objects/bounds.h"
 #include "objects/objects.h"
 #include "view/camera_object.h"

@@ -13,9 +13,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/target.h"
+#include "view/target.h"
 #include "objects/bounds.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "widgets/View.h"
 #include "view/redraw.h"
 #include "view/saved_views.h"

@@ -1,4 +1,3 @@
-#include "csg_windows/aggregate_window.h"
 #include "view/window_input.h"
 
 #include <X11/Shell.h>
@@ -10,18 +9,14 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/main_window.h"
 #include "csg/csg_evaluate.h"
-#include "csg_windows/csg_window.h"
-#include "edit/edit_session.h"
-#include "edit/edit_types.h"
-#include "edit/edit_window.h"
-#include "edit/point_select.h"
+#include "view/point_select.h"
 #include "objects/bounds.h"
 #include "objects/allocation.h"
 #include "view/redraw.h"
 #include "view/rubber_band.h"
 #include "view/view_changes.h"
+#include "view/view_hooks.h"
 
 const char view_translations[] =
     "Ctrl <BtnDown>: Main_Button_Down(ctrl)\n"
@@ -182,20 +177,38 @@ void Show_Ready(WindowInfo *window) {
 
 // ---- menu sensitivity ----
 
+// The windows' and the edit shell's menus, which stand above the views.
+static void Main_Window_Sensitive(unsigned char state, int mask) {
+    if (View_Hooks()->main_window_sensitive) View_Hooks()->main_window_sensitive(state, mask);
+}
+
+static void CSG_Window_Sensitive(unsigned char state, int mask) {
+    if (View_Hooks()->csg_window_sensitive) View_Hooks()->csg_window_sensitive(state, mask);
+}
+
+static void Aggregate_Window_Sensitive(unsigned char state, int mask) {
+    if (View_Hooks()->aggregate_window_sensitive)
+        View_Hooks()->aggregate_window_sensitive(state, mask);
+}
+
+static void Edit_Shell_Sensitive(unsigned char state, int mask) {
+    if (View_Hooks()->edit_shell_sensitive) View_Hooks()->edit_shell_sensitive(state, mask);
+}
+
 void Set_All_Windows_Sensitive(unsigned char state) {
-    Set_Main_Window_Sensitive(state, ALL_BITS);
-    Set_CSG_Window_Sensitive(state, ALL_BITS);
-    Set_Aggregate_Window_Sensitive(state, ALL_BITS);
+    Main_Window_Sensitive(state, ALL_BITS);
+    CSG_Window_Sensitive(state, ALL_BITS);
+    Aggregate_Window_Sensitive(state, ALL_BITS);
 }
 
 // This window's edit-mode buttons usable again.
 static void Restore_Edit_Mask(WindowInfo *window) {
     if (window == &main_window)
-        Set_Main_Window_Sensitive(1, MAIN_EDIT_MASK);
+        Main_Window_Sensitive(1, MAIN_EDIT_MASK);
     else if (window == &csg_window)
-        Set_CSG_Window_Sensitive(1, CSG_EDIT_MASK);
+        CSG_Window_Sensitive(1, CSG_EDIT_MASK);
     else if (window == &aggregate_window)
-        Set_Aggregate_Window_Sensitive(1, AGG_EDIT_MASK);
+        Aggregate_Window_Sensitive(1, AGG_EDIT_MASK);
 }
 
 #define EDIT_UNDO_BIT 0x4
@@ -204,17 +217,17 @@ void Enter_Edit_Mode(WindowInfo *window) {
     window->mode &= ~(uint32_t)SELECT;
     window->mode |= EDIT;
     if (window == &main_window) {
-        Set_Main_Window_Sensitive(0, ALL_BITS & ~MAIN_EDIT_MASK);
-        Set_CSG_Window_Sensitive(0, ALL_BITS);
-        Set_Aggregate_Window_Sensitive(0, ALL_BITS);
+        Main_Window_Sensitive(0, ALL_BITS & ~MAIN_EDIT_MASK);
+        CSG_Window_Sensitive(0, ALL_BITS);
+        Aggregate_Window_Sensitive(0, ALL_BITS);
     } else if (window == &csg_window) {
-        Set_Main_Window_Sensitive(0, ALL_BITS);
-        Set_CSG_Window_Sensitive(0, ALL_BITS & ~CSG_EDIT_MASK);
-        Set_Aggregate_Window_Sensitive(0, ALL_BITS);
+        Main_Window_Sensitive(0, ALL_BITS);
+        CSG_Window_Sensitive(0, ALL_BITS & ~CSG_EDIT_MASK);
+        Aggregate_Window_Sensitive(0, ALL_BITS);
     } else if (window == &aggregate_window) {
-        Set_Main_Window_Sensitive(0, ALL_BITS);
-        Set_CSG_Window_Sensitive(0, ALL_BITS);
-        Set_Aggregate_Window_Sensitive(0, ALL_BITS & ~AGG_EDIT_MASK);
+        Main_Window_Sensitive(0, ALL_BITS);
+        CSG_Window_Sensitive(0, ALL_BITS);
+        Aggregate_Window_Sensitive(0, ALL_BITS & ~AGG_EDIT_MASK);
     }
 }
 
@@ -234,7 +247,7 @@ void Show_View_Prompt(WindowInfo *window) {
     snprintf(text, sizeof(text), "%1.3g %1.3g %1.3g", from.x, from.y, from.z);
     Set_Entry_Text(window, text);
     Set_All_Windows_Sensitive(0);
-    if (window->mode & EDIT) Set_Edit_Shell_Sensitive(0, ALL_BITS & ~EDIT_UNDO_BIT);
+    if (window->mode & EDIT) Edit_Shell_Sensitive(0, ALL_BITS & ~EDIT_UNDO_BIT);
 }
 
 void Viewpoint_Callback(Widget, XtPointer client_data, XtPointer) {
@@ -276,7 +289,7 @@ void Cancel_View_Prompt(WindowInfo *window) {
     }
     if (window->mode & EDIT) {
         Restore_Edit_Mask(window);
-        Set_Edit_Shell_Sensitive(1, ALL_BITS);
+        Edit_Shell_Sensitive(1, ALL_BITS);
     } else {
         Set_All_Windows_Sensitive(1);
     }
@@ -321,7 +334,7 @@ void View_Resize_Callback(Widget widget, XtPointer client_data, XtPointer) {
 static void Start_Look_Pick(WindowInfo *window, int look_at) {
     window->mode |= LOOK_PICK;
     Set_All_Windows_Sensitive(0);
-    if (look_at && (window->mode & EDIT)) Set_Edit_Shell_Sensitive(0, ALL_BITS & ~EDIT_UNDO_BIT);
+    if (look_at && (window->mode & EDIT)) Edit_Shell_Sensitive(0, ALL_BITS & ~EDIT_UNDO_BIT);
     point_selection.window = window;
     point_selection.reference_objects = 0;
     point_selection.allow_offset = look_at ? 1 : 0;
@@ -346,7 +359,7 @@ void Leave_Look_Mode(WindowInfo *window) {
         Set_All_Windows_Sensitive(1);
     } else if (window->mode & EDIT) {
         Restore_Edit_Mask(window);
-        Set_Edit_Shell_Sensitive(1, ALL_BITS & ~EDIT_UNDO_BIT);
+        Edit_Shell_Sensitive(1, ALL_BITS & ~EDIT_UNDO_BIT);
     }
 }
 
@@ -358,6 +371,12 @@ void Leave_Select_Point_Mode(WindowInfo *window) {
 }
 
 // ---- pointer dispatch ----
+
+// EDIT mode's actions belong to editing, which stands above the views.
+static void Edit_Action(XtActionProc action, Widget widget, XEvent *event, String *params,
+                        Cardinal *num_params) {
+    if (action) action(widget, event, params, num_params);
+}
 
 static int Has_Word(String *params, Cardinal *num_params, const char *word) {
     Cardinal n = num_params ? *num_params : 0;
@@ -450,7 +469,7 @@ void Main_Button_Down(Widget widget, XEvent *event, String *params, Cardinal *nu
     } else if (mode & POINT_PICK) {
         Highlight_Object(widget, event, params, num_params);
     } else if (mode & EDIT) {
-        Edit_Button_Down(widget, event, params, num_params);
+        Edit_Action(View_Hooks()->edit_button_down, widget, event, params, num_params);
     } else if ((mode & SELECT) && qualifies) {
         Rubber_Band_Start(widget, event, params, num_params);
         window->mode |= RUBBER_BAND;
@@ -473,7 +492,7 @@ void Main_Motion(Widget widget, XEvent *event, String *params, Cardinal *num_par
     else if (mode & POINT_PICK)
         Highlight_Closest(widget, event, params, num_params);
     else if (mode & EDIT)
-        Edit_Motion(widget, event, params, num_params);
+        Edit_Action(View_Hooks()->edit_motion, widget, event, params, num_params);
     else if (mode & RUBBER_BAND)
         Rubber_Band_Motion(widget, event, params, num_params);
 }
@@ -491,7 +510,7 @@ void Main_Button_Up(Widget widget, XEvent *event, String *params, Cardinal *num_
     } else if (mode & POINT_PICK) {
         Select_Point(widget, event, params, num_params);
     } else if (mode & EDIT) {
-        Edit_Button_Up(widget, event, params, num_params);
+        Edit_Action(View_Hooks()->edit_button_up, widget, event, params, num_params);
     } else if (mode & RUBBER_BAND) {
         Finish_Rubber_Band(widget, event, params, num_params, Event_Button(event),
                            (mode & CTRL_SELECT) != 0);

@@ -11,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "edit/constraint_widgets.h"
+#include "widgets/constraint_widgets.h"
 
 #define offset(field) XtOffsetOf(ConstraintBoxRec, constraint_box.field)
 static XtResource resources[] = {

@@ -10,7 +10,7 @@
 
 #include <string.h>
 
-#include "edit/constraint_widgets.h"
+#include "widgets/constraint_widgets.h"
 
 #define offset(field) XtOffsetOf(ConstraintPtRec, constraint_pt.field)
 static XtResource resources[] = {

@@ -10,7 +10,6 @@
 #include <X11/Xutil.h>
 
 #include "objects/bounds.h"
-#include "view/redraw.h"
 
 static void Select_Wireframe(Widget widget, XEvent *event, String *params, Cardinal *num_params);
 static void Keypress_Wireframe(Widget widget, XEvent *event, String *params, Cardinal *num_params);
@@ -204,6 +203,10 @@ static Boolean SimpleWire_Set_Values(Widget current, Widget request, Widget new_
     return redisplay;
 }
 
+static SimpleWireDrawer drawer = NULL;
+
+void SimpleWire_Set_Drawer(SimpleWireDrawer function) { drawer = function; }
+
 void SimpleWire_Extent(const ViewVertex *vertices, int count, double *mx, double *my) {
     double x_max = 0.0, y_max = 0.0;
     for (int i = 0; i < count; i++) {
@@ -287,7 +290,7 @@ static void SimpleWire_Draw(Widget widget) {
     for (int f = 0; f < num_faces; f++) normals[f] = wire->faces[f].normal;
 
     GC gc = XtIsSensitive(widget) ? w->simple_wire.normal_gc : w->simple_wire.insensitive_gc;
-    Draw_Wireframe_Front(display, pixmap, gc, wire, view, world, normals, &viewport);
+    if (drawer) drawer(display, pixmap, gc, wire, view, world, normals, &viewport);
 
     BaseObject *base = w->simple_wire.base;
     XFontStruct *font = w->simple_wire.font;

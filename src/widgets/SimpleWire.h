@@ -17,6 +17,7 @@
 #include <X11/Intrinsic.h>
 
 #include "objects/viewport.h"
+#include "objects/wireframe.h"
 
 // Typed as String so that C++ callers can put them in argument lists.
 #define XtNbasePtr ((char *)"basePtr")
@@ -33,5 +34,13 @@ extern WidgetClass simpleWireWidgetClass;
 int SimpleWire_Scale(double mx, double my, int width, int height);
 // mx and my of SimpleWire_Scale: over the vertices whose view z is not negative.
 void SimpleWire_Extent(const ViewVertex *vertices, int count, double *mx, double *my);
+
+// The pictures are drawn with the views' front-edge drawer, which stands
+// above the widgets: the application gives it at start-up. Until then a
+// picture shows only its name.
+typedef void (*SimpleWireDrawer)(Display *display, Drawable drawable, GC gc, Wireframe *wireframe,
+                                 ViewVertex *vertices, Vector *world_vertices, Vector *face_normals,
+                                 Viewport *viewport);
+void SimpleWire_Set_Drawer(SimpleWireDrawer drawer);
 
 #endif

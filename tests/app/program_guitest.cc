@@ -24,9 +24,9 @@
 
 #include "objects/scene.h"
 #include "app/main_window.h"
-#include "app/quit.h"
+#include "object_dialogs/quit.h"
 #include "app/startup.h"
-#include "app/target.h"
+#include "view/target.h"
 #include "view/camera_object.h"
 #include "view/redraw.h"
 #include "objects/window_info.h"

@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "objects/scene.h"
-#include "app/layers.h"
+#include "object_dialogs/layers.h"
 #include "objects/preferences.h"
 #include "app/startup.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/base_objects.h"
 #include "objects/allocation.h"
 #include "objects/program_exit.h"

@@ -7,7 +7,7 @@
 // combined wireframe and moves as one; saved, reset and loaded back; and
 // exported for POV-Ray and VRML, and the base itself as a VRML prototype,
 // which povray and tovrmlx3d accept.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "support/menu_driving.h"
 #include "support/new_base_steps.h"
 
@@ -21,10 +21,10 @@
 #include <string>
 #include <tuple>
 
-#include "app/base_select.h"
-#include "app/file_select.h"
-#include "app/new_object.h"
-#include "app/target.h"
+#include "object_dialogs/base_select.h"
+#include "dialogs/file_select.h"
+#include "object_dialogs/new_object.h"
+#include "view/target.h"
 #include "csg/aggregate.h"
 #include "csg_windows/aggregate_window.h"
 #include "csg_windows/clear_attributes_dialog.h"

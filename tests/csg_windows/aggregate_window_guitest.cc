@@ -5,7 +5,7 @@
 // its buttons follow the edit modes; "Complete" makes an aggregate base of
 // the window's selection after the name and the reference point, and the
 // chooser's copy brings the members back.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "support/new_base_steps.h"
 
 #include <X11/Xaw/SmeBSB.h>
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base_select.h"
+#include "object_dialogs/base_select.h"
 #include "csg/aggregate.h"
 #include "csg_windows/aggregate_window.h"
 #include "csg_windows/clear_attributes_dialog.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "support/field_ink.h"
 #include "support/menu_driving.h"
 #include "support/window_manager.h"

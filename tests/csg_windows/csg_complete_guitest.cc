@@ -5,7 +5,7 @@
 // of the new base back where the subtree was, on its side of a
 // difference; a cancelled name changes nothing; "Preview" says that the
 // preview is not there rather than fail.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "support/menu_driving.h"
 #include "support/new_base_steps.h"
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base_select.h"
+#include "object_dialogs/base_select.h"
 #include "csg_windows/clear_attributes_dialog.h"
 #include "csg_windows/csg_complete.h"
 #include "export_dialogs/preview.h"

@@ -7,7 +7,7 @@
 // the CSG window from the CSG menu; saved, reset and loaded back with the
 // base, its tree and the window's tree; exported for POV-Ray, which povray
 // renders.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "csg/node_menu_driving.h"
 #include "support/menu_driving.h"
 #include "support/new_base_steps.h"
@@ -20,8 +20,8 @@
 
 #include <string>
 
-#include "app/base_select.h"
-#include "app/new_object.h"
+#include "object_dialogs/base_select.h"
+#include "object_dialogs/new_object.h"
 #include "csg_windows/clear_attributes_dialog.h"
 #include "csg_windows/csg_interaction.h"
 #include "csg/csg_tree.h"

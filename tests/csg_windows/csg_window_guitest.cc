@@ -3,7 +3,7 @@
 // "Clear Attributes?" once), the node buttons' menus attach, break, delete,
 // copy, reorder, move and hide trees, the window refuses to close while it
 // holds a tree, and deep or wide trees get their buttons without trouble.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "csg/node_menu_driving.h"
 #include "support/modal_driver.h"
 
@@ -18,7 +18,7 @@
 #include "csg_windows/aggregate_window.h"
 #include "csg_windows/clear_attributes_dialog.h"
 #include "csg_windows/csg_interaction.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "support/field_ink.h"
 #include "support/window_manager.h"
 #include "support/window_placement.h"

@@ -1,7 +1,7 @@
 // The add-constraint dialogs in the real main window while a cube is being
 // edited: their widget trees, picks landing in rows, the title menus and
 // extra toggles, Done, Reset, Remove and the modify dialog.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "support/field_ink.h"
 
 #include <X11/IntrinsicP.h>
@@ -18,7 +18,7 @@
 #include "edit/constraints.h"
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
-#include "edit/point_select.h"
+#include "view/point_select.h"
 #include "edit/undo.h"
 #include "objects/program_exit.h"
 

@@ -2,7 +2,7 @@
 // entries that follow the edit list (added for new objects and by the Object
 // menu's "Edit", removed with their nodes), the layer rule and the
 // sensitivity of the Edit button.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 
 #include <X11/Xaw/SimpleMenu.h>
 #include <X11/Xaw/SmeLine.h>

@@ -2,7 +2,7 @@
 // shows the edit window with the boxes of the object's features; Suspend and
 // Finish; a second edit sets the first aside until it ends; the window
 // manager's close; and a real drag of the origin handle in the view.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 #include "support/field_ink.h"
 #include "support/window_manager.h"
 #include "support/window_placement.h"

@@ -12,7 +12,7 @@
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
 #include "edit/place_features.h"
-#include "edit/point_select.h"
+#include "view/point_select.h"
 #include "edit/undo.h"
 #include "objects/model_test_fixture.h"
 #include "objects/viewport.h"

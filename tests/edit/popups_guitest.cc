@@ -1,7 +1,7 @@
 // The feature classes' constraint popups and cursors on the real main
 // window: what the class table receives, the entries with their callbacks,
 // and choosing an entry by sliding onto it and releasing the button.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
@@ -13,7 +13,7 @@
 #include "edit/add_dialogs.h"
 #include "edit/edit_session.h"
 #include "edit/features.h"
-#include "edit/point_select.h"
+#include "view/point_select.h"
 #include "edit/popups.h"
 #include "objects/program_exit.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "objects/preferences.h"
-#include "app/preferences_dialog.h"
+#include "file_menus/preferences_dialog.h"
 #include "file_menus/defaults_dialogs.h"
 #include "files/defaults_off_driver.h"
 #include "file_menus/save.h"

@@ -27,7 +27,7 @@
 #include "file_menus/load.h"
 #include "file_menus/save.h"
 #include "files/scene_writer.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "support/window_placement.h"
 #include "support/written.h"
 

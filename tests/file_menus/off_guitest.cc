@@ -3,7 +3,7 @@
 // "Delete" and the new-object chooser's "Wireframe Object" on; "Delete"
 // through the chooser switches them off again. The OFF export asks for its
 // file name the same way.
-#include "app/objdlg_fixture.h"
+#include "object_dialogs/objdlg_fixture.h"
 
 #include <X11/Xaw/List.h>
 
@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/file_select.h"
+#include "dialogs/file_select.h"
 #include "files/defaults_off_driver.h"
 #include "support/new_base_steps.h"
 #include "files/off.h"

@@ -20,7 +20,7 @@
 #include "app/startup.h"
 #include "files/fault_dirs.h"
 #include "file_menus/save.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 
 namespace {
 

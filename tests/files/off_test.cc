@@ -23,7 +23,7 @@
 #include "objects/model_test_fixture.h"
 #include "objects/normals.h"
 #include "objects/unit_wireframes.h"
-#include "app/user_bases.h"
+#include "object_dialogs/user_bases.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "objects/containers.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
-#include "app/user_bases.h"
+#include "object_dialogs/user_bases.h"
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 

@@ -21,7 +21,7 @@
 
 #include "objects/scene.h"
 #include "app/startup.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/program_exit.h"
 #include "widgets/View.h"
 #include "view/camera.h"

@@ -22,7 +22,7 @@
 #include "app/startup.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
-#include "app/dialog_utils.h"
+#include "dialogs/dialog_utils.h"
 #include "objects/instances.h"
 #include "objects/model_test_fixture.h"
 #include "widgets/View.h"

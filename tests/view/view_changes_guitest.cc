@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "edit/edit_types.h"
+#include "view/point_select.h"
 #include "view/view_changes.h"
 
 namespace {

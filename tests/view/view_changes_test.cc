@@ -13,7 +13,7 @@
 #include "objects/constraint_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
-#include "edit/edit_types.h"
+#include "view/point_select.h"
 #include "view/camera_object.h"
 #include "view/saved_views.h"
 #include "view/view_changes.h"

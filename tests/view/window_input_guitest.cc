@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 #include "app/main_window.h"
-#include "edit/edit_types.h"
+#include "view/point_select.h"
 #include "view/view_changes.h"
 
 namespace {
