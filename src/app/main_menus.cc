@@ -27,6 +27,7 @@
 #include "export_dialogs/export.h"
 #include "export_dialogs/preview.h"
 #include "file_menus/load.h"
+#include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "file_menus/save.h"
 #include "object_dialogs/user_bases.h"

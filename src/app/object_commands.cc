@@ -7,6 +7,7 @@
 #include "edit/edit_menu.h"
 #include "objects/clear.h"
 #include "objects/density.h"
+#include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "object_dialogs/user_bases.h"
 #include "view/redraw.h"

@@ -11,6 +11,7 @@
 #include "edit/edit_session.h"
 #include "edit/edit_window.h"
 #include "file_menus/save.h"
+#include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "object_dialogs/window_hooks.h"
 #include "view/redraw.h"

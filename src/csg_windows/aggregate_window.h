@@ -1,6 +1,6 @@
 // The aggregate window: the third editing window, into which the main
 // window moves objects to be grouped into aggregate bases. Its record is
-// aggregate_window (view/window_info.h); the window itself exists only
+// aggregate_window (objects/window_info.h); the window itself exists only
 // between the first Move and a close by the window manager. Headless
 // callers need no toolkit headers.
 #ifndef KIVO_CSG_WINDOWS_AGGREGATE_WINDOW_H

@@ -1,6 +1,5 @@
-// The Wireframe menu's entries for OFF objects (declared with the OFF files'
-// hooks in files/off.h) and the entry whose sensitivity follows the
-// wireframe bases.
+// The Wireframe menu's entries for OFF objects and the entry whose
+// sensitivity follows the wireframe bases.
 #ifndef KIVO_FILE_MENUS_OFF_MENUS_H
 #define KIVO_FILE_MENUS_OFF_MENUS_H
 
@@ -9,5 +8,11 @@
 // The Wireframe menu's "Delete" entry (insensitive while there are no
 // wireframe bases), NULL before the menu is built.
 extern Widget wireframe_delete_entry;
+
+// The Wireframe menu's "Load" and "Delete".
+void Load_OFF_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
+void Delete_Wireframe_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
+// "Delete" entry and the new-object chooser's "Wireframe Object" button.
+void Set_Wireframe_Base_Menus_Sensitive(int state);
 
 #endif

@@ -71,13 +71,8 @@ Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_ou
 BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex);
 
 // The new base's reference vertex is picked with Select_Reference_Point
-// (csg_windows/reference_point.h).
-
-// The Wireframe menu's "Load" and "Delete".
-void Load_OFF_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-void Delete_Wireframe_Callback(Widget widget, XtPointer client_data, XtPointer call_data);
-// "Delete" entry and the new-object chooser's "Wireframe Object" button.
-void Set_Wireframe_Base_Menus_Sensitive(int state);
+// (csg_windows/reference_point.h); the Wireframe menu's entries are in
+// file_menus/off_menus.h.
 
 // ---- export -------------------------------------------------------------
 // A base's faces with every corner referring to one (position, normal) pair.
@@ -92,7 +87,7 @@ struct SplitMesh {
 };
 
 // How an export without a name asks the user for one: the file selector's
-// Choose_Open_File (app/file_select.h). NULL: such an export does nothing.
+// Choose_Open_File (dialogs/file_select.h). NULL: such an export does nothing.
 struct OFFHooks {
     FILE *(*choose_open_file)(const char *initial_name, const char *prompt, const char *mode,
                               char **name_out);

@@ -1,7 +1,7 @@
 // The save stream: the file a scene is saved to, opened as a replacement
 // that takes the old file's place only once the write is complete (plain, or
 // through a compression command), and the flags the Save commands
-// (files/save.h) and the autosave share. What one save needs at its close
+// (file_menus/save.h) and the autosave share. What one save needs at its close
 // (the temporary file, the compression command) is the stream's own record
 // (files/replace_file.h), so saves open at the same time keep apart.
 #ifndef KIVO_FILES_SAVE_STREAM_H
@@ -9,7 +9,7 @@
 
 #include <stdio.h>
 
-// What a Save was started for: the PendingSave values of app/quit.h (0 none,
+// What a Save was started for: the PendingSave values of object_dialogs/quit.h (0 none,
 // 1 quit, 2 load, 3 reset, 4 clear objects, 5 plain Save). Outside Save_File
 // it is 0.
 extern int post_save_action;

@@ -1,6 +1,6 @@
 // The layer table: every instance belongs to one layer by number; layers can
 // be hidden and shown. Layers 0 "World" and 1 "Construction" are made at
-// start-up. The Layers menu and its dialogs (app/layers.h) build on it.
+// start-up. The Layers menu and its dialogs (object_dialogs/layers.h) build on it.
 #ifndef KIVO_OBJECTS_LAYERS_H
 #define KIVO_OBJECTS_LAYERS_H
 

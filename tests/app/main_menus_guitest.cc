@@ -30,6 +30,7 @@
 #include "export_dialogs/preview.h"
 #include "file_menus/load.h"
 #include "file_menus/save.h"
+#include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "view/view_menus.h"
 
