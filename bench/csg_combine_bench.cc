@@ -70,8 +70,6 @@ CSGPolyhedron *Copy(const CSGPolyhedron *p) {
     memcpy(c->normals, p->normals, sizeof(Vector) * p->num_normals);
     c->triangles = New(CSGTriangle, p->max_triangles > 0 ? p->max_triangles : 1);
     memcpy(c->triangles, p->triangles, sizeof(CSGTriangle) * p->num_triangles);
-    c->vertex_tree = c->normal_tree = NULL;
-    Build_Poly_Trees(c);
     return c;
 }
 

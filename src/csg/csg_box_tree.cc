@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "csg/csg_combine.h"
-
 CSGBoxTree::CSGBoxTree() : triangles(NULL) {}
 CSGBoxTree::~CSGBoxTree() {}
 

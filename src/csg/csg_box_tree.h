@@ -37,8 +37,4 @@ void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<in
 void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad,
                   std::vector<int> *found);
 
-// Classify_Triangle with q's triangles found through tree (built over q).
-int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices,
-                              const CSGPolyhedron *q, const CSGBoxTree *tree);
-
 #endif

@@ -39,7 +39,6 @@
 #include "csg/csg_box_tree.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
-#include "csg/csg_repair.h"
 #include "objects/allocation.h"
 
 namespace {
@@ -1356,7 +1355,6 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
         r->normals = New(Vector, normals.size());
         memcpy(r->normals, normals.data(), sizeof(Vector) * normals.size());
     }
-    Build_Poly_Trees(r);
     Flip_Flat_Triangles(r);
     if (!Polyhedron_Is_Closed(r)) {
         Free_CSG_Polyhedron(r);
