@@ -1239,7 +1239,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
     triangles.reserve((size_t)kept);
     // Equal normals are one (the corners of a source triangle share theirs).
     std::vector<Vector> normals;
-    PointTable normal_of((size_t)kept);
+    PointTable normal_of;
     auto normal_index = [&](Vector n) {
         int found = normal_of.Find_Or_Add(n, (int)normals.size());
         if (found == (int)normals.size()) normals.push_back(n);
