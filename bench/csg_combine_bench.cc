@@ -1,45 +1,44 @@
-// Cost of the polyhedral Boolean engine on dense meshes: the union and
-// difference of two overlapping spheres, and a cube minus a thin cylinder,
-// at several density levels. Prints how the time grows from level 3 to
-// level 5 and, where the exact-geometry library is installed, how time and
-// triangle count compare with that library's corefinement on the very same
-// triangles, both measured in this run, each beside its bound. (The other
-// peer, manifold, has no Debian package, so it is not measured here.)
+// Cost of the polyhedral Boolean engine against manifold, a peer engine,
+// on the very same triangles in the same run, the two taking turns: dense
+// sphere unions and differences, a cube minus a dense cylinder, small
+// operands at every level a CSG window's leaves have, and the coincident
+// classes (identical operands, a copy moved along a face or by half its
+// width, flush caps of different densities, a torus with itself). Each
+// ratio is printed beside its bound, and so is how the engine's time grows
+// from level 3 to level 5; the triangle counts of the dense results are
+// printed beside the peer's. Built without manifold, the program says so
+// and prints its own times alone.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
-#include <algorithm>
-#include <chrono>
+#include <array>
+#include <map>
 #include <vector>
 
-#include "export/model_layers.h"
-#include "objects/layers.h"
-#include "objects/preferences.h"
+#include "bench_figures.h"
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
+#include "export/model_layers.h"
+#include "objects/allocation.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
-#include "objects/allocation.h"
+#include "objects/layers.h"
+#include "objects/preferences.h"
 
-#ifdef KIVO_BENCH_WITH_CGAL
-// Third-party headers: their own warnings are not this program's.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Surface_mesh.h>
-#pragma GCC diagnostic pop
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+#include <manifold/manifold.h>
+#include <manifold/version.h>
 #endif
 
 namespace {
 
 const double GROWTH_BOUND = 1.2;
-const double SPHERE_RATIO_BOUND = 1.2;
-const double CUBE_CYLINDER_RATIO_BOUND = 3.0;
-const double TRIANGLE_RATIO_BOUND = 1.5;
+const double DENSE_SPHERE_BOUND = 1.2;
+const double SMALL_BOUND = 3.0;
 
 // A shape at the given level, placed by t, as the engine sees it.
 CSGPolyhedron *Shape(int type, int level, Transformation t) {
@@ -52,34 +51,8 @@ CSGPolyhedron *Shape(int type, int level, Transformation t) {
     }
     ObjectInstance *instance = Create_Instance(base_objects[type], "shape");
     Transform_Instance(instance, t, 1);
-    CSGPolyhedron *p = Instance_To_CSG(instance, level);
-    return p;  // the instance stays: the bench never frees the scene
+    return Instance_To_CSG(instance, level);  // the instance stays: the bench never frees the scene
 }
-
-CSGPolyhedron *Copy(const CSGPolyhedron *p) {
-    CSGPolyhedron *c = New(CSGPolyhedron, 1);
-    *c = *p;
-    c->vertices = New(CSGVertex, p->max_vertices > 0 ? p->max_vertices : 1);
-    memcpy(c->vertices, p->vertices, sizeof(CSGVertex) * p->num_vertices);
-    for (int i = 0; i < c->num_vertices; i++) {
-        c->vertices[i].num_neighbours = c->vertices[i].max_neighbours = 0;
-        c->vertices[i].neighbours = NULL;
-        c->vertices[i].status = 0;
-    }
-    c->normals = New(Vector, p->max_normals > 0 ? p->max_normals : 1);
-    memcpy(c->normals, p->normals, sizeof(Vector) * p->num_normals);
-    c->triangles = New(CSGTriangle, p->max_triangles > 0 ? p->max_triangles : 1);
-    memcpy(c->triangles, p->triangles, sizeof(CSGTriangle) * p->num_triangles);
-    c->vertex_tree = c->normal_tree = NULL;
-    Build_Poly_Trees(c);
-    return c;
-}
-
-const Vector OFFSET = {0.61, 0.37, 0.23};
-
-struct Operands {
-    CSGPolyhedron *a, *b;
-};
 
 Transformation Placed(double sx, double sy, double sz, Vector d) {
     Transformation t;
@@ -91,12 +64,28 @@ Transformation Placed(double sx, double sy, double sz, Vector d) {
     return t;
 }
 
-// Two unit spheres, the second moved by OFFSET.
+Transformation At(Vector d) { return Placed(1, 1, 1, d); }
+
+// A quarter turn about z.
+Transformation Quarter_Turn() {
+    Transformation t = At(Vec(0, 0, 0));
+    t.matrix.x = Vec(0, -1, 0);
+    t.matrix.y = Vec(1, 0, 0);
+    return t;
+}
+
+const Vector ORIGIN = {0, 0, 0};
+const Vector OFFSET = {0.61, 0.37, 0.23};
+
+struct Operands {
+    CSGPolyhedron *a, *b;
+};
+
+// The engine leaves its operands as they are, so each pair is made once.
 Operands Spheres(int level) {
     static Operands cache[8] = {};
     if (!cache[level].a)
-        cache[level] = {Shape(sphere_obj, level, Placed(1, 1, 1, Vec(0, 0, 0))),
-                        Shape(sphere_obj, level, Placed(1, 1, 1, OFFSET))};
+        cache[level] = {Shape(sphere_obj, level, At(ORIGIN)), Shape(sphere_obj, level, At(OFFSET))};
     return cache[level];
 }
 
@@ -105,100 +94,131 @@ Operands Spheres(int level) {
 Operands Cube_Cylinder(int level) {
     static Operands cache[8] = {};
     if (!cache[level].a)
-        cache[level] = {Shape(cube_obj, 0, Placed(1, 1, 1, Vec(0, 0, 0))),
+        cache[level] = {Shape(cube_obj, 0, At(ORIGIN)),
                         Shape(cylinder_obj, level, Placed(0.5, 0.5, 2, Vec(0.1, 0.05, 0)))};
     return cache[level];
 }
 
 struct Timed {
     double seconds;
-    int triangles;
+    long triangles;
 };
 
-Timed Engine_Seconds(Operands o, int op) {
-    CSGPolyhedron *a = Copy(o.a), *b = Copy(o.b);
-    auto start = std::chrono::steady_clock::now();
-    CSGPolyhedron *r = CSG_Combine(a, b, op);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!r) fprintf(stderr, "the engine refused operation %d\n", op);
-    Timed t = {seconds, r ? r->num_triangles : -1};
+// The median time of one operation, repeated within a round until the
+// round is long enough for the clock.
+template <typename Work>
+double Per_Operation(Work work, int repeats) {
+    double total = Seconds([&] {
+        for (int i = 0; i < repeats; i++) work();
+    });
+    return total / repeats;
+}
+
+long Engine_Once(Operands o, int op) {
+    CSGPolyhedron *r = CSG_Combine(o.a, o.b, op);
+    long triangles = r ? r->num_triangles : -1;
     Free_CSG_Polyhedron(r);
-    Free_CSG_Polyhedron(a);
-    Free_CSG_Polyhedron(b);
-    return t;
+    return triangles;
 }
 
-double Median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-#ifdef KIVO_BENCH_WITH_CGAL
-typedef CGAL::Exact_predicates_inexact_constructions_kernel Kernel;
-typedef CGAL::Surface_mesh<Kernel::Point_3> Mesh;
-
-Mesh To_Mesh(const CSGPolyhedron *p) {
-    Mesh m;
-    std::vector<Mesh::Vertex_index> v;
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+// The same triangles with shared vertex indices: corners at one place are
+// one vertex, and a triangle that then repeats a corner is left out.
+manifold::Manifold To_Manifold(const CSGPolyhedron *p) {
+    manifold::MeshGL64 mesh;
+    mesh.numProp = 3;
+    std::map<std::array<double, 3>, uint64_t> index;
+    std::vector<uint64_t> of(p->num_vertices);
     for (int i = 0; i < p->num_vertices; i++) {
         Vector q = p->vertices[i].position;
-        v.push_back(m.add_vertex(Kernel::Point_3(q.x, q.y, q.z)));
+        std::array<double, 3> key = {q.x + 0.0, q.y + 0.0, q.z + 0.0};
+        auto found = index.emplace(key, (uint64_t)index.size());
+        if (found.second)
+            mesh.vertProperties.insert(mesh.vertProperties.end(), key.begin(), key.end());
+        of[i] = found.first->second;
     }
     for (int t = 0; t < p->num_triangles; t++) {
         const int *c = p->triangles[t].vertices;
-        m.add_face(v[c[0]], v[c[1]], v[c[2]]);
+        uint64_t a = of[c[0]], b = of[c[1]], d = of[c[2]];
+        if (a == b || b == d || d == a) continue;
+        mesh.triVerts.insert(mesh.triVerts.end(), {a, b, d});
     }
-    return m;
+    return manifold::Manifold(mesh);
 }
 
-Timed Peer_Seconds(Operands o, int op) {
-    Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
-    namespace PMP = CGAL::Polygon_mesh_processing;
-    auto start = std::chrono::steady_clock::now();
-    bool valid = op == 0   ? PMP::corefine_and_compute_union(a, b, out)
-                 : op == 1 ? PMP::corefine_and_compute_intersection(a, b, out)
-                           : PMP::corefine_and_compute_difference(a, b, out);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!valid) fprintf(stderr, "the peer failed operation %d\n", op);
-    return {seconds, (int)out.number_of_faces()};
+struct Peer {
+    manifold::Manifold a, b;
+    bool valid;
+};
+
+Peer Peer_Of(Operands o) {
+    Peer p = {To_Manifold(o.a), To_Manifold(o.b), false};
+    p.valid = p.a.Status() == manifold::Manifold::Error::NoError &&
+              p.b.Status() == manifold::Manifold::Error::NoError;
+    return p;
+}
+
+long Peer_Once(const Peer &p, int op) {
+    manifold::Manifold r = op == UNION ? p.a + p.b : op == INTERSECTION ? p.a ^ p.b : p.a - p.b;
+    return (long)r.NumTri();
 }
 #endif
 
-void BM_EngineUnion(benchmark::State &state) {
-    int level = (int)state.range(0);
-    Operands o = Spheres(level);
-    for (auto _ : state) {
-        state.PauseTiming();
-        CSGPolyhedron *a = Copy(o.a), *b = Copy(o.b);
-        state.ResumeTiming();
-        CSGPolyhedron *r = CSG_Combine(a, b, 0);
-        state.PauseTiming();
-        state.counters["result_triangles"] = r ? r->num_triangles : -1;
-        Free_CSG_Polyhedron(r);
-        Free_CSG_Polyhedron(a);
-        Free_CSG_Polyhedron(b);
-        state.ResumeTiming();
+const char *const op_signs[3] = {"u", "n", "-"};
+
+// One figure: the engine's time and the peer's on the same operands, the
+// two taking turns; the ratio is printed beside bound.
+struct Compared {
+    double engine, peer;  // seconds per operation, peer 0 when not measured
+    long engine_triangles, peer_triangles;
+};
+
+Compared Compare(const char *name, Operands o, int op, double bound) {
+    Compared c = {0, 0, 0, 0};
+    // Rounds of about 50 ms each, at least one operation.
+    double once = Seconds([&] { c.engine_triangles = Engine_Once(o, op); });
+    int repeats = once > 0.05 ? 1 : (int)(0.05 / fmax(once, 1e-6)) + 1;
+    int rounds = once > 1.0 ? 3 : once > 0.2 ? 5 : 9;
+    std::vector<double> mine, theirs;
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+    Peer peer = Peer_Of(o);
+    double peer_once = peer.valid ? Seconds([&] { c.peer_triangles = Peer_Once(peer, op); }) : 0;
+    int peer_repeats = peer_once > 0.05 ? 1 : (int)(0.05 / fmax(peer_once, 1e-6)) + 1;
+#endif
+    for (int round = 0; round < rounds; round++) {
+        mine.push_back(Per_Operation([&] { Engine_Once(o, op); }, repeats));
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+        if (peer.valid) theirs.push_back(Per_Operation([&] { Peer_Once(peer, op); }, peer_repeats));
+#endif
     }
+    c.engine = Median(mine);
+    char figure[160];
+    int inputs = o.a->num_triangles + o.b->num_triangles;
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+    if (!peer.valid) {
+        printf("%s (%d triangles): engine %.3f ms; manifold takes no such operands: not measured\n",
+               name, inputs, c.engine * 1e3);
+        return c;
+    }
+    c.peer = Median(theirs);
+    printf("%s (%d triangles): engine %.3f ms, manifold %.3f ms\n", name, inputs, c.engine * 1e3,
+           c.peer * 1e3);
+    snprintf(figure, sizeof(figure), "  %s: time against manifold (x)", name);
+    Report(figure, c.engine / c.peer, "<=", bound);
+#else
+    (void)figure;
+    printf("%s (%d triangles): engine %.3f ms; against manifold (bound %.1fx): not measured\n",
+           name, inputs, c.engine * 1e3, bound);
+#endif
+    return c;
+}
+
+void BM_EngineUnion(benchmark::State &state) {
+    Operands o = Spheres((int)state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(Engine_Once(o, UNION));
     state.counters["input_triangles"] = o.a->num_triangles + o.b->num_triangles;
 }
 BENCHMARK(BM_EngineUnion)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
-
-#ifdef KIVO_BENCH_WITH_CGAL
-void BM_PeerUnion(benchmark::State &state) {
-    int level = (int)state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Operands o = Spheres(level);
-        Mesh a = To_Mesh(o.a), b = To_Mesh(o.b), out;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, out));
-    }
-}
-BENCHMARK(BM_PeerUnion)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace
 
@@ -207,61 +227,114 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+    printf("Peer: manifold %d.%d.%d, linked from the shared tools.\n", MANIFOLD_VERSION_MAJOR,
+           MANIFOLD_VERSION_MINOR, MANIFOLD_VERSION_PATCH);
+#else
+    printf(
+        "Peer: manifold not found when this program was built (looked in %s): the ratios "
+        "against it are not measured.\n",
+        KIVO_BENCH_MANIFOLD_DIR);
+#endif
 
-    // The runs take turns, so that a change in the machine's load falls on
-    // both sides of each ratio alike.
-    struct Case {
+    printf("\nDense operands\n");
+    struct Dense {
         const char *name;
         Operands (*operands)(int);
         int op;
         double bound;
     };
-    const Case cases[] = {
-        {"sphere union", Spheres, 0, SPHERE_RATIO_BOUND},
-        {"sphere difference", Spheres, 2, SPHERE_RATIO_BOUND},
-        {"cube - cylinder", Cube_Cylinder, 2, CUBE_CYLINDER_RATIO_BOUND},
+    const Dense dense[] = {
+        {"sphere u sphere", Spheres, UNION, DENSE_SPHERE_BOUND},
+        {"sphere - sphere", Spheres, DIFFERENCE, DENSE_SPHERE_BOUND},
+        {"cube - cylinder", Cube_Cylinder, DIFFERENCE, SMALL_BOUND},
     };
-    const int runs = 7;
-    for (const Case &c : cases) {
-        double engine[6] = {}, peer[6] = {};
-        int engine_triangles[6] = {}, peer_triangles[6] = {};
+    for (const Dense &d : dense) {
+        double engine[6] = {};
         double inputs[6] = {};
         for (int level = 3; level <= 5; level++) {
-            Operands o = c.operands(level);
+            Operands o = d.operands(level);
             inputs[level] = o.a->num_triangles + o.b->num_triangles;
-            std::vector<double> mine, theirs;
-            for (int i = 0; i < runs; i++) {
-                Timed t = Engine_Seconds(o, c.op);
-                mine.push_back(t.seconds);
-                engine_triangles[level] = t.triangles;
-#ifdef KIVO_BENCH_WITH_CGAL
-                Timed u = Peer_Seconds(o, c.op);
-                theirs.push_back(u.seconds);
-                peer_triangles[level] = u.triangles;
-#endif
+            char name[96];
+            snprintf(name, sizeof(name), "%s, level %d", d.name, level);
+            // Level 3 only for the growth, the peer at the levels bounded.
+            bool bounded = level == 5 || (level == 4 && d.bound == DENSE_SPHERE_BOUND);
+            if (!bounded) {
+                engine[level] = Median({Seconds([&] { Engine_Once(o, d.op); }),
+                                        Seconds([&] { Engine_Once(o, d.op); }),
+                                        Seconds([&] { Engine_Once(o, d.op); })});
+                printf("%s (%.0f triangles): engine %.3f ms\n", name, inputs[level],
+                       engine[level] * 1e3);
+                continue;
             }
-            engine[level] = Median(mine);
-            if (!theirs.empty()) peer[level] = Median(theirs);
+            Compared c = Compare(name, o, d.op, d.bound);
+            engine[level] = c.engine;
+            // Manifold joins the coplanar pieces of a face where it can; the
+            // engine keeps each piece of the face's own triangles.
+            if (c.peer > 0)
+                printf("  %s, level %d: %ld triangles, manifold's %ld\n", d.name, level,
+                       c.engine_triangles, c.peer_triangles);
         }
-        double growth = log(engine[5] / engine[3]) / log(inputs[5] / inputs[3]);
-        printf("%s: level 3 %.2f ms, level 4 %.2f ms, level 5 %.2f ms (%.0f input triangles)\n",
-               c.name, engine[3] * 1e3, engine[4] * 1e3, engine[5] * 1e3, inputs[5]);
-        printf("  growth exponent level 3 -> 5: %.2f (bound %.1f) %s\n", growth, GROWTH_BOUND,
-               growth <= GROWTH_BOUND ? "ok" : "OVER");
-#ifdef KIVO_BENCH_WITH_CGAL
-        for (int level = 4; level <= 5; level++) {
-            double ratio = engine[level] / peer[level];
-            double count = (double)engine_triangles[level] / peer_triangles[level];
-            printf(
-                "  level %d vs corefinement (%.2f ms): time %.2fx (bound %.1fx) %s, "
-                "triangles %d vs %d: %.2fx (bound %.1fx) %s\n",
-                level, peer[level] * 1e3, ratio, c.bound, ratio <= c.bound ? "ok" : "OVER",
-                engine_triangles[level], peer_triangles[level], count, TRIANGLE_RATIO_BOUND,
-                count <= TRIANGLE_RATIO_BOUND ? "ok" : "OVER");
-        }
-#else
-        printf("  vs corefinement: not measured (library not installed; bound %.1fx)\n", c.bound);
-#endif
+        char name[96];
+        snprintf(name, sizeof(name), "  %s: growth exponent, level 3 to 5", d.name);
+        Report(name, Exponent(engine[3], engine[5], inputs[3], inputs[5]), "<=", GROWTH_BOUND);
     }
+
+    // What a CSG window of many small leaves pays for each operation.
+    printf("\nSmall operands\n");
+    for (int level = 3; level <= 6; level++) {
+        char name[96];
+        snprintf(name, sizeof(name), "cube - cylinder, level %d", level);
+        Compare(name, Cube_Cylinder(level), DIFFERENCE, SMALL_BOUND);
+    }
+    for (int level = 0; level <= 5; level++) {
+        Operands o = Spheres(level);
+        int inputs = o.a->num_triangles + o.b->num_triangles;
+        if (inputs < 200 || inputs > 2500) continue;
+        for (int op : {UNION, DIFFERENCE}) {
+            char name[96];
+            snprintf(name, sizeof(name), "sphere %s sphere, level %d", op_signs[op], level);
+            Compare(name, o, op, SMALL_BOUND);
+        }
+    }
+    {
+        Operands o = {Shape(cube_obj, 0, At(ORIGIN)), Shape(sphere_obj, 2, At(Vec(1, 1, 1)))};
+        Compare("cube - sphere, level 2", o, DIFFERENCE, SMALL_BOUND);
+    }
+
+    printf("\nCoincident operands\n");
+    struct Coincident {
+        const char *name;
+        Operands o;
+        int op;
+    };
+    CSGPolyhedron *torus = Shape(torus_obj, 5, At(ORIGIN));
+    CSGPolyhedron *cone = Shape(cone_obj, 3, At(ORIGIN));
+    CSGPolyhedron *cylinder = Shape(cylinder_obj, 5, At(ORIGIN));
+    const Coincident coincident[] = {
+        {"torus u itself, level 5", {torus, Shape(torus_obj, 5, At(ORIGIN))}, UNION},
+        {"cone u identical cone, level 3", {cone, Shape(cone_obj, 3, At(ORIGIN))}, UNION},
+        {"cone - identical cone, level 3", {cone, Shape(cone_obj, 3, At(ORIGIN))}, DIFFERENCE},
+        {"cylinder u itself moved half its width, level 5",
+         {cylinder, Shape(cylinder_obj, 5, At(Vec(0.5, 0, 0)))},
+         UNION},
+        {"cone - itself moved half its width, level 3",
+         {cone, Shape(cone_obj, 3, At(Vec(0.5, 0, 0)))},
+         DIFFERENCE},
+        {"cube u a copy moved along a face",
+         {Shape(cube_obj, 0, At(ORIGIN)), Shape(cube_obj, 0, At(Vec(0.5, 0.5, 0)))},
+         UNION},
+        {"cylinders of levels 1 and 5 with flush caps",
+         {Shape(cylinder_obj, 1, At(ORIGIN)),
+          Shape(cylinder_obj, 5, Placed(0.6, 0.6, 1, Vec(0.2, 0, 2)))},
+         UNION},
+        {"sphere - itself turned 90 degrees, level 3",
+         {Shape(sphere_obj, 3, At(ORIGIN)), Shape(sphere_obj, 3, Quarter_Turn())},
+         DIFFERENCE},
+    };
+    for (const Coincident &c : coincident) Compare(c.name, c.o, c.op, SMALL_BOUND);
+
+    printf("\n%d figure%s over %s bound%s.\n", failures, failures == 1 ? "" : "s",
+           failures == 1 ? "its" : "their", failures == 1 ? "" : "s");
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "csg/csg_box_tree.h"
 
 #include <math.h>
+#include <stdint.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "csg/csg_combine.h"
-
-CSGBoxTree::CSGBoxTree() : triangles(NULL) {}
+CSGBoxTree::CSGBoxTree() : source(NULL), built(true), scans(0) {}
 CSGBoxTree::~CSGBoxTree() {}
 
 namespace {
@@ -25,34 +25,36 @@ void Grow(Cuboid *box, const Cuboid &other) {
     box->max.z = More_Of(box->max.z, other.max.z);
 }
 
-// Splits order[lo, hi) at the median centre on the longest axis of the
-// centres' box (narrowed at each split, not measured again), and takes the
-// node's box from its children.
-void Build_Node(CSGBoxTree *tree, const CSGTriangle *triangles, const std::vector<double> *centres,
-                int node, int lo, int hi, Cuboid spread) {
+// Three 21-bit coordinates interleaved: points near each other in space
+// are mostly near each other in this order.
+uint64_t Spread_Bits(uint64_t v) {
+    v &= 0x1fffff;
+    v = (v | v << 32) & 0x1f00000000ffffull;
+    v = (v | v << 16) & 0x1f0000ff0000ffull;
+    v = (v | v << 8) & 0x100f00f00f00f00full;
+    v = (v | v << 4) & 0x10c30c30c30c30c3ull;
+    v = (v | v << 2) & 0x1249249249249249ull;
+    return v;
+}
+
+// The node over positions [lo, hi) of the order, halved at the middle
+// down to leaves; its box is its children's.
+void Build_Node(const CSGBoxTree *tree, int node, int lo, int hi) {
     if (hi - lo <= LEAF_SIZE) {
-        Cuboid box = triangles[tree->order[lo]].bounds;
-        for (int i = lo + 1; i < hi; i++) Grow(&box, triangles[tree->order[i]].bounds);
+        Cuboid box = tree->boxes[lo];
+        for (int i = lo + 1; i < hi; i++) Grow(&box, tree->boxes[i]);
         tree->nodes[node].box = box;
         tree->nodes[node].first = lo;
         tree->nodes[node].count = hi - lo;
         return;
     }
-    Vector extent = VSub(spread.max, spread.min);
-    int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
     int mid = lo + (hi - lo) / 2;
-    std::nth_element(tree->order.begin() + lo, tree->order.begin() + mid, tree->order.begin() + hi,
-                     [key = centres[axis].data()](int a, int b) { return key[a] < key[b]; });
-    double cut = centres[axis][tree->order[mid]];
-    Cuboid low = spread, high = spread;
-    *VCompPtr(&low.max, axis) = cut;
-    *VCompPtr(&high.min, axis) = cut;
     int children = (int)tree->nodes.size();
     tree->nodes.resize(tree->nodes.size() + 2);
     tree->nodes[node].first = children;
     tree->nodes[node].count = 0;
-    Build_Node(tree, triangles, centres, children, lo, mid, low);
-    Build_Node(tree, triangles, centres, children + 1, mid, hi, high);
+    Build_Node(tree, children, lo, mid);
+    Build_Node(tree, children + 1, mid, hi);
     Cuboid box = tree->nodes[children].box;
     Grow(&box, tree->nodes[children + 1].box);
     tree->nodes[node].box = box;
@@ -78,35 +80,69 @@ bool Ray_Meets_Box(const Cuboid &box, Vector origin, Vector direction, double pa
 
 }  // namespace
 
-void Build_Box_Tree(CSGBoxTree *tree, const CSGPolyhedron *p) {
-    tree->nodes.clear();
-    tree->order.clear();
-    tree->triangles = p->triangles;
-    if (p->num_triangles <= 0) return;
-    tree->order.resize(p->num_triangles);
-    for (int i = 0; i < p->num_triangles; i++) tree->order[i] = i;
-    tree->nodes.reserve(2 * (size_t)p->num_triangles / LEAF_SIZE + 2);
-    tree->nodes.resize(1);
-    std::vector<double> centres[3];
-    for (auto &c : centres) c.resize(p->num_triangles);
+// The triangles sorted along a space-filling curve through their boxes'
+// centres and halved in that order: far quicker to build than splits at
+// medians, and as tight where the triangles are a surface's.
+static void Build_Now(const CSGBoxTree *tree) {
+    tree->built = true;
+    const CSGPolyhedron *p = tree->source;
+    if (!p || p->num_triangles <= 0) return;
+    const int n = p->num_triangles;
     Cuboid spread;
-    for (int i = 0; i < p->num_triangles; i++) {
+    for (int i = 0; i < n; i++) {
         Vector centre = VAdd(p->triangles[i].bounds.min, p->triangles[i].bounds.max);
-        centres[0][i] = centre.x;
-        centres[1][i] = centre.y;
-        centres[2][i] = centre.z;
         Cuboid point = {centre, centre};
         if (i == 0)
             spread = point;
         else
             Grow(&spread, point);
     }
-    Build_Node(tree, p->triangles, centres, 0, 0, p->num_triangles, spread);
+    Vector extent = VSub(spread.max, spread.min);
+    double scale[3];
+    for (int axis = 0; axis < 3; axis++) {
+        double e = VComp(extent, axis);
+        scale[axis] = e > 0 && isfinite(e) ? 2097151.0 / e : 0;
+    }
+    std::vector<std::pair<uint64_t, int>> keyed((size_t)n);
+    for (int i = 0; i < n; i++) {
+        Vector centre =
+            VSub(VAdd(p->triangles[i].bounds.min, p->triangles[i].bounds.max), spread.min);
+        uint64_t code = 0;
+        for (int axis = 0; axis < 3; axis++) {
+            double q = VComp(centre, axis) * scale[axis];
+            uint64_t cell = q > 0 && q < 2097152.0 ? (uint64_t)q : q >= 2097152.0 ? 2097151 : 0;
+            code |= Spread_Bits(cell) << axis;
+        }
+        keyed[i] = {code, i};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    tree->order.resize(n);
+    tree->boxes.resize(n);
+    for (int i = 0; i < n; i++) {
+        tree->order[i] = keyed[i].second;
+        tree->boxes[i] = p->triangles[keyed[i].second].bounds;
+    }
+    tree->nodes.reserve(2 * (size_t)n / LEAF_SIZE + 2);
+    tree->nodes.resize(1);
+    Build_Node(tree, 0, 0, n);
 }
+
+void Build_Box_Tree(CSGBoxTree *tree, const CSGPolyhedron *p) {
+    tree->nodes.clear();
+    tree->order.clear();
+    tree->boxes.clear();
+    tree->source = p;
+    tree->built = false;
+    tree->scans = 0;
+}
+
+// Ray casts answered by looking at every box before the tree is built.
+static const int SCANS_BEFORE_BUILDING = 8;
 
 template <typename Accept>
 static void Walk(const CSGBoxTree *tree, Accept accept, std::vector<int> *found) {
     found->clear();
+    if (!tree->built) Build_Now(tree);
     if (tree->nodes.empty()) return;
     int stack[128];
     int depth = 0;
@@ -116,8 +152,7 @@ static void Walk(const CSGBoxTree *tree, Accept accept, std::vector<int> *found)
         if (!accept(node.box)) continue;
         if (node.count > 0) {
             for (int i = node.first; i < node.first + node.count; i++)
-                if (accept(tree->triangles[tree->order[i]].bounds))
-                    found->push_back(tree->order[i]);
+                if (accept(tree->boxes[i])) found->push_back(tree->order[i]);
         } else {
             stack[depth++] = node.first;
             stack[depth++] = node.first + 1;
@@ -142,6 +177,16 @@ void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<in
 
 void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad,
                   std::vector<int> *found) {
+    // A box that meets the ray lies in nodes that meet it: the scan finds
+    // what the walk would.
+    if (!tree->built && tree->scans < SCANS_BEFORE_BUILDING && tree->source) {
+        tree->scans++;
+        found->clear();
+        const CSGPolyhedron *p = tree->source;
+        for (int t = 0; t < p->num_triangles; t++)
+            if (Ray_Meets_Box(p->triangles[t].bounds, origin, direction, pad)) found->push_back(t);
+        return;
+    }
     Walk(
         tree, [&](const Cuboid &b) { return Ray_Meets_Box(b, origin, direction, pad); }, found);
 }

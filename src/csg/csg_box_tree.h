@@ -14,21 +14,26 @@ struct CSGBoxNode {
     int count;  // 0 for an inner node
 };
 
+// Built when first needed: a few ray casts look at every box instead, which
+// is quicker than building the tree for them.
 struct CSGBoxTree {
-    std::vector<CSGBoxNode> nodes;  // nodes[0] is the root when not empty
-    std::vector<int> order;         // triangle indices, grouped by leaf
-    const CSGTriangle *triangles;   // the array the tree was built over
+    const CSGPolyhedron *source;  // the polyhedron the tree is over
+    mutable bool built;
+    mutable int scans;                      // ray casts answered without the tree
+    mutable std::vector<CSGBoxNode> nodes;  // nodes[0] is the root when not empty
+    mutable std::vector<int> order;         // triangle indices, grouped by leaf
+    mutable std::vector<Cuboid> boxes;      // the box of each triangle of order, in its order
 
     // Out of line, so that the program defines them once.
     CSGBoxTree();
     ~CSGBoxTree();
 };
 
-// Builds the tree over the current boxes of p's triangles. It stays valid
+// Makes the tree over the current boxes of p's triangles. It stays valid
 // while p's triangle array is neither moved nor changed.
 void Build_Box_Tree(CSGBoxTree *tree, const CSGPolyhedron *p);
 
-// The triangles whose boxes overlap box (as Boxes_Overlap decides), in
+// The triangles whose boxes overlap or touch box (without tolerance), in
 // ascending index order, replacing the contents of found.
 void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<int> *found);
 
@@ -36,9 +41,5 @@ void Box_Tree_Overlaps(const CSGBoxTree *tree, const Cuboid *box, std::vector<in
 // (t ≥ 0) passes through, in ascending index order.
 void Box_Tree_Ray(const CSGBoxTree *tree, Vector origin, Vector direction, double pad,
                   std::vector<int> *found);
-
-// Classify_Triangle with q's triangles found through tree (built over q).
-int Classify_Triangle_In_Tree(const CSGTriangle *triangle, const CSGVertex *vertices,
-                              const CSGPolyhedron *q, const CSGBoxTree *tree);
 
 #endif

@@ -38,8 +38,8 @@
 
 #include "csg/csg_box_tree.h"
 #include "csg/csg_combine.h"
+#include "csg/csg_point_table.h"
 #include "csg/csg_poly.h"
-#include "csg/csg_repair.h"
 #include "objects/allocation.h"
 
 namespace {
@@ -80,14 +80,6 @@ struct Cut {
     std::vector<std::pair<int, int>> segments;
     std::vector<int> coplanar;
     bool generic = true;  // every segment from a pair in general position
-};
-
-// Hash of the bits of three doubles.
-struct Bits_Hash {
-    size_t operator()(const std::array<uint64_t, 3> &k) const {
-        return (size_t)(k[0] * 0x9E3779B97F4A7C15ull ^ k[1] * 0xC2B2AE3D27D4EB4Full ^
-                        k[2] * 0x165667B19E3779F9ull);
-    }
 };
 
 // The crossing of edge (u, v) of one operand with the plane of a triangle
@@ -261,17 +253,14 @@ public:
 // of one operand at one place stay apart: merging them could join edges of
 // two sheets of its surface into one edge of four triangles.
 void Engine::Merge_Equal_Vertices() {
-    std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> first;
-    first.reserve((size_t)side[1].offset);
+    PointTable first((size_t)side[1].offset);
     canonical.resize(originals);
     for (int id = 0; id < originals; id++) {
         Vector v = Original_Position(id);
         double c[3] = {v.x + 0.0, v.y + 0.0, v.z + 0.0};  // -0 is 0
-        std::array<uint64_t, 3> key;
-        memcpy(key.data(), c, sizeof(c));
         canonical[id] = id;
         if (id < side[1].offset) {
-            first.emplace(key, id);
+            first.Find_Or_Add(v, id);
         } else {
             // A copy's vertex is the one of the same number where both are
             // at one place (a solid whose own vertices repeat a place, united
@@ -283,8 +272,8 @@ void Engine::Merge_Equal_Vertices() {
                 canonical[id] = same;
                 continue;
             }
-            auto found = first.find(key);
-            if (found != first.end()) canonical[id] = found->second;
+            int found = first.Find(v);
+            if (found >= 0) canonical[id] = found;
         }
     }
 }
@@ -1250,18 +1239,17 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
     triangles.reserve((size_t)kept);
     // Equal normals are one (the corners of a source triangle share theirs).
     std::vector<Vector> normals;
-    std::unordered_map<std::array<uint64_t, 3>, int, Bits_Hash> normal_of;
+    PointTable normal_of;
     auto normal_index = [&](Vector n) {
-        double c[3] = {n.x + 0.0, n.y + 0.0, n.z + 0.0};
-        std::array<uint64_t, 3> key;
-        memcpy(key.data(), c, sizeof(c));
-        auto found = normal_of.emplace(key, (int)normals.size());
-        if (found.second) normals.push_back(n);
-        return found.first->second;
+        int found = normal_of.Find_Or_Add(n, (int)normals.size());
+        if (found == (int)normals.size()) normals.push_back(n);
+        return found;
     };
     for (int s = 0; s < 2; s++) {
         const CSGPolyhedron *p = engine.side[s].p;
         bool reverse = keep[s]->flags[0] != 0;
+        // The output number of each of the operand's own normals, once looked up.
+        std::vector<int> own_normal((size_t)p->num_normals, -1);
         const std::vector<Piece> &pieces = engine.side[s].pieces;
         for (size_t i = 0; i < pieces.size(); i++) {
             if (!keep[s]->flags[engine.side[s].classes[i]]) continue;
@@ -1296,7 +1284,12 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                 for (int m = 0; m < 3; m++)
                     if (source_ids[m] == id) own = m;
                 if (own >= 0) {
-                    normal = source_normals[own];
+                    int &known = own_normal[source.normals[own]];
+                    if (known < 0)
+                        known =
+                            normal_index(reverse ? VNeg(source_normals[own]) : source_normals[own]);
+                    out.normals[k] = known;
+                    continue;
                 } else {
                     Vector e1 = VSub(source_points[1], source_points[0]),
                            e2 = VSub(source_points[2], source_points[0]);
@@ -1356,7 +1349,6 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
         r->normals = New(Vector, normals.size());
         memcpy(r->normals, normals.data(), sizeof(Vector) * normals.size());
     }
-    Build_Poly_Trees(r);
     Flip_Flat_Triangles(r);
     if (!Polyhedron_Is_Closed(r)) {
         Free_CSG_Polyhedron(r);

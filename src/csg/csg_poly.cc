@@ -1,15 +1,13 @@
-// Polyhedra from CSG leaves and the k-d trees over their points.
+// Polyhedra from CSG leaves, their boxes, and the closedness check of results.
 #include "csg/csg_poly.h"
-
-#include <algorithm>
 
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
+
+#include <vector>
 
 #include "objects/attributes.h"
-#include "csg/csg_combine.h"
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/object_types.h"
@@ -64,97 +62,94 @@ CSGPolyhedron *Instance_To_CSG(ObjectInstance *instance, int level_offset) {
         if (!(keep_faces && tri->attributes && tri->attributes->defined))
             tri->attributes = instance->attributes;
     }
-    Build_Poly_Trees(poly);
     Poly_Bounds(poly->vertices, poly->num_vertices, &poly->bounds);
     return poly;
 }
 
-static int Lex_Compare(const Vector *a, const Vector *b) {
-    if (a->x != b->x) return a->x < b->x ? -1 : 1;
-    if (a->y != b->y) return a->y < b->y ? -1 : 1;
-    if (a->z != b->z) return a->z < b->z ? -1 : 1;
-    return 0;
+void Face_Bounding_Box(const CSGVertex *vertices, const int *corners, int count, Cuboid *box) {
+    box->min = box->max = vertices[corners[0]].position;
+    for (int i = 1; i < count; i++) {
+        Vector p = vertices[corners[i]].position;
+        for (int axis = 0; axis < 3; axis++) {
+            double value = VComp(p, axis);
+            if (value > VComp(box->max, axis))
+                *VCompPtr(&box->max, axis) = value;
+            else if (value < VComp(box->min, axis))
+                *VCompPtr(&box->min, axis) = value;
+        }
+    }
 }
 
-int Lex_Compare_Vertex(const void *a, const void *b) {
-    return Lex_Compare(&((const PolySortEntry *)a)->value, &((const PolySortEntry *)b)->value);
-}
-
-int Lex_Compare_Normal(const void *a, const void *b) {
-    return Lex_Compare(&((const PolySortEntry *)a)->value, &((const PolySortEntry *)b)->value);
-}
-
-int KD_Compare_Vertex(SearchTreeKey node_key, SearchTreeKey new_key, void *vertices, int depth) {
-    const CSGVertex *v = (const CSGVertex *)vertices;
-    int axis = depth % 3;
-    return VComp(v[new_key].position, axis) < VComp(v[node_key].position, axis) ? -1 : 1;
-}
-
-int KD_Compare_Normal(SearchTreeKey node_key, SearchTreeKey new_key, void *normals, int depth) {
-    const Vector *n = (const Vector *)normals;
-    int axis = depth % 3;
-    return VComp(n[new_key], axis) < VComp(n[node_key], axis) ? -1 : 1;
-}
-
-void Insert_Median_Vertices(SearchTreeNode **root, int lo, int hi, CSGVertex *vertices,
-                            PolySortEntry *sorted) {
-    if (hi < lo) return;
-    if (lo == hi) {
-        Search_Tree_Insert(root, sorted[lo].index, vertices, KD_Compare_Vertex);
+void Poly_Bounds(const CSGVertex *vertices, int count, Cuboid *box) {
+    if (count <= 0) {
+        box->min = box->max = Vec(0, 0, 0);
         return;
     }
-    int mid = lo + (hi - lo) / 2;
-    Search_Tree_Insert(root, sorted[mid].index, vertices, KD_Compare_Vertex);
-    Insert_Median_Vertices(root, lo, mid - 1, vertices, sorted);
-    Insert_Median_Vertices(root, mid + 1, hi, vertices, sorted);
-}
-
-void Insert_Median_Normals(SearchTreeNode **root, int lo, int hi, Vector *normals,
-                           PolySortEntry *sorted) {
-    if (hi < lo) return;
-    if (lo == hi) {
-        Search_Tree_Insert(root, sorted[lo].index, normals, KD_Compare_Normal);
-        return;
+    box->min = box->max = vertices[0].position;
+    for (int i = 1; i < count; i++) {
+        Vector p = vertices[i].position;
+        for (int axis = 0; axis < 3; axis++) {
+            double value = VComp(p, axis);
+            if (value > VComp(box->max, axis))
+                *VCompPtr(&box->max, axis) = value;
+            else if (value < VComp(box->min, axis))
+                *VCompPtr(&box->min, axis) = value;
+        }
     }
-    int mid = lo + (hi - lo) / 2;
-    Search_Tree_Insert(root, sorted[mid].index, normals, KD_Compare_Normal);
-    Insert_Median_Normals(root, lo, mid - 1, normals, sorted);
-    Insert_Median_Normals(root, mid + 1, hi, normals, sorted);
 }
 
-// The order of Lex_Compare_Vertex and Lex_Compare_Normal, for std::sort.
-static bool Lex_Less(const PolySortEntry &a, const PolySortEntry &b) {
-    if (a.value.x != b.value.x) return a.value.x < b.value.x;
-    if (a.value.y != b.value.y) return a.value.y < b.value.y;
-    return a.value.z < b.value.z;
-}
+namespace {
 
-void Build_Poly_Trees(CSGPolyhedron *poly) {
-    int n = poly->num_vertices > poly->num_normals ? poly->num_vertices : poly->num_normals;
-    if (n <= 0) return;
-    PolySortEntry *entries = New(PolySortEntry, n);
-    for (int i = 0; i < poly->num_vertices; i++) {
-        entries[i].value = poly->vertices[i].position;
-        entries[i].index = i;
+// The directed edges of r's triangles grouped by their first vertex
+// (a counting sort, no comparisons): the ends of the edges leaving vertex a
+// are ends[starts[a] .. starts[a + 1]).
+struct DirectedEdges {
+    std::vector<int> starts;
+    std::vector<int> ends;
+
+    // False when a corner names no vertex of r.
+    bool Build(const CSGPolyhedron *r) {
+        starts.assign((size_t)r->num_vertices + 1, 0);
+        for (int t = 0; t < r->num_triangles; t++)
+            for (int k = 0; k < 3; k++) {
+                int v = r->triangles[t].vertices[k];
+                if (v < 0 || v >= r->num_vertices) return false;
+                starts[v + 1]++;
+            }
+        for (int v = 0; v < r->num_vertices; v++) starts[v + 1] += starts[v];
+        ends.resize((size_t)starts[r->num_vertices]);
+        std::vector<int> fill(starts.begin(), starts.end() - 1);
+        for (int t = 0; t < r->num_triangles; t++)
+            for (int k = 0; k < 3; k++)
+                ends[fill[r->triangles[t].vertices[k]]++] = r->triangles[t].vertices[(k + 1) % 3];
+        return true;
     }
-    std::sort(entries, entries + poly->num_vertices, Lex_Less);
-    Insert_Median_Vertices(&poly->vertex_tree, 0, poly->num_vertices - 1, poly->vertices, entries);
-    for (int i = 0; i < poly->num_normals; i++) {
-        entries[i].value = poly->normals[i];
-        entries[i].index = i;
+    int Uses(int a, int b) const {
+        int n = 0;
+        for (int i = starts[a]; i < starts[a + 1]; i++) n += ends[i] == b;
+        return n;
     }
-    std::sort(entries, entries + poly->num_normals, Lex_Less);
-    Insert_Median_Normals(&poly->normal_tree, 0, poly->num_normals - 1, poly->normals, entries);
-    free(entries);
-}
+};
 
+}  // namespace
+
+bool Polyhedron_Is_Closed(const CSGPolyhedron *r) {
+    for (int t = 0; t < r->num_triangles; t++) {
+        const int *c = r->triangles[t].vertices;
+        for (int k = 0; k < 3; k++)
+            if (c[k] < 0 || c[k] >= r->num_vertices || c[k] == c[(k + 1) % 3]) return false;
+    }
+    DirectedEdges table;
+    if (!table.Build(r)) return false;
+    for (int a = 0; a < r->num_vertices; a++)
+        for (int i = table.starts[a]; i < table.starts[a + 1]; i++) {
+            int b = table.ends[i];
+            if (table.Uses(a, b) != 1 || table.Uses(b, a) != 1) return false;
+        }
+    return true;
+}
 void Free_CSG_Polyhedron(CSGPolyhedron *poly) {
     if (!poly) return;
-    for (int i = 0; i < poly->num_vertices; i++)
-        if (poly->vertices[i].num_neighbours != 0 || poly->vertices[i].max_neighbours != 0)
-            free(poly->vertices[i].neighbours);
-    if (poly->vertex_tree) Search_Tree_Free(poly->vertex_tree);
-    if (poly->normal_tree) Search_Tree_Free(poly->normal_tree);
     free(poly->vertices);
     free(poly->normals);
     free(poly->triangles);

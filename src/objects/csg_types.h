@@ -48,8 +48,6 @@ struct CSGPolyhedron {
     int num_normals;
     int max_normals;
     Vector *normals;
-    SearchTreeNode *vertex_tree;
-    SearchTreeNode *normal_tree;
     int num_triangles;
     int max_triangles;
     CSGTriangle *triangles;

@@ -712,8 +712,6 @@ CSGPolyhedron *Wireframe_To_CSG(Wireframe *wireframe, char with_planes) {
     poly->num_normals = poly->max_normals = nn;
     poly->normals = New(Vector, nn);
     if (nn > 0) memcpy(poly->normals, wireframe->vertex_normals, (size_t)nn * sizeof(Vector));
-    poly->vertex_tree = NULL;
-    poly->normal_tree = NULL;
 
     int nt = wireframe->num_faces;
     poly->num_triangles = poly->max_triangles = nt;

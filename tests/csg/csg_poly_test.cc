@@ -1,11 +1,11 @@
 // Polyhedra made from placed objects: world positions, outward planes after
-// reflections, the torus's own radius, face attributes, and the k-d trees.
+// reflections, the torus's own radius, face attributes, closedness and boxes.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "objects/attributes.h"
-#include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
 #include "objects/density.h"
@@ -14,28 +14,6 @@
 namespace {
 
 class CSGPolyTest : public ModelTest {};
-
-// Every tree node must respect the k-d order: left strictly smaller on the
-// node's axis, right not smaller.
-void Check_KD(SearchTreeNode *node, int depth, const std::function<Vector(int)> &at, int *count) {
-    if (!node) return;
-    (*count)++;
-    int axis = depth % 3;
-    double key = VComp(at((int)node->key), axis);
-    std::function<void(SearchTreeNode *, bool)> below = [&](SearchTreeNode *n, bool left) {
-        if (!n) return;
-        if (left)
-            EXPECT_LT(VComp(at((int)n->key), axis), key);
-        else
-            EXPECT_GE(VComp(at((int)n->key), axis), key);
-        below(n->left, left);
-        below(n->right, left);
-    };
-    below(node->left, true);
-    below(node->right, false);
-    Check_KD(node->left, depth + 1, at, count);
-    Check_KD(node->right, depth + 1, at, count);
-}
 
 TEST_F(CSGPolyTest, PlacedCubeIsAnOutwardClosedMeshInWorldCoordinates) {
     const struct {
@@ -101,39 +79,35 @@ TEST_F(CSGPolyTest, HigherLevelsGiveFinerMeshes) {
     Free_CSG_Polyhedron(fine);
 }
 
-TEST_F(CSGPolyTest, TreesHoldEveryIndexInKDOrderEvenForEqualPoints) {
-    CSGPolyhedron p;
-    memset(&p, 0, sizeof(p));
-    const Vector points[] = {Vec(1, 2, 3),  Vec(0, 0, 0), Vec(1, 2, 3), Vec(-1, 5, 2), Vec(1, 2, 3),
-                             Vec(4, -1, 0), Vec(0, 0, 1), Vec(2, 2, 2), Vec(1, 0, 3)};
-    const int n = (int)(sizeof(points) / sizeof(points[0]));
-    p.num_vertices = p.max_vertices = n;
-    p.vertices = New(CSGVertex, n);
-    memset(p.vertices, 0, sizeof(CSGVertex) * n);
-    p.num_normals = p.max_normals = n;
-    p.normals = New(Vector, n);
-    for (int i = 0; i < n; i++) {
-        p.vertices[i].position = points[i];
-        p.normals[i] = points[n - 1 - i];
+// The check that makes the engine refuse a result that is no closed solid.
+TEST_F(CSGPolyTest, ClosednessNeedsEveryEdgeOnceEachWay) {
+    ObjectInstance *cube = Make(cube_obj);
+    const struct {
+        const char *name;
+        std::function<void(CSGPolyhedron *)> change;
+        bool closed;
+    } cases[] = {
+        {"whole cube", [](CSGPolyhedron *) {}, true},
+        {"a triangle missing", [](CSGPolyhedron *p) { p->num_triangles--; }, false},
+        {"a triangle turned over",
+         [](CSGPolyhedron *p) { std::swap(p->triangles[3].vertices[0], p->triangles[3].vertices[1]); },
+         false},
+        {"a triangle twice",
+         [](CSGPolyhedron *p) { p->triangles[11] = p->triangles[10]; }, false},
+        {"a corner repeated",
+         [](CSGPolyhedron *p) { p->triangles[0].vertices[1] = p->triangles[0].vertices[0]; },
+         false},
+        {"a corner naming no vertex",
+         [](CSGPolyhedron *p) { p->triangles[5].vertices[2] = p->num_vertices; }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CSGPolyhedron *p = Instance_To_CSG(cube, 0);
+        ASSERT_NE(p, nullptr);
+        c.change(p);
+        EXPECT_EQ(Polyhedron_Is_Closed(p), c.closed);
+        Free_CSG_Polyhedron(p);
     }
-    Build_Poly_Trees(&p);
-    int count = 0;
-    Check_KD(
-        p.vertex_tree, 0, [&](int k) { return p.vertices[k].position; }, &count);
-    EXPECT_EQ(count, n);
-    count = 0;
-    Check_KD(
-        p.normal_tree, 0, [&](int k) { return p.normals[k]; }, &count);
-    EXPECT_EQ(count, n);
-    // The equality search of the cuts finds a stored point within 1e-8.
-    EXPECT_EQ(Add_Poly_Vertex(&p, Vec(2, 2, 2 + 5e-9)), 7);
-    EXPECT_EQ(p.num_vertices, n);
-    EXPECT_EQ(Add_Poly_Vertex(&p, Vec(2 + 9e-9, 2 + 9e-9, 2)), n);  // squared distance too large
-    EXPECT_EQ(p.num_vertices, n + 1);
-    Search_Tree_Free(p.vertex_tree);
-    Search_Tree_Free(p.normal_tree);
-    free(p.vertices);
-    free(p.normals);
 }
 
 TEST_F(CSGPolyTest, WireframeObjectFacesKeepTheirOwnDefinedAttributes) {
@@ -175,12 +149,9 @@ TEST_F(CSGPolyTest, WireframeObjectFacesKeepTheirOwnDefinedAttributes) {
     Free_Wireframe(w);
 }
 
-TEST_F(CSGPolyTest, EmptyWireframeGivesEmptyTreesAndZeroBounds) {
+TEST_F(CSGPolyTest, NoVerticesGiveZeroBounds) {
     CSGPolyhedron p;
     memset(&p, 0, sizeof(p));
-    Build_Poly_Trees(&p);
-    EXPECT_EQ(p.vertex_tree, nullptr);
-    EXPECT_EQ(p.normal_tree, nullptr);
     Poly_Bounds(p.vertices, 0, &p.bounds);
     Expect_Box(p.bounds, Vec(0, 0, 0), Vec(0, 0, 0), 0);
 }

@@ -87,8 +87,6 @@ Wireframe *Empty_Wireframe() {
 void Free_Poly(CSGPolyhedron *p) {
     if (!p) return;
     for (int i = 0; i < p->num_vertices; i++) free(p->vertices[i].neighbours);
-    Search_Tree_Free(p->vertex_tree);
-    Search_Tree_Free(p->normal_tree);
     free(p->vertices);
     free(p->normals);
     free(p->triangles);
@@ -548,8 +546,6 @@ TEST(CSGConversion, RoundTripReversesCornersBothWays) {
     EXPECT_EQ(poly->max_vertices, 8);
     EXPECT_EQ(poly->num_normals, 6);
     EXPECT_EQ(poly->num_triangles, 12);
-    EXPECT_EQ(poly->vertex_tree, nullptr);
-    EXPECT_EQ(poly->normal_tree, nullptr);
     for (int i = 0; i < 8; i++) {
         Expect_Near(poly->vertices[i].position, tri->vertices[i]);
         EXPECT_EQ(poly->vertices[i].num_neighbours, 0);
