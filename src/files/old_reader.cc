@@ -62,8 +62,12 @@ static int Read_Window_View(SceneRead *read, WindowInfo *window, bool load) {
     if (!load) return Read_Viewport(read, NULL, NULL, NULL);
     int token = Read_Viewport(read, &window->viewport, NULL, &window->axes);
     if (read->failed) return 0;
-    if (window->view_widget && window->viewport.screen_width != 0)
-        Reader_Set_View_Size(window, window->viewport.screen_width, window->viewport.screen_height);
+    if (window->viewport.screen_width != 0) {
+        int i = Read_Window_Index(window);
+        read->follow_up.resize[i] = true;
+        read->follow_up.width[i] = window->viewport.screen_width;
+        read->follow_up.height[i] = window->viewport.screen_height;
+    }
     window->magnification = window->viewport.magnification;
     return token;
 }
@@ -155,7 +159,7 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
     if (load) {
         Transform_Read_Instance(read, &camera_object, t);
         camera_object.flags = shown ? DISPLAYED : 0;
-        Reader_Camera_Shown_Changed();
+        read->follow_up.camera_shown_changed = true;
         *camera_object_read = true;
     }
     return Next_Token(read);
@@ -565,7 +569,7 @@ static int Read_Old_Base(SceneRead *read, char *name) {
         return read->failed ? 0 : Malformed_Input(read);
     }
     Map_Identity(read, identity, base, ID_BASE);
-    Reader_Base_Added(base);
+    Note_Read_Base(read, base);
     return token;
 }
 
@@ -616,10 +620,7 @@ int Read_Old_Instances(SceneRead *read) {
         }
         token = Next_Token(read);
     }
-    if (main_window.view_widget && made) {
-        Reader_Redraw(&main_window, made, 1);
-        Update_Screen_Bounds(main_window.all_instances);
-    }
+    if (made) Note_Read_Redraw(read, &main_window);
     Free_List(made);
     return read->failed ? 0 : token;
 }
@@ -690,7 +691,7 @@ CSGNode *Read_Old_CSG_Tree(SceneRead *read, CSGNode *parent) {
 int Read_Old_CSG_Window(SceneRead *read) {
     int count;
     if (!Read_Integer(read, &count)) return 0;
-    Reader_CSG_Window_Needed();
+    read->follow_up.csg_window_needed = true;
     for (int i = 0; i < count && !read->failed; i++) {
         CSGNode *tree = Read_Old_CSG_Tree(read, NULL);
         if (!tree) return 0;
@@ -699,8 +700,8 @@ int Read_Old_CSG_Window(SceneRead *read) {
             Old_Discard_Tree(read, tree);
             return 0;
         }
-        // Without a CSG window nothing could show or keep the tree.
-        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Old_Discard_Tree(read, tree);
+        // The CSG window takes it once the read has returned.
+        Note_Read_Tree(read, tree, displayed != 0);
     }
     return read->failed ? 0 : Next_Token(read);
 }
@@ -762,8 +763,8 @@ bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
     }
 
     Resolve_Old_Read_Instances(read, camera_object_read);
-    if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
-    if (!merge) Reader_Camera_Shown_Changed();
+    if (!merge && !camera_object_read) read->follow_up.camera_object_update = true;
+    if (!merge) read->follow_up.camera_shown_changed = true;
     End_Identity_Read(read);
     Old_Free_Orphans(read);
     Free_Attribute_Sets(read);

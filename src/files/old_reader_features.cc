@@ -767,10 +767,10 @@ static Wireframe *Square_Triangulated_Wireframe(void) {
     return w;
 }
 
-BaseObject *Make_Square_Base(void) {
+BaseObject *Make_Square_Base(SceneRead *read) {
     if (Square_Base_Present()) return square_base;
     square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
                                      Square_Triangulated_Wireframe(), 0);
-    Reader_Base_Added(square_base);
+    Note_Read_Base(read, square_base);
     return square_base;
 }

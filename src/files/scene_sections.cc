@@ -92,8 +92,12 @@ int Read_Window_Viewport(SceneRead *read, WindowInfo *window, bool load, ObjectI
     int t = Read_Viewport(read, &v, NULL, axes);
     if (read->failed) return t;
     window->viewport = v;
-    if (window->view_widget && v.screen_width != 0)
-        Reader_Set_View_Size(window, v.screen_width, v.screen_height);
+    if (v.screen_width != 0) {
+        int i = Read_Window_Index(window);
+        read->follow_up.resize[i] = true;
+        read->follow_up.width[i] = v.screen_width;
+        read->follow_up.height[i] = v.screen_height;
+    }
     window->magnification = v.magnification;
     return t;
 }
@@ -155,7 +159,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
             Transform_Read_Instance(read, &camera_object, tr);
             camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
-            Reader_Camera_Shown_Changed();
+            read->follow_up.camera_shown_changed = true;
         } else {
             Drop_References_Of(read, &scratch, NULL);
             Free_Feature_Array(features, count);

@@ -24,15 +24,18 @@ namespace {
 
 std::vector<CSGNode *> window_trees;
 
-void Keep_Read_Tree(CSGNode *root, int) { window_trees.push_back(root); }
+// The trees a read left for the CSG window go into it.
+void Keep_Read_Trees(ReadFollowUp *follow_up) {
+    for (size_t i = 0; i < follow_up->num_trees; i++) window_trees.push_back(follow_up->trees[i].root);
+    follow_up->num_trees = 0;
+    Free_Read_Follow_Up(follow_up);
+}
 int Window_Tree_Count() { return (int)window_trees.size(); }
 CSGNode *Window_Tree(int index, int *displayed) {
     *displayed = 1;
     return window_trees[(size_t)index];
 }
 
-const SceneReaderHooks reader_hooks = {nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, Keep_Read_Tree};
 const SceneWriterHooks writer_hooks = {Window_Tree_Count, Window_Tree, nullptr};
 
 void Forget_Window_Trees() {
@@ -113,11 +116,9 @@ class DeepTreesTest : public SceneFileTest {
 protected:
     void SetUp() override {
         SceneFileTest::SetUp();
-        Set_Scene_Reader_Hooks(&reader_hooks);
         Set_Scene_Writer_Hooks(&writer_hooks);
     }
     void TearDown() override {
-        Set_Scene_Reader_Hooks(NULL);
         Set_Scene_Writer_Hooks(NULL);
         Forget_Window_Trees();
         for (const std::string &path : written_) unlink(path.c_str());
@@ -139,7 +140,11 @@ protected:
     // Standard error of the read (load, or merge).
     std::string Read_Text(const std::string &text, bool merge = false) {
         std::string err;
-        On_Small_Stack([&] { err = Read_Scene_Text(text, merge); });
+        On_Small_Stack([&] {
+            ReadFollowUp follow_up;
+            err = Read_Scene_Text(text, merge, &follow_up);
+            Keep_Read_Trees(&follow_up);
+        });
         return err;
     }
     std::string Path(const char *leaf) {

@@ -64,8 +64,6 @@ bool Run_Program(std::vector<std::string> argv, const std::string &stdout_path =
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const SceneFileHooks clearing_hooks = {Clear_Scene, NULL};
-
 class HostileFileTest : public SceneFileTest {
 protected:
     std::string dir = Fixture_Path("hostile");
@@ -76,10 +74,8 @@ protected:
         ASSERT_EQ(mkfifo(In("fifo.scn").c_str(), 0600), 0);
         ASSERT_EQ(mkfifo(In("fifo.scn.gz").c_str(), 0600), 0);
         ASSERT_EQ(mkdir(In("folder.scn").c_str(), 0755), 0);
-        Set_Scene_File_Hooks(&clearing_hooks);
     }
     void TearDown() override {
-        Set_Scene_File_Hooks(NULL);
         Remove_Tree(dir);
         SceneFileTest::TearDown();
     }

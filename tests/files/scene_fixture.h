@@ -25,6 +25,7 @@
 #include <string>
 
 #include "files/scanner.h"
+#include "files/scene_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "objects/instances.h"
@@ -341,7 +342,28 @@ inline std::string Read_Whole_File(const std::string &path) {
 // Reads the text as a scene file from memory, through the reader's hand-over
 // from its "Internal" header (load, or merge); what the read printed on
 // standard error.
-inline std::string Read_Scene_Text(const std::string &text, bool merge = false) {
+// The reader the file's first token asks for, run alone and closing the
+// file: no clear before it and no scene put back after a failure, so what
+// the reader kept from before an error shows. True when the file held a
+// scene and no error stopped its read.
+inline bool Read_File_Alone(FILE *file, int merge) {
+    SceneRead read;
+    Reader_Start(&read, merge != 0);
+    Scene_Lex_Start(&read.scanner, file);
+    int token = Next_Token(&read);
+    bool whole = false;
+    if (token == LEX_INTERNAL)
+        whole = Read_Scene(&read, file, merge != 0);
+    else if (Begins_A_Scene(token))
+        whole = Read_Headerless_Scene(&read, file, merge != 0, token);
+    Reader_Finish(&read);
+    fclose(file);
+    return whole;
+}
+
+// *follow_up (when given): what the read left to the windows, the caller's to free.
+inline std::string Read_Scene_Text(const std::string &text, bool merge = false,
+                                   ReadFollowUp *follow_up = nullptr) {
     FILE *file = fmemopen((void *)text.data(), text.size(), "r");
     if (!file) {
         ADD_FAILURE() << "fmemopen";
@@ -353,6 +375,10 @@ inline std::string Read_Scene_Text(const std::string &text, bool merge = false) 
     Scene_Lex_Start(&read.scanner, file);
     EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
     Read_Scene(&read, file, merge);
+    if (follow_up) {
+        *follow_up = read.follow_up;
+        read.follow_up = ReadFollowUp();
+    }
     Reader_Finish(&read);
     fclose(file);
     return testing::internal::GetCapturedStderr();
