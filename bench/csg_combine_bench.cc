@@ -50,7 +50,7 @@ CSGPolyhedron *Shape(int type, int level, Transformation t) {
         Init_Layers();
         ready = true;
     }
-    ObjectInstance *instance = Create_Instance(base_objects[type], "shape");
+    ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], "shape");
     Transform_Instance(instance, t, 1);
     CSGPolyhedron *p = Instance_To_CSG(instance, level);
     return p;  // the instance stays: the bench never frees the scene

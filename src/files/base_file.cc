@@ -70,7 +70,7 @@ static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *tabl
         // The table has one entry per base of the base-object table; a base
         // that is not in it (which cannot happen for a consistent scene) is
         // skipped.
-        if (*count >= num_base_objects) continue;
+        if (*count >= current_scene.num_base_objects) continue;
 
         DependencyNode *entry = &table[(*count)++];
         entry->base = base;
@@ -129,12 +129,15 @@ int Compare_Dependency_Order(const void *a, const void *b) {
 }
 
 int Write_Base_File_Objects(FILE *file, BaseObject *base) {
-    DependencyNode *table = New(DependencyNode, num_base_objects > 0 ? num_base_objects : 1);
+    DependencyNode *table = New(
+        DependencyNode, current_scene.num_base_objects > 0 ? current_scene.num_base_objects : 1);
     int count = 0, counter = 0;
 
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
-        fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
+        fprintf(file, "%ld\n",
+                Object_Identity(i < current_scene.num_base_objects ? current_scene.base_objects[i]
+                                                                   : NULL));
 
     Collect_Base_Dependencies(base, NULL, table, &count);
     if (count > 0) {

@@ -119,7 +119,7 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
 static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
                                    bool *camera_object_read) {
     if (Next_Token(read) != INT) return Malformed_Input(read);
-    Map_Identity(read, read->scanner.long_value, &camera_object, ID_INSTANCE);
+    Map_Identity(read, read->scanner.long_value, &current_scene.camera_object, ID_INSTANCE);
     Transformation t;
     if (Next_Token(read) != LEX_TRANSFORM) return Malformed_Input(read);
     if (!Read_Exact_Vector(read, &t.matrix.x) || !Read_Exact_Vector(read, &t.matrix.y) ||
@@ -134,10 +134,10 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
             // The features read take the places of the camera object's own
             // only once the whole list is in. Those of an earlier camera
             // section go, and the references they left pending with them.
-            Forget_Unresolved_References(read, &camera_object);
-            Remove_All_References(&camera_object);
-            if (!Read_Old_Features(read, &camera_object)) return 0;
-            Old_Note_References(read, &camera_object);
+            Forget_Unresolved_References(read, &current_scene.camera_object);
+            Remove_All_References(&current_scene.camera_object);
+            if (!Read_Old_Features(read, &current_scene.camera_object)) return 0;
+            Old_Note_References(read, &current_scene.camera_object);
         } else {
             ObjectInstance scratch;
             memset(&scratch, 0, sizeof scratch);
@@ -157,8 +157,8 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
         if (Next_Token(read) != INT || !Read_Integer(read, &count)) return Malformed_Input(read);
     }
     if (load) {
-        Transform_Read_Instance(read, &camera_object, t);
-        camera_object.flags = shown ? DISPLAYED : 0;
+        Transform_Read_Instance(read, &current_scene.camera_object, t);
+        current_scene.camera_object.flags = shown ? DISPLAYED : 0;
         read->follow_up.camera_shown_changed = true;
         *camera_object_read = true;
     }
@@ -577,8 +577,8 @@ int Read_Old_Base_Objects(SceneRead *read) {
     int token = Next_Token(read);
     // The twelve built-in bases first; further integers are passed over.
     for (int i = 0; token == INT; i++) {
-        if (i < NUM_BUILTIN_BASES && i < num_base_objects)
-            Map_Identity(read, read->scanner.long_value, base_objects[i], ID_BASE);
+        if (i < NUM_BUILTIN_BASES && i < current_scene.num_base_objects)
+            Map_Identity(read, read->scanner.long_value, current_scene.base_objects[i], ID_BASE);
         token = Next_Token(read);
     }
     while (token == STRING && !read->failed) {

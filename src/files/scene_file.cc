@@ -279,7 +279,7 @@ bool Keep_Scene(SceneKeep *keep) {
     }
     keep->copy = copy;
     keep->changed = current_scene.scene_changed;
-    memcpy(keep->counters, Instance_Counters, sizeof(keep->counters));
+    memcpy(keep->counters, current_scene.Instance_Counters, sizeof(keep->counters));
     keep->next_layer = Next_Layer_Number();
     keep->had_csg_window = csg_window.shell != NULL;
     for (int i = 0; i < 3; i++) {
@@ -291,10 +291,10 @@ bool Keep_Scene(SceneKeep *keep) {
     keep->camera = current_scene.camera;
     for (int t = 0; t < LastTarget; t++)
         keep->declarations[t] = Copy_Or_Null(current_scene.Declarations[t]);
-    keep->radiance = radiance_options;
-    keep->radiance.zone_text = Copy_Or_Null(radiance_options.zone_text);
-    keep->radiance.exposure_text = Copy_Or_Null(radiance_options.exposure_text);
-    keep->radiance.indirect_text = Copy_Or_Null(radiance_options.indirect_text);
+    keep->radiance = current_scene.radiance_options;
+    keep->radiance.zone_text = Copy_Or_Null(current_scene.radiance_options.zone_text);
+    keep->radiance.exposure_text = Copy_Or_Null(current_scene.radiance_options.exposure_text);
+    keep->radiance.indirect_text = Copy_Or_Null(current_scene.radiance_options.indirect_text);
     return true;
 }
 
@@ -324,7 +324,7 @@ void Restore_Scene(SceneKeep *keep, ReadFollowUp *follow_up) {
         kept_windows[i]->magnification = keep->magnifications[i];
         follow_up->redraw[Read_Window_Index(kept_windows[i])] = true;
     }
-    memcpy(Instance_Counters, keep->counters, sizeof(keep->counters));
+    memcpy(current_scene.Instance_Counters, keep->counters, sizeof(keep->counters));
     Restore_Next_Layer_Number(keep->next_layer);
     current_scene.scene_changed = keep->changed;
 }

@@ -769,8 +769,9 @@ int Read_Base_Objects(SceneRead *read) {
     int builtin = 0;
     // Integers beyond the twelve built-in bases are read and ignored.
     while (t == INT) {
-        if (builtin < NUM_BUILTIN_BASES && builtin < num_base_objects)
-            Map_Identity(read, read->scanner.long_value, base_objects[builtin], ID_BASE);
+        if (builtin < NUM_BUILTIN_BASES && builtin < current_scene.num_base_objects)
+            Map_Identity(read, read->scanner.long_value, current_scene.base_objects[builtin],
+                         ID_BASE);
         builtin++;
         t = Next_Token(read);
     }

@@ -165,11 +165,12 @@ int Write_Dependents(FILE *file, const ObjectInstance *instance) {
 }
 
 int Write_Camera(FILE *file) {
-    fprintf(file, "Camera %d\n", (camera_object.flags & DISPLAYED) ? 1 : 0);
-    fprintf(file, "%ld\n", Object_Identity(&camera_object));
-    Write_Transformation(file, &camera_object.transform);
-    Write_Features(file, camera_object.features, camera_object.num_features);
-    Write_Dependents(file, &camera_object);
+    fprintf(file, "Camera %d\n", (current_scene.camera_object.flags & DISPLAYED) ? 1 : 0);
+    fprintf(file, "%ld\n", Object_Identity(&current_scene.camera_object));
+    Write_Transformation(file, &current_scene.camera_object.transform);
+    Write_Features(file, current_scene.camera_object.features,
+                   current_scene.camera_object.num_features);
+    Write_Dependents(file, &current_scene.camera_object);
 
     if (current_scene.target_renderer == Radiance) {
         fprintf(file, "Radiance ");
@@ -456,9 +457,11 @@ int Write_Base_Object(FILE *file, BaseObject *base) {
 int Write_Base_Objects(FILE *file) {
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
-        fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
-        Write_Base_Object(file, base_objects[i]);
+        fprintf(file, "%ld\n",
+                Object_Identity(i < current_scene.num_base_objects ? current_scene.base_objects[i]
+                                                                   : NULL));
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+        Write_Base_Object(file, current_scene.base_objects[i]);
     return fprintf(file, "\n");
 }
 

@@ -32,12 +32,12 @@ static int Delete_Unused_Base(BaseObject *base) {
 
 void Delete_All_Bases(void) {
     // From the end: a base made later may own instances of earlier ones.
-    for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
-        if (i >= num_base_objects) continue;
+    for (int i = current_scene.num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        if (i >= current_scene.num_base_objects) continue;
         if (clear_hooks && clear_hooks->delete_user_base)
-            clear_hooks->delete_user_base(base_objects[i]);
+            clear_hooks->delete_user_base(current_scene.base_objects[i]);
         else
-            Delete_Unused_Base(base_objects[i]);
+            Delete_Unused_Base(current_scene.base_objects[i]);
     }
 }
 

@@ -94,7 +94,8 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
 
 // Everything of a new instance but what its base's create method gives.
 static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
-    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) Instance_Counters[base->type]++;
+    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
+        current_scene.Instance_Counters[base->type]++;
 
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
@@ -262,7 +263,7 @@ static void Copy_Features(ObjectInstance *source, ObjectInstance *copy) {
 ObjectInstance *Copy_Instance(ObjectInstance *source) {
     if (!source || !source->base) return NULL;
     BaseObject *base = source->base;
-    char *name = Numbered_Name(source->name, Instance_Counters[base->type]);
+    char *name = Numbered_Name(source->name, current_scene.Instance_Counters[base->type]);
     ObjectInstance *copy = Create_Instance(base, name);
     free(name);
 

@@ -18,16 +18,13 @@
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 
-int num_csg_bases = 0;
-int num_wireframe_bases = 0;
-int num_aggregate_bases = 0;
-
 static const UserBaseHooks *user_base_hooks = NULL;
 
 void Set_User_Base_Hooks(const UserBaseHooks *hooks) { user_base_hooks = hooks; }
 
 void User_Bases_Reset(void) {
-    num_csg_bases = num_wireframe_bases = num_aggregate_bases = 0;
+    current_scene.num_csg_bases = current_scene.num_wireframe_bases =
+        current_scene.num_aggregate_bases = 0;
     if (user_base_hooks && user_base_hooks->reset) user_base_hooks->reset();
 }
 

@@ -83,7 +83,7 @@ TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
         Name(In("actions.scn"));
         Save_Scene_To(&current_scene.scene_file_name, c.purpose);
         EXPECT_EQ(main_window.all_instances != NULL, c.objects_stay) << c.purpose;
-        EXPECT_EQ(num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
+        EXPECT_EQ(current_scene.num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
         EXPECT_EQ(current_scene.scene_changed, 0) << c.purpose;
         EXPECT_EQ(post_save_action, 0);
         EXPECT_EQ(saving_in_progress, 0);
@@ -122,7 +122,7 @@ TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("Write Failed!"), std::string::npos) << purpose;
         EXPECT_NE(main_window.all_instances, nullptr) << purpose;
-        EXPECT_GT(num_base_objects, NUM_BUILTIN_BASES);
+        EXPECT_GT(current_scene.num_base_objects, NUM_BUILTIN_BASES);
         EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(post_save_action, 0);
     }

@@ -48,7 +48,7 @@ void Forget_Window_Trees() {
 // A cube leaf that says where it stood: its name and its displacement.
 CSGNode *Numbered_Leaf(int i) {
     std::string name = "L" + std::to_string(i);
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], name.c_str());
+    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], name.c_str());
     cube->transform.displacement = Vec(i, 0.5 * i, -i);
     return Fixture_Leaf(cube);
 }
@@ -93,7 +93,7 @@ std::string Tree_Difference(const CSGNode *a, const CSGNode *b) {
             if (!VEqual(x->instance->transform.displacement,
                         y->instance->transform.displacement))
                 return where + ": place of " + x->instance->name;
-            if (y->instance->base != base_objects[cube_obj]) return where + ": base";
+            if (y->instance->base != current_scene.base_objects[cube_obj]) return where + ": base";
             continue;
         }
         if (y->left && y->left->parent != y) return where + ": left operand's parent";
@@ -165,15 +165,17 @@ bool Same_Objects(const std::string &a, const std::string &b) {
 }
 
 BaseObject *Find_Base(const char *name) {
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
-        if (base_objects[i]->name && strcmp(base_objects[i]->name, name) == 0)
-            return base_objects[i];
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+        if (current_scene.base_objects[i]->name &&
+            strcmp(current_scene.base_objects[i]->name, name) == 0)
+            return current_scene.base_objects[i];
     return NULL;
 }
 
 BaseObject *CSG_Base_Of(CSGNode *tree, const char *name) {
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     return Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
 }
 
@@ -248,7 +250,7 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
     Fresh();
     EXPECT_EQ(Read_Text(first, true), "");
     CSGNode *copy = Deep_Tree(1200, false);
-    EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES + depth + 1);
+    EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES + depth + 1);
     BaseObject *read = Find_Base("Deep");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(Tree_Difference(copy, (CSGNode *)read->tree), "");

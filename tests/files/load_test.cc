@@ -408,12 +408,14 @@ TEST_F(LoadTest, ALoadWithoutWindowsReplacesTheScene) {
             names.push_back(n->instance->name);
         EXPECT_EQ(names, step.names) << *step.file;
         bool found = false;
-        for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
-            found = found || strcmp(base_objects[i]->name, "Both") == 0;
+        for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+            found = found || strcmp(current_scene.base_objects[i]->name, "Both") == 0;
         EXPECT_EQ(found, step.user_base) << *step.file;
-        EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES + (step.user_base ? 1 : 0)) << *step.file;
+        EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES + (step.user_base ? 1 : 0))
+            << *step.file;
         // The bases count only the objects that stayed.
-        EXPECT_EQ(base_objects[cone_obj]->num_instances, step.user_base ? 0 : 1) << *step.file;
+        EXPECT_EQ(current_scene.base_objects[cone_obj]->num_instances, step.user_base ? 0 : 1)
+            << *step.file;
     }
 }
 

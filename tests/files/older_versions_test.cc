@@ -170,8 +170,8 @@ SceneView Load_View(const std::string &leaf) {
 
     for (InstanceList n = main_window.all_instances; n; n = n->next)
         view.objects.push_back(View_Of(n->instance));
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) {
-        const BaseObject *base = base_objects[i];
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++) {
+        const BaseObject *base = current_scene.base_objects[i];
         BaseView b;
         b.name = base->name;
         b.type = base->type;
@@ -206,7 +206,7 @@ SceneView Load_View(const std::string &leaf) {
             "\"" + std::string(current_scene.Declarations[t] ? current_scene.Declarations[t] : "") +
             "\" ";
     view.target = current_scene.target_renderer;
-    view.camera_object = View_Of(&camera_object);
+    view.camera_object = View_Of(&current_scene.camera_object);
     return view;
 }
 

@@ -141,8 +141,8 @@ std::string Describe_Tree(CSGNode *n) {
 
 std::string Describe_Bases() {
     std::string d;
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) {
-        BaseObject *b = base_objects[i];
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++) {
+        BaseObject *b = current_scene.base_objects[i];
         d += Text(b->name) + Format(" type %d ref %d max %d full %d", b->type, b->reference_vertex,
                                     b->max_level, b->full_wireframe);
         Wireframe *t = b->triangulated_wireframes[0];
@@ -167,9 +167,11 @@ std::string Describe_Scene() {
     std::string d = "MAIN\n" + Describe_List(main_window.all_instances);
     d += "AGG\n" + Describe_List(aggregate_window.all_instances);
     d += "BASES\n" + Describe_Bases();
-    d += "CAMERA OBJECT\n" + ExactV(camera_object.transform.matrix.x) +
-         ExactV(camera_object.transform.displacement) + Format("flags %u\n", camera_object.flags) +
-         Describe_Features(&camera_object) + Describe_Dependents(&camera_object) + "\n";
+    d += "CAMERA OBJECT\n" + ExactV(current_scene.camera_object.transform.matrix.x) +
+         ExactV(current_scene.camera_object.transform.displacement) +
+         Format("flags %u\n", current_scene.camera_object.flags) +
+         Describe_Features(&current_scene.camera_object) +
+         Describe_Dependents(&current_scene.camera_object) + "\n";
     d += Format("camera %d ", current_scene.camera.defined) +
          SingleV(current_scene.camera.location) + SingleV(current_scene.camera.look_at) +
          SingleV(current_scene.camera.up) +
@@ -181,8 +183,8 @@ std::string Describe_Scene() {
                 current_scene.target_renderer);
     for (int t = 1; t <= 4; t++) d += "declare " + Text(current_scene.Declarations[t]) + "\n";
     std::set<std::string> layers;  // written in the table's order, made again in the file's
-    for (int i = 0; i < num_layer_entries; i++) {
-        Layer *l = Find_Layer(layer_entry_numbers[i]);
+    for (int i = 0; i < current_scene.num_layer_entries; i++) {
+        Layer *l = Find_Layer(current_scene.layer_entry_numbers[i]);
         layers.insert(Format("layer %d ", l->number) + Text(l->name) +
                       Format(" %d members %d\n", l->visible, l->count));
     }
@@ -346,8 +348,8 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     // A merged reference to the camera object is counted there.
     ObjectInstance *sphere = Find_Main_Instance("Sphere_1");
     bool found = false;
-    for (int i = 0; i < camera_object.num_dependents; i++)
-        found |= camera_object.dependents[i].instance == sphere;
+    for (int i = 0; i < current_scene.camera_object.num_dependents; i++)
+        found |= current_scene.camera_object.dependents[i].instance == sphere;
     EXPECT_TRUE(found);
 }
 
@@ -702,9 +704,10 @@ TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
         // A dropped record does not fail the read.
         EXPECT_TRUE(read_ok) << c.record;
         // Every base instance left is in a window.
-        for (int b = 0; b < num_base_objects; b++)
-            for (int i = 0; i < base_objects[b]->num_instances; i++)
-                EXPECT_NE(Find_Main_Instance(base_objects[b]->instances[i]->name), nullptr);
+        for (int b = 0; b < current_scene.num_base_objects; b++)
+            for (int i = 0; i < current_scene.base_objects[b]->num_instances; i++)
+                EXPECT_NE(Find_Main_Instance(current_scene.base_objects[b]->instances[i]->name),
+                          nullptr);
     }
 }
 
@@ -790,8 +793,8 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
         EXPECT_NE(Find_Main_Instance("Good"), nullptr) << c.name;
         EXPECT_EQ(Find_Main_Instance("T"), nullptr) << c.name;
         EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
-        EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
-        EXPECT_EQ(base_objects[cube_obj]->num_instances, 1) << c.name;
+        EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES) << c.name;
+        EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1) << c.name;
     }
 }
 
@@ -866,7 +869,7 @@ TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
     // Leftover records reached no window; they must not stay behind.
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 2);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 2);
 }
 
 // ---- what a read tells the windows ----
@@ -904,9 +907,9 @@ void Free_Read_Tree(CSGNode *node) {
 TEST_F(SceneReaderTest, AReadSaysWhatTheWindowsMustDoAndNothingIsLostWithoutThem) {
     notes = WindowNotes();
     Build_Full_Scene();
-    notes.written_tree =
-        Fixture_Op(UNION, Fixture_Leaf(Create_Instance(base_objects[cube_obj], "left")),
-                   Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "right")));
+    notes.written_tree = Fixture_Op(
+        UNION, Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "left")),
+        Fixture_Leaf(Create_Instance(current_scene.base_objects[sphere_obj], "right")));
     std::string shape = Tree_Shape(notes.written_tree);
     static const SceneWriterHooks writer = {One_Tree, The_Tree, Desired_Size};
     Set_Scene_Writer_Hooks(&writer);
@@ -949,15 +952,15 @@ TEST_F(SceneReaderTest, AReadSaysWhatTheWindowsMustDoAndNothingIsLostWithoutThem
     EXPECT_EQ(Tree_Shape(follow_up.trees[0].root), shape);
     Free_Read_Follow_Up(&follow_up);
     EXPECT_EQ(follow_up.num_trees, 0u);
-    int cubes = base_objects[cube_obj]->num_instances;
-    int spheres = base_objects[sphere_obj]->num_instances;
+    int cubes = current_scene.base_objects[cube_obj]->num_instances;
+    int spheres = current_scene.base_objects[sphere_obj]->num_instances;
 
     // Headless: the tree has nowhere to go and is freed with its leaves.
     Fresh();
     Read(0);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, cubes);
-    EXPECT_EQ(base_objects[sphere_obj]->num_instances, spheres);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, cubes);
+    EXPECT_EQ(current_scene.base_objects[sphere_obj]->num_instances, spheres);
 }
 
 }  // namespace
