@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "files/replace_file.h"
@@ -42,9 +43,9 @@
 // case here fails the build instead of being left out.
 #pragma GCC diagnostic error "-Wswitch"
 
-static const RadianceExportHooks *radiance_hooks = NULL;
-
-void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks) { radiance_hooks = hooks; }
+void Set_Radiance_Export_Hooks(const RadianceExportHooks *hooks) {
+    model_hooks.radiance_export = hooks;
+}
 
 static const char attributes_macro[] = "(*attributes*)";
 
@@ -1088,7 +1089,8 @@ int Export_Radiance(FILE *file, const char *file_name, ExportScene *scene, int p
     }
     Scene_Extent(radiance, &scene->instances);
     // Nobody to ask (no display): the record as it stands.
-    if (radiance_hooks && radiance_hooks->ask_options && !radiance_hooks->ask_options()) {
+    if (model_hooks.radiance_export && model_hooks.radiance_export->ask_options &&
+        !model_hooks.radiance_export->ask_options()) {
         // Nothing written: a caller that writes through a temporary keeps the old file.
         return Finish(radiance, 0);
     }

@@ -11,6 +11,7 @@
 #include "files/declarations_writer.h"
 #include "files/save_stream.h"
 #include "files/scene_writer.h"
+#include "objects/hooks.h"
 #include "objects/base_objects.h"
 #include "objects/messages.h"
 #include "objects/object_types.h"
@@ -151,13 +152,11 @@ int Write_Base_File_Objects(FILE *file, BaseObject *base) {
     return fprintf(file, "\n");
 }
 
-static const BaseFileHooks *base_file_hooks = NULL;
-
-void Set_Base_File_Hooks(const BaseFileHooks *hooks) { base_file_hooks = hooks; }
+void Set_Base_File_Hooks(const BaseFileHooks *hooks) { model_hooks.base_file = hooks; }
 
 void Export_Base_File(BaseObject *base, const char *file_name) {
     if (!base) return;
-    saving_in_progress = 1;
+    save_state.saving_in_progress = 1;
 
     char *name = NULL;
     if (file_name) {
@@ -169,8 +168,8 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
         memcpy(leaf, base_name, length);
         memcpy(leaf + length, ".base", 6);
         leaf[length + 6] = '\0';
-        if (base_file_hooks && base_file_hooks->choose_name)
-            name = base_file_hooks->choose_name(leaf);
+        if (model_hooks.base_file && model_hooks.base_file->choose_name)
+            name = model_hooks.base_file->choose_name(leaf);
         free(leaf);
     }
 
@@ -190,5 +189,5 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
         Report_Save_Open_Failure();
     }
     free(name);
-    saving_in_progress = 0;
+    save_state.saving_in_progress = 0;
 }

@@ -739,14 +739,13 @@ void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object) {
 
 // ---- the "square" base ----
 
-static BaseObject *square_base;
-
 // The remembered base, while it is still the one in the table.
 static bool Square_Base_Present(void) {
-    if (!square_base) return false;
+    if (!current_scene.square_base) return false;
     for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
-        if (current_scene.base_objects[i] == square_base)
-            return square_base->type == wireframe_obj && strcmp(square_base->name, "square") == 0;
+        if (current_scene.base_objects[i] == current_scene.square_base)
+            return current_scene.square_base->type == wireframe_obj &&
+                   strcmp(current_scene.square_base->name, "square") == 0;
     return false;
 }
 
@@ -768,9 +767,9 @@ static Wireframe *Square_Triangulated_Wireframe(void) {
 }
 
 BaseObject *Make_Square_Base(SceneRead *read) {
-    if (Square_Base_Present()) return square_base;
-    square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
-                                     Square_Triangulated_Wireframe(), 0);
-    Note_Read_Base(read, square_base);
-    return square_base;
+    if (Square_Base_Present()) return current_scene.square_base;
+    current_scene.square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
+                                                   Square_Triangulated_Wireframe(), 0);
+    Note_Read_Base(read, current_scene.square_base);
+    return current_scene.square_base;
 }

@@ -253,7 +253,9 @@ struct SceneKeep {
     RadianceOptions radiance = {};
 };
 
-WindowInfo *const kept_windows[3] = {&main_window, &csg_window, &aggregate_window};
+WindowInfo *Kept_Window(int i) {
+    return i == 0 ? &main_window : i == 1 ? &csg_window : &aggregate_window;
+}
 
 void Free_Keep(SceneKeep *keep) {
     if (keep->copy) fclose(keep->copy);
@@ -283,8 +285,8 @@ bool Keep_Scene(SceneKeep *keep) {
     keep->next_layer = Next_Layer_Number();
     keep->had_csg_window = csg_window.shell != NULL;
     for (int i = 0; i < 3; i++) {
-        keep->views[i] = kept_windows[i]->viewport;
-        keep->magnifications[i] = kept_windows[i]->magnification;
+        keep->views[i] = Kept_Window(i)->viewport;
+        keep->magnifications[i] = Kept_Window(i)->magnification;
     }
     keep->target_renderer = current_scene.target_renderer;
     keep->ambient_light = current_scene.ambient_light;
@@ -320,9 +322,9 @@ void Restore_Scene(SceneKeep *keep, ReadFollowUp *follow_up) {
     Set_Radiance_Options(r.zone, r.zone_text, r.exposure_text, r.variability, r.detail, r.quality,
                          r.indirect_text);
     for (int i = 0; i < 3; i++) {
-        kept_windows[i]->viewport = keep->views[i];
-        kept_windows[i]->magnification = keep->magnifications[i];
-        follow_up->redraw[Read_Window_Index(kept_windows[i])] = true;
+        Kept_Window(i)->viewport = keep->views[i];
+        Kept_Window(i)->magnification = keep->magnifications[i];
+        follow_up->redraw[Read_Window_Index(Kept_Window(i))] = true;
     }
     memcpy(current_scene.Instance_Counters, keep->counters, sizeof(keep->counters));
     Restore_Next_Layer_Number(keep->next_layer);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/instances.h"
 #include "objects/triangulate.h"
@@ -131,20 +132,19 @@ void Free_Base_Wireframes_And_Record(BaseObject *base) {
 }
 
 static const CompoundBaseHooks no_compound_hooks = {};
-static const CompoundBaseHooks *compound_hooks = &no_compound_hooks;
 
-void Set_Compound_Base_Hooks(const CompoundBaseHooks *hooks) {
-    compound_hooks = hooks ? hooks : &no_compound_hooks;
+void Set_Compound_Base_Hooks(const CompoundBaseHooks *hooks) { model_hooks.compound_bases = hooks; }
+
+const CompoundBaseHooks *Compound_Base_Hooks(void) {
+    return model_hooks.compound_bases ? model_hooks.compound_bases : &no_compound_hooks;
 }
-
-const CompoundBaseHooks *Compound_Base_Hooks(void) { return compound_hooks; }
 
 void Free_Base_Tree(int type, void *tree) {
     if (!tree) return;
-    if (type == csg_obj && compound_hooks->free_csg_tree)
-        compound_hooks->free_csg_tree((CSGNode *)tree, 1);
-    if (type == aggregate_obj && compound_hooks->free_aggregate_data)
-        compound_hooks->free_aggregate_data((AggregateData *)tree);
+    if (type == csg_obj && Compound_Base_Hooks()->free_csg_tree)
+        Compound_Base_Hooks()->free_csg_tree((CSGNode *)tree, 1);
+    if (type == aggregate_obj && Compound_Base_Hooks()->free_aggregate_data)
+        Compound_Base_Hooks()->free_aggregate_data((AggregateData *)tree);
 }
 
 void Base_Objects_Reset(void) {

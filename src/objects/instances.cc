@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/layers.h"
 #include "objects/constraint_types.h"
@@ -59,12 +60,13 @@ char *Replace_String(char **field, const char *text) {
 // ---- creation ----
 
 static const InstanceMethodHooks no_instance_methods = {};
-static const InstanceMethodHooks *instance_method_hooks = NULL;
 
-void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks) { instance_method_hooks = hooks; }
+void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks) {
+    model_hooks.instance_methods = hooks;
+}
 
 const InstanceMethodHooks *Instance_Method_Hooks(void) {
-    return instance_method_hooks ? instance_method_hooks : &no_instance_methods;
+    return model_hooks.instance_methods ? model_hooks.instance_methods : &no_instance_methods;
 }
 
 // One allocation in place of three: an instance is made for each object

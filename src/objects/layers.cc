@@ -4,15 +4,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/allocation.h"
 #include "objects/member_arrays.h"
 
 #define LAYER_GROWTH 5
 
-static const LayerHooks *layer_hooks = NULL;
-
-void Set_Layer_Hooks(const LayerHooks *hooks) { layer_hooks = hooks; }
+void Set_Layer_Hooks(const LayerHooks *hooks) { model_hooks.layers = hooks; }
 
 static HashKey Layer_Key(int number) { return (HashKey)(unsigned int)number; }
 
@@ -59,8 +58,8 @@ void Add_Layer(int number, const char *name, unsigned char visible) {
     current_scene.layer_entry_numbers[current_scene.num_layer_entries] = number;
     current_scene.layer_entry_labels[current_scene.num_layer_entries] = layer->name;
     current_scene.num_layer_entries++;
-    if (layer_hooks && layer_hooks->entry_added)
-        layer_hooks->entry_added(current_scene.num_layer_entries - 1);
+    if (model_hooks.layers && model_hooks.layers->entry_added)
+        model_hooks.layers->entry_added(current_scene.num_layer_entries - 1);
 }
 
 bool Layer_Visible(int number) {
@@ -116,7 +115,8 @@ void Delete_Layer(int number) {
         memmove(current_scene.layer_entry_labels + i, current_scene.layer_entry_labels + i + 1,
                 (size_t)later * sizeof(char *));
         current_scene.num_layer_entries--;
-        if (layer_hooks && layer_hooks->entry_removed) layer_hooks->entry_removed(i);
+        if (model_hooks.layers && model_hooks.layers->entry_removed)
+            model_hooks.layers->entry_removed(i);
         break;
     }
     Free_Layer(layer);
@@ -145,5 +145,6 @@ void Layers_Reset(void) {
     current_scene.num_layer_entries = 0;
     current_scene.layer_entry_capacity = 0;
     current_scene.next_layer_number = 0;
-    if (layer_hooks && layer_hooks->entries_cleared) layer_hooks->entries_cleared();
+    if (model_hooks.layers && model_hooks.layers->entries_cleared)
+        model_hooks.layers->entries_cleared();
 }

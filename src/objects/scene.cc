@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "objects/hooks.h"
 #include "objects/base_objects.h"
 #include "objects/camera.h"
 #include "objects/clear.h"
@@ -25,12 +26,12 @@ Scene current_scene = {
     // The rest starts empty.
 };
 
-static void (*scene_reset_hook)(void) = NULL;
-
-void Set_Scene_Reset_Hook(void (*drop_references)(void)) { scene_reset_hook = drop_references; }
+void Set_Scene_Reset_Hook(void (*drop_references)(void)) {
+    model_hooks.scene_reset = drop_references;
+}
 
 void Scene_Reset(void) {
-    if (scene_reset_hook) scene_reset_hook();
+    if (model_hooks.scene_reset) model_hooks.scene_reset();
     Clear_Scene(1);
     Base_Objects_Reset();
     Layers_Reset();

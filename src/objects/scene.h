@@ -58,6 +58,9 @@ struct Scene {
     // The name chosen for the last export (private copy), proposed for the
     // next one whatever its target; NULL until a file has been chosen.
     char *last_export_name;
+    // The wireframe base "square" the older files' readers made (files/old_reader.h),
+    // NULL before; it counts only while it is still in the table.
+    BaseObject *square_base;
 };
 extern Scene current_scene;
 

@@ -88,7 +88,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");  // the last block's end, then the section's
     // The export leaves the scene's own state alone.
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
     (void)unrelated;
 }
 
@@ -138,16 +138,16 @@ TEST_F(BaseFileTest, FailedOrCancelledExportsEndWithTheSavingFlagClear) {
     testing::internal::CaptureStderr();
     Export_Base_File(blob, "/dev/full");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 
     // No display: the name question gives nothing, and nothing is written.
     testing::internal::CaptureStderr();
     Export_Base_File(blob, NULL);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 
     Export_Base_File(blob, Fixture_Path("no/such/dir/Blob.base").c_str());
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 }
 
 }  // namespace

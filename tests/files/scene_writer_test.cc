@@ -494,15 +494,15 @@ TEST_F(SceneWriterTest, ErrorThatOnlyShowsAtTheCloseStillFails) {
 TEST_F(SceneWriterTest, NoPendingVariantReportsButLeavesChangedFlagToItsCaller) {
     std::string path = Fixture_Path("writer_nopending.scn");
     current_scene.scene_changed = 1;
-    post_save_action = 4;  // a Save waiting to clear the objects
+    save_state.post_save_action = 4;  // a Save waiting to clear the objects
     ObjectInstance *kept = Fixture_Main(cube_obj, "kept");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Write_Scene_No_Pending(file), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(post_save_action, 4);
+    EXPECT_EQ(save_state.post_save_action, 4);
     EXPECT_EQ(main_window.all_instances->instance, kept);
-    post_save_action = 0;
+    save_state.post_save_action = 0;
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(Write_Scene_No_Pending(fopen("/dev/full", "w")), 0);
