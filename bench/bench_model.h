@@ -62,10 +62,10 @@ static inline CSGNode *Bench_CSG_Node(int op, ObjectInstance *leaf, CSGNode *lef
 static inline void Build_Mixed_Scene(MixedScene scene) {
     for (int layer = 1; layer <= 3; layer++)
         Add_Layer(layer, layer == 1 ? "Construction" : layer == 2 ? "Lights" : "Detail", 1);
-    Wireframe *cube = base_objects[cube_obj]->display_wireframes[0];
+    Wireframe *cube = current_scene.base_objects[cube_obj]->display_wireframes[0];
     BaseObject *mesh = Add_Wireframe_Base("Mesh", Copy_Wireframe(cube), NULL, 3);
-    ObjectInstance *leaf_a = Create_Instance(base_objects[cube_obj], "leaf a");
-    ObjectInstance *leaf_b = Create_Instance(base_objects[sphere_obj], "leaf b");
+    ObjectInstance *leaf_a = Create_Instance(current_scene.base_objects[cube_obj], "leaf a");
+    ObjectInstance *leaf_b = Create_Instance(current_scene.base_objects[sphere_obj], "leaf b");
     Transformation half = TIdentity();
     half.displacement = Vec(0.5, 0, 0);
     Transform_Instance(leaf_b, half, 1);
@@ -76,17 +76,21 @@ static inline void Build_Mixed_Scene(MixedScene scene) {
                        Bench_CSG_Node(LEAF, leaf_b, NULL, NULL)),
         "Blob", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(base_objects[cone_obj], "member cone"));
-    Append_Element(&members, Create_Instance(base_objects[light_obj], "member light"));
+    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member cone"));
+    Append_Element(&members,
+                   Create_Instance(current_scene.base_objects[light_obj], "member light"));
     BaseObject *group = Add_Aggregate_Base(members, "Group", Copy_Wireframe(cube), NULL, 0);
     BaseObject *user_bases[] = {blob, mesh, group};
 
-    Append_Element(&csg_window.all_instances, Create_Instance(base_objects[cylinder_obj], "csg a"));
-    Append_Element(&csg_window.all_instances, Create_Instance(base_objects[torus_obj], "csg b"));
+    Append_Element(&csg_window.all_instances,
+                   Create_Instance(current_scene.base_objects[cylinder_obj], "csg a"));
+    Append_Element(&csg_window.all_instances,
+                   Create_Instance(current_scene.base_objects[torus_obj], "csg b"));
 
     int dense = 0;
     for (int i = 0; i < scene.objects; i++) {
-        BaseObject *base = i % 40 == 39 ? user_bases[i / 40 % 3] : base_objects[i % 12];
+        BaseObject *base =
+            i % 40 == 39 ? user_bases[i / 40 % 3] : current_scene.base_objects[i % 12];
         char name[64];
         if (i % 97 == 5)
             snprintf(name, sizeof(name), "Object %d\nsecond line", i);

@@ -49,7 +49,7 @@ CSGPolyhedron *Shape(int type, int level, Transformation t) {
         Init_Layers();
         ready = true;
     }
-    ObjectInstance *instance = Create_Instance(base_objects[type], "shape");
+    ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], "shape");
     Transform_Instance(instance, t, 1);
     return Instance_To_CSG(instance, level);  // the instance stays: the bench never frees the scene
 }

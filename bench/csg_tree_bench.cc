@@ -45,13 +45,14 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
 
 // The tree the user builds by attaching one solid after another.
 CSGNode *Left_Deep_Union(int leaves) {
-    CSGNode *chain = New_Tree_Node(NULL, Create_Instance(base_objects[cube_obj], "Cube_0"), LEAF);
+    CSGNode *chain =
+        New_Tree_Node(NULL, Create_Instance(current_scene.base_objects[cube_obj], "Cube_0"), LEAF);
     for (int i = 1; i < leaves; i++) {
         CSGNode *op = New_Tree_Node(NULL, NULL, UNION);
         op->left = chain;
         std::string name = "Sphere_" + std::to_string(i);
-        op->right =
-            New_Tree_Node(op, Create_Instance(base_objects[sphere_obj], name.c_str()), LEAF);
+        op->right = New_Tree_Node(
+            op, Create_Instance(current_scene.base_objects[sphere_obj], name.c_str()), LEAF);
         chain->parent = op;
         chain = op;
     }

@@ -69,8 +69,8 @@ std::vector<BaseObject *> User_Bases() {
 
     // Evaluated as the CSG window evaluates it; the display wireframe is
     // the simplified result.
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "leaf_cube");
-    ObjectInstance *sphere = Create_Instance(base_objects[sphere_obj], "leaf_sphere");
+    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "leaf_cube");
+    ObjectInstance *sphere = Create_Instance(current_scene.base_objects[sphere_obj], "leaf_sphere");
     Transformation moved = TIdentity();
     moved.displacement = Vec(0.8, 0.5, 0.3);
     Transform_Instance(sphere, moved, 1);
@@ -80,12 +80,14 @@ std::vector<BaseObject *> User_Bases() {
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Generate_CSG_Wireframe(tree, 0, 0);
     if (!triangulated[0])
-        triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+        triangulated[0] =
+            Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     bases.push_back(Add_CSG_Base(tree, "union", 0, triangulated, NULL, 0, 0));
 
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(base_objects[cone_obj], "member_cone"));
-    Append_Element(&members, Create_Instance(base_objects[cylinder_obj], "member_cylinder"));
+    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member_cone"));
+    Append_Element(&members,
+                   Create_Instance(current_scene.base_objects[cylinder_obj], "member_cylinder"));
     Transformation beside = TIdentity();
     beside.displacement = Vec(2.5, 0, 0);
     Transform_Instance(members->next->instance, beside, 1);
@@ -233,7 +235,7 @@ int main(int argc, char **argv) {
     }
     {
         std::vector<BaseObject *> kinds;
-        for (int t = 0; t < NUM_BUILTIN_BASES; t++) kinds.push_back(base_objects[t]);
+        for (int t = 0; t < NUM_BUILTIN_BASES; t++) kinds.push_back(current_scene.base_objects[t]);
         for (BaseObject *base : User_Bases()) kinds.push_back(base);
         Per_Kind_Breakdown(kinds);
         Clear_Scene(1);

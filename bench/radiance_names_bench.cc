@@ -30,7 +30,7 @@ const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus
 const char *const kTypeNames[] = {"cube", "sphere", "cylinder", "cone", "torus", "plane"};
 
 ObjectInstance *Placed(ObjectType type, int i) {
-    ObjectInstance *o = Create_Instance(base_objects[type], "obj");
+    ObjectInstance *o = Create_Instance(current_scene.base_objects[type], "obj");
     Transformation t = TIdentity();
     t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
     Transform_Instance(o, t, 1);

@@ -61,7 +61,7 @@ void Build_Objects(int count) {
     InstanceList tail = main_window.all_instances;
     while (tail && tail->next) tail = tail->next;
     for (int i = 0; i < count; i++) {
-        ObjectInstance *o = Create_Instance(base_objects[kTypes[i % 6]], "Object");
+        ObjectInstance *o = Create_Instance(current_scene.base_objects[kTypes[i % 6]], "Object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
@@ -302,7 +302,7 @@ void Welding_Figure() {
     std::vector<ObjectInstance *> cubes;
     int side = (int)ceil(cbrt((double)count));
     for (int i = 0; i < count; i++) {
-        ObjectInstance *o = Create_Instance(base_objects[cube_obj], "Cube");
+        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], "Cube");
         Transformation t = TIdentity();
         t.displacement =
             Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
@@ -364,7 +364,7 @@ void Coloured_Welding_Figure() {
     std::vector<ObjectInstance *> cubes;
     int side = (int)ceil(cbrt((double)sizes[1]));
     for (int i = 0; i < sizes[1]; i++) {
-        ObjectInstance *o = Create_Instance(base_objects[cube_obj], "Cube");
+        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], "Cube");
         Transformation t = TIdentity();
         t.displacement =
             Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));

@@ -12,7 +12,6 @@
 #include "export_dialogs/renderman_dialog.h"
 #include "export_dialogs/vrml_proto.h"
 #include "file_menus/defaults_dialogs.h"
-#include "file_menus/load.h"
 #include "files/off.h"
 #include "file_menus/save.h"
 #include "app/object_commands.h"
@@ -35,7 +34,6 @@ void Register_Model_Hooks(void) {
     Register_Layer_Hooks();
     Register_Saved_View_Hooks();
     // Scene files.
-    Register_Scene_Reader_Hooks();
     Register_Scene_Writer_Hooks();
     Register_Base_File_Hooks();
     Register_Defaults_Hooks();

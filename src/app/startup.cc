@@ -291,7 +291,9 @@ void Load_Command_Line_Scene(void) {
         XFlush(display);
     }
     bool whole = false;
-    bool scene = Load_Scene_Stream(&file, 0, false, &whole);
+    ReadFollowUp follow_up;
+    bool scene = Load_Scene_Stream(&file, 0, false, &whole, &follow_up);
+    Follow_Up_Read(&follow_up);
     if (watch) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);

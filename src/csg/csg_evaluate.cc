@@ -12,6 +12,7 @@
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
+#include "objects/hooks.h"
 #include "objects/density.h"
 #include "objects/merge.h"
 #include "objects/allocation.h"
@@ -138,9 +139,7 @@ CSGPolyhedron *CSG_Work_Step(void) {
     }
 }
 
-static const CSGEvaluateHooks *evaluate_hooks = NULL;
-
-void Set_CSG_Evaluate_Hooks(const CSGEvaluateHooks *hooks) { evaluate_hooks = hooks; }
+void Set_CSG_Evaluate_Hooks(const CSGEvaluateHooks *hooks) { model_hooks.csg_evaluate = hooks; }
 
 // The stack's steps without a dialog, from a fresh count.
 static CSGPolyhedron *Run_CSG_Steps(void) {
@@ -169,8 +168,9 @@ Wireframe *Generate_CSG_Wireframe(CSGNode *root, int level, int dialog) {
     if (dialog) {
         Clear_CSG_Work();
         Push_CSG_Work(pruned, NULL, NULL, level);
-        poly = evaluate_hooks && evaluate_hooks->run_progress ? evaluate_hooks->run_progress()
-                                                              : Run_CSG_Steps();
+        poly = model_hooks.csg_evaluate && model_hooks.csg_evaluate->run_progress
+                   ? model_hooks.csg_evaluate->run_progress()
+                   : Run_CSG_Steps();
     } else {
         poly = Evaluate_CSG_Node(pruned, level);
     }

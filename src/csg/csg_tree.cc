@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objects/hooks.h"
 #include "objects/constraint_types.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
@@ -50,40 +51,43 @@ const char *Node_Menu_Name(const CSGNode *node) {
 
 // --- the button layer ----------------------------------------------------------------
 
-static const CSGTreeWidgetHooks *widget_hooks = NULL;
-
-void Set_CSG_Tree_Widget_Hooks(const CSGTreeWidgetHooks *hooks) { widget_hooks = hooks; }
+void Set_CSG_Tree_Widget_Hooks(const CSGTreeWidgetHooks *hooks) {
+    model_hooks.csg_tree_widgets = hooks;
+}
 
 static void Create_Button(CSGNode *node) {
     if (!node) return;
-    if (widget_hooks && widget_hooks->create_node_widget)
-        widget_hooks->create_node_widget(node);
+    if (model_hooks.csg_tree_widgets && model_hooks.csg_tree_widgets->create_node_widget)
+        model_hooks.csg_tree_widgets->create_node_widget(node);
     else
         node->widget = NULL;
 }
 
 static void Update_Button(CSGNode *node) {
-    if (node && widget_hooks && widget_hooks->update_node_widget)
-        widget_hooks->update_node_widget(node);
+    if (node && model_hooks.csg_tree_widgets && model_hooks.csg_tree_widgets->update_node_widget)
+        model_hooks.csg_tree_widgets->update_node_widget(node);
 }
 
 static void Set_Button_Parent(Widget button, Widget parent) {
-    if (button && widget_hooks && widget_hooks->set_node_widget_parent)
-        widget_hooks->set_node_widget_parent(button, parent);
+    if (button && model_hooks.csg_tree_widgets &&
+        model_hooks.csg_tree_widgets->set_node_widget_parent)
+        model_hooks.csg_tree_widgets->set_node_widget_parent(button, parent);
 }
 
 static void Destroy_Button(Widget button) {
-    if (button && widget_hooks && widget_hooks->destroy_node_widget)
-        widget_hooks->destroy_node_widget(button);
+    if (button && model_hooks.csg_tree_widgets && model_hooks.csg_tree_widgets->destroy_node_widget)
+        model_hooks.csg_tree_widgets->destroy_node_widget(button);
 }
 
 static int Button_X(Widget button) {
-    if (!button || !widget_hooks || !widget_hooks->node_widget_x) return 0;
-    return widget_hooks->node_widget_x(button);
+    if (!button || !model_hooks.csg_tree_widgets || !model_hooks.csg_tree_widgets->node_widget_x)
+        return 0;
+    return model_hooks.csg_tree_widgets->node_widget_x(button);
 }
 
 static void Layout_Buttons(void) {
-    if (widget_hooks && widget_hooks->layout_tree_widget) widget_hooks->layout_tree_widget();
+    if (model_hooks.csg_tree_widgets && model_hooks.csg_tree_widgets->layout_tree_widget)
+        model_hooks.csg_tree_widgets->layout_tree_widget();
 }
 
 // --- nodes ---------------------------------------------------------------------------

@@ -270,7 +270,7 @@ void Create_Aggregate_Window(void) {
                            XtParseTranslationTable(":<Key>Return: Apply_Button()"));
 
     Init_Aggregate_View();
-    if (num_aggregate_bases == 0) Set_Aggregate_Base_Menus_Sensitive(0);
+    if (current_scene.num_aggregate_bases == 0) Set_Aggregate_Base_Menus_Sensitive(0);
 
     XtRealizeWidget(aggregate_window.shell);
     XSetWMProtocols(display, XtWindow(aggregate_window.shell), &delete_window, 1);
@@ -438,7 +438,7 @@ void Complete_Aggregate(Widget, void *, void *) {
     BaseObject *base = Add_Aggregate_Base(members, name, wireframe, NULL, reference);
     free(name);
     if (base) Base_Select_Add(base);
-    Instance_Counters[aggregate_obj]++;
+    current_scene.Instance_Counters[aggregate_obj]++;
 
     Isolate_Instance_List(selection, selection);
     for (InstanceList e = selection; e; e = e->next) {

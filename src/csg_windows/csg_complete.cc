@@ -158,7 +158,7 @@ BaseObject *Complete_CSG_Tree(CSGNode *node, const char *name, char whole) {
     else
         Break_Subtree(node);
 
-    Instance_Counters[csg_obj]++;
+    current_scene.Instance_Counters[csg_obj]++;
     Base_Select_Add(base);
 
     if (whole) {

@@ -410,7 +410,7 @@ void Create_CSG_Window(void) {
 
     Init_CSG_View();
     Create_Node_Menus();
-    if (num_csg_bases == 0) Set_CSG_Base_Menus_Sensitive(0);
+    if (current_scene.num_csg_bases == 0) Set_CSG_Base_Menus_Sensitive(0);
 
     XtRealizeWidget(csg_window.shell);
     Watch_Grips();

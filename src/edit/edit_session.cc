@@ -127,8 +127,8 @@ void Edit_Build_Lists(EditInfo *edit) {
 
     InstanceList scratch = NULL;
     Insert_Element(&scratch, &window->axes);
-    if (window == &main_window && (camera_object.flags & DISPLAYED))
-        Insert_Element(&scratch, &camera_object);
+    if (window == &main_window && (current_scene.camera_object.flags & DISPLAYED))
+        Insert_Element(&scratch, &current_scene.camera_object);
     edit->others = List_Union(scratch, window->all_instances);
     Free_List(scratch);
 
@@ -159,7 +159,7 @@ void Edit_Close(EditInfo *edit) {
     instance->flags |= DISPLAYED;
     if (!maintain_enabled) Maintain_Dependencies(instance, edit->window, 0);
     Free_Dependencies();
-    if (instance == &camera_object) Camera_From_Object(&current_scene.camera);
+    if (instance == &current_scene.camera_object) Camera_From_Object(&current_scene.camera);
     Free_Edit_Lists(edit);
     Free_Undo_Stacks(edit);
 }

@@ -13,8 +13,6 @@
 #include "objects/object_types.h"
 #include "objects/scene.h"
 
-char *last_export_name = NULL;
-
 const char *Export_Extension(int target) {
     const TargetInfo *info = Target_Info(target);
     return info ? info->extension : NULL;
@@ -161,6 +159,6 @@ int Export_Refused(char *problem) {
 }
 
 void Export_Reset(void) {
-    free(last_export_name);
-    last_export_name = NULL;
+    free(current_scene.last_export_name);
+    current_scene.last_export_name = NULL;
 }

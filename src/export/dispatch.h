@@ -13,6 +13,7 @@
 #include "objects/camera.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 #include "objects/wireframe.h"
 
 // One export: built by its maker for the length of the export and never kept.
@@ -25,9 +26,8 @@ struct ExportScene {
     InstanceList instances;       // written in list order; NULL when empty
 };
 
-// The name chosen for the last export (private copy), proposed for the next
-// one whatever its target; NULL until a file has been chosen.
-extern char *last_export_name;
+// The name chosen for the last export is the scene's:
+// current_scene.last_export_name (objects/scene.h).
 
 // Calls the request's back end with the open stream, then closes the stream
 // (also after a failure). The file name is for the back ends that write

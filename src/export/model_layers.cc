@@ -17,5 +17,4 @@ void Connect_Model_Layers(void) {
     };
     Set_Compound_Base_Hooks(&compound_hooks);
     Set_Emergency_Save_Writer(Write_Scene_Sections);
-    Set_Export_Reset_Hook(Export_Reset);
 }

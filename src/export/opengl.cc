@@ -13,13 +13,12 @@
 #include "export/identifiers.h"
 #include "export/value_limits.h"
 #include "files/replace_file.h"
+#include "objects/hooks.h"
 #include "objects/attributes.h"
 #include "objects/messages.h"
 #include "objects/allocation.h"
 
-static const OpenGLExportHooks *opengl_hooks = NULL;
-
-void Set_OpenGL_Export_Hooks(const OpenGLExportHooks *hooks) { opengl_hooks = hooks; }
+void Set_OpenGL_Export_Hooks(const OpenGLExportHooks *hooks) { model_hooks.opengl_export = hooks; }
 
 static int Compare_Key(int vertex, int normal, const FanNode *node) {
     if (vertex != node->vertex) return vertex < node->vertex ? -1 : 1;
@@ -278,8 +277,8 @@ void Export_OpenGL_Base(BaseObject *base, const char *file_name) {
         memcpy(proposed + length, ".c", 3);
         char *chosen = NULL;
         // Nobody to ask (no file selector): nothing is written.
-        if (opengl_hooks && opengl_hooks->choose_file)
-            file = opengl_hooks->choose_file(proposed, "OpenGL Export", "w", &chosen);
+        if (model_hooks.opengl_export && model_hooks.opengl_export->choose_file)
+            file = model_hooks.opengl_export->choose_file(proposed, "OpenGL Export", "w", &chosen);
         free(chosen);
         free(proposed);
     }

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_tree.h"
@@ -399,16 +400,16 @@ int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int 
     return fprintf(file, "WorldEnd\n");
 }
 
-static const RenderManExportHooks *renderman_hooks = NULL;
-
-void Set_RenderMan_Export_Hooks(const RenderManExportHooks *hooks) { renderman_hooks = hooks; }
+void Set_RenderMan_Export_Hooks(const RenderManExportHooks *hooks) {
+    model_hooks.renderman_export = hooks;
+}
 
 int Export_RenderMan(FILE *file, const char *file_name, ExportScene *scene, int preview) {
     const char *image_name = preview_image;
     if (!preview) {
         // Nobody to ask (no display) counts as a cancel.
-        image_name = renderman_hooks && renderman_hooks->ask_image_name
-                         ? renderman_hooks->ask_image_name(file_name)
+        image_name = model_hooks.renderman_export && model_hooks.renderman_export->ask_image_name
+                         ? model_hooks.renderman_export->ask_image_name(file_name)
                          : NULL;
         // Nothing written: the file the user chose must stay as it was.
         if (!image_name) return 0;

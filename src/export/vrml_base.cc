@@ -11,14 +11,15 @@
 #include "export/identifiers.h"
 #include "export/value_limits.h"
 #include "files/replace_file.h"
+#include "objects/hooks.h"
 #include "objects/density.h"
 #include "objects/messages.h"
 #include "objects/preferences.h"
 #include "objects/allocation.h"
 
-static const VRMLBaseExportHooks *vrml_base_hooks = NULL;
-
-void Set_VRML_Base_Export_Hooks(const VRMLBaseExportHooks *hooks) { vrml_base_hooks = hooks; }
+void Set_VRML_Base_Export_Hooks(const VRMLBaseExportHooks *hooks) {
+    model_hooks.vrml_base_export = hooks;
+}
 
 char *VRML_Base_Proposed_Name(const char *directory, const char *working_directory,
                               const char *base_name) {
@@ -65,16 +66,16 @@ void Export_VRML_Base(BaseObject *base, const char *file_name) {
         free(cwd);
         char *chosen = NULL;
         // Nobody to ask (no file selector): nothing is written.
-        file = vrml_base_hooks && vrml_base_hooks->choose_file
-                   ? vrml_base_hooks->choose_file(proposed, "Export to:", "w", &chosen)
+        file = model_hooks.vrml_base_export && model_hooks.vrml_base_export->choose_file
+                   ? model_hooks.vrml_base_export->choose_file(proposed, "Export to:", "w", &chosen)
                    : NULL;
         free(proposed);
         free(chosen);
         if (!file) return;
     }
     unsigned char solid = 0, normals = 0;
-    if (vrml_base_hooks && vrml_base_hooks->ask_options)
-        vrml_base_hooks->ask_options(&solid, &normals);
+    if (model_hooks.vrml_base_export && model_hooks.vrml_base_export->ask_options)
+        model_hooks.vrml_base_export->ask_options(&solid, &normals);
     int ok = Write_VRML_Prototype(file, base, solid, normals);
     if (!Replace_File_Close(file, ok)) Popup_Error("Write Failed!", NULL, "Error");
 }

@@ -57,18 +57,18 @@ void Export_Callback(Widget, void *client_data, void *) {
     if (!getcwd(working_directory, sizeof(working_directory))) working_directory[0] = '\0';
     char proposed[PROPOSED_NAME_SIZE];
     // A name too long for the selector's text leaves it to start empty.
-    Export_Propose_Name(proposed, sizeof(proposed), current_scene.target_renderer, last_export_name,
-                        current_scene.scene_file_name, preferences.scene_directory,
-                        working_directory);
+    Export_Propose_Name(proposed, sizeof(proposed), current_scene.target_renderer,
+                        current_scene.last_export_name, current_scene.scene_file_name,
+                        preferences.scene_directory, working_directory);
 
     char *chosen = NULL;
     FILE *file = Choose_Open_File(proposed, "Export to:", "w", &chosen);
     if (file) {
-        free(last_export_name);
-        last_export_name = chosen;
+        free(current_scene.last_export_name);
+        current_scene.last_export_name = chosen;
         ExportScene scene;
         Export_Fill_Request(&scene, current_scene.target_renderer, list);
-        Export_Dispatch(file, last_export_name, &scene, 0);
+        Export_Dispatch(file, current_scene.last_export_name, &scene, 0);
     } else {
         // Only set when the chosen file could not be opened.
         free(chosen);

@@ -303,13 +303,14 @@ static void Show_Field_Text(Widget field, const char *text) {
 }
 
 static void Show_Record(void) {
-    XawToggleSetCurrent(zone_group, (XtPointer)(intptr_t)radiance_options.zone);
-    XawToggleSetCurrent(variability_group, (XtPointer)(intptr_t)radiance_options.variability);
-    XawToggleSetCurrent(detail_group, (XtPointer)(intptr_t)radiance_options.detail);
-    XawToggleSetCurrent(quality_group, (XtPointer)(intptr_t)radiance_options.quality);
-    Show_Field_Text(zone_text, radiance_options.zone_text);
-    Show_Field_Text(exposure_text, radiance_options.exposure_text);
-    Show_Field_Text(indirect_text, radiance_options.indirect_text);
+    XawToggleSetCurrent(zone_group, (XtPointer)(intptr_t)current_scene.radiance_options.zone);
+    XawToggleSetCurrent(variability_group,
+                        (XtPointer)(intptr_t)current_scene.radiance_options.variability);
+    XawToggleSetCurrent(detail_group, (XtPointer)(intptr_t)current_scene.radiance_options.detail);
+    XawToggleSetCurrent(quality_group, (XtPointer)(intptr_t)current_scene.radiance_options.quality);
+    Show_Field_Text(zone_text, current_scene.radiance_options.zone_text);
+    Show_Field_Text(exposure_text, current_scene.radiance_options.exposure_text);
+    Show_Field_Text(indirect_text, current_scene.radiance_options.indirect_text);
 }
 
 static void Take_Record(void) {
@@ -325,7 +326,7 @@ static void Take_Record(void) {
 }
 
 int Ask_Radiance_Options(void) {
-    if (!radiance_options.zone_text) Radiance_Options_Reset();
+    if (!current_scene.radiance_options.zone_text) Radiance_Options_Reset();
     Create_Radiance_Dialog();
     if (!radiance_shell) return 1;  // no display to ask on
     Show_Record();

@@ -46,7 +46,7 @@ int Autosave_Pending(void) { return autosave_armed; }
 void Autosave_Timeout(XtPointer, XtIntervalId *) {
     // This timer has fired and is gone.
     autosave_armed = 0;
-    if (!saving_in_progress) {
+    if (!save_state.saving_in_progress) {
         FILE *file = Open_Save_File(&current_scene.scene_file_name);
         if (file)
             Write_Scene(file);

@@ -25,7 +25,8 @@
 #include "file_menus/save.h"
 #include "files/scanner.h"
 #include "files/scene_reader.h"
-#include "objects/clear.h"
+#include "objects/bounds.h"
+#include "objects/camera.h"
 #include "dialogs/dialog_utils.h"
 #include "objects/allocation.h"
 #include "objects/messages.h"
@@ -69,7 +70,9 @@ bool Read_Under_Watch(SceneStream *file, int merge, bool *whole) {
         XDefineCursor(display, XtWindow(shell), watch);
         XFlush(display);
     }
-    bool read = Load_Scene_Stream(file, merge, !merge, whole);
+    ReadFollowUp follow_up;
+    bool read = Load_Scene_Stream(file, merge, !merge, whole, &follow_up);
+    Follow_Up_Read(&follow_up);
     if (display) {
         XUndefineCursor(display, XtWindow(shell));
         XFreeCursor(display, watch);
@@ -196,38 +199,37 @@ void Set_View_Widget_Size(WindowInfo *window, int width, int height) {
     XtSetValues(window->view_widget, args, (Cardinal)n);
 }
 
-// ---- what a read needs of the windows ----
+// ---- what a read leaves to the windows ----
 
-static void View_Widget_Size(WindowInfo *window, unsigned *width, unsigned *height) {
-    Dimension w = 0, h = 0;
-    if (window && window->view_widget)
-        XtVaGetValues(window->view_widget, XtNwidth, &w, XtNheight, &h, NULL);
-    *width = w;
-    *height = h;
-}
-
-static void Open_CSG_Window_For_Read(void) {
-    if (!csg_window.shell) Create_CSG_Window();
-}
-
-static void Add_Read_CSG_Tree(CSGNode *root, int displayed) {
-    Add_CSG_Tree_With_Widgets(root, displayed, NULL);
-}
-
-// The CSG window a failed read made goes again (it holds nothing by then).
-static void Drop_CSG_Window(void) { Close_CSG_Window(); }
-
-static const SceneFileHooks scene_file_hooks = {Clear_Scene, Drop_CSG_Window};
-
-static const SceneReaderHooks scene_reader_hooks = {
-    Base_Select_Add,          Redraw_View,          Set_View_Widget_Size,
-    View_Widget_Size,         Camera_Object_Update, Update_Camera_Show_Label,
-    Open_CSG_Window_For_Read, Add_Read_CSG_Tree,
-};
-
-void Register_Scene_Reader_Hooks(void) {
-    Set_Scene_Reader_Hooks(&scene_reader_hooks);
-    Set_Scene_File_Hooks(&scene_file_hooks);
+void Follow_Up_Read(ReadFollowUp *follow_up) {
+    WindowInfo *const windows[NUM_READ_WINDOWS] = {&main_window, &csg_window, &aggregate_window};
+    for (int i = 0; i < NUM_READ_WINDOWS; i++)
+        if (follow_up->resize[i])
+            Set_View_Widget_Size(windows[i], follow_up->width[i], follow_up->height[i]);
+    for (size_t i = 0; i < follow_up->num_bases; i++) Base_Select_Add(follow_up->bases[i]);
+    if (follow_up->csg_window_needed && !csg_window.shell && main_window.shell) Create_CSG_Window();
+    if (csg_window.shell) {
+        // The window owns the trees from now on.
+        for (size_t i = 0; i < follow_up->num_trees; i++)
+            Add_CSG_Tree_With_Widgets(follow_up->trees[i].root, follow_up->trees[i].displayed, NULL);
+        follow_up->num_trees = 0;
+    }
+    for (int i = 0; i < NUM_READ_WINDOWS; i++) {
+        if (!follow_up->redraw[i] || !windows[i]->view_widget) continue;
+        Redraw_View(windows[i], windows[i]->all_instances, REDRAW_PROJECT);
+        Update_Screen_Bounds(windows[i]->all_instances);
+    }
+    if (follow_up->camera_from_view && main_window.view_widget) {
+        // The picture is the main view's size.
+        Dimension width = 0, height = 0;
+        XtVaGetValues(main_window.view_widget, XtNwidth, &width, XtNheight, &height, NULL);
+        unsigned char defined = current_scene.camera.defined;
+        Viewport_Camera(&follow_up->camera_view, width, height, &current_scene.camera);
+        current_scene.camera.defined = defined;
+    }
+    if (follow_up->camera_object_update) Camera_Object_Update(1);
+    if (follow_up->camera_shown_changed) Update_Camera_Show_Label();
+    Free_Read_Follow_Up(follow_up);
 }
 
 void Load_Reset(void) {

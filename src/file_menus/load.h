@@ -9,6 +9,7 @@
 
 #include "objects/csg_types.h"
 #include "files/scene_file.h"
+#include "files/scene_reader.h"
 #include "objects/objects.h"
 
 // Declared as the toolkit declares them, so this header stays headless.
@@ -44,9 +45,13 @@ void Report_Scene_File(const char *format, const char *name, const char *why);
 // having been kept).
 const char *Scene_Read_Failure(SceneStream *file, bool opened, bool scene, bool whole);
 
-// Points the scene readers' hooks at the base choosers, the views, the camera
-// menu and the CSG window, and the scene file's at Clear_Scene.
-void Register_Scene_Reader_Hooks(void);
+// Does what a read left to the windows once it has returned, and frees the
+// follow-up: the views take the sizes the file gives, the base choosers
+// offer the new bases, the CSG window (made when the file has a CSG section)
+// takes its trees, the views show their objects again, the camera follows
+// the main view's size (a header-less file's) and the camera object and
+// menu follow the camera. Without a CSG window the trees are freed.
+void Follow_Up_Read(ReadFollowUp *follow_up);
 
 // Forgets the dialog and the merge file name, for tests.
 void Load_Reset(void);

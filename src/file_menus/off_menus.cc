@@ -45,7 +45,7 @@ BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex)
     BaseObject *base = Add_Wireframe_Base(name ? name : "", wireframe, NULL, reference_vertex);
     free(name);
     if (!base) return NULL;
-    Instance_Counters[wireframe_obj]++;
+    current_scene.Instance_Counters[wireframe_obj]++;
     Base_Select_Add(base);
     return base;
 }

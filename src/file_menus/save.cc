@@ -74,8 +74,8 @@ char *Save_Proposal(const char *leaf) {
 }
 
 void Save_Scene_To(char **name, int purpose) {
-    saving_in_progress = 1;
-    post_save_action = purpose;
+    save_state.saving_in_progress = 1;
+    save_state.post_save_action = purpose;
     FILE *file = Open_Save_File(name);
     if (file) {
         save_file_stream = file;
@@ -86,8 +86,8 @@ void Save_Scene_To(char **name, int purpose) {
             if (Popups_Suppressed()) {
                 current_scene.scene_changed = 0;
             } else {
-                int action = post_save_action;
-                post_save_action = 0;
+                int action = save_state.post_save_action;
+                save_state.post_save_action = 0;
                 if (action == 1) Run_Post_Save_Action(action);  // ends the program
                 current_scene.scene_changed = 0;
                 Run_Post_Save_Action(action);
@@ -100,15 +100,15 @@ void Save_Scene_To(char **name, int purpose) {
     }
     // Whatever happened, nothing is left waiting for a later save.
     save_file_stream = NULL;
-    post_save_action = 0;
-    saving_in_progress = 0;
+    save_state.post_save_action = 0;
+    save_state.saving_in_progress = 0;
 }
 
 void Save_File(Widget, XtPointer pending, XtPointer) {
     int purpose = (int)(intptr_t)pending;
     // Also while the name is asked: the autosave must not write meanwhile.
-    saving_in_progress = 1;
-    post_save_action = purpose;
+    save_state.saving_in_progress = 1;
+    save_state.post_save_action = purpose;
 
     if (purpose == 5 && current_scene.scene_file_name && *current_scene.scene_file_name) {
         Save_Scene_To(&current_scene.scene_file_name, purpose);
@@ -126,8 +126,8 @@ void Save_File(Widget, XtPointer pending, XtPointer) {
     }
 
     save_file_stream = NULL;
-    saving_in_progress = 0;
-    post_save_action = 0;
+    save_state.saving_in_progress = 0;
+    save_state.post_save_action = 0;
 }
 
 // The base-object file's name question: the Save question with the proposal
@@ -144,8 +144,8 @@ static const BaseFileHooks base_file_hooks = {Choose_Base_File_Name};
 void Register_Base_File_Hooks(void) { Set_Base_File_Hooks(&base_file_hooks); }
 
 void Save_Reset(void) {
-    post_save_action = 0;
-    saving_in_progress = 0;
+    save_state.post_save_action = 0;
+    save_state.saving_in_progress = 0;
     save_file_stream = NULL;
     Stop_Autosave();
 }

@@ -11,6 +11,7 @@
 #include "files/declarations_writer.h"
 #include "files/save_stream.h"
 #include "files/scene_writer.h"
+#include "objects/hooks.h"
 #include "objects/base_objects.h"
 #include "objects/messages.h"
 #include "objects/object_types.h"
@@ -70,7 +71,7 @@ static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *tabl
         // The table has one entry per base of the base-object table; a base
         // that is not in it (which cannot happen for a consistent scene) is
         // skipped.
-        if (*count >= num_base_objects) continue;
+        if (*count >= current_scene.num_base_objects) continue;
 
         DependencyNode *entry = &table[(*count)++];
         entry->base = base;
@@ -129,12 +130,15 @@ int Compare_Dependency_Order(const void *a, const void *b) {
 }
 
 int Write_Base_File_Objects(FILE *file, BaseObject *base) {
-    DependencyNode *table = New(DependencyNode, num_base_objects > 0 ? num_base_objects : 1);
+    DependencyNode *table = New(
+        DependencyNode, current_scene.num_base_objects > 0 ? current_scene.num_base_objects : 1);
     int count = 0, counter = 0;
 
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
-        fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
+        fprintf(file, "%ld\n",
+                Object_Identity(i < current_scene.num_base_objects ? current_scene.base_objects[i]
+                                                                   : NULL));
 
     Collect_Base_Dependencies(base, NULL, table, &count);
     if (count > 0) {
@@ -148,13 +152,11 @@ int Write_Base_File_Objects(FILE *file, BaseObject *base) {
     return fprintf(file, "\n");
 }
 
-static const BaseFileHooks *base_file_hooks = NULL;
-
-void Set_Base_File_Hooks(const BaseFileHooks *hooks) { base_file_hooks = hooks; }
+void Set_Base_File_Hooks(const BaseFileHooks *hooks) { model_hooks.base_file = hooks; }
 
 void Export_Base_File(BaseObject *base, const char *file_name) {
     if (!base) return;
-    saving_in_progress = 1;
+    save_state.saving_in_progress = 1;
 
     char *name = NULL;
     if (file_name) {
@@ -166,8 +168,8 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
         memcpy(leaf, base_name, length);
         memcpy(leaf + length, ".base", 6);
         leaf[length + 6] = '\0';
-        if (base_file_hooks && base_file_hooks->choose_name)
-            name = base_file_hooks->choose_name(leaf);
+        if (model_hooks.base_file && model_hooks.base_file->choose_name)
+            name = model_hooks.base_file->choose_name(leaf);
         free(leaf);
     }
 
@@ -187,5 +189,5 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
         Report_Save_Open_Failure();
     }
     free(name);
-    saving_in_progress = 0;
+    save_state.saving_in_progress = 0;
 }

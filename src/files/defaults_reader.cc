@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
@@ -31,9 +32,7 @@
 RendererCommand renderer_commands[NUM_RENDERER_COMMANDS];
 char *current_defaults_file = NULL;
 
-static const DefaultsHooks *defaults_hooks = NULL;
-
-void Set_Defaults_Hooks(const DefaultsHooks *hooks) { defaults_hooks = hooks; }
+void Set_Defaults_Hooks(const DefaultsHooks *hooks) { model_hooks.defaults = hooks; }
 
 void Defaults_Reset(void) {
     for (RendererCommand &entry : renderer_commands) {
@@ -43,7 +42,7 @@ void Defaults_Reset(void) {
     }
     free(current_defaults_file);
     current_defaults_file = NULL;
-    if (defaults_hooks && defaults_hooks->reset) defaults_hooks->reset();
+    if (model_hooks.defaults && model_hooks.defaults->reset) model_hooks.defaults->reset();
 }
 
 namespace {
@@ -149,7 +148,8 @@ int Read_Autosave(DefaultsRead *read) {
         return t;
     }
     preferences.autosave_minutes = minutes;
-    if (defaults_hooks && defaults_hooks->autosave_changed) defaults_hooks->autosave_changed();
+    if (model_hooks.defaults && model_hooks.defaults->autosave_changed)
+        model_hooks.defaults->autosave_changed();
     return Scene_Lex(read->scanner);
 }
 
@@ -247,9 +247,9 @@ bool Parse_Defaults(FILE *file) {
             case LEX_MAINVIEWPORT:
                 token = Read_Default_View(read, &main_window.viewport, "Main_Default");
                 if (main_window.viewport.screen_width != 0)
-                    if (defaults_hooks && defaults_hooks->main_view_size)
-                        defaults_hooks->main_view_size(main_window.viewport.screen_width,
-                                                       main_window.viewport.screen_height);
+                    if (model_hooks.defaults && model_hooks.defaults->main_view_size)
+                        model_hooks.defaults->main_view_size(main_window.viewport.screen_width,
+                                                             main_window.viewport.screen_height);
                 main_window.magnification = main_window.viewport.magnification;
                 break;
             case LEX_CSGVIEWPORT:

@@ -7,13 +7,13 @@
 
 void Write_Layers(FILE *file) {
     fprintf(file, "Layer\n");
-    if (!layer_table) return;
+    if (!current_scene.layer_table) return;
     // By number, so that the same layers always give the same lines.
     int previous = 1;
     for (;;) {
         Layer *next = NULL;
-        for (Layer *layer = (Layer *)Hash_Traverse(layer_table, 1); layer;
-             layer = (Layer *)Hash_Traverse(layer_table, 0))
+        for (Layer *layer = (Layer *)Hash_Traverse(current_scene.layer_table, 1); layer;
+             layer = (Layer *)Hash_Traverse(current_scene.layer_table, 0))
             if (layer->number > previous && (!next || layer->number < next->number)) next = layer;
         if (!next) break;
         Write_Quoted_String(file, next->name);

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/attributes.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
@@ -247,9 +248,7 @@ int Write_OFF_Colors(FILE *file, Wireframe *wireframe) {
     return ferror(file) ? -1 : 0;
 }
 
-static const OFFHooks *off_hooks = NULL;
-
-void Set_OFF_Hooks(const OFFHooks *hooks) { off_hooks = hooks; }
+void Set_OFF_Hooks(const OFFHooks *hooks) { model_hooks.off = hooks; }
 
 void Export_OFF_Base(BaseObject *base, const char *file_name) {
     if (!base || !base->triangulated_wireframes || !base->triangulated_wireframes[0]) return;
@@ -268,8 +267,8 @@ void Export_OFF_Base(BaseObject *base, const char *file_name) {
         chosen = Strdup_Or_Exit(file_name);
     } else {
         char *proposal = Export_Proposal(base->name ? base->name : "");
-        if (off_hooks && off_hooks->choose_open_file)
-            header = off_hooks->choose_open_file(proposal, "Wireframe File:", "w", &chosen);
+        if (model_hooks.off && model_hooks.off->choose_open_file)
+            header = model_hooks.off->choose_open_file(proposal, "Wireframe File:", "w", &chosen);
         free(proposal);
         if (!header) {
             free(chosen);

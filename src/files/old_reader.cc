@@ -62,8 +62,12 @@ static int Read_Window_View(SceneRead *read, WindowInfo *window, bool load) {
     if (!load) return Read_Viewport(read, NULL, NULL, NULL);
     int token = Read_Viewport(read, &window->viewport, NULL, &window->axes);
     if (read->failed) return 0;
-    if (window->view_widget && window->viewport.screen_width != 0)
-        Reader_Set_View_Size(window, window->viewport.screen_width, window->viewport.screen_height);
+    if (window->viewport.screen_width != 0) {
+        int i = Read_Window_Index(window);
+        read->follow_up.resize[i] = true;
+        read->follow_up.width[i] = window->viewport.screen_width;
+        read->follow_up.height[i] = window->viewport.screen_height;
+    }
     window->magnification = window->viewport.magnification;
     return token;
 }
@@ -115,7 +119,7 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
 static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
                                    bool *camera_object_read) {
     if (Next_Token(read) != INT) return Malformed_Input(read);
-    Map_Identity(read, read->scanner.long_value, &camera_object, ID_INSTANCE);
+    Map_Identity(read, read->scanner.long_value, &current_scene.camera_object, ID_INSTANCE);
     Transformation t;
     if (Next_Token(read) != LEX_TRANSFORM) return Malformed_Input(read);
     if (!Read_Exact_Vector(read, &t.matrix.x) || !Read_Exact_Vector(read, &t.matrix.y) ||
@@ -130,10 +134,10 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
             // The features read take the places of the camera object's own
             // only once the whole list is in. Those of an earlier camera
             // section go, and the references they left pending with them.
-            Forget_Unresolved_References(read, &camera_object);
-            Remove_All_References(&camera_object);
-            if (!Read_Old_Features(read, &camera_object)) return 0;
-            Old_Note_References(read, &camera_object);
+            Forget_Unresolved_References(read, &current_scene.camera_object);
+            Remove_All_References(&current_scene.camera_object);
+            if (!Read_Old_Features(read, &current_scene.camera_object)) return 0;
+            Old_Note_References(read, &current_scene.camera_object);
         } else {
             ObjectInstance scratch;
             memset(&scratch, 0, sizeof scratch);
@@ -153,9 +157,9 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
         if (Next_Token(read) != INT || !Read_Integer(read, &count)) return Malformed_Input(read);
     }
     if (load) {
-        Transform_Read_Instance(read, &camera_object, t);
-        camera_object.flags = shown ? DISPLAYED : 0;
-        Reader_Camera_Shown_Changed();
+        Transform_Read_Instance(read, &current_scene.camera_object, t);
+        current_scene.camera_object.flags = shown ? DISPLAYED : 0;
+        read->follow_up.camera_shown_changed = true;
         *camera_object_read = true;
     }
     return Next_Token(read);
@@ -565,7 +569,7 @@ static int Read_Old_Base(SceneRead *read, char *name) {
         return read->failed ? 0 : Malformed_Input(read);
     }
     Map_Identity(read, identity, base, ID_BASE);
-    Reader_Base_Added(base);
+    Note_Read_Base(read, base);
     return token;
 }
 
@@ -573,8 +577,8 @@ int Read_Old_Base_Objects(SceneRead *read) {
     int token = Next_Token(read);
     // The twelve built-in bases first; further integers are passed over.
     for (int i = 0; token == INT; i++) {
-        if (i < NUM_BUILTIN_BASES && i < num_base_objects)
-            Map_Identity(read, read->scanner.long_value, base_objects[i], ID_BASE);
+        if (i < NUM_BUILTIN_BASES && i < current_scene.num_base_objects)
+            Map_Identity(read, read->scanner.long_value, current_scene.base_objects[i], ID_BASE);
         token = Next_Token(read);
     }
     while (token == STRING && !read->failed) {
@@ -616,10 +620,7 @@ int Read_Old_Instances(SceneRead *read) {
         }
         token = Next_Token(read);
     }
-    if (main_window.view_widget && made) {
-        Reader_Redraw(&main_window, made, 1);
-        Update_Screen_Bounds(main_window.all_instances);
-    }
+    if (made) Note_Read_Redraw(read, &main_window);
     Free_List(made);
     return read->failed ? 0 : token;
 }
@@ -690,7 +691,7 @@ CSGNode *Read_Old_CSG_Tree(SceneRead *read, CSGNode *parent) {
 int Read_Old_CSG_Window(SceneRead *read) {
     int count;
     if (!Read_Integer(read, &count)) return 0;
-    Reader_CSG_Window_Needed();
+    read->follow_up.csg_window_needed = true;
     for (int i = 0; i < count && !read->failed; i++) {
         CSGNode *tree = Read_Old_CSG_Tree(read, NULL);
         if (!tree) return 0;
@@ -699,8 +700,8 @@ int Read_Old_CSG_Window(SceneRead *read) {
             Old_Discard_Tree(read, tree);
             return 0;
         }
-        // Without a CSG window nothing could show or keep the tree.
-        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Old_Discard_Tree(read, tree);
+        // The CSG window takes it once the read has returned.
+        Note_Read_Tree(read, tree, displayed != 0);
     }
     return read->failed ? 0 : Next_Token(read);
 }
@@ -762,8 +763,8 @@ bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
     }
 
     Resolve_Old_Read_Instances(read, camera_object_read);
-    if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
-    if (!merge) Reader_Camera_Shown_Changed();
+    if (!merge && !camera_object_read) read->follow_up.camera_object_update = true;
+    if (!merge) read->follow_up.camera_shown_changed = true;
     End_Identity_Read(read);
     Old_Free_Orphans(read);
     Free_Attribute_Sets(read);

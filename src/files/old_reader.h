@@ -86,9 +86,9 @@ void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object);
 void Resolve_Old_Instance(ObjectInstance *instance);
 
 // The wireframe base "square" that stands in for the triangle and Bezier
-// objects of files below 0.926; made and registered on first need, reused
+// objects of files below 0.926; made (and noted for the choosers) on first need, reused
 // while it stays in the base-object table.
-BaseObject *Make_Square_Base(void);
+BaseObject *Make_Square_Base(SceneRead *read);
 
 // ---- shared by the older reader's own files ----
 // The older feature block of an instance record (after its "Layer" item);

@@ -672,12 +672,12 @@ int Read_Old_Camera_Feature_Block(SceneRead *read, bool load) {
         return read->failed ? 0 : token;
     }
     // An earlier camera section's features go with their pending references.
-    Forget_Unresolved_References(read, &camera_object);
-    Remove_All_References(&camera_object);
-    Free_Features(&camera_object);
-    camera_object.features = features;
-    camera_object.num_features = 4;
-    Old_Note_References(read, &camera_object);
+    Forget_Unresolved_References(read, &current_scene.camera_object);
+    Remove_All_References(&current_scene.camera_object);
+    Free_Features(&current_scene.camera_object);
+    current_scene.camera_object.features = features;
+    current_scene.camera_object.num_features = 4;
+    Old_Note_References(read, &current_scene.camera_object);
     return token;
 }
 
@@ -734,19 +734,18 @@ void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object) {
                                        read->instances.items + read->instances.count);
     Resolve_Read_Instances(read, include_camera_object);
     for (size_t i = made.size(); i-- > 0;) Resolve_Old_Instance(made[i]);
-    if (include_camera_object) Resolve_Old_Instance(&camera_object);
+    if (include_camera_object) Resolve_Old_Instance(&current_scene.camera_object);
 }
 
 // ---- the "square" base ----
 
-static BaseObject *square_base;
-
 // The remembered base, while it is still the one in the table.
 static bool Square_Base_Present(void) {
-    if (!square_base) return false;
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
-        if (base_objects[i] == square_base)
-            return square_base->type == wireframe_obj && strcmp(square_base->name, "square") == 0;
+    if (!current_scene.square_base) return false;
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+        if (current_scene.base_objects[i] == current_scene.square_base)
+            return current_scene.square_base->type == wireframe_obj &&
+                   strcmp(current_scene.square_base->name, "square") == 0;
     return false;
 }
 
@@ -767,10 +766,10 @@ static Wireframe *Square_Triangulated_Wireframe(void) {
     return w;
 }
 
-BaseObject *Make_Square_Base(void) {
-    if (Square_Base_Present()) return square_base;
-    square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
-                                     Square_Triangulated_Wireframe(), 0);
-    Reader_Base_Added(square_base);
-    return square_base;
+BaseObject *Make_Square_Base(SceneRead *read) {
+    if (Square_Base_Present()) return current_scene.square_base;
+    current_scene.square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
+                                                   Square_Triangulated_Wireframe(), 0);
+    Note_Read_Base(read, current_scene.square_base);
+    return current_scene.square_base;
 }

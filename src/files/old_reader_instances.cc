@@ -416,7 +416,7 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
             token = Next_Token(read);
         } else {
             // No control points then: the object becomes a square.
-            Change_Instance_Base(instance, Make_Square_Base(), 0, NULL);
+            Change_Instance_Base(instance, Make_Square_Base(read), 0, NULL);
         }
     }
     ok = ok && Read_Transformation(read, instance, token);

@@ -3,15 +3,16 @@
 
 #include "files/scene_writer.h"
 #include "objects/radiance_options.h"
+#include "objects/scene.h"
 
 int Write_Radiance_Options(FILE *file) {
     Ensure_Radiance_Options();
-    fprintf(file, "%d ", radiance_options.zone);
-    Write_Quoted_String(file, radiance_options.zone_text);
+    fprintf(file, "%d ", current_scene.radiance_options.zone);
+    Write_Quoted_String(file, current_scene.radiance_options.zone_text);
     fprintf(file, " ");
-    Write_Quoted_String(file, radiance_options.exposure_text);
-    fprintf(file, " %d %d %d ", radiance_options.variability, radiance_options.detail,
-            radiance_options.quality);
-    Write_Quoted_String(file, radiance_options.indirect_text);
+    Write_Quoted_String(file, current_scene.radiance_options.exposure_text);
+    fprintf(file, " %d %d %d ", current_scene.radiance_options.variability,
+            current_scene.radiance_options.detail, current_scene.radiance_options.quality);
+    Write_Quoted_String(file, current_scene.radiance_options.indirect_text);
     return fprintf(file, "\n");
 }

@@ -16,8 +16,7 @@
 #include "objects/allocation.h"
 #include "objects/window_info.h"
 
-int post_save_action = 0;
-unsigned char saving_in_progress = 0;
+SaveState save_state = {0, 0};
 
 // True when the part from the name's last "." is ".gz", ".z" or ".Z".
 static int Has_Compressed_Suffix(const char *name) {

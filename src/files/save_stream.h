@@ -9,12 +9,15 @@
 
 #include <stdio.h>
 
-// What a Save was started for: the PendingSave values of object_dialogs/quit.h (0 none,
-// 1 quit, 2 load, 3 reset, 4 clear objects, 5 plain Save). Outside Save_File
-// it is 0.
-extern int post_save_action;
-// Set while Save_File or a base-object export runs; the autosave skips then.
-extern unsigned char saving_in_progress;
+struct SaveState {
+    // What a Save was started for: the PendingSave values of
+    // object_dialogs/quit.h (0 none, 1 quit, 2 load, 3 reset, 4 clear
+    // objects, 5 plain Save). Outside Save_File it is 0.
+    int post_save_action;
+    // Set while Save_File or a base-object export runs; the autosave skips then.
+    unsigned char saving_in_progress;
+};
+extern SaveState save_state;
 
 // Opens a replacement for *name (files/replace_file.h: the file itself is
 // replaced only when the stream is closed after a complete write), through

@@ -27,6 +27,7 @@
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "objects/allocation.h"
+#include "objects/clear.h"
 #include "objects/program_exit.h"
 #include "objects/declarations.h"
 #include "objects/layers.h"
@@ -37,8 +38,6 @@
 #include "files/scene_reader_shared.h"
 
 namespace {
-
-const SceneFileHooks *scene_file_hooks = NULL;
 
 const char damaged_text[] = "the compressed data is damaged or cut short";
 const char stopped_text[] = "an error in it stopped the read";
@@ -149,8 +148,9 @@ bool Open_Zcat(const char *name, SceneStream *into) {
     return stream != NULL;
 }
 
-// Tokens that can begin a scene file: the current format's mark or a
-// statement of a header-less file.
+
+}  // namespace
+
 bool Begins_A_Scene(int token) {
     switch (token) {
         case LEX_INTERNAL:
@@ -169,10 +169,6 @@ bool Begins_A_Scene(int token) {
             return false;
     }
 }
-
-}  // namespace
-
-void Set_Scene_File_Hooks(const SceneFileHooks *hooks) { scene_file_hooks = hooks; }
 
 SceneStream Plain_Scene_Stream(FILE *file) {
     SceneStream stream;
@@ -257,7 +253,9 @@ struct SceneKeep {
     RadianceOptions radiance = {};
 };
 
-WindowInfo *const kept_windows[3] = {&main_window, &csg_window, &aggregate_window};
+WindowInfo *Kept_Window(int i) {
+    return i == 0 ? &main_window : i == 1 ? &csg_window : &aggregate_window;
+}
 
 void Free_Keep(SceneKeep *keep) {
     if (keep->copy) fclose(keep->copy);
@@ -283,37 +281,39 @@ bool Keep_Scene(SceneKeep *keep) {
     }
     keep->copy = copy;
     keep->changed = current_scene.scene_changed;
-    memcpy(keep->counters, Instance_Counters, sizeof(keep->counters));
+    memcpy(keep->counters, current_scene.Instance_Counters, sizeof(keep->counters));
     keep->next_layer = Next_Layer_Number();
     keep->had_csg_window = csg_window.shell != NULL;
     for (int i = 0; i < 3; i++) {
-        keep->views[i] = kept_windows[i]->viewport;
-        keep->magnifications[i] = kept_windows[i]->magnification;
+        keep->views[i] = Kept_Window(i)->viewport;
+        keep->magnifications[i] = Kept_Window(i)->magnification;
     }
     keep->target_renderer = current_scene.target_renderer;
     keep->ambient_light = current_scene.ambient_light;
     keep->camera = current_scene.camera;
     for (int t = 0; t < LastTarget; t++)
         keep->declarations[t] = Copy_Or_Null(current_scene.Declarations[t]);
-    keep->radiance = radiance_options;
-    keep->radiance.zone_text = Copy_Or_Null(radiance_options.zone_text);
-    keep->radiance.exposure_text = Copy_Or_Null(radiance_options.exposure_text);
-    keep->radiance.indirect_text = Copy_Or_Null(radiance_options.indirect_text);
+    keep->radiance = current_scene.radiance_options;
+    keep->radiance.zone_text = Copy_Or_Null(current_scene.radiance_options.zone_text);
+    keep->radiance.exposure_text = Copy_Or_Null(current_scene.radiance_options.exposure_text);
+    keep->radiance.indirect_text = Copy_Or_Null(current_scene.radiance_options.indirect_text);
     return true;
 }
 
-// Puts the kept scene back in place of what the read left.
-void Restore_Scene(SceneKeep *keep) {
-    scene_file_hooks->clear_scene(1);
+// Puts the kept scene back in place of what the read left; what the floor
+// above must do for it goes into *follow_up.
+void Restore_Scene(SceneKeep *keep, ReadFollowUp *follow_up) {
+    Clear_Scene(1);
     SceneRead read;
     Reader_Start(&read, false);
     Scene_Lex_Start(&read.scanner, keep->copy);
     if (Next_Token(&read) == LEX_INTERNAL) Read_Scene(&read, keep->copy, false);
+    *follow_up = read.follow_up;
+    read.follow_up = ReadFollowUp();
     Reader_Finish(&read);
-    // After the copy's read: its CSG section (of no tree, the window being
-    // new) asks for the window too.
-    if (!keep->had_csg_window && csg_window.shell && scene_file_hooks->drop_csg_window)
-        scene_file_hooks->drop_csg_window();
+    // The copy's CSG section (of no tree, the window being new) asks for
+    // the window too.
+    if (!keep->had_csg_window) follow_up->csg_window_needed = false;
     for (int t = 0; t < LastTarget; t++) Set_Declarations(t, keep->declarations[t], 0);
     current_scene.target_renderer = keep->target_renderer;
     current_scene.ambient_light = keep->ambient_light;
@@ -322,24 +322,24 @@ void Restore_Scene(SceneKeep *keep) {
     Set_Radiance_Options(r.zone, r.zone_text, r.exposure_text, r.variability, r.detail, r.quality,
                          r.indirect_text);
     for (int i = 0; i < 3; i++) {
-        kept_windows[i]->viewport = keep->views[i];
-        kept_windows[i]->magnification = keep->magnifications[i];
-        if (kept_windows[i]->view_widget)
-            Reader_Redraw(kept_windows[i], kept_windows[i]->all_instances, REDRAW_PROJECT_FLAG);
+        Kept_Window(i)->viewport = keep->views[i];
+        Kept_Window(i)->magnification = keep->magnifications[i];
+        follow_up->redraw[Read_Window_Index(Kept_Window(i))] = true;
     }
-    memcpy(Instance_Counters, keep->counters, sizeof(keep->counters));
+    memcpy(current_scene.Instance_Counters, keep->counters, sizeof(keep->counters));
     Restore_Next_Layer_Number(keep->next_layer);
     current_scene.scene_changed = keep->changed;
 }
 
 }  // namespace
 
-bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole) {
+bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole,
+                       ReadFollowUp *follow_up) {
     if (read_whole) *read_whole = false;
+    if (follow_up) *follow_up = ReadFollowUp();
     FILE *file = stream->file;
     if (!file) return false;
     bool through_pipe = stream->through_pipe;
-    bool can_clear = scene_file_hooks && scene_file_hooks->clear_scene;
     SceneRead state;
     Reader_Start(&state, merge != 0);
     Scene_Lex_Start(&state.scanner, file);
@@ -350,11 +350,13 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     bool kept = false;
     if (scene) {
         // Whatever is read is kept only when all of it was read.
-        if (can_clear) kept = Keep_Scene(&keep);
-        if (clear_first && can_clear) scene_file_hooks->clear_scene(1);
+        kept = Keep_Scene(&keep);
+        if (clear_first) Clear_Scene(1);
         read = token == LEX_INTERNAL ? Read_Scene(&state, file, merge != 0)
                                      : Read_Headerless_Scene(&state, file, merge != 0, token);
     }
+    ReadFollowUp done = state.follow_up;
+    state.follow_up = ReadFollowUp();
     Reader_Finish(&state);
     Close_Scene_File(stream);
     if (scene && (!read || stream->failed)) {
@@ -366,7 +368,9 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
             stream->failure = stream->stopped_by;
         }
         if (kept) {
-            Restore_Scene(&keep);
+            // The failed read's trees hold instances of bases the clear deletes.
+            Free_Read_Follow_Up(&done);
+            Restore_Scene(&keep, &done);
             scene = false;
         }
         read = false;
@@ -376,15 +380,19 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
         stream->in_part = true;
     }
     Free_Keep(&keep);
+    if (follow_up)
+        *follow_up = done;
+    else
+        Free_Read_Follow_Up(&done);
     if (read_whole) *read_whole = read;
     // The identity map, the scanners' batches and the like: a large scene's
     // read leaves megabytes of them free, which would stay with the program.
     Give_Back_Free_Memory();
     return scene;
 }
-bool Load_Scene_File(FILE *file, int merge) {
+bool Load_Scene_File(FILE *file, int merge, ReadFollowUp *follow_up) {
     bool read = false;
     SceneStream stream = Plain_Scene_Stream(file);
-    Load_Scene_Stream(&stream, merge, false, &read);
+    Load_Scene_Stream(&stream, merge, false, &read, follow_up);
     return read;
 }

@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+struct ReadFollowUp;
+
 // An open scene file: the stream the scanner reads, and for a compressed
 // file the zcat that writes it. Made by Open_Scene_File (or
 // Plain_Scene_Stream), taken by Load_Scene_Stream or Close_Scene_File.
@@ -26,17 +28,6 @@ struct SceneStream {
     bool in_part = false;
 };
 
-// What a load that replaces the scene needs: Clear_Scene (objects/clear.h),
-// and what putting back the scene after a failed read needs: the CSG window
-// that read made (it was not there before) goes again. NULL: nothing is
-// cleared (and nothing put back), no window goes.
-struct SceneFileHooks {
-    void (*clear_scene)(int full);
-    void (*drop_csg_window)(void);
-};
-// The table is kept, not copied; NULL: none.
-void Set_Scene_File_Hooks(const SceneFileHooks *hooks);
-
 // Opens the scene file *name for reading: names ending ".gz", ".z" or ".Z"
 // through zcat (run without a shell, the file on its standard input), whose
 // output streams to the reader once zcat has accepted the whole file; a
@@ -53,20 +44,29 @@ SceneStream Open_Scene_File(char **name);
 SceneStream Plain_Scene_Stream(FILE *file);
 // Starts a scanner on the stream, reads the whole file with the reader its
 // first token asks for, and closes the stream, clearing the scene first
-// when asked, but only once the first token shows a scene file; false
-// (nothing cleared, nothing read) otherwise. A read that fails (an error in
-// the file stops it, or zcat fails at the end) leaves the scene exactly as
-// it was before: its objects and sections, the windows' views, the CSG
-// window's existence, the counters that name new objects and layers, the
-// target, camera, ambient light and declarations, and the changed flag
-// (false; the stream's failure says why). Without the clearing hook the
-// read's part stays.
+// (Clear_Scene with full set, objects/clear.h) when asked, but only once the
+// first token shows a scene file; false (nothing cleared, nothing read)
+// otherwise. A read that fails (an error in the file stops it, or zcat
+// fails at the end) leaves the scene exactly as it was before: its objects
+// and sections, the windows' views, the counters that name new objects and
+// layers, the target, camera, ambient light and declarations, and the
+// changed flag (false; the stream's failure says why); only where no copy
+// of the scene could be kept does the read's part stay.
 // *read_whole (when given): whether the reader ran without an error
 // stopping it (false too when the file held no scene).
-bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole = NULL);
+// *follow_up (when given): what the windows must do now that the read has
+// returned, the caller's to do and to free (files/scene_reader.h); for a
+// read undone, what putting the scene back asks. Without it the load does
+// what a program without windows does: the trees read for the CSG window
+// are freed with their leaves.
+bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole = NULL,
+                       ReadFollowUp *follow_up = NULL);
 // The same for a file opened by other means, without clearing: true when
 // the file held a scene and no error stopped its read.
-bool Load_Scene_File(FILE *file, int merge);
+bool Load_Scene_File(FILE *file, int merge, ReadFollowUp *follow_up = NULL);
+// Whether the token can begin a scene file: the current format's mark or a
+// statement of a header-less file.
+bool Begins_A_Scene(int token);
 // Closes the stream (and waits for its zcat); nothing when it holds no file.
 void Close_Scene_File(SceneStream *stream);
 

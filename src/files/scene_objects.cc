@@ -769,8 +769,9 @@ int Read_Base_Objects(SceneRead *read) {
     int builtin = 0;
     // Integers beyond the twelve built-in bases are read and ignored.
     while (t == INT) {
-        if (builtin < NUM_BUILTIN_BASES && builtin < num_base_objects)
-            Map_Identity(read, read->scanner.long_value, base_objects[builtin], ID_BASE);
+        if (builtin < NUM_BUILTIN_BASES && builtin < current_scene.num_base_objects)
+            Map_Identity(read, read->scanner.long_value, current_scene.base_objects[builtin],
+                         ID_BASE);
         builtin++;
         t = Next_Token(read);
     }
@@ -879,7 +880,7 @@ int Read_Base_Objects(SceneRead *read) {
         free(name);
         if (base) {
             Map_Identity(read, identity, base, ID_BASE);
-            Reader_Base_Added(base);
+            Note_Read_Base(read, base);
         }
     }
     return t;
@@ -887,10 +888,7 @@ int Read_Base_Objects(SceneRead *read) {
 
 int Read_Instances(SceneRead *read) {
     int t = Read_Instance_List(read, &main_window.all_instances, -1);
-    if (main_window.view_widget) {
-        Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
-        Update_Screen_Bounds(main_window.all_instances);
-    }
+    Note_Read_Redraw(read, &main_window);
     return t;
 }
 
@@ -898,17 +896,14 @@ int Read_Aggregate_Window(SceneRead *read) {
     int count;
     if (!Read_Integer(read, &count)) return 0;
     int t = Read_Instance_List(read, &aggregate_window.all_instances, count);
-    if (aggregate_window.view_widget) {
-        Reader_Redraw(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT_FLAG);
-        Update_Screen_Bounds(aggregate_window.all_instances);
-    }
+    Note_Read_Redraw(read, &aggregate_window);
     return t;
 }
 
 int Read_CSG_Window(SceneRead *read) {
     int count;
     if (!Read_Integer(read, &count)) return 0;
-    Reader_CSG_Window_Needed();
+    read->follow_up.csg_window_needed = true;
     for (int i = 0; i < count; i++) {
         CSGNode *tree = Read_CSG_Tree(read, NULL);
         if (!tree) return 0;
@@ -917,8 +912,8 @@ int Read_CSG_Window(SceneRead *read) {
             Discard_Tree(read, tree);
             return 0;
         }
-        // Without a CSG window nothing could show or keep the tree.
-        if (!Reader_CSG_Tree_Read(tree, displayed != 0)) Discard_Tree(read, tree);
+        // The CSG window takes it once the read has returned.
+        Note_Read_Tree(read, tree, displayed != 0);
     }
     return Next_Token(read);
 }

@@ -1,5 +1,5 @@
 // Reader of scene files of the current format: the state of a read (the
-// token bookkeeping, the identity map, the hooks to the windows), the number
+// token bookkeeping, the identity map, what the read leaves to the windows), the number
 // readers every section uses, and Read_Scene's section loop. The sections
 // themselves are in scene_sections.cc and scene_objects.cc, the references
 // between objects in read_references.cc, header-less files in
@@ -30,6 +30,7 @@
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 #include "objects/window_info.h"
+#include "csg/csg_tree.h"
 
 void Note_Read_Instance(SceneRead *read, ObjectInstance *instance) {
     Ensure_Room(&read->instances.items, &read->instances.capacity, read->instances.count);
@@ -46,47 +47,35 @@ void Forget_Read_Instance(SceneRead *read, ObjectInstance *instance) {
     }
 }
 
-static const SceneReaderHooks *reader_hooks = NULL;
-
-void Set_Scene_Reader_Hooks(const SceneReaderHooks *hooks) { reader_hooks = hooks; }
-
-void Reader_Base_Added(BaseObject *base) {
-    if (reader_hooks && reader_hooks->base_added) reader_hooks->base_added(base);
+void Free_Read_Follow_Up(ReadFollowUp *follow_up) {
+    // From the last: a later tree's leaves may be instances of bases an
+    // earlier one's evaluation made.
+    for (size_t i = follow_up->num_trees; i-- > 0;) Free_CSG_Tree(follow_up->trees[i].root, 1);
+    free(follow_up->trees);
+    free(follow_up->bases);
+    *follow_up = ReadFollowUp();
 }
 
-void Reader_Redraw(WindowInfo *window, InstanceList changed, int flags) {
-    if (reader_hooks && reader_hooks->redraw) reader_hooks->redraw(window, changed, flags);
+int Read_Window_Index(const WindowInfo *window) {
+    if (window == &csg_window) return READ_CSG_WINDOW;
+    if (window == &aggregate_window) return READ_AGGREGATE_WINDOW;
+    return READ_MAIN_WINDOW;
 }
 
-void Reader_Set_View_Size(WindowInfo *window, int width, int height) {
-    if (reader_hooks && reader_hooks->set_view_size)
-        reader_hooks->set_view_size(window, width, height);
+void Note_Read_Base(SceneRead *read, BaseObject *base) {
+    ReadFollowUp &f = read->follow_up;
+    Ensure_Room(&f.bases, &f.max_bases, f.num_bases);
+    f.bases[f.num_bases++] = base;
 }
 
-void Reader_Camera_Object_Update(unsigned char redraw) {
-    if (reader_hooks && reader_hooks->camera_object_update)
-        reader_hooks->camera_object_update(redraw);
+void Note_Read_Tree(SceneRead *read, CSGNode *root, int displayed) {
+    ReadFollowUp &f = read->follow_up;
+    Ensure_Room(&f.trees, &f.max_trees, f.num_trees);
+    f.trees[f.num_trees++] = {root, displayed};
 }
 
-void Reader_Camera_Shown_Changed(void) {
-    if (reader_hooks && reader_hooks->camera_shown_changed) reader_hooks->camera_shown_changed();
-}
-
-void Reader_CSG_Window_Needed(void) {
-    if (reader_hooks && reader_hooks->csg_window_needed) reader_hooks->csg_window_needed();
-}
-
-bool Reader_CSG_Tree_Read(CSGNode *root, int displayed) {
-    if (!reader_hooks || !reader_hooks->csg_tree_read) return false;
-    reader_hooks->csg_tree_read(root, displayed);
-    return true;
-}
-
-// The current size of a window's view widget (0 by 0 without one).
-
-void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height) {
-    *width = *height = 0;
-    if (reader_hooks && reader_hooks->view_size) reader_hooks->view_size(window, width, height);
+void Note_Read_Redraw(SceneRead *read, const WindowInfo *window) {
+    read->follow_up.redraw[Read_Window_Index(window)] = true;
 }
 
 namespace {
@@ -180,6 +169,8 @@ void Reader_Finish(SceneRead *read) {
     // The scanner's thread lets go of the input: a compressed file's zcat,
     // waited for next, may be blocked writing what the read left.
     Scene_Lex_Start(&read->scanner, NULL);
+    // Whoever does the follow-up has taken it by now.
+    Free_Read_Follow_Up(&read->follow_up);
 }
 
 // The message's text without its line end, into the read's failure text.
@@ -421,8 +412,8 @@ bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
     }
 
     Resolve_Read_Instances(read, camera_object_read);
-    if (!merge && !camera_object_read) Reader_Camera_Object_Update(1);
-    if (!merge) Reader_Camera_Shown_Changed();
+    if (!merge && !camera_object_read) read->follow_up.camera_object_update = true;
+    if (!merge) read->follow_up.camera_shown_changed = true;
     End_Identity_Read(read);
     // A read stopped by an error left a scene that no file holds, and so
     // does a merge.

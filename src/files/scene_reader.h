@@ -75,6 +75,47 @@ struct PendingReference {
     long identity;
 };
 
+// ---- what the floor above does once a read has returned ----
+// The readers call nothing above the model: what the windows must do after
+// a read (offer the new bases, take the CSG window's trees, resize and
+// redraw the views, bring the camera object and the camera menu up to
+// date) is noted here, and the load hands it to its caller
+// (files/scene_file.h), which does it once the read has returned.
+struct ReadTree {
+    CSGNode *root;
+    int displayed;
+};
+// The windows, as the follow-up's arrays index them.
+enum ReadWindow { READ_MAIN_WINDOW, READ_CSG_WINDOW, READ_AGGREGATE_WINDOW, NUM_READ_WINDOWS };
+struct ReadFollowUp {
+    // The bases the read made, in the order made: each is offered by its chooser.
+    BaseObject **bases = NULL;
+    size_t num_bases = 0;
+    size_t max_bases = 0;
+    // A CSG section was read: the CSG window is made when it does not exist.
+    bool csg_window_needed = false;
+    // The trees read for the CSG window, in file order, owned here until
+    // the window takes them (Free_Read_Follow_Up frees the rest with their
+    // leaves).
+    ReadTree *trees = NULL;
+    size_t num_trees = 0;
+    size_t max_trees = 0;
+    // Per window: its view takes the size the file gives (resize, width,
+    // height), and shows its objects projected again (redraw).
+    bool resize[NUM_READ_WINDOWS] = {};
+    int width[NUM_READ_WINDOWS] = {};
+    int height[NUM_READ_WINDOWS] = {};
+    bool redraw[NUM_READ_WINDOWS] = {};
+    // The camera object follows the scene camera (it was not in the file).
+    bool camera_object_update = false;
+    // The camera menu's Show/Hide entry follows the camera object's flag.
+    bool camera_shown_changed = false;
+    // A header-less file's camera was made from this view block at the
+    // block's own size; where there is a main view, the camera is made
+    // again at the view's size.
+    bool camera_from_view = false;
+    Viewport camera_view = {};
+};
 // The state of one scene read, from Reader_Start to Reader_Finish: made by
 // whoever starts the read (on its stack will do) and passed to every reader
 // function, so that a read started inside another keeps apart from it.
@@ -113,46 +154,20 @@ struct SceneRead {
     int num_attribute_sets = 0;
     int max_attribute_sets = 0;
     InstanceList orphans = NULL;
+    // What the floor above does once the read has returned.
+    ReadFollowUp follow_up;
 };
 
-// ---- what a read needs of the windows ----
-// The windows and dialogs a read fills: the base choosers, the views, the
-// camera menu and the CSG window. Any pointer may be NULL (headless); the
-// readers then skip the call, and a CSG tree read for the CSG window is
-// discarded.
-struct SceneReaderHooks {
-    // A base object was made: it is offered by its chooser.
-    void (*base_added)(BaseObject *base);
-    // Redraw_View's arguments: the window's view shows the changed objects.
-    void (*redraw)(WindowInfo *window, InstanceList changed, int flags);
-    // The window's view widget takes the size a file gives (window and
-    // desired size at once).
-    void (*set_view_size)(WindowInfo *window, int width, int height);
-    // The current size of the window's view widget.
-    void (*view_size)(WindowInfo *window, unsigned *width, unsigned *height);
-    // The camera object follows the scene camera (redraw: show the change).
-    void (*camera_object_update)(unsigned char redraw);
-    // The camera menu's Show/Hide entry follows the camera object's flag.
-    void (*camera_shown_changed)(void);
-    // A CSG section is being read: the CSG window is made when it does not
-    // exist yet.
-    void (*csg_window_needed)(void);
-    // A tree read for the CSG window goes into it; the window owns the tree
-    // from then on.
-    void (*csg_tree_read)(CSGNode *root, int displayed);
-};
-// The table is kept, not copied; NULL: none.
-void Set_Scene_Reader_Hooks(const SceneReaderHooks *hooks);
-
-// The readers' calls through the table (each does nothing without the hook).
-void Reader_Base_Added(BaseObject *base);
-void Reader_Redraw(WindowInfo *window, InstanceList changed, int flags);
-void Reader_Set_View_Size(WindowInfo *window, int width, int height);
-void Reader_Camera_Object_Update(unsigned char redraw);
-void Reader_Camera_Shown_Changed(void);
-void Reader_CSG_Window_Needed(void);
-// False without the hook: the tree is then still the caller's.
-bool Reader_CSG_Tree_Read(CSGNode *root, int displayed);
+// Frees what the follow-up still holds (the trees with their leaves) and
+// empties it.
+void Free_Read_Follow_Up(ReadFollowUp *follow_up);
+// The window's index in the follow-up (the main window's for any other record).
+int Read_Window_Index(const WindowInfo *window);
+// Notes a base the read made, a tree read for the CSG window.
+void Note_Read_Base(SceneRead *read, BaseObject *base);
+void Note_Read_Tree(SceneRead *read, CSGNode *root, int displayed);
+// Notes that the window's view shows its objects projected again.
+void Note_Read_Redraw(SceneRead *read, const WindowInfo *window);
 
 // The name messages give for the file being read.
 const char *Read_File_Name(SceneRead *read);

@@ -142,8 +142,6 @@ inline int Lex_Count(SceneRead *read, int *value, size_t element_size) {
     return 1;
 }
 
-// The current size of a window's view widget (0 by 0 without one).
-void Reader_View_Size(WindowInfo *window, unsigned *width, unsigned *height);
 // Takes the object out of the identity map (it is being freed).
 void Unmap_Object(SceneRead *read, void *object);
 

@@ -92,8 +92,12 @@ int Read_Window_Viewport(SceneRead *read, WindowInfo *window, bool load, ObjectI
     int t = Read_Viewport(read, &v, NULL, axes);
     if (read->failed) return t;
     window->viewport = v;
-    if (window->view_widget && v.screen_width != 0)
-        Reader_Set_View_Size(window, v.screen_width, v.screen_height);
+    if (v.screen_width != 0) {
+        int i = Read_Window_Index(window);
+        read->follow_up.resize[i] = true;
+        read->follow_up.width[i] = v.screen_width;
+        read->follow_up.height[i] = v.screen_height;
+    }
     window->magnification = v.magnification;
     return t;
 }
@@ -123,7 +127,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         int shown = read->scanner.int_value;
         long identity;
         if (!Lex_Long(read, &identity)) return Malformed_Input(read);
-        Map_Identity(read, identity, &camera_object, ID_INSTANCE);
+        Map_Identity(read, identity, &current_scene.camera_object, ID_INSTANCE);
         Transformation tr;
         if (Next_Token(read) != LEX_TRANSFORM || !Read_Exact_Vector(read, &tr.matrix.x) ||
             !Read_Exact_Vector(read, &tr.matrix.y) || !Read_Exact_Vector(read, &tr.matrix.z) ||
@@ -135,7 +139,9 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         memset(&scratch, 0, sizeof(scratch));
         Feature *features;
         int count;
-        int expected = camera_object.num_features > 0 ? camera_object.num_features : -1;
+        int expected = current_scene.camera_object.num_features > 0
+                           ? current_scene.camera_object.num_features
+                           : -1;
         if (!Read_Feature_List(read, &scratch, expected, &features, &count)) return 0;
         const char *message;
         if (Next_Token(read) != LEX_DEPENDENTS || !Skip_Dependents(read, &message)) {
@@ -146,16 +152,16 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         if (load) {
             // A second camera section replaces the first: the references its
             // features left pending go with them.
-            Drop_References_Of(read, &camera_object, NULL);
-            Remove_All_References(&camera_object);
-            Free_Features(&camera_object);
-            camera_object.features = features;
-            camera_object.num_features = count;
-            Drop_References_Of(read, &scratch, &camera_object);
-            Transform_Read_Instance(read, &camera_object, tr);
-            camera_object.flags = shown ? DISPLAYED : 0;
+            Drop_References_Of(read, &current_scene.camera_object, NULL);
+            Remove_All_References(&current_scene.camera_object);
+            Free_Features(&current_scene.camera_object);
+            current_scene.camera_object.features = features;
+            current_scene.camera_object.num_features = count;
+            Drop_References_Of(read, &scratch, &current_scene.camera_object);
+            Transform_Read_Instance(read, &current_scene.camera_object, tr);
+            current_scene.camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
-            Reader_Camera_Shown_Changed();
+            read->follow_up.camera_shown_changed = true;
         } else {
             Drop_References_Of(read, &scratch, NULL);
             Free_Feature_Array(features, count);

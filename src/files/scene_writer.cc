@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "objects/hooks.h"
 #include "objects/attribute_fields.h"
 #include "objects/attributes.h"
 #include "objects/scene.h"
@@ -33,9 +34,7 @@
 #include "objects/targets.h"
 #include "objects/window_info.h"
 
-static const SceneWriterHooks *writer_hooks = NULL;
-
-void Set_Scene_Writer_Hooks(const SceneWriterHooks *hooks) { writer_hooks = hooks; }
+void Set_Scene_Writer_Hooks(const SceneWriterHooks *hooks) { model_hooks.scene_writer = hooks; }
 
 // ---- small pieces ----
 
@@ -122,8 +121,8 @@ static int Truncated(double value) {
 
 static void Write_Window_View(FILE *file, const char *keyword, WindowInfo *window) {
     int width = 0, height = 0;
-    if (writer_hooks && writer_hooks->view_desired_size)
-        writer_hooks->view_desired_size(window->view_widget, &width, &height);
+    if (model_hooks.scene_writer && model_hooks.scene_writer->view_desired_size)
+        model_hooks.scene_writer->view_desired_size(window->view_widget, &width, &height);
     fprintf(file, "%s\n", keyword);
     Write_Viewport_Block(file, &window->viewport, width, height, Truncated(window->magnification));
     fprintf(file, "Axes %ld\n", Object_Identity(&window->axes));
@@ -165,11 +164,12 @@ int Write_Dependents(FILE *file, const ObjectInstance *instance) {
 }
 
 int Write_Camera(FILE *file) {
-    fprintf(file, "Camera %d\n", (camera_object.flags & DISPLAYED) ? 1 : 0);
-    fprintf(file, "%ld\n", Object_Identity(&camera_object));
-    Write_Transformation(file, &camera_object.transform);
-    Write_Features(file, camera_object.features, camera_object.num_features);
-    Write_Dependents(file, &camera_object);
+    fprintf(file, "Camera %d\n", (current_scene.camera_object.flags & DISPLAYED) ? 1 : 0);
+    fprintf(file, "%ld\n", Object_Identity(&current_scene.camera_object));
+    Write_Transformation(file, &current_scene.camera_object.transform);
+    Write_Features(file, current_scene.camera_object.features,
+                   current_scene.camera_object.num_features);
+    Write_Dependents(file, &current_scene.camera_object);
 
     if (current_scene.target_renderer == Radiance) {
         fprintf(file, "Radiance ");
@@ -456,9 +456,11 @@ int Write_Base_Object(FILE *file, BaseObject *base) {
 int Write_Base_Objects(FILE *file) {
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
-        fprintf(file, "%ld\n", Object_Identity(i < num_base_objects ? base_objects[i] : NULL));
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
-        Write_Base_Object(file, base_objects[i]);
+        fprintf(file, "%ld\n",
+                Object_Identity(i < current_scene.num_base_objects ? current_scene.base_objects[i]
+                                                                   : NULL));
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+        Write_Base_Object(file, current_scene.base_objects[i]);
     return fprintf(file, "\n");
 }
 
@@ -500,13 +502,14 @@ int Write_Aggregate_Window(FILE *file) {
 }
 
 int Write_CSG_Window(FILE *file) {
-    bool have_trees = writer_hooks && writer_hooks->csg_tree_count && writer_hooks->csg_tree;
-    int count = have_trees ? writer_hooks->csg_tree_count() : 0;
+    bool have_trees = model_hooks.scene_writer && model_hooks.scene_writer->csg_tree_count &&
+                      model_hooks.scene_writer->csg_tree;
+    int count = have_trees ? model_hooks.scene_writer->csg_tree_count() : 0;
     if (count < 0) count = 0;
     fprintf(file, "CSG\n%d\n", count);
     for (int i = 0; i < count; i++) {
         int displayed = 0;
-        CSGNode *root = writer_hooks->csg_tree(i, &displayed);
+        CSGNode *root = model_hooks.scene_writer->csg_tree(i, &displayed);
         Write_CSG_Tree(file, root);
         fprintf(file, "%d\n\n", displayed ? 1 : 0);
     }

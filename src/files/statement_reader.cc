@@ -367,7 +367,7 @@ int Read_CSG_Statement(SceneRead *read) {
     triangulated[0] = w;
     BaseObject *base = Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
     free(name);
-    if (base) Reader_Base_Added(base);
+    if (base) Note_Read_Base(read, base);
     return t;
 }
 
@@ -409,7 +409,7 @@ int Read_Aggregate_Statement(SceneRead *read) {
     Wireframe_Build_Edges(w);
     BaseObject *base = Add_Aggregate_Base(members, name, w, NULL, 0);
     free(name);
-    if (base) Reader_Base_Added(base);
+    if (base) Note_Read_Base(read, base);
     return Next_Token(read);
 }
 
@@ -496,7 +496,7 @@ int Read_Wireframe_Statement(SceneRead *read) {
     {
         BaseObject *base = Add_Wireframe_Base(name, w, NULL, 0);
         free(name);
-        if (base) Reader_Base_Added(base);
+        if (base) Note_Read_Base(read, base);
     }
     return Next_Token(read);
 failed:
@@ -540,17 +540,17 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 t = Read_Viewport(read, &v, NULL, NULL);
                 if (!merge && !read->failed) {
                     unsigned char defined = current_scene.camera.defined;
-                    // The picture is the view's current size; without a view, the
-                    // size the block gives.
+                    // The picture is the size the block gives; the load makes
+                    // it again at the main view's size where there is one.
                     unsigned width = 0, height = 0;
-                    if (main_window.view_widget) {
-                        Reader_View_Size(&main_window, &width, &height);
-                    } else if (v.screen_width && v.screen_height) {
+                    if (v.screen_width && v.screen_height) {
                         width = v.screen_width;
                         height = v.screen_height;
                     }
                     Viewport_Camera(&v, width, height, &current_scene.camera);
                     current_scene.camera.defined = defined;
+                    read->follow_up.camera_from_view = true;
+                    read->follow_up.camera_view = v;
                 }
                 break;
             }
@@ -596,7 +596,7 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 break;
         }
     }
-    Reader_Redraw(&main_window, main_window.all_instances, REDRAW_PROJECT_FLAG);
+    Note_Read_Redraw(read, &main_window);
     Update_Screen_Bounds(main_window.all_instances);
     current_scene.scene_version = CURRENT_SCENE_VERSION;
     return t != -1 && !read->failed;

@@ -78,14 +78,16 @@ void Popup_At_Pointer(Widget shell) {
 // ---- the layer list ----
 
 void Show_Labels(void) {
-    if (!layer_list || num_layer_entries <= 0) return;
-    XawListChange(layer_list, (const char **)layer_entry_labels, num_layer_entries, 0, True);
+    if (!layer_list || current_scene.num_layer_entries <= 0) return;
+    XawListChange(layer_list, (const char **)current_scene.layer_entry_labels,
+                  current_scene.num_layer_entries, 0, True);
 }
 
 void List_Pick(Widget, XtPointer, XtPointer call_data) {
     XawListReturnStruct *pick = (XawListReturnStruct *)call_data;
-    if (!pick || pick->list_index < 0 || pick->list_index >= num_layer_entries) return;
-    int number = layer_entry_numbers[pick->list_index];
+    if (!pick || pick->list_index < 0 || pick->list_index >= current_scene.num_layer_entries)
+        return;
+    int number = current_scene.layer_entry_numbers[pick->list_index];
     XawListUnhighlight(layer_list);
 
     if (pick_mode == PICK_ADD_OBJECTS) {
@@ -117,9 +119,10 @@ void Build_List_Dialog(Widget parent) {
                                       "Layers", XtNallowShellResize, True, NULL);
     XtAddCallback(list_shell, XtNdestroyCallback, Forget_List_Dialog, NULL);
     Widget box = XtCreateManagedWidget("listBox", boxWidgetClass, list_shell, NULL, 0);
-    layer_list = XtVaCreateManagedWidget(
-        "layerList", listWidgetClass, box, XtNlist, (String *)layer_entry_labels, XtNnumberStrings,
-        num_layer_entries, XtNdefaultColumns, 1, XtNforceColumns, True, NULL);
+    layer_list = XtVaCreateManagedWidget("layerList", listWidgetClass, box, XtNlist,
+                                         (String *)current_scene.layer_entry_labels,
+                                         XtNnumberStrings, current_scene.num_layer_entries,
+                                         XtNdefaultColumns, 1, XtNforceColumns, True, NULL);
     XtAddCallback(layer_list, XtNcallback, List_Pick, NULL);
     Widget cancel =
         XtVaCreateManagedWidget("listCancel", commandWidgetClass, box, XtNlabel, "Cancel", NULL);
@@ -129,11 +132,11 @@ void Build_List_Dialog(Widget parent) {
 // ---- the toggles ----
 
 void Toggle_Changed(Widget toggle, XtPointer, XtPointer) {
-    for (int slot = 0; slot < num_layer_entries && slot < toggle_pool_size; slot++) {
+    for (int slot = 0; slot < current_scene.num_layer_entries && slot < toggle_pool_size; slot++) {
         if (toggle_pool[slot] != toggle) continue;
         Boolean state = False;
         XtVaGetValues(toggle, XtNstate, &state, NULL);
-        Set_Layer_Visible(layer_entry_numbers[slot], state ? 1 : 0, layer_window);
+        Set_Layer_Visible(current_scene.layer_entry_numbers[slot], state ? 1 : 0, layer_window);
         return;
     }
 }
@@ -158,9 +161,9 @@ void Grow_Toggle_Pool(void) {
 
 // Gives list entry index its toggle: the layer's name and visibility.
 void Show_Toggle(int index) {
-    if (!toggle_box || index < 0 || index >= num_layer_entries) return;
+    if (!toggle_box || index < 0 || index >= current_scene.num_layer_entries) return;
     while (index >= toggle_pool_size) Grow_Toggle_Pool();
-    Layer *layer = Find_Layer(layer_entry_numbers[index]);
+    Layer *layer = Find_Layer(current_scene.layer_entry_numbers[index]);
     Widget toggle = toggle_pool[index];
     XtVaSetValues(toggle, XtNlabel, layer && layer->name ? layer->name : "", XtNstate,
                   layer && layer->visible ? True : False, NULL);
@@ -185,7 +188,7 @@ void Ensure_Layer_Dialogs(void) {
     if (!list_shell) Build_List_Dialog(parent);
     if (!toggle_shell) {
         Build_Toggle_Dialog(parent);
-        for (int i = 0; i < num_layer_entries; i++) Show_Toggle(i);
+        for (int i = 0; i < current_scene.num_layer_entries; i++) Show_Toggle(i);
     }
     Show_Labels();
 }
@@ -254,7 +257,9 @@ void Layer_Entry_Removed(int index) {
         // first free slot.
         Widget toggle = toggle_pool[index];
         XtUnmanageChild(toggle);
-        int last = num_layer_entries < toggle_pool_size ? num_layer_entries : toggle_pool_size - 1;
+        int last = current_scene.num_layer_entries < toggle_pool_size
+                       ? current_scene.num_layer_entries
+                       : toggle_pool_size - 1;
         memmove(toggle_pool + index, toggle_pool + index + 1,
                 (size_t)(last - index) * sizeof(Widget));
         toggle_pool[last] = toggle;

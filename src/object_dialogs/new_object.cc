@@ -74,9 +74,9 @@ void Set_New_Object_Base_Button(int type, int state) {
 
 // The three base buttons follow the numbers of bases, whoever changed them.
 static void Refresh_Base_Buttons(void) {
-    Set_New_Object_Base_Button(csg_obj, num_csg_bases > 0);
-    Set_New_Object_Base_Button(wireframe_obj, num_wireframe_bases > 0);
-    Set_New_Object_Base_Button(aggregate_obj, num_aggregate_bases > 0);
+    Set_New_Object_Base_Button(csg_obj, current_scene.num_csg_bases > 0);
+    Set_New_Object_Base_Button(wireframe_obj, current_scene.num_wireframe_bases > 0);
+    Set_New_Object_Base_Button(aggregate_obj, current_scene.num_aggregate_bases > 0);
 }
 
 static void CSG_Button_Callback(Widget, XtPointer, XtPointer) {
@@ -168,11 +168,11 @@ static void Build_Chooser(void) {
     }
 
     const ObjectDialogHooks *windows = Object_Dialog_Hooks();
-    if (num_csg_bases == 0 && windows->csg_base_menus_sensitive)
+    if (current_scene.num_csg_bases == 0 && windows->csg_base_menus_sensitive)
         windows->csg_base_menus_sensitive(0);
-    if (num_wireframe_bases == 0 && windows->wireframe_base_menus_sensitive)
+    if (current_scene.num_wireframe_bases == 0 && windows->wireframe_base_menus_sensitive)
         windows->wireframe_base_menus_sensitive(0);
-    if (num_aggregate_bases == 0 && windows->aggregate_base_menus_sensitive)
+    if (current_scene.num_aggregate_bases == 0 && windows->aggregate_base_menus_sensitive)
         windows->aggregate_base_menus_sensitive(0);
     Refresh_Base_Buttons();
 
@@ -222,7 +222,7 @@ void New_Object_Select(Widget picture, XtPointer, XtPointer call_data) {
 
 char *New_Instance_Name(BaseObject *base) {
     const ObjectTypeRow *row = Object_Type_Row(base->type);
-    int counter = row ? Instance_Counters[base->type] : 0;
+    int counter = row ? current_scene.Instance_Counters[base->type] : 0;
     if (row && row->instance_name_pattern)
         return Default_Object_Name(row->instance_name_pattern, counter);
     return Numbered_Name(base->name ? base->name : "", counter);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/instances.h"
 #include "objects/triangulate.h"
@@ -10,10 +11,6 @@
 #include "objects/allocation.h"
 #include "objects/member_arrays.h"
 #include "objects/object_types.h"
-
-BaseObject **base_objects = NULL;
-int num_base_objects = 0;
-int max_base_objects = 0;
 
 BaseObject *Create_Base_Object(ObjectType type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
@@ -42,26 +39,30 @@ BaseObject *Create_Base_Object(ObjectType type) {
 }
 
 void Init_Base_Objects(void) {
-    max_base_objects = NUM_BUILTIN_BASES;
-    num_base_objects = 0;
-    base_objects = New(BaseObject *, max_base_objects);
+    current_scene.max_base_objects = NUM_BUILTIN_BASES;
+    current_scene.num_base_objects = 0;
+    current_scene.base_objects = New(BaseObject *, current_scene.max_base_objects);
     // In type order, whatever the user types' numbers between them.
     for (int type = 0; type < NUM_OBJECT_TYPES; type++)
         if (Built_In_Base_Index(type) >= 0)
-            base_objects[num_base_objects++] = Create_Base_Object((ObjectType)type);
+            current_scene.base_objects[current_scene.num_base_objects++] =
+                Create_Base_Object((ObjectType)type);
 }
 
 BaseObject *Built_In_Base(int type) {
     int i = Built_In_Base_Index(type);
-    if (i < 0 || i >= num_base_objects || (int)base_objects[i]->type != type) return NULL;
-    return base_objects[i];
+    if (i < 0 || i >= current_scene.num_base_objects ||
+        (int)current_scene.base_objects[i]->type != type)
+        return NULL;
+    return current_scene.base_objects[i];
 }
 
 BaseObject *Find_Base_Object(const char *name) {
     if (!name) return NULL;
-    for (int i = 0; i < num_base_objects; i++)
-        if (base_objects[i]->name && strcmp(base_objects[i]->name, name) == 0)
-            return base_objects[i];
+    for (int i = 0; i < current_scene.num_base_objects; i++)
+        if (current_scene.base_objects[i]->name &&
+            strcmp(current_scene.base_objects[i]->name, name) == 0)
+            return current_scene.base_objects[i];
     return NULL;
 }
 
@@ -84,33 +85,35 @@ void Remove_Instance_From_Base(ObjectInstance *instance) {
 }
 
 void Add_Base_To_Table(BaseObject *base) {
-    if (num_base_objects >= max_base_objects) {
-        max_base_objects = Grow_Capacity(max_base_objects, num_base_objects + 1, BASE_TABLE_STEP);
-        base_objects = More(base_objects, BaseObject *, max_base_objects);
+    if (current_scene.num_base_objects >= current_scene.max_base_objects) {
+        current_scene.max_base_objects = Grow_Capacity(
+            current_scene.max_base_objects, current_scene.num_base_objects + 1, BASE_TABLE_STEP);
+        current_scene.base_objects =
+            More(current_scene.base_objects, BaseObject *, current_scene.max_base_objects);
     }
-    base_objects[num_base_objects++] = base;
+    current_scene.base_objects[current_scene.num_base_objects++] = base;
 }
 
 int Base_Table_Index(BaseObject *base) {
-    for (int i = 0; i < num_base_objects; i++)
-        if (base_objects[i] == base) return i;
+    for (int i = 0; i < current_scene.num_base_objects; i++)
+        if (current_scene.base_objects[i] == base) return i;
     return -1;
 }
 
 int Remove_Base_From_Table(BaseObject *base) {
     int i = Base_Table_Index(base);
     if (i < 0) return 0;
-    memmove(base_objects + i, base_objects + i + 1,
-            (size_t)(num_base_objects - i - 1) * sizeof(BaseObject *));
-    num_base_objects--;
+    memmove(current_scene.base_objects + i, current_scene.base_objects + i + 1,
+            (size_t)(current_scene.num_base_objects - i - 1) * sizeof(BaseObject *));
+    current_scene.num_base_objects--;
     return 1;
 }
 
 int Base_Type_Position(BaseObject *base) {
     int position = 0;
-    for (int i = 0; i < num_base_objects; i++) {
-        if (base_objects[i] == base) return position;
-        if (base_objects[i]->type == base->type) position++;
+    for (int i = 0; i < current_scene.num_base_objects; i++) {
+        if (current_scene.base_objects[i] == base) return position;
+        if (current_scene.base_objects[i]->type == base->type) position++;
     }
     return -1;
 }
@@ -129,37 +132,36 @@ void Free_Base_Wireframes_And_Record(BaseObject *base) {
 }
 
 static const CompoundBaseHooks no_compound_hooks = {};
-static const CompoundBaseHooks *compound_hooks = &no_compound_hooks;
 
-void Set_Compound_Base_Hooks(const CompoundBaseHooks *hooks) {
-    compound_hooks = hooks ? hooks : &no_compound_hooks;
+void Set_Compound_Base_Hooks(const CompoundBaseHooks *hooks) { model_hooks.compound_bases = hooks; }
+
+const CompoundBaseHooks *Compound_Base_Hooks(void) {
+    return model_hooks.compound_bases ? model_hooks.compound_bases : &no_compound_hooks;
 }
-
-const CompoundBaseHooks *Compound_Base_Hooks(void) { return compound_hooks; }
 
 void Free_Base_Tree(int type, void *tree) {
     if (!tree) return;
-    if (type == csg_obj && compound_hooks->free_csg_tree)
-        compound_hooks->free_csg_tree((CSGNode *)tree, 1);
-    if (type == aggregate_obj && compound_hooks->free_aggregate_data)
-        compound_hooks->free_aggregate_data((AggregateData *)tree);
+    if (type == csg_obj && Compound_Base_Hooks()->free_csg_tree)
+        Compound_Base_Hooks()->free_csg_tree((CSGNode *)tree, 1);
+    if (type == aggregate_obj && Compound_Base_Hooks()->free_aggregate_data)
+        Compound_Base_Hooks()->free_aggregate_data((AggregateData *)tree);
 }
 
 void Base_Objects_Reset(void) {
     // Trees and members first, while every base they use still exists, from
     // the last base down; then the records.
-    for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
-        BaseObject *base = base_objects[i];
+    for (int i = current_scene.num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        BaseObject *base = current_scene.base_objects[i];
         Free_Base_Tree(base->type, base->tree);
         base->tree = NULL;
     }
-    for (int i = num_base_objects - 1; i >= 0; i--)
-        Free_Base_Wireframes_And_Record(base_objects[i]);
-    free(base_objects);
-    base_objects = NULL;
-    num_base_objects = max_base_objects = 0;
+    for (int i = current_scene.num_base_objects - 1; i >= 0; i--)
+        Free_Base_Wireframes_And_Record(current_scene.base_objects[i]);
+    free(current_scene.base_objects);
+    current_scene.base_objects = NULL;
+    current_scene.num_base_objects = current_scene.max_base_objects = 0;
     User_Bases_Reset();
-    for (int i = 0; i < NUM_OBJECT_TYPES; i++) Instance_Counters[i] = 0;
+    for (int i = 0; i < NUM_OBJECT_TYPES; i++) current_scene.Instance_Counters[i] = 0;
     current_scene.scene_changed = 0;
     Init_Base_Objects();
 }

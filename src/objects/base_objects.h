@@ -8,6 +8,7 @@
 
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 struct CSGNode;
 
@@ -15,9 +16,8 @@ struct CSGNode;
 #define BASE_TABLE_STEP 5
 #define BASE_INSTANCES_STEP 5
 
-extern BaseObject **base_objects;
-extern int num_base_objects;
-extern int max_base_objects;
+// The table is the scene's: the base_objects, num_base_objects and
+// max_base_objects of current_scene (objects/scene.h).
 
 // Creates the table with the built-in bases (count and capacity
 // NUM_BUILTIN_BASES).

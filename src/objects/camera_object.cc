@@ -12,13 +12,11 @@
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 
-ObjectInstance camera_object;
-
 static const double DEGREES_PER_HALF_RADIAN = 114.59155902616465;  // 360 / pi
 
 void Camera_From_Object(Camera *out) {
-    const Vector *w = camera_object.world_vertices;
-    if (!w || camera_object.num_vertices < 7) return;
+    const Vector *w = current_scene.camera_object.world_vertices;
+    if (!w || current_scene.camera_object.num_vertices < 7) return;
     Vector sight = VSub(w[6], w[0]);
     out->location = w[0];
     out->eye_distance = (float)VMod(sight);
@@ -32,7 +30,7 @@ void Camera_From_Object(Camera *out) {
 }
 
 void Camera_Object_Create(void) {
-    ObjectInstance *c = &camera_object;
+    ObjectInstance *c = &current_scene.camera_object;
     if (c->wireframe) Camera_Object_Free();
     memset(c, 0, sizeof *c);
 
@@ -66,7 +64,7 @@ void Camera_Object_Create(void) {
 }
 
 void Camera_Object_Free(void) {
-    ObjectInstance *c = &camera_object;
+    ObjectInstance *c = &current_scene.camera_object;
     free(c->name);
     if (c->features) Free_Features(c);
     Free_Instance_Arrays(c);

@@ -6,9 +6,10 @@
 
 #include "objects/camera.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
-// The program-wide camera object; it belongs to no base and no window list.
-extern ObjectInstance camera_object;
+// The camera object is the scene's: current_scene.camera_object; it belongs
+// to no base and no window list.
 
 // The camera the object shows, from its world vertices; defined is set, the
 // image size left as it was.

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "objects/hooks.h"
 #include "objects/layers.h"
 #include "objects/base_objects.h"
 #include "objects/instances.h"
@@ -11,9 +12,7 @@
 #include "objects/window_info.h"
 #include "objects/saved_views.h"
 
-static const ClearHooks *clear_hooks = NULL;
-
-void Set_Clear_Hooks(const ClearHooks *hooks) { clear_hooks = hooks; }
+void Set_Clear_Hooks(const ClearHooks *hooks) { model_hooks.clear = hooks; }
 
 // A user base that nothing uses any more, out of the table with what it owns;
 // one still in use stays, with the message its deletion gives.
@@ -32,12 +31,12 @@ static int Delete_Unused_Base(BaseObject *base) {
 
 void Delete_All_Bases(void) {
     // From the end: a base made later may own instances of earlier ones.
-    for (int i = num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
-        if (i >= num_base_objects) continue;
-        if (clear_hooks && clear_hooks->delete_user_base)
-            clear_hooks->delete_user_base(base_objects[i]);
+    for (int i = current_scene.num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        if (i >= current_scene.num_base_objects) continue;
+        if (model_hooks.clear && model_hooks.clear->delete_user_base)
+            model_hooks.clear->delete_user_base(current_scene.base_objects[i]);
         else
-            Delete_Unused_Base(base_objects[i]);
+            Delete_Unused_Base(current_scene.base_objects[i]);
     }
 }
 
@@ -46,8 +45,8 @@ void Clear_Window_Instances(WindowInfo *window) {
     window->selected = NULL;
     while (window->edit_list) {
         InstanceList node = window->edit_list;
-        if (clear_hooks && clear_hooks->remove_edit_instance)
-            clear_hooks->remove_edit_instance(window, node);
+        if (model_hooks.clear && model_hooks.clear->remove_edit_instance)
+            model_hooks.clear->remove_edit_instance(window, node);
         if (window->edit_list == node) {
             // The node is still the head (the window has no Edit menu), so
             // nothing took it off: do it here.
@@ -66,13 +65,13 @@ void Clear_Window_Instances(WindowInfo *window) {
 void Clear_Scene(int full) {
     Clear_Window_Instances(&main_window);
 
-    if (csg_window.shell && clear_hooks && clear_hooks->clear_csg_window)
-        clear_hooks->clear_csg_window();
+    if (csg_window.shell && model_hooks.clear && model_hooks.clear->clear_csg_window)
+        model_hooks.clear->clear_csg_window();
     // A scene file may have put objects into the aggregate window before it
     // was ever opened; they belong to the scene all the same.
     if (aggregate_window.shell || aggregate_window.all_instances) {
-        if (clear_hooks && clear_hooks->clear_aggregate_window)
-            clear_hooks->clear_aggregate_window();
+        if (model_hooks.clear && model_hooks.clear->clear_aggregate_window)
+            model_hooks.clear->clear_aggregate_window();
         else
             Clear_Window_Instances(&aggregate_window);
     }
@@ -83,7 +82,7 @@ void Clear_Scene(int full) {
         Delete_Scene_Saved_Views();
     }
     current_scene.scene_changed = 0;
-    if (clear_hooks && clear_hooks->redraw_view)
-        clear_hooks->redraw_view(&main_window, main_window.all_instances, 0);
-    if (clear_hooks && clear_hooks->flush_display) clear_hooks->flush_display();
+    if (model_hooks.clear && model_hooks.clear->redraw_view)
+        model_hooks.clear->redraw_view(&main_window, main_window.all_instances, 0);
+    if (model_hooks.clear && model_hooks.clear->flush_display) model_hooks.clear->flush_display();
 }

@@ -16,20 +16,23 @@ struct ListEnds {
     InstanceList tail;
 };
 enum { NUM_LIST_ENDS = 8 };
-static ListEnds list_ends[NUM_LIST_ENDS];
-static int next_list_end = 0;
+// The ends of the lists last appended to, and the slot the next one takes.
+static struct {
+    ListEnds ends[NUM_LIST_ENDS];
+    int next;
+} recent_ends;
 
 static ListEnds *Find_Ends(InstanceList head) {
     for (int i = 0; i < NUM_LIST_ENDS; i++)
-        if (list_ends[i].head == head) return &list_ends[i];
+        if (recent_ends.ends[i].head == head) return &recent_ends.ends[i];
     return NULL;
 }
 
 static void Remember_Ends(InstanceList head, InstanceList tail) {
     ListEnds *ends = Find_Ends(head);
     if (!ends) {
-        ends = &list_ends[next_list_end];
-        next_list_end = (next_list_end + 1) % NUM_LIST_ENDS;
+        ends = &recent_ends.ends[recent_ends.next];
+        recent_ends.next = (recent_ends.next + 1) % NUM_LIST_ENDS;
     }
     ends->head = head;
     ends->tail = tail;
@@ -38,7 +41,7 @@ static void Remember_Ends(InstanceList head, InstanceList tail) {
 // A node is leaving its list (unlinked or freed).
 static void Forget_Node(InstanceList node) {
     for (int i = 0; i < NUM_LIST_ENDS; i++) {
-        ListEnds *ends = &list_ends[i];
+        ListEnds *ends = &recent_ends.ends[i];
         if (!ends->head) continue;
         if (ends->head == node && ends->tail == node) {
             ends->head = ends->tail = NULL;
@@ -78,7 +81,8 @@ void Insert_Element(InstanceList *where, ObjectInstance *instance) {
         *where = node;
         // At the end of a chain: its last node changes.
         for (int i = 0; i < NUM_LIST_ENDS; i++)
-            if (list_ends[i].tail && &list_ends[i].tail->next == where) list_ends[i].tail = node;
+            if (recent_ends.ends[i].tail && &recent_ends.ends[i].tail->next == where)
+                recent_ends.ends[i].tail = node;
         return;
     }
     node->next = at;
@@ -185,17 +189,20 @@ static unsigned int Bucket_Of(const HashTableRec *table, HashKey key) {
     return (unsigned int)((mixed >> 32) % table->num_buckets);
 }
 
-// One traversal cursor for the whole program.
-static HashTable traverse_table = NULL;
-static unsigned int traverse_bucket = 0;
-static HashEntry *traverse_entry = NULL;
+// One traversal cursor for the whole program: the table walked, the bucket
+// and the entry next.
+static struct {
+    HashTable table;
+    unsigned int bucket;
+    HashEntry *entry;
+} traverse = {NULL, 0, NULL};
 
 static void Traverse_Seek(HashTable table, unsigned int from_bucket) {
-    traverse_entry = NULL;
+    traverse.entry = NULL;
     for (unsigned int b = from_bucket; b < table->num_buckets; b++) {
         if (table->buckets[b]) {
-            traverse_bucket = b;
-            traverse_entry = table->buckets[b];
+            traverse.bucket = b;
+            traverse.entry = table->buckets[b];
             return;
         }
     }
@@ -234,7 +241,7 @@ static void Grow_Table(HashTable table) {
         }
     }
     free(old);
-    if (traverse_table == table) traverse_table = NULL, traverse_entry = NULL;
+    if (traverse.table == table) traverse.table = NULL, traverse.entry = NULL;
 }
 
 void Hash_Insert(HashTable table, HashKey key, HashValue value) {
@@ -278,9 +285,9 @@ HashValue Hash_Delete(HashTable table, HashKey key) {
         HashEntry *e = *link;
         if (e->key != key) continue;
         // Never leave the traversal cursor on freed memory.
-        if (e == traverse_entry) {
+        if (e == traverse.entry) {
             if (e->next)
-                traverse_entry = e->next;
+                traverse.entry = e->next;
             else
                 Traverse_Seek(table, b + 1);
         }
@@ -296,15 +303,15 @@ HashValue Hash_Delete(HashTable table, HashKey key) {
 
 HashValue Hash_Traverse(HashTable table, int restart) {
     if (restart) {
-        traverse_table = table;
+        traverse.table = table;
         Traverse_Seek(table, 0);
     }
-    if (!traverse_entry) return NULL;
-    HashValue value = traverse_entry->value;
-    if (traverse_entry->next)
-        traverse_entry = traverse_entry->next;
+    if (!traverse.entry) return NULL;
+    HashValue value = traverse.entry->value;
+    if (traverse.entry->next)
+        traverse.entry = traverse.entry->next;
     else
-        Traverse_Seek(table, traverse_bucket + 1);
+        Traverse_Seek(table, traverse.bucket + 1);
     return value;
 }
 
@@ -318,9 +325,9 @@ void Hash_Free(HashTable table) {
             e = next;
         }
     }
-    if (table == traverse_table) {
-        traverse_table = NULL;
-        traverse_entry = NULL;
+    if (table == traverse.table) {
+        traverse.table = NULL;
+        traverse.entry = NULL;
     }
     free(table->buckets);
     free(table);

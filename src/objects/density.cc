@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/base_objects.h"
 #include "objects/bounds.h"
 #include "objects/instances.h"
@@ -125,17 +126,15 @@ void Object_Update_Vertices(ObjectInstance *instance) {
     }
 }
 
-static const DensityHooks *density_hooks = NULL;
-
-void Set_Density_Hooks(const DensityHooks *hooks) { density_hooks = hooks; }
+void Set_Density_Hooks(const DensityHooks *hooks) { model_hooks.density = hooks; }
 
 static void Change_Selected_Levels(WindowInfo *window, int step) {
     for (InstanceListElmt *e = window->selected; e; e = e->next)
         Set_Instance_Dense_Level(e->instance, Instance_Dense_Level(e->instance) + step);
     // Without a view there is nothing to project the new vertices into.
     if (window->view_widget == NULL) return;
-    if (density_hooks && density_hooks->redraw_view)
-        density_hooks->redraw_view(window, window->selected, 1);
+    if (model_hooks.density && model_hooks.density->redraw_view)
+        model_hooks.density->redraw_view(window, window->selected, 1);
     Update_Screen_Bounds(window->selected);
 }
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/layers.h"
 #include "objects/constraint_types.h"
@@ -59,12 +60,13 @@ char *Replace_String(char **field, const char *text) {
 // ---- creation ----
 
 static const InstanceMethodHooks no_instance_methods = {};
-static const InstanceMethodHooks *instance_method_hooks = NULL;
 
-void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks) { instance_method_hooks = hooks; }
+void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks) {
+    model_hooks.instance_methods = hooks;
+}
 
 const InstanceMethodHooks *Instance_Method_Hooks(void) {
-    return instance_method_hooks ? instance_method_hooks : &no_instance_methods;
+    return model_hooks.instance_methods ? model_hooks.instance_methods : &no_instance_methods;
 }
 
 // One allocation in place of three: an instance is made for each object
@@ -94,7 +96,8 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
 
 // Everything of a new instance but what its base's create method gives.
 static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
-    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES) Instance_Counters[base->type]++;
+    if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
+        current_scene.Instance_Counters[base->type]++;
 
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
@@ -262,7 +265,7 @@ static void Copy_Features(ObjectInstance *source, ObjectInstance *copy) {
 ObjectInstance *Copy_Instance(ObjectInstance *source) {
     if (!source || !source->base) return NULL;
     BaseObject *base = source->base;
-    char *name = Numbered_Name(source->name, Instance_Counters[base->type]);
+    char *name = Numbered_Name(source->name, current_scene.Instance_Counters[base->type]);
     ObjectInstance *copy = Create_Instance(base, name);
     free(name);
 

@@ -28,7 +28,7 @@ void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks);  // NULL: none
 const InstanceMethodHooks *Instance_Method_Hooks(void);
 
 // A new instance of the base on layer 0 with the identity transformation,
-// counted in Instance_Counters; its features come from the base's create method.
+// counted in current_scene.Instance_Counters; its features come from the base's create method.
 ObjectInstance *Create_Instance(BaseObject *base, const char *name);
 // For a reader that reads the features next and replaces them: the same
 // instance, except that the features are not built, only counted (cleared

@@ -4,42 +4,31 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/allocation.h"
 #include "objects/member_arrays.h"
 
 #define LAYER_GROWTH 5
 
-HashTable layer_table = NULL;
-
-int num_layer_entries = 0;
-int *layer_entry_numbers = NULL;
-char **layer_entry_labels = NULL;
-static int layer_entry_capacity = 0;
-
-// Never lowered during a run, so deleted layers' numbers are not handed out again.
-static int next_layer_number = 0;
-
-static const LayerHooks *layer_hooks = NULL;
-
-void Set_Layer_Hooks(const LayerHooks *hooks) { layer_hooks = hooks; }
+void Set_Layer_Hooks(const LayerHooks *hooks) { model_hooks.layers = hooks; }
 
 static HashKey Layer_Key(int number) { return (HashKey)(unsigned int)number; }
 
 void Init_Layers(void) {
-    if (!layer_table) layer_table = Hash_Create();
+    if (!current_scene.layer_table) current_scene.layer_table = Hash_Create();
     Add_Layer(0, "World", 1);
     Add_Layer(1, "Construction", 1);
 }
 
 Layer *Find_Layer(int number) {
-    if (!layer_table) return NULL;
-    HashValue value = Hash_Get(layer_table, Layer_Key(number));
+    if (!current_scene.layer_table) return NULL;
+    HashValue value = Hash_Get(current_scene.layer_table, Layer_Key(number));
     return value == HASH_NOT_FOUND ? NULL : (Layer *)value;
 }
 
 void Add_Layer(int number, const char *name, unsigned char visible) {
-    if (!layer_table) layer_table = Hash_Create();
+    if (!current_scene.layer_table) current_scene.layer_table = Hash_Create();
     if (Find_Layer(number)) return;
 
     Layer *layer = New(Layer, 1);
@@ -52,22 +41,25 @@ void Add_Layer(int number, const char *name, unsigned char visible) {
     layer->spare = 0;
     layer->repeats = 0;
     layer->origin = 0;
-    if (number >= next_layer_number) next_layer_number = number + 1;
-    Hash_Insert(layer_table, Layer_Key(number), layer);
+    if (number >= current_scene.next_layer_number) current_scene.next_layer_number = number + 1;
+    Hash_Insert(current_scene.layer_table, Layer_Key(number), layer);
 
-    if (num_layer_entries == layer_entry_capacity) {
-        layer_entry_capacity += LAYER_GROWTH;
-        layer_entry_numbers = layer_entry_numbers
-                                  ? More(layer_entry_numbers, int, layer_entry_capacity)
-                                  : New(int, layer_entry_capacity);
-        layer_entry_labels = layer_entry_labels
-                                 ? More(layer_entry_labels, char *, layer_entry_capacity)
-                                 : New(char *, layer_entry_capacity);
+    if (current_scene.num_layer_entries == current_scene.layer_entry_capacity) {
+        current_scene.layer_entry_capacity += LAYER_GROWTH;
+        current_scene.layer_entry_numbers =
+            current_scene.layer_entry_numbers
+                ? More(current_scene.layer_entry_numbers, int, current_scene.layer_entry_capacity)
+                : New(int, current_scene.layer_entry_capacity);
+        current_scene.layer_entry_labels =
+            current_scene.layer_entry_labels
+                ? More(current_scene.layer_entry_labels, char *, current_scene.layer_entry_capacity)
+                : New(char *, current_scene.layer_entry_capacity);
     }
-    layer_entry_numbers[num_layer_entries] = number;
-    layer_entry_labels[num_layer_entries] = layer->name;
-    num_layer_entries++;
-    if (layer_hooks && layer_hooks->entry_added) layer_hooks->entry_added(num_layer_entries - 1);
+    current_scene.layer_entry_numbers[current_scene.num_layer_entries] = number;
+    current_scene.layer_entry_labels[current_scene.num_layer_entries] = layer->name;
+    current_scene.num_layer_entries++;
+    if (model_hooks.layers && model_hooks.layers->entry_added)
+        model_hooks.layers->entry_added(current_scene.num_layer_entries - 1);
 }
 
 bool Layer_Visible(int number) {
@@ -94,12 +86,13 @@ void Layer_Remove_Instance(Layer *layer, int number, ObjectInstance *instance) {
     Member_Remove(Members_Of(layer), instance);
 }
 
-int Next_Layer_Number(void) { return next_layer_number; }
+int Next_Layer_Number(void) { return current_scene.next_layer_number; }
 
 void Restore_Next_Layer_Number(int number) {
-    for (int i = 0; i < num_layer_entries; i++)
-        if (layer_entry_numbers[i] >= number) number = layer_entry_numbers[i] + 1;
-    next_layer_number = number;
+    for (int i = 0; i < current_scene.num_layer_entries; i++)
+        if (current_scene.layer_entry_numbers[i] >= number)
+            number = current_scene.layer_entry_numbers[i] + 1;
+    current_scene.next_layer_number = number;
 }
 
 static void Free_Layer(Layer *layer) {
@@ -113,14 +106,17 @@ void Delete_Layer(int number) {
     if (number == 0) return;
     Layer *layer = Find_Layer(number);
     if (!layer) return;
-    Hash_Delete(layer_table, Layer_Key(number));
-    for (int i = 0; i < num_layer_entries; i++) {
-        if (layer_entry_numbers[i] != number) continue;
-        int later = num_layer_entries - i - 1;
-        memmove(layer_entry_numbers + i, layer_entry_numbers + i + 1, (size_t)later * sizeof(int));
-        memmove(layer_entry_labels + i, layer_entry_labels + i + 1, (size_t)later * sizeof(char *));
-        num_layer_entries--;
-        if (layer_hooks && layer_hooks->entry_removed) layer_hooks->entry_removed(i);
+    Hash_Delete(current_scene.layer_table, Layer_Key(number));
+    for (int i = 0; i < current_scene.num_layer_entries; i++) {
+        if (current_scene.layer_entry_numbers[i] != number) continue;
+        int later = current_scene.num_layer_entries - i - 1;
+        memmove(current_scene.layer_entry_numbers + i, current_scene.layer_entry_numbers + i + 1,
+                (size_t)later * sizeof(int));
+        memmove(current_scene.layer_entry_labels + i, current_scene.layer_entry_labels + i + 1,
+                (size_t)later * sizeof(char *));
+        current_scene.num_layer_entries--;
+        if (model_hooks.layers && model_hooks.layers->entry_removed)
+            model_hooks.layers->entry_removed(i);
         break;
     }
     Free_Layer(layer);
@@ -128,25 +124,27 @@ void Delete_Layer(int number) {
 }
 
 void Delete_All_Layers(void) {
-    for (int i = num_layer_entries - 1; i >= 0; i--)
-        if (layer_entry_numbers[i] > 1) Delete_Layer(layer_entry_numbers[i]);
+    for (int i = current_scene.num_layer_entries - 1; i >= 0; i--)
+        if (current_scene.layer_entry_numbers[i] > 1)
+            Delete_Layer(current_scene.layer_entry_numbers[i]);
 }
 
 void Layers_Reset(void) {
-    if (layer_table) {
-        for (int i = 0; i < num_layer_entries; i++) {
-            Layer *layer = Find_Layer(layer_entry_numbers[i]);
+    if (current_scene.layer_table) {
+        for (int i = 0; i < current_scene.num_layer_entries; i++) {
+            Layer *layer = Find_Layer(current_scene.layer_entry_numbers[i]);
             if (layer) Free_Layer(layer);
         }
-        Hash_Free(layer_table);
-        layer_table = NULL;
+        Hash_Free(current_scene.layer_table);
+        current_scene.layer_table = NULL;
     }
-    free(layer_entry_numbers);
-    free(layer_entry_labels);
-    layer_entry_numbers = NULL;
-    layer_entry_labels = NULL;
-    num_layer_entries = 0;
-    layer_entry_capacity = 0;
-    next_layer_number = 0;
-    if (layer_hooks && layer_hooks->entries_cleared) layer_hooks->entries_cleared();
+    free(current_scene.layer_entry_numbers);
+    free(current_scene.layer_entry_labels);
+    current_scene.layer_entry_numbers = NULL;
+    current_scene.layer_entry_labels = NULL;
+    current_scene.num_layer_entries = 0;
+    current_scene.layer_entry_capacity = 0;
+    current_scene.next_layer_number = 0;
+    if (model_hooks.layers && model_hooks.layers->entries_cleared)
+        model_hooks.layers->entries_cleared();
 }

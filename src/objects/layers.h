@@ -8,6 +8,7 @@
 
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 struct Layer {
     int number;
@@ -23,13 +24,10 @@ struct Layer {
     unsigned origin;
 };
 
-// Layer number -> Layer, made by Init_Layers.
-extern HashTable layer_table;
-
-// The layers in order of creation (the order the layer list shows them).
-extern int num_layer_entries;
-extern int *layer_entry_numbers;
-extern char **layer_entry_labels;  // each entry's layer name (not owned here)
+// The table (layer number -> Layer, made by Init_Layers) and the layers in
+// order of creation (the order the layer list shows them) are the scene's:
+// the layer_table, num_layer_entries, layer_entry_numbers and
+// layer_entry_labels of current_scene (objects/scene.h).
 
 // What the layer list's dialog is told as entries come and go (entry index in
 // the list; the entry is in place when entry_added is called and already gone

@@ -3,20 +3,19 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/program_exit.h"
 
-static ErrorPresenter error_presenter = NULL;
-
-void Set_Error_Presenter(ErrorPresenter presenter) { error_presenter = presenter; }
+void Set_Error_Presenter(ErrorPresenter presenter) { model_hooks.error_presenter = presenter; }
 
 void Popup_Error(const char *message, Widget, const char *title) {
     if (!message) message = "";
     if (!title) title = "Error";
-    if (!error_presenter || Popups_Suppressed()) {
+    if (!model_hooks.error_presenter || Popups_Suppressed()) {
         fprintf(stderr, "%s: %s\n", title, message);
         return;
     }
-    error_presenter(message, title);
+    model_hooks.error_presenter(message, title);
 }
 
 const char *Error_String(int error_number) {
@@ -27,7 +26,8 @@ const char *Error_String(int error_number) {
 void Report_File_Error(const char *message) {
     if (!message) message = "";
     fprintf(stderr, "%s\n", message);
-    if (error_presenter && !Popups_Suppressed()) error_presenter(message, "Error");
+    if (model_hooks.error_presenter && !Popups_Suppressed())
+        model_hooks.error_presenter(message, "Error");
 }
 
 MessageName Message_Name(const char *name) {

@@ -108,11 +108,11 @@ static constexpr ObjectTypeRow rows[] = {
      Bezier_Destroy, Bezier_Prepare, Axis_Scale, CONTROL_POINTS, Bezier_Copy_Points, Bezier_Level,
      false, false, NULL, NULL, true},
     {csg_obj, USER_BASE("CSG_%d", "CSG"), Uniform_Scale, NO_TYPE_DATA, NULL, CSG_Level, false, true,
-     &num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
+     &current_scene.num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
     {wireframe_obj, USER_BASE(NULL, "Wireframe"), Uniform_Scale, NO_TYPE_DATA, NULL, NULL, false,
-     true, &num_wireframe_bases, &UserBaseHooks::wireframe_menus_sensitive},
+     true, &current_scene.num_wireframe_bases, &UserBaseHooks::wireframe_menus_sensitive},
     {aggregate_obj, USER_BASE("Aggregate_%d", "Aggregate"), Uniform_Scale, NO_TYPE_DATA, NULL,
-     Aggregate_Level, false, false, &num_aggregate_bases,
+     Aggregate_Level, false, false, &current_scene.num_aggregate_bases,
      &UserBaseHooks::aggregate_menus_sensitive},
 };
 
@@ -173,7 +173,7 @@ int Built_In_Base_Index(int type) { return Built_In_Place(rows, NUM_OBJECT_TYPES
 char *Proposed_Base_Name(ObjectType type) {
     const ObjectTypeRow *row = Object_Type_Row(type);
     return Default_Object_Name(row ? row->base_name_pattern : NULL,
-                               row ? Instance_Counters[type] : 0);
+                               row ? current_scene.Instance_Counters[type] : 0);
 }
 
 static void *Type_Data_Of(const ObjectInstance *instance, TypeData kind) {

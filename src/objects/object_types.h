@@ -26,7 +26,7 @@ struct ObjectTypeRow {
     ObjectType type;
     // The built-in base's name; NULL for the types whose bases the user names.
     const char *base_name;
-    // Default names, "%d" numbered by the type's Instance_Counters entry: of
+    // Default names, "%d" numbered by the type's current_scene.Instance_Counters entry: of
     // a new instance of a built-in type (user types' instances take their
     // base's name), and the name proposed for a new CSG or aggregate base
     // (wireframe bases are named by their files).

@@ -10,27 +10,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "objects/hooks.h"
 #include "objects/allocation.h"
 
 // ---- temporary files ----
 
-static char **temporary_files = NULL;
-static int num_temporary_files = 0;
+static struct {
+    char **names;
+    int count;
+} temporary_files = {NULL, 0};
 
 void Add_Temporary_File(const char *name) {
     if (!name) return;
-    temporary_files = More(temporary_files, char *, (size_t)num_temporary_files + 1);
-    temporary_files[num_temporary_files++] = Strdup_Or_Exit(name);
+    temporary_files.names = More(temporary_files.names, char *, (size_t)temporary_files.count + 1);
+    temporary_files.names[temporary_files.count++] = Strdup_Or_Exit(name);
 }
 
 static void Forget_Temporary_Files(int remove) {
-    for (int i = 0; i < num_temporary_files; i++) {
-        if (remove) unlink(temporary_files[i]);  // failures do not matter here
-        free(temporary_files[i]);
+    for (int i = 0; i < temporary_files.count; i++) {
+        if (remove) unlink(temporary_files.names[i]);  // failures do not matter here
+        free(temporary_files.names[i]);
     }
-    free(temporary_files);
-    temporary_files = NULL;
-    num_temporary_files = 0;
+    free(temporary_files.names);
+    temporary_files.names = NULL;
+    temporary_files.count = 0;
 }
 
 void Remove_Temporary_Files(void) { Forget_Temporary_Files(1); }
@@ -109,9 +112,10 @@ static void Say_Failure(const char *what, int error) {
 
 // The scene writer sits in files/, above the objects; Connect_Model_Layers
 // hands it down.
-static int (*emergency_writer)(FILE *file) = NULL;
 
-void Set_Emergency_Save_Writer(int (*write_scene)(FILE *file)) { emergency_writer = write_scene; }
+void Set_Emergency_Save_Writer(int (*write_scene)(FILE *file)) {
+    model_hooks.emergency_writer = write_scene;
+}
 
 // Writes the scene to the partial file and renames it over kivo.save.
 static void Write_Emergency_File(int quiet) {
@@ -144,7 +148,7 @@ static void Write_Emergency_File(int quiet) {
         return;
     }
     errno = 0;
-    int ok = emergency_writer ? emergency_writer(file) : 0;
+    int ok = model_hooks.emergency_writer ? model_hooks.emergency_writer(file) : 0;
     int error = errno;
     if (ok && fflush(file) != 0) ok = 0, error = errno;
     if (ok && fsync(fd) != 0) ok = 0, error = errno;

@@ -4,8 +4,7 @@
 #include <stdlib.h>
 
 #include "objects/allocation.h"
-
-RadianceOptions radiance_options = {1, NULL, NULL, 1, 2, 1, NULL};
+#include "objects/scene.h"
 
 static void Replace_Text(char **field, const char *text) {
     char *copy = Strdup_Or_Exit(text ? text : "");
@@ -14,34 +13,38 @@ static void Replace_Text(char **field, const char *text) {
 }
 
 void Ensure_Radiance_Options(void) {
-    if (!radiance_options.zone_text) Replace_Text(&radiance_options.zone_text, "");
-    if (!radiance_options.exposure_text) Replace_Text(&radiance_options.exposure_text, "");
-    if (!radiance_options.indirect_text) Replace_Text(&radiance_options.indirect_text, "0");
+    if (!current_scene.radiance_options.zone_text)
+        Replace_Text(&current_scene.radiance_options.zone_text, "");
+    if (!current_scene.radiance_options.exposure_text)
+        Replace_Text(&current_scene.radiance_options.exposure_text, "");
+    if (!current_scene.radiance_options.indirect_text)
+        Replace_Text(&current_scene.radiance_options.indirect_text, "0");
 }
 
 void Set_Radiance_Zone_Text(const char *text) {
     Ensure_Radiance_Options();
-    Replace_Text(&radiance_options.zone_text, text);
+    Replace_Text(&current_scene.radiance_options.zone_text, text);
 }
 
 void Radiance_Options_Reset(void) {
-    radiance_options.zone = 1;
-    radiance_options.variability = 1;
-    radiance_options.detail = 2;
-    radiance_options.quality = 1;
-    Replace_Text(&radiance_options.zone_text, "");
-    Replace_Text(&radiance_options.exposure_text, "");
-    Replace_Text(&radiance_options.indirect_text, "0");
+    current_scene.radiance_options.zone = 1;
+    current_scene.radiance_options.variability = 1;
+    current_scene.radiance_options.detail = 2;
+    current_scene.radiance_options.quality = 1;
+    Replace_Text(&current_scene.radiance_options.zone_text, "");
+    Replace_Text(&current_scene.radiance_options.exposure_text, "");
+    Replace_Text(&current_scene.radiance_options.indirect_text, "0");
 }
 
 void Set_Radiance_Options(int zone, const char *zone_text, const char *exposure_text,
                           int variability, int detail, int quality, const char *indirect_text) {
     Ensure_Radiance_Options();
-    if (zone >= 1 && zone <= 2) radiance_options.zone = zone;
-    Replace_Text(&radiance_options.zone_text, zone_text);
-    Replace_Text(&radiance_options.exposure_text, exposure_text);
-    if (variability >= 1 && variability <= 3) radiance_options.variability = variability;
-    if (detail >= 1 && detail <= 3) radiance_options.detail = detail;
-    if (quality >= 1 && quality <= 3) radiance_options.quality = quality;
-    Replace_Text(&radiance_options.indirect_text, indirect_text);
+    if (zone >= 1 && zone <= 2) current_scene.radiance_options.zone = zone;
+    Replace_Text(&current_scene.radiance_options.zone_text, zone_text);
+    Replace_Text(&current_scene.radiance_options.exposure_text, exposure_text);
+    if (variability >= 1 && variability <= 3)
+        current_scene.radiance_options.variability = variability;
+    if (detail >= 1 && detail <= 3) current_scene.radiance_options.detail = detail;
+    if (quality >= 1 && quality <= 3) current_scene.radiance_options.quality = quality;
+    Replace_Text(&current_scene.radiance_options.indirect_text, indirect_text);
 }

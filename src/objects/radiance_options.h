@@ -15,7 +15,7 @@ struct RadianceOptions {
     int quality;
     char *indirect_text;
 };
-extern RadianceOptions radiance_options;
+// The scene's options are current_scene.radiance_options (objects/scene.h).
 
 // Back to the starting values: interior, no zone or exposure text, levels
 // 1, 2, 1, indirect "0".

@@ -5,14 +5,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/allocation.h"
 
 #define SAVED_VIEWS_STEP 5
 
-static const SavedViewHooks *saved_view_hooks = NULL;
-
-void Set_Saved_View_Hooks(const SavedViewHooks *hooks) { saved_view_hooks = hooks; }
+void Set_Saved_View_Hooks(const SavedViewHooks *hooks) { model_hooks.saved_views = hooks; }
 
 void Ensure_Saved_View_Names(void) {
     if (current_scene.saved_views.names) return;
@@ -36,14 +35,15 @@ void Add_Saved_View(Viewport *viewport, const char *name) {
     current_scene.saved_views.count++;
     current_scene.saved_views.names[current_scene.saved_views.count] =
         Strdup_Or_Exit(name ? name : "");
-    if (saved_view_hooks && saved_view_hooks->view_added) saved_view_hooks->view_added();
+    if (model_hooks.saved_views && model_hooks.saved_views->view_added)
+        model_hooks.saved_views->view_added();
 }
 
 void Delete_Saved_View(int index) {
     current_scene.saved_views.delete_pending = 0;
     if (index < 0 || index >= current_scene.saved_views.count) {
-        if (saved_view_hooks && saved_view_hooks->delete_refused)
-            saved_view_hooks->delete_refused();
+        if (model_hooks.saved_views && model_hooks.saved_views->delete_refused)
+            model_hooks.saved_views->delete_refused();
         return;
     }
     free(current_scene.saved_views.names[index + 1]);
@@ -54,7 +54,8 @@ void Delete_Saved_View(int index) {
             sizeof(char *) * (size_t)(current_scene.saved_views.count - index - 1));
     current_scene.saved_views.count--;
     current_scene.saved_views.names[current_scene.saved_views.count + 1] = NULL;
-    if (saved_view_hooks && saved_view_hooks->view_deleted) saved_view_hooks->view_deleted();
+    if (model_hooks.saved_views && model_hooks.saved_views->view_deleted)
+        model_hooks.saved_views->view_deleted();
 }
 
 void Delete_Scene_Saved_Views(void) {
@@ -69,5 +70,5 @@ void Saved_Views_Reset(void) {
     free(current_scene.saved_views.names);
     free(current_scene.saved_views.views);
     memset(&current_scene.saved_views, 0, sizeof(current_scene.saved_views));
-    if (saved_view_hooks && saved_view_hooks->reset) saved_view_hooks->reset();
+    if (model_hooks.saved_views && model_hooks.saved_views->reset) model_hooks.saved_views->reset();
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "objects/hooks.h"
 #include "objects/base_objects.h"
 #include "objects/camera.h"
 #include "objects/clear.h"
@@ -21,20 +22,16 @@ Scene current_scene = {
     {0, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 90.0f, 90.0f, 1.0f, 0, 0},  // camera
     {NULL},                                                           // Declarations
     {NULL, 0, 0, NULL, 0, NULL},                                      // saved_views
+    {1, NULL, NULL, 1, 2, 1, NULL},                                   // radiance_options
+    // The rest starts empty.
 };
 
-int Instance_Counters[NUM_OBJECT_TYPES];
-
-static void (*scene_reset_hook)(void) = NULL;
-
-void Set_Scene_Reset_Hook(void (*drop_references)(void)) { scene_reset_hook = drop_references; }
-
-static void (*export_reset_hook)(void) = NULL;
-
-void Set_Export_Reset_Hook(void (*reset_export)(void)) { export_reset_hook = reset_export; }
+void Set_Scene_Reset_Hook(void (*drop_references)(void)) {
+    model_hooks.scene_reset = drop_references;
+}
 
 void Scene_Reset(void) {
-    if (scene_reset_hook) scene_reset_hook();
+    if (model_hooks.scene_reset) model_hooks.scene_reset();
     Clear_Scene(1);
     Base_Objects_Reset();
     Layers_Reset();
@@ -47,7 +44,8 @@ void Scene_Reset(void) {
         current_scene.ambient_light.blue = 0.0f;
     current_scene.target_renderer = 0;
     Radiance_Options_Reset();
-    if (export_reset_hook) export_reset_hook();
+    free(current_scene.last_export_name);
+    current_scene.last_export_name = NULL;
     free(current_scene.scene_file_name);
     current_scene.scene_file_name = NULL;
     free(current_scene.merge_file_name);

@@ -1,23 +1,27 @@
 // The scene: the state a scene file holds, and the one reset of all of it.
 //
-// Its objects are the three windows' instance lists (objects/window_info.h)
-// and the base objects (objects/base_objects.h, objects/user_base_table.h);
-// with them go the camera (objects/camera.h) and the camera object
-// (objects/camera_object.h), the layers (objects/layers.h), the saved views
-// (objects/saved_views.h), the declarations (objects/declarations.h) and the
-// export options (export/dispatch.h, export/radiance.h). The rest is here:
-// whether the scene has unsaved changes, its file name and version, the
-// target renderer, the ambient light and the counters that name new objects.
+// One record holds it: the base-object table and its counts (used through
+// objects/base_objects.h and objects/user_base_table.h), the layers
+// (objects/layers.h), the camera (objects/camera.h) and the camera object
+// (objects/camera_object.h), the saved views (objects/saved_views.h), the
+// declarations (objects/declarations.h), the Radiance options
+// (objects/radiance_options.h) and the name the next export proposes
+// (export/dispatch.h), whether the scene has unsaved changes, its file name
+// and version, the target renderer, the ambient light and the counters that
+// name new objects. The three windows' instance lists are still the window
+// records' (objects/window_info.h).
 #ifndef KIVO_OBJECTS_SCENE_H
 #define KIVO_OBJECTS_SCENE_H
 
 #include "objects/attributes.h"
 #include "objects/camera.h"
+#include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/radiance_options.h"
 #include "objects/saved_views.h"
 
-// The scene's state besides its objects and bases, reached as
-// current_scene.<field> so every use shows that it is scene state.
+// The scene's state, reached as current_scene.<field> so every use shows
+// that it is scene state.
 struct Scene {
     unsigned char scene_changed;     // 1 while there are changes not saved
     int target_renderer;             // a TargetRenderer, 0 until the user chooses one
@@ -28,6 +32,35 @@ struct Scene {
     Camera camera;                   // the scene camera (objects/camera.h)
     char *Declarations[LastTarget];  // per target, NULL or owned (objects/declarations.h)
     SavedViews saved_views;          // the named views (objects/saved_views.h)
+    RadianceOptions radiance_options;  // objects/radiance_options.h
+    // The base-object table: the built-in bases, then the user's
+    // (objects/base_objects.h), and how many user bases of each kind.
+    BaseObject **base_objects;
+    int num_base_objects;
+    int max_base_objects;
+    int num_csg_bases;
+    int num_wireframe_bases;
+    int num_aggregate_bases;
+    // One counter per ObjectType, raised by every instance made and never
+    // reset; default object names are made from them.
+    int Instance_Counters[NUM_OBJECT_TYPES];
+    // The layers (objects/layers.h): number -> Layer, and the list's entries
+    // in order of creation, each with its layer's name (not owned here).
+    HashTable layer_table;
+    int num_layer_entries;
+    int *layer_entry_numbers;
+    char **layer_entry_labels;
+    int layer_entry_capacity;
+    // Never lowered during a run, so deleted layers' numbers are not handed out again.
+    int next_layer_number;
+    // The camera object (objects/camera_object.h); in no base and no window list.
+    ObjectInstance camera_object;
+    // The name chosen for the last export (private copy), proposed for the
+    // next one whatever its target; NULL until a file has been chosen.
+    char *last_export_name;
+    // The wireframe base "square" the older files' readers made (files/old_reader.h),
+    // NULL before; it counts only while it is still in the table.
+    BaseObject *square_base;
 };
 extern Scene current_scene;
 
@@ -37,23 +70,16 @@ extern Scene current_scene;
 // file read with no version of its own counts as one of this format.
 #define CURRENT_SCENE_VERSION 1.02
 
-// One counter per ObjectType, raised by every instance made and never
-// reset; default object names are made from them.
-extern int Instance_Counters[NUM_OBJECT_TYPES];
-
 // Puts the scene back to its start-up state, freeing what it owns: the
 // floor above first drops what refers to the scene's objects (its hook),
 // then the three windows' objects, the user bases (the built-in ones made
 // anew), the layers (World and Construction), the saved views, the
 // declarations, the camera, the ambient light, the target renderer and the
-// Radiance options, the file and merge names, the version and the changed
-// flag go. The camera object, the windows' viewports and the preferences
+// Radiance options, the last export's name, the file and merge names, the
+// version and the changed flag go. The camera object, the windows' viewports and the preferences
 // stay.
 void Scene_Reset(void);
 // What the floor above drops before the scene's objects go (NULL: nothing).
 void Set_Scene_Reset_Hook(void (*drop_references)(void));
-// What the export layer, above the objects, forgets with the scene (the name
-// the next export proposes); Connect_Model_Layers sets it. NULL: nothing.
-void Set_Export_Reset_Hook(void (*reset_export)(void));
 
 #endif

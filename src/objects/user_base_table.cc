@@ -1,5 +1,6 @@
 // User-defined base objects (CSG, wireframe and aggregate) entering and
 // leaving the base-object table, and the change of an instance's base.
+#include "objects/hooks.h"
 #include "objects/user_base_table.h"
 
 #include <stdlib.h>
@@ -18,17 +19,12 @@
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
 
-int num_csg_bases = 0;
-int num_wireframe_bases = 0;
-int num_aggregate_bases = 0;
-
-static const UserBaseHooks *user_base_hooks = NULL;
-
-void Set_User_Base_Hooks(const UserBaseHooks *hooks) { user_base_hooks = hooks; }
+void Set_User_Base_Hooks(const UserBaseHooks *hooks) { model_hooks.user_bases = hooks; }
 
 void User_Bases_Reset(void) {
-    num_csg_bases = num_wireframe_bases = num_aggregate_bases = 0;
-    if (user_base_hooks && user_base_hooks->reset) user_base_hooks->reset();
+    current_scene.num_csg_bases = current_scene.num_wireframe_bases =
+        current_scene.num_aggregate_bases = 0;
+    if (model_hooks.user_bases && model_hooks.user_bases->reset) model_hooks.user_bases->reset();
 }
 
 // The menus that act on a kind of user base are sensitive while it has one.
@@ -42,8 +38,8 @@ static void Counter_Changed(int type, int delta) {
     int state = -1;
     if (before == 0 && *counter > 0) state = 1;
     if (before > 0 && *counter == 0) state = 0;
-    if (state < 0 || !user_base_hooks) return;
-    void (*sensitive)(int) = user_base_hooks->*row->menus_sensitive;
+    if (state < 0 || !model_hooks.user_bases) return;
+    void (*sensitive)(int) = model_hooks.user_bases->*row->menus_sensitive;
     if (sensitive) sensitive(state);
 }
 
@@ -233,8 +229,8 @@ void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw
     // features and type data; others need both rebuilt.
     bool same_kind = old_base->create_features == base->create_features;
     // Rebuilding features under an open edit session would leave it with stale slots.
-    if (!same_kind && user_base_hooks && user_base_hooks->being_edited &&
-        user_base_hooks->being_edited(instance))
+    if (!same_kind && model_hooks.user_bases && model_hooks.user_bases->being_edited &&
+        model_hooks.user_bases->being_edited(instance))
         return;
 
     if (!same_kind) Free_Type_Data(instance, old_type);
@@ -249,10 +245,10 @@ void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw
     }
     instance->flags &= ~(unsigned)MARKED;
 
-    if (redraw && window && user_base_hooks && user_base_hooks->redraw_view) {
+    if (redraw && window && model_hooks.user_bases && model_hooks.user_bases->redraw_view) {
         InstanceList one = NULL;
         Append_Element(&one, instance);
-        user_base_hooks->redraw_view(window, one, 1);
+        model_hooks.user_bases->redraw_view(window, one, 1);
         Update_Screen_Bounds(one);
         Free_List(one);
     }

@@ -8,12 +8,12 @@
 #include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 struct WindowInfo;
 
-extern int num_csg_bases;
-extern int num_wireframe_bases;
-extern int num_aggregate_bases;
+// The counts of user bases of each kind are the scene's: the num_csg_bases,
+// num_wireframe_bases and num_aggregate_bases of current_scene.
 
 // Registered by the floor above; every pointer may be NULL (headless), and
 // the call is then skipped (being_edited then answers no).

@@ -56,7 +56,7 @@ static double Ratio(double numerator, double denominator) {
 }
 
 void Camera_Object_Update(unsigned char redraw) {
-    ObjectInstance *c = &camera_object;
+    ObjectInstance *c = &current_scene.camera_object;
     if (!c->world_vertices || c->num_features < 4) return;
     const Camera &k = current_scene.camera;
     Camera o = current_scene.camera;
@@ -110,11 +110,11 @@ static void Set_Show_Label(const char *label) {
 }
 
 void Update_Camera_Show_Label(void) {
-    Set_Show_Label((camera_object.flags & DISPLAYED) ? "Hide" : "Show");
+    Set_Show_Label((current_scene.camera_object.flags & DISPLAYED) ? "Hide" : "Show");
 }
 
 void Camera_Show_Callback(Widget, XtPointer, XtPointer) {
-    ObjectInstance *c = &camera_object;
+    ObjectInstance *c = &current_scene.camera_object;
     if (c->flags & DISPLAYED) {
         c->flags &= ~(unsigned)(DISPLAYED | SELECTED);
         InstanceList node = Find_Element(c, main_window.edit_list);
@@ -136,9 +136,9 @@ void Camera_Show_Callback(Widget, XtPointer, XtPointer) {
 }
 
 void Camera_Edit_Object_Callback(Widget, XtPointer, XtPointer) {
-    if (!(camera_object.flags & DISPLAYED)) return;
+    if (!(current_scene.camera_object.flags & DISPLAYED)) return;
     InstanceList list = NULL;
-    Append_Element(&list, &camera_object);
+    Append_Element(&list, &current_scene.camera_object);
     if (View_Hooks()->add_edit_instances) View_Hooks()->add_edit_instances(&main_window, list, 1);
     Free_List(list);
 }

@@ -377,7 +377,7 @@ static void Project_Instance(ObjectInstance *object, WindowInfo *window, int fla
 }
 
 void Draw_Camera_Object(Display *display, Drawable drawable, WindowInfo *window, int flags) {
-    ObjectInstance *camera = &camera_object;
+    ObjectInstance *camera = &current_scene.camera_object;
     if (!(camera->flags & DISPLAYED) || !camera->view_vertices) return;
     Project_Instance(camera, window, flags);
     bool in_edit = (window->mode & EDIT) != 0;

@@ -353,8 +353,8 @@ void Start_Look_At(WindowInfo *window) {
     Free_Look_Candidates();
     InstanceList extra = NULL;
     Insert_Element(&extra, &window->axes);
-    if (window == &main_window && (camera_object.flags & DISPLAYED))
-        Insert_Element(&extra, &camera_object);
+    if (window == &main_window && (current_scene.camera_object.flags & DISPLAYED))
+        Insert_Element(&extra, &current_scene.camera_object);
     look_candidates = List_Union(window->all_instances, extra);
     Free_List(extra);
     point_selection.candidates = look_candidates;

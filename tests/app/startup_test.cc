@@ -145,7 +145,7 @@ TEST(ParseArguments, SetsTheModelDefaults) {
     EXPECT_EQ(preferences.autosave_minutes, 0);
     EXPECT_EQ(preferences.scene_directory, nullptr);
     EXPECT_EQ(preferences.pov3_syntax, 1);
-    EXPECT_EQ(num_base_objects, 12);
+    EXPECT_EQ(current_scene.num_base_objects, 12);
     ASSERT_NE(Find_Layer(0), nullptr);
     EXPECT_STREQ(Find_Layer(0)->name, "World");
     ASSERT_NE(Find_Layer(1), nullptr);

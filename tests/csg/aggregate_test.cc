@@ -21,7 +21,7 @@ protected:
         return instance;
     }
     static int Real(int type, int level, int triangulated) {
-        return Dense_Wireframe(base_objects[type], level, (unsigned char)triangulated)
+        return Dense_Wireframe(current_scene.base_objects[type], level, (unsigned char)triangulated)
             ->num_real_vertices;
     }
     static InstanceList List(std::vector<ObjectInstance *> members) {
@@ -30,7 +30,9 @@ protected:
         return list;
     }
     // Members made for a base are owned by it, not by a window.
-    static ObjectInstance *Member(int type) { return Create_Instance(base_objects[type], "m"); }
+    static ObjectInstance *Member(int type) {
+        return Create_Instance(current_scene.base_objects[type], "m");
+    }
 };
 
 TEST_F(AggregateTest, FlagsChooseWhatIsCombined) {
@@ -119,7 +121,7 @@ TEST_F(AggregateTest, LightQueriesLookAtDirectMembersOnly) {
         for (char collect = 0; collect <= 1; collect++) {
             EXPECT_EQ(c.query(outer, collect), c.outer_answer);
             EXPECT_EQ(c.query(inner, collect), c.inner_answer);
-            EXPECT_EQ(c.query(base_objects[light_obj], collect), 0);  // no aggregate
+            EXPECT_EQ(c.query(current_scene.base_objects[light_obj], collect), 0);  // no aggregate
             EXPECT_EQ(c.query(NULL, collect), 0);
         }
     }
@@ -130,7 +132,7 @@ TEST_F(AggregateTest, LightQueriesLookAtDirectMembersOnly) {
     EXPECT_EQ(lights->next->instance, point);
     Free_List(lights);
     EXPECT_EQ(Aggregate_Light_Members(outer, arealight_obj), nullptr);
-    EXPECT_EQ(Aggregate_Light_Members(base_objects[cube_obj], -1), nullptr);
+    EXPECT_EQ(Aggregate_Light_Members(current_scene.base_objects[cube_obj], -1), nullptr);
 
     // The triangulated wireframe the base made for itself leaves the lights out.
     Wireframe *tri = outer->triangulated_wireframes[0];
@@ -144,9 +146,9 @@ TEST_F(AggregateTest, FreeingMemberDataFreesLinkedMembers) {
     Add_Test_Constraint(b, ORIGIN_FEATURE, {{REFERENCE, a}});
     Add_Test_Constraint(a, ORIGIN_FEATURE, {{REFERENCE, b}});
     data->members = List({a, b});
-    int cubes = base_objects[cube_obj]->num_instances;
+    int cubes = current_scene.base_objects[cube_obj]->num_instances;
     Free_Aggregate_Data(data);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, cubes - 1);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, cubes - 1);
     Free_Aggregate_Data(NULL);
 }
 

@@ -208,8 +208,9 @@ TEST_F(CSGEvaluateTest, FullWireframeIsTheLeavesSideBySide) {
     EXPECT_EQ(w->num_vertices, 17);
     EXPECT_TRUE(VEqual(w->vertices[16], Vec(0, 0, 0)));
     EXPECT_TRUE(
-        VEqual(w->vertices[0], TPoint(root->left->instance->transform,
-                                      base_objects[cube_obj]->display_wireframes[0]->vertices[0])));
+        VEqual(w->vertices[0],
+               TPoint(root->left->instance->transform,
+                      current_scene.base_objects[cube_obj]->display_wireframes[0]->vertices[0])));
     EXPECT_EQ(w->faces[w->num_faces - 1].num_vertices, 4);  // display faces, not triangles
     EXPECT_NE(w->edges, nullptr);
     Free_Wireframe(w);

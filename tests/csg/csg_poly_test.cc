@@ -112,7 +112,7 @@ TEST_F(CSGPolyTest, ClosednessNeedsEveryEdgeOnceEachWay) {
 
 TEST_F(CSGPolyTest, WireframeObjectFacesKeepTheirOwnDefinedAttributes) {
     // A hand-made wireframe base: the cube's triangles, two faces carrying records.
-    Wireframe *w = Copy_Wireframe(Dense_Wireframe(base_objects[cube_obj], 0, 1));
+    Wireframe *w = Copy_Wireframe(Dense_Wireframe(current_scene.base_objects[cube_obj], 0, 1));
     Attributes own, undefined, surface;
     memset(&own, 0, sizeof(own));
     memset(&undefined, 0, sizeof(undefined));

@@ -17,7 +17,7 @@ class CSGTreeTest : public ModelTest {
 protected:
     // Leaves own their instances: they are not on any window list.
     CSGNode *Leaf(const char *name, int layer = 0) {
-        ObjectInstance *instance = Create_Instance(base_objects[cube_obj], name);
+        ObjectInstance *instance = Create_Instance(current_scene.base_objects[cube_obj], name);
         instance->layer = layer;
         return New_Tree_Node(NULL, instance, LEAF);
     }
@@ -308,9 +308,9 @@ TEST_F(CSGTreeTest, FreeingWithInstancesReleasesLinkedLeaves) {
                         {{REFERENCE, tree->left->instance}});
     Add_Test_Constraint(tree->left->instance, ORIGIN_FEATURE,
                         {{REFERENCE, tree->right->right->instance}});
-    int before = base_objects[cube_obj]->num_instances;
+    int before = current_scene.base_objects[cube_obj]->num_instances;
     Free_CSG_Tree(tree, 1);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, before - 3);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, before - 3);
     Free_CSG_Tree(NULL, 1);
 }
 

@@ -68,7 +68,7 @@ TEST_F(CSGDeepWalksTest, TheFullWireframeHasEveryLeaf) {
     Wireframe *full = NULL;
     On_Small_Stack([&] { full = Full_CSG_Wireframe(tree, 0); });
     ASSERT_NE(full, nullptr);
-    int per_cube = base_objects[cube_obj]->display_wireframes[0]->num_real_vertices;
+    int per_cube = current_scene.base_objects[cube_obj]->display_wireframes[0]->num_real_vertices;
     EXPECT_EQ(full->num_real_vertices, (kDepth + 1) * per_cube);
     EXPECT_EQ(full->num_vertices, full->num_real_vertices + 1);
     Free_Wireframe(full);
@@ -102,7 +102,7 @@ TEST_F(CSGDeepWalksTest, DenserLevelsOfDeeplyNestedBasesAreBuiltWhole) {
     } cases[] = {{aggregate_obj, kDepth}, {csg_obj, 5000}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
-        BaseObject *base = base_objects[sphere_obj];
+        BaseObject *base = current_scene.base_objects[sphere_obj];
         for (int i = 0; i < c.depth; i++) {
             ObjectInstance *inner = Create_Instance(base, "inner");
             std::string name = "Nest" + std::to_string(i);
@@ -122,7 +122,7 @@ TEST_F(CSGDeepWalksTest, DenserLevelsOfDeeplyNestedBasesAreBuiltWhole) {
         On_Small_Stack([&] { dense = Dense_Wireframe(base, 1, 1); });
         ASSERT_NE(dense, nullptr);
         // Every base between holds the one sphere, one level denser.
-        Wireframe *sphere = Dense_Wireframe(base_objects[sphere_obj], 1, 1);
+        Wireframe *sphere = Dense_Wireframe(current_scene.base_objects[sphere_obj], 1, 1);
         EXPECT_EQ(dense->num_faces, sphere->num_faces);
         EXPECT_EQ(base->max_level, 1);
     }

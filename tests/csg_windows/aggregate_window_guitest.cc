@@ -110,7 +110,7 @@ protected:
 TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
     ObjectInstance *a = Selected_Object(cube_obj, "a");
     ObjectInstance *b = Selected_Object(light_obj, "b");
-    ObjectInstance *stays = Create_Instance(base_objects[sphere_obj], "stays");
+    ObjectInstance *stays = Create_Instance(current_scene.base_objects[sphere_obj], "stays");
     Append_Element(&main_window.all_instances, stays);
     // a refers to b (moving with it) and to stays (left behind); stays
     // refers to a.
@@ -222,15 +222,15 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     ASSERT_EQ(List_Length(aggregate_window.all_instances), 3);
     Append_Element(&aggregate_window.selected, a);
     Append_Element(&aggregate_window.selected, l);
-    int counter = Instance_Counters[aggregate_obj];
+    int counter = current_scene.Instance_Counters[aggregate_obj];
     Widget complete = aggregate_buttons[1];
 
     // Cancel in the reference shell: nothing changes.
     std::vector<Step> steps = Name_Steps(NULL, "Pair");
     steps.push_back(Reference_Button_Step("csgRefCancelButton"));
     Run(steps, [&] { Press(complete); });
-    EXPECT_EQ(num_aggregate_bases, 0);
-    EXPECT_EQ(Instance_Counters[aggregate_obj], counter);
+    EXPECT_EQ(current_scene.num_aggregate_bases, 0);
+    EXPECT_EQ(current_scene.Instance_Counters[aggregate_obj], counter);
     EXPECT_EQ(List_Length(aggregate_window.selected), 2);
 
     std::string proposed;
@@ -238,7 +238,7 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     for (const Step &step : Pick_Steps(Vec(1, 1, 1))) steps.push_back(step);
     Run(steps, [&] { Press(complete); });
     EXPECT_EQ(proposed, "Aggregate_" + std::to_string(counter));
-    ASSERT_EQ(num_aggregate_bases, 1);
+    ASSERT_EQ(current_scene.num_aggregate_bases, 1);
     BaseObject *base = Find_Base_Object("Pair");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, aggregate_obj);
@@ -248,7 +248,7 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
         VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
     EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"left"}));
     EXPECT_EQ(aggregate_window.selected, nullptr);
-    EXPECT_EQ(Instance_Counters[aggregate_obj], counter + 1);
+    EXPECT_EQ(current_scene.Instance_Counters[aggregate_obj], counter + 1);
     ASSERT_EQ(agg_select_box.count, 1);
     EXPECT_EQ(Picture_Base(agg_select_box.buttons[0]), base);
     EXPECT_EQ(Aggregate_Has_Lights(base, 0), 1);

@@ -83,7 +83,7 @@ protected:
 
     // A cube scaled by s and moved by d.
     ObjectInstance *Cube(const char *name, double s, Vector d) {
-        ObjectInstance *o = Create_Instance(base_objects[cube_obj], name);
+        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], name);
         Transformation t = TIdentity();
         t.matrix.x = Vec(s, 0, 0);
         t.matrix.y = Vec(0, s, 0);
@@ -119,13 +119,13 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     // A 2-cube with a 1-cube cavity, and an outside object linked to a leaf.
     ObjectInstance *big = Cube("big", 1, Vec(0, 0, 0));
     ObjectInstance *hole = Cube("hole", 0.5, Vec(0, 0, 0));
-    ObjectInstance *outside = Create_Instance(base_objects[sphere_obj], "outside");
+    ObjectInstance *outside = Create_Instance(current_scene.base_objects[sphere_obj], "outside");
     Append_Element(&main_window.all_instances, outside);
     Constraint *from_leaf = Add_Test_Constraint(big, 0, {{REFERENCE, outside}});
     Constraint *to_leaf = Add_Test_Constraint(outside, 0, {{REFERENCE, hole}});
     CSGNode *root = Op(DIFFERENCE, Leaf(big), Leaf(hole));
     Show(root);
-    int counter = Instance_Counters[csg_obj];
+    int counter = current_scene.Instance_Counters[csg_obj];
     char proposed[16];
     Proposed_CSG_Name(proposed, sizeof proposed);
     EXPECT_EQ(std::string(proposed), "CSG_" + std::to_string(counter));
@@ -133,8 +133,8 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     // Cancel at the name: nothing changes.
     Choose(root, "Complete", Name_Steps(NULL, NULL, "Cancel"));
     EXPECT_EQ(num_csg_trees, 1);
-    EXPECT_EQ(num_csg_bases, 0);
-    EXPECT_EQ(Instance_Counters[csg_obj], counter);
+    EXPECT_EQ(current_scene.num_csg_bases, 0);
+    EXPECT_EQ(current_scene.Instance_Counters[csg_obj], counter);
 
     std::string shown;
     std::vector<Step> steps = Name_Steps(&shown, "Hollow");
@@ -147,7 +147,7 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     EXPECT_EQ(base->tree, root);
     EXPECT_EQ(root->widget, nullptr);
     EXPECT_EQ(num_csg_trees, 0);
-    EXPECT_EQ(Instance_Counters[csg_obj], counter + 1);
+    EXPECT_EQ(current_scene.Instance_Counters[csg_obj], counter + 1);
     EXPECT_EQ(csg_select_box.count, 1);
     EXPECT_NEAR(Volume(base->triangulated_wireframes[0]), 7.0, 1e-9);
     EXPECT_TRUE(

@@ -12,7 +12,7 @@ namespace {
 class EditMenuTest : public ObjDlgFixture {
 protected:
     ObjectInstance *New_Object(int type) {
-        return Add_New_Instance(&main_window, base_objects[type], 0);
+        return Add_New_Instance(&main_window, current_scene.base_objects[type], 0);
     }
 };
 

@@ -34,7 +34,7 @@ protected:
         Free_List(main_window.edit_list);
         main_window.edit_list = NULL;
         main_window.mode = SELECT;
-        camera_object.flags &= ~(unsigned)DISPLAYED;
+        current_scene.camera_object.flags &= ~(unsigned)DISPLAYED;
         Callbacks_Reset();
         ModelTest::TearDown();
     }
@@ -49,9 +49,9 @@ protected:
         std::vector<std::string> names;
         for (; list; list = list->next) {
             ObjectInstance *o = list->instance;
-            names.push_back(o == &main_window.axes ? "axes"
-                            : o == &camera_object  ? "camera"
-                                                   : o->name);
+            names.push_back(o == &main_window.axes              ? "axes"
+                            : o == &current_scene.camera_object ? "camera"
+                                                                : o->name);
         }
         return names;
     }
@@ -61,7 +61,7 @@ TEST_F(EditSessionTest, DrawListPutsTheEditedObjectFirstThenTheOthersLastFirst) 
     Editable(cube_obj, "P");
     InstanceList q = Editable(cube_obj, "Q");
     Editable(cube_obj, "R");
-    camera_object.flags |= DISPLAYED;
+    current_scene.camera_object.flags |= DISPLAYED;
     Edit_Instance(&main_window, q);
     EditInfo *edit = Current_Edit();
     ASSERT_NE(edit, nullptr);
@@ -71,7 +71,7 @@ TEST_F(EditSessionTest, DrawListPutsTheEditedObjectFirstThenTheOthersLastFirst) 
     EXPECT_EQ(edit->others, edit->draw_list->next);
 
     // Built again with the camera hidden: it is gone, nothing leaks.
-    camera_object.flags &= ~(unsigned)DISPLAYED;
+    current_scene.camera_object.flags &= ~(unsigned)DISPLAYED;
     Edit_Build_Lists(edit);
     EXPECT_EQ(Names(edit->draw_list), (std::vector<std::string>{"Q", "R", "P", "axes"}));
 }

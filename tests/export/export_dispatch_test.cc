@@ -156,17 +156,17 @@ TEST_F(ExportRequestTest, DispatchClosesTheStream) {
 // The name and the options sit in layers above the scene's own state, and
 // go with it all the same.
 TEST_F(ExportRequestTest, SceneResetForgetsTheExportNameAndTheRadianceOptions) {
-    last_export_name = strdup("/t/last.pov");
+    current_scene.last_export_name = strdup("/t/last.pov");
     Set_Radiance_Options(2, "0 1 0 1 0 1", "2", 3, 3, 3, "1");
     Scene_Reset();
-    EXPECT_EQ(nullptr, last_export_name);
-    EXPECT_EQ(1, radiance_options.zone);
-    EXPECT_STREQ("", radiance_options.zone_text);
-    EXPECT_STREQ("", radiance_options.exposure_text);
-    EXPECT_EQ(1, radiance_options.variability);
-    EXPECT_EQ(2, radiance_options.detail);
-    EXPECT_EQ(1, radiance_options.quality);
-    EXPECT_STREQ("0", radiance_options.indirect_text);
+    EXPECT_EQ(nullptr, current_scene.last_export_name);
+    EXPECT_EQ(1, current_scene.radiance_options.zone);
+    EXPECT_STREQ("", current_scene.radiance_options.zone_text);
+    EXPECT_STREQ("", current_scene.radiance_options.exposure_text);
+    EXPECT_EQ(1, current_scene.radiance_options.variability);
+    EXPECT_EQ(2, current_scene.radiance_options.detail);
+    EXPECT_EQ(1, current_scene.radiance_options.quality);
+    EXPECT_STREQ("0", current_scene.radiance_options.indirect_text);
 }
 
 TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {

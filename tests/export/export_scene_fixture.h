@@ -53,21 +53,22 @@ inline ExportFixtureScene Build_Export_Scene() {
     memset(&s, 0, sizeof(s));
 
     s.mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
-    s.leaf_a = Create_Instance(base_objects[cube_obj], "leaf_a");
-    s.leaf_b = Create_Instance(base_objects[sphere_obj], "leaf_b");
-    s.leaf_excluded = Create_Instance(base_objects[cylinder_obj], "leaf_excluded");
+    s.leaf_a = Create_Instance(current_scene.base_objects[cube_obj], "leaf_a");
+    s.leaf_b = Create_Instance(current_scene.base_objects[sphere_obj], "leaf_b");
+    s.leaf_excluded = Create_Instance(current_scene.base_objects[cylinder_obj], "leaf_excluded");
     Transform_Instance(s.leaf_b, Fixture_Transform(0.5, Vec(0.5, 0, 0)), 1);
     Export_Fixture_Set_Layer(s.leaf_excluded, 1);
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     s.blob = Add_CSG_Base(
         Fixture_Op(DIFFERENCE, Fixture_Leaf(s.leaf_a),
                    Fixture_Op(UNION, Fixture_Leaf(s.leaf_b), Fixture_Leaf(s.leaf_excluded))),
         "Blob", 0, triangulated, NULL, 2, 0);
 
     InstanceList members = NULL;
-    s.member_sphere = Create_Instance(base_objects[sphere_obj], "member_sphere");
-    s.member_light = Create_Instance(base_objects[light_obj], "member_light");
+    s.member_sphere = Create_Instance(current_scene.base_objects[sphere_obj], "member_sphere");
+    s.member_light = Create_Instance(current_scene.base_objects[light_obj], "member_light");
     Transform_Instance(s.member_light, Fixture_Transform(0, Vec(0, 0, 3)), 1);
     Append_Element(&members, s.member_sphere);
     Append_Element(&members, s.member_light);

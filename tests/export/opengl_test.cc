@@ -252,7 +252,7 @@ TEST_F(OpenGLExportTest, ColourGroupsUncolouredFirst) {
 TEST_F(OpenGLExportTest, FansCoverEveryTriangleOnce) {
     // Dense closed meshes: each triangle drawn exactly once, in the fans' winding.
     for (int type : {sphere_obj, cube_obj, torus_obj, cone_obj}) {
-        Wireframe *w = Copy_Wireframe(Dense_Wireframe(base_objects[type], 2, 1));
+        Wireframe *w = Copy_Wireframe(Dense_Wireframe(current_scene.base_objects[type], 2, 1));
         ASSERT_TRUE(w);
         std::string text = Write_To_Text(w, "Thing");
         EXPECT_EQ(Face_Triangles(w, 0, w->num_faces), Fan_Triangles(text)) << type;

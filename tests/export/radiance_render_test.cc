@@ -166,18 +166,20 @@ void Transforms(RenderScene *s) {
 // primitives written as polygons.
 void Compounds(RenderScene *s) {
     Set_Camera(Vec(10, -10, 8), Vec(0, 0, 0), 70, 40);
-    ObjectInstance *block = Create_Instance(base_objects[cube_obj], "block");
-    ObjectInstance *bite = Create_Instance(base_objects[sphere_obj], "bite");
+    ObjectInstance *block = Create_Instance(current_scene.base_objects[cube_obj], "block");
+    ObjectInstance *bite = Create_Instance(current_scene.base_objects[sphere_obj], "bite");
     Transform_Instance(bite, Placed(Diagonal(0.8, 0.8, 0.8), Vec(1, -1, 1)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     BaseObject *csg = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(block), Fixture_Leaf(bite)),
                                    "Bitten", 0, triangulated, NULL, 2, 0);
     Wireframe *cube = Cube_Base_Wireframe();
     BaseObject *mesh = Add_Wireframe_Base("Box", cube, Triangulate_Wireframe(cube), 3);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(base_objects[cube_obj], "member"));
-    ObjectInstance *inner_light = Create_Instance(base_objects[light_obj], "inner_light");
+    Append_Element(&members, Create_Instance(current_scene.base_objects[cube_obj], "member"));
+    ObjectInstance *inner_light =
+        Create_Instance(current_scene.base_objects[light_obj], "inner_light");
     Transform_Instance(inner_light, Placed(Diagonal(1, 1, 1), Vec(0, 0, 6)), 1);
     inner_light->attributes->defined = 1;
     Append_Element(&members, inner_light);

@@ -226,8 +226,11 @@ std::string options_zone_shown;
 int options_answer = 1;
 
 int Answer_Options(void) {
-    options_zone_shown = radiance_options.zone_text ? radiance_options.zone_text : "(none)";
-    if (options_answer) Set_Radiance_Options(1, radiance_options.zone_text, "", 3, 3, 3, "0");
+    options_zone_shown = current_scene.radiance_options.zone_text
+                             ? current_scene.radiance_options.zone_text
+                             : "(none)";
+    if (options_answer)
+        Set_Radiance_Options(1, current_scene.radiance_options.zone_text, "", 3, 3, 3, "0");
     return options_answer;
 }
 
@@ -258,7 +261,7 @@ TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     // No objects: a box around the origin, since rad refuses one without
     // depth.
     Radiance_Scene_Extent(nullptr);
-    EXPECT_STREQ("-1 1 -1 1 -1 1", radiance_options.zone_text);
+    EXPECT_STREQ("-1 1 -1 1 -1 1", current_scene.radiance_options.zone_text);
     ObjectInstance *cube = Fixture_Main(cube_obj, "Box");
     Transformation t = TIdentity();
     t.matrix.x = Vec(1.5, 0, 0);
@@ -266,17 +269,17 @@ TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     t.displacement = Vec(3.5, 0, 1.5);
     Transform_Instance(cube, t, 1);
     Radiance_Scene_Extent(&main_window.all_instances);
-    EXPECT_STREQ("0 5 -1 1 0 3", radiance_options.zone_text);
+    EXPECT_STREQ("0 5 -1 1 0 3", current_scene.radiance_options.zone_text);
     t.displacement = Vec(123456, 0, 0);
     Transform_Instance(cube, t, 1);
     Radiance_Scene_Extent(&main_window.all_instances);
-    EXPECT_STREQ("0 1.2346e+05 -1 1 -1.5 1.5", radiance_options.zone_text);
+    EXPECT_STREQ("0 1.2346e+05 -1 1 -1.5 1.5", current_scene.radiance_options.zone_text);
     // A flat scene: the axis without depth gets half the largest extent on
     // either side.
     Clear_Scene(1);
     Fixture_Main(triangle_obj, "Flat");
     Radiance_Scene_Extent(&main_window.all_instances);
-    EXPECT_STREQ("0 1 0 0.70711 -0.5 0.5", radiance_options.zone_text);
+    EXPECT_STREQ("0 1 0 0.70711 -0.5 0.5", current_scene.radiance_options.zone_text);
 }
 
 TEST_F(RadianceExportTest, SpheresCylindersAndConesBecomeTheirOwnShapesWhileRound) {
@@ -620,19 +623,19 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
         Load_Scene_File(in, 0);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ("", err);
-        EXPECT_EQ(2, radiance_options.zone);
-        EXPECT_STREQ(c.zone, radiance_options.zone_text);
-        EXPECT_STREQ(c.exposure, radiance_options.exposure_text);
-        EXPECT_EQ(3, radiance_options.variability);
-        EXPECT_EQ(1, radiance_options.detail);
-        EXPECT_EQ(2, radiance_options.quality);
-        EXPECT_STREQ(c.indirect, radiance_options.indirect_text);
+        EXPECT_EQ(2, current_scene.radiance_options.zone);
+        EXPECT_STREQ(c.zone, current_scene.radiance_options.zone_text);
+        EXPECT_STREQ(c.exposure, current_scene.radiance_options.exposure_text);
+        EXPECT_EQ(3, current_scene.radiance_options.variability);
+        EXPECT_EQ(1, current_scene.radiance_options.detail);
+        EXPECT_EQ(2, current_scene.radiance_options.quality);
+        EXPECT_STREQ(c.indirect, current_scene.radiance_options.indirect_text);
         current_scene.target_renderer = 0;
     }
     // Values that match no toggle keep the old ones.
     Set_Radiance_Options(7, "z", "e", 0, 9, -1, "i");
-    EXPECT_EQ(2, radiance_options.zone);
-    EXPECT_EQ(3, radiance_options.variability);
+    EXPECT_EQ(2, current_scene.radiance_options.zone);
+    EXPECT_EQ(3, current_scene.radiance_options.variability);
 }
 
 }  // namespace
@@ -680,11 +683,12 @@ protected:
     // A CSG base of two cubes, one moved by offset, combined by op, and a
     // preview instance of it without a wireframe, as the CSG window makes.
     ObjectInstance *Tree_Instance(int op, double offset) {
-        ObjectInstance *a = Create_Instance(base_objects[cube_obj], "a");
-        ObjectInstance *b = Create_Instance(base_objects[cube_obj], "b");
+        ObjectInstance *a = Create_Instance(current_scene.base_objects[cube_obj], "a");
+        ObjectInstance *b = Create_Instance(current_scene.base_objects[cube_obj], "b");
         Transform_Instance(b, Fixture_Transform(0, Vec(offset, 0, 0)), 1);
         Wireframe **triangulated = New(Wireframe *, 1);
-        triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+        triangulated[0] =
+            Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
         BaseObject *base =
             Add_CSG_Base(Fixture_Op(op, Fixture_Leaf(a), Fixture_Leaf(b)),
                          op == INTERSECTION ? "Nothing" : "Pair", 0, triangulated, NULL, 0, 0);

@@ -113,16 +113,18 @@ void Awkward_Names(RenderScene *s) {
     BaseObject *with_blank = Cube_Mesh("my blob");
     BaseObject *keyword = Cube_Mesh("union");
     BaseObject *quote = Cube_Mesh("q\"uote");
-    ObjectInstance *leaf_cube = Create_Instance(base_objects[cube_obj], "leaf cube");
-    ObjectInstance *leaf_hole = Create_Instance(base_objects[sphere_obj], "end */ union");
+    ObjectInstance *leaf_cube = Create_Instance(current_scene.base_objects[cube_obj], "leaf cube");
+    ObjectInstance *leaf_hole =
+        Create_Instance(current_scene.base_objects[sphere_obj], "end */ union");
     Transform_Instance(leaf_hole, Placed(Diagonal(0.5, 0.5, 0.5), Vec(1, -1, 1)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     BaseObject *csg =
         Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_cube), Fixture_Leaf(leaf_hole)),
                      "W\xc3\xbcrfel*/x", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(base_objects[cube_obj], "member"));
+    Append_Element(&members, Create_Instance(current_scene.base_objects[cube_obj], "member"));
     BaseObject *group =
         Add_Aggregate_Base(members, "ambient_light_level", Cube_Base_Wireframe(), NULL, 0);
     Matrix unit = Diagonal(1, 1, 1);

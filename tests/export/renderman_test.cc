@@ -258,7 +258,7 @@ TEST_F(RenderManExportTest, ExtraLightFollowsAmbient) {
     Append_Element(&list, s.cube);
     ExportScene scene;
     Export_Fill_Request(&scene, Renderman, list);
-    ObjectInstance *extra = Create_Instance(base_objects[light_obj], "extra");
+    ObjectInstance *extra = Create_Instance(current_scene.base_objects[light_obj], "extra");
     scene.extra_light = extra;
     std::string text = Export_Request(&scene);
     EXPECT_NE(std::string::npos, text.find("]\nLightSource \"pointlight\" 2 "));
@@ -401,7 +401,8 @@ TEST_F(RenderManExportTest, CompoundBases) {
 }
 
 TEST_F(RenderManExportTest, WireframeFaceSurfaces) {
-    Wireframe *w = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    Wireframe *w =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     Attributes *a = New_Attributes(NULL, 1);
     a->defined = 1;
     a->colour = {1, 0, 0};

@@ -295,7 +295,7 @@ TEST_F(PreviewDialogTest, SelectionWindowViewAndRadianceOptions) {
         }},
        "Preview", &message);
     EXPECT_EQ(0u, message.find("Previewing using:\ntrue -o '")) << message;
-    EXPECT_EQ(2, radiance_options.zone) << "a second click leaves the toggle set";
+    EXPECT_EQ(2, current_scene.radiance_options.zone) << "a second click leaves the toggle set";
     std::string rad = Preview_File(".rad");
     RadianceScene scene;
     EXPECT_EQ("", Check_Radiance_Scene(rad, &scene)) << rad;

@@ -188,7 +188,7 @@ TEST_F(RadianceDialogTest, FieldsShowTheirTextsWhole) {
         } else {
             Radiance_Scene_Extent(nullptr);
         }
-        std::string shown_zone = radiance_options.zone_text;
+        std::string shown_zone = current_scene.radiance_options.zone_text;
         int asked = -1;
         kivo_test::ModalDriver driver(app(), [] { Radiance_Cancel_Callback(NULL, NULL, NULL); });
         driver.Run({[&] {
@@ -306,8 +306,8 @@ TEST_F(RadianceDialogTest, TypedTextsShowWhileTypedAndFromTheStartWhenReopened) 
                    [&] { asked = Ask_Radiance_Options(); });
         EXPECT_EQ(round.answer, asked);
     }
-    EXPECT_EQ(exposure, radiance_options.exposure_text);
-    EXPECT_EQ(indirect, radiance_options.indirect_text);
+    EXPECT_EQ(exposure, current_scene.radiance_options.exposure_text);
+    EXPECT_EQ(indirect, current_scene.radiance_options.indirect_text);
 }
 
 }  // namespace

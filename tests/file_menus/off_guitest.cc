@@ -159,7 +159,7 @@ TEST_F(OFFMenuTest, LoadMakesABaseThatDeleteRemovesAgain) {
     EXPECT_FALSE(Sensitive(Wire_Button()));
     ASSERT_NE(wireframe_delete_entry, nullptr);
     EXPECT_FALSE(Sensitive(wireframe_delete_entry));
-    int counter = Instance_Counters[wireframe_obj];
+    int counter = current_scene.Instance_Counters[wireframe_obj];
 
     // The file, then the new base's reference point: the corner (1, 1, 1).
     std::string proposed;
@@ -167,8 +167,8 @@ TEST_F(OFFMenuTest, LoadMakesABaseThatDeleteRemovesAgain) {
     for (const Step &step : new_base_steps::Pick_Steps(Vec(1, 1, 1))) steps.push_back(step);
     Run(steps, [&] { Load_From_Menu(); });
     EXPECT_EQ(proposed, dir_ + "/*.aoff");
-    ASSERT_EQ(num_wireframe_bases, 1);
-    BaseObject *base = base_objects[num_base_objects - 1];
+    ASSERT_EQ(current_scene.num_wireframe_bases, 1);
+    BaseObject *base = current_scene.base_objects[current_scene.num_base_objects - 1];
     EXPECT_STREQ(base->name, "cube");
     EXPECT_EQ(base->type, wireframe_obj);
     EXPECT_EQ(base->display_wireframes[0]->num_real_vertices, 8);
@@ -179,19 +179,19 @@ TEST_F(OFFMenuTest, LoadMakesABaseThatDeleteRemovesAgain) {
     EXPECT_EQ(Picture_Base(wire_select_box.buttons[0]), base);
     EXPECT_TRUE(Sensitive(wireframe_delete_entry));
     EXPECT_TRUE(Sensitive(Wire_Button()));
-    EXPECT_EQ(Instance_Counters[wireframe_obj], counter + 1);
+    EXPECT_EQ(current_scene.Instance_Counters[wireframe_obj], counter + 1);
     EXPECT_STREQ(off_path, (dir_ + "/cube.aoff").c_str());
 
     // The next Load proposes the file chosen last; Cancel changes nothing.
     Run(Choose_In_Selector(&proposed, NULL, "fileCancel"), [&] { Load_From_Menu(); });
     EXPECT_EQ(proposed, dir_ + "/cube.aoff");
-    EXPECT_EQ(num_wireframe_bases, 1);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 1);
 
     // "Delete" opens the chooser; picking the picture deletes the base.
     Choose("WireframeMenu", "Delete");
     ASSERT_TRUE(Up(wire_select_box.shell));
     Click_Middle(wire_select_box.buttons[0]);
-    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(wire_select_box.count, 0);
     EXPECT_FALSE(Sensitive(wireframe_delete_entry));
     EXPECT_FALSE(Sensitive(Wire_Button()));
@@ -203,7 +203,7 @@ TEST_F(OFFMenuTest, AFileThatMakesNoObjectChangesNothing) {
     testing::internal::CaptureStderr();
     Run(Choose_In_Selector(NULL, "bad.aoff", "fileDone"), [&] { Load_From_Menu(); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Malformed wireframe file line 3\n");
-    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(wire_select_box.count, 0);
     EXPECT_FALSE(Sensitive(wireframe_delete_entry));
     EXPECT_STREQ(off_path, (dir_ + "/bad.aoff").c_str());
@@ -218,7 +218,7 @@ TEST_F(OFFMenuTest, AFifoIsRefusedAtOnce) {
     steps.push_back(new_base_steps::Acknowledge_Step(top(), &message));
     Run(steps, [&] { Load_From_Menu(); });
     EXPECT_EQ(message, "Not a regular file");
-    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_STREQ(off_path, (dir_ + "/pipe.aoff").c_str());
 }
 
@@ -230,7 +230,7 @@ TEST_F(OFFMenuTest, ReferencePointCancelMakesNoBase) {
     Wireframe *wireframe = Read_OFF_Object(header, (dir_ + "/cube.aoff").c_str(), &name);
     ASSERT_NE(wireframe, nullptr);
     EXPECT_EQ(Add_OFF_Base(name, wireframe, -1), nullptr);
-    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(wire_select_box.count, 0);
     EXPECT_FALSE(Sensitive(wireframe_delete_entry));
 }

@@ -83,10 +83,10 @@ TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
         Name(In("actions.scn"));
         Save_Scene_To(&current_scene.scene_file_name, c.purpose);
         EXPECT_EQ(main_window.all_instances != NULL, c.objects_stay) << c.purpose;
-        EXPECT_EQ(num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
+        EXPECT_EQ(current_scene.num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
         EXPECT_EQ(current_scene.scene_changed, 0) << c.purpose;
-        EXPECT_EQ(post_save_action, 0);
-        EXPECT_EQ(saving_in_progress, 0);
+        EXPECT_EQ(save_state.post_save_action, 0);
+        EXPECT_EQ(save_state.saving_in_progress, 0);
         // The file holds the scene as it was before the action.
         EXPECT_NE(Read_Whole_File(In("actions.scn")).find("\n\"Cube \\\"1\\\"\"\n"),
                   std::string::npos);
@@ -122,9 +122,9 @@ TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("Write Failed!"), std::string::npos) << purpose;
         EXPECT_NE(main_window.all_instances, nullptr) << purpose;
-        EXPECT_GT(num_base_objects, NUM_BUILTIN_BASES);
+        EXPECT_GT(current_scene.num_base_objects, NUM_BUILTIN_BASES);
         EXPECT_EQ(current_scene.scene_changed, 1);
-        EXPECT_EQ(post_save_action, 0);
+        EXPECT_EQ(save_state.post_save_action, 0);
     }
     // Nothing waits for a later save: a good one afterwards does not clear.
     Name(In("later.scn"));
@@ -173,7 +173,7 @@ TEST_F(SaveTest, TheQuestionsSaveIntoAnUnwritableDirectoryReportsAndWaits) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Write Failed!\n") << purpose;
         EXPECT_NE(main_window.all_instances, nullptr) << purpose;
         EXPECT_EQ(current_scene.scene_changed, 1);
-        EXPECT_EQ(post_save_action, 0);
+        EXPECT_EQ(save_state.post_save_action, 0);
     }
     EXPECT_EQ(File_Bytes(dir.Path() + "/scene.scn"), Old_Contents());
 }
@@ -182,7 +182,7 @@ TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
     // Another write while an action waits (an emergency save during the
     // Save's dialogs, an autosave) must leave the action alone.
     Fixture_Main(cube_obj, "Box");
-    post_save_action = 4;
+    save_state.post_save_action = 4;
     EXPECT_EQ(Save_File_Stream(), nullptr);
     FILE *other = fopen(In("other.scn").c_str(), "w");
     ASSERT_NE(other, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
     Write_Scene(other);
     EXPECT_NE(main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 0);  // any successful write clears it
-    post_save_action = 0;
+    save_state.post_save_action = 0;
 }
 
 TEST_F(SaveTest, SaveAsksNothingForANamedSceneAndCancelsWithoutADialog) {
@@ -208,8 +208,8 @@ TEST_F(SaveTest, SaveAsksNothingForANamedSceneAndCancelsWithoutADialog) {
         Save_File(NULL, (XtPointer)purpose, NULL);
         EXPECT_EQ(std::string(current_scene.scene_file_name), In("named.scn"));
         EXPECT_EQ(current_scene.scene_changed, 1);
-        EXPECT_EQ(post_save_action, 0);
-        EXPECT_EQ(saving_in_progress, 0);
+        EXPECT_EQ(save_state.post_save_action, 0);
+        EXPECT_EQ(save_state.saving_in_progress, 0);
         EXPECT_NE(main_window.all_instances, nullptr);
     }
 }
@@ -279,11 +279,11 @@ TEST_F(AutosaveTest, ExpirySavesTheNamedSceneAndRearms) {
 
     // While a Save runs (its question is up) the autosave does not write.
     unlink(In("auto.scn").c_str());
-    saving_in_progress = 1;
+    save_state.saving_in_progress = 1;
     Autosave_Timeout(NULL, NULL);
     EXPECT_FALSE(Exists(In("auto.scn")));
     EXPECT_TRUE(Autosave_Pending());
-    saving_in_progress = 0;
+    save_state.saving_in_progress = 0;
 
     // Interval set to 0 meanwhile: the expiry is the last one.
     preferences.autosave_minutes = 0;

@@ -130,7 +130,7 @@ TEST_F(SaveGuiTest, SaveAsAsksWithTheSceneNameAndWritesTheChosenFile) {
     Drive({WhenUp([&] {
               label = Label();
               text = Text();
-              EXPECT_EQ(saving_in_progress, 1);
+              EXPECT_EQ(save_state.saving_in_progress, 1);
               EXPECT_TRUE(ClickButton("fileDone"));
           })},
           [&] { Save_File(NULL, (XtPointer)0, NULL); });
@@ -139,7 +139,7 @@ TEST_F(SaveGuiTest, SaveAsAsksWithTheSceneNameAndWritesTheChosenFile) {
     EXPECT_NE(Read_Whole_File(In("chosen.scn")).find("\n\"Box\"\n"), std::string::npos);
     EXPECT_EQ(std::string(current_scene.scene_file_name), In("chosen.scn"));
     EXPECT_EQ(current_scene.scene_changed, 0);
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 }
 
 TEST_F(SaveGuiTest, UnnamedSaveProposesTheSceneDirectoryAndCancelWritesNothing) {
@@ -161,8 +161,8 @@ TEST_F(SaveGuiTest, UnnamedSaveProposesTheSceneDirectoryAndCancelWritesNothing) 
     EXPECT_EQ(text, dir_ + "/*.scn");
     EXPECT_FALSE(Exists(In("autosaved.scn")));
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(post_save_action, 0);
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.post_save_action, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 }
 
 TEST_F(SaveGuiTest, TheClearQuestionsSaveClearsOnlyAfterTheWrite) {
@@ -186,7 +186,7 @@ TEST_F(SaveGuiTest, AFailedWriteShowsTheErrorPopupAndKeepsTheScene) {
     EXPECT_EQ(message, "Write Failed!");
     EXPECT_NE(main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(post_save_action, 0);
+    EXPECT_EQ(save_state.post_save_action, 0);
 }
 
 TEST_F(SaveGuiTest, TheResetQuestionsSaveIntoAnUnwritableDirectoryShowsTheErrorPopup) {
@@ -201,7 +201,7 @@ TEST_F(SaveGuiTest, TheResetQuestionsSaveIntoAnUnwritableDirectoryShowsTheErrorP
     // The reset waiting for the save did not happen, and the old file stays.
     EXPECT_NE(main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(post_save_action, 0);
+    EXPECT_EQ(save_state.post_save_action, 0);
     EXPECT_EQ(File_Bytes(dir.Path() + "/kept.scn"), Old_Contents());
 }
 

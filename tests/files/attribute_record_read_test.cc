@@ -197,7 +197,7 @@ TEST_F(AttributeRecordReadTest, TheTextsGoToTheObjectsOwnRecordOrAreDropped) {
     Reset_Scene_State();
     Camera_Object_Create();
 
-    BaseObject *cube = base_objects[cube_obj];
+    BaseObject *cube = current_scene.base_objects[cube_obj];
     FeatureMethod kept = cube->create_features;
     cube->create_features = [](ObjectInstance *instance) {
         Prepare_Features(instance, 4);

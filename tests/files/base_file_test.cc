@@ -28,7 +28,8 @@ protected:
 
 BaseObject *Csg_Of(CSGNode *tree, const char *name) {
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     return Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
 }
 
@@ -46,16 +47,17 @@ int Occurrences(const std::string &text, const std::string &what) {
 TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     // Outer = Mid U Inner, Mid an aggregate holding an Inner and a cone:
     // Inner is used directly and through Mid.
-    BaseObject *inner = Csg_Of(Fixture_Leaf(Create_Instance(base_objects[cube_obj], "c")), "Inner");
+    BaseObject *inner =
+        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Inner");
     InstanceList members = NULL;
     Append_Element(&members, Create_Instance(inner, "inner in mid"));
-    Append_Element(&members, Create_Instance(base_objects[cone_obj], "cone in mid"));
+    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "cone in mid"));
     BaseObject *mid = Add_Aggregate_Base(members, "Mid", Cube_Base_Wireframe(), NULL, 0);
     BaseObject *outer = Csg_Of(Fixture_Op(UNION, Fixture_Leaf(Create_Instance(mid, "mid leaf")),
                                           Fixture_Leaf(Create_Instance(inner, "inner leaf"))),
                                "Outer");
     BaseObject *unrelated =
-        Csg_Of(Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "s")), "Other");
+        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[sphere_obj], "s")), "Other");
     Set_Declarations(POVray, "decl", 0);
     current_scene.scene_changed = 1;
 
@@ -66,7 +68,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     std::string expected_head =
         "Internal\nVersion 1.02\nDeclare\n\"decl\"\"\"\"\"\"\"\"\"\nBaseObjects\n";
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
-        expected_head += std::to_string(Object_Identity(base_objects[i])) + "\n";
+        expected_head += std::to_string(Object_Identity(current_scene.base_objects[i])) + "\n";
     size_t head = text.find("\nInternal\n");
     ASSERT_NE(head, std::string::npos) << text;
     EXPECT_EQ(text.rfind("# Kivo Scene Description file\n", 0), 0u);
@@ -86,7 +88,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");  // the last block's end, then the section's
     // The export leaves the scene's own state alone.
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
     (void)unrelated;
 }
 
@@ -112,7 +114,8 @@ TEST_F(BaseFileTest, PostOrderNumbersChildrenBeforeParents) {
 }
 
 TEST_F(BaseFileTest, CompressedExportGetsDotZAndReadsThroughZcat) {
-    BaseObject *blob = Csg_Of(Fixture_Leaf(Create_Instance(base_objects[cube_obj], "c")), "Blob");
+    BaseObject *blob =
+        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Blob");
     preferences.compress_output = 1;
     std::string path = Path("Blob.base");
     Path("Blob.base.Z");
@@ -130,20 +133,21 @@ TEST_F(BaseFileTest, CompressedExportGetsDotZAndReadsThroughZcat) {
 }
 
 TEST_F(BaseFileTest, FailedOrCancelledExportsEndWithTheSavingFlagClear) {
-    BaseObject *blob = Csg_Of(Fixture_Leaf(Create_Instance(base_objects[cube_obj], "c")), "Blob");
+    BaseObject *blob =
+        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Blob");
     testing::internal::CaptureStderr();
     Export_Base_File(blob, "/dev/full");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 
     // No display: the name question gives nothing, and nothing is written.
     testing::internal::CaptureStderr();
     Export_Base_File(blob, NULL);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 
     Export_Base_File(blob, Fixture_Path("no/such/dir/Blob.base").c_str());
-    EXPECT_EQ(saving_in_progress, 0);
+    EXPECT_EQ(save_state.saving_in_progress, 0);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ Outcome Read_File(Reader reader, const std::string &bytes) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     if (reader == SCENE) {
-        o.read = Load_Scene_File(file, 0);  // closes the file
+        o.read = Read_File_Alone(file, 0);
     } else if (reader == DEFAULTS) {
         o.read = Parse_Defaults(file);
         fclose(file);

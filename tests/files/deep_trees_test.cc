@@ -24,15 +24,18 @@ namespace {
 
 std::vector<CSGNode *> window_trees;
 
-void Keep_Read_Tree(CSGNode *root, int) { window_trees.push_back(root); }
+// The trees a read left for the CSG window go into it.
+void Keep_Read_Trees(ReadFollowUp *follow_up) {
+    for (size_t i = 0; i < follow_up->num_trees; i++) window_trees.push_back(follow_up->trees[i].root);
+    follow_up->num_trees = 0;
+    Free_Read_Follow_Up(follow_up);
+}
 int Window_Tree_Count() { return (int)window_trees.size(); }
 CSGNode *Window_Tree(int index, int *displayed) {
     *displayed = 1;
     return window_trees[(size_t)index];
 }
 
-const SceneReaderHooks reader_hooks = {nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, Keep_Read_Tree};
 const SceneWriterHooks writer_hooks = {Window_Tree_Count, Window_Tree, nullptr};
 
 void Forget_Window_Trees() {
@@ -45,7 +48,7 @@ void Forget_Window_Trees() {
 // A cube leaf that says where it stood: its name and its displacement.
 CSGNode *Numbered_Leaf(int i) {
     std::string name = "L" + std::to_string(i);
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], name.c_str());
+    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], name.c_str());
     cube->transform.displacement = Vec(i, 0.5 * i, -i);
     return Fixture_Leaf(cube);
 }
@@ -90,7 +93,7 @@ std::string Tree_Difference(const CSGNode *a, const CSGNode *b) {
             if (!VEqual(x->instance->transform.displacement,
                         y->instance->transform.displacement))
                 return where + ": place of " + x->instance->name;
-            if (y->instance->base != base_objects[cube_obj]) return where + ": base";
+            if (y->instance->base != current_scene.base_objects[cube_obj]) return where + ": base";
             continue;
         }
         if (y->left && y->left->parent != y) return where + ": left operand's parent";
@@ -113,11 +116,9 @@ class DeepTreesTest : public SceneFileTest {
 protected:
     void SetUp() override {
         SceneFileTest::SetUp();
-        Set_Scene_Reader_Hooks(&reader_hooks);
         Set_Scene_Writer_Hooks(&writer_hooks);
     }
     void TearDown() override {
-        Set_Scene_Reader_Hooks(NULL);
         Set_Scene_Writer_Hooks(NULL);
         Forget_Window_Trees();
         for (const std::string &path : written_) unlink(path.c_str());
@@ -139,7 +140,11 @@ protected:
     // Standard error of the read (load, or merge).
     std::string Read_Text(const std::string &text, bool merge = false) {
         std::string err;
-        On_Small_Stack([&] { err = Read_Scene_Text(text, merge); });
+        On_Small_Stack([&] {
+            ReadFollowUp follow_up;
+            err = Read_Scene_Text(text, merge, &follow_up);
+            Keep_Read_Trees(&follow_up);
+        });
         return err;
     }
     std::string Path(const char *leaf) {
@@ -160,15 +165,17 @@ bool Same_Objects(const std::string &a, const std::string &b) {
 }
 
 BaseObject *Find_Base(const char *name) {
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++)
-        if (base_objects[i]->name && strcmp(base_objects[i]->name, name) == 0)
-            return base_objects[i];
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+        if (current_scene.base_objects[i]->name &&
+            strcmp(current_scene.base_objects[i]->name, name) == 0)
+            return current_scene.base_objects[i];
     return NULL;
 }
 
 BaseObject *CSG_Base_Of(CSGNode *tree, const char *name) {
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     return Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
 }
 
@@ -243,7 +250,7 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
     Fresh();
     EXPECT_EQ(Read_Text(first, true), "");
     CSGNode *copy = Deep_Tree(1200, false);
-    EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES + depth + 1);
+    EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES + depth + 1);
     BaseObject *read = Find_Base("Deep");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(Tree_Difference(copy, (CSGNode *)read->tree), "");

@@ -34,7 +34,7 @@ protected:
         FILE *f = kivo_test::Text_File(path, text);
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        Load_Scene_File(f, 0);
+        Read_File_Alone(f, 0);
         err = testing::internal::GetCapturedStderr();
     }
 

@@ -64,8 +64,6 @@ bool Run_Program(std::vector<std::string> argv, const std::string &stdout_path =
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const SceneFileHooks clearing_hooks = {Clear_Scene, NULL};
-
 class HostileFileTest : public SceneFileTest {
 protected:
     std::string dir = Fixture_Path("hostile");
@@ -76,10 +74,8 @@ protected:
         ASSERT_EQ(mkfifo(In("fifo.scn").c_str(), 0600), 0);
         ASSERT_EQ(mkfifo(In("fifo.scn.gz").c_str(), 0600), 0);
         ASSERT_EQ(mkdir(In("folder.scn").c_str(), 0755), 0);
-        Set_Scene_File_Hooks(&clearing_hooks);
     }
     void TearDown() override {
-        Set_Scene_File_Hooks(NULL);
         Remove_Tree(dir);
         SceneFileTest::TearDown();
     }
@@ -294,10 +290,11 @@ TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
                 Radiance_Options_Reset();
                 std::string content = Scene_Content(In("before.scn"));
                 int counters[NUM_OBJECT_TYPES];
-                memcpy(counters, Instance_Counters, sizeof(counters));
+                memcpy(counters, current_scene.Instance_Counters, sizeof(counters));
                 int next_layer = Next_Layer_Number();
-                char *next_cube = Default_Object_Name(
-                    Object_Type_Row(cube_obj)->instance_name_pattern, Instance_Counters[cube_obj]);
+                char *next_cube =
+                    Default_Object_Name(Object_Type_Row(cube_obj)->instance_name_pattern,
+                                        current_scene.Instance_Counters[cube_obj]);
 
                 char *name = Strdup_Or_Exit(In(leaf).c_str());
                 testing::internal::CaptureStderr();
@@ -310,17 +307,18 @@ TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
                 EXPECT_NE(err.find("Malformed input file line"), std::string::npos) << what;
 
                 EXPECT_EQ(Scene_Content(In("after.scn")), content) << what;
-                EXPECT_EQ(memcmp(counters, Instance_Counters, sizeof(counters)), 0) << what;
-                char *next = Default_Object_Name(
-                    Object_Type_Row(cube_obj)->instance_name_pattern, Instance_Counters[cube_obj]);
+                EXPECT_EQ(memcmp(counters, current_scene.Instance_Counters, sizeof(counters)), 0)
+                    << what;
+                char *next = Default_Object_Name(Object_Type_Row(cube_obj)->instance_name_pattern,
+                                                 current_scene.Instance_Counters[cube_obj]);
                 EXPECT_STREQ(next, next_cube) << what;
                 free(next);
                 free(next_cube);
                 EXPECT_EQ(Next_Layer_Number(), next_layer) << what;
                 EXPECT_EQ(current_scene.scene_changed, full) << what;
                 // Not in the save while Radiance is not the target.
-                EXPECT_EQ(radiance_options.zone, 1) << what;
-                EXPECT_STREQ(radiance_options.exposure_text, "") << what;
+                EXPECT_EQ(current_scene.radiance_options.zone, 1) << what;
+                EXPECT_STREQ(current_scene.radiance_options.exposure_text, "") << what;
             }
         }
     }

@@ -54,7 +54,7 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
     std::vector<Made> made;
     for (int type = 0; type < NUM_BUILTIN_BASES; type++)
         for (int level = 0; level <= (Is_Density_Type(type) ? 3 : 0); level++) {
-            ObjectInstance *o = Create_Instance(base_objects[type], "o");
+            ObjectInstance *o = Create_Instance(current_scene.base_objects[type], "o");
             if (type == torus_obj) *(double *)o->species = 2.75;
             if (type == triangle_obj || type == bezier_obj) {
                 SpeciesPatch *patch = (SpeciesPatch *)o->species;
@@ -77,7 +77,7 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
     for (InstanceList l = main_window.all_instances; l; l = l->next, k++) {
         ASSERT_LT(k, made.size());
         const Made &want = made[k];
-        SCOPED_TRACE(std::string(base_objects[want.type]->name) + " level " +
+        SCOPED_TRACE(std::string(current_scene.base_objects[want.type]->name) + " level " +
                      std::to_string(want.level));
         // What the file's numbers give the same object made in memory: the
         // saved transformation and type data, the level, then the placing.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "files/scene_file.h"
@@ -207,7 +208,7 @@ protected:
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        Load_Scene_File(f, merge);
+        Read_File_Alone(f, merge);
         err = testing::internal::GetCapturedStderr();
     }
 };
@@ -371,6 +372,51 @@ TEST_F(HeaderlessTest, MergeLeavesViewCameraAndAmbientAlone) {
     EXPECT_EQ(main_window.viewport.look_at.x, before.look_at.x);
     EXPECT_EQ(current_scene.target_renderer, VRML);
     EXPECT_NE(Find_Main_Instance("o"), nullptr);
+}
+
+// A load clears the scene in the model itself, so a program without windows
+// loads as the program does: only the second file's objects and bases stay,
+// and a second file whose read fails leaves the first file's scene.
+TEST_F(LoadTest, ALoadWithoutWindowsReplacesTheScene) {
+    Fresh();
+    std::string first = In("first.scn"), second = In("second.scn"), broken = In("broken.scn");
+    Write(first,
+          "Object \"a1\" \"cube\"\nObject \"a2\" \"sphere\"\n"
+          "CSG \"Both\"\nUnion\nObject \"l\" \"cube\"\nObject \"r\" \"cube\" Position 3 0 0\n");
+    Write(second, "Object \"b1\" \"cone\"\n");
+    Write(broken, "Internal Version \"1\"\n");
+    struct Step {
+        const std::string *file;
+        std::vector<std::string> names;  // the main window's objects after it
+        bool user_base;                  // "Both" still in the table
+    } steps[] = {
+        {&first, {"a1", "a2"}, true},
+        {&second, {"b1"}, false},
+        {&first, {"a1", "a2"}, true},
+        {&broken, {"a1", "a2"}, true},
+    };
+    for (const Step &step : steps) {
+        char *name = Strdup_Or_Exit(step.file->c_str());
+        SceneStream file = Open_Scene_File(&name);
+        ASSERT_NE(file.file, nullptr) << *step.file;
+        testing::internal::CaptureStderr();
+        Load_Scene_Stream(&file, 0, true);
+        testing::internal::GetCapturedStderr();
+        free(name);
+        std::vector<std::string> names;
+        for (InstanceList n = main_window.all_instances; n; n = n->next)
+            names.push_back(n->instance->name);
+        EXPECT_EQ(names, step.names) << *step.file;
+        bool found = false;
+        for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
+            found = found || strcmp(current_scene.base_objects[i]->name, "Both") == 0;
+        EXPECT_EQ(found, step.user_base) << *step.file;
+        EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES + (step.user_base ? 1 : 0))
+            << *step.file;
+        // The bases count only the objects that stayed.
+        EXPECT_EQ(current_scene.base_objects[cone_obj]->num_instances, step.user_base ? 0 : 1)
+            << *step.file;
+    }
 }
 
 }  // namespace

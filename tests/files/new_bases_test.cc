@@ -38,8 +38,8 @@ std::set<Point> Real_Points(const Wireframe *w) {
 // The corners of a box minus a smaller box through one face: the evaluated
 // difference has both boxes' outer corners but none of the cut's inner ones.
 CSGNode *Cut_Box_Tree() {
-    ObjectInstance *box = Create_Instance(base_objects[cube_obj], "box");
-    ObjectInstance *cut = Create_Instance(base_objects[cube_obj], "cut");
+    ObjectInstance *box = Create_Instance(current_scene.base_objects[cube_obj], "box");
+    ObjectInstance *cut = Create_Instance(current_scene.base_objects[cube_obj], "cut");
     Transformation t = TIdentity();
     t.matrix.x = Vec(0.5, 0, 0);
     t.matrix.y = Vec(0, 0.5, 0);
@@ -65,10 +65,11 @@ BaseObject *Completed_CSG(CSGNode *tree, const char *name, int reference, bool f
 
 BaseObject *Completed_Aggregate(const char *name, int reference) {
     InstanceList selection = NULL;
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "member cube");
+    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "member cube");
     Transform_Instance(cube, Fixture_Transform(0.25, Vec(3, 0, 0)), 1);
     Append_Element(&selection, cube);
-    Append_Element(&selection, Create_Instance(base_objects[light_obj], "member light"));
+    Append_Element(&selection,
+                   Create_Instance(current_scene.base_objects[light_obj], "member light"));
     Wireframe *drawn = Combine_Wireframes(selection, 0, COMBINE_DRAWN);
     Wireframe_Build_Edges(drawn);
     InstanceList members = List_Union(selection, NULL);
@@ -176,7 +177,7 @@ TEST_F(NewBasesTest, NewBasesComeBackFromTheirOFFFiles) {
 }
 
 TEST_F(NewBasesTest, ClearTakesObjectsAScenePutIntoTheUnopenedAggregateWindow) {
-    ObjectInstance *waiting = Create_Instance(base_objects[cone_obj], "waiting");
+    ObjectInstance *waiting = Create_Instance(current_scene.base_objects[cone_obj], "waiting");
     Append_Element(&aggregate_window.all_instances, waiting);
     std::string path = Fixture_Path("agg.scn");
     FILE *out = fopen(path.c_str(), "w");

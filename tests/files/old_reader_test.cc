@@ -179,14 +179,15 @@ TEST_F(OldReaderTest, CameraObjectBelow0924ReadsTheFeatureBlock) {
                                 "Axes 0 0 1 1 0 0 0 1 0\nOrigin 0.5 0 0 2\nReference 0 2 0 1\n"
                                 "Constraints\n0\n0\n0\n0\nDependents 0\nNone\n"));
     EXPECT_EQ(err, "");
-    ASSERT_EQ(camera_object.num_features, 4);
-    for (int i = 0; i < 4; i++) EXPECT_EQ(camera_object.features[i].cls, Get_Feature_Class(i));
-    EXPECT_EQ(camera_object.features[ORIGIN_FEATURE].location.x, 0.5);
-    EXPECT_EQ(camera_object.features[ORIGIN_FEATURE].state, 2);
-    EXPECT_EQ(camera_object.features[SCALE_FEATURE].location.y, 2.0);
-    EXPECT_EQ(camera_object.features[SCALE_FEATURE].state, 1);
-    EXPECT_EQ(camera_object.transform.displacement.z, 7.0);
-    EXPECT_TRUE(camera_object.flags & DISPLAYED);
+    ASSERT_EQ(current_scene.camera_object.num_features, 4);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(current_scene.camera_object.features[i].cls, Get_Feature_Class(i));
+    EXPECT_EQ(current_scene.camera_object.features[ORIGIN_FEATURE].location.x, 0.5);
+    EXPECT_EQ(current_scene.camera_object.features[ORIGIN_FEATURE].state, 2);
+    EXPECT_EQ(current_scene.camera_object.features[SCALE_FEATURE].location.y, 2.0);
+    EXPECT_EQ(current_scene.camera_object.features[SCALE_FEATURE].state, 1);
+    EXPECT_EQ(current_scene.camera_object.transform.displacement.z, 7.0);
+    EXPECT_TRUE(current_scene.camera_object.flags & DISPLAYED);
 
     // A wrong item in the camera's block ends the read.
     err = Read(File("0.923", "Camera 1 55\nTransformation 1 0 0 0 1 0 0 0 1 5 6 7\nAxes 0 0\n"));
@@ -427,7 +428,7 @@ TEST_F(OldReaderTest, OldTrianglesBecomeSquares) {
     EXPECT_EQ(square->type, wireframe_obj);
     EXPECT_EQ(square->reference_vertex, 0);
     EXPECT_EQ(square->num_instances, 2);
-    EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES + 1);
+    EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES + 1);
     ObjectInstance *t1 = Find_Main_Instance("T1");
     ASSERT_NE(t1, nullptr);
     EXPECT_EQ(t1->base, square);
@@ -458,7 +459,7 @@ TEST_F(OldReaderTest, OldTrianglesBecomeSquares) {
     EXPECT_EQ(Read(File("0.926", std::string(kBuiltins) + "Instances\n" + with_points)), "");
     ObjectInstance *t3 = Find_Main_Instance("T3");
     ASSERT_NE(t3, nullptr);
-    EXPECT_EQ(t3->base, base_objects[triangle_obj]);
+    EXPECT_EQ(t3->base, current_scene.base_objects[triangle_obj]);
     EXPECT_EQ(((SpeciesPatch *)t3->species)->control_points[1].x, 2.0);
     EXPECT_EQ(Find_Base_Object("square"), nullptr);
 }
@@ -486,7 +487,7 @@ TEST_F(OldReaderTest, AliasAndLevelOfDetailByVersion) {
     std::string err = Read(File("0.9209", std::string(kBuiltins) + "Instances\n" + record));
     EXPECT_NE(err.find("Malformed instance line"), std::string::npos) << err;
     EXPECT_EQ(Find_Main_Instance("A"), nullptr);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 0);
 }
 
 TEST_F(OldReaderTest, MissingLayerDropsTheRecordOnly) {
@@ -496,7 +497,7 @@ TEST_F(OldReaderTest, MissingLayerDropsTheRecordOnly) {
     EXPECT_NE(err.find("Malformed instance line 8\n"), std::string::npos) << err;
     EXPECT_EQ(Find_Main_Instance("A"), nullptr);
     EXPECT_NE(Find_Main_Instance("B"), nullptr);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1);
     EXPECT_EQ(current_scene.scene_changed, 0);  // a dropped record is no failed read
 }
 
@@ -764,9 +765,9 @@ TEST_F(OldReaderTest, MalformedFilesAreReportedWithoutHarm) {
         EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
         EXPECT_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION) << c.name;
         EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
-        EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
+        EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES) << c.name;
         for (int i = 0; i < NUM_BUILTIN_BASES; i++)
-            EXPECT_EQ(base_objects[i]->num_instances, 0) << c.name << " base " << i;
+            EXPECT_EQ(current_scene.base_objects[i]->num_instances, 0) << c.name << " base " << i;
     }
 }
 

@@ -147,7 +147,6 @@ struct SceneView {
 
 // The CSG window's trees, taken from the reader through its hook.
 std::vector<std::pair<CSGNode *, int>> window_trees;
-void Take_Tree(CSGNode *root, int displayed) { window_trees.push_back({root, displayed}); }
 
 void Free_Tree(CSGNode *node) {
     if (!node) return;
@@ -161,16 +160,18 @@ SceneView Load_View(const std::string &leaf) {
     SceneView view;
     std::string text = Read_Whole_File(std::string(KIVO_TESTS_DIR) + "/files/older/" + leaf);
     EXPECT_FALSE(text.empty()) << leaf;
-    static const SceneReaderHooks hooks = {nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, Take_Tree};
-    Set_Scene_Reader_Hooks(&hooks);
-    view.errors = Read_Scene_Text(text);
-    Set_Scene_Reader_Hooks(NULL);
+    // The trees the read left for the CSG window are the window's.
+    ReadFollowUp follow_up;
+    view.errors = Read_Scene_Text(text, false, &follow_up);
+    for (size_t i = 0; i < follow_up.num_trees; i++)
+        window_trees.push_back({follow_up.trees[i].root, follow_up.trees[i].displayed});
+    follow_up.num_trees = 0;
+    Free_Read_Follow_Up(&follow_up);
 
     for (InstanceList n = main_window.all_instances; n; n = n->next)
         view.objects.push_back(View_Of(n->instance));
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) {
-        const BaseObject *base = base_objects[i];
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++) {
+        const BaseObject *base = current_scene.base_objects[i];
         BaseView b;
         b.name = base->name;
         b.type = base->type;
@@ -205,7 +206,7 @@ SceneView Load_View(const std::string &leaf) {
             "\"" + std::string(current_scene.Declarations[t] ? current_scene.Declarations[t] : "") +
             "\" ";
     view.target = current_scene.target_renderer;
-    view.camera_object = View_Of(&camera_object);
+    view.camera_object = View_Of(&current_scene.camera_object);
     return view;
 }
 

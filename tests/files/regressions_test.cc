@@ -34,8 +34,8 @@ TEST_F(RegressionTest, SecondCameraSectionReplacesTheFirst) {
         Camera_Object_Create();
         Load(leaf);
         EXPECT_EQ(err.find("Unknown object"), std::string::npos) << leaf << err;
-        ASSERT_EQ(camera_object.num_features, 4) << leaf;
-        EXPECT_EQ(camera_object.features[0].num_constraints, 0) << leaf;
+        ASSERT_EQ(current_scene.camera_object.num_features, 4) << leaf;
+        EXPECT_EQ(current_scene.camera_object.features[0].num_constraints, 0) << leaf;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "files/scanner.h"
+#include "files/scene_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "objects/instances.h"
@@ -128,7 +129,7 @@ struct FixtureScene {
 
 // index: the base's entry in the base-object table.
 inline ObjectInstance *Fixture_Main(int index, const char *name) {
-    ObjectInstance *instance = Create_Instance(base_objects[index], name);
+    ObjectInstance *instance = Create_Instance(current_scene.base_objects[index], name);
     Append_Element(&main_window.all_instances, instance);
     instance->flags |= DISPLAYED;
     return instance;
@@ -148,17 +149,18 @@ inline FixtureScene Build_Full_Scene() {
     // User bases: a wireframe mesh, a CSG blob (difference of a cube and a
     // union), an aggregate group holding a cone and an object of the mesh.
     s.mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
-    ObjectInstance *leaf_a = Create_Instance(base_objects[cube_obj], "leaf \"a\"");
-    ObjectInstance *leaf_b = Create_Instance(base_objects[sphere_obj], "leaf b");
+    ObjectInstance *leaf_a = Create_Instance(current_scene.base_objects[cube_obj], "leaf \"a\"");
+    ObjectInstance *leaf_b = Create_Instance(current_scene.base_objects[sphere_obj], "leaf b");
     ObjectInstance *leaf_c = Create_Instance(s.mesh, "leaf c");
     Transform_Instance(leaf_b, Fixture_Transform(0.5, Vec(0.5, 0, 0)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     s.blob = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_a),
                                      Fixture_Op(UNION, Fixture_Leaf(leaf_b), Fixture_Leaf(leaf_c))),
                           "Blob", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(base_objects[cone_obj], "member cone"));
+    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member cone"));
     Append_Element(&members, Create_Instance(s.mesh, "member mesh"));
     // Reference vertex 0: any combined wireframe has it.
     s.group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
@@ -248,12 +250,13 @@ inline FixtureScene Build_Full_Scene() {
     Fixture_Constraint(s.torus, MAJOR_FEATURE, LINE, HAS_POINT_0 | AXIS, "Axis",
                        {{REFERENCE, s.cube, 0, Vec(1, 1, 1)}});
     Fixture_Constraint(s.sphere, ORIGIN_FEATURE, CIRCLE, HAS_POINT_0, "Ring",
-                       {{REFERENCE, &camera_object, 0, Vec(0, 1, 0)}});
+                       {{REFERENCE, &current_scene.camera_object, 0, Vec(0, 1, 0)}});
     s.cube->features[ORIGIN_FEATURE].state = SECOND_ALTERNATIVE;
     s.cube->features[SCALE_FEATURE].location = Vec(1.0 / 3.0, 0.5, 0.25);
 
     // The aggregate window holds one object.
-    s.aggregate_window_object = Create_Instance(base_objects[cylinder_obj], "In Agg Window");
+    s.aggregate_window_object =
+        Create_Instance(current_scene.base_objects[cylinder_obj], "In Agg Window");
     Append_Element(&aggregate_window.all_instances, s.aggregate_window_object);
 
     // Scene-wide records.
@@ -275,8 +278,8 @@ inline FixtureScene Build_Full_Scene() {
     current_scene.camera.eye_distance = 0.1f;
     current_scene.camera.image_width = 640;
     current_scene.camera.image_height = 480;
-    camera_object.flags |= DISPLAYED;
-    camera_object.transform = Fixture_Transform(0.2, Vec(1, 2, 3));
+    current_scene.camera_object.flags |= DISPLAYED;
+    current_scene.camera_object.transform = Fixture_Transform(0.2, Vec(1, 2, 3));
 
     Viewport *view = &main_window.viewport;
     view->view_from = Vec(0.6, 0.0, 0.8);
@@ -316,7 +319,7 @@ inline ObjectInstance *Find_Main_Instance(const char *name, InstanceList list = 
 // A file under the test run directory, removed with the fixture.
 // A new cube's own feature list as the writer puts it.
 inline std::string Cube_Feature_List() {
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "tmp");
+    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "tmp");
     std::string text =
         kivo_test::Written([&](FILE *f) { Write_Features(f, cube->features, cube->num_features); });
     Free_Instance(cube);
@@ -341,7 +344,28 @@ inline std::string Read_Whole_File(const std::string &path) {
 // Reads the text as a scene file from memory, through the reader's hand-over
 // from its "Internal" header (load, or merge); what the read printed on
 // standard error.
-inline std::string Read_Scene_Text(const std::string &text, bool merge = false) {
+// The reader the file's first token asks for, run alone and closing the
+// file: no clear before it and no scene put back after a failure, so what
+// the reader kept from before an error shows. True when the file held a
+// scene and no error stopped its read.
+inline bool Read_File_Alone(FILE *file, int merge) {
+    SceneRead read;
+    Reader_Start(&read, merge != 0);
+    Scene_Lex_Start(&read.scanner, file);
+    int token = Next_Token(&read);
+    bool whole = false;
+    if (token == LEX_INTERNAL)
+        whole = Read_Scene(&read, file, merge != 0);
+    else if (Begins_A_Scene(token))
+        whole = Read_Headerless_Scene(&read, file, merge != 0, token);
+    Reader_Finish(&read);
+    fclose(file);
+    return whole;
+}
+
+// *follow_up (when given): what the read left to the windows, the caller's to free.
+inline std::string Read_Scene_Text(const std::string &text, bool merge = false,
+                                   ReadFollowUp *follow_up = nullptr) {
     FILE *file = fmemopen((void *)text.data(), text.size(), "r");
     if (!file) {
         ADD_FAILURE() << "fmemopen";
@@ -353,6 +377,10 @@ inline std::string Read_Scene_Text(const std::string &text, bool merge = false) 
     Scene_Lex_Start(&read.scanner, file);
     EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
     Read_Scene(&read, file, merge);
+    if (follow_up) {
+        *follow_up = read.follow_up;
+        read.follow_up = ReadFollowUp();
+    }
     Reader_Finish(&read);
     fclose(file);
     return testing::internal::GetCapturedStderr();

@@ -141,8 +141,8 @@ std::string Describe_Tree(CSGNode *n) {
 
 std::string Describe_Bases() {
     std::string d;
-    for (int i = NUM_BUILTIN_BASES; i < num_base_objects; i++) {
-        BaseObject *b = base_objects[i];
+    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++) {
+        BaseObject *b = current_scene.base_objects[i];
         d += Text(b->name) + Format(" type %d ref %d max %d full %d", b->type, b->reference_vertex,
                                     b->max_level, b->full_wireframe);
         Wireframe *t = b->triangulated_wireframes[0];
@@ -167,9 +167,11 @@ std::string Describe_Scene() {
     std::string d = "MAIN\n" + Describe_List(main_window.all_instances);
     d += "AGG\n" + Describe_List(aggregate_window.all_instances);
     d += "BASES\n" + Describe_Bases();
-    d += "CAMERA OBJECT\n" + ExactV(camera_object.transform.matrix.x) +
-         ExactV(camera_object.transform.displacement) + Format("flags %u\n", camera_object.flags) +
-         Describe_Features(&camera_object) + Describe_Dependents(&camera_object) + "\n";
+    d += "CAMERA OBJECT\n" + ExactV(current_scene.camera_object.transform.matrix.x) +
+         ExactV(current_scene.camera_object.transform.displacement) +
+         Format("flags %u\n", current_scene.camera_object.flags) +
+         Describe_Features(&current_scene.camera_object) +
+         Describe_Dependents(&current_scene.camera_object) + "\n";
     d += Format("camera %d ", current_scene.camera.defined) +
          SingleV(current_scene.camera.location) + SingleV(current_scene.camera.look_at) +
          SingleV(current_scene.camera.up) +
@@ -181,8 +183,8 @@ std::string Describe_Scene() {
                 current_scene.target_renderer);
     for (int t = 1; t <= 4; t++) d += "declare " + Text(current_scene.Declarations[t]) + "\n";
     std::set<std::string> layers;  // written in the table's order, made again in the file's
-    for (int i = 0; i < num_layer_entries; i++) {
-        Layer *l = Find_Layer(layer_entry_numbers[i]);
+    for (int i = 0; i < current_scene.num_layer_entries; i++) {
+        Layer *l = Find_Layer(current_scene.layer_entry_numbers[i]);
         layers.insert(Format("layer %d ", l->number) + Text(l->name) +
                       Format(" %d members %d\n", l->visible, l->count));
     }
@@ -224,12 +226,23 @@ protected:
         fclose(f);
     }
 
-    // Reads the file (load or merge) and keeps what went to standard error.
-    void Read(int merge) {
+    // Reads the file (load or merge) and keeps what went to standard error;
+    // *follow_up (when given): what the read left to the windows.
+    void Read(int merge, ReadFollowUp *follow_up = nullptr) {
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        read_ok = Load_Scene_File(f, merge);
+        read_ok = Load_Scene_File(f, merge, follow_up);
+        err = testing::internal::GetCapturedStderr();
+    }
+
+    // The reader alone (files/scene_fixture.h), on the text.
+    void Read_Alone_Text(const std::string &text) {
+        Write_Text(text);
+        FILE *f = fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        testing::internal::CaptureStderr();
+        read_ok = Read_File_Alone(f, 0);
         err = testing::internal::GetCapturedStderr();
     }
 
@@ -335,44 +348,46 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     // A merged reference to the camera object is counted there.
     ObjectInstance *sphere = Find_Main_Instance("Sphere_1");
     bool found = false;
-    for (int i = 0; i < camera_object.num_dependents; i++)
-        found |= camera_object.dependents[i].instance == sphere;
+    for (int i = 0; i < current_scene.camera_object.num_dependents; i++)
+        found |= current_scene.camera_object.dependents[i].instance == sphere;
     EXPECT_TRUE(found);
 }
 
-// A read started from inside another (a base file merged while a scene is
-// read) has a scanner, identity map and failure flag of its own: the outer
-// read goes on where it was and finds its own objects.
-std::string nested_path;
-int nested_reads = 0;
-void Merge_Once(BaseObject *) {
-    if (nested_reads++ > 0) return;
-    FILE *f = fopen(nested_path.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(Load_Scene_File(f, 1));
-}
-
-TEST_F(SceneReaderTest, AReadInsideAReadKeepsApartFromIt) {
+// What a read leaves to the windows outlives it: a merge done before the
+// follow-up is acted on (a base file merged as a new base is offered) has a
+// read of its own, and the follow-up still names the first read's bases.
+TEST_F(SceneReaderTest, AReadInsideAReadsFollowUpKeepsApartFromIt) {
     Build_Full_Scene();
     Write_Current(path);
     Fresh();
     Read(0);
     ASSERT_EQ(err, "");
     std::vector<std::string> alone = Names(main_window.all_instances);
-    nested_path = Fixture_Path("nested.scn");
+    std::string nested_path = Fixture_Path("nested.scn");
     Write_Current(nested_path);
 
     Fresh();
-    static const SceneReaderHooks hooks = {Merge_Once, nullptr, nullptr, nullptr,
-                                           nullptr,    nullptr, nullptr, nullptr};
-    Set_Scene_Reader_Hooks(&hooks);
-    nested_reads = 0;
-    Read(0);
-    Set_Scene_Reader_Hooks(NULL);
-    unlink(nested_path.c_str());
-    ASSERT_GE(nested_reads, 1);
+    ReadFollowUp follow_up;
+    Read(0, &follow_up);
     EXPECT_EQ(err, "");
     EXPECT_TRUE(read_ok);
+    std::vector<BaseObject *> offered(follow_up.bases, follow_up.bases + follow_up.num_bases);
+    ASSERT_FALSE(offered.empty());
+    {
+        FILE *f = fopen(nested_path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Load_Scene_File(f, 1));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    unlink(nested_path.c_str());
+    // The first read's bases are still the table's, in the order made.
+    ASSERT_EQ(follow_up.num_bases, offered.size());
+    for (size_t i = 0; i < offered.size(); i++) {
+        EXPECT_EQ(follow_up.bases[i], offered[i]);
+        EXPECT_GE(Base_Table_Index(offered[i]), NUM_BUILTIN_BASES);
+    }
+    Free_Read_Follow_Up(&follow_up);
     // Every object of both files, each once per file.
     std::vector<std::string> both = Names(main_window.all_instances);
     EXPECT_EQ(both.size(), 2 * alone.size());
@@ -689,9 +704,10 @@ TEST_F(SceneReaderTest, DroppedRecordsAreReportedAndTheRestReadsOn) {
         // A dropped record does not fail the read.
         EXPECT_TRUE(read_ok) << c.record;
         // Every base instance left is in a window.
-        for (int b = 0; b < num_base_objects; b++)
-            for (int i = 0; i < base_objects[b]->num_instances; i++)
-                EXPECT_NE(Find_Main_Instance(base_objects[b]->instances[i]->name), nullptr);
+        for (int b = 0; b < current_scene.num_base_objects; b++)
+            for (int i = 0; i < current_scene.base_objects[b]->num_instances; i++)
+                EXPECT_NE(Find_Main_Instance(current_scene.base_objects[b]->instances[i]->name),
+                          nullptr);
     }
 }
 
@@ -768,7 +784,7 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
     for (const Case &c : cases) {
         Fresh();
         current_scene.ambient_light.red = 0.125f;
-        Load_Text(head + c.tail + "\nAmbient 1 1 1\n");
+        Read_Alone_Text(head + c.tail + "\nAmbient 1 1 1\n");
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
         EXPECT_FALSE(read_ok) << c.name;
         // Stopped: nothing after the error is read.
@@ -777,8 +793,8 @@ TEST_F(SceneReaderTest, FatalErrorsStopTheReadButNotTheProgram) {
         EXPECT_NE(Find_Main_Instance("Good"), nullptr) << c.name;
         EXPECT_EQ(Find_Main_Instance("T"), nullptr) << c.name;
         EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
-        EXPECT_EQ(num_base_objects, NUM_BUILTIN_BASES) << c.name;
-        EXPECT_EQ(base_objects[cube_obj]->num_instances, 1) << c.name;
+        EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES) << c.name;
+        EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1) << c.name;
     }
 }
 
@@ -853,33 +869,15 @@ TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
     // Leftover records reached no window; they must not stay behind.
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 2);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 2);
 }
 
 // ---- what a read tells the windows ----
 
-// What the hook tables were told, and the CSG window's one tree for the writer.
+// The CSG window's one tree for the writer.
 struct WindowNotes {
-    std::vector<std::string> bases;
-    int csg_window_needed = 0;
-    std::vector<std::pair<CSGNode *, int>> trees;
-    std::vector<std::string> sizes;
-    int redraws_of_main = 0;
-    int camera_shown_changed = 0;
     CSGNode *written_tree = nullptr;
 } notes;
-
-void Note_Base(BaseObject *base) { notes.bases.push_back(base->name ? base->name : ""); }
-void Note_Redraw(WindowInfo *window, InstanceList, int) {
-    if (window == &main_window) notes.redraws_of_main++;
-}
-void Note_Set_Size(WindowInfo *window, int width, int height) {
-    notes.sizes.push_back(
-        Format("%s %d %d", window == &main_window ? "main" : "other", width, height));
-}
-void Note_Camera_Shown(void) { notes.camera_shown_changed++; }
-void Note_CSG_Window(void) { notes.csg_window_needed++; }
-void Note_Tree(CSGNode *root, int displayed) { notes.trees.push_back({root, displayed}); }
 
 int One_Tree(void) { return 1; }
 CSGNode *The_Tree(int, int *displayed) {
@@ -906,12 +904,12 @@ void Free_Read_Tree(CSGNode *node) {
     free(node);
 }
 
-TEST_F(SceneReaderTest, TheWindowsHearOfWhatAReadMadeAndNothingIsLostWithoutThem) {
+TEST_F(SceneReaderTest, AReadSaysWhatTheWindowsMustDoAndNothingIsLostWithoutThem) {
     notes = WindowNotes();
     Build_Full_Scene();
-    notes.written_tree =
-        Fixture_Op(UNION, Fixture_Leaf(Create_Instance(base_objects[cube_obj], "left")),
-                   Fixture_Leaf(Create_Instance(base_objects[sphere_obj], "right")));
+    notes.written_tree = Fixture_Op(
+        UNION, Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "left")),
+        Fixture_Leaf(Create_Instance(current_scene.base_objects[sphere_obj], "right")));
     std::string shape = Tree_Shape(notes.written_tree);
     static const SceneWriterHooks writer = {One_Tree, The_Tree, Desired_Size};
     Set_Scene_Writer_Hooks(&writer);
@@ -934,33 +932,35 @@ TEST_F(SceneReaderTest, TheWindowsHearOfWhatAReadMadeAndNothingIsLostWithoutThem
     EXPECT_NE(text.find("\nCSG\n1\n"), std::string::npos);
 
     Fresh();
-    static const SceneReaderHooks reader = {Note_Base,       Note_Redraw, Note_Set_Size,
-                                            nullptr,         nullptr,     Note_Camera_Shown,
-                                            Note_CSG_Window, Note_Tree};
-    Set_Scene_Reader_Hooks(&reader);
-    main_window.view_widget = (Widget)&notes;
-    Read(0);
-    main_window.view_widget = NULL;
-    Set_Scene_Reader_Hooks(NULL);
+    ReadFollowUp follow_up;
+    Read(0, &follow_up);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(notes.bases, (std::vector<std::string>{"Mesh", "Blob", "Group"}));
-    EXPECT_EQ(notes.sizes, (std::vector<std::string>{"main 320 240"}));
-    EXPECT_GE(notes.redraws_of_main, 1);
-    EXPECT_GE(notes.camera_shown_changed, 1);
-    EXPECT_EQ(notes.csg_window_needed, 1);
-    ASSERT_EQ(notes.trees.size(), 1u);
-    EXPECT_EQ(notes.trees[0].second, 1);
-    EXPECT_EQ(Tree_Shape(notes.trees[0].first), shape);
-    Free_Read_Tree(notes.trees[0].first);
-    int cubes = base_objects[cube_obj]->num_instances;
-    int spheres = base_objects[sphere_obj]->num_instances;
+    std::vector<std::string> bases;
+    for (size_t i = 0; i < follow_up.num_bases; i++) bases.push_back(follow_up.bases[i]->name);
+    EXPECT_EQ(bases, (std::vector<std::string>{"Mesh", "Blob", "Group"}));
+    std::vector<std::string> sizes;
+    for (int i = 0; i < NUM_READ_WINDOWS; i++)
+        if (follow_up.resize[i])
+            sizes.push_back(Format("%s %d %d", i == READ_MAIN_WINDOW ? "main" : "other",
+                                   follow_up.width[i], follow_up.height[i]));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"main 320 240"}));
+    EXPECT_TRUE(follow_up.redraw[READ_MAIN_WINDOW]);
+    EXPECT_TRUE(follow_up.camera_shown_changed);
+    EXPECT_TRUE(follow_up.csg_window_needed);
+    ASSERT_EQ(follow_up.num_trees, 1u);
+    EXPECT_EQ(follow_up.trees[0].displayed, 1);
+    EXPECT_EQ(Tree_Shape(follow_up.trees[0].root), shape);
+    Free_Read_Follow_Up(&follow_up);
+    EXPECT_EQ(follow_up.num_trees, 0u);
+    int cubes = current_scene.base_objects[cube_obj]->num_instances;
+    int spheres = current_scene.base_objects[sphere_obj]->num_instances;
 
     // Headless: the tree has nowhere to go and is freed with its leaves.
     Fresh();
     Read(0);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, cubes);
-    EXPECT_EQ(base_objects[sphere_obj]->num_instances, spheres);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, cubes);
+    EXPECT_EQ(current_scene.base_objects[sphere_obj]->num_instances, spheres);
 }
 
 }  // namespace

@@ -155,14 +155,15 @@ TEST_F(SceneWriterTest, EmptySceneHasLayerLineThenEmptyLine) {
 
 TEST_F(SceneWriterTest, CameraSection) {
     Build_Full_Scene();
-    camera_object.num_dependents = 0;  // the fixture's circle names it; keep the text short
-    Dependent *dependents = camera_object.dependents;
-    camera_object.dependents = NULL;
+    current_scene.camera_object.num_dependents =
+        0;  // the fixture's circle names it; keep the text short
+    Dependent *dependents = current_scene.camera_object.dependents;
+    current_scene.camera_object.dependents = NULL;
     std::string text = Written(Write_Camera);
-    camera_object.dependents = dependents;
-    camera_object.num_dependents = 1;
+    current_scene.camera_object.dependents = dependents;
+    current_scene.camera_object.num_dependents = 1;
 
-    std::string head = "Camera 1\n" + Id(&camera_object) + "\nTransformation\n";
+    std::string head = "Camera 1\n" + Id(&current_scene.camera_object) + "\nTransformation\n";
     EXPECT_EQ(text.rfind(head, 0), 0u) << text;
     EXPECT_NE(text.find("\n1 2 3\nFeatures 4\n"), std::string::npos);
     char tail[512];
@@ -266,7 +267,7 @@ TEST_F(SceneWriterTest, ReferenceSpecsNameObjectsOrFeatures) {
 }
 
 TEST_F(SceneWriterTest, InstanceRecordOfATorus) {
-    ObjectInstance *torus = Create_Instance(base_objects[torus_obj], "T");
+    ObjectInstance *torus = Create_Instance(current_scene.base_objects[torus_obj], "T");
     Append_Element(&main_window.all_instances, torus);
     *(double *)torus->species = 0.1;
     Free_Features(torus);
@@ -408,7 +409,7 @@ TEST_F(SceneWriterTest, BaseObjectsSectionListsBuiltInsThenUserBases) {
     Build_Full_Scene();
     std::string text = Written(Write_Base_Objects);
     std::string head = "BaseObjects\n";
-    for (int i = 0; i < NUM_BUILTIN_BASES; i++) head += Id(base_objects[i]) + "\n";
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++) head += Id(current_scene.base_objects[i]) + "\n";
     ASSERT_EQ(text.rfind(head + "\"Mesh\"\n", 0), 0u) << text.substr(0, 300);
     size_t blob = text.find("\"Blob\"\nCSG\n"), group = text.find("\"Group\"\nAggregate\n");
     EXPECT_LT(blob, group);
@@ -493,15 +494,15 @@ TEST_F(SceneWriterTest, ErrorThatOnlyShowsAtTheCloseStillFails) {
 TEST_F(SceneWriterTest, NoPendingVariantReportsButLeavesChangedFlagToItsCaller) {
     std::string path = Fixture_Path("writer_nopending.scn");
     current_scene.scene_changed = 1;
-    post_save_action = 4;  // a Save waiting to clear the objects
+    save_state.post_save_action = 4;  // a Save waiting to clear the objects
     ObjectInstance *kept = Fixture_Main(cube_obj, "kept");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Write_Scene_No_Pending(file), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(post_save_action, 4);
+    EXPECT_EQ(save_state.post_save_action, 4);
     EXPECT_EQ(main_window.all_instances->instance, kept);
-    post_save_action = 0;
+    save_state.post_save_action = 0;
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(Write_Scene_No_Pending(fopen("/dev/full", "w")), 0);

@@ -40,9 +40,10 @@ struct Writer {
     static int count = 0;
     std::string name = "Blob" + std::to_string(count++);
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
-    return Add_CSG_Base(Fixture_Leaf(Create_Instance(base_objects[cube_obj], "c")), name.c_str(), 0,
-                        triangulated, NULL, 0, 0);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
+    return Add_CSG_Base(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")),
+                        name.c_str(), 0, triangulated, NULL, 0, 0);
 }
 
 // Only the save commands (a GUI test) write under the scene's own name.

@@ -4,8 +4,8 @@
 
 namespace {
 void Reset_Writer_State() {
-    post_save_action = 0;
-    saving_in_progress = 0;
+    save_state.post_save_action = 0;
+    save_state.saving_in_progress = 0;
 }
 }  // namespace
 

@@ -88,11 +88,12 @@ protected:
 
     BaseObject *CSG_Base(const char *name) {
         Wireframe **triangulated = New(Wireframe *, 1);
-        triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+        triangulated[0] =
+            Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
         return Add_CSG_Base(NULL, name, 0, triangulated, NULL, 0, 0);
     }
     ObjectInstance *New_Object(int type) {
-        return Add_New_Instance(&main_window, base_objects[type], 0);
+        return Add_New_Instance(&main_window, current_scene.base_objects[type], 0);
     }
     void Select(ObjectInstance *instance) {
         instance->flags |= SELECTED;
@@ -221,10 +222,10 @@ TEST_F(BaseDialogsTest, ChangeBaseThroughTheChooserGivesTheSelectionTheNewBase) 
 
     EXPECT_FALSE(Viewable(New_Object_Shell()));
     for (ObjectInstance *o : {a, b}) {
-        EXPECT_EQ(base_objects[sphere_obj], o->base);
-        EXPECT_EQ(base_objects[sphere_obj]->display_wireframes[0], o->wireframe);
+        EXPECT_EQ(current_scene.base_objects[sphere_obj], o->base);
+        EXPECT_EQ(current_scene.base_objects[sphere_obj]->display_wireframes[0], o->wireframe);
     }
-    EXPECT_EQ(base_objects[cube_obj], c->base);
+    EXPECT_EQ(current_scene.base_objects[cube_obj], c->base);
     EXPECT_STREQ("Cube_0", a->name);                       // the name stays
     EXPECT_EQ(3, List_Length(main_window.all_instances));  // no new objects
     EXPECT_NE(cubes_drawn, Drawn_Pixels());
@@ -235,9 +236,9 @@ TEST_F(BaseDialogsTest, ChangeBaseThroughTheChooserGivesTheSelectionTheNewBase) 
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), New_Object_Shell()));
     Click(XtNameToWidget(New_Object_Shell(), "newObjectsBox.torusNewObject"), 10, 10);
     Pump();
-    ObjectInstance *fresh = Create_Instance(base_objects[torus_obj], "fresh");
+    ObjectInstance *fresh = Create_Instance(current_scene.base_objects[torus_obj], "fresh");
     for (ObjectInstance *o : {a, b}) {
-        EXPECT_EQ(base_objects[torus_obj], o->base);
+        EXPECT_EQ(current_scene.base_objects[torus_obj], o->base);
         EXPECT_EQ(fresh->num_features, o->num_features);
         EXPECT_NE(nullptr, o->species);
     }
@@ -265,7 +266,7 @@ TEST_F(BaseDialogsTest, ChangeBaseToACSGBaseGoesThroughTheCSGChooser) {
     EXPECT_EQ(blob, a->base);
     EXPECT_EQ(1, blob->num_instances);
     EXPECT_EQ(blob->display_wireframes[0], a->wireframe);
-    EXPECT_EQ(base_objects[sphere_obj], b->base);
+    EXPECT_EQ(current_scene.base_objects[sphere_obj], b->base);
     EXPECT_FALSE(Viewable(csg_select_box.shell));
 }
 

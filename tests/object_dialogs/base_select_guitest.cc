@@ -22,7 +22,7 @@ protected:
     }
     BaseObject *Aggregate_Base(const char *name) {
         InstanceList members = nullptr;
-        Append_Element(&members, Create_Instance(base_objects[cone_obj], "member"));
+        Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member"));
         Wireframe *wire = Cube_Base_Wireframe();
         BaseObject *base = Add_Aggregate_Base(members, name, wire, Triangulate_Wireframe(wire), 0);
         Base_Select_Add(base);
@@ -71,7 +71,7 @@ TEST_F(BaseSelectTest, FirstPictureBuildsTheChooser) {
     EXPECT_TRUE(Up(wire_select_box.shell));
     Click_Middle(XtNameToWidget(wire_select_box.shell, "baseSelectOuterForm.baseSelectCancel"));
     EXPECT_FALSE(Up(wire_select_box.shell));
-    EXPECT_EQ(num_wireframe_bases, 1);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 1);
 }
 
 TEST_F(BaseSelectTest, PicturesGrowByFiveAndCloseGapsOnRemoval) {
@@ -130,7 +130,7 @@ TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
     MoveTo(wire_select_box.buttons[0], 20, 20);
     PressKey(XK_3);
     Pump();
-    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(wire_select_box.count, 0);
     EXPECT_EQ(Base_Table_Index(mesh), -1);
     EXPECT_EQ(main_window.all_instances, nullptr);
@@ -154,7 +154,7 @@ TEST_F(BaseSelectTest, UnknownActionOnlyPopsDown) {
     Click_Middle(wire_select_box.buttons[0]);
     EXPECT_FALSE(Up(wire_select_box.shell));
     EXPECT_EQ(main_window.all_instances, nullptr);
-    EXPECT_EQ(num_wireframe_bases, 1);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 1);
     EXPECT_EQ(Picture_Base(main_window.shell), nullptr);  // not a picture
 }
 

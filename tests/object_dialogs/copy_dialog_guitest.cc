@@ -107,7 +107,7 @@ protected:
     }
 
     ObjectInstance *New_Object(int type) {
-        ObjectInstance *o = Add_New_Instance(&main_window, base_objects[type], 0);
+        ObjectInstance *o = Add_New_Instance(&main_window, current_scene.base_objects[type], 0);
         return o;
     }
     void Select(ObjectInstance *instance) {

@@ -98,7 +98,9 @@ protected:
         Pump();
     }
 
-    ObjectInstance *New_Cube() { return Add_New_Instance(&main_window, base_objects[cube_obj], 0); }
+    ObjectInstance *New_Cube() {
+        return Add_New_Instance(&main_window, current_scene.base_objects[cube_obj], 0);
+    }
     void Select(WindowInfo *window, ObjectInstance *instance) {
         instance->flags |= SELECTED;
         Append_Element(&window->selected, instance);
@@ -162,7 +164,7 @@ TEST_F(LayerDialogsTest, StartsWithWorldAndConstructionAndProposesTheNextNumber)
     XtCallCallbacks(XtNameToWidget(dialog, "Cancel"), XtNcallback, NULL);
     Pump();
     EXPECT_FALSE(Viewable(New_Layer_Shell()));
-    EXPECT_EQ(2, num_layer_entries);
+    EXPECT_EQ(2, current_scene.num_layer_entries);
 }
 
 TEST_F(LayerDialogsTest, TypedNameAndReturnMakeALayerOfTheSelection) {
@@ -278,7 +280,7 @@ TEST_F(LayerDialogsTest, MergingByClicksKeepsWorldAndNeverReusesNumbers) {
     Click_Row(0);
     EXPECT_FALSE(Viewable(Layer_List_Shell()));
     EXPECT_NE(nullptr, Find_Layer(1));
-    EXPECT_EQ(2, num_layer_entries);
+    EXPECT_EQ(2, current_scene.num_layer_entries);
 
     // A new layer takes the toggle a deleted one left.
     Widget reused = Layer_Entry_Toggle(2);
@@ -300,7 +302,7 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     Select(&main_window, kept);
     Select(&main_window, prop);
     // An object of the same layer in the CSG window, selected and waiting to be edited there.
-    ObjectInstance *csg_prop = Create_Instance(base_objects[sphere_obj], "CSGProp");
+    ObjectInstance *csg_prop = Create_Instance(current_scene.base_objects[sphere_obj], "CSGProp");
     Layer_Remove_Instance(NULL, 0, csg_prop);
     csg_prop->layer = 2;
     Layer_Add_Instance(NULL, 2, csg_prop);

@@ -148,17 +148,17 @@ TEST_F(LayerOperationsTest, MergesKeepWorldAndDeleteTheOtherLayer) {
         Put_On(objects + 0, 5);
         Put_On(objects + 1, 1);
         Select(&main_window, objects + 0);
-        int entries = num_layer_entries;
+        int entries = current_scene.num_layer_entries;
 
         int result = Merge_Layers(c.first, c.second, &main_window);
         SCOPED_TRACE(testing::Message() << c.first << " into " << c.second);
         if (c.merged < 0) {
             EXPECT_EQ(0, result);
-            EXPECT_EQ(entries, num_layer_entries);
+            EXPECT_EQ(entries, current_scene.num_layer_entries);
             EXPECT_EQ(5, objects[0].layer);
         } else {
             EXPECT_EQ(1, result);
-            EXPECT_EQ(entries - 1, num_layer_entries);
+            EXPECT_EQ(entries - 1, current_scene.num_layer_entries);
             int gone = c.survivor == c.first ? c.second : (c.first == 0 ? c.second : c.first);
             EXPECT_EQ(nullptr, Find_Layer(gone));
             ASSERT_NE(nullptr, Find_Layer(c.survivor));

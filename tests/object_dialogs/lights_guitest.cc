@@ -66,7 +66,7 @@ TEST_F(LightsMenuTest, EachEntryAddsANamedLightOfItsType) {
     ASSERT_GE(entries, 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
-        int counter = Instance_Counters[c.type];
+        int counter = current_scene.Instance_Counters[c.type];
         current_scene.scene_changed = 0;
         Choose(c.entry);
         ObjectInstance *light = Last_Instance();
@@ -74,7 +74,7 @@ TEST_F(LightsMenuTest, EachEntryAddsANamedLightOfItsType) {
         ASSERT_NE(light->base, nullptr);
         EXPECT_EQ((int)light->base->type, c.type);
         EXPECT_EQ(std::string(light->name), std::string(c.stem) + std::to_string(counter));
-        EXPECT_EQ(Instance_Counters[c.type], counter + 1);
+        EXPECT_EQ(current_scene.Instance_Counters[c.type], counter + 1);
         EXPECT_EQ(light->layer, 0);
         EXPECT_TRUE(light->flags & DISPLAYED);
         EXPECT_EQ(light->attributes->defined, 1);  // made in the main window
@@ -113,9 +113,9 @@ TEST_F(LightsMenuTest, ALightOnAHiddenLayerIsListedButNotShown) {
 }
 
 TEST_F(LightsMenuTest, WithoutAWindowNothingIsMade) {
-    int counter = Instance_Counters[light_obj];
+    int counter = current_scene.Instance_Counters[light_obj];
     New_Light_Callback(nullptr, nullptr, nullptr);
-    EXPECT_EQ(Instance_Counters[light_obj], counter);
+    EXPECT_EQ(current_scene.Instance_Counters[light_obj], counter);
     EXPECT_EQ(main_window.all_instances, nullptr);
 }
 

@@ -162,8 +162,8 @@ TEST_F(NewBaseDialogsTest, ShownWireframeFitsTheViewAndIsDrawn) {
 
 TEST_F(NewBaseDialogsTest, FullWireframeReplacesTheSlotAndSetsTheFlag) {
     // Two overlapping cubes: the full wireframe holds both cubes' corners.
-    ObjectInstance *a = Create_Instance(base_objects[cube_obj], "a");
-    ObjectInstance *b = Create_Instance(base_objects[cube_obj], "b");
+    ObjectInstance *a = Create_Instance(current_scene.base_objects[cube_obj], "a");
+    ObjectInstance *b = Create_Instance(current_scene.base_objects[cube_obj], "b");
     Transformation t = TIdentity();
     t.displacement = Vec(0.5, 0.5, 0.5);
     b->transform = t;

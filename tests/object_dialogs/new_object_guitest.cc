@@ -69,7 +69,7 @@ TEST_F(NewObjectTest, RoadOfANewCubeThroughTheChooser) {
     EXPECT_FALSE(Up(New_Object_Shell()));
     ASSERT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
     ObjectInstance *cube = main_window.all_instances->instance;
-    EXPECT_EQ(cube->base, base_objects[cube_obj]);
+    EXPECT_EQ(cube->base, current_scene.base_objects[cube_obj]);
     EXPECT_EQ(cube->layer, 0);
     EXPECT_TRUE(Is_Member(0, cube));
     EXPECT_TRUE(cube->flags & DISPLAYED);
@@ -113,7 +113,7 @@ TEST_F(NewObjectTest, DigitKeysMakeThatManyAndZeroMakesTen) {
     EXPECT_EQ(List_Length(main_window.all_instances), 13);
     EXPECT_EQ(main_window.edit_menu->count, 13);  // grown past its first five places
     EXPECT_STREQ(XtName(main_window.edit_menu->entries[12]), "editEntry12");
-    EXPECT_EQ(Instance_Counters[cone_obj], 10);
+    EXPECT_EQ(current_scene.Instance_Counters[cone_obj], 10);
 
     // A count of 0 or less makes nothing.
     New_Object_Select(Picture("cubeNewObject"), nullptr, (XtPointer)0);
@@ -157,7 +157,7 @@ TEST_F(NewObjectTest, PicturesShowTheirBasesAndShareTheShell) {
     for (const Case &c : cases) {
         Widget w = Picture(c.name);
         ASSERT_NE(w, nullptr) << c.name;
-        EXPECT_EQ(Picture_Base(w), base_objects[c.type]) << c.name;
+        EXPECT_EQ(Picture_Base(w), current_scene.base_objects[c.type]) << c.name;
         Dimension width = 0, height = 0;
         XtVaGetValues(w, XtNwidth, &width, XtNheight, &height, NULL);
         // Without a geometry resource the chooser takes 540x300.
@@ -177,14 +177,14 @@ TEST_F(NewObjectTest, ChangeBaseModeChangesTheSelectionAndMakesNothing) {
     ASSERT_TRUE(Up(New_Object_Shell()));
     EXPECT_EQ(New_Object_Mode(), NEW_OBJECT_CHANGE_BASE);
     Click_Middle(Picture("sphereNewObject"));
-    EXPECT_EQ(cube->base, base_objects[sphere_obj]);
+    EXPECT_EQ(cube->base, current_scene.base_objects[sphere_obj]);
     EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"box"});
     EXPECT_FALSE(Up(New_Object_Shell()));
 }
 
 TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
     Set_Layer_Visible(0, 0, &main_window);
-    ObjectInstance *cube = Add_New_Instance(&main_window, base_objects[cube_obj], 0);
+    ObjectInstance *cube = Add_New_Instance(&main_window, current_scene.base_objects[cube_obj], 0);
     EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
     EXPECT_FALSE(cube->flags & DISPLAYED);
     EXPECT_EQ(main_window.edit_list, nullptr);
@@ -197,12 +197,13 @@ TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
 }
 
 TEST_F(NewObjectTest, CountersOnlyEverGoUp) {
-    Add_New_Instance(&main_window, base_objects[torus_obj], 0);
+    Add_New_Instance(&main_window, current_scene.base_objects[torus_obj], 0);
     // Copies count too, and clearing the scene sets nothing back.
     ObjectInstance *copy = Copy_Instance(main_window.all_instances->instance);
     Append_Element(&main_window.all_instances, copy);
     Clear_Scene(0);
-    ObjectInstance *torus = Add_New_Instance(&main_window, base_objects[torus_obj], 0);
+    ObjectInstance *torus =
+        Add_New_Instance(&main_window, current_scene.base_objects[torus_obj], 0);
     EXPECT_STREQ(torus->name, "Torus_2");
 
     // User bases use their own name with the counter of their kind.
@@ -216,7 +217,8 @@ TEST_F(NewObjectTest, CountersOnlyEverGoUp) {
 }
 
 TEST_F(NewObjectTest, OtherWindowsGetNoDefinedAttributes) {
-    ObjectInstance *obj = Add_New_Instance(&aggregate_window, base_objects[sphere_obj], 0);
+    ObjectInstance *obj =
+        Add_New_Instance(&aggregate_window, current_scene.base_objects[sphere_obj], 0);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->attributes->defined, 0);
     EXPECT_EQ(Names(aggregate_window.all_instances), std::vector<std::string>{"Sphere_0"});

@@ -115,7 +115,7 @@ protected:
 
     // A main-window object of a built-in type, selected.
     ObjectInstance *Selected_Object(int type, const char *name) {
-        ObjectInstance *obj = Create_Instance(base_objects[type], name);
+        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
         Append_Element(&main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED | DISPLAYED;

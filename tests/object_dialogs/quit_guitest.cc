@@ -43,7 +43,7 @@ protected:
         Set_Main_Shell(top());
         XtVaSetValues(top(), XtNwidth, 200, XtNheight, 100, NULL);
         RealizeAndWait(top());
-        if (!base_objects) Init_Base_Objects();
+        if (!current_scene.base_objects) Init_Base_Objects();
         Init_Layers();
         open_edit_query = No_Edit;
         current_scene.scene_changed = 0;
@@ -92,7 +92,7 @@ protected:
     }
 
     ObjectInstance *Add_Main_Object(const char *name) {
-        ObjectInstance *o = Create_Instance(base_objects[0], name);
+        ObjectInstance *o = Create_Instance(current_scene.base_objects[0], name);
         Insert_Element(&main_window.all_instances, o);
         return o;
     }

@@ -71,7 +71,7 @@ protected:
         Click_Middle(confirm);
     }
     ObjectInstance *New_Selected(int type) {
-        ObjectInstance *obj = Add_New_Instance(&main_window, base_objects[type], 0);
+        ObjectInstance *obj = Add_New_Instance(&main_window, current_scene.base_objects[type], 0);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED;
         return obj;
@@ -159,7 +159,7 @@ TEST_F(RenameDeleteTest, NameWithoutSelectionShowsNothing) {
 TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
     ObjectInstance *a = New_Selected(cube_obj);    // Cube_0
     ObjectInstance *b = New_Selected(sphere_obj);  // Sphere_0
-    Add_New_Instance(&main_window, base_objects[cone_obj], 0);
+    Add_New_Instance(&main_window, current_scene.base_objects[cone_obj], 0);
     ASSERT_EQ(main_window.edit_menu->count, 3);
     current_scene.scene_changed = 0;
 
@@ -171,7 +171,7 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
     EXPECT_TRUE(Sensitive(main_window.edit_menu->button));
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_EQ(Find_Layer(0)->count, 1);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 0);
     EXPECT_EQ(current_scene.scene_changed, 1);
     (void)a;
     (void)b;
@@ -206,7 +206,8 @@ TEST_F(RenameDeleteTest, CancelAndEmptySelectionDeleteNothing) {
 
 TEST_F(RenameDeleteTest, DeletingAReferencedObjectTurnsTheReferencesIntoPoints) {
     ObjectInstance *target = New_Selected(cube_obj);
-    ObjectInstance *follower = Add_New_Instance(&main_window, base_objects[sphere_obj], 0);
+    ObjectInstance *follower =
+        Add_New_Instance(&main_window, current_scene.base_objects[sphere_obj], 0);
     Constraint *c = Add_Test_Constraint(follower, 0, {{REFERENCE, target}});
     ASSERT_EQ(Dependent_Count(target, follower), 1);
 

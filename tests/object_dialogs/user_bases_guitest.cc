@@ -23,7 +23,7 @@ TEST_F(UserBasesTest, DeletingABaseInUseIsRefused) {
     EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 0);
     EXPECT_EQ(Base_Table_Index(csg), 12);
     EXPECT_EQ(user->flags & SELECTED, 0u);  // shown while the message was up, cleared after
-    EXPECT_EQ(num_csg_bases, 1);
+    EXPECT_EQ(current_scene.num_csg_bases, 1);
 
     BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
     Own(Create_Instance(w, "mesh user"));
@@ -34,7 +34,8 @@ TEST_F(UserBasesTest, DeletingABaseInUseIsRefused) {
     Own(Create_Instance(agg, "group user"));
     EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 0);
     EXPECT_EQ(Base_Table_Index(agg), 14);
-    EXPECT_EQ(Delete_User_Base(base_objects[cube_obj]), 0);  // built-ins are never deleted
+    EXPECT_EQ(Delete_User_Base(current_scene.base_objects[cube_obj]),
+              0);  // built-ins are never deleted
 }
 
 TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
@@ -47,25 +48,25 @@ TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
     current_scene.scene_changed = 0;
     EXPECT_EQ(Delete_Wireframe_Base(NULL, w1), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(num_wireframe_bases, 2);
-    EXPECT_EQ(num_base_objects, 15);
-    EXPECT_EQ(base_objects[12], w0);
-    EXPECT_EQ(base_objects[13], csg);
-    EXPECT_EQ(base_objects[14], w2);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 2);
+    EXPECT_EQ(current_scene.num_base_objects, 15);
+    EXPECT_EQ(current_scene.base_objects[12], w0);
+    EXPECT_EQ(current_scene.base_objects[13], csg);
+    EXPECT_EQ(current_scene.base_objects[14], w2);
     EXPECT_EQ(Base_Type_Position(w2), 1);
 
     // The CSG base goes with its tree and the tree's leaf objects.
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1);
     EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 1);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
-    EXPECT_EQ(base_objects[sphere_obj]->num_instances, 0);
-    EXPECT_EQ(num_csg_bases, 0);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.base_objects[sphere_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.num_csg_bases, 0);
 
     BaseObject *agg = Add_Aggregate_Base(Members(3), "Group", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(base_objects[cone_obj]->num_instances, 3);
+    EXPECT_EQ(current_scene.base_objects[cone_obj]->num_instances, 3);
     EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 1);
-    EXPECT_EQ(base_objects[cone_obj]->num_instances, 0);
-    EXPECT_EQ(num_aggregate_bases, 0);
+    EXPECT_EQ(current_scene.base_objects[cone_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.num_aggregate_bases, 0);
 }
 
 TEST_F(UserBasesTest, ModifyWithoutInstancesHandsTheTreeBack) {
@@ -73,10 +74,10 @@ TEST_F(UserBasesTest, ModifyWithoutInstancesHandsTheTreeBack) {
     BaseObject *csg = Make_CSG_Base("Blob", leaves);
     CSGNode *tree = (CSGNode *)csg->tree;
     EXPECT_EQ(Delete_CSG_Base(NULL, csg, 0), 1);
-    EXPECT_EQ(num_base_objects, 12);
-    EXPECT_EQ(num_csg_bases, 0);
+    EXPECT_EQ(current_scene.num_base_objects, 12);
+    EXPECT_EQ(current_scene.num_csg_bases, 0);
     // The leaves live on in the tree, which now belongs to the CSG window.
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1);
     EXPECT_EQ(tree->left->instance, leaves[0]);
     Free_CSG_Tree(tree, 1);
 }
@@ -98,23 +99,24 @@ TEST_F(UserBasesTest, ModifyWithInstancesAsksAndRemembersTheBase) {
     Free_Instance(leaf_only);
 
     // Only instances outside the windows: nothing to mark.
-    EXPECT_EQ(Mark_Base_Instances(base_objects[torus_obj]), 0);
+    EXPECT_EQ(Mark_Base_Instances(current_scene.base_objects[torus_obj]), 0);
 }
 
 TEST_F(UserBasesTest, ChangeOfBaseOfTheSelection) {
     ObjectInstance *a = Make(cube_obj);
     ObjectInstance *b = Make(cone_obj);
     Set_Change_Base_Window(&main_window);
-    Change_Base_Chosen(NULL, base_objects[plane_obj]);  // empty selection: nothing
-    EXPECT_EQ(a->base, base_objects[cube_obj]);
+    Change_Base_Chosen(NULL, current_scene.base_objects[plane_obj]);  // empty selection: nothing
+    EXPECT_EQ(a->base, current_scene.base_objects[cube_obj]);
     Append_Element(&main_window.selected, a);
     Append_Element(&main_window.selected, b);
-    Change_Base_Chosen(NULL, base_objects[plane_obj]);
-    EXPECT_EQ(a->base, base_objects[plane_obj]);
-    EXPECT_EQ(b->base, base_objects[plane_obj]);
+    Change_Base_Chosen(NULL, current_scene.base_objects[plane_obj]);
+    EXPECT_EQ(a->base, current_scene.base_objects[plane_obj]);
+    EXPECT_EQ(b->base, current_scene.base_objects[plane_obj]);
     ObjectInstance camera_like;
     memset(&camera_like, 0, sizeof(camera_like));
-    Change_Instance_Base(&camera_like, base_objects[cube_obj], 0, NULL);  // no base: left alone
+    Change_Instance_Base(&camera_like, current_scene.base_objects[cube_obj], 0,
+                         NULL);  // no base: left alone
     EXPECT_EQ(camera_like.base, nullptr);
 }
 
@@ -122,11 +124,11 @@ TEST_F(UserBasesTest, SelectBaseInstancesSetsAndClears) {
     ObjectInstance *a = Make(cone_obj);
     ObjectInstance *b = Make(cone_obj);
     ObjectInstance *c = Make(cube_obj);
-    Select_Base_Instances(base_objects[cone_obj], 1);
+    Select_Base_Instances(current_scene.base_objects[cone_obj], 1);
     EXPECT_NE(a->flags & SELECTED, 0u);
     EXPECT_NE(b->flags & SELECTED, 0u);
     EXPECT_EQ(c->flags & SELECTED, 0u);
-    Select_Base_Instances(base_objects[cone_obj], 0);
+    Select_Base_Instances(current_scene.base_objects[cone_obj], 0);
     EXPECT_EQ(a->flags & SELECTED, 0u);
 }
 

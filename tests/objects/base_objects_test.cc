@@ -20,11 +20,11 @@ TEST_F(BaseObjectsTest, StartUpTableHoldsTheTwelveBuiltInsInTypeOrder) {
         {"triangle", 0},  {"plane", 2},  {"light", 0},    {"spotlight", 1},
         {"arealight", 0}, {"torus", 9},  {"dirlight", 1}, {"bezier", 0},
     };
-    ASSERT_EQ(num_base_objects, 12);
-    EXPECT_EQ(max_base_objects, 12);
+    ASSERT_EQ(current_scene.num_base_objects, 12);
+    EXPECT_EQ(current_scene.max_base_objects, 12);
     for (int i = 0; i < NUM_BUILTIN_BASES; i++) {
         SCOPED_TRACE(i);
-        BaseObject *base = base_objects[i];
+        BaseObject *base = current_scene.base_objects[i];
         EXPECT_EQ((int)base->type, i);
         EXPECT_STREQ(base->name, expected[i].name);
         EXPECT_EQ(base->reference_vertex, expected[i].reference_vertex);
@@ -44,26 +44,27 @@ TEST_F(BaseObjectsTest, StartUpTableHoldsTheTwelveBuiltInsInTypeOrder) {
     }
     // The base wireframe is the unit wireframe of its type.
     Wireframe *cube = Cube_Base_Wireframe();
-    EXPECT_EQ(base_objects[cube_obj]->display_wireframes[0]->num_vertices, cube->num_vertices);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->display_wireframes[0]->num_vertices,
+              cube->num_vertices);
     Free_Wireframe(cube);
 }
 
 TEST_F(BaseObjectsTest, FindIsExactAndPrefersTheBuiltIn) {
-    EXPECT_EQ(Find_Base_Object("spotlight"), base_objects[7]);
-    EXPECT_EQ(Find_Base_Object("dirlight"), base_objects[10]);
+    EXPECT_EQ(Find_Base_Object("spotlight"), current_scene.base_objects[7]);
+    EXPECT_EQ(Find_Base_Object("dirlight"), current_scene.base_objects[10]);
     EXPECT_EQ(Find_Base_Object("Cube"), nullptr);
     EXPECT_EQ(Find_Base_Object("cub"), nullptr);
     EXPECT_EQ(Find_Base_Object(""), nullptr);
 
     BaseObject *user = Add_Wireframe_Base("cube", Cube_Base_Wireframe(), NULL, 0);
     BaseObject *mine = Add_Wireframe_Base("mine", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(Find_Base_Object("cube"), base_objects[0]);
+    EXPECT_EQ(Find_Base_Object("cube"), current_scene.base_objects[0]);
     EXPECT_NE(Find_Base_Object("cube"), user);
     EXPECT_EQ(Find_Base_Object("mine"), mine);
 }
 
 TEST_F(BaseObjectsTest, InstanceArrayGrowsByFiveAndKeepsOrderOnRemoval) {
-    BaseObject *base = base_objects[sphere_obj];
+    BaseObject *base = current_scene.base_objects[sphere_obj];
     std::vector<ObjectInstance *> made;
     const int capacities[] = {1, 6, 6, 6, 6, 6, 11};
     for (int i = 0; i < 7; i++) {
@@ -91,9 +92,10 @@ TEST_F(BaseObjectsTest, InstanceArrayGrowsByFiveAndKeepsOrderOnRemoval) {
 // the back and from the middle; the rest keep their order, and the array
 // takes new instances after it was emptied.
 TEST_F(BaseObjectsTest, InstancesLeaveFromAnyEndKeepingOrder) {
-    BaseObject *base = base_objects[cone_obj];
+    BaseObject *base = current_scene.base_objects[cone_obj];
     std::vector<ObjectInstance *> made;
-    for (int i = 0; i < 40; i++) made.push_back(Create_Instance(base_objects[cone_obj], "cone"));
+    for (int i = 0; i < 40; i++)
+        made.push_back(Create_Instance(current_scene.base_objects[cone_obj], "cone"));
     auto held = [base] {
         return std::vector<ObjectInstance *>(base->instances, base->instances + base->num_instances);
     };
@@ -105,13 +107,13 @@ TEST_F(BaseObjectsTest, InstancesLeaveFromAnyEndKeepingOrder) {
         ASSERT_EQ(expected, held()) << "after freeing instance " << k;
     }
     for (int i = 0; i < 10; i++) {
-        made.push_back(Create_Instance(base_objects[cone_obj], "cone"));
+        made.push_back(Create_Instance(current_scene.base_objects[cone_obj], "cone"));
         expected.push_back(made.back());
     }
     EXPECT_EQ(expected, held());
     for (ObjectInstance *o : expected) Free_Instance(o);
     EXPECT_EQ(base->num_instances, 0);
-    ObjectInstance *again = Create_Instance(base_objects[cone_obj], "cone");
+    ObjectInstance *again = Create_Instance(current_scene.base_objects[cone_obj], "cone");
     ASSERT_EQ(base->num_instances, 1);
     EXPECT_EQ(base->instances[0], again);
     Free_Instance(again);
@@ -123,11 +125,11 @@ TEST_F(BaseObjectsTest, TableGrowsByFiveForUserBases) {
         char name[16];
         snprintf(name, sizeof(name), "w%d", i);
         BaseObject *base = Add_Wireframe_Base(name, Cube_Base_Wireframe(), NULL, 0);
-        EXPECT_EQ(base_objects[12 + i], base);
-        EXPECT_EQ(num_base_objects, 13 + i);
-        EXPECT_EQ(max_base_objects, expected_capacity[i]);
+        EXPECT_EQ(current_scene.base_objects[12 + i], base);
+        EXPECT_EQ(current_scene.num_base_objects, 13 + i);
+        EXPECT_EQ(current_scene.max_base_objects, expected_capacity[i]);
     }
-    EXPECT_EQ(num_wireframe_bases, 6);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 6);
 }
 
 TEST_F(BaseObjectsTest, CreateBaseObjectRefusesTypesWithoutABuiltIn) {
@@ -144,12 +146,12 @@ TEST_F(BaseObjectsTest, ResetForgetsUserBasesAndCounters) {
     Add_Wireframe_Base("w", Cube_Base_Wireframe(), NULL, 0);
     Make(cube_obj);
     Clear_Scene(0);
-    Instance_Counters[cube_obj] = 4;
+    current_scene.Instance_Counters[cube_obj] = 4;
     Base_Objects_Reset();
-    EXPECT_EQ(num_base_objects, 12);
-    EXPECT_EQ(max_base_objects, 12);
-    EXPECT_EQ(num_wireframe_bases, 0);
-    EXPECT_EQ(Instance_Counters[cube_obj], 0);
+    EXPECT_EQ(current_scene.num_base_objects, 12);
+    EXPECT_EQ(current_scene.max_base_objects, 12);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.Instance_Counters[cube_obj], 0);
     EXPECT_EQ(Find_Base_Object("w"), nullptr);
 }
 

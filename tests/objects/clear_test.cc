@@ -16,7 +16,7 @@ using ClearTest = ModelTest;
 // list), a wireframe base, a user layer.
 static void Build_Scene(ObjectInstance **objects) {
     for (int i = 0; i < 3; i++) {
-        objects[i] = Create_Instance(base_objects[i], "o");
+        objects[i] = Create_Instance(current_scene.base_objects[i], "o");
         Append_Element(&main_window.all_instances, objects[i]);
     }
     Append_Element(&main_window.selected, objects[0]);
@@ -33,8 +33,8 @@ TEST_F(ClearTest, ClearObjectsKeepsBasesAndLayers) {
     EXPECT_EQ(main_window.all_instances, nullptr);
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_EQ(main_window.edit_list, nullptr);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(base_objects[i]->num_instances, 0);
-    EXPECT_EQ(num_base_objects, 13);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(current_scene.base_objects[i]->num_instances, 0);
+    EXPECT_EQ(current_scene.num_base_objects, 13);
     EXPECT_NE(Find_Base_Object("Mesh"), nullptr);
     EXPECT_NE(Find_Layer(2), nullptr);
     EXPECT_EQ(Find_Layer(0)->count, 0);
@@ -45,9 +45,10 @@ TEST_F(ClearTest, FullClearLeavesOnlyWhatAlwaysExists) {
     ObjectInstance *objects[3];
     Build_Scene(objects);
     Clear_Scene(1);
-    EXPECT_EQ(num_base_objects, 12);
-    EXPECT_EQ(num_wireframe_bases, 0);
-    for (int i = 0; i < NUM_BUILTIN_BASES; i++) EXPECT_EQ((int)base_objects[i]->type, i);
+    EXPECT_EQ(current_scene.num_base_objects, 12);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++)
+        EXPECT_EQ((int)current_scene.base_objects[i]->type, i);
     EXPECT_EQ(Find_Layer(2), nullptr);
     ASSERT_NE(Find_Layer(0), nullptr);
     ASSERT_NE(Find_Layer(1), nullptr);
@@ -58,28 +59,29 @@ TEST_F(ClearTest, FullClearLeavesOnlyWhatAlwaysExists) {
 
 TEST_F(ClearTest, DeleteAllBasesGoesFromTheLastDown) {
     Delete_All_Bases();  // only the built-ins: nothing happens
-    EXPECT_EQ(num_base_objects, 12);
+    EXPECT_EQ(current_scene.num_base_objects, 12);
 
     // A CSG base, and an aggregate made later from an instance of it: the
     // aggregate must go first so that the CSG base has no instances left.
-    ObjectInstance *leaf = Create_Instance(base_objects[cube_obj], "leaf");
+    ObjectInstance *leaf = Create_Instance(current_scene.base_objects[cube_obj], "leaf");
     CSGNode *node = New(CSGNode, 1);
     memset(node, 0, sizeof(*node));
     node->op = LEAF;
     node->instance = leaf;
     Wireframe **triangulated = New(Wireframe *, 1);
-    triangulated[0] = Triangulate_Wireframe(base_objects[cube_obj]->display_wireframes[0]);
+    triangulated[0] =
+        Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     BaseObject *csg = Add_CSG_Base(node, "Solid", 0, triangulated, NULL, 0, 0);
     InstanceList members = NULL;
     Append_Element(&members, Create_Instance(csg, "member"));
     Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
-    ASSERT_EQ(num_base_objects, 14);
+    ASSERT_EQ(current_scene.num_base_objects, 14);
 
     Delete_All_Bases();
-    EXPECT_EQ(num_base_objects, 12);
-    EXPECT_EQ(num_csg_bases, 0);
-    EXPECT_EQ(num_aggregate_bases, 0);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.num_base_objects, 12);
+    EXPECT_EQ(current_scene.num_csg_bases, 0);
+    EXPECT_EQ(current_scene.num_aggregate_bases, 0);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 0);
 }
 
 TEST_F(ClearTest, BaseStillInUseSurvivesDeleteAllBases) {
@@ -87,8 +89,8 @@ TEST_F(ClearTest, BaseStillInUseSurvivesDeleteAllBases) {
     Add_Wireframe_Base("Unused", Cube_Base_Wireframe(), NULL, 0);
     ObjectInstance *user = Create_Instance(w, "user");
     Delete_All_Bases();  // "Object has instances!" goes to standard error headless
-    EXPECT_EQ(num_base_objects, 13);
-    EXPECT_EQ(base_objects[12], w);
+    EXPECT_EQ(current_scene.num_base_objects, 13);
+    EXPECT_EQ(current_scene.base_objects[12], w);
     Free_Instance(user);
 }
 
@@ -124,7 +126,8 @@ TEST_F(ClearTest, TheWindowsHearOfEveryStepInOrder) {
     Build_Scene(objects);
     objects[1]->name[0] = 'e';
     Add_Wireframe_Base("Later", Cube_Base_Wireframe(), NULL, 0);
-    Append_Element(&aggregate_window.all_instances, Create_Instance(base_objects[cube_obj], "a"));
+    Append_Element(&aggregate_window.all_instances,
+                   Create_Instance(current_scene.base_objects[cube_obj], "a"));
     clear_log = ClearLog();
     Set_Clear_Hooks(&logging_clear);
     Clear_Scene(1);
@@ -136,7 +139,7 @@ TEST_F(ClearTest, TheWindowsHearOfEveryStepInOrder) {
                                         "delete Mesh", "redraw main 0", "flush"}));
     EXPECT_EQ(main_window.edit_list, nullptr);
     EXPECT_EQ(aggregate_window.all_instances, nullptr);
-    EXPECT_EQ(num_base_objects, 14);  // the logging deletion refused both
+    EXPECT_EQ(current_scene.num_base_objects, 14);  // the logging deletion refused both
 }
 
 }  // namespace

@@ -23,11 +23,12 @@ void Own_Create_Method(ObjectInstance *instance) {
 TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeatures) {
     kivo_test::StubMethodsGuard methods;
     for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
-        SCOPED_TRACE(base_objects[type]->name);
-        int counted = Instance_Counters[type];
+        SCOPED_TRACE(current_scene.base_objects[type]->name);
+        int counted = current_scene.Instance_Counters[type];
         ObjectInstance *made = Make(type, "made");
-        ObjectInstance *to_read = Own(Create_Instance_Without_Features(base_objects[type], "read"));
-        EXPECT_EQ(Instance_Counters[type], counted + 2);
+        ObjectInstance *to_read =
+            Own(Create_Instance_Without_Features(current_scene.base_objects[type], "read"));
+        EXPECT_EQ(current_scene.Instance_Counters[type], counted + 2);
         EXPECT_STREQ(to_read->name, "read");
         EXPECT_EQ(to_read->base, made->base);
         EXPECT_EQ(to_read->num_vertices, made->num_vertices);
@@ -81,7 +82,7 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
 TEST_F(InstanceWithoutFeaturesTest, PrepareMethodsOfTheTypes) {
     for (int type = 0; type < NUM_BUILTIN_BASES; type++)
         EXPECT_NE(Object_Type_Row(type)->prepare_features, nullptr) << type;
-    BaseObject *cube = base_objects[cube_obj];
+    BaseObject *cube = current_scene.base_objects[cube_obj];
     FeatureMethod kept = cube->create_features;
     cube->create_features = Own_Create_Method;
     ObjectInstance *own = Own(Create_Instance_Without_Features(cube, "own"));

@@ -33,14 +33,14 @@ static void Expect_Vector(Vector a, Vector b, double tolerance = 1e-12) {
 
 TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
     kivo_test::StubMethodsGuard methods;
-    Instance_Counters[cube_obj] = 3;
+    current_scene.Instance_Counters[cube_obj] = 3;
     ObjectInstance *cube = Make(cube_obj, "Cube_3");
-    Wireframe *wire = base_objects[cube_obj]->display_wireframes[0];
+    Wireframe *wire = current_scene.base_objects[cube_obj]->display_wireframes[0];
 
     EXPECT_STREQ(cube->name, "Cube_3");
-    EXPECT_EQ(cube->base, base_objects[cube_obj]);
+    EXPECT_EQ(cube->base, current_scene.base_objects[cube_obj]);
     EXPECT_EQ(cube->wireframe, wire);
-    EXPECT_EQ(Instance_Counters[cube_obj], 4);
+    EXPECT_EQ(current_scene.Instance_Counters[cube_obj], 4);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(cube->layer, 0);
     EXPECT_TRUE(Layer_Has(0, cube));
@@ -95,7 +95,7 @@ TEST_F(InstancesTest, EachFamilyGetsTheRegisteredMethodsAndNoneWithoutThem) {
          kivo_test::stub_methods.dirlight_update},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(base_objects[c.type]->name);
+        SCOPED_TRACE(current_scene.base_objects[c.type]->name);
         {
             kivo_test::StubMethodsGuard methods;
             ObjectInstance *instance = Make(c.type);
@@ -125,7 +125,7 @@ TEST_F(InstancesTest, EachBuiltInTypeGetsItsFeaturesAndScalingPoint) {
         {triangle_obj, 8, "Other Plane"}, {bezier_obj, 21, "Other Plane"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(base_objects[c.type]->name);
+        SCOPED_TRACE(current_scene.base_objects[c.type]->name);
         ObjectInstance *instance = Make(c.type);
         ASSERT_EQ(instance->num_features, c.num_features);
         BaseObject *base = instance->base;
@@ -148,7 +148,7 @@ TEST_F(InstancesTest, EachBuiltInTypeGetsItsFeaturesAndScalingPoint) {
 
 TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
     ObjectInstance *box = Make(torus_obj, "Box");
-    Instance_Counters[torus_obj] = 7;
+    current_scene.Instance_Counters[torus_obj] = 7;
     *(double *)box->species = 3.5;
     box->attributes->target_text[POVray] = Strdup_Or_Exit("texture { Gold }");
     box->attributes->colour.red = 0.25f;
@@ -171,7 +171,7 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
 
     ObjectInstance *copy = Own(Copy_Instance(box));
     EXPECT_STREQ(copy->name, "Box_7");
-    EXPECT_EQ(Instance_Counters[torus_obj], 8);
+    EXPECT_EQ(current_scene.Instance_Counters[torus_obj], 8);
     EXPECT_EQ(copy->flags, 0u);
     EXPECT_EQ(*(double *)copy->species, 3.5);
     EXPECT_NE(copy->species, box->species);
@@ -198,7 +198,7 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
 // moved ones; a torus that lost its radius record leaves the copy its own.
 TEST_F(InstancesTest, CopyTakesTheTypeDataOfItsType) {
     for (int type : {triangle_obj, bezier_obj}) {
-        SCOPED_TRACE(base_objects[type]->name);
+        SCOPED_TRACE(current_scene.base_objects[type]->name);
         ObjectInstance *source = Make(type, "P");
         SpeciesPatch *from = (SpeciesPatch *)source->species;
         for (int k = 0; k < from->count; k++) from->control_points[k] = Vec(k, -k, 0.5 * k);
@@ -224,7 +224,7 @@ TEST_F(InstancesTest, CopyTakesTheTypeDataOfItsType) {
 TEST_F(InstancesTest, NamesOfAnyLengthAreCopiedWhole) {
     std::string long_name(5000, 'n');
     ObjectInstance *source = Make(cube_obj, long_name.c_str());
-    Instance_Counters[cube_obj] = 123456;
+    current_scene.Instance_Counters[cube_obj] = 123456;
     ObjectInstance *copy = Own(Copy_Instance(source));
     EXPECT_EQ(std::string(copy->name), long_name + "_123456");
 
@@ -253,7 +253,7 @@ TEST_F(InstancesTest, NamesOfAnyLengthAreCopiedWhole) {
 TEST_F(InstancesTest, CopyShowsTheSourcesDensityLevel) {
     ObjectInstance *sphere = Make(sphere_obj, "S");
     Set_Instance_Dense_Level(sphere, 2);
-    ASSERT_NE(sphere->wireframe, base_objects[sphere_obj]->display_wireframes[0]);
+    ASSERT_NE(sphere->wireframe, current_scene.base_objects[sphere_obj]->display_wireframes[0]);
     ObjectInstance *copy = Own(Copy_Instance(sphere));
     EXPECT_EQ(copy->wireframe, sphere->wireframe);
     EXPECT_EQ(Instance_Dense_Level(copy), 2);
@@ -503,7 +503,7 @@ TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {
     if (node == main_window.all_instances) main_window.all_instances = node->next;
     Free_Instance(Delete_Element(node));
 
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 1);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1);
     EXPECT_FALSE(Layer_Has(0, x));
     Constraint *o =
         y->features[ORIGIN_FEATURE].constraints + y->features[ORIGIN_FEATURE].num_constraints - 1;
@@ -527,7 +527,7 @@ TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {
 TEST_F(InstancesTest, FreeInstanceReleasesEverythingOfEveryType) {
     // ASan's leak check is the judge here.
     for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
-        ObjectInstance *instance = Create_Instance(base_objects[type], "temporary");
+        ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], "temporary");
         instance->aliases = New(char *, NUM_TARGETS);
         for (int i = 0; i < NUM_TARGETS; i++) instance->aliases[i] = Strdup_Or_Exit("a");
         instance->lod = New(LOD, 1);
@@ -535,7 +535,7 @@ TEST_F(InstancesTest, FreeInstanceReleasesEverythingOfEveryType) {
         instance->lod->levels = New(float, 1);
         if (instance->attributes) instance->attributes->target_text[VRML] = Strdup_Or_Exit("v");
         Free_Instance(instance);
-        EXPECT_EQ(base_objects[type]->num_instances, 0);
+        EXPECT_EQ(current_scene.base_objects[type]->num_instances, 0);
     }
     EXPECT_EQ(Find_Layer(0)->count, 0);
 }

@@ -19,7 +19,8 @@
 namespace {
 
 std::vector<int> Entry_Numbers() {
-    return std::vector<int>(layer_entry_numbers, layer_entry_numbers + num_layer_entries);
+    return std::vector<int>(current_scene.layer_entry_numbers,
+                            current_scene.layer_entry_numbers + current_scene.num_layer_entries);
 }
 
 std::vector<ObjectInstance *> Members(int number) {
@@ -34,8 +35,8 @@ using LayersTest = LayersFixture;
 
 TEST_F(LayersTest, StartsWithWorldAndConstruction) {
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-    EXPECT_STREQ("World", layer_entry_labels[0]);
-    EXPECT_STREQ("Construction", layer_entry_labels[1]);
+    EXPECT_STREQ("World", current_scene.layer_entry_labels[0]);
+    EXPECT_STREQ("Construction", current_scene.layer_entry_labels[1]);
     EXPECT_STREQ("World", Find_Layer(0)->name);
     EXPECT_EQ(1, Layer_Visible(0));
     EXPECT_EQ(1, Layer_Visible(1));

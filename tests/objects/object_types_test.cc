@@ -91,7 +91,7 @@ TEST_F(ObjectTypesTest, EachBuiltInBaseStandsWhereItsRowPlacesIt) {
         EXPECT_FALSE(taken[place]) << type;
         taken[place] = true;
         BaseObject *base = Built_In_Base(type);
-        ASSERT_EQ(base, base_objects[place]) << type;
+        ASSERT_EQ(base, current_scene.base_objects[place]) << type;
         EXPECT_EQ((int)base->type, type);
         EXPECT_STREQ(base->name, row->base_name);
     }
@@ -184,7 +184,7 @@ TEST_F(ObjectTypesTest, ScaleFeatureColumnMakesTheFeatureTheTypeGets) {
     ASSERT_NE(wire, nullptr);
     for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
         if (Obj_Is_Light(type) || type == csg_obj || type == aggregate_obj) continue;
-        BaseObject *base = type == wireframe_obj ? wire : base_objects[type];
+        BaseObject *base = type == wireframe_obj ? wire : current_scene.base_objects[type];
         ObjectInstance *instance = Own(Create_Instance(base, "s"));
         ASSERT_GT(instance->num_features, SCALE_FEATURE) << type;
         Feature *made = instance->features + SCALE_FEATURE;
@@ -230,8 +230,8 @@ TEST_F(ObjectTypesTest, PointsToTheWorldLandOnTheInstancesOwnVertices) {
 TEST_F(ObjectTypesTest, ProposedBaseNamesFollowTheTypesCounters) {
     EXPECT_EQ(Take(Proposed_Base_Name(csg_obj)), "CSG_0");
     EXPECT_EQ(Take(Proposed_Base_Name(aggregate_obj)), "Aggregate_0");
-    Instance_Counters[csg_obj] = 12;
-    Instance_Counters[aggregate_obj] = 3;
+    current_scene.Instance_Counters[csg_obj] = 12;
+    current_scene.Instance_Counters[aggregate_obj] = 3;
     EXPECT_EQ(Take(Proposed_Base_Name(csg_obj)), "CSG_12");
     EXPECT_EQ(Take(Proposed_Base_Name(aggregate_obj)), "Aggregate_3");
 }

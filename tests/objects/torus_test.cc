@@ -126,7 +126,7 @@ class TorusInstanceTest : public ::testing::Test {
 protected:
     kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
-        if (!base_objects) Init_Base_Objects();
+        if (!current_scene.base_objects) Init_Base_Objects();
         Init_Layers();
     }
     void TearDown() override {
@@ -134,7 +134,7 @@ protected:
         Scene_Reset();
     }
     ObjectInstance *Make(const char *name) {
-        made.push_back(Create_Instance(base_objects[torus_obj], name));
+        made.push_back(Create_Instance(current_scene.base_objects[torus_obj], name));
         return made.back();
     }
     std::vector<ObjectInstance *> made;

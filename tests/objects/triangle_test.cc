@@ -78,7 +78,7 @@ class TriangleInstanceTest : public ::testing::Test {
 protected:
     kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
-        if (!base_objects) Init_Base_Objects();
+        if (!current_scene.base_objects) Init_Base_Objects();
         Init_Layers();
     }
     void TearDown() override {
@@ -86,7 +86,7 @@ protected:
         Scene_Reset();
     }
     ObjectInstance *Make(const char *name) {
-        made.push_back(Create_Instance(base_objects[triangle_obj], name));
+        made.push_back(Create_Instance(current_scene.base_objects[triangle_obj], name));
         return made.back();
     }
     std::vector<ObjectInstance *> made;

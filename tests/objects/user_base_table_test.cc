@@ -24,13 +24,13 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     BaseObject *csg = Make_CSG_Base("Blob");
     ASSERT_NE(csg, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(base_objects[12], csg);
+    EXPECT_EQ(current_scene.base_objects[12], csg);
     EXPECT_EQ(csg->type, csg_obj);
     EXPECT_STREQ(csg->name, "Blob");
     EXPECT_EQ(csg->create_features, Create_Generic_Features);
     EXPECT_EQ(csg->destroy_features, Generic_Destroy_Attributes);
     EXPECT_EQ(csg->max_instances, 1);
-    EXPECT_EQ(num_csg_bases, 1);
+    EXPECT_EQ(current_scene.num_csg_bases, 1);
     // Without display wireframes each level shows the simplified triangulated one.
     Wireframe *shown = csg->display_wireframes[0];
     ASSERT_NE(shown, nullptr);
@@ -48,7 +48,7 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     EXPECT_NE(wire->edges, nullptr);
     EXPECT_EQ(w->reference_vertex, 3);
     ASSERT_NE(w->triangulated_wireframes[0], nullptr);
-    EXPECT_EQ(num_wireframe_bases, 1);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 1);
 
     InstanceList members = Members(2);
     Wireframe *agg_wire = Cube_Base_Wireframe();
@@ -59,8 +59,8 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     EXPECT_EQ(agg->triangulated_wireframes[0], agg_tri);
     EXPECT_DOUBLE_EQ(data->bounds.min.x, -1);
     EXPECT_DOUBLE_EQ(data->bounds.max.z, 1);
-    EXPECT_EQ(num_aggregate_bases, 1);
-    EXPECT_EQ(num_base_objects, 15);
+    EXPECT_EQ(current_scene.num_aggregate_bases, 1);
+    EXPECT_EQ(current_scene.num_base_objects, 15);
 
     // Instances of a user base get the generic features.
     ObjectInstance *obj = Make(12 + 1);  // the wireframe base
@@ -73,15 +73,15 @@ TEST_F(UserBasesTest, ChangeAmongGenericBasesKeepsFeatures) {
     Feature *features = obj->features;
     Attributes *attributes = obj->attributes;
     obj->flags = DISPLAYED | MARKED;
-    Change_Instance_Base(obj, base_objects[sphere_obj], 0, &main_window);
-    EXPECT_EQ(obj->base, base_objects[sphere_obj]);
-    EXPECT_EQ(obj->wireframe, base_objects[sphere_obj]->display_wireframes[0]);
+    Change_Instance_Base(obj, current_scene.base_objects[sphere_obj], 0, &main_window);
+    EXPECT_EQ(obj->base, current_scene.base_objects[sphere_obj]);
+    EXPECT_EQ(obj->wireframe, current_scene.base_objects[sphere_obj]->display_wireframes[0]);
     EXPECT_EQ(obj->num_vertices, obj->wireframe->num_vertices);
     EXPECT_EQ(obj->features, features);
     EXPECT_EQ(obj->attributes, attributes);
     EXPECT_EQ(obj->flags, (unsigned)DISPLAYED);
-    EXPECT_EQ(base_objects[cube_obj]->num_instances, 0);
-    EXPECT_EQ(base_objects[sphere_obj]->num_instances, 1);
+    EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 0);
+    EXPECT_EQ(current_scene.base_objects[sphere_obj]->num_instances, 1);
     EXPECT_STREQ(obj->name, "Changer");
 }
 
@@ -105,9 +105,9 @@ TEST_F(UserBasesTest, ChangeAcrossTypesRebuildsFeaturesAndTypeData) {
     attributes->colour.red = 0.5f;
 
     for (const Step &s : steps) {
-        SCOPED_TRACE(base_objects[s.type]->name);
-        Change_Instance_Base(obj, base_objects[s.type], 1, &main_window);
-        EXPECT_EQ(obj->base, base_objects[s.type]);
+        SCOPED_TRACE(current_scene.base_objects[s.type]->name);
+        Change_Instance_Base(obj, current_scene.base_objects[s.type], 1, &main_window);
+        EXPECT_EQ(obj->base, current_scene.base_objects[s.type]);
         EXPECT_EQ(obj->num_features, s.num_features);
         EXPECT_EQ(obj->species != NULL, s.species);
         EXPECT_EQ(obj->attributes, attributes);
@@ -133,7 +133,7 @@ TEST_F(UserBasesTest, ChangeAwayFromControlPointsCutsReferencesToThem) {
     ObjectInstance *follower = Make(cube_obj, "Follower");
     Add_Test_Constraint(follower, ORIGIN_FEATURE, {{VERTEX, tri}, {REFERENCE, tri}});
     ASSERT_EQ(Dependent_Count(tri, follower), 2);
-    Change_Instance_Base(tri, base_objects[cube_obj], 0, &main_window);
+    Change_Instance_Base(tri, current_scene.base_objects[cube_obj], 0, &main_window);
     Feature *origin = follower->features + ORIGIN_FEATURE;
     Constraint *c = origin->constraints + origin->num_constraints - 1;
     EXPECT_EQ(c->specs[0].kind, ABSOLUTE);  // a control point the cube no longer has
@@ -166,19 +166,19 @@ TEST_F(UserBasesTest, MenusHearOfTheFirstAndLastBaseOfEachKind) {
     BaseObject *w0 = Add_Wireframe_Base("W0", Cube_Base_Wireframe(), NULL, 0);
     BaseObject *w1 = Add_Wireframe_Base("W1", Cube_Base_Wireframe(), NULL, 0);
     BaseObject *agg = Add_Aggregate_Base(Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(num_wireframe_bases, 2);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 2);
     EXPECT_EQ(hook_log.wireframe, std::vector<int>({1}));
     EXPECT_EQ(hook_log.aggregate, std::vector<int>({1}));
     Remove_User_Base(w1);
     EXPECT_EQ(hook_log.wireframe, std::vector<int>({1}));
     Remove_User_Base(w0);
     EXPECT_EQ(hook_log.wireframe, std::vector<int>({1, 0}));
-    EXPECT_EQ(num_wireframe_bases, 0);
+    EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(Base_Table_Index(agg), NUM_BUILTIN_BASES);
     EXPECT_TRUE(hook_log.csg.empty());
     User_Bases_Reset();
     EXPECT_EQ(hook_log.resets, 1);
-    EXPECT_EQ(num_aggregate_bases, 0);
+    EXPECT_EQ(current_scene.num_aggregate_bases, 0);
     Set_User_Base_Hooks(NULL);
 }
 
@@ -187,13 +187,14 @@ TEST_F(UserBasesTest, AnEditedObjectKeepsItsFeaturesWhenTheTypeWouldChange) {
     Set_User_Base_Hooks(&logging_hooks);
     ObjectInstance *obj = Make(cube_obj);
     hook_log.edited = obj;
-    Change_Instance_Base(obj, base_objects[torus_obj], 0, &main_window);
-    EXPECT_EQ(obj->base, base_objects[cube_obj]);
-    Change_Instance_Base(obj, base_objects[sphere_obj], 0, &main_window);  // same features: allowed
-    EXPECT_EQ(obj->base, base_objects[sphere_obj]);
+    Change_Instance_Base(obj, current_scene.base_objects[torus_obj], 0, &main_window);
+    EXPECT_EQ(obj->base, current_scene.base_objects[cube_obj]);
+    Change_Instance_Base(obj, current_scene.base_objects[sphere_obj], 0,
+                         &main_window);  // same features: allowed
+    EXPECT_EQ(obj->base, current_scene.base_objects[sphere_obj]);
     hook_log.edited = nullptr;
-    Change_Instance_Base(obj, base_objects[torus_obj], 0, &main_window);
-    EXPECT_EQ(obj->base, base_objects[torus_obj]);
+    Change_Instance_Base(obj, current_scene.base_objects[torus_obj], 0, &main_window);
+    EXPECT_EQ(obj->base, current_scene.base_objects[torus_obj]);
     EXPECT_EQ(obj->num_features, 5);
     Set_User_Base_Hooks(NULL);
 }

@@ -174,27 +174,28 @@ TEST_F(CameraDialogTest, ShowAndHideFollowTheObjectAndHidingTakesItOffTheLists) 
     EXPECT_EQ(nullptr, main_window.edit_list) << "hidden: nothing to edit";
 
     Choose("Show");
-    EXPECT_TRUE(camera_object.flags & DISPLAYED);
+    EXPECT_TRUE(current_scene.camera_object.flags & DISPLAYED);
     EXPECT_EQ("Hide", Label(Entry("Show")));
     EXPECT_GT(CountPixels(XtWindow(view_), 0, 0, kSize, kSize, colour), 20) << "drawn when shown";
-    EXPECT_LT(camera_object.screen_box.min_x, camera_object.screen_box.max_x);
+    EXPECT_LT(current_scene.camera_object.screen_box.min_x,
+              current_scene.camera_object.screen_box.max_x);
 
     Choose("Edit Object");
     ASSERT_NE(nullptr, main_window.edit_list);
-    EXPECT_EQ(&camera_object, main_window.edit_list->instance);
+    EXPECT_EQ(&current_scene.camera_object, main_window.edit_list->instance);
 
     // Selected behind another object, so that the list head stays.
     ObjectInstance other;
     memset(&other, 0, sizeof other);
     Append_Element(&main_window.selected, &other);
-    Append_Element(&main_window.selected, &camera_object);
-    camera_object.flags |= SELECTED;
+    Append_Element(&main_window.selected, &current_scene.camera_object);
+    current_scene.camera_object.flags |= SELECTED;
 
     Choose("Show");
-    EXPECT_EQ(0u, camera_object.flags & (DISPLAYED | SELECTED));
+    EXPECT_EQ(0u, current_scene.camera_object.flags & (DISPLAYED | SELECTED));
     EXPECT_EQ("Show", Label(Entry("Show")));
-    EXPECT_EQ(nullptr, Find_Element(&camera_object, main_window.edit_list));
-    EXPECT_EQ(nullptr, Find_Element(&camera_object, main_window.selected));
+    EXPECT_EQ(nullptr, Find_Element(&current_scene.camera_object, main_window.edit_list));
+    EXPECT_EQ(nullptr, Find_Element(&current_scene.camera_object, main_window.selected));
     ASSERT_NE(nullptr, main_window.selected);
     EXPECT_EQ(&other, main_window.selected->instance);
     EXPECT_EQ(0, CountPixels(XtWindow(view_), 0, 0, kSize, kSize, colour)) << "gone when hidden";
@@ -263,7 +264,7 @@ TEST_F(CameraDialogTest, TypedValuesAreReadAndTheObjectFollows) {
     EXPECT_EQ(50.5f, current_scene.camera.hfov) << "untouched";
     EXPECT_EQ(90.0f, current_scene.camera.vfov) << "no number: unchanged";
     // The camera object moved with the camera.
-    Expect_Vector(Vec(1, 2, 3), camera_object.world_vertices[0], 1e-9);
+    Expect_Vector(Vec(1, 2, 3), current_scene.camera_object.world_vertices[0], 1e-9);
 }
 
 TEST_F(CameraDialogTest, FieldsHoldAtMostThirtyCharacters) {

@@ -50,7 +50,7 @@ protected:
         Window_Info_Reset();
         Program_Exit_Reset();
     }
-    const Vector *W() { return camera_object.world_vertices; }
+    const Vector *W() { return current_scene.camera_object.world_vertices; }
 };
 
 // ---- the camera and viewports ----
@@ -142,7 +142,7 @@ TEST_F(CameraTest, CameraViewNeedsADefinedCamera) {
 // ---- the camera object ----
 
 TEST_F(CameraTest, CameraObjectStartsHiddenAtItsObjectCoordinates) {
-    const ObjectInstance &o = camera_object;
+    const ObjectInstance &o = current_scene.camera_object;
     EXPECT_STREQ("Camera", o.name);
     EXPECT_EQ(nullptr, o.base);
     EXPECT_EQ(0u, o.flags);
@@ -214,7 +214,7 @@ TEST_F(CameraTest, ObjectFollowsEveryCameraAndReadsBackToIt) {
 
         // The features moved with it: the scaling handle stays on corner 1 and
         // the major axis points from the image plane to the eye.
-        const ObjectInstance &o = camera_object;
+        const ObjectInstance &o = current_scene.camera_object;
         Expect_Vector(W()[1], VAdd(o.features[3].location, o.transform.displacement), 1e-6);
         Expect_Vector(VScale(-1, sight), VUnit(o.features[1].location), 1e-6);
         Expect_Vector(up, VUnit(o.features[2].location), 1e-6);

@@ -57,7 +57,7 @@ protected:
                 if (gc) XtReleaseGC(top(), gc);
                 gc = NULL;
             }
-            memset(&camera_object, 0, sizeof(camera_object));
+            memset(&current_scene.camera_object, 0, sizeof(current_scene.camera_object));
             force_monochrome = 0;
             Reset_Model_State();
             Free_Axes(&main_window);
@@ -170,7 +170,7 @@ protected:
     }
 
     ObjectInstance *Add(int type, const char *name = "obj") {
-        ObjectInstance *o = Create_Instance(base_objects[type], name);
+        ObjectInstance *o = Create_Instance(current_scene.base_objects[type], name);
         o->flags |= DISPLAYED;
         Append_Element(&main_window.all_instances, o);
         return o;
@@ -532,23 +532,23 @@ TEST_F(RedrawTest, CameraObjectIsDrawnInTheMainWindowWhenShown) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     // A camera object made for the test: a cube's geometry without a base.
-    ObjectInstance *cube = Create_Instance(base_objects[cube_obj], "Cube_1");
-    camera_object = *cube;
-    camera_object.base = NULL;
+    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "Cube_1");
+    current_scene.camera_object = *cube;
+    current_scene.camera_object.base = NULL;
     Redraw_View(&main_window, NULL, REDRAW_PROJECT);
     Pump();
     unsigned long camera = app_resources.cameraColor;
     EXPECT_EQ(Count(camera), 0) << "hidden";
-    camera_object.flags = DISPLAYED;
+    current_scene.camera_object.flags = DISPLAYED;
     Redraw_View(&main_window, NULL, REDRAW_PROJECT);
     Pump();
     EXPECT_GT(Count(camera), 100);
-    camera_object.flags |= SELECTED;
+    current_scene.camera_object.flags |= SELECTED;
     Redraw_View(&main_window, NULL, 0);
     Pump();
     EXPECT_EQ(Count(camera), 0);
     EXPECT_GT(Count(app_resources.selectColor), 100);
-    memset(&camera_object, 0, sizeof(camera_object));
+    memset(&current_scene.camera_object, 0, sizeof(current_scene.camera_object));
     Free_Instance(cube);
 }
 

@@ -318,11 +318,11 @@ TEST_F(ViewChangesTest, LookAtPickCandidatesAndResult) {
     memset(&b, 0, sizeof(b));
     Append_Element(&w->all_instances, &a);
     Append_Element(&w->all_instances, &b);
-    camera_object.flags = DISPLAYED;
+    current_scene.camera_object.flags = DISPLAYED;
     Start_Look_At(w);
     EXPECT_EQ(4, List_Length(point_selection.candidates));
     EXPECT_TRUE(Find_Element(&w->axes, point_selection.candidates));
-    EXPECT_TRUE(Find_Element(&camera_object, point_selection.candidates));
+    EXPECT_TRUE(Find_Element(&current_scene.camera_object, point_selection.candidates));
     EXPECT_EQ(1, point_selection.allow_typed);
 
     w->mode = SELECT | LOOK_PICK | POINT_PICK;
@@ -334,14 +334,14 @@ TEST_F(ViewChangesTest, LookAtPickCandidatesAndResult) {
     EXPECT_EQ(SELECT, w->mode);
 
     // Other windows never offer the camera object; a hidden one is not offered.
-    camera_object.flags = 0;
+    current_scene.camera_object.flags = 0;
     Start_Look_At(w);
     EXPECT_EQ(3, List_Length(point_selection.candidates));
-    camera_object.flags = DISPLAYED;
+    current_scene.camera_object.flags = DISPLAYED;
     Init_Window_Info(&csg_window);
     Start_Look_At(&csg_window);
     EXPECT_EQ(1, List_Length(point_selection.candidates));
-    camera_object.flags = 0;
+    current_scene.camera_object.flags = 0;
     Free_List(w->all_instances);
     w->all_instances = NULL;
 }

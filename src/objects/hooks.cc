@@ -1,0 +1,4 @@
+// The model's one record of hooks.
+#include "objects/hooks.h"
+
+ModelHooks model_hooks;
