@@ -12,6 +12,7 @@
 #include "export_dialogs/renderman_dialog.h"
 #include "export_dialogs/vrml_proto.h"
 #include "file_menus/defaults_dialogs.h"
+#include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "file_menus/save.h"
 #include "app/object_commands.h"

@@ -15,8 +15,6 @@
 
 struct Attributes;
 struct CSGNode;
-typedef struct _WidgetRec *Widget;
-typedef void *XtPointer;
 
 // ---- reading ------------------------------------------------------------
 // The file selector's proposal for the next "Load" (heap string or NULL).
@@ -66,12 +64,7 @@ char *OFF_Directory(const char *file_name);
 // in *name_out. NULL, with the message on standard error, when no object can
 // be made. header_name is the header's path: the other files lie beside it.
 Wireframe *Read_OFF_Object(FILE *header, const char *header_name, char **name_out);
-// Makes the wireframe base of a read object with the picked reference
-// vertex (-1: discards both and gives NULL); takes over the wireframe.
-BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex);
-
-// The new base's reference vertex is picked with Select_Reference_Point
-// (csg_windows/reference_point.h); the Wireframe menu's entries are in
+// The Wireframe menu that loads OFF objects and makes their bases is
 // file_menus/off_menus.h.
 
 // ---- export -------------------------------------------------------------
@@ -94,8 +87,6 @@ struct OFFHooks {
 };
 // The table is kept, not copied; NULL: none.
 void Set_OFF_Hooks(const OFFHooks *hooks);
-// Points the hooks at the file selector (off_menus.cc).
-void Register_OFF_Hooks(void);
 
 // Writes the base's triangulated wireframe of level 0 as an OFF object;
 // with no name the user chooses one.

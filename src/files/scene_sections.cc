@@ -280,20 +280,19 @@ int Keep_Ambient(SceneRead *read, float red, float green, float blue, bool load)
     return Next_Token(read);
 }
 
+// Every file holds the texts of the first four targets; each target added
+// since (VRML from version 1.02 on) has its text after them in target
+// order, and a file written before a target was added has none for it.
 int Read_Declarations(SceneRead *read, bool merge) {
-    for (int target = 1; target <= 4; target++) {
-        if (Next_Token(read) != STRING) return Malformed_Input(read);
+    int t = Next_Token(read);
+    for (int target = FirstTarget; target < LastTarget; target++) {
+        if (t != STRING) return target <= Renderman ? Malformed_Input(read) : t;
         char *text = Take_String(read);
         Set_Declarations(target, text, merge);
         free(text);
+        t = Next_Token(read);
     }
-    // The VRML declarations follow from version 1.02 on.
-    int t = Next_Token(read);
-    if (t != STRING) return t;
-    char *text = Take_String(read);
-    Set_Declarations(VRML, text, merge);
-    free(text);
-    return Next_Token(read);
+    return t;
 }
 
 int Read_Includes(SceneRead *read) {

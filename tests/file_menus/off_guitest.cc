@@ -19,6 +19,7 @@
 #include "dialogs/file_select.h"
 #include "files/defaults_off_driver.h"
 #include "support/new_base_steps.h"
+#include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "objects/unit_wireframes.h"
 

@@ -142,4 +142,39 @@ TEST_F(FileVersionsTest, RecordsWithFewerTargetTextsReadBackWithTheRestEmpty) {
     }
 }
 
+// The "Declare" block holds a text per target from the first four on: a
+// file written before a target was added reads back with that target's
+// declarations empty, and one that lacks any of the first four is no scene.
+TEST_F(FileVersionsTest, DeclarationsOfFilesWithFewerTargetsReadBackWithTheRestEmpty) {
+    const char *const all[LastTarget] = {"none", "pov", "ray", "rad", "rib", "vrml"};
+    struct Case {
+        const char *version;
+        int texts;
+        bool read;
+    } cases[] = {
+        {"1.02", LastTarget - FirstTarget, true},
+        {"1.01", Renderman, true},
+        {"1.02", Renderman, true},
+        {"1.02", Renderman - 1, false},
+    };
+    std::string ids;
+    for (int i = 0; i < NUM_BUILTIN_BASES; i++) ids += std::to_string(100 + i) + "\n";
+    for (const Case &c : cases) {
+        Reset_Scene_State();
+        Camera_Object_Create();
+        std::string block = "Declare\n";
+        for (int i = 0; i < c.texts; i++) block += std::string("\"") + all[FirstTarget + i] + "\"\n";
+        Load_Text(std::string("Internal Version ") + c.version + "\n" + block + "BaseObjects\n" + ids);
+        SCOPED_TRACE(std::string(c.version) + " with " + std::to_string(c.texts) + " texts");
+        EXPECT_EQ(read_ok, c.read) << err;
+        if (!c.read) continue;
+        for (int target = FirstTarget; target < LastTarget; target++) {
+            if (target - FirstTarget < c.texts)
+                EXPECT_STREQ(current_scene.Declarations[target], all[target]) << target;
+            else
+                EXPECT_EQ(current_scene.Declarations[target], nullptr) << target;
+        }
+    }
+}
+
 }  // namespace
