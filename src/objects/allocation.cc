@@ -19,20 +19,25 @@
 namespace {
 
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-// The heap's end as last seen; what lies past it when the heap has grown
-// is asked to be backed by huge pages. A scene is hundreds of thousands of
-// small records written once each as it is read: in pages of 4 KB, the
-// faults that first touch them are about a third of a large load, and one
-// fault in place of 512 takes most of that away. Relaxed: two threads that
+// The heap's end as last seen (0 until Set_Up_Allocator); what lies past
+// it when the heap has grown is asked to be backed by huge pages. A scene
+// is hundreds of thousands of small records written once each as it is
+// read: in pages of 4 KB, the faults that first touch them are about a
+// third of a large load, and one fault in place of 512 takes most of that
+// away. Only a heap that grows in the large steps Set_Up_Allocator sets:
+// one that grows and shrinks by a little at a time would have each growth
+// advised and a whole huge page cleared for it. Relaxed: two threads that
 // both saw the growth only give the same advice twice.
 std::atomic<uintptr_t> heap_end_seen{0};
 
 void Advise_Heap_Growth(void) {
-    uintptr_t end = (uintptr_t)sbrk(0), seen = heap_end_seen.load(std::memory_order_relaxed);
+    uintptr_t seen = heap_end_seen.load(std::memory_order_relaxed);
+    if (seen == 0) return;
+    uintptr_t end = (uintptr_t)sbrk(0);
     if (end == seen) return;
     heap_end_seen.store(end, std::memory_order_relaxed);
     // A heap given back (shrunk) needs nothing: its next growth is new.
-    if (end < seen || seen == 0) return;
+    if (end < seen) return;
     uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
     uintptr_t from = seen / page * page, to = end / page * page;
     if (to > from) madvise((void *)from, to - from, MADV_HUGEPAGE);
