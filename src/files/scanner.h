@@ -288,6 +288,25 @@ inline bool Scene_Lex_Plain_String(Scanner *scanner, char **text, bool empty_nul
     return true;
 }
 
+// The text of the next token when it is a STRING that reads the same with
+// escapes and without, left where it lies in the batch (n characters and a
+// NUL); NULL, for any other record. Scene_Lex_Skip_Plain_String takes it.
+inline const char *Scene_Lex_Peek_Plain_String(const Scanner *scanner, size_t *n) {
+    const unsigned char *p = scanner->next;
+    if (*p != CUT_STRING) return NULL;
+    memcpy(n, p + 1 + sizeof(int32_t), sizeof *n);
+    return (const char *)p + 1 + sizeof(int32_t) + sizeof *n;
+}
+inline void Scene_Lex_Skip_Plain_String(Scanner *scanner) {
+    const unsigned char *p = scanner->next;
+    int32_t line;
+    size_t n;
+    memcpy(&line, p + 1, sizeof line);
+    memcpy(&n, p + 1 + sizeof line, sizeof n);
+    scanner->line = line;
+    scanner->next = p + 1 + sizeof line + sizeof n + n + 1;
+}
+
 // The text of a keyword token, or NULL for a token that is no keyword
 // (for messages and for writers that want the canonical spelling).
 const char *Scene_Lex_Keyword_Text(int token);
