@@ -186,7 +186,7 @@ void Constraint_Modify(EditInfo *edit, int constraint, const ReferenceSpec *spec
     Draw_Shape(edit, feature, 1, 1);
     Feature_Moved(edit, feature);
     if (name && (!c->name || strcmp(name, c->name) != 0)) {
-        free(c->name);
+        Free_Constraint_Name(c);
         c->name = Strdup_Or_Exit(name);
         ConstraintBox_Set_Label(constraint_boxes[feature], constraint, c->name);
     }

@@ -235,7 +235,7 @@ void Reverse_Constraint_Modify(UndoRecord *record) {
 
     Constraint *now = Constraint_Copy(NULL, c);
     For_Each_Spec(c, instance, NULL, NULL, NULL, Remove_Dependency);
-    free(c->name);
+    Free_Constraint_Name(c);
     free(c->specs);
     Constraint_Copy(c, record->saved_constraint);
     For_Each_Spec(c, instance, NULL, NULL, NULL, Add_Spec_Dependency);

@@ -296,9 +296,8 @@ __attribute__((noinline)) int Take_Other(Scanner *s) {
         case CUT_STRING:
         case CUT_STRING_TWO_WAYS: {
             s->line = Read<int32_t>(p + 1);
-            s->string_offset = Read<int64_t>(p + 5);
-            const unsigned char *text = p + 5 + sizeof(int64_t) + sizeof(size_t);
-            size_t n = Read<size_t>(p + 5 + sizeof(int64_t));
+            const unsigned char *text = p + 5 + sizeof(size_t);
+            size_t n = Read<size_t>(p + 5);
             s->next = text + n + 1;
             if (*p == CUT_STRING_TWO_WAYS) {
                 // The text read with escapes follows.
@@ -388,20 +387,19 @@ ScanQueue *Ready_Queue(Scanner *s) {
 namespace {
 
 // Drops the last input and its flags; the scanner then stands at the end.
-void Stop_Scanning(Scanner *s, int first_line) {
+void Stop_Scanning(Scanner *s) {
     if (s->queue) Stop(s->queue);
-    s->line = first_line;
+    s->line = 1;
     s->escapes = false;
     s->binary = false;
     s->next = SCANNER_ENDED;
 }
 
 // Makes the stream, or (fd >= 0) the descriptor from offset, the cutter's
-// input from first_line; the first batch is asked for by the first call.
-ScanQueue *Start_Cutting(Scanner *s, FILE *stream, int fd, off_t offset, int first_line) {
+// input; the first batch is asked for by the first call.
+ScanQueue *Start_Cutting(Scanner *s, FILE *stream, int fd, off_t offset) {
     ScanQueue *q = Ready_Queue(s);
     Cutter_Start(&q->cutter, stream, fd, offset);
-    q->cutter.line = q->cutter.emitted_line = first_line;
     static const unsigned char first[] = {CUT_BATCH_END};
     s->next = first;
     return q;
@@ -409,12 +407,12 @@ ScanQueue *Start_Cutting(Scanner *s, FILE *stream, int fd, off_t offset, int fir
 
 }  // namespace
 
-void Scene_Lex_Start(Scanner *s, FILE *stream, int first_line) {
-    Stop_Scanning(s, first_line);
+void Scene_Lex_Start(Scanner *s, FILE *stream) {
+    Stop_Scanning(s);
     if (!stream) return;
     off_t offset = 0;
     int fd = Thread_Input(stream, s->thread_from, &offset);
-    ScanQueue *q = Start_Cutting(s, stream, fd, offset, first_line);
+    ScanQueue *q = Start_Cutting(s, stream, fd, offset);
     // Without a thread, the reader's thread cuts through the same descriptor.
     if (fd >= 0) {
         for (CutBatch &batch : q->batches)

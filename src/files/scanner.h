@@ -126,8 +126,7 @@ enum CutTag {
     CUT_INT = 0x84,          // an INT of another form: a long
     CUT_FLOAT = 0x85,        // a FLOAT of another form: a double
     CUT_NAME = 0x86,         // a size_t length, the text and a NUL
-    // A STRING: an int32 line after it, the int64 offset of its opening
-    // quote in the input, a size_t length, the text and a NUL.
+    // A STRING: an int32 line after it, a size_t length, the text and a NUL.
     CUT_STRING = 0x87,
     // A STRING that escapes read otherwise: the line, then the text read
     // without escapes and the text read with them, each as in CUT_STRING.
@@ -175,10 +174,6 @@ struct Scanner {
     long long_value = 0;        // the same INT at full width (object identities are addresses)
     double double_value = 0.0;  // value of the last FLOAT
     char *string = NULL;        // STRING: caller-owned heap text; NAME: the scanner's word
-    // The last STRING's opening quote: its offset in the input (in a file,
-    // from the file's start; in a stream of no known position, from where
-    // it stood at the scanner's start).
-    int64_t string_offset = 0;
     // Set by a reader once it knows the file escapes its backslashes (scene
     // files of ESCAPED_STRINGS_VERSION and later): inside strings a doubled
     // backslash then gives one backslash that escapes nothing further. It
@@ -210,16 +205,15 @@ struct Scanner {
 };
 
 // Makes the stream the scanner's input, drops whatever was held of an
-// earlier one and sets line to first_line (a read resumed inside a file
-// gives the line it resumes at). The caller opens and closes the stream.
+// earlier one and sets line to 1. The caller opens and closes the stream.
 // Any stream will do (a file, a pipe, a stream over memory); the scanner
 // reads it in blocks, so the caller reads nothing more from it itself. A
 // regular file of thread_from bytes or more, and a pipe the stream has read
 // nothing of, are read by the scanner's thread through a descriptor of its
-// own, unless the process may run on one processor only; a new start (NULL will do) and the record's end stop the thread and
-// wait for it. A pipe's writer may wait for its reader to go: stop the
+// own, unless the process may run on one processor only; a new start
+// (NULL will do) and the record's end stop the thread and wait for it. A pipe's writer may wait for its reader to go: stop the
 // scanner before waiting for the writer.
-void Scene_Lex_Start(Scanner *scanner, FILE *stream, int first_line = 1);
+void Scene_Lex_Start(Scanner *scanner, FILE *stream);
 
 // Returns the next token (0 at end of input or at binary data, and again on
 // every later call until a new start) and sets the value field of its kind.
@@ -286,13 +280,31 @@ inline bool Scene_Lex_Plain_String(Scanner *scanner, char **text, bool empty_nul
     int32_t line;
     size_t n;
     memcpy(&line, p + 1, sizeof line);
-    memcpy(&scanner->string_offset, p + 1 + sizeof line, sizeof scanner->string_offset);
-    memcpy(&n, p + 1 + sizeof line + sizeof(int64_t), sizeof n);
-    const unsigned char *body = p + 1 + sizeof line + sizeof(int64_t) + sizeof n;
+    memcpy(&n, p + 1 + sizeof line, sizeof n);
+    const unsigned char *body = p + 1 + sizeof line + sizeof n;
     scanner->line = line;
     *text = n == 0 && empty_null ? NULL : Scene_Lex_Heap_String(body, n);
     scanner->next = body + n + 1;
     return true;
+}
+
+// The text of the next token when it is a STRING that reads the same with
+// escapes and without, left where it lies in the batch (n characters and a
+// NUL); NULL, for any other record. Scene_Lex_Skip_Plain_String takes it.
+inline const char *Scene_Lex_Peek_Plain_String(const Scanner *scanner, size_t *n) {
+    const unsigned char *p = scanner->next;
+    if (*p != CUT_STRING) return NULL;
+    memcpy(n, p + 1 + sizeof(int32_t), sizeof *n);
+    return (const char *)p + 1 + sizeof(int32_t) + sizeof *n;
+}
+inline void Scene_Lex_Skip_Plain_String(Scanner *scanner) {
+    const unsigned char *p = scanner->next;
+    int32_t line;
+    size_t n;
+    memcpy(&line, p + 1, sizeof line);
+    memcpy(&n, p + 1 + sizeof line, sizeof n);
+    scanner->line = line;
+    scanner->next = p + 1 + sizeof line + sizeof n + n + 1;
 }
 
 // The text of a keyword token, or NULL for a token that is no keyword

@@ -238,7 +238,6 @@ __attribute__((noinline)) bool Fill(Cutter *__restrict s, size_t i) {
         // The bytes before start are dropped, but for a pinned string body.
         size_t drop = s->start < s->pinned ? s->start : s->pinned;
         if (drop > 0) {
-            s->origin += (off_t)drop;
             memmove(s->buffer, s->buffer + drop, s->end - drop);
             s->end -= drop;
             s->start -= drop;
@@ -413,25 +412,16 @@ void Emit_Mark(Cutter *__restrict s, int tag) {
     s->emitted_line = s->line;
 }
 
-// Where a STRING's text goes: after its tag, line, offset and length.
-const size_t STRING_HEAD = 1 + 4 + sizeof(int64_t) + sizeof(size_t);
-
-// The input's offset of the opening quote of the string whose body starts
-// at the next byte to cut.
-inline int64_t Quote_Offset(const Cutter *__restrict s) {
-    return (int64_t)s->origin + (int64_t)s->start - 1;
-}
+// Where a STRING's text goes: after its tag, line and length.
+const size_t STRING_HEAD = 1 + 4 + sizeof(size_t);
 
 // A STRING whose text (first_length characters, and with two readings the
-// second after it) lies in place after its head; quote: its opening quote's
-// offset in the input.
-void Emit_String(Cutter *__restrict s, int64_t quote, size_t first_length, bool two,
-                 size_t second_length) {
+// second after it) lies in place after its head.
+void Emit_String(Cutter *__restrict s, size_t first_length, bool two, size_t second_length) {
     unsigned char *p = At(s);
     p[0] = two ? CUT_STRING_TWO_WAYS : CUT_STRING;
     Put_Int32(p + 1, s->line);
-    memcpy(p + 5, &quote, sizeof quote);
-    memcpy(p + 5 + sizeof quote, &first_length, sizeof first_length);
+    memcpy(p + 5, &first_length, sizeof first_length);
     size_t length = STRING_HEAD + first_length + 1;
     if (two) {
         memcpy(p + length, &second_length, sizeof second_length);
@@ -585,9 +575,8 @@ inline void Cut_String(Cutter *__restrict s) {
         if (!to) return;
         memcpy(to + STRING_HEAD, p, n);
         to[STRING_HEAD + n] = '\0';
-        int64_t quote = Quote_Offset(s);
         Consume(s, n + 1);
-        Emit_String(s, quote, n, false, 0);
+        Emit_String(s, n, false, 0);
         return;
     }
     Cut_String_Rest(s);
@@ -665,7 +654,6 @@ int Read_Body(Cutter *__restrict s, bool escapes, size_t at, size_t *length, boo
 // stops there with a CUT_FORK, and goes on when the reader has said which.
 __attribute__((noinline)) void Cut_String_Rest(Cutter *__restrict s) {
     s->pinned = s->start;  // the body stays in the buffer to be read again
-    int64_t quote = Quote_Offset(s);
     int line = s->line;
     size_t first = s->length + STRING_HEAD, first_length, second_length = 0;
     bool doubled, again;
@@ -691,7 +679,7 @@ __attribute__((noinline)) void Cut_String_Rest(Cutter *__restrict s) {
         return;
     }
     if (s->no_memory) return;
-    Emit_String(s, quote, first_length, doubled, second_length);
+    Emit_String(s, first_length, doubled, second_length);
 }
 
 // The string the cutter stopped before at a CUT_FORK, read as the reader's
@@ -699,13 +687,12 @@ __attribute__((noinline)) void Cut_String_Rest(Cutter *__restrict s) {
 void Cut_Decided_String(Cutter *__restrict s) {
     s->fork_pending = false;
     s->pinned = NOT_PINNED;
-    int64_t quote = Quote_Offset(s);
     size_t length;
     bool doubled;
     if (Read_Body(s, s->fork_escapes, s->length + STRING_HEAD, &length, &doubled) == READ_BINARY)
         Stop_At_Binary(s);
     else if (!s->no_memory)
-        Emit_String(s, quote, length, false, 0);
+        Emit_String(s, length, false, 0);
 }
 
 // Flags (the top bit of each byte) the bytes of w that a word may hold:
@@ -1225,9 +1212,6 @@ void Cutter_Start(Cutter *s, FILE *stream, int fd, off_t offset) {
     s->input = stream;
     s->fd = fd;
     s->offset = offset;
-    // Offsets count from where the input stands now (0 where that is unknown).
-    off_t at = fd >= 0 ? offset : stream ? ftello(stream) : 0;
-    s->origin = at > 0 ? at : 0;
     s->stop = NULL;
     s->start = s->end = 0;
     s->pinned = NOT_PINNED;

@@ -53,7 +53,6 @@ struct Cutter {
     size_t start = 0;
     size_t end = 0;
     size_t pinned = (size_t)-1;
-    off_t origin = 0;  // the input's offset of buffer[0]
     bool stream_ended = true;  // the input came back short: it is not asked again
     int line = 1;
 

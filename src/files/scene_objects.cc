@@ -55,7 +55,16 @@ int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
     if (!Lex_Ints(read, head, 2)) return 0;
     c->kind = head[0];
     c->flags = head[1];
-    if (!Lex_String(read, &c->name, false)) return 0;
+    // A built-in constraint's name is taken as the program's one copy of it.
+    size_t length;
+    const char *text = read->failed ? NULL : Scene_Lex_Peek_Plain_String(&read->scanner, &length);
+    if (char *shared = text ? Shared_Constraint_Name(text, length) : NULL) {
+        Scene_Lex_Skip_Plain_String(&read->scanner);
+        Took_Plain_Tokens(read);
+        c->name = shared;
+    } else if (!Lex_String(read, &c->name, false)) {
+        return 0;
+    }
     if (!Lex_Ints(read, state, 2)) return 0;
     c->active = state[0] != 0;
     c->forced = state[1] != 0;

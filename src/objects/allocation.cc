@@ -12,6 +12,42 @@
 
 #include "objects/program_exit.h"
 
+#include <sys/mman.h>
+
+#include <atomic>
+
+namespace {
+
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+// The heap's end as last seen (0 until Set_Up_Allocator); what lies past
+// it when the heap has grown is asked to be backed by huge pages. A scene
+// is hundreds of thousands of small records written once each as it is
+// read: in pages of 4 KB, the faults that first touch them are about a
+// third of a large load, and one fault in place of 512 takes most of that
+// away. Only a heap that grows in the large steps Set_Up_Allocator sets:
+// one that grows and shrinks by a little at a time would have each growth
+// advised and a whole huge page cleared for it. Relaxed: two threads that
+// both saw the growth only give the same advice twice.
+std::atomic<uintptr_t> heap_end_seen{0};
+
+void Advise_Heap_Growth(void) {
+    uintptr_t seen = heap_end_seen.load(std::memory_order_relaxed);
+    if (seen == 0) return;
+    uintptr_t end = (uintptr_t)sbrk(0);
+    if (end == seen) return;
+    heap_end_seen.store(end, std::memory_order_relaxed);
+    // A heap given back (shrunk) needs nothing: its next growth is new.
+    if (end < seen) return;
+    uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    uintptr_t from = seen / page * page, to = end / page * page;
+    if (to > from) madvise((void *)from, to - from, MADV_HUGEPAGE);
+}
+#else
+void Advise_Heap_Growth(void) {}
+#endif
+
+}  // namespace
+
 void Set_Up_Allocator(void) {
 #ifdef M_MXFAST
     // No fast bins. A scene is freed whole (a clear, a load over a scene,
@@ -29,6 +65,9 @@ void Set_Up_Allocator(void) {
     // call every few pages. Untouched, the pad costs address space only.
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    heap_end_seen.store((uintptr_t)sbrk(0), std::memory_order_relaxed);
+#endif
 }
 
 void Give_Back_Free_Memory(void) {
@@ -44,6 +83,7 @@ void *Alloc_Or_Exit(size_t size) {
         fprintf(stderr, "Unable to malloc %zu bytes.  Exiting.\n", size);
         Emergency_Save(0);
     }
+    Advise_Heap_Growth();
     return block;
 }
 
@@ -58,6 +98,7 @@ void *Realloc_Or_Exit(void *block, size_t size) {
         fprintf(stderr, "Unable to realloc %zu bytes.  Exiting.\n", size);
         Emergency_Save(0);
     }
+    Advise_Heap_Growth();
     return grown;
 }
 

@@ -133,6 +133,37 @@ static void Split_Columns(const Vector half[16], Vector upper[16], Vector lower[
     }
 }
 
+// The two sub-patches of a half patch: the upper one's corners are
+// vertices a, b, c and d of out, the lower one's c, d, e and f. Sub-patches
+// one vertex wide give only their corners, and of a column split only its
+// ends and middle reach those: the corners' own columns are split, the
+// values being those the whole split gives. Half the work of the patch lies
+// in this last step.
+static void Subdivide_Half(const Vector half[16], int a, int b, int c, int d, int e, int f,
+                           Vector *out) {
+    if (b - a <= 1 && d - c <= 1) {
+        Vector first[8], last[8];
+        Vector column[4] = {half[0], half[4], half[8], half[12]};
+        Split_Bezier_Curve(column, first);
+        Vector other[4] = {half[3], half[7], half[11], half[15]};
+        Split_Bezier_Curve(other, last);
+        // In the order the sub-patches' own calls write them.
+        out[a] = first[0];
+        out[b] = last[0];
+        out[c] = first[3];
+        out[d] = last[3];
+        out[c] = first[4];
+        out[d] = last[4];
+        out[e] = first[7];
+        out[f] = last[7];
+        return;
+    }
+    Vector upper[16], lower[16];
+    Split_Columns(half, upper, lower);
+    Subdivide_Bezier_Patch(upper, a, b, c, d, out);
+    Subdivide_Bezier_Patch(lower, c, d, e, f, out);
+}
+
 void Subdivide_Bezier_Patch(const Vector grid[16], int a, int b, int c, int d, Vector *out) {
     if (b - a <= 1) {
         out[a] = grid[0];
@@ -154,13 +185,8 @@ void Subdivide_Bezier_Patch(const Vector grid[16], int a, int b, int c, int d, V
             right[4 * r + j] = split[4 + j];
         }
     }
-    Vector upper[16], lower[16];
-    Split_Columns(left, upper, lower);
-    Subdivide_Bezier_Patch(upper, a, mb, mc, m, out);
-    Subdivide_Bezier_Patch(lower, mc, m, c, (c + d) / 2, out);
-    Split_Columns(right, upper, lower);
-    Subdivide_Bezier_Patch(upper, mb, b, m, (b + d) / 2, out);
-    Subdivide_Bezier_Patch(lower, m, (b + d) / 2, (c + d) / 2, d, out);
+    Subdivide_Half(left, a, mb, mc, m, c, (c + d) / 2, out);
+    Subdivide_Half(right, mb, b, m, (b + d) / 2, (c + d) / 2, d, out);
 }
 
 void Bezier_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real, int num_total) {

@@ -3,6 +3,8 @@
 #ifndef KIVO_OBJECTS_CONSTRAINT_TYPES_H
 #define KIVO_OBJECTS_CONSTRAINT_TYPES_H
 
+#include <stddef.h>
+
 #include "objects/geometry.h"
 
 struct ObjectInstance;
@@ -114,5 +116,18 @@ struct Feature {
     Constraint *constraints;
     int state;
 };
+
+// The names the built-in constraints are made with ("X-Y Plane", "Current",
+// "Major Plane" ...) are held once for the program: a constraint of such a
+// name points at the shared text, which no one writes or frees. Every other
+// name is the constraint's own copy (strlen + 2 bytes). A name is freed with
+// Free_Constraint_Name, never with free.
+// The shared text of the length characters at text when they are a built-in
+// name; NULL otherwise.
+char *Shared_Constraint_Name(const char *text, size_t length);
+// The shared text for a built-in name, else a private copy; NULL gives NULL.
+char *Copy_Constraint_Name(const char *name);
+// Frees the constraint's name unless it is shared; the name is NULL after.
+void Free_Constraint_Name(Constraint *c);
 
 #endif

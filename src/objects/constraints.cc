@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "objects/allocation.h"
 
 // ---- reference points ----------------------------------------------------------
@@ -264,12 +266,59 @@ void Constraint_Remove_Dependencies(Constraint *c, ObjectInstance *owner) {
     For_Each_Spec(c, owner, NULL, NULL, NULL, Remove_Dependency);
 }
 
+namespace {
+
+// Every built-in name in one block, each with the spare byte private copies
+// have: a name is known shared by where it lies.
+const char shared_names[] =
+    "X-Y Plane\0\0Y-Z Plane\0\0Z-X Plane\0\0Current\0\0Major Plane\0\0Minor Plane\0\0"
+    "Other Plane\0\0Uniform\0\0ChangeRad\0\0ChangeFOV\0\0RadiusLine\0";
+
+bool Is_Shared_Name(const char *name) {
+    uintptr_t at = (uintptr_t)name, from = (uintptr_t)shared_names;
+    return at >= from && at < from + sizeof shared_names;
+}
+
+}  // namespace
+
+char *Shared_Constraint_Name(const char *text, size_t length) {
+    // Asked for every constraint a scene file holds: each name's length is
+    // known beforehand.
+    struct Name {
+        const char *text;
+        size_t length;
+    };
+    static const std::vector<Name> names = [] {
+        std::vector<Name> all;
+        for (const char *name = shared_names; name < shared_names + sizeof shared_names;) {
+            all.push_back({name, strlen(name)});
+            name += all.back().length + 2;
+        }
+        return all;
+    }();
+    for (const Name &name : names)
+        if (name.length == length && memcmp(name.text, text, length) == 0)
+            return const_cast<char *>(name.text);
+    return NULL;
+}
+
+char *Copy_Constraint_Name(const char *name) {
+    if (!name) return NULL;
+    char *shared = Shared_Constraint_Name(name, strlen(name));
+    return shared ? shared : Strdup_Or_Exit(name);
+}
+
+void Free_Constraint_Name(Constraint *c) {
+    if (!Is_Shared_Name(c->name)) free(c->name);
+    c->name = NULL;
+}
+
 void Constraint_Create(Constraint *c, int kind, const char *name, int flags, int num_specs,
                        const ReferenceSpec *specs, double value1, double value2,
                        ObjectInstance *owner) {
     memset(c, 0, sizeof *c);
     c->kind = kind;
-    c->name = Strdup_Or_Exit(name ? name : "");
+    c->name = Copy_Constraint_Name(name ? name : "");
     c->flags = flags;
     c->value1 = value1;
     c->value2 = value2;
@@ -283,8 +332,7 @@ void Constraint_Create(Constraint *c, int kind, const char *name, int flags, int
 
 void Constraint_Destroy(Constraint *c, ObjectInstance *owner) {
     Constraint_Remove_Dependencies(c, owner);
-    free(c->name);
-    c->name = NULL;
+    Free_Constraint_Name(c);
     free(c->specs);
     c->specs = NULL;
     c->num_specs = 0;

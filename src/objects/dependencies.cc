@@ -176,8 +176,7 @@ void Remove_Feature_Constraint(ObjectInstance *instance, Constraint **constraint
     if (c->num_specs) free(c->specs);
     c->specs = NULL;
     c->num_specs = 0;
-    free(c->name);
-    c->name = NULL;
+    Free_Constraint_Name(c);
 
     if (*count == 1) {
         free(*constraints);

@@ -79,7 +79,7 @@ static void Make_Constraint(Constraint *c, int kind, const char *name, Vector no
                             const ReferenceSpec *specs, ObjectInstance *owner) {
     memset(c, 0, sizeof(*c));
     c->kind = kind;
-    c->name = Strdup_Or_Exit(name);
+    c->name = Copy_Constraint_Name(name);
     c->normal = normal;
     c->point = point;
     c->plane_constant = plane_constant;
@@ -219,8 +219,7 @@ void Control_Feature_Create(Feature *feature, ObjectInstance *instance, int k) {
 void Clear_Feature(Feature *feature) { memset(feature, 0, sizeof(*feature)); }
 
 void Free_Constraint(Constraint *constraint) {
-    free(constraint->name);
-    constraint->name = NULL;
+    Free_Constraint_Name(constraint);
     free(constraint->specs);
     constraint->specs = NULL;
     constraint->num_specs = 0;

@@ -196,7 +196,7 @@ void Generic_Destroy_Attributes(ObjectInstance *instance) {
 
 static void Free_Constraint_Array(Feature *feature) {
     for (int c = 0; c < feature->num_constraints; c++) {
-        free(feature->constraints[c].name);
+        Free_Constraint_Name(feature->constraints + c);
         free(feature->constraints[c].specs);
     }
     free(feature->constraints);
@@ -219,7 +219,7 @@ static void Copy_Feature_Constraints(ObjectInstance *source, ObjectInstance *cop
     for (int c = 0; c < from->num_constraints; c++) {
         Constraint *dest = to->constraints + c;
         *dest = from->constraints[c];
-        dest->name = Strdup_Or_Exit(from->constraints[c].name);
+        dest->name = Copy_Constraint_Name(from->constraints[c].name);
         dest->specs = NULL;
         if (dest->num_specs > 0) {
             dest->specs = New(ReferenceSpec, dest->num_specs);

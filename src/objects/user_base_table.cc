@@ -166,7 +166,7 @@ static void Release_Constraints(ObjectInstance *instance, Feature *feature) {
         Constraint *constraint = feature->constraints + c;
         for (int s = 0; s < constraint->num_specs; s++)
             Remove_Dependency(constraint->specs + s, instance);
-        free(constraint->name);
+        Free_Constraint_Name(constraint);
         free(constraint->specs);
     }
     free(feature->constraints);

@@ -346,6 +346,50 @@ TEST_P(ScannerTest, TokensAcrossBlockEndsReadAsWhole) {
     }
 }
 
+// Strings of every kind the cutter reads apart (plain, with an escape, read
+// two ways, over lines, after a comment holding a quote, the last one
+// whose two readings end apart), lying across the ends of the blocks and
+// batches of a long input: each reads, with its line, as it does alone.
+TEST_P(ScannerTest, StringsAcrossBlockEndsReadAsTheyDoAlone) {
+    std::vector<std::string> pieces = {"Internal \"plain\" 1 2\n", "# a \"quote\" in a comment\n",
+                                       "\"with \\\"escape\\\"\" \"two\\\\\\\\ways\" 3.5\n",
+                                       "\"multi\nline\" 7\n"};
+    size_t size = 0;
+    for (const std::string &piece : pieces) size += piece.size();
+    while (size < 3 * 65536) {
+        std::string piece = "\"Object\" 1 2 3\n" + std::string(size % 61, ' ') + "\"" +
+                            std::string(size % 97, 'n') + "\"\n";
+        size += piece.size();
+        pieces.push_back(piece);
+    }
+    pieces.push_back("\"fork\\\\\\\\\" \"after\"\n");
+    std::string text;
+    for (const std::string &piece : pieces) text += piece;
+    for (bool escapes : {false, true}) {
+        SCOPED_TRACE(escapes ? "with escapes" : "without escapes");
+        std::vector<Token> expected;
+        std::vector<int> expected_lines;
+        int line = 0;
+        // Alone, each piece lies in one block of memory.
+        ScanDriver whole_driver = driver;
+        driver = OVER_MEMORY;
+        for (const std::string &piece : pieces) {
+            std::vector<int> lines;
+            for (const Token &t : Scan(piece, nullptr, &lines, escapes)) expected.push_back(t);
+            for (int l : lines) expected_lines.push_back(line + l);
+            for (char c : piece) line += c == '\n';
+        }
+        driver = whole_driver;
+        std::vector<int> lines;
+        std::vector<Token> got = Scan(text, nullptr, &lines, escapes);
+        ASSERT_EQ(got, expected);
+        EXPECT_EQ(lines, expected_lines);
+        if (escapes) {
+            EXPECT_EQ(got.back(), (Token{STRING, "after"}));
+        }
+    }
+}
+
 // Any stream will do: a pipe gives what a file gives.
 TEST(Scanner, ReadsAPipe) {
     Scanner scanner;

@@ -514,6 +514,33 @@ TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
     EXPECT_EQ(flat->transform.matrix.z.z, 1);
 }
 
+// The built-in constraints' names are read as the program's one copy of
+// each; any other name, a built-in one's beginning among them, is the
+// constraint's own; each is written back and freed with its object.
+TEST_F(SceneReaderTest, BuiltInConstraintNamesAreReadAsTheSharedCopy) {
+    Load_Text("Internal Version 1.02\nBaseObjects\n" + Builtin_Ids() + "Instances\n" +
+              Cube_Record("a", 1, Cube_Features("1 0 \"Plane 1\" 0 0 0 0 1 0 0 0\n1\n0 0 0 0\n")) +
+              Cube_Record("b", 2, Cube_Features("1 0 \"X-Y Plan\" 0 0 0 0 1 0 0 0\n1\n0 0 0 0\n")));
+    ASSERT_TRUE(read_ok) << err;
+    ObjectInstance *a = Find_Main_Instance("a"), *b = Find_Main_Instance("b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    Feature &origin = a->features[ORIGIN_FEATURE];
+    ASSERT_EQ(origin.num_constraints, 4);
+    ASSERT_EQ(b->features[ORIGIN_FEATURE].num_constraints, 4);
+    EXPECT_EQ(origin.constraints[0].name, Shared_Constraint_Name("X-Y Plane", 9));
+    EXPECT_EQ(origin.constraints[0].name, b->features[ORIGIN_FEATURE].constraints[0].name);
+    EXPECT_EQ(a->features[MAJOR_FEATURE].constraints[0].name, Shared_Constraint_Name("Current", 7));
+    EXPECT_STREQ(origin.constraints[3].name, "Plane 1");
+    EXPECT_STREQ(b->features[ORIGIN_FEATURE].constraints[3].name, "X-Y Plan");
+    EXPECT_EQ(Shared_Constraint_Name("X-Y Plan", 8), nullptr);
+    Write_Current(path);
+    std::string written = Read_Whole_File(path);
+    EXPECT_NE(written.find("\"Plane 1\" 0 0"), std::string::npos);
+    EXPECT_NE(written.find("\"X-Y Plan\" 0 0"), std::string::npos);
+    EXPECT_NE(written.find("1 32768 \"X-Y Plane\" 0 0"), std::string::npos);
+}
+
 // Every component of a single-precision vector is rounded, at any
 // optimisation level (the vectoriser once kept x and y wide).
 TEST_F(SceneReaderTest, SingleValuesAreRoundedInEveryComponent) {
@@ -632,7 +659,7 @@ TEST_F(SceneReaderTest, ReferencesNameOnlyTheTypesTheirKindFits) {
     Write_Current(path);
     // The specs that do not fit cannot even be freed with their object: the
     // record goes before the scene does.
-    free(c->name);
+    Free_Constraint_Name(c);
     free(c->specs);
     origin->num_constraints--;
 

@@ -181,6 +181,65 @@ TEST(BezierGeometry, SubdivisionAgreesWithEvaluationOnACurvedPatch) {
     }
 }
 
+// The patch split in four down to patches one vertex wide, every half
+// split whole: the subdivision in its plainest form.
+void Plain_Subdivision(const Vector grid[16], int a, int b, int c, int d, Vector *out) {
+    if (b - a <= 1) {
+        out[a] = grid[0];
+        out[b] = grid[3];
+        out[c] = grid[12];
+        out[d] = grid[15];
+        return;
+    }
+    int mb = (a + b) / 2, mc = (a + c) / 2, m = mb + mc - a;
+    Vector left[16], right[16];
+    for (int r = 0; r < 4; r++) {
+        Vector split[8];
+        Split_Bezier_Curve(&grid[4 * r], split);
+        for (int j = 0; j < 4; j++) {
+            left[4 * r + j] = split[j];
+            right[4 * r + j] = split[4 + j];
+        }
+    }
+    auto columns = [](const Vector half[16], Vector upper[16], Vector lower[16]) {
+        for (int j = 0; j < 4; j++) {
+            Vector column[4] = {half[j], half[4 + j], half[8 + j], half[12 + j]}, split[8];
+            Split_Bezier_Curve(column, split);
+            for (int r = 0; r < 4; r++) {
+                upper[4 * r + j] = split[r];
+                lower[4 * r + j] = split[4 + r];
+            }
+        }
+    };
+    Vector upper[16], lower[16];
+    columns(left, upper, lower);
+    Plain_Subdivision(upper, a, mb, mc, m, out);
+    Plain_Subdivision(lower, mc, m, c, (c + d) / 2, out);
+    columns(right, upper, lower);
+    Plain_Subdivision(upper, mb, b, m, (b + d) / 2, out);
+    Plain_Subdivision(lower, m, (b + d) / 2, (c + d) / 2, d, out);
+}
+
+// The grid vertices are those of the plainest subdivision to the last bit
+// (the scene's wireframes and exports are made of them), at every level
+// and for grids of other widths.
+TEST(BezierGeometry, SubdivisionGivesThePlainSubdivisionsBits) {
+    srand(7);
+    for (int k : {1, 2, 3, 4, 5, 6, 8, 16, 32}) {
+        SCOPED_TRACE(k);
+        Vector grid[16];
+        for (Vector &v : grid)
+            v = Vec(rand() / (double)RAND_MAX - 0.5, rand() / (double)RAND_MAX * 3,
+                    rand() / (double)RAND_MAX * 1e-3);
+        int n = (k + 1) * (k + 1);
+        std::vector<Vector> got(n, Vec(7, 7, 7)), want(n, Vec(7, 7, 7));
+        Subdivide_Bezier_Patch(grid, 0, k, n - k - 1, n - 1, got.data());
+        Plain_Subdivision(grid, 0, k, n - k - 1, n - 1, want.data());
+        for (int i = 0; i < n; i++)
+            ASSERT_EQ(memcmp(&got[i], &want[i], sizeof(Vector)), 0) << "vertex " << i;
+    }
+}
+
 TEST(BezierGeometry, SplitCurveHalvesTraceTheSameCurve) {
     Vector in[4] = {Vec(0, 0, 0), Vec(1, 3, 0), Vec(4, -1, 2), Vec(5, 2, 1)};
     Vector out[8];

@@ -58,7 +58,7 @@ struct Scene {
         for (ObjectInstance *o : instances) {
             for (int f = 0; f < o->num_features; f++) {
                 for (int c = 0; c < o->features[f].num_constraints; c++) {
-                    free(o->features[f].constraints[c].name);
+                    Free_Constraint_Name(o->features[f].constraints + c);
                     free(o->features[f].constraints[c].specs);
                 }
                 free(o->features[f].constraints);

@@ -278,7 +278,7 @@ TEST_F(InstancesTest, CopyRetargetsSelfReferencesAndDependsOnOthers) {
     Feature *major = source->features + MAJOR_FEATURE;
     ASSERT_GT(major->num_constraints, 0);
     for (int c = 0; c < major->num_constraints; c++) {
-        free(major->constraints[c].name);
+        Free_Constraint_Name(major->constraints + c);
         free(major->constraints[c].specs);
     }
     free(major->constraints);

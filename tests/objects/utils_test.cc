@@ -11,9 +11,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "objects/messages.h"
 #include "files/scene_writer.h"
@@ -40,6 +42,48 @@ TEST(Allocation, ZeroSizesAndPlainRequests) {
     EXPECT_EQ(1.5, d[9]);
     d[19] = 2;
     free(d);
+}
+
+// The VmFlags of the mapping of /proc/self/smaps that holds the address.
+std::string Mapping_Flags(const void *address) {
+    FILE *maps = fopen("/proc/self/smaps", "r");
+    if (!maps) return "";
+    char line[512];
+    bool inside = false;
+    std::string flags;
+    while (fgets(line, sizeof line, maps)) {
+        unsigned long from, to;
+        if (sscanf(line, "%lx-%lx ", &from, &to) == 2 && strchr(line, '-') < strchr(line, ' '))
+            inside = (uintptr_t)address >= from && (uintptr_t)address < to;
+        else if (inside && strncmp(line, "VmFlags:", 8) == 0)
+            flags = line + 8;
+    }
+    fclose(maps);
+    return flags;
+}
+
+// The records of a scene fill the heap as it grows: the growth is asked to
+// be backed by huge pages (VmFlags "hg"), one fault in place of hundreds.
+// A heap that does not grow through the program break (the sanitizers'
+// own allocator) is left as it is.
+TEST(Allocation, TheHeapsGrowthIsAskedForHugePages) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Set_Up_Allocator();
+        void *start = sbrk(0);
+        std::vector<void *> blocks;
+        for (int i = 0; i < 4096 && sbrk(0) == start; i++) blocks.push_back(Alloc_Or_Exit(16384));
+        if (sbrk(0) == start) _exit(2);
+        // The new part of the heap, past where the last block starts.
+        std::string flags = Mapping_Flags((char *)sbrk(0) - 4096);
+        _exit(flags.find(" hg") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the heap does not grow through the break here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the heap's growth is not advised for huge pages";
 }
 
 TEST(Allocation, SizeOverflowsTable) {
