@@ -45,26 +45,29 @@ void Clean_Exit(int status) {
 
 // ---- emergency save ----
 
-// sig_atomic_t because the save may start from a signal or X error handler.
-static volatile sig_atomic_t emergency_save_running = 0;
-static volatile sig_atomic_t popups_suppressed = 0;
-static volatile sig_atomic_t pending_signal = 0;
-// How the running save ends the program: 0 with status 1, else this signal.
-static volatile sig_atomic_t ending_signal = 0;
+// The emergency save's state, each member sig_atomic_t because the save
+// may start from a signal or X error handler.
+static struct {
+    volatile sig_atomic_t running;
+    volatile sig_atomic_t popups_suppressed;
+    volatile sig_atomic_t pending_signal;
+    // How the running save ends the program: 0 with status 1, else this signal.
+    volatile sig_atomic_t ending_signal;
+} emergency = {0, 0, 0, 0};
 
 static const char save_name[] = "kivo.save";
 // One fixed name, so that a save killed half-way leaves nothing the next
 // emergency save does not remove.
 static const char partial_name[] = ".kivo.save.saving";
 
-void Set_Popups_Suppressed(int on) { popups_suppressed = on ? 1 : 0; }
-int Popups_Suppressed(void) { return popups_suppressed; }
+void Set_Popups_Suppressed(int on) { emergency.popups_suppressed = on ? 1 : 0; }
+int Popups_Suppressed(void) { return emergency.popups_suppressed; }
 
 void Note_Emergency_Signal(int signal_number) {
-    if (signal_number > 0 && !pending_signal) pending_signal = signal_number;
+    if (signal_number > 0 && !emergency.pending_signal) emergency.pending_signal = signal_number;
 }
 
-int Emergency_Signal_Pending(void) { return pending_signal; }
+int Emergency_Signal_Pending(void) { return emergency.pending_signal; }
 
 // write(2) rather than stdio: safe wherever the save was entered from.
 static void Say(const char *text) {
@@ -90,7 +93,7 @@ static void Say_Failure(const char *what, int error) {
 }
 
 [[noreturn]] static void End_Program(void) {
-    int signal_number = ending_signal;
+    int signal_number = emergency.ending_signal;
     if (signal_number > 0) {
         // The signal's own default action, so that the parent (a session
         // manager, a shell) sees the program ended by it, as if no handler
@@ -169,12 +172,12 @@ static void Write_Emergency_File(int quiet) {
 void Emergency_Save(int quiet) {
     // A failure inside the save itself (memory again) must not start
     // another one: the save has failed, and the program ends.
-    if (emergency_save_running) {
+    if (emergency.running) {
         unlink(partial_name);
         Say_Failure("write", 0);
         End_Program();
     }
-    emergency_save_running = 1;
+    emergency.running = 1;
     Write_Emergency_File(quiet);
     // Temporary files stay in place for the user to recover from.
     End_Program();
@@ -186,12 +189,12 @@ void Emergency_Save_From_Handler(int quiet) {
 }
 
 void Emergency_Save_For_Signal(int signal_number) {
-    if (!emergency_save_running) ending_signal = signal_number;
+    if (!emergency.running) emergency.ending_signal = signal_number;
     Emergency_Save_From_Handler(1);
 }
 
 void Program_Exit_Reset(void) {
     Forget_Temporary_Files(0);
-    popups_suppressed = 0;
-    pending_signal = 0;
+    emergency.popups_suppressed = 0;
+    emergency.pending_signal = 0;
 }
