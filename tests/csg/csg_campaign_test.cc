@@ -23,7 +23,9 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 #pragma GCC diagnostic pop
 
@@ -36,6 +38,8 @@ namespace {
 
 typedef CGAL::Exact_predicates_exact_constructions_kernel Exact;
 typedef CGAL::Surface_mesh<Exact::Point_3> ExactMesh;
+typedef CGAL::Exact_predicates_inexact_constructions_kernel Doubles;
+typedef CGAL::Surface_mesh<Doubles::Point_3> DoubleMesh;
 
 #if defined(__SANITIZE_ADDRESS__)
 const bool SANITIZED = true;
@@ -51,7 +55,35 @@ ExactMesh To_Exact_Mesh(const MeshView &m) {
     return mesh;
 }
 
+// Whether two triangles of m that are not neighbours meet, or two that are
+// meet beyond their common corner or edge (exact predicates on the doubles).
+// A result that does is no solid another operation can take.
+bool Self_Intersects(const MeshView &m) {
+    DoubleMesh mesh;
+    std::vector<DoubleMesh::Vertex_index> v;
+    for (Vector p : m.positions) v.push_back(mesh.add_vertex(Doubles::Point_3(p.x, p.y, p.z)));
+    for (const auto &c : m.corners)
+        if (mesh.add_face(v[c[0]], v[c[1]], v[c[2]]) == DoubleMesh::null_face()) return true;
+    return CGAL::Polygon_mesh_processing::does_self_intersect(mesh);
+}
+
 enum Oracle { EXACT_SOLID, NO_MANIFOLD, NOT_JUDGED };
+
+// The volume of op on two convex operands put in a frame of the given
+// scales, by clipping in the unscaled frame (whose tolerances are those of
+// unit sizes). The library's corefinement of two nearly coincident dense
+// surfaces takes minutes.
+double Convex_Volume(MeshView a, MeshView b, int op, Vector scale) {
+    for (MeshView *m : {&a, &b})
+        for (Vector &p : m->positions) p = Vec(p.x / scale.x, p.y / scale.y, p.z / scale.z);
+    // Each plane that cuts adds a face: the denser operand gives the faces.
+    double common = a.corners.size() > b.corners.size() ? Convex_Intersection_Volume(a, b)
+                                                        : Convex_Intersection_Volume(b, a);
+    double volume = op == UNION ? Volume(a) + Volume(b) - common
+                    : op == INTERSECTION ? common
+                                         : Volume(a) - common;
+    return volume * scale.x * scale.y * scale.z;
+}
 
 // The exact volume of a op b, rounded once. NO_MANIFOLD when the exact
 // result is no manifold solid; NOT_JUDGED when the library cannot take the
@@ -108,6 +140,14 @@ const char *const op_names[3] = {"union", "intersection", "difference"};
 class CSGCampaignTest : public ModelTest {
 protected:
     int ran = 0, not_manifold = 0, not_judged = 0, slivers = 0;
+    // Results whose rounded triangles cross one another: not yet mended,
+    // so counted and shown rather than failed (on the optimised build).
+    int self_intersecting = 0;
+    void TearDown() override {
+        if (!SANITIZED)
+            printf("[ campaign ] %d of %d results self-intersecting\n", self_intersecting, ran);
+        ModelTest::TearDown();
+    }
 
     CSGPolyhedron *Make_Shape(const Shape &s, const Frame &f) {
         ObjectInstance *instance = Make(s.type, "shape");
@@ -118,7 +158,7 @@ protected:
     // One operation judged against the exact one; the result (NULL where
     // the engine refused) is the caller's.
     CSGPolyhedron *Judge(const CSGPolyhedron *a, const CSGPolyhedron *b, int op,
-                         const std::string &name) {
+                         const std::string &name, const Frame *convex = nullptr) {
         SCOPED_TRACE(name + " " + op_names[op]);
         ran++;
         MeshView ma = View_Of(a), mb = View_Of(b);
@@ -128,6 +168,8 @@ protected:
         Oracle oracle = EXACT_SOLID;
         if (a == b)
             exact = op == DIFFERENCE ? 0 : Volume(ma);
+        else if (convex)
+            exact = Convex_Volume(ma, mb, op, convex->scale);
         else
             oracle = Exact_Volume(ma, mb, op, &exact);
         testing::internal::CaptureStderr();
@@ -140,6 +182,7 @@ protected:
             (oracle == NO_MANIFOLD ? not_manifold : not_judged)++;
             if (r) {
                 EXPECT_EQ(Closedness_Fault(View_Of(r)), "");
+                if (!SANITIZED && Self_Intersects(View_Of(r))) self_intersecting++;
             }
             return r;
         }
@@ -156,6 +199,7 @@ protected:
         EXPECT_EQ(complaint, "");
         MeshView m = View_Of(r);
         EXPECT_EQ(Closedness_Fault(m), "");
+        if (!SANITIZED && Self_Intersects(m)) self_intersecting++;
         EXPECT_NEAR(Volume(m), exact, 1e-9 * size)
             << "exact " << exact << " of operands " << Volume(ma) << " " << Volume(mb);
         return r;
@@ -164,12 +208,13 @@ protected:
     int Chain(int c);
 
     void Pair(const Shape &a, const Shape &b, const Frame &f, const std::string &name,
-              int op = -1) {
+              int op = -1, bool convex_oracle = false) {
         CSGPolyhedron *pa = Make_Shape(a, f), *pb = Make_Shape(b, f);
         ASSERT_TRUE(pa && pb);
         for (int o = 0; o < 3; o++) {
             if (op >= 0 && o != op) continue;
-            Free_CSG_Polyhedron(Judge(pa, pb, o, name + " " + f.name));
+            Free_CSG_Polyhedron(
+                Judge(pa, pb, o, name + " " + f.name, convex_oracle ? &f : nullptr));
         }
         Free_CSG_Polyhedron(pa);
         Free_CSG_Polyhedron(pb);
@@ -177,10 +222,6 @@ protected:
 };
 
 const Vector UNIT = {1, 1, 1};
-// Chains of the campaign that are still refused at a step: chain 1 unites
-// a stretched result with itself at its third step; chain 2, of the
-// sanitizer build's coarser shapes, intersects at its fourth.
-const int OPEN_CHAINS[] = {1, SANITIZED ? 2 : -1};
 const Vector ORIGIN = {0, 0, 0};
 
 struct Named {
@@ -242,10 +283,12 @@ TEST_F(CSGCampaignTest, OperationsOnCopiesFlushFacesAndConcentricShapesAtEverySc
            not_manifold, slivers);
 }
 
-// Still refused: shapes of different density in one frame, whose rim
-// points differ in their last bits, leave crossings a rounding apart that
-// round into triangles turned over.
-TEST_F(CSGCampaignTest, DISABLED_ConcentricShapesOfDifferentDensity) {
+// Convex shapes whose surfaces nearly coincide: of different density in one
+// frame, whose rim points differ in their last bits, so that crossings a
+// rounding apart must not round into triangles turned over; and a dense
+// cylinder less its copy turned by 1e-5, which leaves slivers. At every
+// scale, judged by clipping.
+TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
     const Named named[] = {
         {"cylinder and cone with flush caps",
          {cylinder_obj, 5, 0, UNIT, ORIGIN},
@@ -262,8 +305,30 @@ TEST_F(CSGCampaignTest, DISABLED_ConcentricShapesOfDifferentDensity) {
          {cylinder_obj, 5, 0, UNIT, ORIGIN},
          UNION,
          0},
+        {"cylinder minus a copy turned 1e-5",
+         {cylinder_obj, 4, 0, UNIT, ORIGIN},
+         {cylinder_obj, 4, 1e-5, UNIT, ORIGIN},
+         DIFFERENCE,
+         0},
+        {"cone minus a cylinder of other density, flush base",
+         {cone_obj, 4, 0, UNIT, ORIGIN},
+         {cylinder_obj, 3, 0, {0.5, 0.5, 1}, ORIGIN},
+         -1,
+         0},
     };
-    for (const Named &n : named) Pair(n.a, n.b, frames[n.frame], n.name, n.op);
+    // The sanitizer build takes them a level coarser, in the stretched frame.
+    const int sanitized_frames[] = {4}, all_frames[] = {0, 1, 2, 3, 4, 5};
+    const int *frame_list = SANITIZED ? sanitized_frames : all_frames;
+    int count = SANITIZED ? 1 : 6;
+    for (int f = 0; f < count; f++)
+        for (Named n : named) {
+            if (SANITIZED) {
+                n.a.level = std::max(1, n.a.level - 1);
+                n.b.level = std::max(1, n.b.level - 1);
+            }
+            Pair(n.a, n.b, frames[frame_list[f]], n.name, n.op, true);
+        }
+    printf("[ campaign ] %d operations on nearly coincident convex shapes\n", ran);
 }
 
 TEST_F(CSGCampaignTest, IdenticalOperandsGiveTheOperandOrNothing) {
@@ -403,8 +468,6 @@ TEST_F(CSGCampaignTest, ChainsReusingTheirResultsHold) {
     const int chains = SANITIZED ? 4 : 12;
     int steps = 0, ran_chains = 0;
     for (int c = 0; c < chains; c++) {
-        if (std::find(std::begin(OPEN_CHAINS), std::end(OPEN_CHAINS), c) != std::end(OPEN_CHAINS))
-            continue;
         steps += Chain(c);
         ran_chains++;
     }
@@ -412,11 +475,6 @@ TEST_F(CSGCampaignTest, ChainsReusingTheirResultsHold) {
         "[ campaign ] %d chains, %d steps: %d with no manifold exact result, %d slivers, %d on "
         "operands the oracle cannot take\n",
         ran_chains, steps, not_manifold, slivers, not_judged);
-}
-
-// Chains still refused at a step.
-TEST_F(CSGCampaignTest, DISABLED_OpenChains) {
-    for (int c : OPEN_CHAINS) Chain(c);
 }
 
 }  // namespace
