@@ -73,6 +73,63 @@ uint64_t Edge_Key(int a, int b) {
     return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b;
 }
 
+// Edge keys to numbers in one open-addressed array: a classification looks
+// up every piece edge, and a node allocated for each costs more than the
+// lookups. NO_EDGE marks an empty slot; no edge has that key.
+class EdgeMap {
+public:
+    explicit EdgeMap(size_t expected = 0) { Reserve(expected); }
+
+    // The number kept for key, entering value for it when it has none.
+    int &Find_Or_Add(uint64_t key, int value) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        size_t i = Slot_Of(key);
+        if (slots_[i].key == NO_EDGE) {
+            slots_[i].key = key;
+            slots_[i].value = value;
+            count_++;
+        }
+        return slots_[i].value;
+    }
+    void Insert(uint64_t key) { Find_Or_Add(key, 0); }
+    // The number kept for key, or NULL.
+    int *Find(uint64_t key) {
+        if (count_ == 0) return NULL;
+        size_t i = Slot_Of(key);
+        return slots_[i].key == NO_EDGE ? NULL : &slots_[i].value;
+    }
+    bool Contains(uint64_t key) { return Find(key) != NULL; }
+    bool Empty() const { return count_ == 0; }
+
+private:
+    struct Slot {
+        uint64_t key;
+        int value;
+    };
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+
+    void Reserve(size_t expected) {
+        size_t size = 16;
+        while (size < 2 * expected) size *= 2;
+        slots_.assign(size, Slot{NO_EDGE, 0});
+    }
+    size_t Slot_Of(uint64_t key) const {
+        size_t mask = slots_.size() - 1;
+        size_t i = (size_t)((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (slots_[i].key != NO_EDGE && slots_[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        Reserve(old.size());
+        count_ = 0;
+        for (const Slot &slot : old)
+            if (slot.key != NO_EDGE) Find_Or_Add(slot.key, slot.value);
+    }
+};
+
 // What the other solid leaves on one triangle: points, segments, and the
 // triangles of the other operand lying in its plane and overlapping it.
 struct Cut {
@@ -114,7 +171,7 @@ struct Side {
     std::vector<char> degenerate;
     std::unordered_map<int, Cut> cuts;
     std::vector<Piece> pieces;
-    std::unordered_set<uint64_t> cut_edges;  // piece edges that lie on the other surface
+    EdgeMap cut_edges;  // piece edges that lie on the other surface
     std::vector<int> classes;                // per piece
     CSGBoxTree tree;
     // Per triangle and edge k (corner k to k + 1): the triangle across it,
@@ -739,7 +796,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
                 Piece piece = {{k[0], k[1], k[2]}, t, 0, false};
                 side[s].pieces.push_back(piece);
             }
-            side[s].cut_edges.insert(Edge_Key(p, q));
+            side[s].cut_edges.Insert(Edge_Key(p, q));
             return true;
         }
     }
@@ -860,7 +917,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         return false;
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
-        side[s].cut_edges.insert(Edge_Key(segment.first, segment.second));
+        side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
     return true;
 }
 
@@ -909,7 +966,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         Piece piece = {{c[0], c[1], c[2]}, t, 0, false};
         for (const auto &segment : cut.segments)
             if (segment.first != segment.second)
-                side[s].cut_edges.insert(Edge_Key(segment.first, segment.second));
+                side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
         if (!cut.coplanar.empty())
             piece.on_other =
                 On_Other(s, cut, axis, facing,
@@ -956,7 +1013,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         piece.flat = false;
         for (int k = 0; k < 3; k++)
             if (f->is_constrained(k))
-                side[s].cut_edges.insert(
+                side[s].cut_edges.Insert(
                     Edge_Key(f->vertex((k + 1) % 3)->info().id, f->vertex((k + 2) % 3)->info().id));
         if (!cut.coplanar.empty())
             piece.on_other = On_Other(s, cut, axis, facing,
@@ -1054,15 +1111,14 @@ void Engine::Classify(int s) {
         while (parent[i] != i) i = parent[i] = parent[parent[i]];
         return i;
     };
-    std::unordered_map<uint64_t, int> owner;
-    owner.reserve((size_t)n * 2);
+    EdgeMap owner((size_t)n * 3 / 2);
     for (int i = 0; i < n; i++) {
         if (sd.pieces[i].on_other) continue;
         for (int k = 0; k < 3; k++) {
             uint64_t key = Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]);
-            if (!sd.cut_edges.empty() && sd.cut_edges.count(key)) continue;
-            auto found = owner.emplace(key, i);
-            if (!found.second) parent[root(i)] = root(found.first->second);
+            if (!sd.cut_edges.Empty() && sd.cut_edges.Contains(key)) continue;
+            int first = owner.Find_Or_Add(key, i);
+            if (first != i) parent[root(i)] = root(first);
         }
     }
     // A region's ray starts inside a piece with area where it has one. A
@@ -1070,19 +1126,18 @@ void Engine::Classify(int s) {
     // corners rounded into line) beside pieces on the other surface lies on
     // it too: its ray would start on that surface.
     std::vector<int> region_class(n, 0);
-    std::unordered_map<uint64_t, int> beside;
+    EdgeMap beside;
     for (int i = 0; i < n; i++)
         if (sd.pieces[i].flat)
             for (int k = 0; k < 3; k++)
-                beside.emplace(Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]),
-                               0);
-    if (!beside.empty())
+                beside.Insert(Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]));
+    if (!beside.Empty())
         for (int i = 0; i < n; i++)
             if (sd.pieces[i].on_other)
                 for (int k = 0; k < 3; k++) {
-                    auto found = beside.find(
+                    int *found = beside.Find(
                         Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]));
-                    if (found != beside.end()) found->second = sd.pieces[i].on_other;
+                    if (found) *found = sd.pieces[i].on_other;
                 }
     sd.classes.assign(n, 0);
     for (int pass = 0; pass < 2; pass++)
@@ -1095,8 +1150,8 @@ void Engine::Classify(int s) {
             int r = root(i);
             if (!region_class[r] && sd.pieces[i].flat)
                 for (int k = 0; k < 3 && !region_class[r]; k++)
-                    region_class[r] = beside[Edge_Key(sd.pieces[i].corners[k],
-                                                      sd.pieces[i].corners[(k + 1) % 3])];
+                    region_class[r] = beside.Find_Or_Add(
+                        Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]), 0);
             if (!region_class[r]) region_class[r] = Ray_Class(s, sd.pieces[i]);
             sd.classes[i] = region_class[r];
         }
