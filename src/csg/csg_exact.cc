@@ -1630,9 +1630,6 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                 if (out_index[id] < 0) {
                     CSGVertex v;
                     v.position = corner[k];
-                    v.num_neighbours = v.max_neighbours = 0;
-                    v.neighbours = NULL;
-                    v.status = 0;
                     out_index[id] = (int)vertices.size();
                     vertices.push_back(v);
                     exact_place.push_back(id < engine.originals);
@@ -1687,7 +1684,6 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                                            : source.plane_normal;
             out.plane_point = corner[0];
             out.attributes = source.attributes;
-            out.removed = 0;
             triangles.push_back(out);
             // The way the source turns along its own axis; a piece turns so
             // in exact arithmetic.

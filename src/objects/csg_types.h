@@ -25,10 +25,6 @@ struct CSGNode {
 
 struct CSGVertex {
     Vector position;
-    int16_t num_neighbours;
-    int16_t max_neighbours;
-    int *neighbours;
-    int status;
 };
 
 struct CSGTriangle {
@@ -38,7 +34,6 @@ struct CSGTriangle {
     Vector plane_normal;
     Vector plane_point;
     Attributes *attributes;  // shared, never owned
-    char removed;
 };
 
 struct CSGPolyhedron {

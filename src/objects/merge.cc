@@ -703,10 +703,6 @@ CSGPolyhedron *Wireframe_To_CSG(Wireframe *wireframe, char with_planes) {
     for (int i = 0; i < nv; i++) {
         CSGVertex *v = &poly->vertices[i];
         v->position = wireframe->vertices[i];
-        v->num_neighbours = 0;
-        v->max_neighbours = 0;
-        v->neighbours = NULL;
-        v->status = 0;
     }
     int nn = wireframe->num_vertex_normals;
     poly->num_normals = poly->max_normals = nn;
@@ -725,7 +721,6 @@ CSGPolyhedron *Wireframe_To_CSG(Wireframe *wireframe, char with_planes) {
             t->normals[k] = face->normal_indices[2 - k];
         }
         t->attributes = face->attributes;
-        t->removed = 0;
         if (with_planes) {
             t->plane_normal = face->normal;
             t->plane_point = wireframe->vertices[t->vertices[0]];

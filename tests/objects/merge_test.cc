@@ -86,7 +86,6 @@ Wireframe *Empty_Wireframe() {
 
 void Free_Poly(CSGPolyhedron *p) {
     if (!p) return;
-    for (int i = 0; i < p->num_vertices; i++) free(p->vertices[i].neighbours);
     free(p->vertices);
     free(p->normals);
     free(p->triangles);
@@ -548,9 +547,6 @@ TEST(CSGConversion, RoundTripReversesCornersBothWays) {
     EXPECT_EQ(poly->num_triangles, 12);
     for (int i = 0; i < 8; i++) {
         Expect_Near(poly->vertices[i].position, tri->vertices[i]);
-        EXPECT_EQ(poly->vertices[i].num_neighbours, 0);
-        EXPECT_EQ(poly->vertices[i].neighbours, nullptr);
-        EXPECT_EQ(poly->vertices[i].status, 0);
     }
     for (int f = 0; f < 12; f++) {
         const Face &face = tri->faces[f];
@@ -562,7 +558,6 @@ TEST(CSGConversion, RoundTripReversesCornersBothWays) {
         EXPECT_EQ(t.attributes, face.attributes);  // shared, not copied
         Expect_Near(t.plane_normal, face.normal);
         Expect_Near(t.plane_point, tri->vertices[face.vertex_indices[2]]);
-        EXPECT_EQ(t.removed, 0);
         // Counter-clockwise from outside: the right-hand normal points out.
         Vector p0 = poly->vertices[t.vertices[0]].position,
                p1 = poly->vertices[t.vertices[1]].position,
