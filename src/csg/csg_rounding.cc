@@ -1,0 +1,398 @@
+#include "csg/csg_rounding.h"
+
+#include <math.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#pragma GCC diagnostic pop
+
+#include "csg/csg_poly.h"
+
+namespace {
+
+typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
+
+}  // namespace
+
+double Solid_Volume(const CSGPolyhedron *p) {
+    double v = 0;
+    for (int t = 0; t < p->num_triangles; t++) {
+        const int *c = p->triangles[t].vertices;
+        v += VDot(p->vertices[c[0]].position,
+                  VCross(p->vertices[c[1]].position, p->vertices[c[2]].position));
+    }
+    return v / 6;
+}
+
+void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
+                          const std::vector<Rounded_Facing> &facing,
+                          const std::vector<char> &exact_place, double volume_budget) {
+    int nv = (int)vertices->size(), nt = (int)triangles->size();
+    std::vector<Vector> place(nv);
+    for (int i = 0; i < nv; i++) place[i] = (*vertices)[i].position;
+    std::vector<std::array<int, 3>> corners(nt), normal_at(nt);
+    for (int t = 0; t < nt; t++)
+        for (int k = 0; k < 3; k++) {
+            corners[t][k] = (*triangles)[t].vertices[k];
+            normal_at[t][k] = (*triangles)[t].normals[k];
+        }
+    auto flat = [&](Vector v, int axis) {
+        return axis == 0   ? FK::Point_2(v.y, v.z)
+               : axis == 1 ? FK::Point_2(v.z, v.x)
+                           : FK::Point_2(v.x, v.y);
+    };
+    // With corner `from` of triangle t at `at` instead.
+    auto turns_right = [&](int t, int from, Vector at) {
+        const std::array<int, 3> &c = corners[t];
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) return false;
+        Vector p[3];
+        for (int k = 0; k < 3; k++) p[k] = c[k] == from ? at : place[c[k]];
+        int axis = facing[t].axis;
+        return CGAL::orientation(flat(p[0], axis), flat(p[1], axis), flat(p[2], axis)) ==
+               facing[t].way;
+    };
+    std::vector<int> queue;
+    for (int t = 0; t < nt; t++)
+        if (!turns_right(t, -1, Vec(0, 0, 0))) queue.push_back(t);
+    if (queue.empty()) return;
+    std::vector<std::vector<int>> around(nv);
+    for (int t = 0; t < nt; t++)
+        for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
+    std::vector<char> alive(nt, 1);
+    auto live = [&](int v) {
+        std::vector<int> &list = around[v];
+        list.erase(std::remove_if(list.begin(), list.end(), [&](int t) { return !alive[t]; }),
+                   list.end());
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        return list;
+    };
+    auto neighbours = [&](int v) {
+        std::vector<int> n;
+        for (int t : live(v))
+            for (int k = 0; k < 3; k++)
+                if (corners[t][k] != v) n.push_back(corners[t][k]);
+        std::sort(n.begin(), n.end());
+        n.erase(std::unique(n.begin(), n.end()), n.end());
+        return n;
+    };
+    auto tet = [](Vector o, Vector p0, Vector p1, Vector p2) {
+        return VDot(VSub(p0, o), VCross(VSub(p1, o), VSub(p2, o))) / 6;
+    };
+    double spent = 0;
+    std::vector<int> fresh;  // triangles a collapse turned the wrong way
+    // Collapses edge (u, v) into v placed at `at`; false, changing nothing,
+    // where that is not allowed.
+    auto collapse = [&](int u, int v, Vector at, bool strict) {
+        std::vector<int> nu = neighbours(u), nv_ = neighbours(v), common;
+        std::set_intersection(nu.begin(), nu.end(), nv_.begin(), nv_.end(),
+                              std::back_inserter(common));
+        std::vector<int> on_edge;
+        for (int t : live(u))
+            for (int k = 0; k < 3; k++)
+                if (corners[t][k] == v) on_edge.push_back(t);
+        if (on_edge.size() != 2 || common.size() != 2) return false;
+        for (int x : common) {
+            bool across = false;
+            for (int t : on_edge)
+                for (int k = 0; k < 3; k++) across = across || corners[t][k] == x;
+            if (!across) return false;
+        }
+        // Fewer of the triangles it touches may turn the wrong way after it
+        // than before, and the volume between the old and the new surface
+        // (closed, so measured from any point) must stay in the budget.
+        std::vector<int> moved = live(u), at_v = live(v);
+        moved.insert(moved.end(), at_v.begin(), at_v.end());
+        std::sort(moved.begin(), moved.end());
+        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+        double change = 0;
+        Vector o = place[v];
+        int wrong_before = 0, wrong_after = 0;
+        std::vector<int> wrong;
+        for (int t : moved) {
+            const std::array<int, 3> &c = corners[t];
+            double before = tet(o, place[c[0]], place[c[1]], place[c[2]]);
+            bool was_right = turns_right(t, -1, Vec(0, 0, 0));
+            wrong_before += !was_right;
+            if (std::find(on_edge.begin(), on_edge.end(), t) != on_edge.end()) {
+                change -= before;
+                continue;
+            }
+            Vector p[3];
+            for (int k = 0; k < 3; k++) p[k] = c[k] == u || c[k] == v ? at : place[c[k]];
+            int axis = facing[t].axis;
+            if (CGAL::orientation(flat(p[0], axis), flat(p[1], axis), flat(p[2], axis)) !=
+                facing[t].way) {
+                if (strict && was_right) return false;
+                wrong_after++;
+                wrong.push_back(t);
+            }
+            change += tet(o, p[0], p[1], p[2]) - before;
+        }
+        if (wrong_after >= wrong_before || spent + fabs(change) > volume_budget) return false;
+        spent += fabs(change);
+        fresh.insert(fresh.end(), wrong.begin(), wrong.end());
+        for (int t : on_edge) alive[t] = 0;
+        for (int t : live(u)) {
+            for (int k = 0; k < 3; k++)
+                if (corners[t][k] == u) corners[t][k] = v;
+            around[v].push_back(t);
+        }
+        around[u].clear();
+        place[v] = at;
+        return true;
+    };
+    // Moves rounded vertex v by a few units in the last place, to where
+    // every triangle around it turns the right way; false where none does.
+    auto nudge = [&](int v, int keep_axis) {
+        std::vector<int> star = live(v);
+        std::vector<std::array<int, 3>> offsets;
+        const int reach = keep_axis > 2 ? 2 : 6;
+        for (int i = -reach; i <= reach; i++)
+            for (int j = -reach; j <= reach; j++)
+                for (int k = -reach; k <= reach; k++) {
+                    std::array<int, 3> o = {i, j, k};
+                    if ((i || j || k) && (keep_axis > 2 || !o[keep_axis])) offsets.push_back(o);
+                }
+        std::stable_sort(offsets.begin(), offsets.end(), [](const std::array<int, 3> &x,
+                                                            const std::array<int, 3> &y) {
+            return abs(x[0]) + abs(x[1]) + abs(x[2]) < abs(y[0]) + abs(y[1]) + abs(y[2]);
+        });
+        Vector from = place[v];
+        for (const auto &o : offsets) {
+            double c[3] = {from.x, from.y, from.z};
+            for (int a = 0; a < 3; a++)
+                for (int n = 0; n < abs(o[a]); n++)
+                    c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
+            Vector at = Vec(c[0], c[1], c[2]);
+            bool right = true;
+            double change = 0;
+            for (int t : star) {
+                if (!turns_right(t, v, at)) {
+                    right = false;
+                    break;
+                }
+                const std::array<int, 3> &q = corners[t];
+                Vector p[3];
+                for (int m = 0; m < 3; m++) p[m] = q[m] == v ? at : place[q[m]];
+                change += tet(from, p[0], p[1], p[2]) -
+                          tet(from, place[q[0]], place[q[1]], place[q[2]]);
+            }
+            if (!right || spent + fabs(change) > volume_budget) continue;
+            spent += fabs(change);
+            place[v] = at;
+            return true;
+        }
+        return false;
+    };
+    // Turns edge k of triangle t (corners a, b, m) and the triangle across
+    // it (b, a, x), in the same plane and turning alike, into (m, a, x) and
+    // (m, x, b), where both turn the right way: a corner rounded across the
+    // long edge of a thin triangle.
+    auto flip = [&](int t, int k) {
+        int a = corners[t][k], b = corners[t][(k + 1) % 3], m = corners[t][(k + 2) % 3];
+        int u = -1, j = -1;
+        for (int w : live(a))
+            for (int i = 0; i < 3; i++)
+                if (w != t && corners[w][i] == b && corners[w][(i + 1) % 3] == a) u = w, j = i;
+        if (u < 0 || facing[u].axis != facing[t].axis || facing[u].way != facing[t].way)
+            return false;
+        int x = corners[u][(j + 2) % 3];
+        if (x == m) return false;
+        std::vector<int> nm = neighbours(m);
+        if (std::binary_search(nm.begin(), nm.end(), x)) return false;
+        int axis = facing[t].axis;
+        auto right = [&](int p, int q, int r) {
+            return CGAL::orientation(flat(place[p], axis), flat(place[q], axis),
+                                     flat(place[r], axis)) == facing[t].way;
+        };
+        if (!right(m, a, x) || !right(m, x, b)) return false;
+        Vector o = place[m];
+        double change = tet(o, place[m], place[a], place[x]) + tet(o, place[m], place[x], place[b]) -
+                        tet(o, place[a], place[b], place[m]) - tet(o, place[b], place[a], place[x]);
+        if (spent + fabs(change) > volume_budget) return false;
+        spent += fabs(change);
+        int na = normal_at[t][k], nb = normal_at[t][(k + 1) % 3], nm_ = normal_at[t][(k + 2) % 3],
+            nx = normal_at[u][(j + 2) % 3];
+        corners[t] = {m, a, x};
+        normal_at[t] = {nm_, na, nx};
+        corners[u] = {m, x, b};
+        normal_at[u] = {nm_, nx, nb};
+        around[m].push_back(u);
+        around[x].push_back(t);
+        return true;
+    };
+    // The extent of the result on each axis: edges are compared in it, so
+    // that a stretched result's short edges are short on every axis.
+    Vector low = place[0], high = place[0];
+    for (Vector p : place) {
+        low = Vec(fmin(low.x, p.x), fmin(low.y, p.y), fmin(low.z, p.z));
+        high = Vec(fmax(high.x, p.x), fmax(high.y, p.y), fmax(high.z, p.z));
+    }
+    Vector extent = VSub(high, low);
+    auto length = [&](int a, int b) {
+        Vector d = VSub(place[a], place[b]);
+        double x = extent.x > 0 ? d.x / extent.x : 0, y = extent.y > 0 ? d.y / extent.y : 0,
+               z = extent.z > 0 ? d.z / extent.z : 0;
+        return x * x + y * y + z * z;
+    };
+    // Passes over the triangles still folded, while collapses are made:
+    // one may wait for a neighbour's.
+    for (bool progress = true; progress;) {
+        progress = false;
+        std::vector<int> left;
+        for (int t : queue) {
+            if (!alive[t] || turns_right(t, -1, Vec(0, 0, 0))) continue;
+            // Its edges, shortest first; either end may stay, an operand's
+            // own vertex first (its place is exact).
+            std::array<std::pair<double, int>, 3> edges;
+            for (int k = 0; k < 3; k++)
+                edges[k] = {length(corners[t][k], corners[t][(k + 1) % 3]), k};
+            std::sort(edges.begin(), edges.end());
+            // A collapse that turns no other triangle the wrong way, else a
+            // rounded corner moved by a few units in the last place (in the
+            // plane of the source first), else its long edge flipped, else a
+            // collapse after which fewer triangles turn the wrong way (the
+            // others are mended in turn).
+            bool mended = false;
+            for (int pass = 0; pass < 5 && !mended; pass++) {
+                if (pass == 3) {
+                    for (int e = 2; e >= 0 && !mended; e--) mended = flip(t, edges[e].second);
+                    continue;
+                }
+                if (pass == 1 || pass == 2) {
+                    for (int k = 0; k < 3 && !mended; k++) {
+                        int v = corners[t][k];
+                        if (!exact_place[v]) mended = nudge(v, pass == 1 ? facing[t].axis : 3);
+                    }
+                    continue;
+                }
+                for (int e = 0; e < 3 && !mended; e++) {
+                    int a = corners[t][edges[e].second], b = corners[t][(edges[e].second + 1) % 3];
+                    int keep = exact_place[a] && !exact_place[b] ? a : b, go = keep == a ? b : a;
+                    mended = collapse(go, keep, place[keep], pass == 0) ||
+                             (!exact_place[keep] && collapse(keep, go, place[go], pass == 0));
+                }
+            }
+            if (mended)
+                progress = true;
+            else
+                left.push_back(t);
+            left.insert(left.end(), fresh.begin(), fresh.end());
+            fresh.clear();
+        }
+        std::sort(left.begin(), left.end());
+        left.erase(std::unique(left.begin(), left.end()), left.end());
+        queue.swap(left);
+    }
+    std::vector<int> index(nv, -1);
+    std::vector<CSGVertex> kept_vertices;
+    std::vector<CSGTriangle> kept;
+    for (int t = 0; t < nt; t++) {
+        if (!alive[t]) continue;
+        CSGTriangle out = (*triangles)[t];
+        for (int k = 0; k < 3; k++) {
+            int &slot = index[corners[t][k]];
+            if (slot < 0) {
+                slot = (int)kept_vertices.size();
+                CSGVertex v = (*vertices)[corners[t][k]];
+                v.position = place[corners[t][k]];
+                kept_vertices.push_back(v);
+            }
+            out.vertices[k] = slot;
+            out.normals[k] = normal_at[t][k];
+        }
+        Vector p0 = place[corners[t][0]], p1 = place[corners[t][1]], p2 = place[corners[t][2]];
+        Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
+        if (VMod2(n) > 0) out.plane_normal = VScale(1 / sqrt(VMod2(n)), n);
+        out.plane_point = p0;
+        kept.push_back(out);
+    }
+    vertices->swap(kept_vertices);
+    triangles->swap(kept);
+}
+
+void Flip_Flat_Triangles(CSGPolyhedron *r) {
+    auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
+    auto point = [&](int v) {
+        Vector q = r->vertices[v].position;
+        return FK::Point_3(q.x, q.y, q.z);
+    };
+    bool any = false;
+    for (int t = 0; t < r->num_triangles && !any; t++) {
+        const int *c = r->triangles[t].vertices;
+        any = CGAL::collinear(point(c[0]), point(c[1]), point(c[2]));
+    }
+    if (!any) return;
+    std::unordered_map<uint64_t, int> owner;
+    owner.reserve((size_t)r->num_triangles * 3);
+    for (int t = 0; t < r->num_triangles; t++)
+        for (int k = 0; k < 3; k++)
+            owner[key(r->triangles[t].vertices[k], r->triangles[t].vertices[(k + 1) % 3])] = t;
+    auto refresh = [&](CSGTriangle *tri) {
+        Vector p0 = r->vertices[tri->vertices[0]].position,
+               p1 = r->vertices[tri->vertices[1]].position,
+               p2 = r->vertices[tri->vertices[2]].position;
+        Vector n = VCross(VSub(p2, p1), VSub(p0, p1));
+        double length2 = VMod2(n);
+        if (length2 > 0) tri->plane_normal = VScale(1 / sqrt(length2), n);
+        tri->plane_point = p0;
+        Face_Bounding_Box(r->vertices, tri->vertices, 3, &tri->bounds);
+    };
+    for (int pass = 0; pass < 4; pass++) {
+        bool flipped = false;
+        for (int t = 0; t < r->num_triangles; t++) {
+            CSGTriangle *fin = &r->triangles[t];
+            int *c = fin->vertices;
+            if (!CGAL::collinear(point(c[0]), point(c[1]), point(c[2]))) continue;
+            for (int k = 0; k < 3; k++) {
+                // m between p and n: the fin is m -> n -> p.
+                int m = c[k], n = c[(k + 1) % 3], p = c[(k + 2) % 3];
+                if (!CGAL::collinear_are_strictly_ordered_along_line(point(p), point(m), point(n)))
+                    continue;
+                auto across = owner.find(key(p, n));
+                if (across == owner.end() || across->second == t) break;
+                CSGTriangle *other = &r->triangles[across->second];
+                int j = 0;
+                while (j < 3 && other->vertices[j] != p) j++;
+                if (j == 3 || other->vertices[(j + 1) % 3] != n) break;
+                int x = other->vertices[(j + 2) % 3];
+                if (x == m || owner.count(key(m, x)) || owner.count(key(x, m))) break;
+                int mm = fin->normals[k], mn = fin->normals[(k + 1) % 3];
+                int np = other->normals[j], nx = other->normals[(j + 2) % 3];
+                int u = t, w = across->second;
+                CSGTriangle a = *fin, b = *other;
+                a.vertices[0] = m, a.vertices[1] = n, a.vertices[2] = x;
+                a.normals[0] = mm, a.normals[1] = mn, a.normals[2] = nx;
+                b.vertices[0] = m, b.vertices[1] = x, b.vertices[2] = p;
+                b.normals[0] = mm, b.normals[1] = nx, b.normals[2] = np;
+                refresh(&a);
+                refresh(&b);
+                owner.erase(key(n, p));
+                owner.erase(key(p, n));
+                owner.erase(key(p, m));
+                owner.erase(key(n, x));
+                owner[key(m, n)] = u;
+                owner[key(n, x)] = u;
+                owner[key(x, m)] = u;
+                owner[key(m, x)] = w;
+                owner[key(x, p)] = w;
+                owner[key(p, m)] = w;
+                r->triangles[u] = a;
+                r->triangles[w] = b;
+                flipped = true;
+                break;
+            }
+        }
+        if (!flipped) break;
+    }
+}

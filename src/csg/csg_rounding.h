@@ -1,0 +1,54 @@
+// Mending the rounded result of an exact Boolean operation: its crossings
+// are exact rational points, and rounding them to doubles can fold a thin
+// triangle over or make it flat. Free of the exact-geometry library's types.
+#ifndef KIVO_CSG_CSG_ROUNDING_H
+#define KIVO_CSG_CSG_ROUNDING_H
+
+#include <vector>
+
+#include "objects/csg_types.h"
+
+// The most volume, relative to the operands', that mending the rounded
+// result may change: features of the size of a rounding hold far less.
+const double ROUNDING_VOLUME = 1e-11;
+
+// The signed volume the triangles of p enclose.
+double Solid_Volume(const CSGPolyhedron *p);
+
+// What the rounding of the result must keep of each triangle: the way it
+// turns (the sign of its orientation, -1, 0 or 1) seen along the axis its
+// source triangle is least slanted to (0 x, 1 y, 2 z).
+struct Rounded_Facing {
+    int axis;
+    int way;
+};
+
+// The exact result is a closed surface; rounding its crossings to doubles
+// moves each by less than half a unit in its last place, and where two
+// crossings lie a rounding apart (surfaces of two densities meeting at
+// nearly the same rim) a triangle can fold over, lose its area, or two
+// ends of an edge land on one place. Such a triangle is mended, in this
+// order of preference, by collapsing one of its edges (the two ends become
+// one vertex at the place of either, an operand's own vertex where one is,
+// and the two triangles on the edge go), by moving a rounded corner a few
+// units in the last place, or by flipping its long edge with the triangle
+// across it in the same plane. A collapse is made only where the ends'
+// common neighbours are the two corners across the edge, so the surface
+// stays a closed manifold; a mend never turns more triangles the wrong way
+// than it turns right, and the volume all mends change stays within a
+// budget relative to the operands' volume, so only features of the size of
+// a rounding go. A triangle none of these mends stays as it is. Vertices no
+// triangle uses any more are dropped.
+void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
+                          const std::vector<Rounded_Facing> &facing,
+                          const std::vector<char> &exact_place, double volume_budget);
+
+// Rounding the crossings to doubles can put a triangle's three corners in
+// line (a crossing lands on the line through two others). Such a triangle
+// is flipped with the one across its long edge: the two become the two
+// halves of that neighbour, split at the middle corner, which lies on the
+// edge. The surface and its volume are the same; only no triangle without
+// area is handed on to the next operation.
+void Flip_Flat_Triangles(CSGPolyhedron *r);
+
+#endif
