@@ -11,7 +11,6 @@
 #include "export_dialogs/radiance_dialog.h"
 #include "export_dialogs/renderman_dialog.h"
 #include "export_dialogs/vrml_proto.h"
-#include "file_menus/defaults_dialogs.h"
 #include "file_menus/off_menus.h"
 #include "files/off.h"
 #include "file_menus/save.h"
@@ -37,7 +36,6 @@ void Register_Model_Hooks(void) {
     // Scene files.
     Register_Scene_Writer_Hooks();
     Register_Base_File_Hooks();
-    Register_Defaults_Hooks();
     Register_OFF_Hooks();
     // CSG.
     Register_CSG_Tree_Widget_Hooks();

@@ -490,6 +490,8 @@ void Start_Up(int *argc, char **argv) {
     Create_GCs();
     Install_Protocols();
 
-    Load_Defaults(defaults_file_name);
+    DefaultsFollowUp defaults;
+    Load_Defaults(defaults_file_name, &defaults);
+    Follow_Up_Defaults(&defaults);
     Load_Command_Line_Scene();
 }

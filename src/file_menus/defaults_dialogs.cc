@@ -1,6 +1,7 @@
 // The dialogs of the defaults save: the name question (kept once built) and
 // the confirmation of a new file (made for each question). Both are modal:
 // they run their own event loop under an exclusive grab until answered.
+// And what the windows do after a read of the defaults.
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
@@ -146,17 +147,18 @@ void Request_Main_View_Size(int width, int height) {
                   (Dimension)height, NULL);
 }
 
+void Follow_Up_Defaults(const DefaultsFollowUp *follow_up) {
+    if (!follow_up) return;
+    if (follow_up->main_view_resize)
+        Request_Main_View_Size(follow_up->main_view_width, follow_up->main_view_height);
+    if (follow_up->autosave_changed) Start_Autosave();
+}
+
 Widget Defaults_Name_Shell(void) { return name_shell; }
 Widget Defaults_Confirm_Shell(void) { return confirm_shell; }
 
-// The dialogs' widgets go with the main shell.
-static void Forget_Defaults_Dialogs(void) {
+void Defaults_Dialogs_Reset(void) {
     name_shell = name_dialog = NULL;
     confirm_shell = NULL;
     name_answer = confirm_answer = PENDING;
 }
-
-static const DefaultsHooks defaults_hooks = {Request_Main_View_Size, Start_Autosave,
-                                             Forget_Defaults_Dialogs};
-
-void Register_Defaults_Hooks(void) { Set_Defaults_Hooks(&defaults_hooks); }

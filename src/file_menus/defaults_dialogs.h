@@ -1,6 +1,6 @@
 // The dialogs of the defaults save: the name question and the confirmation
-// of a new file, and the main view's size from the defaults file. Callers
-// need no toolkit headers.
+// of a new file, and what the windows do after a read of the defaults file.
+// Callers need no toolkit headers.
 #ifndef KIVO_FILE_MENUS_DEFAULTS_DIALOGS_H
 #define KIVO_FILE_MENUS_DEFAULTS_DIALOGS_H
 
@@ -29,8 +29,13 @@ Widget Defaults_Confirm_Shell(void);
 // Gives the main view widget the size (width, height and desired size).
 void Request_Main_View_Size(int width, int height);
 
-// Points the defaults reader's hooks at the main view, the autosave timer and
-// these dialogs.
-void Register_Defaults_Hooks(void);
+// Does what a read of the defaults left to the windows, once it has
+// returned: the main view takes the size the file gave, and the autosave
+// timer follows a new interval. Nothing for NULL.
+void Follow_Up_Defaults(const DefaultsFollowUp *follow_up);
+
+// Forgets the dialogs, whose widgets go with the main shell: for tests that
+// close the display, beside Defaults_Reset.
+void Defaults_Dialogs_Reset(void);
 
 #endif

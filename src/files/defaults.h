@@ -38,24 +38,40 @@ RendererCommand *Renderer_Command_Entry(int target);
 // a heap string or NULL.
 extern char *current_defaults_file;
 
+// What a read of the defaults leaves to the windows; the caller does it once
+// the read has returned (file_menus/defaults_dialogs.h: Follow_Up_Defaults).
+struct DefaultsFollowUp {
+    // The main view takes this size: the last "MainViewport" entry after
+    // which the main viewport's screen width was not 0.
+    bool main_view_resize = false;
+    int main_view_width = 0;
+    int main_view_height = 0;
+    // An "Autosave" entry set the interval: the timer follows it.
+    bool autosave_changed = false;
+};
+
 // Reads the defaults file: the given path (option D) used unchanged, else
 // "$HOME/.scenerc", else ".scenrc" in the current directory. Only a given
 // path that cannot be opened is reported. True when a file was opened and
-// every entry of it was understood.
-bool Load_Defaults(char *file_name);
+// every entry of it was understood. What the windows must do after it goes
+// into *follow_up (emptied first; none from a file that did not open); a
+// caller without windows passes NULL.
+bool Load_Defaults(char *file_name, DefaultsFollowUp *follow_up = NULL);
 // Builds and records the name as above and opens it for reading;
 // *not_regular is set when it is a FIFO, a device or a directory (refused).
 FILE *Open_Defaults_File(const char *path, bool *not_regular);
 // Reads every entry of the open stream; complaints are
 // "Error in defaults file line %d" on standard error, after which reading
-// goes on. True when there was no complaint.
-bool Parse_Defaults(FILE *file);
+// goes on. True when there was no complaint. The follow-up as for
+// Load_Defaults.
+bool Parse_Defaults(FILE *file, DefaultsFollowUp *follow_up = NULL);
 
 // The state of one read of a defaults file, made by Parse_Defaults and
 // passed to the block readers.
 struct DefaultsRead {
-    int errors;        // complaints so far: any makes the read's result false
-    Scanner *scanner;  // the file's, started by Parse_Defaults
+    int errors = 0;              // complaints so far: any makes the read's result false
+    Scanner *scanner = NULL;     // the file's, started by Parse_Defaults
+    DefaultsFollowUp follow_up;  // handed to the caller at the end
 };
 
 // Block readers: each is called with its keyword consumed and returns the
@@ -81,19 +97,8 @@ int Copy_Foreign_Defaults(FILE *old_file, FILE *new_file);
 // One word (with the white-space character that ended it) into buffer; its
 // length, 1 for a lone newline, -1 at the end of the file.
 int Read_Defaults_Word(FILE *file, char *buffer, int size);
-// What reading the defaults needs of the floor above: the main view takes
-// the main viewport's size, the autosave timer follows a new interval, and
-// the save's dialogs are forgotten on Defaults_Reset. Any pointer may be NULL.
-struct DefaultsHooks {
-    void (*main_view_size)(int width, int height);
-    void (*autosave_changed)(void);
-    void (*reset)(void);
-};
-// The table is kept, not copied; NULL: none.
-void Set_Defaults_Hooks(const DefaultsHooks *hooks);
-
-// Frees the renderer table and the current name and forgets the dialogs
-// (their widgets go with the main shell), for tests.
+// Frees the renderer table and the current name, for tests (the save's
+// dialogs are forgotten by Defaults_Dialogs_Reset).
 void Defaults_Reset(void);
 
 #endif

@@ -13,7 +13,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "objects/hooks.h"
 #include "objects/scene.h"
 #include "objects/preferences.h"
 #include "files/replace_file.h"
@@ -32,8 +31,6 @@
 RendererCommand renderer_commands[NUM_RENDERER_COMMANDS];
 char *current_defaults_file = NULL;
 
-void Set_Defaults_Hooks(const DefaultsHooks *hooks) { model_hooks.defaults = hooks; }
-
 void Defaults_Reset(void) {
     for (RendererCommand &entry : renderer_commands) {
         free(entry.command);
@@ -42,7 +39,6 @@ void Defaults_Reset(void) {
     }
     free(current_defaults_file);
     current_defaults_file = NULL;
-    if (model_hooks.defaults && model_hooks.defaults->reset) model_hooks.defaults->reset();
 }
 
 namespace {
@@ -148,8 +144,7 @@ int Read_Autosave(DefaultsRead *read) {
         return t;
     }
     preferences.autosave_minutes = minutes;
-    if (model_hooks.defaults && model_hooks.defaults->autosave_changed)
-        model_hooks.defaults->autosave_changed();
+    read->follow_up.autosave_changed = true;
     return Scene_Lex(read->scanner);
 }
 
@@ -215,7 +210,8 @@ FILE *Open_Defaults_File(const char *path, bool *not_regular) {
     return Open_Regular_File(current_defaults_file, not_regular);
 }
 
-bool Load_Defaults(char *file_name) {
+bool Load_Defaults(char *file_name, DefaultsFollowUp *follow_up) {
+    if (follow_up) *follow_up = DefaultsFollowUp();
     Ensure_Renderer_Commands();
     bool not_regular = false;
     FILE *file = Open_Defaults_File(file_name, &not_regular);
@@ -229,14 +225,14 @@ bool Load_Defaults(char *file_name) {
             fprintf(stderr, "Couldn't open defaults file %s\n", file_name);
         return false;
     }
-    bool read = Parse_Defaults(file);
+    bool read = Parse_Defaults(file, follow_up);
     fclose(file);
     return read;
 }
 
-bool Parse_Defaults(FILE *file) {
+bool Parse_Defaults(FILE *file, DefaultsFollowUp *follow_up) {
     Ensure_Renderer_Commands();
-    DefaultsRead state = {};
+    DefaultsRead state;
     DefaultsRead *read = &state;
     Scanner scanner;
     read->scanner = &scanner;
@@ -246,10 +242,12 @@ bool Parse_Defaults(FILE *file) {
         switch (token) {
             case LEX_MAINVIEWPORT:
                 token = Read_Default_View(read, &main_window.viewport, "Main_Default");
-                if (main_window.viewport.screen_width != 0)
-                    if (model_hooks.defaults && model_hooks.defaults->main_view_size)
-                        model_hooks.defaults->main_view_size(main_window.viewport.screen_width,
-                                                             main_window.viewport.screen_height);
+                // A later entry without a size leaves the size asked before.
+                if (main_window.viewport.screen_width != 0) {
+                    read->follow_up.main_view_resize = true;
+                    read->follow_up.main_view_width = main_window.viewport.screen_width;
+                    read->follow_up.main_view_height = main_window.viewport.screen_height;
+                }
                 main_window.magnification = main_window.viewport.magnification;
                 break;
             case LEX_CSGVIEWPORT:
@@ -316,6 +314,7 @@ bool Parse_Defaults(FILE *file) {
         }
     }
     if (read->scanner->binary && read->errors == 0) Defaults_Error(read);  // stopped at binary data
+    if (follow_up) *follow_up = read->follow_up;
     return read->errors == 0;
 }
 

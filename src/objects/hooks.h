@@ -16,7 +16,6 @@ struct CSGEvaluateHooks;
 struct CSGTreeWidgetHooks;
 struct ClearHooks;
 struct CompoundBaseHooks;
-struct DefaultsHooks;
 struct DensityHooks;
 struct InstanceMethodHooks;
 struct LayerHooks;
@@ -47,7 +46,6 @@ struct ModelHooks {
     // files/
     const SceneWriterHooks *scene_writer;  // files/scene_writer.h
     const BaseFileHooks *base_file;        // files/base_file.h
-    const DefaultsHooks *defaults;         // files/defaults.h
     const OFFHooks *off;                   // files/off.h
     // export/
     const RadianceExportHooks *radiance_export;    // export/radiance.h

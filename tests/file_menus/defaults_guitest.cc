@@ -1,5 +1,6 @@
 // The defaults file with the real main window: a main view entry sizes the
-// view widget, "Autosave" arms the timer, and the save dialogs (name,
+// view widget and "Autosave" arms the timer, once the read has returned (at
+// start-up as after a read of its own), and the save dialogs (name,
 // confirmation) answered with real pointer and key events.
 #include "app/main_window_fixture.h"
 #include "support/field_ink.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "objects/preferences.h"
 #include "file_menus/preferences_dialog.h"
@@ -23,6 +25,7 @@
 #include "file_menus/save.h"
 #include "widgets/View.h"
 #include "view/saved_views.h"
+#include "view/camera_object.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ protected:
         if (home) old_home_ = home;
         setenv("HOME", dir_.c_str(), 1);
         Defaults_Reset();
+        Defaults_Dialogs_Reset();
         Init_Preferences();
         MainWindowFixture::SetUp();
     }
@@ -58,6 +62,7 @@ protected:
         for (Widget s : shells)
             if (s) XtPopdown(s);
         Defaults_Reset();
+        Defaults_Dialogs_Reset();
         Preferences_Dialog_Reset();
         Saved_Views_Reset();
         Init_Preferences();
@@ -136,7 +141,11 @@ protected:
 
 TEST_F(DefaultsDialogTest, MainViewSizeMagnificationAndAutosaveComeFromTheFile) {
     std::ofstream(dir_ + "/.scenerc") << "MainViewport Screen 400 300 Magnify 150\nAutosave 5\n";
-    Load_Defaults(NULL);
+    DefaultsFollowUp follow_up;
+    Load_Defaults(NULL, &follow_up);
+    // The read itself leaves the windows alone.
+    EXPECT_FALSE(Autosave_Pending());
+    Follow_Up_Defaults(&follow_up);
     Dimension desired_width = 0, desired_height = 0;
     XtVaGetValues(main_window.view_widget, XtNdesiredWidth, &desired_width, XtNdesiredHeight,
                   &desired_height, NULL);
@@ -150,10 +159,10 @@ TEST_F(DefaultsDialogTest, MainViewSizeMagnificationAndAutosaveComeFromTheFile) 
     EXPECT_EQ(preferences.autosave_minutes, 5);
     EXPECT_TRUE(Autosave_Pending());
 
-    // A zero width asks for no size.
-    Stop_Autosave();
+    // A zero width asks for no size, and an interval of 0 stops the timer.
     std::ofstream(dir_ + "/.scenerc") << "MainViewport Screen 0 200\nAutosave 0\n";
-    Load_Defaults(NULL);
+    Load_Defaults(NULL, &follow_up);
+    Follow_Up_Defaults(&follow_up);
     XtVaGetValues(main_window.view_widget, XtNdesiredWidth, &desired_width, XtNdesiredHeight,
                   &desired_height, NULL);
     EXPECT_EQ(desired_width, 400);
@@ -247,6 +256,70 @@ TEST_F(DefaultsDialogTest, TheNameFieldShowsItsText) {
          }},
          &record);
     EXPECT_GT(opened, 0) << "the proposed name is not drawn";
+}
+
+// The program's own start-up with a defaults file named by option D: the
+// main view's window on the server has the size the file names (larger than
+// the room the main window gives it), and the autosave timer runs.
+class DefaultsStartUpTest : public XFixture {
+protected:
+    bool CreatesOwnToolkit() const override { return true; }
+    void SetUp() override {
+        XFixture::SetUp();
+        if (IsSkipped()) return;
+        char pattern[] = "/tmp/kivo-defaults-start-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        Stop_Autosave();
+        if (app()) {
+            // The display goes with the context: forget what was made on it.
+            Free_GCs();
+            Main_Window_Reset();
+            Window_Input_Reset();
+            Camera_Object_Reset();
+            Quit_Reset();
+            Target_Reset();
+        }
+        XFixture::TearDown();
+        Defaults_Reset();
+        Defaults_Dialogs_Reset();
+        Saved_Views_Reset();
+        Init_Preferences();
+        free(defaults_file_name);
+        defaults_file_name = NULL;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    // Runs the start-up with "-D file", the file holding text.
+    void Start_With_Defaults(const std::string &text) {
+        std::string path = dir_ + "/start.rc";
+        std::ofstream(path) << text;
+        std::vector<std::string> words = {"kivo", "-D", path};
+        std::vector<char *> argv;
+        for (std::string &w : words) argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+        int argc = (int)words.size();
+        Start_Up(&argc, argv.data());
+        Adopt(app_context, main_window.shell);
+        ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), top()));
+        Pump();
+    }
+    std::string dir_;
+};
+
+TEST_F(DefaultsStartUpTest, TheMainViewTakesTheFilesSizeAndTheAutosaveRuns) {
+    Start_With_Defaults("MainViewport Screen 1000 700\nAutosave 5\n");
+    ASSERT_NE(main_window.view_widget, nullptr);
+    XWindowAttributes view;
+    ASSERT_TRUE(XGetWindowAttributes(display(), XtWindow(main_window.view_widget), &view));
+    EXPECT_EQ(view.width, 1000);
+    EXPECT_EQ(view.height, 700);
+    XWindowAttributes shell;
+    ASSERT_TRUE(XGetWindowAttributes(display(), XtWindow(top()), &shell));
+    EXPECT_LT(shell.width, 1000) << "the view is scrolled inside the main window";
+    EXPECT_EQ(preferences.autosave_minutes, 5);
+    EXPECT_TRUE(Autosave_Pending());
 }
 
 }  // namespace

@@ -238,27 +238,77 @@ TEST_F(DefaultsTest, EveryEntryTakesEffect) {
     EXPECT_EQ(preferences.autosave_minutes, 5);
 }
 
-// What the reader asks of the floor above: the main view's size (only when
-// the file gives one) and the autosave timer, once per entry.
-std::vector<std::string> defaults_calls;
-void Note_Main_View_Size(int width, int height) {
-    defaults_calls.push_back("size " + std::to_string(width) + " " + std::to_string(height));
-}
-void Note_Autosave(void) {
-    defaults_calls.push_back("autosave " + std::to_string(preferences.autosave_minutes));
+// What a read leaves to the windows: the main view's size (the last one a
+// main view entry gave) and whether the autosave interval was set.
+struct FollowUpCase {
+    const char *name;
+    const char *text;
+    bool resize;
+    int width, height;
+    bool autosave;
+};
+
+TEST_F(DefaultsTest, TheReadReturnsWhatTheWindowsMustDo) {
+    const FollowUpCase cases[] = {
+        {"nothing asked", "Compress\nTarget VRML\n", false, 0, 0, false},
+        {"size and interval", "MainViewport Screen 640 480\nAutosave 3\n", true, 640, 480, true},
+        {"the low 16 bits", "MainViewport Screen 65936 300", true, 400, 300, false},
+        {"a zero width asks nothing", "MainViewport Screen 0 300", false, 0, 0, false},
+        {"a later view without a size keeps the earlier size",
+         "MainViewport Screen 640 480\nMainViewport ViewDist 9\n", true, 640, 480, false},
+        {"the later size wins", "MainViewport Screen 640 480 MainViewport Screen 320 200", true,
+         320, 200, false},
+        {"a dropped view keeps the size before it",
+         "MainViewport Screen 640 480 MainViewport LookFrom 1 2 Compress", true, 640, 480, false},
+        {"a dropped first view asks nothing", "MainViewport Screen 640 480 LookAt 1", false, 0, 0,
+         false},
+        {"only the main view is sized", "CSGViewport Screen 640 480 AggViewport Screen 320 200",
+         false, 0, 0, false},
+        {"an interval set back to 0 still changed", "Autosave 5 Autosave 0", false, 0, 0, true},
+        {"an interval that is no number", "Autosave often", false, 0, 0, false},
+    };
+    for (const FollowUpCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::string path = dir_ + "/follow.rc";
+        FILE *file = kivo_test::Text_File(path, c.text);
+        ASSERT_NE(file, nullptr);
+        DefaultsFollowUp follow_up;
+        follow_up.main_view_width = -1;  // what the read leaves must be its own
+        testing::internal::CaptureStderr();
+        Parse_Defaults(file, &follow_up);
+        testing::internal::GetCapturedStderr();
+        fclose(file);
+        EXPECT_EQ(follow_up.main_view_resize, c.resize);
+        if (c.resize) {
+            EXPECT_EQ(follow_up.main_view_width, c.width);
+            EXPECT_EQ(follow_up.main_view_height, c.height);
+        } else {
+            EXPECT_EQ(follow_up.main_view_width, 0);
+        }
+        EXPECT_EQ(follow_up.autosave_changed, c.autosave);
+    }
 }
 
-TEST_F(DefaultsTest, TheMainViewAndTheAutosaveFollowTheFile) {
-    static const DefaultsHooks hooks = {Note_Main_View_Size, Note_Autosave, NULL};
-    defaults_calls.clear();
-    Set_Defaults_Hooks(&hooks);
-    std::string err = Parse(
-        "MainViewport Screen 640 480\nAutosave 3\nMainViewport ViewDist 9\n"
-        "Autosave 0\n");
-    Set_Defaults_Hooks(NULL);
-    EXPECT_EQ(err, "");
-    EXPECT_EQ(defaults_calls,
-              (std::vector<std::string>{"size 640 480", "autosave 3", "autosave 0"}));
+TEST_F(DefaultsTest, LoadingHandsOverTheFollowUpAndAMissingFileEmptiesIt) {
+    Write_File(dir_ + "/.scenerc", "MainViewport Screen 500 400\nAutosave 2\n");
+    DefaultsFollowUp follow_up;
+    EXPECT_TRUE(Load_Defaults(NULL, &follow_up));
+    EXPECT_TRUE(follow_up.main_view_resize);
+    EXPECT_EQ(follow_up.main_view_width, 500);
+    EXPECT_EQ(follow_up.main_view_height, 400);
+    EXPECT_TRUE(follow_up.autosave_changed);
+    // The read did what is the model's: the interval is stored already.
+    EXPECT_EQ(preferences.autosave_minutes, 2);
+
+    std::string given = dir_ + "/nowhere.rc";
+    std::vector<char> name(given.begin(), given.end());
+    name.push_back('\0');
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Load_Defaults(name.data(), &follow_up));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(follow_up.main_view_resize);
+    EXPECT_FALSE(follow_up.autosave_changed);
 }
 
 TEST_F(DefaultsTest, RendererCommandsStartEmpty) {
