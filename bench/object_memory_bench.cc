@@ -116,7 +116,7 @@ double Model_KB_Per_Object(const char *scene) {
     size_t before = Heap_In_Use();
     Load_Scene_File(fopen(scene, "r"), 0);
     size_t after = Heap_In_Use();
-    int loaded = List_Length(main_window.all_instances);
+    int loaded = List_Length(*main_window.all_instances);
     Clear_Scene(1);
     if (loaded != kObjects) return -1;
     return (double)(after - before) / kObjects / 1024.0;

@@ -58,14 +58,14 @@ const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus
 // scene reader links what it reads; appending at the head of the list each
 // time would walk the whole list for every object.
 void Build_Objects(int count) {
-    InstanceList tail = main_window.all_instances;
+    InstanceList tail = *main_window.all_instances;
     while (tail && tail->next) tail = tail->next;
     for (int i = 0; i < count; i++) {
         ObjectInstance *o = Create_Instance(current_scene.base_objects[kTypes[i % 6]], "Object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
-        tail = Append_Element(tail ? &tail : &main_window.all_instances, o);
+        tail = Append_Element(tail ? &tail : main_window.all_instances, o);
     }
 }
 

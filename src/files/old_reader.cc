@@ -613,7 +613,7 @@ int Read_Old_Instances(SceneRead *read) {
         if (instance) {
             // In file order after what the window holds, as the current
             // reader does: the same content gives the same scene.
-            Append_Element(&main_window.all_instances, instance);
+            Append_Element(main_window.all_instances, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
             Note_Read_Instance(read, instance);
             Append_Element(&made, instance);

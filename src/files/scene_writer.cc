@@ -393,7 +393,7 @@ int Write_Instance_List(FILE *file, InstanceList list) {
 
 int Write_Instances(FILE *file) {
     fprintf(file, "Instances\n");
-    return Write_Instance_List(file, main_window.all_instances);
+    return Write_Instance_List(file, *main_window.all_instances);
 }
 
 // ---- base objects ----
@@ -494,7 +494,7 @@ int Write_CSG_Tree(FILE *file, const CSGNode *root) {
 }
 
 int Write_Aggregate_Window(FILE *file) {
-    InstanceList list = aggregate_window.all_instances;
+    InstanceList list = *aggregate_window.all_instances;
     fprintf(file, "Aggregate %d\n", List_Length(list));
     for (; list; list = list->next)
         if (list->instance) Write_Instance(file, list->instance);
@@ -502,16 +502,12 @@ int Write_Aggregate_Window(FILE *file) {
 }
 
 int Write_CSG_Window(FILE *file) {
-    bool have_trees = model_hooks.scene_writer && model_hooks.scene_writer->csg_tree_count &&
-                      model_hooks.scene_writer->csg_tree;
-    int count = have_trees ? model_hooks.scene_writer->csg_tree_count() : 0;
-    if (count < 0) count = 0;
+    int count = current_scene.num_csg_trees;
     fprintf(file, "CSG\n%d\n", count);
     for (int i = 0; i < count; i++) {
-        int displayed = 0;
-        CSGNode *root = model_hooks.scene_writer->csg_tree(i, &displayed);
-        Write_CSG_Tree(file, root);
-        fprintf(file, "%d\n\n", displayed ? 1 : 0);
+        const CSGTreeItem *tree = &current_scene.csg_trees[i];
+        Write_CSG_Tree(file, tree->root);
+        fprintf(file, "%d\n\n", tree->displayed ? 1 : 0);
     }
     return fprintf(file, "\n");
 }

@@ -18,13 +18,9 @@
 
 struct Attributes;
 
-// What the writer needs of the windows: the CSG window's trees (in the
-// window's order, with their displayed flags) and a view widget's desired
-// size (0 by 0 when there is no widget). Any pointer may be NULL: then no
-// tree is written and the sizes are 0.
+// What the writer needs of the windows: a view widget's desired size (0 by
+// 0 when there is no widget). The pointer may be NULL: the sizes are then 0.
 struct SceneWriterHooks {
-    int (*csg_tree_count)(void);
-    CSGNode *(*csg_tree)(int index, int *displayed);
     void (*view_desired_size)(Widget view, int *width, int *height);
 };
 // The table is kept, not copied; NULL: none.

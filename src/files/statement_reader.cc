@@ -265,7 +265,7 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     ObjectInstance *instance = Create_Instance(base, name);
     free(name);
     if (!inside) {
-        Append_Element(&main_window.all_instances, instance);
+        Append_Element(main_window.all_instances, instance);
         if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
     }
     *out = instance;
@@ -597,7 +597,7 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
         }
     }
     Note_Read_Redraw(read, &main_window);
-    Update_Screen_Bounds(main_window.all_instances);
+    Update_Screen_Bounds(*main_window.all_instances);
     current_scene.scene_version = CURRENT_SCENE_VERSION;
     return t != -1 && !read->failed;
 }

@@ -75,7 +75,7 @@ int Mark_Base_Instances(BaseObject *base) {
     for (int i = 0; i < base->num_instances; i++) {
         ObjectInstance *instance = base->instances[i];
         for (int w = 0; w < 3; w++) {
-            if (Find_Element(instance, windows[w]->all_instances)) {
+            if (Find_Element(instance, *windows[w]->all_instances)) {
                 instance->flags |= MARKED;
                 marked = 1;
                 break;

@@ -83,14 +83,14 @@ class ExportRequestTest : public ExportTest {};
 TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
     Build_Export_Scene();
     ExportScene scene;
-    Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
+    Export_Fill_Request(&scene, Rayshade, *main_window.all_instances);
     EXPECT_EQ(Rayshade, scene.target);
     EXPECT_EQ(0, memcmp(&scene.camera, &current_scene.camera, sizeof(Camera)));
     EXPECT_EQ(nullptr, scene.extra_light);
     EXPECT_FLOAT_EQ(1, scene.ambient[0]);
     EXPECT_FLOAT_EQ(0.5f, scene.ambient[1]);
     EXPECT_FLOAT_EQ(0, scene.ambient[2]);
-    EXPECT_EQ(main_window.all_instances, scene.instances);
+    EXPECT_EQ(*main_window.all_instances, scene.instances);
     // The request is a copy: later changes to the camera do not reach it.
     current_scene.camera.location.x = 99;
     EXPECT_NE(99, scene.camera.location.x);
@@ -171,11 +171,11 @@ TEST_F(ExportRequestTest, SceneResetForgetsTheExportNameAndTheRadianceOptions) {
 
 TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {
     ExportFixtureScene s = Build_Export_Scene();
-    for (InstanceList e = main_window.all_instances; e; e = e->next)
+    for (InstanceList e = *main_window.all_instances; e; e = e->next)
         e->instance->flags &= ~DISPLAYED;
     s.cube->flags |= DISPLAYED;
     s.sphere->flags |= DISPLAYED;
-    InstanceList displayed = Displayed_Instances(main_window.all_instances);
+    InstanceList displayed = Displayed_Instances(*main_window.all_instances);
     ExportScene scene;
     Export_Fill_Request(&scene, POVray, displayed);
     std::string text = Export_To_Text(&scene, "displayed.pov");

@@ -18,7 +18,7 @@ class POVExportTest : public ExportTest {
 protected:
     std::string Export(const char *leaf = "scene.pov", int *result = nullptr) {
         ExportScene scene;
-        Export_Fill_Request(&scene, POVray, main_window.all_instances);
+        Export_Fill_Request(&scene, POVray, *main_window.all_instances);
         return Export_To_Text(&scene, leaf, result);
     }
     // The text of the object block that starts with "// name\n".
@@ -243,7 +243,7 @@ TEST_F(POVExportTest, FailedWriteStopsWithPopup) {
     if (!full) GTEST_SKIP() << "no /dev/full";
     setvbuf(full, NULL, _IONBF, 0);
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, main_window.all_instances);
+    Export_Fill_Request(&scene, POVray, *main_window.all_instances);
     testing::internal::CaptureStderr();
     POVExport pov;
     POV_Export_Begin(&pov);

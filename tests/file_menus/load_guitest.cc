@@ -472,7 +472,7 @@ TEST_F(LoadGuiTest, ACommandLineFileThatFailsIsReportedInThePopup) {
         EXPECT_EQ(message, c.message) << c.name;
         EXPECT_NE(err.find(c.message + "\n"), std::string::npos) << c.name << "\n" << err;
         EXPECT_EQ(current_scene.scene_file_name, nullptr) << c.name;
-        EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
+        EXPECT_EQ(*main_window.all_instances, nullptr) << c.name;
         EXPECT_EQ(current_scene.ambient_light.red, 0.0f) << c.name;
     }
     Propose(&current_scene.scene_file_name, In("new.scn"));
@@ -560,10 +560,10 @@ TEST_F(LoadGuiTest, ALoadedTreeOf1200LeavesFillsTheCSGWindow) {
 
     // The window is up with the one tree, every leaf in its instance list.
     EXPECT_TRUE(Viewable(csg_window.shell));
-    ASSERT_EQ(num_csg_trees, 1);
-    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    CSGNode *root = current_scene.csg_trees[0].root;
     EXPECT_EQ(Count_CSG_Leaves(root), leaves);
-    EXPECT_EQ(List_Length(csg_window.all_instances), leaves);
+    EXPECT_EQ(List_Length(*csg_window.all_instances), leaves);
     EXPECT_EQ(current_scene.scene_changed, 0);
     // The server shows the root's button, and the deepest leaf, named as
     // saved, is reached with the scroll bars.

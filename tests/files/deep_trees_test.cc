@@ -30,13 +30,17 @@ void Keep_Read_Trees(ReadFollowUp *follow_up) {
     follow_up->num_trees = 0;
     Free_Read_Follow_Up(follow_up);
 }
-int Window_Tree_Count() { return (int)window_trees.size(); }
-CSGNode *Window_Tree(int index, int *displayed) {
-    *displayed = 1;
-    return window_trees[(size_t)index];
+// The writer finds the trees in the scene's list, each displayed; the
+// test keeps owning them.
+void Lend_Window_Trees() {
+    for (CSGNode *root : window_trees) {
+        CSGTreeItem *item = Scene_New_CSG_Tree(&current_scene);
+        item->root = root;
+        item->displayed = 1;
+        current_scene.num_csg_trees++;
+    }
 }
-
-const SceneWriterHooks writer_hooks = {Window_Tree_Count, Window_Tree, nullptr};
+void Take_Back_Window_Trees() { current_scene.num_csg_trees = 0; }
 
 void Forget_Window_Trees() {
     for (CSGNode *root : window_trees) Free_CSG_Tree(root, 1);
@@ -116,10 +120,8 @@ class DeepTreesTest : public SceneFileTest {
 protected:
     void SetUp() override {
         SceneFileTest::SetUp();
-        Set_Scene_Writer_Hooks(&writer_hooks);
     }
     void TearDown() override {
-        Set_Scene_Writer_Hooks(NULL);
         Forget_Window_Trees();
         for (const std::string &path : written_) unlink(path.c_str());
         SceneFileTest::TearDown();
@@ -132,9 +134,11 @@ protected:
     // The whole scene as Save writes it.
     std::string Scene_Text() {
         std::string text;
+        Lend_Window_Trees();
         On_Small_Stack([&] {
             text = kivo_test::Written([](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f), 1); });
         });
+        Take_Back_Window_Trees();
         return text;
     }
     // Standard error of the read (load, or merge).

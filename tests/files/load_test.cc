@@ -195,7 +195,7 @@ TEST_F(LoadTest, AnEmptyFileIsAnEmptyScene) {
     Load(In("empty.scn"), &opened);
     EXPECT_TRUE(opened);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 // ---- header-less files ----
@@ -223,7 +223,7 @@ TEST_F(HeaderlessTest, ObjectsArePlacedByTheirStatements) {
                    *r = Find_Main_Instance("r");
     ASSERT_TRUE(a && b && r);
     // Appended in file order.
-    EXPECT_EQ(main_window.all_instances->instance, a);
+    EXPECT_EQ((*main_window.all_instances)->instance, a);
     for (ObjectInstance *o : {a, b}) {
         EXPECT_EQ(o->transform.matrix.x.x, 2);
         EXPECT_EQ(o->transform.matrix.y.y, 2);
@@ -282,7 +282,7 @@ TEST_F(HeaderlessTest, FailuresEndTheReadKeepingWhatCameBefore) {
     Fresh();
     Read_Text("Version \"x\" Object \"a\" \"cube\"");
     EXPECT_EQ(err, "Malformed input file line 1\n");
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 // A Target statement takes every renderer's keyword and nothing else: not
@@ -404,7 +404,7 @@ TEST_F(LoadTest, ALoadWithoutWindowsReplacesTheScene) {
         testing::internal::GetCapturedStderr();
         free(name);
         std::vector<std::string> names;
-        for (InstanceList n = main_window.all_instances; n; n = n->next)
+        for (InstanceList n = *main_window.all_instances; n; n = n->next)
             names.push_back(n->instance->name);
         EXPECT_EQ(names, step.names) << *step.file;
         bool found = false;

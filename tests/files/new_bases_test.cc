@@ -178,24 +178,24 @@ TEST_F(NewBasesTest, NewBasesComeBackFromTheirOFFFiles) {
 
 TEST_F(NewBasesTest, ClearTakesObjectsAScenePutIntoTheUnopenedAggregateWindow) {
     ObjectInstance *waiting = Create_Instance(current_scene.base_objects[cone_obj], "waiting");
-    Append_Element(&aggregate_window.all_instances, waiting);
+    Append_Element(aggregate_window.all_instances, waiting);
     std::string path = Fixture_Path("agg.scn");
     FILE *out = fopen(path.c_str(), "w");
     ASSERT_NE(out, nullptr);
     Write_Scene(out);
     Clear_Scene(0);
-    ASSERT_EQ(aggregate_window.all_instances, nullptr);
+    ASSERT_EQ(*aggregate_window.all_instances, nullptr);
 
     FILE *in = fopen(path.c_str(), "r");
     ASSERT_NE(in, nullptr);
     Load_Scene_File(in, 0);
     ASSERT_EQ(aggregate_window.shell, nullptr);
-    ASSERT_EQ(List_Length(aggregate_window.all_instances), 1);
-    EXPECT_STREQ(aggregate_window.all_instances->instance->name, "waiting");
+    ASSERT_EQ(List_Length(*aggregate_window.all_instances), 1);
+    EXPECT_STREQ((*aggregate_window.all_instances)->instance->name, "waiting");
 
     for (int full : {0, 1}) {
         Clear_Scene(full);
-        EXPECT_EQ(aggregate_window.all_instances, nullptr) << full;
+        EXPECT_EQ(*aggregate_window.all_instances, nullptr) << full;
         out = fopen(path.c_str(), "w");
         ASSERT_NE(out, nullptr);
         Write_Scene(out);

@@ -764,7 +764,7 @@ TEST_F(OldReaderTest, MalformedFilesAreReportedWithoutHarm) {
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
         EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
         EXPECT_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION) << c.name;
-        EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
+        EXPECT_EQ(*main_window.all_instances, nullptr) << c.name;
         EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES) << c.name;
         for (int i = 0; i < NUM_BUILTIN_BASES; i++)
             EXPECT_EQ(current_scene.base_objects[i]->num_instances, 0) << c.name << " base " << i;
@@ -783,7 +783,7 @@ TEST_F(OldReaderTest, UnknownBaseDropsTheRecordAndReadingGoesOn) {
 namespace {
 std::vector<std::string> Main_Names() {
     std::vector<std::string> names;
-    for (InstanceList n = main_window.all_instances; n; n = n->next)
+    for (InstanceList n = *main_window.all_instances; n; n = n->next)
         names.push_back(n->instance->name);
     return names;
 }

@@ -64,7 +64,7 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     EXPECT_STREQ(cube->attributes->target_text[Radiance], "C:\\tex\\");
     EXPECT_NE(Find_Main_Instance("C:\\dir\\"), nullptr);
     EXPECT_NE(Find_Main_Instance("a\\nb \\\"q\\\" \\\\ two\nlines\\"), nullptr);
-    EXPECT_EQ(List_Length(main_window.all_instances), 15);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 15);
     EXPECT_EQ(current_scene.target_renderer, Radiance);
     std::string second = Save("b.scn");
     err = Load("b.scn");

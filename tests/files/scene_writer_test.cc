@@ -268,7 +268,7 @@ TEST_F(SceneWriterTest, ReferenceSpecsNameObjectsOrFeatures) {
 
 TEST_F(SceneWriterTest, InstanceRecordOfATorus) {
     ObjectInstance *torus = Create_Instance(current_scene.base_objects[torus_obj], "T");
-    Append_Element(&main_window.all_instances, torus);
+    Append_Element(main_window.all_instances, torus);
     *(double *)torus->species = 0.1;
     Free_Features(torus);
     torus->features = NULL;
@@ -421,7 +421,7 @@ TEST_F(SceneWriterTest, WindowsListsAndCSGTrees) {
     std::string instances = Written(Write_Instances);
     // The main window's list in its order.
     size_t last = 0;
-    for (InstanceList n = main_window.all_instances; n; n = n->next) {
+    for (InstanceList n = *main_window.all_instances; n; n = n->next) {
         size_t at =
             instances.find("\n" + Id(n->instance) + "\n" + Id(n->instance->base) + "\nDense");
         ASSERT_NE(at, std::string::npos) << n->instance->name;
@@ -433,8 +433,8 @@ TEST_F(SceneWriterTest, WindowsListsAndCSGTrees) {
     std::string aggregate = Written(Write_Aggregate_Window);
     EXPECT_EQ(aggregate.rfind("Aggregate 1\n\"In Agg Window\"\n", 0), 0u);
     EXPECT_EQ(Written(Write_CSG_Window), "CSG\n0\n\n");
-    Free_List(aggregate_window.all_instances);
-    aggregate_window.all_instances = NULL;
+    Free_List(*aggregate_window.all_instances);
+    *aggregate_window.all_instances = NULL;
     EXPECT_EQ(Written(Write_Aggregate_Window), "Aggregate 0\n\n");
     Free_Instance(s.aggregate_window_object);
 
@@ -501,7 +501,7 @@ TEST_F(SceneWriterTest, NoPendingVariantReportsButLeavesChangedFlagToItsCaller) 
     EXPECT_EQ(Write_Scene_No_Pending(file), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(save_state.post_save_action, 4);
-    EXPECT_EQ(main_window.all_instances->instance, kept);
+    EXPECT_EQ((*main_window.all_instances)->instance, kept);
     save_state.post_save_action = 0;
 
     testing::internal::CaptureStderr();

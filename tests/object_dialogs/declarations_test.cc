@@ -175,9 +175,9 @@ TEST_F(TargetTextTest, EachObjectGetsItsOwnCopyForTheCurrentTarget) {
     InstanceList next = list->next;  // cube1 heads both lists
     Delete_Element(list);
     list = next;
-    next = main_window.all_instances->next;
-    Delete_Element(main_window.all_instances);
-    main_window.all_instances = next;
+    next = (*main_window.all_instances)->next;
+    Delete_Element(*main_window.all_instances);
+    *main_window.all_instances = next;
     Free_Instance(cube1);
     cube1 = NULL;
     EXPECT_STREQ(cube2->attributes->target_text[POVray], "texture { T }");

@@ -214,7 +214,7 @@ TEST(WindowInfoTest, StartsInSelectModeWithTheDefaultView) {
         ASSERT_NE(nullptr, w->text_buffer);
         EXPECT_EQ('\0', w->text_buffer[0]);
         EXPECT_EQ('\0', w->text_buffer[TEXT_BUFFER_SIZE - 1]);
-        EXPECT_EQ(nullptr, w->all_instances);
+        EXPECT_EQ(nullptr, *w->all_instances);
         EXPECT_EQ(nullptr, w->edit_list);
         EXPECT_EQ(nullptr, w->shell);
         EXPECT_EQ(0u, w->pixmap);
