@@ -73,7 +73,7 @@ std::string Scene_File(int count) {
     std::string name = "scaling_" + std::to_string(count) + ".kivo";
     Build_Objects(count);
     FILE *file = fopen(name.c_str(), "w");
-    Write_Scene_No_Pending(file);  // closes the file
+    Write_Scene_No_Pending(file, &current_scene);  // closes the file
     Clear_Scene(1);
     return name;
 }
@@ -93,7 +93,7 @@ double Scan_Seconds(const std::string &name) {
 
 double Load_Seconds(const std::string &name) {
     FILE *file = fopen(name.c_str(), "r");
-    return Seconds([&] { Load_Scene_File(file, 0); });
+    return Seconds([&] { Load_Scene_File(file, &current_scene, 0); });
 }
 
 size_t Heap_In_Use() { return mallinfo2().uordblks; }

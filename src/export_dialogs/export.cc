@@ -67,7 +67,7 @@ void Export_Callback(Widget, void *client_data, void *) {
         free(current_scene.last_export_name);
         current_scene.last_export_name = chosen;
         ExportScene scene;
-        Export_Fill_Request(&scene, current_scene.target_renderer, list);
+        Export_Fill_Request(&scene, &current_scene, current_scene.target_renderer, list);
         Export_Dispatch(file, current_scene.last_export_name, &scene, 0);
     } else {
         // Only set when the chosen file could not be opened.

@@ -71,7 +71,7 @@ bool Read_Under_Watch(SceneStream *file, int merge, bool *whole) {
         XFlush(display);
     }
     ReadFollowUp follow_up;
-    bool read = Load_Scene_Stream(file, merge, !merge, whole, &follow_up);
+    bool read = Load_Scene_Stream(file, &current_scene, merge, !merge, whole, &follow_up);
     Follow_Up_Read(&follow_up);
     if (display) {
         XUndefineCursor(display, XtWindow(shell));

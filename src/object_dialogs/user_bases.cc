@@ -244,7 +244,7 @@ void Export_Base_As(BaseObject *base, int format) {
     if (!base) return;
     switch (format) {
         case FORMAT_KIVO:
-            Export_Base_File(base, NULL);
+            Export_Base_File(&current_scene, base, NULL);
             break;
         case FORMAT_VRML:
             Export_VRML_Base(base, NULL);

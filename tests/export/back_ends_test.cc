@@ -16,7 +16,7 @@ protected:
     // anything) into a new file; the file's text, and the result in *result.
     std::string Exported(int target, InstanceList list, int *result) {
         ExportScene scene;
-        Export_Fill_Request(&scene, target, list);
+        Export_Fill_Request(&scene, &current_scene, target, list);
         // A preview's files beside the export are always new ones.
         static int serial = 0;
         std::string path = Fixture_Path(("back_end" + std::to_string(serial++)).c_str());

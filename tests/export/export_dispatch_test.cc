@@ -83,7 +83,7 @@ class ExportRequestTest : public ExportTest {};
 TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
     Build_Export_Scene();
     ExportScene scene;
-    Export_Fill_Request(&scene, Rayshade, *main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Rayshade, *main_window.all_instances);
     EXPECT_EQ(Rayshade, scene.target);
     EXPECT_EQ(0, memcmp(&scene.camera, &current_scene.camera, sizeof(Camera)));
     EXPECT_EQ(nullptr, scene.extra_light);
@@ -107,7 +107,7 @@ TEST_F(ExportRequestTest, DispatchByTarget) {
     };
     for (const Case &c : cases) {
         ExportScene scene;
-        Export_Fill_Request(&scene, c.target, NULL);
+        Export_Fill_Request(&scene, &current_scene, c.target, NULL);
         int result = -5;
         std::string text = Export_To_Text(&scene, "dispatch.out", &result);
         EXPECT_EQ(c.result, result) << "target " << c.target;
@@ -125,7 +125,7 @@ TEST_F(ExportRequestTest, TargetsThatWriteNothingLeaveTheFileAlone) {
         fputs("the user's own file\n", old);
         fclose(old);
         ExportScene scene;
-        Export_Fill_Request(&scene, target, NULL);
+        Export_Fill_Request(&scene, &current_scene, target, NULL);
         FILE *file = Replace_File_Open(path.c_str());
         ASSERT_NE(nullptr, file);
         EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 0)) << target;
@@ -137,7 +137,7 @@ TEST_F(ExportRequestTest, DispatchClosesTheStream) {
     // With the stream closed by the dispatcher the data is on disk at return,
     // also when the back end fails.
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, NULL);
+    Export_Fill_Request(&scene, &current_scene, POVray, NULL);
     std::string path = Fixture_Path("closed.pov");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, file);
@@ -177,7 +177,7 @@ TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {
     s.sphere->flags |= DISPLAYED;
     InstanceList displayed = Displayed_Instances(*main_window.all_instances);
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, displayed);
+    Export_Fill_Request(&scene, &current_scene, POVray, displayed);
     std::string text = Export_To_Text(&scene, "displayed.pov");
     size_t sphere = text.find("// Sphere_1\n");
     size_t cube = text.find("// Cube_1\n");

@@ -85,7 +85,7 @@ int Dispatch(int target, const std::string &path) {
     FILE *file = Replace_File_Open(path.c_str());
     if (!file) return -1;
     ExportScene scene;
-    Export_Fill_Request(&scene, target, *main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, target, *main_window.all_instances);
     // The preview's form for RIB: the image-name question needs a display.
     return Export_Dispatch(file, path.c_str(), &scene, target == Renderman);
 }

@@ -25,7 +25,7 @@ protected:
     }
     std::string Export(int target) {
         ExportScene scene;
-        Export_Fill_Request(&scene, target, *main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, target, *main_window.all_instances);
         std::string path = Fixture_Path(target == Rayshade ? "scene.ray" : "scene.rib");
         FILE *file = fopen(path.c_str(), "w");
         if (!file) return "";

@@ -60,7 +60,7 @@ protected:
         Fixture_Main(sphere_obj, "FromFile");
         FILE *f = fopen(In("other.scn").c_str(), "w");
         ASSERT_NE(f, nullptr);
-        ASSERT_EQ(Write_Scene_Sections(f), 1);
+        ASSERT_EQ(Write_Scene_Sections(f, &current_scene), 1);
         fclose(f);
         Reset_Scene_State();
         Camera_Object_Create();
@@ -367,7 +367,7 @@ std::string Saved_Scene() {
     char *text = NULL;
     size_t length = 0;
     FILE *f = open_memstream(&text, &length);
-    EXPECT_EQ(Write_Scene_Sections(f), 1);
+    EXPECT_EQ(Write_Scene_Sections(f, &current_scene), 1);
     fclose(f);
     std::string saved(text, length);
     free(text);
@@ -535,8 +535,8 @@ TEST_F(LoadGuiTest, ALoadedTreeOf1200LeavesFillsTheCSGWindow) {
         tree = op;
     }
     std::string text = kivo_test::Written([&](FILE *f) {
-        Write_Scene_Header(f);
-        Write_Base_Objects(f);
+        Write_Scene_Header(f, &current_scene);
+        Write_Base_Objects(f, &current_scene);
         fputs("CSG\n1\n", f);
         Write_CSG_Tree(f, tree);
         fputs("1\n\n\n", f);

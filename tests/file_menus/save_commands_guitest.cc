@@ -187,7 +187,7 @@ TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
     FILE *other = fopen(In("other.scn").c_str(), "w");
     ASSERT_NE(other, nullptr);
     current_scene.scene_changed = 1;
-    Write_Scene(other);
+    Write_Scene(other, &current_scene);
     EXPECT_NE(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 0);  // any successful write clears it
     save_state.post_save_action = 0;

@@ -136,7 +136,8 @@ protected:
         std::string text;
         Lend_Window_Trees();
         On_Small_Stack([&] {
-            text = kivo_test::Written([](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f), 1); });
+            text = kivo_test::Written(
+                [](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f, &current_scene), 1); });
         });
         Take_Back_Window_Trees();
         return text;
@@ -242,7 +243,7 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
         outer = Add_Aggregate_Base(members, name.c_str(), Cube_Base_Wireframe(), NULL, 0);
     }
     std::string path = Path("nest.base");
-    On_Small_Stack([&] { Export_Base_File(outer, path.c_str()); });
+    On_Small_Stack([&] { Export_Base_File(&current_scene, outer, path.c_str()); });
     std::string first = Read_Whole_File(path);
     size_t deep_at = first.find("\"Deep\"\nCSG\n");
     size_t last_at = first.find("\"Nest" + std::to_string(depth - 1) + "\"\nAggregate\n");
@@ -274,7 +275,8 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
 
     std::string again = Path("again.base");
     On_Small_Stack([&] {
-        Export_Base_File(Find_Base(("Nest" + std::to_string(depth - 1)).c_str()), again.c_str());
+        Export_Base_File(&current_scene, Find_Base(("Nest" + std::to_string(depth - 1)).c_str()),
+                         again.c_str());
     });
     EXPECT_TRUE(Comparable_Scene_Text(Read_Whole_File(again)) == Comparable_Scene_Text(first));
 }
@@ -338,7 +340,7 @@ TEST_F(DeepTreesTest, HeaderlessStatementsReadDeepTreesWhole) {
     std::string err;
     On_Small_Stack([&] {
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(Load_Scene_File(f, 0));
+        EXPECT_TRUE(Load_Scene_File(f, &current_scene, 0));
         err = testing::internal::GetCapturedStderr();
     });
     EXPECT_EQ(err, "");

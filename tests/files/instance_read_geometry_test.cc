@@ -67,12 +67,12 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
             Append_Element(main_window.all_instances, o);
             made.push_back(Note(o, level));
         }
-    std::string text = kivo_test::Written([](FILE *f) { Write_Scene_Sections(f); });
+    std::string text = kivo_test::Written([](FILE *f) { Write_Scene_Sections(f, &current_scene); });
     Reset_Scene_State();
     Camera_Object_Create();
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(Load_Scene_File(f, 0));
+    ASSERT_TRUE(Load_Scene_File(f, &current_scene, 0));
     size_t k = 0;
     for (InstanceList l = *main_window.all_instances; l; l = l->next, k++) {
         ASSERT_LT(k, made.size());

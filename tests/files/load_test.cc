@@ -70,7 +70,7 @@ protected:
         stream = Open_Scene_File(&n);
         *opened = stream.file != NULL;
         testing::internal::CaptureStderr();
-        if (stream.file) Load_Scene_Stream(&stream, 0, false);
+        if (stream.file) Load_Scene_Stream(&stream, &current_scene, 0, false);
         err = testing::internal::GetCapturedStderr();
         std::string result = n;
         free(n);
@@ -400,7 +400,7 @@ TEST_F(LoadTest, ALoadWithoutWindowsReplacesTheScene) {
         SceneStream file = Open_Scene_File(&name);
         ASSERT_NE(file.file, nullptr) << *step.file;
         testing::internal::CaptureStderr();
-        Load_Scene_Stream(&file, 0, true);
+        Load_Scene_Stream(&file, &current_scene, 0, true);
         testing::internal::GetCapturedStderr();
         free(name);
         std::vector<std::string> names;

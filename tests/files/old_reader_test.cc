@@ -84,10 +84,13 @@ TEST_F(OldReaderTest, VersionBoundaryAbove094) {
         double version;
         bool above;
     } cases[] = {{0.94, false}, {0.9401, true}, {0.95, true}, {1.0, true}, {0.9, false}};
+    SceneRead read;
+    Reader_Start(&read, &current_scene, false);
     for (const Case &c : cases) {
         current_scene.scene_version = c.version;
-        EXPECT_EQ(Old_Version_Above_094(), c.above) << c.version;
+        EXPECT_EQ(Old_Version_Above_094(&read), c.above) << c.version;
     }
+    Reader_Finish(&read);
     current_scene.scene_version = CURRENT_SCENE_VERSION;
 }
 

@@ -20,7 +20,7 @@ protected:
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr) << path;
         testing::internal::CaptureStderr();
-        Load_Scene_File(f, 0);
+        Load_Scene_File(f, &current_scene, 0);
         err = testing::internal::GetCapturedStderr();
     }
 };
@@ -65,7 +65,7 @@ TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
     ASSERT_NE(f, nullptr) << path;
     testing::internal::CaptureStderr();
     SceneRead read;
-    Reader_Start(&read, false);
+    Reader_Start(&read, &current_scene, false);
     Scene_Lex_Start(&read.scanner, f);
     Read_Headerless_Scene(&read, f, false, Next_Token(&read));
     Reader_Finish(&read);

@@ -350,7 +350,7 @@ inline std::string Read_Whole_File(const std::string &path) {
 // scene and no error stopped its read.
 inline bool Read_File_Alone(FILE *file, int merge) {
     SceneRead read;
-    Reader_Start(&read, merge != 0);
+    Reader_Start(&read, &current_scene, merge != 0);
     Scene_Lex_Start(&read.scanner, file);
     int token = Next_Token(&read);
     bool whole = false;
@@ -373,7 +373,7 @@ inline std::string Read_Scene_Text(const std::string &text, bool merge = false,
     }
     testing::internal::CaptureStderr();
     SceneRead read;
-    Reader_Start(&read, merge);
+    Reader_Start(&read, &current_scene, merge);
     Scene_Lex_Start(&read.scanner, file);
     EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
     Read_Scene(&read, file, merge);

@@ -215,7 +215,7 @@ protected:
     void Write_Current(const std::string &file) {
         FILE *f = fopen(file.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        ASSERT_EQ(Write_Scene_Sections(f), 1);
+        ASSERT_EQ(Write_Scene_Sections(f, &current_scene), 1);
         fclose(f);
     }
 
@@ -232,7 +232,7 @@ protected:
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        read_ok = Load_Scene_File(f, merge, follow_up);
+        read_ok = Load_Scene_File(f, &current_scene, merge, follow_up);
         err = testing::internal::GetCapturedStderr();
     }
 
@@ -377,7 +377,7 @@ TEST_F(SceneReaderTest, AReadInsideAReadsFollowUpKeepsApartFromIt) {
         FILE *f = fopen(nested_path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(Load_Scene_File(f, 1));
+        EXPECT_TRUE(Load_Scene_File(f, &current_scene, 1));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
     unlink(nested_path.c_str());

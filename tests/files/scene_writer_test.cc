@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "file_menus/save.h"
@@ -34,10 +35,14 @@ private:
     FILE *file_ = nullptr;
 };
 
+// A writer of scene state is handed the open scene too.
 template <typename F>
 std::string Written(F write) {
     MemoryStream stream;
-    write(stream.file());
+    if constexpr (std::is_invocable_v<F, FILE *>)
+        write(stream.file());
+    else
+        write(stream.file(), &current_scene);
     return stream.text();
 }
 
@@ -457,7 +462,7 @@ TEST_F(SceneWriterTest, SuccessfulWriteClearsChangedFlagAndClosesTheFile) {
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(Write_Scene_Result(file), 1);
+    EXPECT_EQ(Write_Scene_Result(file, &current_scene), 1);
     EXPECT_EQ(current_scene.scene_changed, 0);
     std::string text = Read_Whole_File(path);
     EXPECT_NE(text.find("\nVersion 1.02\n"), std::string::npos);
@@ -470,7 +475,7 @@ TEST_F(SceneWriterTest, FailedSectionStopsTheWriteAndKeepsTheSceneChanged) {
     // Room for the header and part of the views: the write fails early on.
     FailingCookie cookie = {200, 0, ""};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Write_Scene_Result(Open_Failing(&cookie)), 0);
+    EXPECT_EQ(Write_Scene_Result(Open_Failing(&cookie), &current_scene), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Write Failed!"), std::string::npos) << err;
     EXPECT_EQ(err.find("Write Failed!"), err.rfind("Write Failed!"));  // reported once
@@ -486,7 +491,7 @@ TEST_F(SceneWriterTest, ErrorThatOnlyShowsAtTheCloseStillFails) {
     if (!file) GTEST_SKIP() << "no /dev/full";
     current_scene.scene_changed = 1;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Write_Scene_Result(file), 0);
+    EXPECT_EQ(Write_Scene_Result(file, &current_scene), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     EXPECT_EQ(current_scene.scene_changed, 1);
 }
@@ -498,16 +503,16 @@ TEST_F(SceneWriterTest, NoPendingVariantReportsButLeavesChangedFlagToItsCaller) 
     ObjectInstance *kept = Fixture_Main(cube_obj, "kept");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(Write_Scene_No_Pending(file), 1);
+    EXPECT_EQ(Write_Scene_No_Pending(file, &current_scene), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(save_state.post_save_action, 4);
     EXPECT_EQ((*main_window.all_instances)->instance, kept);
     save_state.post_save_action = 0;
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Write_Scene_No_Pending(fopen("/dev/full", "w")), 0);
+    EXPECT_EQ(Write_Scene_No_Pending(fopen("/dev/full", "w"), &current_scene), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
-    EXPECT_EQ(Write_Scene_No_Pending(NULL), 0);
+    EXPECT_EQ(Write_Scene_No_Pending(NULL, &current_scene), 0);
     unlink(path.c_str());
 }
 
@@ -516,7 +521,7 @@ TEST_F(SceneWriterTest, SuppressedPopupsReportOnStandardError) {
     Set_Popups_Suppressed(1);
     FailingCookie cookie = {10, 0, ""};
     testing::internal::CaptureStderr();
-    Write_Scene(Open_Failing(&cookie));
+    Write_Scene(Open_Failing(&cookie), &current_scene);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     Set_Popups_Suppressed(0);
 }

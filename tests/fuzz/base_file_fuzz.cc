@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Add_Layer(2, "Own layer", 1);
     FILE *file = Fuzz_Stream(NULL, data, size);
     if (!file) return 0;
-    Load_Scene_File(file, 1);
+    Load_Scene_File(file, &current_scene, 1);
     return 0;
 }
