@@ -43,8 +43,8 @@ TEST_F(RegressionTest, SecondCameraSectionReplacesTheFirst) {
 // next layer: the file is refused there, in the current and older formats.
 TEST_F(RegressionTest, LayerNumberAtTheTopOfTheRange) {
     for (const char *leaf : {"layer_max.scn", "layer_max_old.scn"}) {
-        Layers_Reset();
-        Init_Layers();
+        Reset_Scene_State();
+        Camera_Object_Create();
         Load(leaf);
         EXPECT_NE(err.find("Malformed input file line 4"), std::string::npos) << leaf << err;
         EXPECT_EQ(Find_Layer(2147483647), nullptr) << leaf;
