@@ -80,6 +80,25 @@ TEST(ExportExtension, TableOfTargets) {
 
 class ExportRequestTest : public ExportTest {};
 
+// A request reads the scene it is filled from: its camera, ambient colour
+// and declarations, whatever the open scene holds.
+TEST_F(ExportRequestTest, TheRequestsSceneIsTheOneWritten) {
+    Build_Export_Scene();
+    Scene other = current_scene;
+    other.ambient_light.red = 0.5f;
+    other.camera.location = Vec(7, 8, 9);
+    other.Declarations[POVray] = (char *)"#declare Other_Text = 1;";
+    Set_Declarations(POVray, "#declare Open_Text = 2;", 0);
+    ExportScene request;
+    Export_Fill_Request(&request, &other, POVray, *main_window.all_instances);
+    EXPECT_EQ(request.source, &other);
+    EXPECT_EQ(request.ambient[0], 0.5f);
+    EXPECT_EQ(request.camera.location.x, 7);
+    std::string text = Export_To_Text(&request, "other.pov");
+    EXPECT_NE(text.find("#declare Other_Text = 1;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Open_Text"), std::string::npos) << text;
+}
+
 TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
     Build_Export_Scene();
     ExportScene scene;

@@ -2,6 +2,7 @@
 // and what a failing stream does to a save.
 #include "objects/program_exit.h"
 #include "files/scene_writer.h"
+#include "files/radiance_options_writer.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -110,6 +111,39 @@ TEST_F(SceneWriterTest, HeaderHasCommentDateAndVersion) {
     // ctime's 24 characters, its line end, then the empty line.
     size_t date = strlen("# Kivo Scene Description file\n# ");
     EXPECT_EQ(text.substr(date + 24), "\n\nInternal\nVersion 1.02\n");
+}
+
+// The sections read the scene they are handed: the open scene showing
+// something else changes nothing of what is written.
+TEST_F(SceneWriterTest, EverySectionIsTheGivenScenes) {
+    Build_Full_Scene();
+    std::string open = Written(Write_Scene_Sections);
+    Scene built = current_scene;
+    current_scene.ambient_light.red = 0.75f;
+    current_scene.target_renderer = Radiance;
+    current_scene.camera.defined = !built.camera.defined;
+    current_scene.camera_object.flags ^= DISPLAYED;
+    current_scene.Declarations[Rayshade] = NULL;
+    current_scene.saved_views.count = 0;
+    current_scene.num_base_objects = NUM_BUILTIN_BASES;
+    current_scene.layer_table = NULL;
+    current_scene.main_instances = NULL;
+    current_scene.aggregate_instances = NULL;
+    std::string given = Written([&](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f, &built), 1); });
+    current_scene = built;
+    // The copy's camera object is the one its camera section names; the
+    // objects that refer to the camera object name the scene's.
+    std::string copied = Id(&built.camera_object), own = Id(&current_scene.camera_object);
+    for (size_t at = given.find(copied); at != std::string::npos; at = given.find(copied, at))
+        given.replace(at, copied.size(), own);
+    EXPECT_EQ(Comparable_Scene_Text(given), Comparable_Scene_Text(open));
+}
+
+// Options never set are written as their starting values, indirect "0".
+TEST_F(SceneWriterTest, UnsetRadianceOptionsAreWrittenAsTheirStartingValues) {
+    RadianceOptions unset = {2, NULL, NULL, 3, 1, 2, NULL};
+    EXPECT_EQ(Written([&](FILE *f) { Write_Radiance_Options(f, &unset); }),
+              "2 \"\" \"\" 3 1 2 \"0\"\n");
 }
 
 TEST_F(SceneWriterTest, SectionsComeInFileOrder) {
