@@ -82,9 +82,9 @@ static inline void Build_Mixed_Scene(MixedScene scene) {
     BaseObject *group = Add_Aggregate_Base(members, "Group", Copy_Wireframe(cube), NULL, 0);
     BaseObject *user_bases[] = {blob, mesh, group};
 
-    Append_Element(&csg_window.all_instances,
+    Append_Element(csg_window.all_instances,
                    Create_Instance(current_scene.base_objects[cylinder_obj], "csg a"));
-    Append_Element(&csg_window.all_instances,
+    Append_Element(csg_window.all_instances,
                    Create_Instance(current_scene.base_objects[torus_obj], "csg b"));
 
     int dense = 0;
@@ -107,7 +107,7 @@ static inline void Build_Mixed_Scene(MixedScene scene) {
             Layer_Add_Instance(NULL, o->layer, o);
         }
         o->flags |= DISPLAYED;
-        Append_Element(&main_window.all_instances, o);
+        Append_Element(main_window.all_instances, o);
     }
 }
 

@@ -76,7 +76,7 @@ double Export_Seconds(int target, InstanceList list) {
     FILE *file = Replace_File_Open("/dev/null");
     if (!file) return 0;
     ExportScene scene;
-    Export_Fill_Request(&scene, target, list);
+    Export_Fill_Request(&scene, &current_scene, target, list);
     auto start = std::chrono::steady_clock::now();
     // The preview's form for RIB: no image-name question.
     if (!Export_Dispatch(file, "/dev/null", &scene, target == Renderman))

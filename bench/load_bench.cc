@@ -34,7 +34,7 @@ std::string Write_Scene_Of(int count) {
     Build_Mixed_Scene({count, 2});
     std::string name = "load_" + std::to_string(count) + ".kivo";
     FILE *file = fopen(name.c_str(), "w");
-    Write_Scene_No_Pending(file);  // closes the file
+    Write_Scene_No_Pending(file, &current_scene);  // closes the file
     Clear_Scene(1);
     return name;
 }
@@ -59,7 +59,7 @@ double Load_Seconds(const std::string &name, bool through_pipe) {
     double t = Seconds([&] {
         if (!through_pipe) {
             FILE *file = fopen(name.c_str(), "r");
-            loaded = Load_Scene_File(file, 0) && loaded;  // closes the file
+            loaded = Load_Scene_File(file, &current_scene, 0) && loaded;  // closes the file
             return;
         }
         int ends[2];
@@ -78,7 +78,8 @@ double Load_Seconds(const std::string &name, bool through_pipe) {
             if (in >= 0) close(in);
             close(ends[1]);
         });
-        loaded = Load_Scene_File(fdopen(ends[0], "r"), 0) && loaded;  // closes the file
+        // Closes the file.
+        loaded = Load_Scene_File(fdopen(ends[0], "r"), &current_scene, 0) && loaded;
         writer.join();
     });
     Clear_Scene(1);

@@ -103,7 +103,7 @@ std::vector<BaseObject *> User_Bases() {
 void Write_Mixed_Scene(const char *name, int count, int max_level) {
     Build_Mixed_Scene({count, max_level});
     FILE *file = fopen(name, "w");
-    Write_Scene_No_Pending(file);  // closes the file
+    Write_Scene_No_Pending(file, &current_scene);  // closes the file
     Clear_Scene(1);
 }
 
@@ -111,12 +111,12 @@ size_t Heap_In_Use() { return mallinfo2().uordblks; }
 
 double Model_KB_Per_Object(const char *scene) {
     // A first load and clear leaves the allocator's own tables in place.
-    if (!Load_Scene_File(fopen(scene, "r"), 0)) return -1;
+    if (!Load_Scene_File(fopen(scene, "r"), &current_scene, 0)) return -1;
     Clear_Scene(1);
     size_t before = Heap_In_Use();
-    Load_Scene_File(fopen(scene, "r"), 0);
+    Load_Scene_File(fopen(scene, "r"), &current_scene, 0);
     size_t after = Heap_In_Use();
-    int loaded = List_Length(main_window.all_instances);
+    int loaded = List_Length(*main_window.all_instances);
     Clear_Scene(1);
     if (loaded != kObjects) return -1;
     return (double)(after - before) / kObjects / 1024.0;

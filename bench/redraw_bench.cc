@@ -54,7 +54,7 @@ void Build_Scene() {
             Vec((i % 10 - 4.5) * 0.5, (i / 10 % 10 - 4.5) * 0.5, (i / 100 - 4.5) * 0.5);
         Transform_Instance(s, t, 1);
         s->flags |= DISPLAYED;
-        Append_Element(&main_window.all_instances, s);
+        Append_Element(main_window.all_instances, s);
     }
 }
 
@@ -75,7 +75,7 @@ void Build_Mixed_Scene() {
         t.displacement = Vec((i % 10 - 4.5) * 0.7, (i / 10 - 4.5) * 0.7, 0);
         Transform_Instance(o, t, 1);
         o->flags |= DISPLAYED;
-        Append_Element(&main_window.all_instances, o);
+        Append_Element(main_window.all_instances, o);
     }
 }
 
@@ -102,7 +102,7 @@ double Time_Drag_Redraw() {
 // The segments the redraw draws: every edge with one end in front of the eye.
 void Collect_Segments() {
     double near_plane = -main_window.viewport.eye_distance;
-    for (InstanceList e = main_window.all_instances; e; e = e->next) {
+    for (InstanceList e = *main_window.all_instances; e; e = e->next) {
         ObjectInstance *o = e->instance;
         Wireframe *w = o->wireframe;
         for (int i = 0; i < w->num_real_vertices; i++)
@@ -119,7 +119,7 @@ double (*time_redraw)(void) = NULL;
 
 double Time_Full_Redraw() {
     auto start = std::chrono::steady_clock::now();
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     XSync(display, False);
     return Seconds_Since(start);
 }
@@ -206,7 +206,7 @@ int main(int, char **argv) {
     main_window.viewport.draw_mode = DRAW_ALL;
     Create_GCs();
     Build_Scene();
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Collect_Segments();
 
     double redraw_ms, bare_ms;
@@ -216,15 +216,15 @@ int main(int, char **argv) {
            kSpheres, kLevel, segments.size(), redraw_ms, bare_ms);
     Report("full redraw / bare drawing of the same segments", ratio, "<=", 1.1);
 
-    while (main_window.all_instances) {
-        InstanceList node = main_window.all_instances;
-        main_window.all_instances = node->next;
+    while (*main_window.all_instances) {
+        InstanceList node = *main_window.all_instances;
+        *main_window.all_instances = node->next;
         Free_Instance(Delete_Element(node));
     }
     Build_Mixed_Scene();
-    dragged = main_window.all_instances->next->instance;  // a sphere
+    dragged = (*main_window.all_instances)->next->instance;  // a sphere
     Append_Element(&dragged_list, dragged);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     segments.clear();
     Collect_Segments();
     time_redraw = Time_Drag_Redraw;

@@ -58,14 +58,14 @@ const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus
 // scene reader links what it reads; appending at the head of the list each
 // time would walk the whole list for every object.
 void Build_Objects(int count) {
-    InstanceList tail = main_window.all_instances;
+    InstanceList tail = *main_window.all_instances;
     while (tail && tail->next) tail = tail->next;
     for (int i = 0; i < count; i++) {
         ObjectInstance *o = Create_Instance(current_scene.base_objects[kTypes[i % 6]], "Object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
-        tail = Append_Element(tail ? &tail : &main_window.all_instances, o);
+        tail = Append_Element(tail ? &tail : main_window.all_instances, o);
     }
 }
 
@@ -73,7 +73,7 @@ std::string Scene_File(int count) {
     std::string name = "scaling_" + std::to_string(count) + ".kivo";
     Build_Objects(count);
     FILE *file = fopen(name.c_str(), "w");
-    Write_Scene_No_Pending(file);  // closes the file
+    Write_Scene_No_Pending(file, &current_scene);  // closes the file
     Clear_Scene(1);
     return name;
 }
@@ -93,7 +93,7 @@ double Scan_Seconds(const std::string &name) {
 
 double Load_Seconds(const std::string &name) {
     FILE *file = fopen(name.c_str(), "r");
-    return Seconds([&] { Load_Scene_File(file, 0); });
+    return Seconds([&] { Load_Scene_File(file, &current_scene, 0); });
 }
 
 size_t Heap_In_Use() { return mallinfo2().uordblks; }

@@ -292,7 +292,7 @@ void Load_Command_Line_Scene(void) {
     }
     bool whole = false;
     ReadFollowUp follow_up;
-    bool scene = Load_Scene_Stream(&file, 0, false, &whole, &follow_up);
+    bool scene = Load_Scene_Stream(&file, &current_scene, 0, false, &whole, &follow_up);
     Follow_Up_Read(&follow_up);
     if (watch) {
         XUndefineCursor(display, XtWindow(shell));
@@ -437,7 +437,7 @@ int Save_Yourself(void) {
         FILE *file = fdopen(fd, "w");
         if (!file) {
             close(fd);
-        } else if (Write_Scene_No_Pending(file)) {
+        } else if (Write_Scene_No_Pending(file, &current_scene)) {
             written = rename(temporary, path) == 0;
         }
         if (!written) unlink(temporary);

@@ -310,7 +310,7 @@ static void Forget_Aggregate_Window(void) {
 
 void Close_Aggregate_Window(void) {
     if (!aggregate_window.shell) return;
-    if (aggregate_window.all_instances) {
+    if (*aggregate_window.all_instances) {
         Popup_Error("Cannot delete a non-empty window.", aggregate_window.shell, "Sorry");
         return;
     }
@@ -381,13 +381,13 @@ void Move_To_Aggregate_Window(Widget widget, void *client_data, void *) {
     bool asked = false, clear = false;
     for (InstanceList e = list; e; e = e->next) {
         ObjectInstance *instance = e->instance;
-        InstanceList node = Find_Element(instance, main_window.all_instances);
+        InstanceList node = Find_Element(instance, *main_window.all_instances);
         if (!node) continue;
         if (asking && !asked) {
             clear = Ask_Clear_Attributes();
             asked = true;
         }
-        if (node == main_window.all_instances) main_window.all_instances = node->next;
+        if (node == *main_window.all_instances) *main_window.all_instances = node->next;
         Unlink_Element(node);
         free(node);
         instance->flags &= ~SELECTED;
@@ -395,15 +395,15 @@ void Move_To_Aggregate_Window(Widget widget, void *client_data, void *) {
         InstanceList edit_node = Find_Element(instance, main_window.edit_list);
         if (edit_node) Remove_Edit_Instance(&main_window, edit_node);
         Cut_List_Outside_Links(instance, list);
-        Append_Element(&aggregate_window.all_instances, instance);
+        Append_Element(aggregate_window.all_instances, instance);
         if (Layer_Visible(instance->layer))
             instance->flags |= DISPLAYED;
         else
             instance->flags &= ~DISPLAYED;
     }
 
-    Redraw_View(&main_window, main_window.all_instances, 0);
-    Redraw_View(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, 0);
+    Redraw_View(&aggregate_window, *aggregate_window.all_instances, REDRAW_PROJECT);
     Update_Screen_Bounds(list);
     Free_List(list);
     if (list_address) *list_address = NULL;
@@ -442,9 +442,10 @@ void Complete_Aggregate(Widget, void *, void *) {
 
     Isolate_Instance_List(selection, selection);
     for (InstanceList e = selection; e; e = e->next) {
-        InstanceList node = Find_Element(e->instance, aggregate_window.all_instances);
+        InstanceList node = Find_Element(e->instance, *aggregate_window.all_instances);
         if (node) {
-            if (node == aggregate_window.all_instances) aggregate_window.all_instances = node->next;
+            if (node == *aggregate_window.all_instances)
+                *aggregate_window.all_instances = node->next;
             Unlink_Element(node);
             free(node);
         }
@@ -454,7 +455,7 @@ void Complete_Aggregate(Widget, void *, void *) {
     }
     Free_List(selection);
     aggregate_window.selected = NULL;
-    Redraw_View(&aggregate_window, aggregate_window.all_instances, 0);
+    Redraw_View(&aggregate_window, *aggregate_window.all_instances, 0);
 }
 
 void Copy_Aggregate_To_Window(Widget picture, BaseObject *base) {
@@ -464,8 +465,8 @@ void Copy_Aggregate_To_Window(Widget picture, BaseObject *base) {
     }
     if (!base || base->type != aggregate_obj || !base->tree) return;
     Copy_System(&aggregate_window, ((AggregateData *)base->tree)->members, 0);
-    Redraw_View(&aggregate_window, aggregate_window.all_instances, REDRAW_PROJECT);
-    Update_Screen_Bounds(aggregate_window.all_instances);
+    Redraw_View(&aggregate_window, *aggregate_window.all_instances, REDRAW_PROJECT);
+    Update_Screen_Bounds(*aggregate_window.all_instances);
 }
 
 void Clear_Aggregate_Window(void) {

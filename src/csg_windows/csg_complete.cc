@@ -53,7 +53,7 @@ bool Not_In_Leaf_Set(ObjectInstance *instance, void *set) {
 int Window_Index_Of(ObjectInstance *instance) {
     WindowInfo *windows[3] = {&main_window, &csg_window, &aggregate_window};
     for (int i = 0; i < 3; i++)
-        if (Find_Element(instance, windows[i]->all_instances)) return i;
+        if (Find_Element(instance, *windows[i]->all_instances)) return i;
     return -1;
 }
 
@@ -293,4 +293,5 @@ void CSG_Complete_Reset(void) {
     preview_selection = NULL;
     preview_made = false;
     memset(&preview_window, 0, sizeof preview_window);
+    Window_Shows_Own_List(&preview_window);
 }

@@ -85,8 +85,8 @@ void Make_Rubber_Box_GC(void) {
 // The tree whose root button is the widget.
 CSGTreeItem *Item_Of_Root_Button(Widget widget) {
     if (!widget) return NULL;
-    for (int i = 0; i < num_csg_trees; i++)
-        if (csg_trees[i].root->widget == widget) return csg_trees + i;
+    for (int i = 0; i < current_scene.num_csg_trees; i++)
+        if (current_scene.csg_trees[i].root->widget == widget) return current_scene.csg_trees + i;
     return NULL;
 }
 
@@ -176,8 +176,9 @@ void csg_tree_notify(Widget, XEvent *event, String *, Cardinal *) {
         if (csg_tree_widget) NodeTreeGetOrigin(csg_tree_widget, &origin_x, NULL);
         long event_x = (event && event->type == ButtonPress ? event->xbutton.x : 0) + origin_x;
         CSGNode *target = NULL;
-        for (int i = 0; i < num_csg_trees; i++)
-            if (event_x - Node_Widget_X(csg_trees[i].root->widget) > 0) target = csg_trees[i].root;
+        for (int i = 0; i < current_scene.num_csg_trees; i++)
+            if (event_x - Node_Widget_X(current_scene.csg_trees[i].root->widget) > 0)
+                target = current_scene.csg_trees[i].root;
         CSGNode *moving = Find_Node_By_Widget(current_node_widget);
         if (moving) Move_CSG_Tree(moving, target);
         End_Mode();

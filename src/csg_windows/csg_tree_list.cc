@@ -23,22 +23,9 @@
 #include "view/redraw.h"
 #include "objects/window_info.h"
 
-CSGTreeItem *csg_trees = NULL;
-int num_csg_trees = 0;
-int max_csg_trees = 0;
 Widget csg_tree_widget = NULL;
 
-#define CSG_TREES_GROWTH 5
-
-static CSGTreeItem *New_Tree_Item(void) {
-    if (num_csg_trees == max_csg_trees) {
-        max_csg_trees = Grow_Capacity(max_csg_trees, num_csg_trees + 1, CSG_TREES_GROWTH);
-        csg_trees = More(csg_trees, CSGTreeItem, max_csg_trees);
-    }
-    CSGTreeItem *item = csg_trees + num_csg_trees;
-    memset(item, 0, sizeof(*item));
-    return item;
-}
+static CSGTreeItem *New_Tree_Item(void) { return Scene_New_CSG_Tree(&current_scene); }
 
 // ---- lookups ----
 
@@ -49,21 +36,21 @@ CSGNode *Tree_Root_Of(CSGNode *node) {
 }
 
 int Tree_Index_Of(CSGNode *root) {
-    for (int i = 0; i < num_csg_trees; i++)
-        if (csg_trees[i].root == root) return i;
+    for (int i = 0; i < current_scene.num_csg_trees; i++)
+        if (current_scene.csg_trees[i].root == root) return i;
     return -1;
 }
 
 CSGTreeItem *Tree_Item_Of(CSGNode *root) {
     int i = Tree_Index_Of(root);
-    return i < 0 ? NULL : csg_trees + i;
+    return i < 0 ? NULL : current_scene.csg_trees + i;
 }
 
 CSGNode *Find_Node_By_Widget(Widget widget) {
     // Button-less nodes must not match a missing widget.
     if (!widget) return NULL;
-    for (int i = 0; i < num_csg_trees; i++) {
-        CSGNode *node = Find_Subtree_Node_By_Widget(widget, csg_trees[i].root);
+    for (int i = 0; i < current_scene.num_csg_trees; i++) {
+        CSGNode *node = Find_Subtree_Node_By_Widget(widget, current_scene.csg_trees[i].root);
         if (node) return node;
     }
     return NULL;
@@ -71,29 +58,18 @@ CSGNode *Find_Node_By_Widget(Widget widget) {
 
 CSGNode *Find_Node_By_Instance(ObjectInstance *instance) {
     if (!instance) return NULL;
-    for (int i = 0; i < num_csg_trees; i++) {
-        CSGNode *node = Find_Subtree_Node_By_Instance(instance, csg_trees[i].root);
+    for (int i = 0; i < current_scene.num_csg_trees; i++) {
+        CSGNode *node = Find_Subtree_Node_By_Instance(instance, current_scene.csg_trees[i].root);
         if (node) return node;
     }
     return NULL;
 }
 
-int CSG_Window_Tree_Count(void) { return num_csg_trees; }
-
-CSGNode *CSG_Window_Tree(int index, int *displayed) {
-    if (index < 0 || index >= num_csg_trees) {
-        if (displayed) *displayed = 0;
-        return NULL;
-    }
-    if (displayed) *displayed = csg_trees[index].displayed;
-    return csg_trees[index].root;
-}
-
 // ---- showing objects ----
 
 void Show_CSG_Objects(InstanceList list) {
-    InstanceList old = csg_window.all_instances;
-    csg_window.all_instances = List_Union(old, list);
+    InstanceList old = *csg_window.all_instances;
+    *csg_window.all_instances = List_Union(old, list);
     Free_List(old);
     // Sets DISPLAYED by layer, projects, redraws and bounds the objects.
     Apply_Layer_Visibility(&csg_window);
@@ -112,9 +88,9 @@ void Hide_CSG_Objects(InstanceList list) {
         InstanceList edited = Find_Element(instance, csg_window.edit_list);
         if (edited) Remove_Edit_Instance(&csg_window, edited);
     }
-    Replace_By_Difference(&csg_window.all_instances, list);
+    Replace_By_Difference(csg_window.all_instances, list);
     Replace_By_Difference(&csg_window.selected, list);
-    Redraw_View(&csg_window, csg_window.all_instances, 0);
+    Redraw_View(&csg_window, *csg_window.all_instances, 0);
 }
 
 void Remove_Subtree_Leaves(CSGNode *subtree, CSGNode *root) {
@@ -148,7 +124,7 @@ void Add_Leaf_Tree(ObjectInstance *instance) {
     Create_Node_Widget(item->root);
     item->displayed = 1;
     Append_Element(&item->leaves, instance);
-    num_csg_trees++;
+    current_scene.num_csg_trees++;
     Show_CSG_Objects(item->leaves);
     current_scene.scene_changed = 1;
 }
@@ -174,7 +150,7 @@ void Add_CSG_Tree(CSGNode *root, int displayed, BaseObject *base) {
         item->edited_bases[0] = base;
         item->num_edited_bases = 1;
     }
-    num_csg_trees++;
+    current_scene.num_csg_trees++;
     if (item->displayed) Show_CSG_Objects(item->leaves);
     Sort_Root_Widgets();
 }
@@ -189,30 +165,30 @@ CSGTreeItem Remove_CSG_Tree(CSGNode *root) {
     memset(&removed, 0, sizeof(removed));
     int i = Tree_Index_Of(root);
     if (i < 0) return removed;
-    removed = csg_trees[i];
+    removed = current_scene.csg_trees[i];
     if (removed.displayed) Hide_CSG_Objects(removed.leaves);
     Free_List(removed.leaves);
     removed.leaves = NULL;
-    memmove(csg_trees + i, csg_trees + i + 1,
-            (size_t)(num_csg_trees - i - 1) * sizeof(CSGTreeItem));
-    num_csg_trees--;
+    memmove(current_scene.csg_trees + i, current_scene.csg_trees + i + 1,
+            (size_t)(current_scene.num_csg_trees - i - 1) * sizeof(CSGTreeItem));
+    current_scene.num_csg_trees--;
     return removed;
 }
 
 void Clear_CSG_Window(void) {
-    int count = num_csg_trees;
-    for (int i = 0; i < count && num_csg_trees > 0; i++) {
-        CSGTreeItem item = Remove_CSG_Tree(csg_trees[0].root);
+    int count = current_scene.num_csg_trees;
+    for (int i = 0; i < count && current_scene.num_csg_trees > 0; i++) {
+        CSGTreeItem item = Remove_CSG_Tree(current_scene.csg_trees[0].root);
         free(item.edited_bases);
         Free_CSG_Tree(item.root, 1);
     }
     Layout_CSG_Tree_Widget();
-    Redraw_View(&csg_window, csg_window.all_instances, 0);
+    Redraw_View(&csg_window, *csg_window.all_instances, 0);
 }
 
 void Forget_Edited_Base(BaseObject *base) {
-    for (int i = 0; i < num_csg_trees; i++) {
-        CSGTreeItem *item = csg_trees + i;
+    for (int i = 0; i < current_scene.num_csg_trees; i++) {
+        CSGTreeItem *item = current_scene.csg_trees + i;
         int kept = 0;
         for (int j = 0; j < item->num_edited_bases; j++)
             if (item->edited_bases[j] != base) item->edited_bases[kept++] = item->edited_bases[j];
@@ -231,22 +207,22 @@ void Sort_Root_Widgets(void) {
     // it places the trees in list order, so a sorted row is the rule.
     Layout_CSG_Tree_Widget();
     bool sorted = true;
-    for (int i = 0; i + 1 < num_csg_trees && sorted; i++)
-        sorted = Node_Widget_X(csg_trees[i].root->widget) <=
-                 Node_Widget_X(csg_trees[i + 1].root->widget);
+    for (int i = 0; i + 1 < current_scene.num_csg_trees && sorted; i++)
+        sorted = Node_Widget_X(current_scene.csg_trees[i].root->widget) <=
+                 Node_Widget_X(current_scene.csg_trees[i + 1].root->widget);
     if (sorted) return;
-    for (int i = 0; i < num_csg_trees - 1; i++) {
+    for (int i = 0; i < current_scene.num_csg_trees - 1; i++) {
         int smallest = i;
-        int smallest_x = Node_Widget_X(csg_trees[i].root->widget);
-        for (int j = i + 1; j < num_csg_trees; j++) {
-            int x = Node_Widget_X(csg_trees[j].root->widget);
+        int smallest_x = Node_Widget_X(current_scene.csg_trees[i].root->widget);
+        for (int j = i + 1; j < current_scene.num_csg_trees; j++) {
+            int x = Node_Widget_X(current_scene.csg_trees[j].root->widget);
             if (x < smallest_x) {
                 smallest = j;
                 smallest_x = x;
             }
         }
         if (smallest == i) continue;
-        CSGNode *a = csg_trees[i].root, *b = csg_trees[smallest].root;
+        CSGNode *a = current_scene.csg_trees[i].root, *b = current_scene.csg_trees[smallest].root;
         Widget w = a->widget;
         a->widget = b->widget;
         b->widget = w;
@@ -266,17 +242,19 @@ void Move_CSG_Tree(CSGNode *moving, CSGNode *target) {
     // The root buttons keep their places on the screen.
     int count = high - low + 1;
     Widget *buttons = New(Widget, count);
-    for (int k = 0; k < count; k++) buttons[k] = csg_trees[low + k].root->widget;
+    for (int k = 0; k < count; k++) buttons[k] = current_scene.csg_trees[low + k].root->widget;
 
-    CSGTreeItem item = csg_trees[i];
+    CSGTreeItem item = current_scene.csg_trees[i];
     if (d < i)
-        memmove(csg_trees + d + 1, csg_trees + d, (size_t)(i - d) * sizeof(CSGTreeItem));
+        memmove(current_scene.csg_trees + d + 1, current_scene.csg_trees + d,
+                (size_t)(i - d) * sizeof(CSGTreeItem));
     else
-        memmove(csg_trees + i, csg_trees + i + 1, (size_t)(d - i) * sizeof(CSGTreeItem));
-    csg_trees[d] = item;
+        memmove(current_scene.csg_trees + i, current_scene.csg_trees + i + 1,
+                (size_t)(d - i) * sizeof(CSGTreeItem));
+    current_scene.csg_trees[d] = item;
 
     for (int k = 0; k < count; k++) {
-        CSGNode *root = csg_trees[low + k].root;
+        CSGNode *root = current_scene.csg_trees[low + k].root;
         root->widget = buttons[k];
         Update_Node_Widget(root);
     }
@@ -386,13 +364,13 @@ void Move_To_CSG_Window(Widget widget, void *client_data, void *) {
             instance->flags &= ~(unsigned int)SELECTED;
             continue;
         }
-        InstanceList element = Find_Element(instance, main_window.all_instances);
+        InstanceList element = Find_Element(instance, *main_window.all_instances);
         if (!element) continue;
         if (!asked && widget) {
             clear = Ask_Clear_Attributes();
             asked = 1;
         }
-        if (element == main_window.all_instances) main_window.all_instances = element->next;
+        if (element == *main_window.all_instances) *main_window.all_instances = element->next;
         Delete_Element(element);
         instance->flags &= ~(unsigned int)SELECTED;
         if (clear && instance->attributes) instance->attributes->defined = 0;
@@ -404,16 +382,16 @@ void Move_To_CSG_Window(Widget widget, void *client_data, void *) {
     Free_List(*selection);
     *selection = NULL;
     Layout_CSG_Tree_Widget();
-    Redraw_View(&main_window, main_window.all_instances, 0);
+    Redraw_View(&main_window, *main_window.all_instances, 0);
 }
 
 void CSG_Tree_List_Reset(void) {
-    for (int i = 0; i < num_csg_trees; i++) {
-        Free_List(csg_trees[i].leaves);
-        free(csg_trees[i].edited_bases);
+    for (int i = 0; i < current_scene.num_csg_trees; i++) {
+        Free_List(current_scene.csg_trees[i].leaves);
+        free(current_scene.csg_trees[i].edited_bases);
     }
-    free(csg_trees);
-    csg_trees = NULL;
-    num_csg_trees = max_csg_trees = 0;
+    free(current_scene.csg_trees);
+    current_scene.csg_trees = NULL;
+    current_scene.num_csg_trees = current_scene.max_csg_trees = 0;
     csg_tree_widget = NULL;
 }

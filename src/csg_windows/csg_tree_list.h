@@ -8,22 +8,12 @@
 #include "objects/csg_types.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 typedef struct _WidgetRec *Widget;
 
-// One tree of the window.
-struct CSGTreeItem {
-    CSGNode *root;
-    InstanceList leaves;        // the item owns the list nodes, not the instances
-    char displayed;             // its leaves are shown in the window's view
-    BaseObject **edited_bases;  // bases this tree stands for (completion re-bases them)
-    int num_edited_bases;       // the array exists only when this is at least 1
-};
-
-// In root order, left to right on the screen; grown 5 entries at a time.
-extern CSGTreeItem *csg_trees;
-extern int num_csg_trees;
-extern int max_csg_trees;
+// The trees themselves (CSGTreeItem, in root order) are the scene's:
+// current_scene.csg_trees (objects/scene.h).
 // The window's tree area (NULL while the window does not exist).
 extern Widget csg_tree_widget;
 
@@ -89,10 +79,6 @@ void Cut_Outside_Links(ObjectInstance *instance, InstanceList selection);
 bool Is_Outside_Link(ObjectInstance *instance, void *selection);
 // Whether the main window's "CSG Window" moves objects of this base type.
 int CSG_Window_Accepts(int type);
-
-// The scene writer's view of the trees.
-int CSG_Window_Tree_Count(void);
-CSGNode *CSG_Window_Tree(int index, int *displayed);
 
 // Frees the list (not the trees), for tests.
 void CSG_Tree_List_Reset(void);

@@ -192,12 +192,14 @@ bool In_Sight(Widget button, long origin_x, long origin_y, long view_w, long vie
 // than the area, or the part the user had scrolled to has gone), it scrolls
 // to the first tree's root.
 void Bring_A_Root_Into_Sight(void) {
-    if (num_csg_trees == 0 || !csg_trees[0].root || !csg_trees[0].root->widget) return;
+    if (current_scene.num_csg_trees == 0 || !current_scene.csg_trees[0].root ||
+        !current_scene.csg_trees[0].root->widget)
+        return;
     long origin_x = 0, origin_y = 0;
     NodeTreeGetOrigin(csg_tree_widget, &origin_x, &origin_y);
     long view_w = csg_tree_widget->core.width, view_h = csg_tree_widget->core.height;
-    for (int t = 0; t < num_csg_trees; t++) {
-        std::vector<CSGNode *> stack{csg_trees[t].root};
+    for (int t = 0; t < current_scene.num_csg_trees; t++) {
+        std::vector<CSGNode *> stack{current_scene.csg_trees[t].root};
         while (!stack.empty()) {
             CSGNode *node = stack.back();
             stack.pop_back();
@@ -207,7 +209,7 @@ void Bring_A_Root_Into_Sight(void) {
             stack.push_back(node->left);
         }
     }
-    Widget root = csg_trees[0].root->widget;
+    Widget root = current_scene.csg_trees[0].root->widget;
     long centre = NodeTreeChildX(root) + Outer(root->core.width, root->core.border_width) / 2;
     NodeTreeScrollTo(csg_tree_widget, centre - view_w / 2, 0);
 }
@@ -220,11 +222,11 @@ void Layout_CSG_Tree_Widget(void) {
     std::vector<int> tree_start;
     long tallest = 0;
     // Every tree's nodes in pre-order, each tree's together.
-    for (int t = 0; t < num_csg_trees; t++) {
+    for (int t = 0; t < current_scene.num_csg_trees; t++) {
         tree_start.push_back((int)nodes.size());
         std::vector<int> stack;
-        if (csg_trees[t].root) {
-            nodes.push_back(Placed{csg_trees[t].root, -1, -1, 0, 0, 0, 0, 0, {}});
+        if (current_scene.csg_trees[t].root) {
+            nodes.push_back(Placed{current_scene.csg_trees[t].root, -1, -1, 0, 0, 0, 0, 0, {}});
             stack.push_back((int)nodes.size() - 1);
         }
         while (!stack.empty()) {
@@ -251,7 +253,7 @@ void Layout_CSG_Tree_Widget(void) {
 
     // Each tree on its own, then the trees side by side, left to right.
     long pitch = tallest + v_space, next_left = h_space, deepest = 0;
-    for (int t = 0; t < num_csg_trees; t++) {
+    for (int t = 0; t < current_scene.num_csg_trees; t++) {
         int first = tree_start[t], end = tree_start[t + 1];
         if (first == end) continue;
         std::vector<Placed> tree(std::make_move_iterator(nodes.begin() + first),
@@ -287,7 +289,7 @@ void Layout_CSG_Tree_Widget(void) {
     if (!unmanaged.empty()) XtManageChildren(unmanaged.data(), (Cardinal)unmanaged.size());
 
     NodeTreeBeginLayout(csg_tree_widget);
-    for (int t = 0; t < num_csg_trees; t++) {
+    for (int t = 0; t < current_scene.num_csg_trees; t++) {
         for (int i = tree_start[t]; i < tree_start[t + 1]; i++) {
             const Placed &p = nodes[i];
             long x = p.frame + p.pos, y = v_space + (long)p.depth * pitch;

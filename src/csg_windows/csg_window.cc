@@ -457,7 +457,7 @@ static void Forget_CSG_Widgets(void) {
 
 void Close_CSG_Window(void) {
     if (!csg_window.shell) return;
-    if (num_csg_trees > 0) {
+    if (current_scene.num_csg_trees > 0) {
         Popup_Error("Cannot delete a non-empty window.", NULL, "Sorry");
         return;
     }

@@ -132,6 +132,7 @@ void Create_Reference_Shell(void) {
     reference_viewport.draw_mode = DRAW_DASHED;
 
     memset(&reference_window, 0, sizeof reference_window);
+    Window_Shows_Own_List(&reference_window);
     reference_window.shell = reference_shell;
     reference_window.view_widget = reference_view;
     reference_window.viewport = reference_viewport;

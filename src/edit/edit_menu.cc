@@ -88,7 +88,7 @@ void Add_Edit_Instances(WindowInfo *window, InstanceList list, int start_edit) {
             }
         }
         if (!start_edit) {
-            InstanceList shown = Append_Element(&window->all_instances, instance);
+            InstanceList shown = Append_Element(window->all_instances, instance);
             if (visible) instance->flags |= DISPLAYED;
             // The new node is the last, so the list from it holds only this object.
             Redraw_View(window, shown, REDRAW_PROJECT);

@@ -129,7 +129,7 @@ void Edit_Build_Lists(EditInfo *edit) {
     Insert_Element(&scratch, &window->axes);
     if (window == &main_window && (current_scene.camera_object.flags & DISPLAYED))
         Insert_Element(&scratch, &current_scene.camera_object);
-    edit->others = List_Union(scratch, window->all_instances);
+    edit->others = List_Union(scratch, *window->all_instances);
     Free_List(scratch);
 
     InstanceList self = Find_Element(edit->instance, edit->others);

@@ -445,7 +445,7 @@ void Edit_Suspend(Widget, void *, void *) {
     Leave_Edit_Mode(window);
     Edit_Reset_Cursor(window);
     Redraw_View(window, NULL, 0);
-    Update_Screen_Bounds(window->all_instances);
+    Update_Screen_Bounds(*window->all_instances);
     Set_Entry_Text(window, "");
     current_scene.scene_changed = 1;
 }

@@ -69,15 +69,16 @@ int Export_Ambient_Is_Black(const float ambient[3]) {
     return ambient[0] == 0.0f && ambient[1] == 0.0f && ambient[2] == 0.0f;
 }
 
-void Export_Fill_Request(ExportScene *scene, int target, InstanceList list) {
-    memset(scene, 0, sizeof(*scene));
-    scene->target = target;
-    scene->camera = current_scene.camera;
-    scene->extra_light = NULL;
-    scene->ambient[0] = current_scene.ambient_light.red;
-    scene->ambient[1] = current_scene.ambient_light.green;
-    scene->ambient[2] = current_scene.ambient_light.blue;
-    scene->instances = list;
+void Export_Fill_Request(ExportScene *request, const Scene *scene, int target, InstanceList list) {
+    memset(request, 0, sizeof(*request));
+    request->source = scene;
+    request->target = target;
+    request->camera = scene->camera;
+    request->extra_light = NULL;
+    request->ambient[0] = scene->ambient_light.red;
+    request->ambient[1] = scene->ambient_light.green;
+    request->ambient[2] = scene->ambient_light.blue;
+    request->instances = list;
 }
 
 int Export_Dispatch(FILE *file, const char *file_name, ExportScene *scene, int preview) {

@@ -19,6 +19,7 @@
 // One export: built by its maker for the length of the export and never kept.
 // The back ends only read it; the maker owns the extra light and the list.
 struct ExportScene {
+    const Scene *source;          // the scene exported: its declarations, options and name
     int target;                   // a TargetRenderer value
     Camera camera;                // a full copy, defined or not
     ObjectInstance *extra_light;  // written besides the list's lights; NULL for an export
@@ -54,9 +55,9 @@ int Export_Propose_Name(char *buffer, size_t size, int target, const char *last_
 // The ambient components of a request are exactly zero: "No ambient light".
 int Export_Ambient_Is_Black(const float ambient[3]);
 
-// Fills a request for an export of the list with the scene camera and the
-// scene's ambient colour and no extra light.
-void Export_Fill_Request(ExportScene *scene, int target, InstanceList list);
+// Fills a request for an export of the list from the scene: its camera and
+// ambient colour, and no extra light.
+void Export_Fill_Request(ExportScene *request, const Scene *scene, int target, InstanceList list);
 
 // Forgets the last export name (for tests).
 void Export_Reset(void);

@@ -23,6 +23,7 @@ struct POVExport {
                                         // NULL in the version 3 syntax
     long POV_Transform_Count;           // the next named transform's number
     IdentifierTable *pov_names;         // the declared bases' identifiers, made at first use
+    const char *declarations;           // the scene's POV-Ray declarations, whose names it reserves
 };
 
 // Empty tables for a new file (the transform table only when
@@ -35,7 +36,8 @@ void POV_Export_End(POVExport *pov);
 int Export_POV(FILE *file, ExportScene *scene);  // 1, or 0 after a failed section
 // The file into a record made by POV_Export_Begin, which it releases.
 int Write_POV_File(FILE *file, POVExport *pov, ExportScene *scene);
-int Write_POV_Ambient(FILE *file, float red, float green, float blue);
+// The ambient level and the declarations text (NULL: none).
+int Write_POV_Ambient(FILE *file, float red, float green, float blue, const char *declarations);
 int Write_POV_Camera(FILE *file, Camera camera);  // 1 when not defined
 int Write_POV_Light(FILE *file, ObjectInstance *light, Attributes *attributes);  // 1 for NULL
 int Declare_POV_Transforms(FILE *file, POVExport *pov, InstanceList list);

@@ -125,7 +125,8 @@ int Write_Rayshade_File(FILE *file, RayshadeExport *ray, ExportScene *scene) {
     if (Failed(file, fprintf(file, "light %g %g %g ambient\n\n", scene->ambient[0],
                              scene->ambient[1], scene->ambient[2])))
         return Fail_Export(ray);
-    if (Failed(file, Write_Rayshade_Declarations(file))) return Fail_Export(ray);
+    if (Failed(file, Write_Rayshade_Declarations(file, scene->source->Declarations[Rayshade])))
+        return Fail_Export(ray);
     if (scene->extra_light &&
         Failed(file, Write_Rayshade_Light(file, scene->extra_light, Identity_Transformation,
                                           scene->extra_light->attributes)))
@@ -158,9 +159,9 @@ int Write_Rayshade_Camera(FILE *file, Camera camera) {
     return fprintf(file, "\n");
 }
 
-int Write_Rayshade_Declarations(FILE *file) {
-    if (!current_scene.Declarations[Rayshade]) return 1;
-    return fprintf(file, "%s\n", current_scene.Declarations[Rayshade]);
+int Write_Rayshade_Declarations(FILE *file, const char *declarations) {
+    if (!declarations) return 1;
+    return fprintf(file, "%s\n", declarations);
 }
 
 int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame,

@@ -34,8 +34,8 @@ extern const Transformation Identity_Transformation;
 int Export_Rayshade(FILE *file, ExportScene *scene);  // 1, or 0 after a failed section
 // The file into a record made by Rayshade_Export_Begin, which it releases.
 int Write_Rayshade_File(FILE *file, RayshadeExport *ray, ExportScene *scene);
-int Write_Rayshade_Camera(FILE *file, Camera camera);  // 1 when not defined
-int Write_Rayshade_Declarations(FILE *file);           // 1 when there are none
+int Write_Rayshade_Camera(FILE *file, Camera camera);                   // 1 when not defined
+int Write_Rayshade_Declarations(FILE *file, const char *declarations);  // 1 for NULL
 int Write_Rayshade_Light(FILE *file, ObjectInstance *light, Transformation frame,
                          Attributes *attributes);  // 1 for NULL
 int Write_Rayshade_List(FILE *file, RayshadeExport *ray, InstanceList list, Transformation frame,

@@ -123,9 +123,8 @@ void Write_RIB_Camera(FILE *file, Camera camera) {
     fprintf(file, "\n");
 }
 
-void Write_RIB_Declarations(FILE *file) {
-    if (current_scene.Declarations[Renderman])
-        fprintf(file, "%s\n", current_scene.Declarations[Renderman]);
+void Write_RIB_Declarations(FILE *file, const char *declarations) {
+    if (declarations) fprintf(file, "%s\n", declarations);
 }
 
 void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light) {
@@ -394,7 +393,7 @@ int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int 
 
     Write_RIB_Camera(file, scene->camera);
     fprintf(file, "WorldBegin\n");
-    Write_RIB_Declarations(file);
+    Write_RIB_Declarations(file, scene->source->Declarations[Renderman]);
     Write_RIB_Lights(file, &rib, scene);
     Write_RIB_Objects(file, scene->instances);
     return fprintf(file, "WorldEnd\n");

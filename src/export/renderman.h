@@ -42,7 +42,7 @@ int Write_RenderMan(FILE *file, const char *image_name, ExportScene *scene, int 
 void RenderMan_Default_Image_Name(const char *rib_name, char *buffer, size_t size);
 
 void Write_RIB_Camera(FILE *file, Camera camera);
-void Write_RIB_Declarations(FILE *file);
+void Write_RIB_Declarations(FILE *file, const char *declarations);  // nothing for NULL
 void Write_RIB_Lights(FILE *file, RIBExport *rib, ExportScene *scene);
 void Write_RIB_Light_List(FILE *file, RIBExport *rib, InstanceList list);
 void Write_RIB_Light(FILE *file, RIBExport *rib, ObjectInstance *light);

@@ -669,7 +669,7 @@ int Export_VRML(FILE *file, ExportScene *scene) {
     time_t now = time(NULL);
     VRMLExport vrml;
     VRML_Reuse_Begin(&vrml);
-    Write_VRML_Header(file, current_scene.scene_file_name, now);
+    Write_VRML_Header(file, scene->source->scene_file_name, now);
     // The scene's own lights only: no headlight from the browser.
     fprintf(file, "NavigationInfo { headlight FALSE }\n\n");
     fprintf(file, "Group { children [\n");

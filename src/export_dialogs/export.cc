@@ -42,8 +42,8 @@ void Export_Callback(Widget, void *client_data, void *) {
     // No target chosen: there is nothing to write, so no file is asked for.
     if (!Is_Renderer_Target(current_scene.target_renderer)) return;
 
-    InstanceList list =
-        displayed_only ? Displayed_Instances(main_window.all_instances) : main_window.all_instances;
+    InstanceList list = displayed_only ? Displayed_Instances(*main_window.all_instances)
+                                       : *main_window.all_instances;
 
     float ambient[3] = {current_scene.ambient_light.red, current_scene.ambient_light.green,
                         current_scene.ambient_light.blue};
@@ -67,7 +67,7 @@ void Export_Callback(Widget, void *client_data, void *) {
         free(current_scene.last_export_name);
         current_scene.last_export_name = chosen;
         ExportScene scene;
-        Export_Fill_Request(&scene, current_scene.target_renderer, list);
+        Export_Fill_Request(&scene, &current_scene, current_scene.target_renderer, list);
         Export_Dispatch(file, current_scene.last_export_name, &scene, 0);
     } else {
         // Only set when the chosen file could not be opened.

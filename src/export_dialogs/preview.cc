@@ -145,6 +145,7 @@ void Run_Preview(WindowInfo *window, int target, InstanceList list, int width, i
 
     ExportScene request;
     memset(&request, 0, sizeof request);
+    request.source = &current_scene;
     request.target = target;
     request.instances = list;
     if (use_camera && !current_scene.camera.defined) {

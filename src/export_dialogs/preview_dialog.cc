@@ -227,7 +227,7 @@ void Preview_Go_Callback(Widget, void *, void *) {
 
     InstanceList list;
     if (XtIsSensitive(Preview_All_Toggle) && Toggle_On(Preview_All_Toggle))
-        list = Displayed_Instances(window->all_instances);
+        list = Displayed_Instances(*window->all_instances);
     else
         list = List_Union(window->selected, NULL);
     char use_camera =

@@ -49,7 +49,7 @@ void Autosave_Timeout(XtPointer, XtIntervalId *) {
     if (!save_state.saving_in_progress) {
         FILE *file = Open_Save_File(&current_scene.scene_file_name);
         if (file)
-            Write_Scene(file);
+            Write_Scene(file, &current_scene);
         else if (current_scene.scene_file_name && *current_scene.scene_file_name)
             Report_Save_Open_Failure();  // an unnamed scene has nothing to save
     }

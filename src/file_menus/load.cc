@@ -71,7 +71,7 @@ bool Read_Under_Watch(SceneStream *file, int merge, bool *whole) {
         XFlush(display);
     }
     ReadFollowUp follow_up;
-    bool read = Load_Scene_Stream(file, merge, !merge, whole, &follow_up);
+    bool read = Load_Scene_Stream(file, &current_scene, merge, !merge, whole, &follow_up);
     Follow_Up_Read(&follow_up);
     if (display) {
         XUndefineCursor(display, XtWindow(shell));
@@ -216,8 +216,8 @@ void Follow_Up_Read(ReadFollowUp *follow_up) {
     }
     for (int i = 0; i < NUM_READ_WINDOWS; i++) {
         if (!follow_up->redraw[i] || !windows[i]->view_widget) continue;
-        Redraw_View(windows[i], windows[i]->all_instances, REDRAW_PROJECT);
-        Update_Screen_Bounds(windows[i]->all_instances);
+        Redraw_View(windows[i], *windows[i]->all_instances, REDRAW_PROJECT);
+        Update_Screen_Bounds(*windows[i]->all_instances);
     }
     if (follow_up->camera_from_view && main_window.view_widget) {
         // The picture is the main view's size.

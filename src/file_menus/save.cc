@@ -82,7 +82,7 @@ void Save_Scene_To(char **name, int purpose) {
         // The scene is only marked saved, and the waiting action only run,
         // once the file is complete; where popups are suppressed (signal
         // handlers, the emergency save) no action runs.
-        if (Write_Scene_No_Pending(file)) {
+        if (Write_Scene_No_Pending(file, &current_scene)) {
             if (Popups_Suppressed()) {
                 current_scene.scene_changed = 0;
             } else {

@@ -44,8 +44,7 @@ int Autosave_Pending(void);
 void View_Desired_Size(Widget view, int *width, int *height);
 // Points the base-object file's hooks at the Save question (save.cc).
 void Register_Base_File_Hooks(void);
-// Points the scene writer's hooks at the CSG window and the views
-// (view_size.cc).
+// Points the scene writer's hook at the views' sizes (view_size.cc).
 void Register_Scene_Writer_Hooks(void);
 
 // Forgets the save state (flags, pending timer id) for tests.

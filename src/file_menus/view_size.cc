@@ -1,8 +1,6 @@
-// What the scene writer needs of the windows: a View widget's desired size
-// and the CSG window's trees.
+// What the scene writer needs of the windows: a View widget's desired size.
 #include <X11/Intrinsic.h>
 
-#include "csg_windows/csg_tree_list.h"
 #include "file_menus/save.h"
 #include "files/scene_writer.h"
 #include "widgets/View.h"
@@ -17,7 +15,6 @@ void View_Desired_Size(Widget view, int *width, int *height) {
     *height = h;
 }
 
-static const SceneWriterHooks scene_writer_hooks = {CSG_Window_Tree_Count, CSG_Window_Tree,
-                                                    View_Desired_Size};
+static const SceneWriterHooks scene_writer_hooks = {View_Desired_Size};
 
 void Register_Scene_Writer_Hooks(void) { Set_Scene_Writer_Hooks(&scene_writer_hooks); }

@@ -58,7 +58,8 @@ struct PendingBase {
 // Depth first, each base's dependencies in order, with a stack of its own
 // (bases built from bases may nest deeper than recursion allows): the
 // entries and child links come out as a recursive walk would make them.
-static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *table, int *count) {
+static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *table, int capacity,
+                         int *count) {
     std::vector<BaseObject *> direct;
     while (!pending->empty()) {
         PendingBase next = pending->back();
@@ -71,7 +72,7 @@ static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *tabl
         // The table has one entry per base of the base-object table; a base
         // that is not in it (which cannot happen for a consistent scene) is
         // skipped.
-        if (*count >= current_scene.num_base_objects) continue;
+        if (*count >= capacity) continue;
 
         DependencyNode *entry = &table[(*count)++];
         entry->base = base;
@@ -93,19 +94,19 @@ static void Collect_From(std::vector<PendingBase> *pending, DependencyNode *tabl
 }
 
 void Collect_Base_Dependencies(BaseObject *base, DependencyNode *parent, DependencyNode *table,
-                               int *count) {
+                               int capacity, int *count) {
     std::vector<PendingBase> pending;
     pending.push_back({base, parent});
-    Collect_From(&pending, table, count);
+    Collect_From(&pending, table, capacity, count);
 }
 
 void Collect_Tree_Bases(const CSGNode *node, DependencyNode *parent, DependencyNode *table,
-                        int *count) {
+                        int capacity, int *count) {
     std::vector<BaseObject *> direct;
     Direct_Dependencies(csg_obj, node, &direct);
     std::vector<PendingBase> pending;
     for (size_t i = direct.size(); i-- > 0;) pending.push_back({direct[i], parent});
-    Collect_From(&pending, table, count);
+    Collect_From(&pending, table, capacity, count);
 }
 
 void Number_Post_Order(DependencyNode *node, int *counter) {
@@ -129,18 +130,17 @@ int Compare_Dependency_Order(const void *a, const void *b) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-int Write_Base_File_Objects(FILE *file, BaseObject *base) {
-    DependencyNode *table = New(
-        DependencyNode, current_scene.num_base_objects > 0 ? current_scene.num_base_objects : 1);
+int Write_Base_File_Objects(FILE *file, const Scene *scene, BaseObject *base) {
+    int capacity = scene->num_base_objects > 0 ? scene->num_base_objects : 1;
+    DependencyNode *table = New(DependencyNode, capacity);
     int count = 0, counter = 0;
 
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
         fprintf(file, "%ld\n",
-                Object_Identity(i < current_scene.num_base_objects ? current_scene.base_objects[i]
-                                                                   : NULL));
+                Object_Identity(i < scene->num_base_objects ? scene->base_objects[i] : NULL));
 
-    Collect_Base_Dependencies(base, NULL, table, &count);
+    Collect_Base_Dependencies(base, NULL, table, scene->num_base_objects, &count);
     if (count > 0) {
         // Numbered before sorting: the child links point into the table.
         Number_Post_Order(&table[0], &counter);
@@ -154,7 +154,7 @@ int Write_Base_File_Objects(FILE *file, BaseObject *base) {
 
 void Set_Base_File_Hooks(const BaseFileHooks *hooks) { model_hooks.base_file = hooks; }
 
-void Export_Base_File(BaseObject *base, const char *file_name) {
+void Export_Base_File(const Scene *scene, BaseObject *base, const char *file_name) {
     if (!base) return;
     save_state.saving_in_progress = 1;
 
@@ -175,8 +175,9 @@ void Export_Base_File(BaseObject *base, const char *file_name) {
 
     FILE *file = name ? Open_Save_File(&name) : NULL;
     if (file) {
-        int ok = Write_Scene_Header(file) >= 0 && !ferror(file) && Write_Declarations(file) >= 0 &&
-                 !ferror(file) && Write_Base_File_Objects(file, base) >= 0 && !ferror(file);
+        int ok = Write_Scene_Header(file, scene) >= 0 && !ferror(file) &&
+                 Write_Declarations(file, scene) >= 0 && !ferror(file) &&
+                 Write_Base_File_Objects(file, scene, base) >= 0 && !ferror(file);
         // A failure that only shows at the close is a failed export too;
         // either way an existing file keeps its old contents.
         if (!ok) {

@@ -8,6 +8,7 @@
 
 #include "objects/csg_types.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 struct DependencyNode {
     BaseObject *base;
@@ -28,14 +29,15 @@ void Set_Base_File_Hooks(const BaseFileHooks *hooks);
 
 // With file_name NULL the name is asked (the Save question "Save to:",
 // proposing "<scene directory or cwd>/<base name>.base"; see file_menus/save.h).
-void Export_Base_File(BaseObject *base, const char *file_name);
+void Export_Base_File(const Scene *scene, BaseObject *base, const char *file_name);
 // The BaseObjects section of the file; the result of its final line.
-int Write_Base_File_Objects(FILE *file, BaseObject *base);
+int Write_Base_File_Objects(FILE *file, const Scene *scene, BaseObject *base);
 
+// table has room for capacity entries; bases past it are left out.
 void Collect_Base_Dependencies(BaseObject *base, DependencyNode *parent, DependencyNode *table,
-                               int *count);
+                               int capacity, int *count);
 void Collect_Tree_Bases(const CSGNode *node, DependencyNode *parent, DependencyNode *table,
-                        int *count);
+                        int capacity, int *count);
 void Number_Post_Order(DependencyNode *node, int *counter);
 // qsort order: ascending order numbers (two DependencyNode pointers).
 int Compare_Dependency_Order(const void *a, const void *b);

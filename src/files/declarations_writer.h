@@ -4,8 +4,10 @@
 
 #include <stdio.h>
 
+struct Scene;
+
 // Writes the "Declare" block; the result of writing its final newline, or
 // negative when any write failed.
-int Write_Declarations(FILE *file);
+int Write_Declarations(FILE *file, const Scene *scene);
 
 #endif

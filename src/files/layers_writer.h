@@ -4,7 +4,9 @@
 
 #include <stdio.h>
 
+struct Scene;
+
 // The "Layer" section: layers above 1 with quoted names, numbers and visibility.
-void Write_Layers(FILE *file);
+void Write_Layers(FILE *file, const Scene *scene);
 
 #endif

@@ -75,14 +75,14 @@ static int Read_Window_View(SceneRead *read, WindowInfo *window, bool load) {
 // The Layer section; below 0.911 the numbers are one less than they get.
 static int Read_Old_Layers(SceneRead *read) {
     read->layer_offset = read->merging ? Next_Layer_Number() - 1 : 0;
-    if (current_scene.scene_version < 0.911) read->layer_offset++;
+    if (read->scene->scene_version < 0.911) read->layer_offset++;
     return Read_Layer_Records(read);
 }
 
 int Read_Old_Ambient(SceneRead *read, bool load) {
     float colour[3];
     for (int i = 0; i < 3; i++) {
-        if (current_scene.scene_version >= 0.92) {
+        if (read->scene->scene_version >= 0.92) {
             if (!Read_Float(read, colour + i)) return 0;
         } else {
             double value;
@@ -94,12 +94,12 @@ int Read_Old_Ambient(SceneRead *read, bool load) {
 }
 
 int Read_Old_Declarations(SceneRead *read, bool merge) {
-    if (current_scene.scene_version <= 0.82) {
+    if (read->scene->scene_version <= 0.82) {
         if (Next_Token(read) != STRING) return Malformed_Input(read);
         char *text = read->scanner.string;
         read->scanner.string = NULL;
-        if (current_scene.target_renderer != NoTarget)
-            Set_Declarations(current_scene.target_renderer, text, merge);
+        if (read->scene->target_renderer != NoTarget)
+            Set_Declarations(read->scene->target_renderer, text, merge);
         free(text);
         return Next_Token(read);
     }
@@ -119,14 +119,14 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
 static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
                                    bool *camera_object_read) {
     if (Next_Token(read) != INT) return Malformed_Input(read);
-    Map_Identity(read, read->scanner.long_value, &current_scene.camera_object, ID_INSTANCE);
+    Map_Identity(read, read->scanner.long_value, &read->scene->camera_object, ID_INSTANCE);
     Transformation t;
     if (Next_Token(read) != LEX_TRANSFORM) return Malformed_Input(read);
     if (!Read_Exact_Vector(read, &t.matrix.x) || !Read_Exact_Vector(read, &t.matrix.y) ||
         !Read_Exact_Vector(read, &t.matrix.z) || !Read_Exact_Vector(read, &t.displacement))
         return 0;
     int token;
-    if (current_scene.scene_version < 0.924) {
+    if (read->scene->scene_version < 0.924) {
         token = Read_Old_Camera_Feature_Block(read, load);
     } else {
         if (Next_Token(read) != LEX_FEATURES) return Malformed_Input(read);
@@ -134,10 +134,10 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
             // The features read take the places of the camera object's own
             // only once the whole list is in. Those of an earlier camera
             // section go, and the references they left pending with them.
-            Forget_Unresolved_References(read, &current_scene.camera_object);
-            Remove_All_References(&current_scene.camera_object);
-            if (!Read_Old_Features(read, &current_scene.camera_object)) return 0;
-            Old_Note_References(read, &current_scene.camera_object);
+            Forget_Unresolved_References(read, &read->scene->camera_object);
+            Remove_All_References(&read->scene->camera_object);
+            if (!Read_Old_Features(read, &read->scene->camera_object)) return 0;
+            Old_Note_References(read, &read->scene->camera_object);
         } else {
             ObjectInstance scratch;
             memset(&scratch, 0, sizeof scratch);
@@ -157,8 +157,8 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
         if (Next_Token(read) != INT || !Read_Integer(read, &count)) return Malformed_Input(read);
     }
     if (load) {
-        Transform_Read_Instance(read, &current_scene.camera_object, t);
-        current_scene.camera_object.flags = shown ? DISPLAYED : 0;
+        Transform_Read_Instance(read, &read->scene->camera_object, t);
+        read->scene->camera_object.flags = shown ? DISPLAYED : 0;
         read->follow_up.camera_shown_changed = true;
         *camera_object_read = true;
     }
@@ -195,7 +195,7 @@ static int Read_Radiance_Options(SceneRead *read) {
 
 int Read_Old_Camera(SceneRead *read, Camera *cam, bool load, bool *camera_object_read) {
     int token = Next_Token(read);
-    if (token == INT && current_scene.scene_version > 0.81) {
+    if (token == INT && read->scene->scene_version > 0.81) {
         token = Read_Camera_Object_Part(read, read->scanner.int_value, load, camera_object_read);
         if (read->failed) return 0;
     }
@@ -208,7 +208,7 @@ int Read_Old_Camera(SceneRead *read, Camera *cam, bool load, bool *camera_object
         return -1;
     }
     if (target == Radiance && !Read_Radiance_Options(read)) return 0;
-    if (load) current_scene.target_renderer = target;
+    if (load) read->scene->target_renderer = target;
     cam->defined = 1;
     for (;;) {
         token = Next_Token(read);
@@ -326,7 +326,7 @@ int Read_Old_Wireframe(SceneRead *read, Wireframe **wireframe, bool *full, bool 
     if (token != INT || read->scanner.int_value < 0) return Wireframe_Malformed(read);
     int n = read->scanner.int_value;
     // The second list of files below 0.9209 counts the centre among its vertices.
-    bool centre_counted = second_list && current_scene.scene_version < 0.9209;
+    bool centre_counted = second_list && read->scene->scene_version < 0.9209;
     if (centre_counted && n < 1) return Wireframe_Malformed(read);
     int num_real = centre_counted ? n - 1 : n;
     if (num_real >= INT32_MAX - 1) return Wireframe_Malformed(read);
@@ -577,8 +577,8 @@ int Read_Old_Base_Objects(SceneRead *read) {
     int token = Next_Token(read);
     // The twelve built-in bases first; further integers are passed over.
     for (int i = 0; token == INT; i++) {
-        if (i < NUM_BUILTIN_BASES && i < current_scene.num_base_objects)
-            Map_Identity(read, read->scanner.long_value, current_scene.base_objects[i], ID_BASE);
+        if (i < NUM_BUILTIN_BASES && i < read->scene->num_base_objects)
+            Map_Identity(read, read->scanner.long_value, read->scene->base_objects[i], ID_BASE);
         token = Next_Token(read);
     }
     while (token == STRING && !read->failed) {
@@ -613,7 +613,7 @@ int Read_Old_Instances(SceneRead *read) {
         if (instance) {
             // In file order after what the window holds, as the current
             // reader does: the same content gives the same scene.
-            Append_Element(&main_window.all_instances, instance);
+            Append_Element(&read->scene->main_instances, instance);
             if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
             Note_Read_Instance(read, instance);
             Append_Element(&made, instance);
@@ -712,7 +712,7 @@ bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
     (void)stream;  // already the scanner's input
     Begin_Identity_Read(read, merge);
     bool camera_object_read = false;
-    Camera scratch = current_scene.camera;
+    Camera scratch = read->scene->camera;
 
     int token = Next_Token(read);
     while (token != LEX_EOF && token != LEX_END && !read->failed) {
@@ -733,7 +733,7 @@ bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
                 token = Read_Old_Layers(read);
                 break;
             case LEX_CAMERA:
-                token = Read_Old_Camera(read, merge ? &scratch : &current_scene.camera, !merge,
+                token = Read_Old_Camera(read, merge ? &scratch : &read->scene->camera, !merge,
                                         &camera_object_read);
                 break;
             case LEX_INCLUDE:
@@ -769,6 +769,6 @@ bool Read_Old_Scene(SceneRead *read, FILE *stream, bool merge) {
     Old_Free_Orphans(read);
     Free_Attribute_Sets(read);
     // A read stopped by an error left a scene that no file holds.
-    current_scene.scene_changed = read->failed ? 1 : 0;
+    read->scene->scene_changed = read->failed ? 1 : 0;
     return !read->failed;
 }

@@ -83,7 +83,7 @@ void Read_Old_Reference_Spec(SceneRead *read, ReferenceSpec *spec);
 // The fix-up after the last section, over the instances read (and the
 // camera object when its part was read while loading).
 void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object);
-void Resolve_Old_Instance(ObjectInstance *instance);
+void Resolve_Old_Instance(SceneRead *read, ObjectInstance *instance);
 
 // The wireframe base "square" that stands in for the triangle and Bezier
 // objects of files below 0.926; made (and noted for the choosers) on first need, reused
@@ -111,5 +111,5 @@ void Old_Discard_Tree(SceneRead *read, CSGNode *node);
 // ---- version tests (the program-wide scene version against a release) ----
 // The boundary "above 0.94": 0.94 + 0.0001 as a double sum, one unit below
 // the double nearest 0.9401, so that 0.9401 files count as above it.
-bool Old_Version_Above_094(void);
-bool Old_Version_Is(double release);
+bool Old_Version_Above_094(const SceneRead *read);
+bool Old_Version_Is(const SceneRead *read, double release);

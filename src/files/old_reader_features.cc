@@ -24,13 +24,15 @@
 
 // ---- version tests ----
 
-bool Old_Version_Is(double release) { return current_scene.scene_version == release; }
+bool Old_Version_Is(const SceneRead *read, double release) {
+    return read->scene->scene_version == release;
+}
 
-bool Old_Version_Above_094(void) {
+bool Old_Version_Above_094(const SceneRead *read) {
     // The sum, not the literal 0.9401: files of 0.9401 must count as above.
     double boundary = 0.94;
     boundary += 0.0001;
-    return current_scene.scene_version > boundary;
+    return read->scene->scene_version > boundary;
 }
 
 // ---- growing arrays of constraints and specs ----
@@ -424,11 +426,11 @@ static void Read_Keyword_Constraint(SceneRead *read, Constraint *c) {
 
 void Read_Old_Constraint(SceneRead *read, Constraint *constraint) {
     memset(constraint, 0, sizeof *constraint);
-    if (current_scene.scene_version >= 0.925)
+    if (read->scene->scene_version >= 0.925)
         Read_Kind_Flags_Constraint(read, constraint, Read_Current_Spec);
-    else if (Old_Version_Is(0.8))
+    else if (Old_Version_Is(read, 0.8))
         Read_Keyword_Constraint(read, constraint);
-    else if (Old_Version_Is(0.9))
+    else if (Old_Version_Is(read, 0.9))
         Read_Type_Code_Constraint(read, constraint);
     else
         Read_Kind_Flags_Constraint(read, constraint, Read_Old_Reference_Spec);
@@ -443,7 +445,7 @@ void Read_Old_Constraints(SceneRead *read, Constraint **constraints, int *count)
         Malformed_Input(read);
         return;
     }
-    bool v08 = Old_Version_Is(0.8);
+    bool v08 = Old_Version_Is(read, 0.8);
     // Version 0.8 keeps the feature's first three (built-in) constraints.
     int keep = v08 ? 3 : 0;
     Constraint *list = NULL;
@@ -583,11 +585,11 @@ static bool Read_Block_Geometry(SceneRead *read, Feature *features, int n) {
     }
     if (Next_Token(read) != LEX_ORIGIN || !Block_Vector(read, &origin)) return false;
     features[ORIGIN_FEATURE].location = origin;
-    if (current_scene.scene_version > 0.92 && !Block_State(read, features + ORIGIN_FEATURE))
+    if (read->scene->scene_version > 0.92 && !Block_State(read, features + ORIGIN_FEATURE))
         return false;
     if (Next_Token(read) != LEX_REFERENCE || !Block_Vector(read, &reference)) return false;
     if (n >= 4) features[SCALE_FEATURE].location = reference;
-    if (current_scene.scene_version > 0.92 &&
+    if (read->scene->scene_version > 0.92 &&
         !Block_State(read, n > 3 ? features + SCALE_FEATURE : NULL))
         return false;
     return Next_Token(read) == LEX_CONSTRAINTS;
@@ -629,7 +631,7 @@ static int Read_Feature_Block(SceneRead *read, Feature *features, int n, bool to
         *malformed = true;
         return 0;
     }
-    if (!Old_Version_Is(0.8)) {
+    if (!Old_Version_Is(read, 0.8)) {
         Read_Feature_Constraints(read, features, n, ORIGIN_FEATURE);
         Read_Feature_Constraints(read, features, n, SCALE_FEATURE);
         Read_Feature_Constraints(read, features, n, MAJOR_FEATURE);
@@ -672,12 +674,12 @@ int Read_Old_Camera_Feature_Block(SceneRead *read, bool load) {
         return read->failed ? 0 : token;
     }
     // An earlier camera section's features go with their pending references.
-    Forget_Unresolved_References(read, &current_scene.camera_object);
-    Remove_All_References(&current_scene.camera_object);
-    Free_Features(&current_scene.camera_object);
-    current_scene.camera_object.features = features;
-    current_scene.camera_object.num_features = 4;
-    Old_Note_References(read, &current_scene.camera_object);
+    Forget_Unresolved_References(read, &read->scene->camera_object);
+    Remove_All_References(&read->scene->camera_object);
+    Free_Features(&read->scene->camera_object);
+    read->scene->camera_object.features = features;
+    read->scene->camera_object.num_features = 4;
+    Old_Note_References(read, &read->scene->camera_object);
     return token;
 }
 
@@ -714,9 +716,9 @@ static void Choose_State(ObjectInstance *instance, int index, Vector centre) {
     feature->state |= first <= second ? FIRST_ALTERNATIVE : SECOND_ALTERNATIVE;
 }
 
-void Resolve_Old_Instance(ObjectInstance *instance) {
-    if (Old_Version_Is(0.8)) Evaluate_All_Constraints(instance);
-    if (current_scene.scene_version < 0.921 && instance->num_features > 0) {
+void Resolve_Old_Instance(SceneRead *read, ObjectInstance *instance) {
+    if (Old_Version_Is(read, 0.8)) Evaluate_All_Constraints(instance);
+    if (read->scene->scene_version < 0.921 && instance->num_features > 0) {
         Vector centre = instance->num_vertices > 0
                             ? instance->world_vertices[instance->num_vertices - 1]
                             : instance->transform.displacement;
@@ -733,19 +735,19 @@ void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object) {
     std::vector<ObjectInstance *> made(read->instances.items,
                                        read->instances.items + read->instances.count);
     Resolve_Read_Instances(read, include_camera_object);
-    for (size_t i = made.size(); i-- > 0;) Resolve_Old_Instance(made[i]);
-    if (include_camera_object) Resolve_Old_Instance(&current_scene.camera_object);
+    for (size_t i = made.size(); i-- > 0;) Resolve_Old_Instance(read, made[i]);
+    if (include_camera_object) Resolve_Old_Instance(read, &read->scene->camera_object);
 }
 
 // ---- the "square" base ----
 
 // The remembered base, while it is still the one in the table.
-static bool Square_Base_Present(void) {
-    if (!current_scene.square_base) return false;
-    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
-        if (current_scene.base_objects[i] == current_scene.square_base)
-            return current_scene.square_base->type == wireframe_obj &&
-                   strcmp(current_scene.square_base->name, "square") == 0;
+static bool Square_Base_Present(const SceneRead *read) {
+    if (!read->scene->square_base) return false;
+    for (int i = NUM_BUILTIN_BASES; i < read->scene->num_base_objects; i++)
+        if (read->scene->base_objects[i] == read->scene->square_base)
+            return read->scene->square_base->type == wireframe_obj &&
+                   strcmp(read->scene->square_base->name, "square") == 0;
     return false;
 }
 
@@ -767,9 +769,9 @@ static Wireframe *Square_Triangulated_Wireframe(void) {
 }
 
 BaseObject *Make_Square_Base(SceneRead *read) {
-    if (Square_Base_Present()) return current_scene.square_base;
-    current_scene.square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
-                                                   Square_Triangulated_Wireframe(), 0);
-    Note_Read_Base(read, current_scene.square_base);
-    return current_scene.square_base;
+    if (Square_Base_Present(read)) return read->scene->square_base;
+    read->scene->square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
+                                                  Square_Triangulated_Wireframe(), 0);
+    Note_Read_Base(read, read->scene->square_base);
+    return read->scene->square_base;
 }

@@ -76,13 +76,13 @@ static void Set_Target_Text_Slot(Attributes *record, int target, char *text, boo
 static void Read_Extend_Texts(SceneRead *read, Attributes *record) {
     static const int six[6] = {0, 1, 2, -1, -1, 3};
     static const int eight[8] = {0, 1, 2, -1, -1, 3, 4, 5};
-    if (current_scene.scene_version < 0.9101) {
+    if (read->scene->scene_version < 0.9101) {
         char *text = Expect_String(read);
-        if (text) Set_Target_Text_Slot(record, current_scene.target_renderer, text, true);
+        if (text) Set_Target_Text_Slot(record, read->scene->target_renderer, text, true);
         return;
     }
-    const int *targets = current_scene.scene_version < 0.92 ? six : eight;
-    int count = current_scene.scene_version < 0.92 ? 6 : 8;
+    const int *targets = read->scene->scene_version < 0.92 ? six : eight;
+    int count = read->scene->scene_version < 0.92 ? 6 : 8;
     for (int i = 0; i < count; i++) {
         char *text = Expect_String(read);
         if (!text) return;
@@ -116,7 +116,7 @@ static const AttributeField *Old_Keyword_Field(int token) {
 static bool Read_Old_Field_Value(SceneRead *read, Attributes *record, const AttributeField *field,
                                  int component) {
     double value = 0;
-    bool scaled = field->group == ModSurface && current_scene.scene_version < 0.92;
+    bool scaled = field->group == ModSurface && read->scene->scene_version < 0.92;
     switch (field->member.kind) {
         case ATTRIBUTE_FLAG: {
             int flag;
@@ -193,7 +193,7 @@ int Read_Old_Light_Attributes(SceneRead *read, Attributes *record, int base_type
                                                  NULL};
     static const char *const other_form[] = {"intensity", "samples", "jitter", NULL};
     int flag;
-    if (Old_Version_Above_094()) {
+    if (Old_Version_Above_094(read)) {
         if (!Read_Integer(read, &flag)) return 0;
         record->defined = flag != 0;
     } else {
@@ -300,7 +300,7 @@ static bool Instance_Identity(SceneRead *read, long *value) {
 static void Set_Old_Layer(SceneRead *read, ObjectInstance *instance, int number) {
     if (number == 0) return;
     long shifted =
-        (number == 1 && current_scene.scene_version > 0.91) ? 1 : (long)number + read->layer_offset;
+        (number == 1 && read->scene->scene_version > 0.91) ? 1 : (long)number + read->layer_offset;
     // A number that names no layer leaves the instance on World, where it
     // can be seen and moved to a real layer.
     if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer((int)shifted)) return;
@@ -392,13 +392,13 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
         ok = Token_Number(read, token, &radius) != 0;
         if (ok) {
             *(double *)instance->species = radius;
-            if (current_scene.scene_version < 0.924) {
+            if (read->scene->scene_version < 0.924) {
                 // The rest of the torus part follows the radius.
                 Vector location;
                 ok = Instance_Vector(read, &location);
                 bool has_radius = instance->num_features > RADIUS_FEATURE;
                 if (ok && has_radius) instance->features[RADIUS_FEATURE].location = location;
-                if (ok && current_scene.scene_version > 0.92) {
+                if (ok && read->scene->scene_version > 0.92) {
                     int state;
                     ok = Instance_Integer(read, &state);
                     if (ok && has_radius && (state == 1 || state == 2))
@@ -408,7 +408,7 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
             token = Next_Token(read);
         }
     } else if (ok && type_data == CONTROL_POINTS) {
-        if (current_scene.scene_version >= 0.926) {
+        if (read->scene->scene_version >= 0.926) {
             SpeciesPatch *patch = (SpeciesPatch *)instance->species;
             int n = read->scanner.int_value;
             ok = token == INT && patch && n >= 0 && n <= patch->count;
@@ -430,11 +430,11 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
         Old_Orphan_Instance(read, instance);
         return NULL;
     }
-    if (current_scene.scene_version > 0.921) {
+    if (read->scene->scene_version > 0.921) {
         ok = token == LEX_ALIAS;
         if (ok) token = Read_Old_Aliases(read, &instance->aliases);
     }
-    if (ok && current_scene.scene_version > 0.929) {
+    if (ok && read->scene->scene_version > 0.929) {
         ok = token == LEX_LOD;
         if (ok) token = Read_Old_LOD(read, &instance->lod);
     }
@@ -444,7 +444,7 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
         if (ok) Set_Old_Layer(read, instance, layer);
     }
     if (ok && !read->failed) {
-        if (current_scene.scene_version >= 0.924) {
+        if (read->scene->scene_version >= 0.924) {
             ok = Next_Token(read) == LEX_FEATURES;
             if (ok && !Read_Old_Features(read, instance)) ok = false;
             if (ok) token = Next_Token(read);

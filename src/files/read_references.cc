@@ -156,7 +156,7 @@ void Resolve_Read_Instances(SceneRead *read, bool include_camera) {
             if (refers(instance)) Add_Dependencies_Of(instance);
         }
     }
-    if (include_camera && refers(&current_scene.camera_object))
-        Add_Dependencies_Of(&current_scene.camera_object);
+    if (include_camera && refers(&read->scene->camera_object))
+        Add_Dependencies_Of(&read->scene->camera_object);
     made.count = 0;
 }

@@ -26,6 +26,8 @@
 #include "files/scanner.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "files/radiance_options_writer.h"
+#include "objects/targets.h"
 #include "objects/allocation.h"
 #include "objects/clear.h"
 #include "objects/program_exit.h"
@@ -272,40 +274,43 @@ void Free_Keep(SceneKeep *keep) {
 
 char *Copy_Or_Null(const char *text) { return text ? Strdup_Or_Exit(text) : NULL; }
 
-bool Keep_Scene(SceneKeep *keep) {
+bool Keep_Scene(SceneKeep *keep, const Scene *scene) {
     FILE *copy = tmpfile();
     if (!copy) return false;
-    if (!Write_Scene_Sections(copy) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
+    if (!Write_Scene_Sections(copy, scene) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
         fclose(copy);
         return false;
     }
     keep->copy = copy;
-    keep->changed = current_scene.scene_changed;
-    memcpy(keep->counters, current_scene.Instance_Counters, sizeof(keep->counters));
+    keep->changed = scene->scene_changed;
+    memcpy(keep->counters, scene->Instance_Counters, sizeof(keep->counters));
     keep->next_layer = Next_Layer_Number();
     keep->had_csg_window = csg_window.shell != NULL;
     for (int i = 0; i < 3; i++) {
         keep->views[i] = Kept_Window(i)->viewport;
         keep->magnifications[i] = Kept_Window(i)->magnification;
     }
-    keep->target_renderer = current_scene.target_renderer;
-    keep->ambient_light = current_scene.ambient_light;
-    keep->camera = current_scene.camera;
+    keep->target_renderer = scene->target_renderer;
+    keep->ambient_light = scene->ambient_light;
+    keep->camera = scene->camera;
     for (int t = 0; t < LastTarget; t++)
-        keep->declarations[t] = Copy_Or_Null(current_scene.Declarations[t]);
-    keep->radiance = current_scene.radiance_options;
-    keep->radiance.zone_text = Copy_Or_Null(current_scene.radiance_options.zone_text);
-    keep->radiance.exposure_text = Copy_Or_Null(current_scene.radiance_options.exposure_text);
-    keep->radiance.indirect_text = Copy_Or_Null(current_scene.radiance_options.indirect_text);
+        keep->declarations[t] = Copy_Or_Null(scene->Declarations[t]);
+    // Options a Radiance scene never set are kept as the file holds them.
+    const RadianceOptions &options = scene->radiance_options;
+    keep->radiance = scene->target_renderer == Radiance ? Radiance_Options_As_Set(&options)
+                                                               : options;
+    keep->radiance.zone_text = Copy_Or_Null(keep->radiance.zone_text);
+    keep->radiance.exposure_text = Copy_Or_Null(keep->radiance.exposure_text);
+    keep->radiance.indirect_text = Copy_Or_Null(keep->radiance.indirect_text);
     return true;
 }
 
 // Puts the kept scene back in place of what the read left; what the floor
 // above must do for it goes into *follow_up.
-void Restore_Scene(SceneKeep *keep, ReadFollowUp *follow_up) {
+void Restore_Scene(SceneKeep *keep, Scene *scene, ReadFollowUp *follow_up) {
     Clear_Scene(1);
     SceneRead read;
-    Reader_Start(&read, false);
+    Reader_Start(&read, scene, false);
     Scene_Lex_Start(&read.scanner, keep->copy);
     if (Next_Token(&read) == LEX_INTERNAL) Read_Scene(&read, keep->copy, false);
     *follow_up = read.follow_up;
@@ -315,9 +320,9 @@ void Restore_Scene(SceneKeep *keep, ReadFollowUp *follow_up) {
     // the window too.
     if (!keep->had_csg_window) follow_up->csg_window_needed = false;
     for (int t = 0; t < LastTarget; t++) Set_Declarations(t, keep->declarations[t], 0);
-    current_scene.target_renderer = keep->target_renderer;
-    current_scene.ambient_light = keep->ambient_light;
-    current_scene.camera = keep->camera;
+    scene->target_renderer = keep->target_renderer;
+    scene->ambient_light = keep->ambient_light;
+    scene->camera = keep->camera;
     const RadianceOptions &r = keep->radiance;
     Set_Radiance_Options(r.zone, r.zone_text, r.exposure_text, r.variability, r.detail, r.quality,
                          r.indirect_text);
@@ -326,31 +331,31 @@ void Restore_Scene(SceneKeep *keep, ReadFollowUp *follow_up) {
         Kept_Window(i)->magnification = keep->magnifications[i];
         follow_up->redraw[Read_Window_Index(Kept_Window(i))] = true;
     }
-    memcpy(current_scene.Instance_Counters, keep->counters, sizeof(keep->counters));
+    memcpy(scene->Instance_Counters, keep->counters, sizeof(keep->counters));
     Restore_Next_Layer_Number(keep->next_layer);
-    current_scene.scene_changed = keep->changed;
+    scene->scene_changed = keep->changed;
 }
 
 }  // namespace
 
-bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole,
-                       ReadFollowUp *follow_up) {
+bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_first,
+                       bool *read_whole, ReadFollowUp *follow_up) {
     if (read_whole) *read_whole = false;
     if (follow_up) *follow_up = ReadFollowUp();
     FILE *file = stream->file;
     if (!file) return false;
     bool through_pipe = stream->through_pipe;
     SceneRead state;
-    Reader_Start(&state, merge != 0);
+    Reader_Start(&state, scene, merge != 0);
     Scene_Lex_Start(&state.scanner, file);
     int token = Next_Token(&state);
-    bool scene = Begins_A_Scene(token);
+    bool is_scene = Begins_A_Scene(token);
     bool read = false;
     SceneKeep keep;
     bool kept = false;
-    if (scene) {
+    if (is_scene) {
         // Whatever is read is kept only when all of it was read.
-        kept = Keep_Scene(&keep);
+        kept = Keep_Scene(&keep, scene);
         if (clear_first) Clear_Scene(1);
         read = token == LEX_INTERNAL ? Read_Scene(&state, file, merge != 0)
                                      : Read_Headerless_Scene(&state, file, merge != 0, token);
@@ -359,7 +364,7 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     state.follow_up = ReadFollowUp();
     Reader_Finish(&state);
     Close_Scene_File(stream);
-    if (scene && (!read || stream->failed)) {
+    if (is_scene && (!read || stream->failed)) {
         if (through_pipe) {
             stream->failure = damaged_text;
         } else {
@@ -370,11 +375,11 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
         if (kept) {
             // The failed read's trees hold instances of bases the clear deletes.
             Free_Read_Follow_Up(&done);
-            Restore_Scene(&keep, &done);
-            scene = false;
+            Restore_Scene(&keep, scene, &done);
+            is_scene = false;
         }
         read = false;
-    } else if (scene && state.reported > 0) {
+    } else if (is_scene && state.reported > 0) {
         snprintf(stream->stopped_by, sizeof(stream->stopped_by), "%s", state.failure_text);
         stream->failure = stream->stopped_by;
         stream->in_part = true;
@@ -388,11 +393,11 @@ bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *r
     // The identity map, the scanners' batches and the like: a large scene's
     // read leaves megabytes of them free, which would stay with the program.
     Give_Back_Free_Memory();
-    return scene;
+    return is_scene;
 }
-bool Load_Scene_File(FILE *file, int merge, ReadFollowUp *follow_up) {
+bool Load_Scene_File(FILE *file, Scene *scene, int merge, ReadFollowUp *follow_up) {
     bool read = false;
     SceneStream stream = Plain_Scene_Stream(file);
-    Load_Scene_Stream(&stream, merge, false, &read, follow_up);
+    Load_Scene_Stream(&stream, scene, merge, false, &read, follow_up);
     return read;
 }

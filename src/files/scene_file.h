@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 struct ReadFollowUp;
+struct Scene;
 
 // An open scene file: the stream the scanner reads, and for a compressed
 // file the zcat that writes it. Made by Open_Scene_File (or
@@ -43,7 +44,10 @@ SceneStream Open_Scene_File(char **name);
 // stream over memory): closing it closes the file.
 SceneStream Plain_Scene_Stream(FILE *file);
 // Starts a scanner on the stream, reads the whole file with the reader its
-// first token asks for, and closes the stream, clearing the scene first
+// first token asks for into the scene (the open scene: the model's
+// operations a read calls, on the base table, the layers, the declarations
+// and the counters, act on current_scene), and closes the stream, clearing
+// the scene first
 // (Clear_Scene with full set, objects/clear.h) when asked, but only once the
 // first token shows a scene file; false (nothing cleared, nothing read)
 // otherwise. A read that fails (an error in the file stops it, or zcat
@@ -59,11 +63,11 @@ SceneStream Plain_Scene_Stream(FILE *file);
 // read undone, what putting the scene back asks. Without it the load does
 // what a program without windows does: the trees read for the CSG window
 // are freed with their leaves.
-bool Load_Scene_Stream(SceneStream *stream, int merge, bool clear_first, bool *read_whole = NULL,
-                       ReadFollowUp *follow_up = NULL);
+bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_first,
+                       bool *read_whole = NULL, ReadFollowUp *follow_up = NULL);
 // The same for a file opened by other means, without clearing: true when
 // the file held a scene and no error stopped its read.
-bool Load_Scene_File(FILE *file, int merge, ReadFollowUp *follow_up = NULL);
+bool Load_Scene_File(FILE *file, Scene *scene, int merge, ReadFollowUp *follow_up = NULL);
 // Whether the token can begin a scene file: the current format's mark or a
 // statement of a header-less file.
 bool Begins_A_Scene(int token);

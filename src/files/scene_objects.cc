@@ -778,8 +778,8 @@ int Read_Base_Objects(SceneRead *read) {
     int builtin = 0;
     // Integers beyond the twelve built-in bases are read and ignored.
     while (t == INT) {
-        if (builtin < NUM_BUILTIN_BASES && builtin < current_scene.num_base_objects)
-            Map_Identity(read, read->scanner.long_value, current_scene.base_objects[builtin],
+        if (builtin < NUM_BUILTIN_BASES && builtin < read->scene->num_base_objects)
+            Map_Identity(read, read->scanner.long_value, read->scene->base_objects[builtin],
                          ID_BASE);
         builtin++;
         t = Next_Token(read);
@@ -896,7 +896,7 @@ int Read_Base_Objects(SceneRead *read) {
 }
 
 int Read_Instances(SceneRead *read) {
-    int t = Read_Instance_List(read, &main_window.all_instances, -1);
+    int t = Read_Instance_List(read, &read->scene->main_instances, -1);
     Note_Read_Redraw(read, &main_window);
     return t;
 }
@@ -904,7 +904,7 @@ int Read_Instances(SceneRead *read) {
 int Read_Aggregate_Window(SceneRead *read) {
     int count;
     if (!Read_Integer(read, &count)) return 0;
-    int t = Read_Instance_List(read, &aggregate_window.all_instances, count);
+    int t = Read_Instance_List(read, &read->scene->aggregate_instances, count);
     Note_Read_Redraw(read, &aggregate_window);
     return t;
 }

@@ -138,7 +138,7 @@ void Unmap_Object(SceneRead *read, void *object) {
 
 const char *Read_File_Name(SceneRead *read) {
     const char *name =
-        read->merging ? current_scene.merge_file_name : current_scene.scene_file_name;
+        read->merging ? read->scene->merge_file_name : read->scene->scene_file_name;
     return name ? name : "";
 }
 
@@ -153,7 +153,8 @@ int Next_Token(SceneRead *read) {
     return read->last_token;
 }
 
-void Reader_Start(SceneRead *read, bool merge) {
+void Reader_Start(SceneRead *read, Scene *scene, bool merge) {
+    read->scene = scene;
     read->last_token = 0;
     read->scanner.string = NULL;
     read->failed = false;
@@ -334,16 +335,16 @@ bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
     if (t == LEX_VERSION) {
         double version;
         if (!Read_Number(read, &version)) {
-            current_scene.scene_changed = 1;
-            current_scene.scene_version = CURRENT_SCENE_VERSION;
+            read->scene->scene_changed = 1;
+            read->scene->scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
-        current_scene.scene_version = version;
+        read->scene->scene_version = version;
         // Files that escape their backslashes say so by their version.
         read->scanner.escapes = version >= ESCAPED_STRINGS_VERSION - 0.0001;
         if (version < OLDEST_CURRENT_VERSION) {
             bool whole = Read_Old_Scene(read, stream, merge);
-            current_scene.scene_version = CURRENT_SCENE_VERSION;
+            read->scene->scene_version = CURRENT_SCENE_VERSION;
             return whole;
         }
         t = Next_Token(read);
@@ -375,11 +376,11 @@ bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
                 break;
             case LEX_CAMERA:
                 if (merge) {
-                    Camera scratch = current_scene.camera;
+                    Camera scratch = read->scene->camera;
                     bool ignored = false;
                     t = Read_Camera(read, &scratch, false, &ignored);
                 } else {
-                    t = Read_Camera(read, &current_scene.camera, true, &camera_object_read);
+                    t = Read_Camera(read, &read->scene->camera, true, &camera_object_read);
                 }
                 break;
             case LEX_INCLUDE:
@@ -417,7 +418,7 @@ bool Read_Scene(SceneRead *read, FILE *stream, bool merge) {
     End_Identity_Read(read);
     // A read stopped by an error left a scene that no file holds, and so
     // does a merge.
-    current_scene.scene_changed = read->failed || merge ? 1 : 0;
-    current_scene.scene_version = CURRENT_SCENE_VERSION;
+    read->scene->scene_changed = read->failed || merge ? 1 : 0;
+    read->scene->scene_version = CURRENT_SCENE_VERSION;
     return !read->failed;
 }

@@ -121,6 +121,8 @@ struct ReadFollowUp {
 // function, so that a read started inside another keeps apart from it.
 struct SceneRead {
     Scanner scanner;  // the caller starts it on the file
+    // The scene the read fills (Reader_Start's).
+    Scene *scene = NULL;
     int last_token = 0;
     ReadInstances instances = {NULL, 0, 0, false};
     // Added to the layer numbers read (non-zero only when merging layers).
@@ -187,9 +189,9 @@ void Scene_Read_Report(SceneRead *read, const char *format, ...)
 // a failed reader hands back).
 int Malformed_Input(SceneRead *read);
 
-// Resets the read's token bookkeeping (merge: names in messages); the
-// caller starts read->scanner on the file.
-void Reader_Start(SceneRead *read, bool merge);
+// Resets the read's token bookkeeping (merge: names in messages) and gives
+// it the scene it fills; the caller starts read->scanner on the file.
+void Reader_Start(SceneRead *read, Scene *scene, bool merge);
 // Frees a string token nobody took over; called when a file is done.
 void Reader_Finish(SceneRead *read);
 

@@ -127,7 +127,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         int shown = read->scanner.int_value;
         long identity;
         if (!Lex_Long(read, &identity)) return Malformed_Input(read);
-        Map_Identity(read, identity, &current_scene.camera_object, ID_INSTANCE);
+        Map_Identity(read, identity, &read->scene->camera_object, ID_INSTANCE);
         Transformation tr;
         if (Next_Token(read) != LEX_TRANSFORM || !Read_Exact_Vector(read, &tr.matrix.x) ||
             !Read_Exact_Vector(read, &tr.matrix.y) || !Read_Exact_Vector(read, &tr.matrix.z) ||
@@ -139,8 +139,8 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         memset(&scratch, 0, sizeof(scratch));
         Feature *features;
         int count;
-        int expected = current_scene.camera_object.num_features > 0
-                           ? current_scene.camera_object.num_features
+        int expected = read->scene->camera_object.num_features > 0
+                           ? read->scene->camera_object.num_features
                            : -1;
         if (!Read_Feature_List(read, &scratch, expected, &features, &count)) return 0;
         const char *message;
@@ -152,14 +152,14 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         if (load) {
             // A second camera section replaces the first: the references its
             // features left pending go with them.
-            Drop_References_Of(read, &current_scene.camera_object, NULL);
-            Remove_All_References(&current_scene.camera_object);
-            Free_Features(&current_scene.camera_object);
-            current_scene.camera_object.features = features;
-            current_scene.camera_object.num_features = count;
-            Drop_References_Of(read, &scratch, &current_scene.camera_object);
-            Transform_Read_Instance(read, &current_scene.camera_object, tr);
-            current_scene.camera_object.flags = shown ? DISPLAYED : 0;
+            Drop_References_Of(read, &read->scene->camera_object, NULL);
+            Remove_All_References(&read->scene->camera_object);
+            Free_Features(&read->scene->camera_object);
+            read->scene->camera_object.features = features;
+            read->scene->camera_object.num_features = count;
+            Drop_References_Of(read, &scratch, &read->scene->camera_object);
+            Transform_Read_Instance(read, &read->scene->camera_object, tr);
+            read->scene->camera_object.flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
             read->follow_up.camera_shown_changed = true;
         } else {
@@ -192,7 +192,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         free(indirect);
         if (!ok) return Malformed_Input(read);
     }
-    if (load) current_scene.target_renderer = target;
+    if (load) read->scene->target_renderer = target;
 
     c->defined = 1;
     for (;;) {
@@ -273,9 +273,9 @@ int Read_Ambient(SceneRead *read, bool load) {
 
 int Keep_Ambient(SceneRead *read, float red, float green, float blue, bool load) {
     if (load) {
-        current_scene.ambient_light.red = red;
-        current_scene.ambient_light.green = green;
-        current_scene.ambient_light.blue = blue;
+        read->scene->ambient_light.red = red;
+        read->scene->ambient_light.green = green;
+        read->scene->ambient_light.blue = blue;
     }
     return Next_Token(read);
 }
@@ -302,7 +302,7 @@ int Read_Includes(SceneRead *read) {
         size_t length = strlen(name) + sizeof("#include \"\"\n");
         char *line = New(char, length);
         snprintf(line, length, "#include \"%s\"\n", name);
-        Set_Declarations(current_scene.target_renderer, line, 1);
+        Set_Declarations(read->scene->target_renderer, line, 1);
         free(line);
         free(name);
     }

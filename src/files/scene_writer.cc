@@ -79,7 +79,7 @@ int Write_Quoted_String(FILE *file, const char *text) {
 
 // ---- header and scene-wide sections ----
 
-int Write_Scene_Header(FILE *file) {
+int Write_Scene_Header(FILE *file, const Scene *) {
     time_t now = time(NULL);
     const char *stamp = ctime(&now);
     fprintf(file, "# Kivo Scene Description file\n");
@@ -128,30 +128,30 @@ static void Write_Window_View(FILE *file, const char *keyword, WindowInfo *windo
     fprintf(file, "Axes %ld\n", Object_Identity(&window->axes));
 }
 
-int Write_Viewports(FILE *file) {
+int Write_Viewports(FILE *file, const Scene *scene) {
     Write_Window_View(file, "MainViewport", &main_window);
     fprintf(file, "\n");
     if (csg_window.shell) Write_Window_View(file, "CSGViewport", &csg_window);
     if (aggregate_window.shell) Write_Window_View(file, "AggViewport", &aggregate_window);
 
-    for (int i = 0; i < current_scene.saved_views.count; i++) {
-        const Viewport *view = &current_scene.saved_views.views[i];
+    for (int i = 0; i < scene->saved_views.count; i++) {
+        const Viewport *view = &scene->saved_views.views[i];
         if (view->from_defaults) continue;  // the defaults file keeps those
         fprintf(file, "Viewport ");
-        Write_Quoted_String(
-            file, current_scene.saved_views.names ? current_scene.saved_views.names[i + 1] : NULL);
+        Write_Quoted_String(file,
+                            scene->saved_views.names ? scene->saved_views.names[i + 1] : NULL);
         fprintf(file, "\n");
         Write_Viewport_Block(file, view, view->screen_width, view->screen_height,
                              Truncated(view->magnification));
     }
 
-    Write_Layers(file);
+    Write_Layers(file, scene);
     return fprintf(file, "\n");
 }
 
-int Write_Ambient(FILE *file) {
-    fprintf(file, "Ambient %g %g %g\n", current_scene.ambient_light.red,
-            current_scene.ambient_light.green, current_scene.ambient_light.blue);
+int Write_Ambient(FILE *file, const Scene *scene) {
+    fprintf(file, "Ambient %g %g %g\n", scene->ambient_light.red, scene->ambient_light.green,
+            scene->ambient_light.blue);
     return fprintf(file, "\n");
 }
 
@@ -163,32 +163,31 @@ int Write_Dependents(FILE *file, const ObjectInstance *instance) {
     return fprintf(file, "\n");
 }
 
-int Write_Camera(FILE *file) {
-    fprintf(file, "Camera %d\n", (current_scene.camera_object.flags & DISPLAYED) ? 1 : 0);
-    fprintf(file, "%ld\n", Object_Identity(&current_scene.camera_object));
-    Write_Transformation(file, &current_scene.camera_object.transform);
-    Write_Features(file, current_scene.camera_object.features,
-                   current_scene.camera_object.num_features);
-    Write_Dependents(file, &current_scene.camera_object);
+int Write_Camera(FILE *file, const Scene *scene) {
+    fprintf(file, "Camera %d\n", (scene->camera_object.flags & DISPLAYED) ? 1 : 0);
+    fprintf(file, "%ld\n", Object_Identity(&scene->camera_object));
+    Write_Transformation(file, &scene->camera_object.transform);
+    Write_Features(file, scene->camera_object.features, scene->camera_object.num_features);
+    Write_Dependents(file, &scene->camera_object);
 
-    if (current_scene.target_renderer == Radiance) {
+    if (scene->target_renderer == Radiance) {
         fprintf(file, "Radiance ");
-        Write_Radiance_Options(file);
+        Write_Radiance_Options(file, &scene->radiance_options);
     } else {
-        fprintf(file, "%s\n", Target_Keyword(current_scene.target_renderer));
+        fprintf(file, "%s\n", Target_Keyword(scene->target_renderer));
     }
-    if (!current_scene.camera.defined) fprintf(file, "Default\n");
+    if (!scene->camera.defined) fprintf(file, "Default\n");
     fprintf(file, "LookFrom ");
-    Write_Single_Line(file, current_scene.camera.location);
+    Write_Single_Line(file, scene->camera.location);
     fprintf(file, "LookAt ");
-    Write_Single_Line(file, current_scene.camera.look_at);
+    Write_Single_Line(file, scene->camera.look_at);
     fprintf(file, "LookUp ");
-    Write_Single_Line(file, current_scene.camera.up);
-    fprintf(file, "EyeDist %1.15g\n", (double)current_scene.camera.eye_distance);
-    fprintf(file, "HFOV %1.15g\n", (double)current_scene.camera.hfov);
-    fprintf(file, "VFOV %1.15g\n", (double)current_scene.camera.vfov);
-    fprintf(file, "Screen %d %d\n", (int)current_scene.camera.image_width,
-            (int)current_scene.camera.image_height);
+    Write_Single_Line(file, scene->camera.up);
+    fprintf(file, "EyeDist %1.15g\n", (double)scene->camera.eye_distance);
+    fprintf(file, "HFOV %1.15g\n", (double)scene->camera.hfov);
+    fprintf(file, "VFOV %1.15g\n", (double)scene->camera.vfov);
+    fprintf(file, "Screen %d %d\n", (int)scene->camera.image_width,
+            (int)scene->camera.image_height);
     return fprintf(file, "\n");
 }
 
@@ -391,9 +390,9 @@ int Write_Instance_List(FILE *file, InstanceList list) {
     return fprintf(file, "\n");
 }
 
-int Write_Instances(FILE *file) {
+int Write_Instances(FILE *file, const Scene *scene) {
     fprintf(file, "Instances\n");
-    return Write_Instance_List(file, main_window.all_instances);
+    return Write_Instance_List(file, scene->main_instances);
 }
 
 // ---- base objects ----
@@ -453,14 +452,13 @@ int Write_Base_Object(FILE *file, BaseObject *base) {
 }
 #pragma GCC diagnostic pop
 
-int Write_Base_Objects(FILE *file) {
+int Write_Base_Objects(FILE *file, const Scene *scene) {
     fprintf(file, "BaseObjects\n");
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
         fprintf(file, "%ld\n",
-                Object_Identity(i < current_scene.num_base_objects ? current_scene.base_objects[i]
-                                                                   : NULL));
-    for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++)
-        Write_Base_Object(file, current_scene.base_objects[i]);
+                Object_Identity(i < scene->num_base_objects ? scene->base_objects[i] : NULL));
+    for (int i = NUM_BUILTIN_BASES; i < scene->num_base_objects; i++)
+        Write_Base_Object(file, scene->base_objects[i]);
     return fprintf(file, "\n");
 }
 
@@ -493,34 +491,30 @@ int Write_CSG_Tree(FILE *file, const CSGNode *root) {
     return failed ? -1 : 1;
 }
 
-int Write_Aggregate_Window(FILE *file) {
-    InstanceList list = aggregate_window.all_instances;
+int Write_Aggregate_Window(FILE *file, const Scene *scene) {
+    InstanceList list = scene->aggregate_instances;
     fprintf(file, "Aggregate %d\n", List_Length(list));
     for (; list; list = list->next)
         if (list->instance) Write_Instance(file, list->instance);
     return fprintf(file, "\n");
 }
 
-int Write_CSG_Window(FILE *file) {
-    bool have_trees = model_hooks.scene_writer && model_hooks.scene_writer->csg_tree_count &&
-                      model_hooks.scene_writer->csg_tree;
-    int count = have_trees ? model_hooks.scene_writer->csg_tree_count() : 0;
-    if (count < 0) count = 0;
+int Write_CSG_Window(FILE *file, const Scene *scene) {
+    int count = scene->num_csg_trees;
     fprintf(file, "CSG\n%d\n", count);
     for (int i = 0; i < count; i++) {
-        int displayed = 0;
-        CSGNode *root = model_hooks.scene_writer->csg_tree(i, &displayed);
-        Write_CSG_Tree(file, root);
-        fprintf(file, "%d\n\n", displayed ? 1 : 0);
+        const CSGTreeItem *tree = &scene->csg_trees[i];
+        Write_CSG_Tree(file, tree->root);
+        fprintf(file, "%d\n\n", tree->displayed ? 1 : 0);
     }
     return fprintf(file, "\n");
 }
 
 // ---- the whole scene ----
 
-typedef int (*SectionWriter)(FILE *);
+typedef int (*SectionWriter)(FILE *, const Scene *);
 
-int Write_Scene_Sections(FILE *file) {
+int Write_Scene_Sections(FILE *file, const Scene *scene) {
     static const SectionWriter sections[] = {
         Write_Scene_Header, Write_Viewports,        Write_Ambient,
         Write_Camera,       Write_Declarations,     Write_Base_Objects,
@@ -528,7 +522,7 @@ int Write_Scene_Sections(FILE *file) {
     };
     if (!file) return 0;
     for (SectionWriter write : sections)
-        if (write(file) < 0 || ferror(file)) return 0;
+        if (write(file, scene) < 0 || ferror(file)) return 0;
     return 1;
 }
 
@@ -538,11 +532,11 @@ static void Report_Write_Failure(void) {
     Popup_Error("Write Failed!", main_window.shell, "Error");
 }
 
-// The common body: write, close, report. clear_changed: whether a
-// successful write clears scene_changed.
-static int Write_And_Close(FILE *file, int clear_changed) {
+// The common body: write, close, report. changed: the flag a successful
+// write clears (NULL: none).
+static int Write_And_Close(FILE *file, const Scene *scene, unsigned char *changed) {
     if (!file) return 0;
-    if (!Write_Scene_Sections(file)) {
+    if (!Write_Scene_Sections(file, scene)) {
         Discard_Save_File(file);
         Report_Write_Failure();
         return 0;
@@ -553,12 +547,16 @@ static int Write_And_Close(FILE *file, int clear_changed) {
         Report_Write_Failure();
         return 0;
     }
-    if (clear_changed) current_scene.scene_changed = 0;
+    if (changed) *changed = 0;
     return 1;
 }
 
-int Write_Scene_Result(FILE *file) { return Write_And_Close(file, 1); }
+int Write_Scene_Result(FILE *file, Scene *scene) {
+    return Write_And_Close(file, scene, &scene->scene_changed);
+}
 
-void Write_Scene(FILE *file) { Write_Scene_Result(file); }
+void Write_Scene(FILE *file, Scene *scene) { Write_Scene_Result(file, scene); }
 
-int Write_Scene_No_Pending(FILE *file) { return Write_And_Close(file, 0); }
+int Write_Scene_No_Pending(FILE *file, const Scene *scene) {
+    return Write_And_Close(file, scene, NULL);
+}

@@ -222,8 +222,8 @@ done : {
             a->target_text[i] = NULL;
         }
         int target =
-            current_scene.target_renderer >= 0 && current_scene.target_renderer < LastTarget
-                ? current_scene.target_renderer
+            read->scene->target_renderer >= 0 && read->scene->target_renderer < LastTarget
+                ? read->scene->target_renderer
                 : 0;
         const char *text = extend ? extend : Default_Attributes()->target_text[target];
         if (text) a->target_text[target] = Strdup_Or_Exit(text);
@@ -265,7 +265,7 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
     ObjectInstance *instance = Create_Instance(base, name);
     free(name);
     if (!inside) {
-        Append_Element(&main_window.all_instances, instance);
+        Append_Element(&read->scene->main_instances, instance);
         if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
     }
     *out = instance;
@@ -429,7 +429,7 @@ int Read_Wireframe_Statement(SceneRead *read) {
                           read->scanner.line);
         goto failed;
     }
-    if (current_scene.scene_version >= 1.0 && !Lex_Count(read, &k, sizeof(Vector))) {
+    if (read->scene->scene_version >= 1.0 && !Lex_Count(read, &k, sizeof(Vector))) {
         Scene_Read_Report(read,
                           "Malformed input file line %d: Expected integer number of normals\n",
                           read->scanner.line);
@@ -523,10 +523,10 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
         double version;
         if (!Lex_Number(read, &version)) {
             Scene_Read_Report(read, "Malformed input file line %d\n", read->scanner.line);
-            current_scene.scene_version = CURRENT_SCENE_VERSION;
+            read->scene->scene_version = CURRENT_SCENE_VERSION;
             return false;
         }
-        current_scene.scene_version = version;
+        read->scene->scene_version = version;
         t = Next_Token(read);
     }
     while (t != 0 && t != -1 && !read->failed) {
@@ -539,7 +539,7 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 Viewport v;
                 t = Read_Viewport(read, &v, NULL, NULL);
                 if (!merge && !read->failed) {
-                    unsigned char defined = current_scene.camera.defined;
+                    unsigned char defined = read->scene->camera.defined;
                     // The picture is the size the block gives; the load makes
                     // it again at the main view's size where there is one.
                     unsigned width = 0, height = 0;
@@ -547,8 +547,8 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                         width = v.screen_width;
                         height = v.screen_height;
                     }
-                    Viewport_Camera(&v, width, height, &current_scene.camera);
-                    current_scene.camera.defined = defined;
+                    Viewport_Camera(&v, width, height, &read->scene->camera);
+                    read->scene->camera.defined = defined;
                     read->follow_up.camera_from_view = true;
                     read->follow_up.camera_view = v;
                 }
@@ -558,7 +558,7 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 int token = Next_Token(read);
                 int target = Target_By_Keyword(Scene_Lex_Keyword_Text(token));
                 if (Is_Renderer_Target(target))
-                    current_scene.target_renderer = target;
+                    read->scene->target_renderer = target;
                 else if (token == LEX_HEADER)
                     Scene_Read_Report(read, "Header file output is no longer supported\n");
                 else
@@ -567,11 +567,11 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
                 break;
             }
             case LEX_DECLARE:
-                if (current_scene.target_renderer == 0)
+                if (read->scene->target_renderer == 0)
                     fprintf(
                         stderr,
                         "Input file error: A Target must be active before a Declare statement\n");
-                Read_Declaration(read, current_scene.target_renderer, merge);
+                Read_Declaration(read, read->scene->target_renderer, merge);
                 t = Next_Token(read);
                 break;
             case LEX_OBJECT:
@@ -597,7 +597,7 @@ bool Read_Headerless_Scene(SceneRead *read, FILE *, bool merge, int t) {
         }
     }
     Note_Read_Redraw(read, &main_window);
-    Update_Screen_Bounds(main_window.all_instances);
-    current_scene.scene_version = CURRENT_SCENE_VERSION;
+    Update_Screen_Bounds(read->scene->main_instances);
+    read->scene->scene_version = CURRENT_SCENE_VERSION;
     return t != -1 && !read->failed;
 }

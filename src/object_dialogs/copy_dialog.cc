@@ -96,7 +96,7 @@ void Copy_System(WindowInfo *window, InstanceList list, int add) {
         if (copies) Add_Edit_Instances(window, copies, 0);
     } else {
         for (InstanceList node = copies; node; node = node->next) {
-            Append_Element(&window->all_instances, node->instance);
+            Append_Element(window->all_instances, node->instance);
             if (Layer_Visible(node->instance->layer)) node->instance->flags |= DISPLAYED;
         }
         current_scene.scene_changed = changed;

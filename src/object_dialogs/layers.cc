@@ -63,10 +63,10 @@ void Set_Layer_Visible(int number, unsigned char visible, WindowInfo *window) {
         // Windows without a view (not opened, or tests) have nothing to show.
         if (windows[w] != window && !windows[w]->view_widget) continue;
         if (layer->visible) {
-            Redraw_View(windows[w], windows[w]->all_instances, 1);
-            Update_Screen_Bounds(windows[w]->all_instances);
+            Redraw_View(windows[w], *windows[w]->all_instances, 1);
+            Update_Screen_Bounds(*windows[w]->all_instances);
         } else {
-            Redraw_View(windows[w], windows[w]->all_instances, 0);
+            Redraw_View(windows[w], *windows[w]->all_instances, 0);
         }
     }
 }
@@ -144,7 +144,7 @@ int Merge_Layers(int first, int second, WindowInfo *window) {
 }
 
 void Apply_Layer_Visibility(WindowInfo *window) {
-    for (InstanceList node = window->all_instances; node; node = node->next) {
+    for (InstanceList node = *window->all_instances; node; node = node->next) {
         if (Layer_Visible(node->instance->layer))
             node->instance->flags |= DISPLAYED;
         else
@@ -161,8 +161,8 @@ void Apply_Layer_Visibility(WindowInfo *window) {
         }
         node = next;
     }
-    Redraw_View(window, window->all_instances, 1);
-    Update_Screen_Bounds(window->all_instances);
+    Redraw_View(window, *window->all_instances, 1);
+    Update_Screen_Bounds(*window->all_instances);
 }
 
 static const LayerHooks layer_list_hooks = {Layer_Entry_Added, Layer_Entry_Removed,

@@ -179,9 +179,9 @@ int Delete_Selected_Objects(WindowInfo *window) {
             Add_Name(&refused, &refused_length, instance->name);
             continue;
         }
-        InstanceList shown = Find_Element(instance, window->all_instances);
+        InstanceList shown = Find_Element(instance, *window->all_instances);
         if (shown) {
-            if (window->all_instances == shown) window->all_instances = shown->next;
+            if (*window->all_instances == shown) *window->all_instances = shown->next;
             Delete_Element(shown);
         }
         InstanceList waiting = Find_Element(instance, window->edit_list);
@@ -197,10 +197,10 @@ int Delete_Selected_Objects(WindowInfo *window) {
         // The current edit draws every other object of its window: it must
         // let go of the deleted ones.
         EditInfo *edit = Current_Edit();
-        if (edit && edit->instance && Find_Element(edit->instance, window->all_instances))
+        if (edit && edit->instance && Find_Element(edit->instance, *window->all_instances))
             Edit_Build_Lists(edit);
     }
-    Redraw_View(window, window->all_instances, 0);
+    Redraw_View(window, *window->all_instances, 0);
 
     if (refused) {
         static const char head[] = "Not deleted, an open edit uses them: ";

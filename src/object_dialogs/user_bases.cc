@@ -75,7 +75,7 @@ int Mark_Base_Instances(BaseObject *base) {
     for (int i = 0; i < base->num_instances; i++) {
         ObjectInstance *instance = base->instances[i];
         for (int w = 0; w < 3; w++) {
-            if (Find_Element(instance, windows[w]->all_instances)) {
+            if (Find_Element(instance, *windows[w]->all_instances)) {
                 instance->flags |= MARKED;
                 marked = 1;
                 break;
@@ -244,7 +244,7 @@ void Export_Base_As(BaseObject *base, int format) {
     if (!base) return;
     switch (format) {
         case FORMAT_KIVO:
-            Export_Base_File(base, NULL);
+            Export_Base_File(&current_scene, base, NULL);
             break;
         case FORMAT_VRML:
             Export_VRML_Base(base, NULL);

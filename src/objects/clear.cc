@@ -55,9 +55,9 @@ void Clear_Window_Instances(WindowInfo *window) {
             free(node);
         }
     }
-    while (window->all_instances) {
-        InstanceList node = window->all_instances;
-        window->all_instances = node->next;
+    while (*window->all_instances) {
+        InstanceList node = *window->all_instances;
+        *window->all_instances = node->next;
         Free_Instance(Delete_Element(node));
     }
 }
@@ -69,7 +69,7 @@ void Clear_Scene(int full) {
         model_hooks.clear->clear_csg_window();
     // A scene file may have put objects into the aggregate window before it
     // was ever opened; they belong to the scene all the same.
-    if (aggregate_window.shell || aggregate_window.all_instances) {
+    if (aggregate_window.shell || *aggregate_window.all_instances) {
         if (model_hooks.clear && model_hooks.clear->clear_aggregate_window)
             model_hooks.clear->clear_aggregate_window();
         else
@@ -83,6 +83,6 @@ void Clear_Scene(int full) {
     }
     current_scene.scene_changed = 0;
     if (model_hooks.clear && model_hooks.clear->redraw_view)
-        model_hooks.clear->redraw_view(&main_window, main_window.all_instances, 0);
+        model_hooks.clear->redraw_view(&main_window, *main_window.all_instances, 0);
     if (model_hooks.clear && model_hooks.clear->flush_display) model_hooks.clear->flush_display();
 }

@@ -1,8 +1,10 @@
 #include "objects/scene.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "objects/hooks.h"
+#include "objects/allocation.h"
 #include "objects/base_objects.h"
 #include "objects/camera.h"
 #include "objects/clear.h"
@@ -52,4 +54,17 @@ void Scene_Reset(void) {
     current_scene.merge_file_name = NULL;
     current_scene.scene_version = CURRENT_SCENE_VERSION;
     current_scene.scene_changed = 0;
+}
+
+#define CSG_TREES_GROWTH 5
+
+CSGTreeItem *Scene_New_CSG_Tree(Scene *scene) {
+    if (scene->num_csg_trees == scene->max_csg_trees) {
+        scene->max_csg_trees =
+            Grow_Capacity(scene->max_csg_trees, scene->num_csg_trees + 1, CSG_TREES_GROWTH);
+        scene->csg_trees = More(scene->csg_trees, CSGTreeItem, scene->max_csg_trees);
+    }
+    CSGTreeItem *item = scene->csg_trees + scene->num_csg_trees;
+    memset(item, 0, sizeof(*item));
+    return item;
 }

@@ -8,17 +8,28 @@
 // (objects/radiance_options.h) and the name the next export proposes
 // (export/dispatch.h), whether the scene has unsaved changes, its file name
 // and version, the target renderer, the ambient light and the counters that
-// name new objects. The three windows' instance lists are still the window
-// records' (objects/window_info.h).
+// name new objects, the objects of the main, CSG and aggregate windows (whose
+// records, objects/window_info.h, point at these lists) and the CSG window's
+// trees (csg_windows/csg_tree_list.h works on them).
 #ifndef KIVO_OBJECTS_SCENE_H
 #define KIVO_OBJECTS_SCENE_H
 
 #include "objects/attributes.h"
 #include "objects/camera.h"
 #include "objects/containers.h"
+#include "objects/csg_types.h"
 #include "objects/objects.h"
 #include "objects/radiance_options.h"
 #include "objects/saved_views.h"
+
+// One tree of the CSG window.
+struct CSGTreeItem {
+    CSGNode *root;
+    InstanceList leaves;        // the item owns the list nodes, not the instances
+    char displayed;             // its leaves are shown in the window's view
+    BaseObject **edited_bases;  // bases this tree stands for (completion re-bases them)
+    int num_edited_bases;       // the array exists only when this is at least 1
+};
 
 // The scene's state, reached as current_scene.<field> so every use shows
 // that it is scene state.
@@ -61,6 +72,16 @@ struct Scene {
     // The wireframe base "square" the older files' readers made (files/old_reader.h),
     // NULL before; it counts only while it is still in the table.
     BaseObject *square_base;
+    // The objects each scene window shows (main, CSG, aggregate); the
+    // instances are the scene's, freed by the clear.
+    InstanceList main_instances;
+    InstanceList csg_instances;
+    InstanceList aggregate_instances;
+    // The CSG window's trees, in root order, left to right on the screen;
+    // grown 5 entries at a time. Only a window that exists holds any.
+    CSGTreeItem *csg_trees;
+    int num_csg_trees;
+    int max_csg_trees;
 };
 extern Scene current_scene;
 
@@ -79,6 +100,10 @@ extern Scene current_scene;
 // version and the changed flag go. The camera object, the windows' viewports and the preferences
 // stay.
 void Scene_Reset(void);
+// Room for one more tree at the end of the scene's CSG window list: the
+// entry after the last, zeroed; the caller fills it and counts it.
+CSGTreeItem *Scene_New_CSG_Tree(Scene *scene);
+
 // What the floor above drops before the scene's objects go (NULL: nothing).
 void Set_Scene_Reset_Hook(void (*drop_references)(void));
 

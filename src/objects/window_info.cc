@@ -4,10 +4,31 @@
 #include <string.h>
 
 #include "objects/allocation.h"
+#include "objects/scene.h"
 
-WindowInfo main_window;
-WindowInfo csg_window;
-WindowInfo aggregate_window;
+// A scene window before Init_Window_Info: all zero but the list it shows.
+static constexpr WindowInfo Scene_Window(InstanceList *shown) {
+    WindowInfo window{};
+    window.all_instances = shown;
+    return window;
+}
+
+WindowInfo main_window = Scene_Window(&current_scene.main_instances);
+WindowInfo csg_window = Scene_Window(&current_scene.csg_instances);
+WindowInfo aggregate_window = Scene_Window(&current_scene.aggregate_instances);
+
+// The scene's list a scene window shows, NULL for any other window.
+static InstanceList *Scene_List(WindowInfo *window) {
+    if (window == &main_window) return &current_scene.main_instances;
+    if (window == &csg_window) return &current_scene.csg_instances;
+    if (window == &aggregate_window) return &current_scene.aggregate_instances;
+    return NULL;
+}
+
+void Window_Shows_Own_List(WindowInfo *window) {
+    window->own_instances = NULL;
+    window->all_instances = &window->own_instances;
+}
 
 void Init_Window_Info(WindowInfo *window) {
     window->shell = NULL;
@@ -16,7 +37,12 @@ void Init_Window_Info(WindowInfo *window) {
     // The text entry edits this block in place, so it starts as an empty string.
     window->text_buffer = (char *)Alloc_Or_Exit(TEXT_BUFFER_SIZE);
     memset(window->text_buffer, 0, TEXT_BUFFER_SIZE);
-    window->all_instances = NULL;
+    InstanceList *scene_list = Scene_List(window);
+    if (scene_list)
+        window->all_instances = scene_list;
+    else
+        Window_Shows_Own_List(window);
+    *window->all_instances = NULL;
     window->edit_list = NULL;
     window->mode = SELECT;
     window->pixmap = 0;
@@ -29,10 +55,13 @@ static void Reset_Window(WindowInfo *window) {
     // The axes share their wireframe but own their vertex arrays.
     free(window->axes.world_vertices);
     free(window->axes.view_vertices);
-    Free_List(window->all_instances);
+    InstanceList *shown = Scene_List(window);
+    Free_List(*shown);
+    *shown = NULL;
     Free_List(window->selected);
     Free_List(window->edit_list);
     memset(window, 0, sizeof(*window));
+    window->all_instances = shown;
 }
 
 void Window_Info_Reset(void) {

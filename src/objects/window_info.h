@@ -1,5 +1,7 @@
-// The record of one editing window (main, CSG, aggregate): its widgets,
-// viewport, axes, object lists, off-screen pixmap and mode word.
+// The record of one editing window (main, CSG, aggregate, and the views
+// of the CSG preview and the reference-point choice): its widgets,
+// viewport, axes, the objects it shows, its selection and edit lists,
+// off-screen pixmap and mode word.
 #ifndef KIVO_OBJECTS_WINDOW_INFO_H
 #define KIVO_OBJECTS_WINDOW_INFO_H
 
@@ -42,7 +44,10 @@ struct WindowInfo {
     Widget text_label;
     Widget apply_button;
     EditMenuInfo *edit_menu;
-    InstanceList all_instances;
+    // The objects the window shows: the scene's list for the three scene
+    // windows (objects/scene.h), own_instances for any other window.
+    InstanceList *all_instances;
+    InstanceList own_instances;
     InstanceList selected;
     InstanceList edit_list;
     uint32_t mode;
@@ -56,10 +61,17 @@ extern WindowInfo csg_window;
 extern WindowInfo aggregate_window;
 
 // A window record's start-up state: SELECT mode, the default viewport, an empty
-// text buffer of TEXT_BUFFER_SIZE bytes, empty object lists, no widgets yet.
+// text buffer of TEXT_BUFFER_SIZE bytes, empty selection and edit lists, no
+// widgets yet. main_window, csg_window and aggregate_window show the scene's
+// lists, any other window a list of its own; the list shown is emptied
+// (its nodes are not freed).
 void Init_Window_Info(WindowInfo *window);
-// Frees the three records' text buffers, list nodes and axes vertex arrays (not
-// the instances nor the shared axes wireframe) and zeroes them, for tests.
+// Points a window that is none of the three at its own list, emptied
+// (nodes are not freed): for a record set up without Init_Window_Info.
+void Window_Shows_Own_List(WindowInfo *window);
+// Frees the three records' text buffers, list nodes (the scene's lists
+// emptied) and axes vertex arrays (not the instances nor the shared axes
+// wireframe) and zeroes them, for tests; each still points at the scene's list.
 void Window_Info_Reset(void);
 
 #endif

@@ -70,8 +70,8 @@ void Camera_View(WindowInfo *window) {
         XtVaSetValues(window->view_widget, XtNdesiredWidth,
                       (Dimension)current_scene.camera.image_width, XtNdesiredHeight,
                       (Dimension)current_scene.camera.image_height, NULL);
-    Redraw_View(window, window->all_instances, REDRAW_PROJECT);
-    Update_Screen_Bounds(window->all_instances);
+    Redraw_View(window, *window->all_instances, REDRAW_PROJECT);
+    Update_Screen_Bounds(*window->all_instances);
 }
 
 // ---- reading and writing the fields ----

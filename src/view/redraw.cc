@@ -466,7 +466,7 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
     // it is drawn, so that the server draws the first objects while the
     // later ones are projected.
     bool projecting = (flags & (REDRAW_PROJECT | REDRAW_SCREEN)) != 0;
-    bool project_each = projecting && changed == window->all_instances;
+    bool project_each = projecting && changed == *window->all_instances;
     if (projecting && !project_each) {
         for (InstanceList e = changed; e; e = e->next)
             if (e->instance->flags & DISPLAYED) Project_Instance(e->instance, window, flags);
@@ -474,7 +474,7 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
 
     bool in_edit = (window->mode & EDIT) != 0;
     double near_plane = -window->viewport.eye_distance;
-    for (InstanceList e = window->all_instances; e; e = e->next) {
+    for (InstanceList e = *window->all_instances; e; e = e->next) {
         ObjectInstance *object = e->instance;
         if (!(object->flags & DISPLAYED) || !object->view_vertices) continue;
         if (project_each) Project_Instance(object, window, flags);

@@ -118,14 +118,14 @@ void Rubber_Band_Finish(Widget widget, XEvent *event, String *params, Cardinal *
 
     WindowInfo *window = band_window;
     int select = add || edit;
-    InstanceList hits = Select_In_Box(window->all_instances, lo, hi, (unsigned char)select);
+    InstanceList hits = Select_In_Box(*window->all_instances, lo, hi, (unsigned char)select);
     InstanceList old = window->selected;
     window->selected = select ? List_Union(old, hits) : List_Difference(old, hits);
     Free_List(old);
     Free_List(hits);
 
     Draw_Band(widget);
-    Redraw_View(window, window->all_instances, 0);
+    Redraw_View(window, *window->all_instances, 0);
     if (edit && View_Hooks()->add_edit_instances)
         View_Hooks()->add_edit_instances(window, window->selected, 1);
     band_active = 0;

@@ -187,8 +187,8 @@ void Recall_List_Entry(int index) {
         window->height = (int16_t)height;
     }
     window->magnification = saved->magnification;
-    Redraw_View(window, window->all_instances, flags);
-    Update_Screen_Bounds(window->all_instances);
+    Redraw_View(window, *window->all_instances, flags);
+    Update_Screen_Bounds(*window->all_instances);
 }
 
 void Recall_List_Callback(Widget widget, XtPointer, XtPointer call_data) {

@@ -105,8 +105,8 @@ static void Show_Distance(WindowInfo *window, double value) {
 }
 
 static void Redraw_Projected(WindowInfo *window) {
-    Redraw_View(window, window->all_instances, REDRAW_PROJECT);
-    Update_Screen_Bounds(window->all_instances);
+    Redraw_View(window, *window->all_instances, REDRAW_PROJECT);
+    Update_Screen_Bounds(*window->all_instances);
 }
 
 // ---- orbit and pan ----
@@ -170,7 +170,7 @@ void Begin_View_Drag(WindowInfo *window, int x, int y) {
     view_drag.step_below = view_drag.theta0 / below;
     view_drag.step_across = 2.0 * M_PI / (width > 0 ? width : 1);
 
-    Redraw_View(window, window->all_instances, REDRAW_FRONT_ONLY);
+    Redraw_View(window, *window->all_instances, REDRAW_FRONT_ONLY);
 }
 
 void Move_View_Drag(int x, int y) {
@@ -198,7 +198,7 @@ void Move_View_Drag(int x, int y) {
         vp->look_at =
             VSub(view_drag.start_eye, VScale(vp->view_distance + vp->eye_distance, vp->view_from));
     Build_Viewport(vp);
-    Redraw_View(window, window->all_instances, REDRAW_PROJECT | REDRAW_FRONT_ONLY);
+    Redraw_View(window, *window->all_instances, REDRAW_PROJECT | REDRAW_FRONT_ONLY);
     Show_Direction(window);
 }
 
@@ -206,8 +206,8 @@ void End_View_Drag(void) {
     if (view_drag.rotate_mode == ROTATE_IDLE) return;
     WindowInfo *window = view_drag.window;
     if (window) {
-        Redraw_View(window, window->all_instances, 0);
-        Update_Screen_Bounds(window->all_instances);
+        Redraw_View(window, *window->all_instances, 0);
+        Update_Screen_Bounds(*window->all_instances);
     }
     view_drag.rotate_mode = ROTATE_IDLE;
 }
@@ -275,7 +275,7 @@ void Begin_Distance_Drag(WindowInfo *window, int y) {
     view_drag.distance_start = *view_drag.distance_target;
     view_drag.distance_step =
         (view_drag.distance_start + 1.0) / divisor[view_drag.distance_mode] / view_drag.start_y;
-    Redraw_View(window, window->all_instances, REDRAW_FRONT_ONLY);
+    Redraw_View(window, *window->all_instances, REDRAW_FRONT_ONLY);
 }
 
 void Move_Distance_Drag(int y) {
@@ -285,7 +285,7 @@ void Move_Distance_Drag(int y) {
     if (value < EPSILON) value = EPSILON;
     *view_drag.distance_target = value;
     Build_Viewport(&window->viewport);
-    Redraw_View(window, window->all_instances, REDRAW_PROJECT | REDRAW_FRONT_ONLY);
+    Redraw_View(window, *window->all_instances, REDRAW_PROJECT | REDRAW_FRONT_ONLY);
     Show_Distance(window, value);
 }
 
@@ -293,8 +293,8 @@ void End_Distance_Drag(void) {
     if (view_drag.distance_mode == DISTANCE_IDLE) return;
     WindowInfo *window = view_drag.window;
     if (window) {
-        Redraw_View(window, window->all_instances, 0);
-        Update_Screen_Bounds(window->all_instances);
+        Redraw_View(window, *window->all_instances, 0);
+        Update_Screen_Bounds(*window->all_instances);
     }
     view_drag.distance_mode = DISTANCE_IDLE;
 }
@@ -355,7 +355,7 @@ void Start_Look_At(WindowInfo *window) {
     Insert_Element(&extra, &window->axes);
     if (window == &main_window && (current_scene.camera_object.flags & DISPLAYED))
         Insert_Element(&extra, &current_scene.camera_object);
-    look_candidates = List_Union(window->all_instances, extra);
+    look_candidates = List_Union(*window->all_instances, extra);
     Free_List(extra);
     point_selection.candidates = look_candidates;
     point_selection.allow_typed = 1;

@@ -189,8 +189,8 @@ void Set_Magnification(WindowInfo *window, int magnification) {
     if (magnification < 0) magnification = -magnification;
     window->magnification = magnification;
     window->viewport.magnification = magnification;
-    Redraw_View(window, window->all_instances, REDRAW_SCREEN);
-    Update_Screen_Bounds(window->all_instances);
+    Redraw_View(window, *window->all_instances, REDRAW_SCREEN);
+    Update_Screen_Bounds(*window->all_instances);
 }
 
 void Change_Magnify(Widget widget, XEvent *, String *params, Cardinal *num_params) {
@@ -309,7 +309,7 @@ void Zoom_To_Fit(Widget widget, XtPointer client_data, XtPointer call_data) {
         hh = height / 2;
     }
     double f;
-    if (!Fit_Magnification(window->all_instances, hw, hh, width / 2, height / 2,
+    if (!Fit_Magnification(*window->all_instances, hw, hh, width / 2, height / 2,
                            window->magnification, &f))
         return;
     char text[ZOOM_BUFFER_SIZE];

@@ -320,13 +320,13 @@ void View_Resize_Callback(Widget widget, XtPointer client_data, XtPointer) {
     Dimension width = 0, height = 0;
     XtVaGetValues(widget, XtNwidth, &width, XtNheight, &height, NULL);
     if ((int16_t)width == window->width && (int16_t)height == window->height) {
-        Redraw_View(window, window->all_instances, REDRAW_COPY_ONLY);
+        Redraw_View(window, *window->all_instances, REDRAW_COPY_ONLY);
         return;
     }
     window->width = (int16_t)width;
     window->height = (int16_t)height;
-    Redraw_View(window, window->all_instances, REDRAW_SCREEN | REDRAW_NEW_PIXMAP);
-    Update_Screen_Bounds(window->all_instances);
+    Redraw_View(window, *window->all_instances, REDRAW_SCREEN | REDRAW_NEW_PIXMAP);
+    Update_Screen_Bounds(*window->all_instances);
 }
 
 // ---- look picks ----

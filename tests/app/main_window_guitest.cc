@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, AxisGCsInColourAndMonochrome) {
 TEST_F(MainWindowTest, ViewShowsTheAxesInTheirColours) {
     Window view = XtWindow(main_window.view_widget);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), main_window.view_widget));
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT | REDRAW_NEW_PIXMAP);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT | REDRAW_NEW_PIXMAP);
     Pump();
     unsigned w = Width(main_window.view_widget), h = Height(main_window.view_widget);
     EXPECT_GT(CountPixels(view, 0, 0, w, h, app_resources.xAxisColor), 0);

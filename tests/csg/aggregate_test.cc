@@ -40,7 +40,7 @@ TEST_F(AggregateTest, FlagsChooseWhatIsCombined) {
     At(light_obj, -10);
     At(sphere_obj, 30, 1);  // construction layer: never drawn
     InstanceList list = NULL;
-    for (InstanceList n = main_window.all_instances; n; n = n->next)
+    for (InstanceList n = *main_window.all_instances; n; n = n->next)
         Append_Element(&list, n->instance);
 
     struct Case {

@@ -129,15 +129,15 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     ASSERT_TRUE(Up(New_Object_Shell()));
     ASSERT_TRUE(Press_Button(app(), XtNameToWidget(New_Object_Shell(), "*cubeNewObject")));
     ASSERT_TRUE(Choose_Entry(app(), Main_Button("lightsButton"), "Point"));
-    ASSERT_EQ(List_Length(main_window.all_instances), 2);
-    ObjectInstance *light = First_Of_Type(main_window.all_instances, light_obj);
+    ASSERT_EQ(List_Length(*main_window.all_instances), 2);
+    ObjectInstance *light = First_Of_Type(*main_window.all_instances, light_obj);
     ASSERT_NE(light, nullptr);
     // The light sits away from the cube, as a user would drag it.
     Transformation t = TIdentity();
     t.displacement = Vec(0, 0, 3);
     Transform_Instance(light, t, 1);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
-    Update_Screen_Bounds(main_window.all_instances);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
+    Update_Screen_Bounds(*main_window.all_instances);
 
     // Both selected with a rubber band and moved by "Agg Window"; the
     // attributes are kept.
@@ -148,8 +148,8 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     ASSERT_NE(aggregate_window.shell, nullptr);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), aggregate_window.view_widget));
     Pump(200);
-    ASSERT_EQ(List_Length(aggregate_window.all_instances), 2);
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    ASSERT_EQ(List_Length(*aggregate_window.all_instances), 2);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 
     // Selected in the aggregate window and completed: named, and the
     // cube's top corner picked as the reference point.
@@ -163,7 +163,7 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     BaseObject *base = Find_Base_Object("Lamp");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, aggregate_obj);
-    EXPECT_EQ(aggregate_window.all_instances, nullptr);
+    EXPECT_EQ(*aggregate_window.all_instances, nullptr);
     EXPECT_EQ(Aggregate_Has_Point_Lights(base, 0), 1);
     std::set<Point> drawn;
     for (int i = 0; i < base->display_wireframes[0]->num_real_vertices; i++)
@@ -183,8 +183,8 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     ASSERT_TRUE(Up(agg_select_box.shell));
     ASSERT_EQ(agg_select_box.count, 1);
     ASSERT_TRUE(Press_Button(app(), agg_select_box.buttons[0]));
-    ASSERT_EQ(List_Length(main_window.all_instances), 1);
-    ObjectInstance *lamp = main_window.all_instances->instance;
+    ASSERT_EQ(List_Length(*main_window.all_instances), 1);
+    ObjectInstance *lamp = (*main_window.all_instances)->instance;
     EXPECT_EQ(lamp->base, base);
     EXPECT_STREQ(lamp->name, "Lamp_1");
 
@@ -204,7 +204,7 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     ASSERT_EQ(current_scene.scene_changed, 0);
     ASSERT_TRUE(Choose_Entry(app(), Main_Button("resetButton"), "Reset"));
     EXPECT_EQ(Find_Base_Object("Lamp"), nullptr);
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     Run(File_Steps(top(), scene),
         [&] { EXPECT_TRUE(Choose_Entry(app(), Main_Button("fileButton"), "Load")); });
     base = Find_Base_Object("Lamp");
@@ -212,8 +212,8 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     EXPECT_EQ(base->type, aggregate_obj);
     EXPECT_EQ(List_Length(((AggregateData *)base->tree)->members), 2);
     EXPECT_EQ(Aggregate_Has_Point_Lights(base, 0), 1);
-    ASSERT_EQ(List_Length(main_window.all_instances), 1);
-    lamp = main_window.all_instances->instance;
+    ASSERT_EQ(List_Length(*main_window.all_instances), 1);
+    lamp = (*main_window.all_instances)->instance;
     EXPECT_EQ(lamp->base, base);
     EXPECT_TRUE(VEqual(lamp->transform.displacement, Vec(5, -2, 1)));
     EXPECT_EQ(agg_select_box.count, 1);

@@ -111,7 +111,7 @@ TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
     ObjectInstance *a = Selected_Object(cube_obj, "a");
     ObjectInstance *b = Selected_Object(light_obj, "b");
     ObjectInstance *stays = Create_Instance(current_scene.base_objects[sphere_obj], "stays");
-    Append_Element(&main_window.all_instances, stays);
+    Append_Element(main_window.all_instances, stays);
     // a refers to b (moving with it) and to stays (left behind); stays
     // refers to a.
     Constraint *ca = Add_Test_Constraint(a, 0, {{REFERENCE, b}, {REFERENCE, stays}});
@@ -122,8 +122,8 @@ TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
     Move_Selection({Answer_Attribs("Yes")});
     ASSERT_NE(aggregate_window.shell, nullptr);
     EXPECT_TRUE(Viewable(aggregate_window.view_widget));
-    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(Names(main_window.all_instances), (std::vector<std::string>{"stays"}));
+    EXPECT_EQ(Names(*aggregate_window.all_instances), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Names(*main_window.all_instances), (std::vector<std::string>{"stays"}));
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_EQ(a->attributes->defined, 0);
     EXPECT_EQ(b->attributes->defined, 0);
@@ -143,7 +143,7 @@ TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
     c->attributes->defined = 1;
     Move_Selection({Answer_Attribs("No")});
     EXPECT_EQ(c->attributes->defined, 1);
-    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Names(*aggregate_window.all_instances), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(AggregateWindowTest, EmptyMoveAsksNothingAndShowsTheHiddenWindow) {
@@ -173,10 +173,10 @@ TEST_F(AggregateWindowTest, CloseRefusesWhileObjectsAreInAndRebuildsAfterwards) 
     Run({Acknowledge_Step(top(), &message, "Sorry")}, [] { Close_Aggregate_Window(); });
     EXPECT_EQ(message, "Cannot delete a non-empty window.");
     ASSERT_NE(aggregate_window.shell, nullptr);
-    EXPECT_EQ(aggregate_window.all_instances != NULL, true);
+    EXPECT_EQ(*aggregate_window.all_instances != NULL, true);
 
     Clear_Aggregate_Window();
-    EXPECT_EQ(aggregate_window.all_instances, nullptr);
+    EXPECT_EQ(*aggregate_window.all_instances, nullptr);
     Close_Aggregate_Window();
     Pump();
     EXPECT_EQ(aggregate_window.shell, nullptr);
@@ -219,7 +219,7 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     ObjectInstance *l = Selected_Object(light_obj, "l");
     Selected_Object(sphere_obj, "left");
     Move_Selection({Answer_Attribs("No")});
-    ASSERT_EQ(List_Length(aggregate_window.all_instances), 3);
+    ASSERT_EQ(List_Length(*aggregate_window.all_instances), 3);
     Append_Element(&aggregate_window.selected, a);
     Append_Element(&aggregate_window.selected, l);
     int counter = current_scene.Instance_Counters[aggregate_obj];
@@ -246,7 +246,7 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     EXPECT_EQ(Names(data->members), (std::vector<std::string>{"l", "a"}));
     EXPECT_TRUE(
         VEqual(base->display_wireframes[0]->vertices[base->reference_vertex], Vec(1, 1, 1)));
-    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"left"}));
+    EXPECT_EQ(Names(*aggregate_window.all_instances), (std::vector<std::string>{"left"}));
     EXPECT_EQ(aggregate_window.selected, nullptr);
     EXPECT_EQ(current_scene.Instance_Counters[aggregate_obj], counter + 1);
     ASSERT_EQ(agg_select_box.count, 1);
@@ -256,7 +256,7 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
 
     // The chooser's copy brings copies of the members back.
     Copy_Aggregate_To_Window(agg_select_box.buttons[0], NULL);
-    EXPECT_EQ(List_Length(aggregate_window.all_instances), 3);
+    EXPECT_EQ(List_Length(*aggregate_window.all_instances), 3);
     EXPECT_EQ(List_Length(data->members), 2);
 }
 

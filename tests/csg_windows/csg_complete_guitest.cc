@@ -120,7 +120,7 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     ObjectInstance *big = Cube("big", 1, Vec(0, 0, 0));
     ObjectInstance *hole = Cube("hole", 0.5, Vec(0, 0, 0));
     ObjectInstance *outside = Create_Instance(current_scene.base_objects[sphere_obj], "outside");
-    Append_Element(&main_window.all_instances, outside);
+    Append_Element(main_window.all_instances, outside);
     Constraint *from_leaf = Add_Test_Constraint(big, 0, {{REFERENCE, outside}});
     Constraint *to_leaf = Add_Test_Constraint(outside, 0, {{REFERENCE, hole}});
     CSGNode *root = Op(DIFFERENCE, Leaf(big), Leaf(hole));
@@ -132,7 +132,7 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
 
     // Cancel at the name: nothing changes.
     Choose(root, "Complete", Name_Steps(NULL, NULL, "Cancel"));
-    EXPECT_EQ(num_csg_trees, 1);
+    EXPECT_EQ(current_scene.num_csg_trees, 1);
     EXPECT_EQ(current_scene.num_csg_bases, 0);
     EXPECT_EQ(current_scene.Instance_Counters[csg_obj], counter);
 
@@ -146,7 +146,7 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     EXPECT_EQ(base->type, csg_obj);
     EXPECT_EQ(base->tree, root);
     EXPECT_EQ(root->widget, nullptr);
-    EXPECT_EQ(num_csg_trees, 0);
+    EXPECT_EQ(current_scene.num_csg_trees, 0);
     EXPECT_EQ(current_scene.Instance_Counters[csg_obj], counter + 1);
     EXPECT_EQ(csg_select_box.count, 1);
     EXPECT_NEAR(Volume(base->triangulated_wireframes[0]), 7.0, 1e-9);
@@ -175,8 +175,8 @@ TEST_F(CSGCompleteTest, EvaluateKeepsTheSubtreesSideOfADifference) {
         EXPECT_EQ(u->parent, nullptr);
         EXPECT_NEAR(Volume(base->triangulated_wireframes[0]), 12.0, 1e-9);
 
-        ASSERT_EQ(num_csg_trees, 1);
-        CSGNode *now = csg_trees[0].root;
+        ASSERT_EQ(current_scene.num_csg_trees, 1);
+        CSGNode *now = current_scene.csg_trees[0].root;
         ASSERT_EQ(now->op, DIFFERENCE);
         CSGNode *leaf = left ? now->left : now->right;
         CSGNode *other = left ? now->right : now->left;
@@ -184,7 +184,7 @@ TEST_F(CSGCompleteTest, EvaluateKeepsTheSubtreesSideOfADifference) {
         EXPECT_EQ(leaf->instance->base, base);
         EXPECT_EQ(other, c);
         EXPECT_NE(leaf->widget, nullptr);
-        EXPECT_TRUE(Find_Element(leaf->instance, csg_trees[0].leaves) != NULL);
+        EXPECT_TRUE(Find_Element(leaf->instance, current_scene.csg_trees[0].leaves) != NULL);
         EXPECT_FALSE(Evaluated_Place().pending);
         Clear_CSG_Window();
     }
@@ -214,8 +214,8 @@ TEST_F(CSGCompleteTest, PreviewOfASubtreeOpensThePreviewOfItAlone) {
         Preview_Cancel_Callback(NULL, NULL, NULL);
         Pump();
     }
-    EXPECT_EQ(num_csg_trees, 1);
-    EXPECT_EQ(csg_trees[0].root, u);
+    EXPECT_EQ(current_scene.num_csg_trees, 1);
+    EXPECT_EQ(current_scene.csg_trees[0].root, u);
 }
 
 TEST_F(CSGCompleteTest, CompletingAModifiedTreeGivesTheMarkedInstancesTheNewBase) {
@@ -229,8 +229,8 @@ TEST_F(CSGCompleteTest, CompletingAModifiedTreeGivesTheMarkedInstancesTheNewBase
     ASSERT_NE(old_base, nullptr);
     ObjectInstance *follows = Create_Instance(old_base, "follows");
     ObjectInstance *stays = Create_Instance(old_base, "stays");
-    Append_Element(&main_window.all_instances, follows);
-    Append_Element(&main_window.all_instances, stays);
+    Append_Element(main_window.all_instances, follows);
+    Append_Element(main_window.all_instances, stays);
     follows->flags |= MARKED;
 
     CSGNode *copy = Copy_CSG_Tree(old_tree, NULL);

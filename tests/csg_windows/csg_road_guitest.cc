@@ -157,9 +157,9 @@ protected:
 TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     New_Primitive("*cubeNewObject");
     New_Primitive("*sphereNewObject");
-    ASSERT_EQ(List_Length(main_window.all_instances), 2);
+    ASSERT_EQ(List_Length(*main_window.all_instances), 2);
     ObjectInstance *cube = NULL, *ball = NULL;
-    for (InstanceList n = main_window.all_instances; n; n = n->next)
+    for (InstanceList n = *main_window.all_instances; n; n = n->next)
         (n->instance->base->type == cube_obj ? cube : ball) = n->instance;
     ASSERT_NE(cube, nullptr);
     ASSERT_NE(ball, nullptr);
@@ -167,8 +167,8 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     Transformation t = TIdentity();
     t.displacement = Vec(1, 1, 1);
     Transform_Instance(ball, t, 1);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
-    Update_Screen_Bounds(main_window.all_instances);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
+    Update_Screen_Bounds(*main_window.all_instances);
 
     // Both selected with a rubber band and moved: two leaf buttons.
     Band_Over(app(), main_window.view_widget);
@@ -178,8 +178,8 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     ASSERT_NE(csg_window.shell, nullptr);
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), csg_tree_widget));
     Pump(200);
-    ASSERT_EQ(num_csg_trees, 2);
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     Widget cube_button = Find_Node_By_Instance(cube)->widget;
     Widget ball_button = Find_Node_By_Instance(ball)->widget;
     ASSERT_TRUE(Viewable(cube_button));
@@ -188,8 +188,8 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     // The ball attached to the cube as a difference: cube minus ball.
     Choose_Node_Entry(ball_button, "Attach");
     Choose_Node_Entry(cube_button, "Difference");
-    ASSERT_EQ(num_csg_trees, 1);
-    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    CSGNode *root = current_scene.csg_trees[0].root;
     ASSERT_EQ(root->op, DIFFERENCE);
     EXPECT_EQ(root->left->instance, cube);
     EXPECT_EQ(root->right->instance, ball);
@@ -203,8 +203,8 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     BaseObject *base = Find_Base_Object("Notched");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, csg_obj);
-    EXPECT_EQ(num_csg_trees, 0);
-    EXPECT_EQ(csg_window.all_instances, nullptr);
+    EXPECT_EQ(current_scene.num_csg_trees, 0);
+    EXPECT_EQ(*csg_window.all_instances, nullptr);
     ASSERT_NE(base->triangulated_wireframes[0], nullptr);
     const double ball_octant = M_PI / 6;  // an eighth of the unit ball
     EXPECT_NEAR(Enclosed_Volume(base->triangulated_wireframes[0]), 8 - ball_octant, 0.15);
@@ -224,8 +224,8 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     ASSERT_TRUE(Up(csg_select_box.shell));
     ASSERT_EQ(csg_select_box.count, 1);
     ASSERT_TRUE(Press_Button(app(), csg_select_box.buttons[0]));
-    ASSERT_EQ(List_Length(main_window.all_instances), 1);
-    ObjectInstance *notched = main_window.all_instances->instance;
+    ASSERT_EQ(List_Length(*main_window.all_instances), 1);
+    ObjectInstance *notched = (*main_window.all_instances)->instance;
     EXPECT_EQ(notched->base, base);
     t.displacement = Vec(2, 0, -1);
     Transform_Instance(notched, t, 1);
@@ -243,14 +243,14 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
         }},
         [&] {
             EXPECT_TRUE(Choose_Entry(app(), csg_buttons[0], "Copy"));
-            for (int i = 0; i < 600 && num_csg_trees == 0; i++) {
+            for (int i = 0; i < 600 && current_scene.num_csg_trees == 0; i++) {
                 while (XtAppPending(app())) XtAppProcessEvent(app(), XtIMAll);
                 usleep(5000);
             }
         });
-    ASSERT_EQ(num_csg_trees, 1);
-    EXPECT_EQ(csg_trees[0].root->op, DIFFERENCE);
-    EXPECT_NE(csg_trees[0].root->left->instance, cube);
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    EXPECT_EQ(current_scene.csg_trees[0].root->op, DIFFERENCE);
+    EXPECT_NE(current_scene.csg_trees[0].root->left->instance, cube);
 
     // Saved, reset, loaded: the base with its tree, the instance and the
     // window's tree come back.
@@ -260,7 +260,7 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     ASSERT_EQ(access(scene.c_str(), R_OK), 0);
     ASSERT_TRUE(Choose_Entry(app(), Main_Button("resetButton"), "Reset"));
     EXPECT_EQ(Find_Base_Object("Notched"), nullptr);
-    EXPECT_EQ(num_csg_trees, 0);
+    EXPECT_EQ(current_scene.num_csg_trees, 0);
     Run(File_Steps(top(), scene),
         [&] { EXPECT_TRUE(Choose_Entry(app(), Main_Button("fileButton"), "Load")); });
     base = Find_Base_Object("Notched");
@@ -271,12 +271,12 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     EXPECT_EQ(tree->left->instance->base->type, cube_obj);
     EXPECT_EQ(tree->right->instance->base->type, sphere_obj);
     EXPECT_NEAR(Enclosed_Volume(base->triangulated_wireframes[0]), 8 - ball_octant, 0.15);
-    ASSERT_EQ(List_Length(main_window.all_instances), 1);
-    notched = main_window.all_instances->instance;
+    ASSERT_EQ(List_Length(*main_window.all_instances), 1);
+    notched = (*main_window.all_instances)->instance;
     EXPECT_EQ(notched->base, base);
     Expect_Cube_Minus_Ball(notched->world_vertices, notched->num_real_vertices, Vec(2, 0, -1));
-    ASSERT_EQ(num_csg_trees, 1);
-    root = csg_trees[0].root;
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    root = current_scene.csg_trees[0].root;
     EXPECT_EQ(root->op, DIFFERENCE);
     ASSERT_NE(root->widget, nullptr);
     EXPECT_EQ(Count_CSG_Leaves(root), 2);

@@ -108,7 +108,7 @@ protected:
 
     ObjectInstance *Selected(int type, const char *name) {
         ObjectInstance *o = Create_Instance(current_scene.base_objects[type], name);
-        Append_Element(&main_window.all_instances, o);
+        Append_Element(main_window.all_instances, o);
         o->flags |= SELECTED;
         Append_Element(&main_window.selected, o);
         return o;
@@ -164,13 +164,13 @@ protected:
 
     std::vector<std::string> Tree_Names() {
         std::vector<std::string> out;
-        for (int i = 0; i < num_csg_trees; i++) {
-            CSGNode *r = csg_trees[i].root;
+        for (int i = 0; i < current_scene.num_csg_trees; i++) {
+            CSGNode *r = current_scene.csg_trees[i].root;
             out.push_back(r->op == LEAF ? r->instance->name : "op" + std::to_string(r->op));
         }
         return out;
     }
-    Widget Root_Button(int i) { return csg_trees[i].root->widget; }
+    Widget Root_Button(int i) { return current_scene.csg_trees[i].root->widget; }
 
     // Checks each button against its node: menu name by kind and place, leaf
     // labels, tree parents, operand buttons in left-to-right order.
@@ -207,8 +207,8 @@ protected:
         kivo_test::ExpectShowWhole(parts);
         for (const char *bar : {"horizontal", "vertical"})
             EXPECT_FALSE(Viewable(XtNameToWidget(csg_view_viewport, bar))) << bar << " scroll bar";
-        ASSERT_GT(num_csg_trees, 0);
-        Widget button = Root_Button(num_csg_trees - 1);
+        ASSERT_GT(current_scene.num_csg_trees, 0);
+        Widget button = Root_Button(current_scene.num_csg_trees - 1);
         int button_height = kivo_test::ScreenBox(button).height;
         for (Widget pane : {csg_view_viewport, csg_tree_viewport}) {
             Widget clip =
@@ -218,9 +218,9 @@ protected:
         }
         EXPECT_TRUE(kivo_test::ScrollIntoView(app(), button));
         EXPECT_TRUE(kivo_test::ShowsWhole(button));
-        int shown = csg_trees[num_csg_trees - 1].displayed;
+        int shown = current_scene.csg_trees[current_scene.num_csg_trees - 1].displayed;
         Choose_Node_Entry(button, "Display");
-        EXPECT_EQ(csg_trees[num_csg_trees - 1].displayed, !shown);
+        EXPECT_EQ(current_scene.csg_trees[current_scene.num_csg_trees - 1].displayed, !shown);
     }
 
     // The tree area's share of the pane under the view, as the server shows
@@ -271,8 +271,8 @@ protected:
         Pump();
         kivo_test::Box area = kivo_test::ScreenBox(csg_tree_widget);
         std::vector<CSGNode *> nodes;
-        for (int t = 0; t < num_csg_trees; t++) {
-            std::vector<CSGNode *> stack{csg_trees[t].root};
+        for (int t = 0; t < current_scene.num_csg_trees; t++) {
+            std::vector<CSGNode *> stack{current_scene.csg_trees[t].root};
             while (!stack.empty()) {
                 CSGNode *n = stack.back();
                 stack.pop_back();
@@ -410,15 +410,15 @@ TEST_F(CSGWindowTest, NodeButtonsOutOfSightAreScrolledToAndTheirMenusWork) {
     for (int i = 0; i < count; i++)
         Selected(i % 2 ? sphere_obj : cube_obj, ("solid" + std::to_string(i)).c_str());
     Move_Selection({Answer_Attribs("No")});
-    ASSERT_EQ(num_csg_trees, count);
+    ASSERT_EQ(current_scene.num_csg_trees, count);
     Widget last = Root_Button(count - 1), first = Root_Button(0);
     ASSERT_FALSE(kivo_test::ShowsWhole(last)) << "the trees fit; the test needs them wider";
     Choose_Node_Entry(last, "Display");
-    EXPECT_EQ(csg_trees[count - 1].displayed, 0);
+    EXPECT_EQ(current_scene.csg_trees[count - 1].displayed, 0);
     EXPECT_TRUE(kivo_test::ShowsWhole(last));
     EXPECT_FALSE(kivo_test::ShowsWhole(first));
     Choose_Node_Entry(first, "Display");
-    EXPECT_EQ(csg_trees[0].displayed, 0);
+    EXPECT_EQ(current_scene.csg_trees[0].displayed, 0);
     EXPECT_TRUE(kivo_test::ShowsWhole(first));
 }
 
@@ -428,7 +428,7 @@ TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     ObjectInstance *sphere = Selected(sphere_obj, "ball");
     ObjectInstance *plane = Selected(plane_obj, "floor");
     ObjectInstance *stays = Create_Instance(current_scene.base_objects[cone_obj], "stays");
-    Append_Element(&main_window.all_instances, stays);
+    Append_Element(main_window.all_instances, stays);
     // cube refers to ball (moving with it) and to stays (left behind).
     Constraint *c = Add_Test_Constraint(cube, 0, {{REFERENCE, sphere}, {REFERENCE, stays}});
     cube->attributes->defined = 1;
@@ -441,7 +441,7 @@ TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     }});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Tree_Names(), (std::vector<std::string>{"cube", "ball"}));
-    EXPECT_EQ(Names(main_window.all_instances),
+    EXPECT_EQ(Names(*main_window.all_instances),
               (std::vector<std::string>{"lamp", "floor", "stays"}));
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_FALSE(light->flags & SELECTED);
@@ -450,7 +450,7 @@ TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     EXPECT_EQ(c->specs[0].kind, REFERENCE);
     EXPECT_NE(c->specs[1].kind, REFERENCE);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(List_Length(csg_window.all_instances), 2);
+    EXPECT_EQ(List_Length(*csg_window.all_instances), 2);
 
     // Seven menu buttons, and each tree a leaf button with its object's name.
     EXPECT_EQ(num_csg_buttons, 7);
@@ -472,7 +472,7 @@ TEST_F(CSGWindowTest, AttachBuildsADifferenceThroughTheNodeMenus) {
     Selected(cube_obj, "cube");
     Selected(sphere_obj, "ball");
     Move_Selection({Answer_Attribs("No")});
-    ASSERT_EQ(num_csg_trees, 2);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
     Widget cube_button = Root_Button(0), ball_button = Root_Button(1);
 
     // Attach the ball's tree to the cube: a difference, cube minus ball.
@@ -482,12 +482,12 @@ TEST_F(CSGWindowTest, AttachBuildsADifferenceThroughTheNodeMenus) {
     Choose_Node_Entry(cube_button, "Difference");
     EXPECT_EQ(last_menu_, "AttachMenu");
     EXPECT_EQ(tree_mode, TREE_MODE_NONE);
-    ASSERT_EQ(num_csg_trees, 1);
-    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    CSGNode *root = current_scene.csg_trees[0].root;
     EXPECT_EQ(root->op, DIFFERENCE);
     EXPECT_STREQ(root->left->instance->name, "cube");
     EXPECT_STREQ(root->right->instance->name, "ball");
-    EXPECT_EQ(List_Length(csg_trees[0].leaves), 2);
+    EXPECT_EQ(List_Length(current_scene.csg_trees[0].leaves), 2);
     Expect_Buttons_Match(root);
     EXPECT_EQ(Menu_Name(cube_button), "ExternalMenu");  // the target got its own menu back
     EXPECT_TRUE(Shows_Ink(root->widget));               // the operator's bitmap
@@ -503,7 +503,7 @@ TEST_F(CSGWindowTest, AttachBuildsADifferenceThroughTheNodeMenus) {
     // Attaching a tree to a node of itself rings and changes nothing.
     Choose_Node_Entry(root->widget, "Attach");
     Choose_Node_Entry(root->left->widget, "Union");
-    EXPECT_EQ(csg_trees[0].root, root);
+    EXPECT_EQ(current_scene.csg_trees[0].root, root);
     EXPECT_EQ(root->op, DIFFERENCE);
     // Pressing its own root says why; the same press then pops up the
     // root's own menu, the mode being over.
@@ -522,7 +522,7 @@ TEST_F(CSGWindowTest, AttachBuildsADifferenceThroughTheNodeMenus) {
     EXPECT_TRUE(told);
     EXPECT_EQ(last_menu_, "InternalRootMenu");
     EXPECT_EQ(tree_mode, TREE_MODE_NONE);
-    EXPECT_EQ(csg_trees[0].displayed, 0);
+    EXPECT_EQ(current_scene.csg_trees[0].displayed, 0);
 }
 
 TEST_F(CSGWindowTest, BreakDeleteCopyAndDisplayKeepTreesAndButtonsInStep) {
@@ -530,34 +530,34 @@ TEST_F(CSGWindowTest, BreakDeleteCopyAndDisplayKeepTreesAndButtonsInStep) {
     Selected(sphere_obj, "b");
     Selected(cylinder_obj, "c");
     Move_Selection({Answer_Attribs("No")});
-    ASSERT_EQ(num_csg_trees, 3);
+    ASSERT_EQ(current_scene.num_csg_trees, 3);
     // (a ∪ b) − c, built with the menus.
     Choose_Node_Entry(Root_Button(1), "Attach");
     Choose_Node_Entry(Root_Button(0), "Union");
-    ASSERT_EQ(num_csg_trees, 2);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
     Choose_Node_Entry(Root_Button(1), "Attach");
     Choose_Node_Entry(Root_Button(0), "Difference");
-    ASSERT_EQ(num_csg_trees, 1);
-    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    CSGNode *root = current_scene.csg_trees[0].root;
     ASSERT_EQ(root->op, DIFFERENCE);
     ASSERT_EQ(root->left->op, UNION);
     Expect_Buttons_Match(root);
 
     // Copy of the union: a new hidden tree with copied objects.
     Choose_Node_Entry(root->left->widget, "Copy");
-    ASSERT_EQ(num_csg_trees, 2);
-    EXPECT_EQ(csg_trees[1].displayed, 0);
-    EXPECT_EQ(Count_CSG_Leaves(csg_trees[1].root), 2);
-    EXPECT_NE(csg_trees[1].root->left->instance, root->left->left->instance);
-    EXPECT_EQ(List_Length(csg_window.all_instances), 3);
-    Expect_Buttons_Match(csg_trees[1].root);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
+    EXPECT_EQ(current_scene.csg_trees[1].displayed, 0);
+    EXPECT_EQ(Count_CSG_Leaves(current_scene.csg_trees[1].root), 2);
+    EXPECT_NE(current_scene.csg_trees[1].root->left->instance, root->left->left->instance);
+    EXPECT_EQ(List_Length(*csg_window.all_instances), 3);
+    Expect_Buttons_Match(current_scene.csg_trees[1].root);
 
     // Break b off the union: the union gives way to a; b is a tree of its own.
     CSGNode *b = root->left->right;
     Choose_Node_Entry(b->widget, "Break");
-    ASSERT_EQ(num_csg_trees, 3);
-    EXPECT_EQ(csg_trees[2].root, b);
-    EXPECT_EQ(csg_trees[2].displayed, 1);
+    ASSERT_EQ(current_scene.num_csg_trees, 3);
+    EXPECT_EQ(current_scene.csg_trees[2].root, b);
+    EXPECT_EQ(current_scene.csg_trees[2].displayed, 1);
     EXPECT_STREQ(root->left->instance->name, "a");
     EXPECT_EQ(root->left->parent, root);
     Expect_Buttons_Match(root);
@@ -566,22 +566,22 @@ TEST_F(CSGWindowTest, BreakDeleteCopyAndDisplayKeepTreesAndButtonsInStep) {
 
     // Display on a shown root hides its objects; its menu then offers Display.
     Choose_Node_Entry(root->widget, "Display");
-    EXPECT_EQ(csg_trees[0].displayed, 0);
-    EXPECT_EQ(Names(csg_window.all_instances), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(current_scene.csg_trees[0].displayed, 0);
+    EXPECT_EQ(Names(*csg_window.all_instances), (std::vector<std::string>{"b"}));
     Choose_Node_Entry(root->widget, "Display");
-    EXPECT_EQ(csg_trees[0].displayed, 1);
-    EXPECT_EQ(List_Length(csg_window.all_instances), 3);
+    EXPECT_EQ(current_scene.csg_trees[0].displayed, 1);
+    EXPECT_EQ(List_Length(*csg_window.all_instances), 3);
     // The entry is relabelled by the press on a shown root.
     Choose_Node_Entry(root->widget, "Display");
     EXPECT_EQ(Label(csg_display_entries[0]), "Hide");
-    EXPECT_EQ(csg_trees[0].displayed, 0);
+    EXPECT_EQ(current_scene.csg_trees[0].displayed, 0);
 
     // Delete below the root frees the subtree; at the root, the whole tree.
     Choose_Node_Entry(root->right->widget, "Delete");
-    EXPECT_EQ(csg_trees[0].root->op, LEAF);
-    EXPECT_STREQ(csg_trees[0].root->instance->name, "a");
-    Expect_Buttons_Match(csg_trees[0].root);
-    Choose_Node_Entry(csg_trees[0].root->widget, "Delete");
+    EXPECT_EQ(current_scene.csg_trees[0].root->op, LEAF);
+    EXPECT_STREQ(current_scene.csg_trees[0].root->instance->name, "a");
+    Expect_Buttons_Match(current_scene.csg_trees[0].root);
+    Choose_Node_Entry(current_scene.csg_trees[0].root->widget, "Delete");
     EXPECT_EQ(Tree_Names().size(), 2u);
     EXPECT_EQ(current_scene.scene_changed, 1);
 }
@@ -591,7 +591,7 @@ TEST_F(CSGWindowTest, MoveModeReordersTreesOnScreen) {
     Selected(sphere_obj, "two");
     Selected(cone_obj, "three");
     Move_Selection({Answer_Attribs("No")});
-    ASSERT_EQ(num_csg_trees, 3);
+    ASSERT_EQ(current_scene.num_csg_trees, 3);
     // Move the first tree after the third.
     Choose_Node_Entry(Root_Button(0), "Move");
     EXPECT_EQ(tree_mode, TREE_MODE_MOVE);
@@ -625,7 +625,7 @@ TEST_F(CSGWindowTest, CloseIsRefusedWhileTreesRemainAndHideKeepsThem) {
     Widget shell = csg_window.shell;
     Run({Acknowledge("Sorry")}, [] { Close_CSG_Window(); });
     EXPECT_EQ(csg_window.shell, shell);
-    EXPECT_EQ(num_csg_trees, 1);
+    EXPECT_EQ(current_scene.num_csg_trees, 1);
 
     // "Close" of the CSG menu only hides; the next move shows the tree again.
     Widget close = XtNameToWidget(shell, "CSGMenu.Close");
@@ -635,7 +635,7 @@ TEST_F(CSGWindowTest, CloseIsRefusedWhileTreesRemainAndHideKeepsThem) {
     EXPECT_FALSE(Viewable(shell));
     Move_Selection({});
     EXPECT_TRUE(Viewable(shell));
-    EXPECT_EQ(num_csg_trees, 1);
+    EXPECT_EQ(current_scene.num_csg_trees, 1);
 
     // Empty, the window goes; a later move builds a new one.
     Clear_CSG_Window();
@@ -682,20 +682,21 @@ TEST_F(CSGWindowTest, BreakingOutsideADispatchDestroysEachButtonOnce) {
     Selected(sphere_obj, "q");
     Selected(cone_obj, "r");
     Move_Selection({Answer_Attribs("No")});
-    CSGNode *p = csg_trees[0].root, *q = csg_trees[1].root, *r = csg_trees[2].root;
+    CSGNode *p = current_scene.csg_trees[0].root, *q = current_scene.csg_trees[1].root,
+            *r = current_scene.csg_trees[2].root;
     CSGTreeItem item = Remove_CSG_Tree(q);
     Attach_CSG_Tree(q, p, UNION, item.edited_bases, item.num_edited_bases);
     item = Remove_CSG_Tree(r);
     Attach_CSG_Tree(r, q, INTERSECTION, item.edited_bases, item.num_edited_bases);
-    CSGNode *root = csg_trees[0].root;
+    CSGNode *root = current_scene.csg_trees[0].root;
     ASSERT_EQ(Count_CSG_Leaves(root), 3);
     // Below the root, then at the root.
     Add_CSG_Tree(Break_Subtree(r), 1, NULL);
     Add_CSG_Tree(Break_Subtree(q), 1, NULL);
     Pump();
-    EXPECT_EQ(num_csg_trees, 3);
+    EXPECT_EQ(current_scene.num_csg_trees, 3);
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(csg_trees[i].root->op, LEAF);
+        EXPECT_EQ(current_scene.csg_trees[i].root->op, LEAF);
         EXPECT_TRUE(Viewable(Root_Button(i)));
     }
 }
@@ -707,7 +708,7 @@ TEST_F(CSGWindowTest, AttachedOperandsStandApartOnTheScreen) {
     Move_Selection({Answer_Attribs("No")});
     Expect_Trees_On_Screen("two leaf trees");
     Attach_With_Menus(Root_Button(1), Root_Button(0), DIFFERENCE);
-    ASSERT_EQ(num_csg_trees, 1);
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
     Expect_Trees_On_Screen("Cube_0 minus Sphere_0");
 }
 
@@ -719,10 +720,10 @@ TEST_F(CSGWindowTest, ThreeLeafTreesOfEveryOperatorStandApart) {
             Selected(sphere_obj, "Sphere_0");
             Selected(cylinder_obj, "Cylinder_0");
             Move_Selection({Answer_Attribs("No")});
-            ASSERT_EQ(num_csg_trees, 3);
+            ASSERT_EQ(current_scene.num_csg_trees, 3);
             Attach_With_Menus(Root_Button(1), Root_Button(0), first);
             Attach_With_Menus(Root_Button(1), Root_Button(0), second);
-            ASSERT_EQ(num_csg_trees, 1);
+            ASSERT_EQ(current_scene.num_csg_trees, 1);
             Expect_Trees_On_Screen(
                 ("operators " + std::to_string(first) + ", " + std::to_string(second)).c_str());
             Clear_CSG_Window();
@@ -743,23 +744,23 @@ TEST_F(CSGWindowTest, FourLeafTreesStandApartAfterEveryCommand) {
     Attach_With_Menus(Root_Button(2), Root_Button(1), DIFFERENCE);
     Expect_Trees_On_Screen("a union b, c minus d");
     Attach_With_Menus(Root_Button(1), Root_Button(0), INTERSECTION);
-    ASSERT_EQ(num_csg_trees, 1);
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
     Expect_Trees_On_Screen("(a union b) intersection (c minus d)");
-    CSGNode *root = csg_trees[0].root;
+    CSGNode *root = current_scene.csg_trees[0].root;
 
     Choose_Node_Entry(root->widget, "ReOrder");
     Expect_Trees_On_Screen("ReOrder of the root");
     Choose_Node_Entry(root->left->widget, "ReOrder");
     Expect_Trees_On_Screen("ReOrder below the root");
     Choose_Node_Entry(root->right->widget, "Copy");
-    ASSERT_EQ(num_csg_trees, 2);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
     Expect_Trees_On_Screen("Copy");
     Choose_Node_Entry(root->left->right->widget, "Break");
-    ASSERT_EQ(num_csg_trees, 3);
+    ASSERT_EQ(current_scene.num_csg_trees, 3);
     Expect_Trees_On_Screen("Break");
     Choose_Node_Entry(Root_Button(2), "Attach");
     Choose_Node_Entry(root->right->left->widget, "Union");
-    ASSERT_EQ(num_csg_trees, 2);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
     Expect_Trees_On_Screen("Attach below the root");
     Choose_Node_Entry(root->right->widget, "Delete");
     Expect_Trees_On_Screen("Delete");
@@ -810,9 +811,10 @@ TEST_F(CSGWindowTest, TreeAreaKeepsItsShareAndANodeInSightThroughAnyResizes) {
     Selected(cube_obj, "Cube_1");
     Selected(sphere_obj, "Sphere_1");
     Move_Selection({Answer_Attribs("No")});
-    ASSERT_EQ(num_csg_trees, 4);
+    ASSERT_EQ(current_scene.num_csg_trees, 4);
     // A tree three rows deep beside a leaf tree.
-    CSGNode *a = csg_trees[0].root, *b = csg_trees[1].root, *c = csg_trees[2].root;
+    CSGNode *a = current_scene.csg_trees[0].root, *b = current_scene.csg_trees[1].root,
+            *c = current_scene.csg_trees[2].root;
     CSGTreeItem item = Remove_CSG_Tree(b);
     Attach_CSG_Tree(b, a, UNION, item.edited_bases, item.num_edited_bases);
     item = Remove_CSG_Tree(c);
@@ -856,8 +858,8 @@ TEST_F(CSGWindowTest, TreeAreaKeepsItsShareAndANodeInSightThroughAnyResizes) {
 
             kivo_test::Box area = kivo_test::ScreenBox(csg_tree_widget);
             int in_sight = 0;
-            for (int t = 0; t < num_csg_trees; t++) {
-                std::vector<CSGNode *> stack{csg_trees[t].root};
+            for (int t = 0; t < current_scene.num_csg_trees; t++) {
+                std::vector<CSGNode *> stack{current_scene.csg_trees[t].root};
                 while (!stack.empty()) {
                     CSGNode *n = stack.back();
                     stack.pop_back();
@@ -966,16 +968,16 @@ TEST_F(CSGWindowTest, DeepAndWideTreesGetAndLoseTheirButtons) {
     Add_CSG_Tree_With_Widgets(chain, 0, NULL);
     Layout_CSG_Tree_Widget();
     Pump();
-    ASSERT_EQ(num_csg_trees, 2);
+    ASSERT_EQ(current_scene.num_csg_trees, 2);
     EXPECT_EQ(Find_Node_By_Widget(chain->left->left->widget), chain->left->left);
-    EXPECT_EQ(Count_CSG_Leaves(csg_trees[1].root), leaves);
+    EXPECT_EQ(Count_CSG_Leaves(current_scene.csg_trees[1].root), leaves);
     // Shown and hidden again as a whole.
-    Show_CSG_Objects(csg_trees[1].leaves);
-    EXPECT_EQ(List_Length(csg_window.all_instances), leaves + 1);
-    Hide_CSG_Objects(csg_trees[1].leaves);
+    Show_CSG_Objects(current_scene.csg_trees[1].leaves);
+    EXPECT_EQ(List_Length(*csg_window.all_instances), leaves + 1);
+    Hide_CSG_Objects(current_scene.csg_trees[1].leaves);
     Clear_CSG_Window();
     Pump();
-    EXPECT_EQ(num_csg_trees, 0);
+    EXPECT_EQ(current_scene.num_csg_trees, 0);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
         };
         XtAppAddActions(app(), edit_actions, XtNumber(edit_actions));
         cube_ = Create_Instance(current_scene.base_objects[cube_obj], "Cube_1");
-        Append_Element(&main_window.all_instances, cube_);
+        Append_Element(main_window.all_instances, cube_);
         cube_->flags |= DISPLAYED;
         InstanceList node = Append_Element(&main_window.edit_list, cube_);
         Edit_Instance(&main_window, node);

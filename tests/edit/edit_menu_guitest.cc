@@ -55,7 +55,7 @@ TEST_F(EditMenuTest, ObjectMenuEditListsTheSelectionOnce) {
     EXPECT_EQ(Names(main_window.edit_list), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(Sensitive(main_window.edit_menu->button));
     // Already objects of the window: not added again, the scene unchanged.
-    EXPECT_EQ(List_Length(main_window.all_instances), 3);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 3);
     EXPECT_EQ(current_scene.scene_changed, 0);
 
     // Again, with one of them: nothing new.
@@ -76,7 +76,7 @@ TEST_F(EditMenuTest, RemovingClosesTheGapAndNamesMayRepeat) {
     EXPECT_EQ(Names(main_window.edit_list), (std::vector<std::string>{"Cube_1", "Cube_2"}));
     EXPECT_EQ(main_window.edit_list->prev, nullptr);
     // The object stays in the window.
-    EXPECT_EQ(List_Length(main_window.all_instances), 3);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 3);
 
     New_Object(sphere_obj);
     EXPECT_EQ(Entries(&main_window),
@@ -86,7 +86,7 @@ TEST_F(EditMenuTest, RemovingClosesTheGapAndNamesMayRepeat) {
     // Removing from the middle and the end; a node of another list is refused.
     Remove_Edit_Instance(&main_window, main_window.edit_list->next);
     InstanceList foreign = nullptr;
-    Append_Element(&foreign, main_window.all_instances->instance);
+    Append_Element(&foreign, (*main_window.all_instances)->instance);
     Remove_Edit_Instance(&main_window, foreign);
     EXPECT_EQ(main_window.edit_menu->count, 2);
     Free_List(foreign);

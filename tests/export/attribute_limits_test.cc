@@ -69,7 +69,7 @@ TEST_F(AttributeLimitsTest, EveryValueAndProductIsChecked) {
         *a = fitting;  // the texts are the same pointers
         c.poison(a, c.value);
         ExportScene scene;
-        Export_Fill_Request(&scene, POVray, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, POVray, *main_window.all_instances);
         char *problem = Export_Values_Problem(&scene);
         if (c.fits) {
             EXPECT_EQ(problem, nullptr) << problem;

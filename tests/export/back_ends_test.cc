@@ -16,7 +16,7 @@ protected:
     // anything) into a new file; the file's text, and the result in *result.
     std::string Exported(int target, InstanceList list, int *result) {
         ExportScene scene;
-        Export_Fill_Request(&scene, target, list);
+        Export_Fill_Request(&scene, &current_scene, target, list);
         // A preview's files beside the export are always new ones.
         static int serial = 0;
         std::string path = Fixture_Path(("back_end" + std::to_string(serial++)).c_str());
@@ -45,7 +45,7 @@ TEST_F(BackEndTableTest, EachTargetIsWrittenByItsOwnBackEnd) {
     for (const auto &c : cases) {
         SCOPED_TRACE(Target_Keyword(c.target));
         int result = 0;
-        std::string text = Exported(c.target, main_window.all_instances, &result);
+        std::string text = Exported(c.target, *main_window.all_instances, &result);
         EXPECT_NE(0, result);
         EXPECT_NE(std::string::npos, text.find(c.mark)) << text.substr(0, 200);
         for (const auto &other : cases)
@@ -69,7 +69,7 @@ TEST_F(BackEndTableTest, SinglePrecisionRenderersRefuseWhatOnlyDoublesHold) {
     for (const auto &c : cases) {
         SCOPED_TRACE(Target_Keyword(c.target));
         int result = -1;
-        std::string text = Exported(c.target, main_window.all_instances, &result);
+        std::string text = Exported(c.target, *main_window.all_instances, &result);
         EXPECT_EQ(c.refused, result == 0) << told_;
         EXPECT_EQ(c.refused,
                   told_.find("Cannot export: the numbers of \"Cube_1\"") != std::string::npos)
@@ -92,7 +92,7 @@ TEST_F(BackEndTableTest, UndefinedCameraIsCheckedWhereItIsWrittenAnyway) {
     for (const auto &c : cases) {
         SCOPED_TRACE(Target_Keyword(c.target));
         int result = -1;
-        Exported(c.target, main_window.all_instances, &result);
+        Exported(c.target, *main_window.all_instances, &result);
         EXPECT_EQ(c.refused,
                   told_.find("Cannot export: the numbers of the camera are") != std::string::npos)
             << told_;

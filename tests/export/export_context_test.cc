@@ -39,7 +39,7 @@ protected:
         FILE *file = fopen(path.c_str(), "w");
         if (!file) return "";
         ExportScene scene;
-        Export_Fill_Request(&scene, c.target, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, c.target, *main_window.all_instances);
         int preview = c.target == Renderman;
         if (Export_Dispatch(file, path.c_str(), &scene, preview) == 0) return "";
         std::string text = Read_Whole_File(path);

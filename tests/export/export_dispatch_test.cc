@@ -80,17 +80,36 @@ TEST(ExportExtension, TableOfTargets) {
 
 class ExportRequestTest : public ExportTest {};
 
+// A request reads the scene it is filled from: its camera, ambient colour
+// and declarations, whatever the open scene holds.
+TEST_F(ExportRequestTest, TheRequestsSceneIsTheOneWritten) {
+    Build_Export_Scene();
+    Scene other = current_scene;
+    other.ambient_light.red = 0.5f;
+    other.camera.location = Vec(7, 8, 9);
+    other.Declarations[POVray] = (char *)"#declare Other_Text = 1;";
+    Set_Declarations(POVray, "#declare Open_Text = 2;", 0);
+    ExportScene request;
+    Export_Fill_Request(&request, &other, POVray, *main_window.all_instances);
+    EXPECT_EQ(request.source, &other);
+    EXPECT_EQ(request.ambient[0], 0.5f);
+    EXPECT_EQ(request.camera.location.x, 7);
+    std::string text = Export_To_Text(&request, "other.pov");
+    EXPECT_NE(text.find("#declare Other_Text = 1;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Open_Text"), std::string::npos) << text;
+}
+
 TEST_F(ExportRequestTest, RequestCopiesCameraAndAmbient) {
     Build_Export_Scene();
     ExportScene scene;
-    Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Rayshade, *main_window.all_instances);
     EXPECT_EQ(Rayshade, scene.target);
     EXPECT_EQ(0, memcmp(&scene.camera, &current_scene.camera, sizeof(Camera)));
     EXPECT_EQ(nullptr, scene.extra_light);
     EXPECT_FLOAT_EQ(1, scene.ambient[0]);
     EXPECT_FLOAT_EQ(0.5f, scene.ambient[1]);
     EXPECT_FLOAT_EQ(0, scene.ambient[2]);
-    EXPECT_EQ(main_window.all_instances, scene.instances);
+    EXPECT_EQ(*main_window.all_instances, scene.instances);
     // The request is a copy: later changes to the camera do not reach it.
     current_scene.camera.location.x = 99;
     EXPECT_NE(99, scene.camera.location.x);
@@ -107,7 +126,7 @@ TEST_F(ExportRequestTest, DispatchByTarget) {
     };
     for (const Case &c : cases) {
         ExportScene scene;
-        Export_Fill_Request(&scene, c.target, NULL);
+        Export_Fill_Request(&scene, &current_scene, c.target, NULL);
         int result = -5;
         std::string text = Export_To_Text(&scene, "dispatch.out", &result);
         EXPECT_EQ(c.result, result) << "target " << c.target;
@@ -125,7 +144,7 @@ TEST_F(ExportRequestTest, TargetsThatWriteNothingLeaveTheFileAlone) {
         fputs("the user's own file\n", old);
         fclose(old);
         ExportScene scene;
-        Export_Fill_Request(&scene, target, NULL);
+        Export_Fill_Request(&scene, &current_scene, target, NULL);
         FILE *file = Replace_File_Open(path.c_str());
         ASSERT_NE(nullptr, file);
         EXPECT_EQ(1, Export_Dispatch(file, path.c_str(), &scene, 0)) << target;
@@ -137,7 +156,7 @@ TEST_F(ExportRequestTest, DispatchClosesTheStream) {
     // With the stream closed by the dispatcher the data is on disk at return,
     // also when the back end fails.
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, NULL);
+    Export_Fill_Request(&scene, &current_scene, POVray, NULL);
     std::string path = Fixture_Path("closed.pov");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, file);
@@ -171,13 +190,13 @@ TEST_F(ExportRequestTest, SceneResetForgetsTheExportNameAndTheRadianceOptions) {
 
 TEST_F(ExportRequestTest, DisplayedInstancesAreWrittenInReverseOrder) {
     ExportFixtureScene s = Build_Export_Scene();
-    for (InstanceList e = main_window.all_instances; e; e = e->next)
+    for (InstanceList e = *main_window.all_instances; e; e = e->next)
         e->instance->flags &= ~DISPLAYED;
     s.cube->flags |= DISPLAYED;
     s.sphere->flags |= DISPLAYED;
-    InstanceList displayed = Displayed_Instances(main_window.all_instances);
+    InstanceList displayed = Displayed_Instances(*main_window.all_instances);
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, displayed);
+    Export_Fill_Request(&scene, &current_scene, POVray, displayed);
     std::string text = Export_To_Text(&scene, "displayed.pov");
     size_t sphere = text.find("// Sphere_1\n");
     size_t cube = text.find("// Cube_1\n");

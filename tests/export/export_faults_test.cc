@@ -41,7 +41,7 @@ void Dispatch(int target, int preview, const std::string &path) {
     FILE *file = Replace_File_Open(path.c_str());
     ASSERT_NE(file, nullptr) << strerror(errno);
     ExportScene scene;
-    Export_Fill_Request(&scene, target, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, target, *main_window.all_instances);
     Export_Dispatch(file, path.c_str(), &scene, preview);
 }
 

@@ -85,7 +85,7 @@ int Dispatch(int target, const std::string &path) {
     FILE *file = Replace_File_Open(path.c_str());
     if (!file) return -1;
     ExportScene scene;
-    Export_Fill_Request(&scene, target, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, target, *main_window.all_instances);
     // The preview's form for RIB: the image-name question needs a display.
     return Export_Dispatch(file, path.c_str(), &scene, target == Renderman);
 }
@@ -143,7 +143,7 @@ protected:
             free(*text);
             *text = NULL;
         };
-        for (InstanceList e = main_window.all_instances; e; e = e->next)
+        for (InstanceList e = *main_window.all_instances; e; e = e->next)
             if (e->instance->aliases)
                 for (int t = 0; t < NUM_TARGETS; t++) drop(&e->instance->aliases[t]);
         for (int t = 0; t < NUM_TARGETS; t++) Set_Declarations(t, NULL, 0);
@@ -165,7 +165,8 @@ protected:
 // its first hundreds of characters.
 TEST_P(ExportLimits, LongNamesGiveFilesTheRenderersRead) {
     std::vector<ObjectInstance *> objects;
-    for (InstanceList e = main_window.all_instances; e; e = e->next) objects.push_back(e->instance);
+    for (InstanceList e = *main_window.all_instances; e; e = e->next)
+        objects.push_back(e->instance);
     for (ObjectInstance *leaf :
          {scene_.leaf_a, scene_.leaf_b, scene_.member_sphere, scene_.member_light})
         objects.push_back(leaf);

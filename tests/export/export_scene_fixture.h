@@ -174,12 +174,7 @@ inline size_t Count_Of(const std::string &text, const std::string &needle) {
     return count;
 }
 
-class ExportTest : public SceneFileTest {
-protected:
-    void TearDown() override {
-        Export_Reset();
-        SceneFileTest::TearDown();
-    }
-};
+// The scene's reset forgets the last export's name with the rest.
+class ExportTest : public SceneFileTest {};
 
 #endif

@@ -25,7 +25,7 @@ protected:
     }
     std::string Export(int target) {
         ExportScene scene;
-        Export_Fill_Request(&scene, target, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, target, *main_window.all_instances);
         std::string path = Fixture_Path(target == Rayshade ? "scene.ray" : "scene.rib");
         FILE *file = fopen(path.c_str(), "w");
         if (!file) return "";
@@ -51,7 +51,7 @@ TEST_F(FormatCheckerTest, EveryObjectLightAndBaseOfTheFixtureScenePasses) {
 // specular power, an image size never set, in full or on one side.
 TEST_F(FormatCheckerTest, RibValuesStayValidAtTheirEdges) {
     Build_Export_Scene();
-    for (InstanceList e = main_window.all_instances; e; e = e->next)
+    for (InstanceList e = *main_window.all_instances; e; e = e->next)
         if (e->instance->attributes) e->instance->attributes->specular_power = 0;
     struct Size {
         uint16_t width, height;

@@ -18,7 +18,7 @@ class POVExportTest : public ExportTest {
 protected:
     std::string Export(const char *leaf = "scene.pov", int *result = nullptr) {
         ExportScene scene;
-        Export_Fill_Request(&scene, POVray, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, POVray, *main_window.all_instances);
         return Export_To_Text(&scene, leaf, result);
     }
     // The text of the object block that starts with "// name\n".
@@ -33,7 +33,7 @@ protected:
 TEST_F(POVExportTest, EmptyRequestInOlderSyntax) {
     preferences.pov3_syntax = 0;
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, NULL);
+    Export_Fill_Request(&scene, &current_scene, POVray, NULL);
     current_scene.camera.defined = 0;
     scene.camera.defined = 0;
     int result = 0;
@@ -158,7 +158,7 @@ TEST_F(POVExportTest, LightsOfEveryKind) {
               text.find("\tpoint_at < 0, 0, 7 >\n\tradius 120\n\tfalloff 180\n"));
     // The request's extra light comes right after the camera.
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, NULL);
+    Export_Fill_Request(&scene, &current_scene, POVray, NULL);
     scene.extra_light = s.light;
     text = Export_To_Text(&scene, "extra.pov");
     EXPECT_NE(std::string::npos,
@@ -243,7 +243,7 @@ TEST_F(POVExportTest, FailedWriteStopsWithPopup) {
     if (!full) GTEST_SKIP() << "no /dev/full";
     setvbuf(full, NULL, _IONBF, 0);
     ExportScene scene;
-    Export_Fill_Request(&scene, POVray, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, POVray, *main_window.all_instances);
     testing::internal::CaptureStderr();
     POVExport pov;
     POV_Export_Begin(&pov);

@@ -255,7 +255,7 @@ protected:
                                               const std::string &dir = "") {
         std::string path = (dir.empty() ? Dir() : dir) + "/" + leaf + ".rif";
         ExportScene scene;
-        Export_Fill_Request(&scene, Radiance, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, Radiance, *main_window.all_instances);
         FILE *file = fopen(path.c_str(), "w");
         EXPECT_TRUE(file);
         std::map<std::string, std::string> values;
@@ -606,7 +606,7 @@ class RadianceLightTest : public RadianceRenderTest {
 protected:
     ExportScene Request(LitScene *l) {
         ExportScene scene;
-        Export_Fill_Request(&scene, Radiance, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, Radiance, *main_window.all_instances);
         scene.extra_light = l->extra_light;
         return scene;
     }

@@ -38,7 +38,8 @@ protected:
     // Exports the main window's objects to leaf; the project and scene texts.
     int Export(const char *leaf, std::string *rif, std::string *rad, InstanceList list = nullptr) {
         ExportScene scene;
-        Export_Fill_Request(&scene, Radiance, list ? list : main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, Radiance,
+                            list ? list : *main_window.all_instances);
         int result = 0;
         testing::internal::CaptureStderr();
         *rif = Export_To_Text(&scene, leaf, &result);
@@ -268,17 +269,17 @@ TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     t.matrix.z = Vec(0, 0, 1.5);
     t.displacement = Vec(3.5, 0, 1.5);
     Transform_Instance(cube, t, 1);
-    Radiance_Scene_Extent(&main_window.all_instances);
+    Radiance_Scene_Extent(main_window.all_instances);
     EXPECT_STREQ("0 5 -1 1 0 3", current_scene.radiance_options.zone_text);
     t.displacement = Vec(123456, 0, 0);
     Transform_Instance(cube, t, 1);
-    Radiance_Scene_Extent(&main_window.all_instances);
+    Radiance_Scene_Extent(main_window.all_instances);
     EXPECT_STREQ("0 1.2346e+05 -1 1 -1.5 1.5", current_scene.radiance_options.zone_text);
     // A flat scene: the axis without depth gets half the largest extent on
     // either side.
     Clear_Scene(1);
     Fixture_Main(triangle_obj, "Flat");
-    Radiance_Scene_Extent(&main_window.all_instances);
+    Radiance_Scene_Extent(main_window.all_instances);
     EXPECT_STREQ("0 1 0 0.70711 -0.5 0.5", current_scene.radiance_options.zone_text);
 }
 
@@ -570,7 +571,7 @@ TEST_F(RadianceExportTest, FailuresAreReportedAndKeepTheOldSceneFile) {
     FILE *full = fopen("/dev/full", "w");
     ASSERT_NE(nullptr, full);
     ExportScene scene;
-    Export_Fill_Request(&scene, Radiance, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Radiance, *main_window.all_instances);
     testing::internal::CaptureStderr();
     EXPECT_EQ(0, Export_Dispatch(full, Fixture_Path("kept.rif").c_str(), &scene, 0));
     std::string err = testing::internal::GetCapturedStderr();
@@ -598,7 +599,7 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
     std::string path = Fixture_Path("options.txt");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, file);
-    Write_Radiance_Options(file);
+    Write_Radiance_Options(file, &current_scene.radiance_options);
     fclose(file);
     EXPECT_EQ("1 \"\" \"\" 1 2 1 \"0\"\n", Read_Whole_File(path));
 
@@ -614,13 +615,13 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
         std::string scene_path = Fixture_Path("options.scn");
         FILE *out = fopen(scene_path.c_str(), "w");
         ASSERT_NE(nullptr, out);
-        ASSERT_EQ(1, Write_Scene_Sections(out));
+        ASSERT_EQ(1, Write_Scene_Sections(out, &current_scene));
         fclose(out);
         Radiance_Options_Reset();
         FILE *in = fopen(scene_path.c_str(), "r");
         ASSERT_NE(nullptr, in);
         testing::internal::CaptureStderr();
-        Load_Scene_File(in, 0);
+        Load_Scene_File(in, &current_scene, 0);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ("", err);
         EXPECT_EQ(2, current_scene.radiance_options.zone);
@@ -709,7 +710,7 @@ protected:
         InstanceList list = NULL;
         Insert_Element(&list, o);
         ExportScene scene;
-        Export_Fill_Request(&scene, Radiance, list);
+        Export_Fill_Request(&scene, &current_scene, Radiance, list);
         testing::internal::CaptureStderr();
         int result = Export_Dispatch(file, path.c_str(), &scene, 1);
         stderr_text = testing::internal::GetCapturedStderr();

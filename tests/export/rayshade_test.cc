@@ -13,7 +13,7 @@ class RayshadeExportTest : public ExportTest {
 protected:
     std::string Export(const char *leaf = "scene.ray", int *result = nullptr) {
         ExportScene scene;
-        Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, Rayshade, *main_window.all_instances);
         return Export_To_Text(&scene, leaf, result);
     }
     // From the comment "/* name */" to the next comment or blank line.
@@ -124,7 +124,7 @@ TEST_F(RayshadeExportTest, LightsOfEveryKind) {
     EXPECT_NE(std::string::npos, text.find("spot 0 0 6\n\t0 0 7\n\t10 120 180\n\n"));
     // The extra light follows the declarations text, with its own record.
     ExportScene scene;
-    Export_Fill_Request(&scene, Rayshade, NULL);
+    Export_Fill_Request(&scene, &current_scene, Rayshade, NULL);
     scene.extra_light = s.light;
     text = Export_To_Text(&scene, "extra.ray");
     EXPECT_NE(std::string::npos,
@@ -213,7 +213,7 @@ TEST_F(RayshadeExportTest, FailedWriteStopsWithPopup) {
     if (!full) GTEST_SKIP() << "no /dev/full";
     setvbuf(full, NULL, _IONBF, 0);
     ExportScene scene;
-    Export_Fill_Request(&scene, Rayshade, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Rayshade, *main_window.all_instances);
     testing::internal::CaptureStderr();
     RayshadeExport ray;
     Rayshade_Export_Begin(&ray);

@@ -179,7 +179,7 @@ class RenderTest : public ExportTest {
 protected:
     std::string Export(int target, const std::string &leaf) {
         ExportScene scene;
-        Export_Fill_Request(&scene, target, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, target, *main_window.all_instances);
         std::string path = Fixture_Path(leaf.c_str());
         FILE *file = fopen(path.c_str(), "w");
         EXPECT_TRUE(file);

@@ -20,9 +20,9 @@ protected:
         Set_Popups_Suppressed(1);
     }
     // The preview path: no dialog, the image is always preview.tif.
-    std::string Export(int *result = nullptr, InstanceList list = main_window.all_instances) {
+    std::string Export(int *result = nullptr, InstanceList list = *main_window.all_instances) {
         ExportScene scene;
-        Export_Fill_Request(&scene, Renderman, list);
+        Export_Fill_Request(&scene, &current_scene, Renderman, list);
         return Export_Request(&scene, result);
     }
     std::string Export_Request(ExportScene *scene, int *result = nullptr) {
@@ -203,7 +203,7 @@ TEST_F(RenderManExportTest, LightsNumberedWithIlluminate) {
     FILE *sink = fopen("/dev/null", "w");
     ASSERT_NE(nullptr, sink);
     ExportScene scene;
-    Export_Fill_Request(&scene, Renderman, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Renderman, *main_window.all_instances);
     Write_RIB_Lights(sink, &rib, &scene);
     fclose(sink);
     EXPECT_EQ(7, rib.RIB_Light_Number);
@@ -257,7 +257,7 @@ TEST_F(RenderManExportTest, ExtraLightFollowsAmbient) {
     InstanceList list = NULL;
     Append_Element(&list, s.cube);
     ExportScene scene;
-    Export_Fill_Request(&scene, Renderman, list);
+    Export_Fill_Request(&scene, &current_scene, Renderman, list);
     ObjectInstance *extra = Create_Instance(current_scene.base_objects[light_obj], "extra");
     scene.extra_light = extra;
     std::string text = Export_Request(&scene);
@@ -451,7 +451,7 @@ TEST_F(RenderManExportTest, ImageNameAndNamesAreQuotedSafely) {
     InstanceList list = NULL;
     Append_Element(&list, s.cube);
     ExportScene scene;
-    Export_Fill_Request(&scene, Renderman, list);
+    Export_Fill_Request(&scene, &current_scene, Renderman, list);
     std::string path = Fixture_Path("named.rib");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_TRUE(file);
@@ -477,7 +477,7 @@ const char *Answer_Image_Name(const char *rib_name) {
 TEST_F(RenderManExportTest, ImageNameIsAskedOfTheFloorAbove) {
     Build_Export_Scene();
     ExportScene scene;
-    Export_Fill_Request(&scene, Renderman, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Renderman, *main_window.all_instances);
     // Nobody to ask counts as a cancel: nothing written, and a result that
     // lets no file be replaced by it.
     int result = -1;
@@ -512,7 +512,7 @@ TEST_F(RenderManExportTest, WriteFailureIsReported) {
     if (!full) GTEST_SKIP() << "no /dev/full";
     Build_Export_Scene();
     ExportScene scene;
-    Export_Fill_Request(&scene, Renderman, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, Renderman, *main_window.all_instances);
     EXPECT_EQ(0, Export_Dispatch(full, "/dev/full", &scene, 1));
 }
 

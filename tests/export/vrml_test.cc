@@ -414,7 +414,7 @@ protected:
     }
     std::string Export(const char *leaf = "scene.wrl", int *result = nullptr) {
         ExportScene scene;
-        Export_Fill_Request(&scene, VRML, main_window.all_instances);
+        Export_Fill_Request(&scene, &current_scene, VRML, *main_window.all_instances);
         return Export_To_Text(&scene, leaf, result);
     }
     std::string Object(ObjectInstance *instance) {
@@ -722,7 +722,7 @@ TEST_F(VRMLExportTest, FailedWriteIsReported) {
     FILE *full = fopen("/dev/full", "w");
     if (!full) GTEST_SKIP() << "no /dev/full";
     ExportScene scene;
-    Export_Fill_Request(&scene, VRML, main_window.all_instances);
+    Export_Fill_Request(&scene, &current_scene, VRML, *main_window.all_instances);
     testing::internal::CaptureStderr();
     int result = Export_VRML(full, &scene);
     std::string err = testing::internal::GetCapturedStderr();

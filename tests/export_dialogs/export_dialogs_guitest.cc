@@ -40,7 +40,7 @@ protected:
     // image-name dialog with name (NULL: Cancel).
     int Export_RIB(const std::string &path, const char *name) {
         ExportScene request;
-        Export_Fill_Request(&request, Renderman, main_window.all_instances);
+        Export_Fill_Request(&request, &current_scene, Renderman, *main_window.all_instances);
         FILE *file = Replace_File_Open(path.c_str());
         EXPECT_NE(nullptr, file);
         if (!file) return -1;

@@ -334,7 +334,7 @@ TEST_F(PreviewDialogTest, RadianceCancelLeavesTheUsersFileAlone) {
     Add(cube_obj, "Box", Vec(0, 0, 0));
     std::string path = Fixture_Path("kept.rif");
     ExportScene request;
-    Export_Fill_Request(&request, Radiance, main_window.all_instances);
+    Export_Fill_Request(&request, &current_scene, Radiance, *main_window.all_instances);
     // The user's file exists; the export writes through a temporary beside it.
     FILE *old = fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, old);

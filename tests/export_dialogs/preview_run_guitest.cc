@@ -157,7 +157,7 @@ TEST_F(PreviewRunTest, RendererWithoutCommandSaysSoAndWritesNothing) {
         {VRML, "A VRML browser does not exist on your system."},
     };
     for (const Case &c : cases) {
-        InstanceList list = List_Union(main_window.all_instances, NULL);
+        InstanceList list = List_Union(*main_window.all_instances, NULL);
         std::string told = Run(c.target, list, 0, 0, 0);
         EXPECT_NE(std::string::npos, told.find(c.message)) << told;
         EXPECT_TRUE(Previews().empty());
@@ -238,7 +238,7 @@ TEST_F(PreviewRunTest, ShellThatCannotStartIsReportedNotAnnounced) {
     Fixture_Main(cube_obj, "Cube_1");
     Set_Command(POVray, "true");
     preview_shell_program = "/nonexistent/sh";
-    std::string told = Run(POVray, List_Union(main_window.all_instances, NULL), 8, 8, 0);
+    std::string told = Run(POVray, List_Union(*main_window.all_instances, NULL), 8, 8, 0);
     EXPECT_NE(std::string::npos, told.find("Couldn't exec previewer")) << told;
     EXPECT_EQ(std::string::npos, told.find("Previewing using"));
 }

@@ -60,7 +60,7 @@ protected:
         Fixture_Main(sphere_obj, "FromFile");
         FILE *f = fopen(In("other.scn").c_str(), "w");
         ASSERT_NE(f, nullptr);
-        ASSERT_EQ(Write_Scene_Sections(f), 1);
+        ASSERT_EQ(Write_Scene_Sections(f, &current_scene), 1);
         fclose(f);
         Reset_Scene_State();
         Camera_Object_Create();
@@ -367,7 +367,7 @@ std::string Saved_Scene() {
     char *text = NULL;
     size_t length = 0;
     FILE *f = open_memstream(&text, &length);
-    EXPECT_EQ(Write_Scene_Sections(f), 1);
+    EXPECT_EQ(Write_Scene_Sections(f, &current_scene), 1);
     fclose(f);
     std::string saved(text, length);
     free(text);
@@ -472,7 +472,7 @@ TEST_F(LoadGuiTest, ACommandLineFileThatFailsIsReportedInThePopup) {
         EXPECT_EQ(message, c.message) << c.name;
         EXPECT_NE(err.find(c.message + "\n"), std::string::npos) << c.name << "\n" << err;
         EXPECT_EQ(current_scene.scene_file_name, nullptr) << c.name;
-        EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
+        EXPECT_EQ(*main_window.all_instances, nullptr) << c.name;
         EXPECT_EQ(current_scene.ambient_light.red, 0.0f) << c.name;
     }
     Propose(&current_scene.scene_file_name, In("new.scn"));
@@ -535,8 +535,8 @@ TEST_F(LoadGuiTest, ALoadedTreeOf1200LeavesFillsTheCSGWindow) {
         tree = op;
     }
     std::string text = kivo_test::Written([&](FILE *f) {
-        Write_Scene_Header(f);
-        Write_Base_Objects(f);
+        Write_Scene_Header(f, &current_scene);
+        Write_Base_Objects(f, &current_scene);
         fputs("CSG\n1\n", f);
         Write_CSG_Tree(f, tree);
         fputs("1\n\n\n", f);
@@ -560,10 +560,10 @@ TEST_F(LoadGuiTest, ALoadedTreeOf1200LeavesFillsTheCSGWindow) {
 
     // The window is up with the one tree, every leaf in its instance list.
     EXPECT_TRUE(Viewable(csg_window.shell));
-    ASSERT_EQ(num_csg_trees, 1);
-    CSGNode *root = csg_trees[0].root;
+    ASSERT_EQ(current_scene.num_csg_trees, 1);
+    CSGNode *root = current_scene.csg_trees[0].root;
     EXPECT_EQ(Count_CSG_Leaves(root), leaves);
-    EXPECT_EQ(List_Length(csg_window.all_instances), leaves);
+    EXPECT_EQ(List_Length(*csg_window.all_instances), leaves);
     EXPECT_EQ(current_scene.scene_changed, 0);
     // The server shows the root's button, and the deepest leaf, named as
     // saved, is reached with the scroll bars.

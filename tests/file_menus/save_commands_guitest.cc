@@ -82,7 +82,7 @@ TEST_F(SaveTest, PostSaveActionsRunAfterASuccessfulWrite) {
         Build_Full_Scene();
         Name(In("actions.scn"));
         Save_Scene_To(&current_scene.scene_file_name, c.purpose);
-        EXPECT_EQ(main_window.all_instances != NULL, c.objects_stay) << c.purpose;
+        EXPECT_EQ(*main_window.all_instances != NULL, c.objects_stay) << c.purpose;
         EXPECT_EQ(current_scene.num_base_objects > NUM_BUILTIN_BASES, c.bases_stay) << c.purpose;
         EXPECT_EQ(current_scene.scene_changed, 0) << c.purpose;
         EXPECT_EQ(save_state.post_save_action, 0);
@@ -121,7 +121,7 @@ TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {
         Save_Scene_To(&current_scene.scene_file_name, purpose);  // quitting here would end the test
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("Write Failed!"), std::string::npos) << purpose;
-        EXPECT_NE(main_window.all_instances, nullptr) << purpose;
+        EXPECT_NE(*main_window.all_instances, nullptr) << purpose;
         EXPECT_GT(current_scene.num_base_objects, NUM_BUILTIN_BASES);
         EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(save_state.post_save_action, 0);
@@ -129,7 +129,7 @@ TEST_F(SaveTest, AFailedWriteReportsAndDropsTheAction) {
     // Nothing waits for a later save: a good one afterwards does not clear.
     Name(In("later.scn"));
     Save_Scene_To(&current_scene.scene_file_name, 5);
-    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_NE(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SaveTest, ACompressThatFailsIsAFailedSave) {
     Save_Scene_To(&current_scene.scene_file_name, 4);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     EXPECT_EQ(current_scene.scene_changed, 1);
-    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_NE(*main_window.all_instances, nullptr);
 }
 
 TEST_F(SaveTest, APlainSaveUnderACompressedNameLoadsBack) {
@@ -171,7 +171,7 @@ TEST_F(SaveTest, TheQuestionsSaveIntoAnUnwritableDirectoryReportsAndWaits) {
         testing::internal::CaptureStderr();
         Save_Scene_To(&current_scene.scene_file_name, purpose);  // quitting would end the test
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Write Failed!\n") << purpose;
-        EXPECT_NE(main_window.all_instances, nullptr) << purpose;
+        EXPECT_NE(*main_window.all_instances, nullptr) << purpose;
         EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(save_state.post_save_action, 0);
     }
@@ -187,8 +187,8 @@ TEST_F(SaveTest, OnlyTheSavesOwnStreamCarriesTheAction) {
     FILE *other = fopen(In("other.scn").c_str(), "w");
     ASSERT_NE(other, nullptr);
     current_scene.scene_changed = 1;
-    Write_Scene(other);
-    EXPECT_NE(main_window.all_instances, nullptr);
+    Write_Scene(other, &current_scene);
+    EXPECT_NE(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 0);  // any successful write clears it
     save_state.post_save_action = 0;
 }
@@ -210,7 +210,7 @@ TEST_F(SaveTest, SaveAsksNothingForANamedSceneAndCancelsWithoutADialog) {
         EXPECT_EQ(current_scene.scene_changed, 1);
         EXPECT_EQ(save_state.post_save_action, 0);
         EXPECT_EQ(save_state.saving_in_progress, 0);
-        EXPECT_NE(main_window.all_instances, nullptr);
+        EXPECT_NE(*main_window.all_instances, nullptr);
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(AutosaveTest, AutosaveAfterADroppedQuitDoesNotQuit) {
     Autosave_Timeout(NULL, NULL);  // would end the test if the quit were kept
     EXPECT_TRUE(Exists(In("dropped.scn")));
     EXPECT_EQ(current_scene.scene_changed, 0);
-    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_NE(*main_window.all_instances, nullptr);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(SaveGuiTest, TheClearQuestionsSaveClearsOnlyAfterTheWrite) {
     current_scene.scene_changed = 1;
     Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); })},
           [&] { Save_File(NULL, (XtPointer)4, NULL); });
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_NE(Read_Whole_File(In("before_clear.scn")).find("\n\"Box\"\n"), std::string::npos);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
@@ -184,7 +184,7 @@ TEST_F(SaveGuiTest, AFailedWriteShowsTheErrorPopupAndKeepsTheScene) {
     Drive({WhenUp([&] { EXPECT_TRUE(ClickButton("fileDone")); }), AcknowledgeError(&message)},
           [&] { Save_File(NULL, (XtPointer)4, NULL); });
     EXPECT_EQ(message, "Write Failed!");
-    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_NE(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(save_state.post_save_action, 0);
 }
@@ -199,7 +199,7 @@ TEST_F(SaveGuiTest, TheResetQuestionsSaveIntoAnUnwritableDirectoryShowsTheErrorP
           [&] { Save_File(NULL, (XtPointer)3, NULL); });
     EXPECT_EQ(message, "Write Failed!");
     // The reset waiting for the save did not happen, and the old file stays.
-    EXPECT_NE(main_window.all_instances, nullptr);
+    EXPECT_NE(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(save_state.post_save_action, 0);
     EXPECT_EQ(File_Bytes(dir.Path() + "/kept.scn"), Old_Contents());

@@ -50,7 +50,7 @@ protected:
         FILE *f = kivo_test::Text_File(path, text);
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        read_ok = Load_Scene_File(f, 0);
+        read_ok = Load_Scene_File(f, &current_scene, 0);
         err = testing::internal::GetCapturedStderr();
     }
 
@@ -229,7 +229,7 @@ TEST_F(AttributeRecordReadTest, AFaceTakesItsWireframesRecordWhateverAnObjectsCa
     FILE *f = kivo_test::Text_File(path, text);
     ASSERT_NE(f, nullptr);
     testing::internal::CaptureStderr();
-    read_ok = Load_Scene_File(f, 0);
+    read_ok = Load_Scene_File(f, &current_scene, 0);
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
     BaseObject *blob = Find_Base_Object("Blob");

@@ -62,7 +62,7 @@ TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     current_scene.scene_changed = 1;
 
     std::string path = Path("Outer.base");
-    Export_Base_File(outer, path.c_str());
+    Export_Base_File(&current_scene, outer, path.c_str());
     std::string text = Read_Whole_File(path);
 
     std::string expected_head =
@@ -119,7 +119,7 @@ TEST_F(BaseFileTest, CompressedExportGetsDotZAndReadsThroughZcat) {
     preferences.compress_output = 1;
     std::string path = Path("Blob.base");
     Path("Blob.base.Z");
-    Export_Base_File(blob, path.c_str());
+    Export_Base_File(&current_scene, blob, path.c_str());
     EXPECT_EQ(access(path.c_str(), F_OK), -1);
     std::string command = "zcat '" + path + ".Z'";
     FILE *pipe = popen(command.c_str(), "r");
@@ -136,17 +136,17 @@ TEST_F(BaseFileTest, FailedOrCancelledExportsEndWithTheSavingFlagClear) {
     BaseObject *blob =
         Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Blob");
     testing::internal::CaptureStderr();
-    Export_Base_File(blob, "/dev/full");
+    Export_Base_File(&current_scene, blob, "/dev/full");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     EXPECT_EQ(save_state.saving_in_progress, 0);
 
     // No display: the name question gives nothing, and nothing is written.
     testing::internal::CaptureStderr();
-    Export_Base_File(blob, NULL);
+    Export_Base_File(&current_scene, blob, NULL);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(save_state.saving_in_progress, 0);
 
-    Export_Base_File(blob, Fixture_Path("no/such/dir/Blob.base").c_str());
+    Export_Base_File(&current_scene, blob, Fixture_Path("no/such/dir/Blob.base").c_str());
     EXPECT_EQ(save_state.saving_in_progress, 0);
 }
 

@@ -166,7 +166,7 @@ void Load_Endless_Stream(const char *header) {
         close(data[1]);
         input = fdopen(data[0], "r");
     }
-    bool loaded = Load_Scene_File(input, 0);  // closes the stream
+    bool loaded = Load_Scene_File(input, &current_scene, 0);  // closes the stream
     fflush(stdout);
     char byte;
     bool echoed = read(echo[0], &byte, 1) > 0;

@@ -30,13 +30,17 @@ void Keep_Read_Trees(ReadFollowUp *follow_up) {
     follow_up->num_trees = 0;
     Free_Read_Follow_Up(follow_up);
 }
-int Window_Tree_Count() { return (int)window_trees.size(); }
-CSGNode *Window_Tree(int index, int *displayed) {
-    *displayed = 1;
-    return window_trees[(size_t)index];
+// The writer finds the trees in the scene's list, each displayed; the
+// test keeps owning them.
+void Lend_Window_Trees() {
+    for (CSGNode *root : window_trees) {
+        CSGTreeItem *item = Scene_New_CSG_Tree(&current_scene);
+        item->root = root;
+        item->displayed = 1;
+        current_scene.num_csg_trees++;
+    }
 }
-
-const SceneWriterHooks writer_hooks = {Window_Tree_Count, Window_Tree, nullptr};
+void Take_Back_Window_Trees() { current_scene.num_csg_trees = 0; }
 
 void Forget_Window_Trees() {
     for (CSGNode *root : window_trees) Free_CSG_Tree(root, 1);
@@ -116,10 +120,8 @@ class DeepTreesTest : public SceneFileTest {
 protected:
     void SetUp() override {
         SceneFileTest::SetUp();
-        Set_Scene_Writer_Hooks(&writer_hooks);
     }
     void TearDown() override {
-        Set_Scene_Writer_Hooks(NULL);
         Forget_Window_Trees();
         for (const std::string &path : written_) unlink(path.c_str());
         SceneFileTest::TearDown();
@@ -132,9 +134,12 @@ protected:
     // The whole scene as Save writes it.
     std::string Scene_Text() {
         std::string text;
+        Lend_Window_Trees();
         On_Small_Stack([&] {
-            text = kivo_test::Written([](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f), 1); });
+            text = kivo_test::Written(
+                [](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f, &current_scene), 1); });
         });
+        Take_Back_Window_Trees();
         return text;
     }
     // Standard error of the read (load, or merge).
@@ -238,7 +243,7 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
         outer = Add_Aggregate_Base(members, name.c_str(), Cube_Base_Wireframe(), NULL, 0);
     }
     std::string path = Path("nest.base");
-    On_Small_Stack([&] { Export_Base_File(outer, path.c_str()); });
+    On_Small_Stack([&] { Export_Base_File(&current_scene, outer, path.c_str()); });
     std::string first = Read_Whole_File(path);
     size_t deep_at = first.find("\"Deep\"\nCSG\n");
     size_t last_at = first.find("\"Nest" + std::to_string(depth - 1) + "\"\nAggregate\n");
@@ -270,7 +275,8 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
 
     std::string again = Path("again.base");
     On_Small_Stack([&] {
-        Export_Base_File(Find_Base(("Nest" + std::to_string(depth - 1)).c_str()), again.c_str());
+        Export_Base_File(&current_scene, Find_Base(("Nest" + std::to_string(depth - 1)).c_str()),
+                         again.c_str());
     });
     EXPECT_TRUE(Comparable_Scene_Text(Read_Whole_File(again)) == Comparable_Scene_Text(first));
 }
@@ -334,7 +340,7 @@ TEST_F(DeepTreesTest, HeaderlessStatementsReadDeepTreesWhole) {
     std::string err;
     On_Small_Stack([&] {
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(Load_Scene_File(f, 0));
+        EXPECT_TRUE(Load_Scene_File(f, &current_scene, 0));
         err = testing::internal::GetCapturedStderr();
     });
     EXPECT_EQ(err, "");

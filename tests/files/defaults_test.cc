@@ -75,13 +75,12 @@ protected:
     static void Reset() {
         Defaults_Reset();
         Init_Preferences();
-        Saved_Views_Reset();
-        for (int target = 0; target < LastTarget; target++) Clear_Declarations(target);
+        // The scene the defaults fill (views, declarations, target) fresh.
+        Scene_Reset();
         Window_Info_Reset();
         Init_Window_Info(&main_window);
         Init_Window_Info(&csg_window);
         Init_Window_Info(&aggregate_window);
-        current_scene.target_renderer = 0;
     }
 
     // Parses the text as a defaults file; returns what went to standard error.

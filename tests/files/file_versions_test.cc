@@ -35,14 +35,14 @@ protected:
         FILE *f = kivo_test::Text_File(path, text);
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        read_ok = Load_Scene_File(f, 0);
+        read_ok = Load_Scene_File(f, &current_scene, 0);
         err = testing::internal::GetCapturedStderr();
     }
 };
 
 // The number on the header's "Version" line, as the reader takes it.
 double Written_Version() {
-    std::string header = kivo_test::Written([](FILE *f) { Write_Scene_Header(f); });
+    std::string header = kivo_test::Written([](FILE *f) { Write_Scene_Header(f, &current_scene); });
     size_t at = header.find("\nInternal\nVersion ");
     EXPECT_NE(at, std::string::npos) << header;
     if (at == std::string::npos) return 0;

@@ -85,7 +85,7 @@ protected:
     std::string Write_Fixture_Scene(const std::string &path) {
         FILE *file = fopen(path.c_str(), "w");
         EXPECT_NE(file, nullptr);
-        EXPECT_EQ(Write_Scene_Sections(file), 1);
+        EXPECT_EQ(Write_Scene_Sections(file, &current_scene), 1);
         fclose(file);
         return File_Bytes(path);
     }
@@ -174,7 +174,7 @@ TEST_F(HostileFileTest, EveryReaderTellsWhyAFileWasReadInPart) {
         SceneStream file = Open_Scene_File(&name);
         ASSERT_NE(file.file, nullptr) << c.what;
         testing::internal::CaptureStderr();
-        bool scene = Load_Scene_Stream(&file, 0, true);
+        bool scene = Load_Scene_Stream(&file, &current_scene, 0, true);
         testing::internal::GetCapturedStderr();
         char message[400];
         snprintf(message, sizeof message, c.message, name);
@@ -239,7 +239,7 @@ TEST_F(HostileFileTest, ACutShortCompressedSceneLeavesTheSceneAsItWas) {
         char *name = Strdup_Or_Exit(cut.c_str());
         testing::internal::CaptureStderr();
         SceneStream file = Open_Scene_File(&name);
-        bool scene = file.file && Load_Scene_Stream(&file, 0, true);
+        bool scene = file.file && Load_Scene_Stream(&file, &current_scene, 0, true);
         std::string err = testing::internal::GetCapturedStderr();
         free(name);
         EXPECT_FALSE(scene) << c.suffix;
@@ -299,7 +299,7 @@ TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
                 char *name = Strdup_Or_Exit(In(leaf).c_str());
                 testing::internal::CaptureStderr();
                 SceneStream file = Open_Scene_File(&name);
-                bool scene = file.file && Load_Scene_Stream(&file, merge, !merge);
+                bool scene = file.file && Load_Scene_Stream(&file, &current_scene, merge, !merge);
                 std::string err = testing::internal::GetCapturedStderr();
                 free(name);
                 EXPECT_FALSE(scene) << what;
@@ -361,7 +361,7 @@ TEST_F(HostileFileTest, AHugeNameIsCutInEveryMessage) {
         FILE *file = fopen(In("named.scn").c_str(), "r");
         ASSERT_NE(file, nullptr);
         testing::internal::CaptureStderr();
-        Load_Scene_File(file, 0);
+        Load_Scene_File(file, &current_scene, 0);
         std::string err = testing::internal::GetCapturedStderr();
         int count = 0;
         for (size_t from = 0; (from = err.find(c.message, from)) != std::string::npos; from++)
@@ -392,9 +392,9 @@ TEST_F(HostileFileTest, TwoOpenCompressedScenesKeepTheirOwnZcat) {
     SceneStream whole = Open_Scene_File(&whole_name);
     ASSERT_NE(cut.file, nullptr);
     ASSERT_NE(whole.file, nullptr);
-    EXPECT_TRUE(Load_Scene_Stream(&whole, 0, true));
+    EXPECT_TRUE(Load_Scene_Stream(&whole, &current_scene, 0, true));
     EXPECT_EQ(whole.failure, nullptr);
-    EXPECT_FALSE(Load_Scene_Stream(&cut, 0, true));
+    EXPECT_FALSE(Load_Scene_Stream(&cut, &current_scene, 0, true));
     std::string err = testing::internal::GetCapturedStderr();
     free(cut_name);
     free(whole_name);
@@ -419,7 +419,7 @@ TEST_F(HostileFileTest, ACompressedSceneThatStopsEarlyLetsItsZcatGo) {
             char *name = Strdup_Or_Exit(packed.c_str());
             SceneStream file = Open_Scene_File(&name);
             if (!file.file) return 5;
-            bool scene = Load_Scene_Stream(&file, 0, true);
+            bool scene = Load_Scene_Stream(&file, &current_scene, 0, true);
             free(name);
             return scene ? 6 : 0;
         },
@@ -479,7 +479,7 @@ TEST_F(HostileFileTest, AGzipBombIsReadWithinTheMemoryOfItsScene) {
             char *name = Strdup_Or_Exit(bomb.c_str());
             SceneStream file = Open_Scene_File(&name);
             if (!file.file) return 5;
-            Load_Scene_Stream(&file, 0, true);
+            Load_Scene_Stream(&file, &current_scene, 0, true);
             return current_scene.ambient_light.red == 0.5f ? 0 : 6;
         },
         120);

@@ -64,17 +64,17 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
             Transformation t = Fixture_Transform(0.3 + 0.1 * level, Vec(type, level, -0.5));
             t.matrix.z = VScale(1.5, t.matrix.z);
             Transform_Instance(o, t, 1);
-            Append_Element(&main_window.all_instances, o);
+            Append_Element(main_window.all_instances, o);
             made.push_back(Note(o, level));
         }
-    std::string text = kivo_test::Written([](FILE *f) { Write_Scene_Sections(f); });
+    std::string text = kivo_test::Written([](FILE *f) { Write_Scene_Sections(f, &current_scene); });
     Reset_Scene_State();
     Camera_Object_Create();
     FILE *f = fmemopen((void *)text.data(), text.size(), "r");
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(Load_Scene_File(f, 0));
+    ASSERT_TRUE(Load_Scene_File(f, &current_scene, 0));
     size_t k = 0;
-    for (InstanceList l = main_window.all_instances; l; l = l->next, k++) {
+    for (InstanceList l = *main_window.all_instances; l; l = l->next, k++) {
         ASSERT_LT(k, made.size());
         const Made &want = made[k];
         SCOPED_TRACE(std::string(current_scene.base_objects[want.type]->name) + " level " +

@@ -70,7 +70,7 @@ protected:
         stream = Open_Scene_File(&n);
         *opened = stream.file != NULL;
         testing::internal::CaptureStderr();
-        if (stream.file) Load_Scene_Stream(&stream, 0, false);
+        if (stream.file) Load_Scene_Stream(&stream, &current_scene, 0, false);
         err = testing::internal::GetCapturedStderr();
         std::string result = n;
         free(n);
@@ -195,7 +195,7 @@ TEST_F(LoadTest, AnEmptyFileIsAnEmptyScene) {
     Load(In("empty.scn"), &opened);
     EXPECT_TRUE(opened);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 // ---- header-less files ----
@@ -223,7 +223,7 @@ TEST_F(HeaderlessTest, ObjectsArePlacedByTheirStatements) {
                    *r = Find_Main_Instance("r");
     ASSERT_TRUE(a && b && r);
     // Appended in file order.
-    EXPECT_EQ(main_window.all_instances->instance, a);
+    EXPECT_EQ((*main_window.all_instances)->instance, a);
     for (ObjectInstance *o : {a, b}) {
         EXPECT_EQ(o->transform.matrix.x.x, 2);
         EXPECT_EQ(o->transform.matrix.y.y, 2);
@@ -282,7 +282,7 @@ TEST_F(HeaderlessTest, FailuresEndTheReadKeepingWhatCameBefore) {
     Fresh();
     Read_Text("Version \"x\" Object \"a\" \"cube\"");
     EXPECT_EQ(err, "Malformed input file line 1\n");
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 // A Target statement takes every renderer's keyword and nothing else: not
@@ -400,11 +400,11 @@ TEST_F(LoadTest, ALoadWithoutWindowsReplacesTheScene) {
         SceneStream file = Open_Scene_File(&name);
         ASSERT_NE(file.file, nullptr) << *step.file;
         testing::internal::CaptureStderr();
-        Load_Scene_Stream(&file, 0, true);
+        Load_Scene_Stream(&file, &current_scene, 0, true);
         testing::internal::GetCapturedStderr();
         free(name);
         std::vector<std::string> names;
-        for (InstanceList n = main_window.all_instances; n; n = n->next)
+        for (InstanceList n = *main_window.all_instances; n; n = n->next)
             names.push_back(n->instance->name);
         EXPECT_EQ(names, step.names) << *step.file;
         bool found = false;

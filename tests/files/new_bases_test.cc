@@ -83,13 +83,13 @@ protected:
     BaseObject *Round_Trip(BaseObject *base, const char *leaf) {
         std::string name = base->name;
         std::string path = Fixture_Path(leaf);
-        Export_Base_File(base, path.c_str());
+        Export_Base_File(&current_scene, base, path.c_str());
         Clear_Scene(1);
         EXPECT_EQ(Find_Base_Object(name.c_str()), nullptr);
         FILE *file = fopen(path.c_str(), "r");
         EXPECT_NE(file, nullptr);
         if (!file) return NULL;
-        Load_Scene_File(file, 1);
+        Load_Scene_File(file, &current_scene, 1);
         unlink(path.c_str());
         return Find_Base_Object(name.c_str());
     }
@@ -178,33 +178,33 @@ TEST_F(NewBasesTest, NewBasesComeBackFromTheirOFFFiles) {
 
 TEST_F(NewBasesTest, ClearTakesObjectsAScenePutIntoTheUnopenedAggregateWindow) {
     ObjectInstance *waiting = Create_Instance(current_scene.base_objects[cone_obj], "waiting");
-    Append_Element(&aggregate_window.all_instances, waiting);
+    Append_Element(aggregate_window.all_instances, waiting);
     std::string path = Fixture_Path("agg.scn");
     FILE *out = fopen(path.c_str(), "w");
     ASSERT_NE(out, nullptr);
-    Write_Scene(out);
+    Write_Scene(out, &current_scene);
     Clear_Scene(0);
-    ASSERT_EQ(aggregate_window.all_instances, nullptr);
+    ASSERT_EQ(*aggregate_window.all_instances, nullptr);
 
     FILE *in = fopen(path.c_str(), "r");
     ASSERT_NE(in, nullptr);
-    Load_Scene_File(in, 0);
+    Load_Scene_File(in, &current_scene, 0);
     ASSERT_EQ(aggregate_window.shell, nullptr);
-    ASSERT_EQ(List_Length(aggregate_window.all_instances), 1);
-    EXPECT_STREQ(aggregate_window.all_instances->instance->name, "waiting");
+    ASSERT_EQ(List_Length(*aggregate_window.all_instances), 1);
+    EXPECT_STREQ((*aggregate_window.all_instances)->instance->name, "waiting");
 
     for (int full : {0, 1}) {
         Clear_Scene(full);
-        EXPECT_EQ(aggregate_window.all_instances, nullptr) << full;
+        EXPECT_EQ(*aggregate_window.all_instances, nullptr) << full;
         out = fopen(path.c_str(), "w");
         ASSERT_NE(out, nullptr);
-        Write_Scene(out);
+        Write_Scene(out, &current_scene);
         std::string text = Read_Whole_File(path);
         EXPECT_NE(text.find("Aggregate 0\n"), std::string::npos) << full;
         EXPECT_EQ(text.find("waiting"), std::string::npos) << full;
         in = fopen(path.c_str(), "r");
         ASSERT_NE(in, nullptr);
-        Load_Scene_File(in, 0);
+        Load_Scene_File(in, &current_scene, 0);
     }
     unlink(path.c_str());
 }

@@ -84,10 +84,13 @@ TEST_F(OldReaderTest, VersionBoundaryAbove094) {
         double version;
         bool above;
     } cases[] = {{0.94, false}, {0.9401, true}, {0.95, true}, {1.0, true}, {0.9, false}};
+    SceneRead read;
+    Reader_Start(&read, &current_scene, false);
     for (const Case &c : cases) {
         current_scene.scene_version = c.version;
-        EXPECT_EQ(Old_Version_Above_094(), c.above) << c.version;
+        EXPECT_EQ(Old_Version_Above_094(&read), c.above) << c.version;
     }
+    Reader_Finish(&read);
     current_scene.scene_version = CURRENT_SCENE_VERSION;
 }
 
@@ -764,7 +767,7 @@ TEST_F(OldReaderTest, MalformedFilesAreReportedWithoutHarm) {
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
         EXPECT_EQ(current_scene.scene_changed, 1) << c.name;
         EXPECT_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION) << c.name;
-        EXPECT_EQ(main_window.all_instances, nullptr) << c.name;
+        EXPECT_EQ(*main_window.all_instances, nullptr) << c.name;
         EXPECT_EQ(current_scene.num_base_objects, NUM_BUILTIN_BASES) << c.name;
         for (int i = 0; i < NUM_BUILTIN_BASES; i++)
             EXPECT_EQ(current_scene.base_objects[i]->num_instances, 0) << c.name << " base " << i;
@@ -783,7 +786,7 @@ TEST_F(OldReaderTest, UnknownBaseDropsTheRecordAndReadingGoesOn) {
 namespace {
 std::vector<std::string> Main_Names() {
     std::vector<std::string> names;
-    for (InstanceList n = main_window.all_instances; n; n = n->next)
+    for (InstanceList n = *main_window.all_instances; n; n = n->next)
         names.push_back(n->instance->name);
     return names;
 }

@@ -168,7 +168,7 @@ SceneView Load_View(const std::string &leaf) {
     follow_up.num_trees = 0;
     Free_Read_Follow_Up(&follow_up);
 
-    for (InstanceList n = main_window.all_instances; n; n = n->next)
+    for (InstanceList n = *main_window.all_instances; n; n = n->next)
         view.objects.push_back(View_Of(n->instance));
     for (int i = NUM_BUILTIN_BASES; i < current_scene.num_base_objects; i++) {
         const BaseObject *base = current_scene.base_objects[i];

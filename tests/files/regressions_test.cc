@@ -20,7 +20,7 @@ protected:
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr) << path;
         testing::internal::CaptureStderr();
-        Load_Scene_File(f, 0);
+        Load_Scene_File(f, &current_scene, 0);
         err = testing::internal::GetCapturedStderr();
     }
 };
@@ -43,8 +43,8 @@ TEST_F(RegressionTest, SecondCameraSectionReplacesTheFirst) {
 // next layer: the file is refused there, in the current and older formats.
 TEST_F(RegressionTest, LayerNumberAtTheTopOfTheRange) {
     for (const char *leaf : {"layer_max.scn", "layer_max_old.scn"}) {
-        Layers_Reset();
-        Init_Layers();
+        Reset_Scene_State();
+        Camera_Object_Create();
         Load(leaf);
         EXPECT_NE(err.find("Malformed input file line 4"), std::string::npos) << leaf << err;
         EXPECT_EQ(Find_Layer(2147483647), nullptr) << leaf;
@@ -65,7 +65,7 @@ TEST_F(RegressionTest, HugeScaleInACsgObjectFinishes) {
     ASSERT_NE(f, nullptr) << path;
     testing::internal::CaptureStderr();
     SceneRead read;
-    Reader_Start(&read, false);
+    Reader_Start(&read, &current_scene, false);
     Scene_Lex_Start(&read.scanner, f);
     Read_Headerless_Scene(&read, f, false, Next_Token(&read));
     Reader_Finish(&read);

@@ -19,7 +19,7 @@ protected:
         FILE *f = fopen(file.c_str(), "w");
         EXPECT_NE(f, nullptr);
         if (!f) return "";
-        EXPECT_EQ(Write_Scene_Sections(f), 1);
+        EXPECT_EQ(Write_Scene_Sections(f, &current_scene), 1);
         fclose(f);
         return Read_Whole_File(file);
     }
@@ -30,7 +30,7 @@ protected:
         Reset_Scene_State();
         Camera_Object_Create();
         testing::internal::CaptureStderr();
-        Load_Scene_File(f, 0);
+        Load_Scene_File(f, &current_scene, 0);
         return testing::internal::GetCapturedStderr();
     }
 };
@@ -64,7 +64,7 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     EXPECT_STREQ(cube->attributes->target_text[Radiance], "C:\\tex\\");
     EXPECT_NE(Find_Main_Instance("C:\\dir\\"), nullptr);
     EXPECT_NE(Find_Main_Instance("a\\nb \\\"q\\\" \\\\ two\nlines\\"), nullptr);
-    EXPECT_EQ(List_Length(main_window.all_instances), 15);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 15);
     EXPECT_EQ(current_scene.target_renderer, Radiance);
     std::string second = Save("b.scn");
     err = Load("b.scn");

@@ -130,7 +130,7 @@ struct FixtureScene {
 // index: the base's entry in the base-object table.
 inline ObjectInstance *Fixture_Main(int index, const char *name) {
     ObjectInstance *instance = Create_Instance(current_scene.base_objects[index], name);
-    Append_Element(&main_window.all_instances, instance);
+    Append_Element(main_window.all_instances, instance);
     instance->flags |= DISPLAYED;
     return instance;
 }
@@ -257,7 +257,7 @@ inline FixtureScene Build_Full_Scene() {
     // The aggregate window holds one object.
     s.aggregate_window_object =
         Create_Instance(current_scene.base_objects[cylinder_obj], "In Agg Window");
-    Append_Element(&aggregate_window.all_instances, s.aggregate_window_object);
+    Append_Element(aggregate_window.all_instances, s.aggregate_window_object);
 
     // Scene-wide records.
     current_scene.ambient_light.red = 0.25f;
@@ -309,7 +309,7 @@ inline FixtureScene Build_Full_Scene() {
 
 // The main window's instance of that name, or NULL.
 inline ObjectInstance *Find_Main_Instance(const char *name, InstanceList list = nullptr) {
-    if (!list) list = main_window.all_instances;
+    if (!list) list = *main_window.all_instances;
     for (; list; list = list->next)
         if (list->instance && list->instance->name && strcmp(list->instance->name, name) == 0)
             return list->instance;
@@ -350,7 +350,7 @@ inline std::string Read_Whole_File(const std::string &path) {
 // scene and no error stopped its read.
 inline bool Read_File_Alone(FILE *file, int merge) {
     SceneRead read;
-    Reader_Start(&read, merge != 0);
+    Reader_Start(&read, &current_scene, merge != 0);
     Scene_Lex_Start(&read.scanner, file);
     int token = Next_Token(&read);
     bool whole = false;
@@ -373,7 +373,7 @@ inline std::string Read_Scene_Text(const std::string &text, bool merge = false,
     }
     testing::internal::CaptureStderr();
     SceneRead read;
-    Reader_Start(&read, merge);
+    Reader_Start(&read, &current_scene, merge);
     Scene_Lex_Start(&read.scanner, file);
     EXPECT_EQ(Next_Token(&read), LEX_INTERNAL);
     Read_Scene(&read, file, merge);

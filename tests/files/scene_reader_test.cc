@@ -164,8 +164,8 @@ std::string Describe_Viewport(const Viewport &v) {
 }
 
 std::string Describe_Scene() {
-    std::string d = "MAIN\n" + Describe_List(main_window.all_instances);
-    d += "AGG\n" + Describe_List(aggregate_window.all_instances);
+    std::string d = "MAIN\n" + Describe_List(*main_window.all_instances);
+    d += "AGG\n" + Describe_List(*aggregate_window.all_instances);
     d += "BASES\n" + Describe_Bases();
     d += "CAMERA OBJECT\n" + ExactV(current_scene.camera_object.transform.matrix.x) +
          ExactV(current_scene.camera_object.transform.displacement) +
@@ -215,7 +215,7 @@ protected:
     void Write_Current(const std::string &file) {
         FILE *f = fopen(file.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        ASSERT_EQ(Write_Scene_Sections(f), 1);
+        ASSERT_EQ(Write_Scene_Sections(f, &current_scene), 1);
         fclose(f);
     }
 
@@ -232,7 +232,7 @@ protected:
         FILE *f = fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        read_ok = Load_Scene_File(f, merge, follow_up);
+        read_ok = Load_Scene_File(f, &current_scene, merge, follow_up);
         err = testing::internal::GetCapturedStderr();
     }
 
@@ -304,7 +304,7 @@ TEST_F(SceneReaderTest, FullSceneRoundTrip) {
     scene.aggregate_window_object->flags |= DISPLAYED;
     for (InstanceList m = ((AggregateData *)scene.group->tree)->members; m; m = m->next)
         m->instance->flags |= DISPLAYED;
-    std::vector<std::string> order = Names(main_window.all_instances);
+    std::vector<std::string> order = Names(*main_window.all_instances);
     std::string before = Describe_Scene();
     Write_Current(path);
 
@@ -315,7 +315,7 @@ TEST_F(SceneReaderTest, FullSceneRoundTrip) {
     EXPECT_EQ(current_scene.scene_changed, 0);
     EXPECT_DOUBLE_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
     // A load keeps the order the objects were written in.
-    EXPECT_EQ(Names(main_window.all_instances), order);
+    EXPECT_EQ(Names(*main_window.all_instances), order);
     EXPECT_EQ(main_window.viewport.magnification, 150);
 }
 
@@ -337,7 +337,7 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     EXPECT_EQ(current_scene.ambient_light.red, 0.75f);
     EXPECT_EQ(current_scene.target_renderer, POVray);
     EXPECT_STREQ(current_scene.Declarations[POVray], "mine;#declare A = \"x\";");
-    EXPECT_EQ(List_Length(main_window.all_instances), 16);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 16);
     EXPECT_EQ(Find_Main_Instance("Mine"), mine);
     // The file's layers come after the scene's own.
     ObjectInstance *cone = Find_Main_Instance("Cone_1");
@@ -362,7 +362,7 @@ TEST_F(SceneReaderTest, AReadInsideAReadsFollowUpKeepsApartFromIt) {
     Fresh();
     Read(0);
     ASSERT_EQ(err, "");
-    std::vector<std::string> alone = Names(main_window.all_instances);
+    std::vector<std::string> alone = Names(*main_window.all_instances);
     std::string nested_path = Fixture_Path("nested.scn");
     Write_Current(nested_path);
 
@@ -377,7 +377,7 @@ TEST_F(SceneReaderTest, AReadInsideAReadsFollowUpKeepsApartFromIt) {
         FILE *f = fopen(nested_path.c_str(), "r");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(Load_Scene_File(f, 1));
+        EXPECT_TRUE(Load_Scene_File(f, &current_scene, 1));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
     unlink(nested_path.c_str());
@@ -389,7 +389,7 @@ TEST_F(SceneReaderTest, AReadInsideAReadsFollowUpKeepsApartFromIt) {
     }
     Free_Read_Follow_Up(&follow_up);
     // Every object of both files, each once per file.
-    std::vector<std::string> both = Names(main_window.all_instances);
+    std::vector<std::string> both = Names(*main_window.all_instances);
     EXPECT_EQ(both.size(), 2 * alone.size());
     for (const std::string &name : alone)
         EXPECT_EQ(std::count(both.begin(), both.end(), name), 2) << name;
@@ -892,8 +892,8 @@ TEST_F(SceneReaderTest, Aggregate_And_CSG_Windows) {
               Cube_Record("a1", 1, Cube_Features()) + Cube_Record("a2", 2, Cube_Features()) +
               Cube_Record("main", 3, Cube_Features()) + "\nCSG\n0\n");
     // Two records are the section's; the third ends it and goes to the section loop.
-    EXPECT_EQ(Names(aggregate_window.all_instances), (std::vector<std::string>{"a1", "a2"}));
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(Names(*aggregate_window.all_instances), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_NE(err.find("Error token 1 in file"), std::string::npos) << err;
     // Leftover records reached no window; they must not stay behind.
     EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 2);
@@ -906,11 +906,6 @@ struct WindowNotes {
     CSGNode *written_tree = nullptr;
 } notes;
 
-int One_Tree(void) { return 1; }
-CSGNode *The_Tree(int, int *displayed) {
-    *displayed = 1;
-    return notes.written_tree;
-}
 void Desired_Size(Widget, int *width, int *height) {
     *width = 320;
     *height = 240;
@@ -938,12 +933,17 @@ TEST_F(SceneReaderTest, AReadSaysWhatTheWindowsMustDoAndNothingIsLostWithoutThem
         UNION, Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "left")),
         Fixture_Leaf(Create_Instance(current_scene.base_objects[sphere_obj], "right")));
     std::string shape = Tree_Shape(notes.written_tree);
-    static const SceneWriterHooks writer = {One_Tree, The_Tree, Desired_Size};
+    static const SceneWriterHooks writer = {Desired_Size};
     Set_Scene_Writer_Hooks(&writer);
+    CSGTreeItem *item = Scene_New_CSG_Tree(&current_scene);
+    item->root = notes.written_tree;
+    item->displayed = 1;
+    current_scene.num_csg_trees++;
     // The writer asks the widget only through the hook: any non-NULL view will do.
     main_window.view_widget = (Widget)&notes;
     Write_Current(path);
     main_window.view_widget = NULL;
+    current_scene.num_csg_trees = 0;
     Set_Scene_Writer_Hooks(NULL);
     Free_Read_Tree(notes.written_tree);
     std::string text;

@@ -2,11 +2,13 @@
 // and what a failing stream does to a save.
 #include "objects/program_exit.h"
 #include "files/scene_writer.h"
+#include "files/radiance_options_writer.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "file_menus/save.h"
@@ -34,10 +36,14 @@ private:
     FILE *file_ = nullptr;
 };
 
+// A writer of scene state is handed the open scene too.
 template <typename F>
 std::string Written(F write) {
     MemoryStream stream;
-    write(stream.file());
+    if constexpr (std::is_invocable_v<F, FILE *>)
+        write(stream.file());
+    else
+        write(stream.file(), &current_scene);
     return stream.text();
 }
 
@@ -105,6 +111,39 @@ TEST_F(SceneWriterTest, HeaderHasCommentDateAndVersion) {
     // ctime's 24 characters, its line end, then the empty line.
     size_t date = strlen("# Kivo Scene Description file\n# ");
     EXPECT_EQ(text.substr(date + 24), "\n\nInternal\nVersion 1.02\n");
+}
+
+// The sections read the scene they are handed: the open scene showing
+// something else changes nothing of what is written.
+TEST_F(SceneWriterTest, EverySectionIsTheGivenScenes) {
+    Build_Full_Scene();
+    std::string open = Written(Write_Scene_Sections);
+    Scene built = current_scene;
+    current_scene.ambient_light.red = 0.75f;
+    current_scene.target_renderer = Radiance;
+    current_scene.camera.defined = !built.camera.defined;
+    current_scene.camera_object.flags ^= DISPLAYED;
+    current_scene.Declarations[Rayshade] = NULL;
+    current_scene.saved_views.count = 0;
+    current_scene.num_base_objects = NUM_BUILTIN_BASES;
+    current_scene.layer_table = NULL;
+    current_scene.main_instances = NULL;
+    current_scene.aggregate_instances = NULL;
+    std::string given = Written([&](FILE *f) { EXPECT_EQ(Write_Scene_Sections(f, &built), 1); });
+    current_scene = built;
+    // The copy's camera object is the one its camera section names; the
+    // objects that refer to the camera object name the scene's.
+    std::string copied = Id(&built.camera_object), own = Id(&current_scene.camera_object);
+    for (size_t at = given.find(copied); at != std::string::npos; at = given.find(copied, at))
+        given.replace(at, copied.size(), own);
+    EXPECT_EQ(Comparable_Scene_Text(given), Comparable_Scene_Text(open));
+}
+
+// Options never set are written as their starting values, indirect "0".
+TEST_F(SceneWriterTest, UnsetRadianceOptionsAreWrittenAsTheirStartingValues) {
+    RadianceOptions unset = {2, NULL, NULL, 3, 1, 2, NULL};
+    EXPECT_EQ(Written([&](FILE *f) { Write_Radiance_Options(f, &unset); }),
+              "2 \"\" \"\" 3 1 2 \"0\"\n");
 }
 
 TEST_F(SceneWriterTest, SectionsComeInFileOrder) {
@@ -268,7 +307,7 @@ TEST_F(SceneWriterTest, ReferenceSpecsNameObjectsOrFeatures) {
 
 TEST_F(SceneWriterTest, InstanceRecordOfATorus) {
     ObjectInstance *torus = Create_Instance(current_scene.base_objects[torus_obj], "T");
-    Append_Element(&main_window.all_instances, torus);
+    Append_Element(main_window.all_instances, torus);
     *(double *)torus->species = 0.1;
     Free_Features(torus);
     torus->features = NULL;
@@ -421,7 +460,7 @@ TEST_F(SceneWriterTest, WindowsListsAndCSGTrees) {
     std::string instances = Written(Write_Instances);
     // The main window's list in its order.
     size_t last = 0;
-    for (InstanceList n = main_window.all_instances; n; n = n->next) {
+    for (InstanceList n = *main_window.all_instances; n; n = n->next) {
         size_t at =
             instances.find("\n" + Id(n->instance) + "\n" + Id(n->instance->base) + "\nDense");
         ASSERT_NE(at, std::string::npos) << n->instance->name;
@@ -433,8 +472,8 @@ TEST_F(SceneWriterTest, WindowsListsAndCSGTrees) {
     std::string aggregate = Written(Write_Aggregate_Window);
     EXPECT_EQ(aggregate.rfind("Aggregate 1\n\"In Agg Window\"\n", 0), 0u);
     EXPECT_EQ(Written(Write_CSG_Window), "CSG\n0\n\n");
-    Free_List(aggregate_window.all_instances);
-    aggregate_window.all_instances = NULL;
+    Free_List(*aggregate_window.all_instances);
+    *aggregate_window.all_instances = NULL;
     EXPECT_EQ(Written(Write_Aggregate_Window), "Aggregate 0\n\n");
     Free_Instance(s.aggregate_window_object);
 
@@ -457,7 +496,7 @@ TEST_F(SceneWriterTest, SuccessfulWriteClearsChangedFlagAndClosesTheFile) {
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(current_scene.scene_changed, 1);
-    EXPECT_EQ(Write_Scene_Result(file), 1);
+    EXPECT_EQ(Write_Scene_Result(file, &current_scene), 1);
     EXPECT_EQ(current_scene.scene_changed, 0);
     std::string text = Read_Whole_File(path);
     EXPECT_NE(text.find("\nVersion 1.02\n"), std::string::npos);
@@ -470,7 +509,7 @@ TEST_F(SceneWriterTest, FailedSectionStopsTheWriteAndKeepsTheSceneChanged) {
     // Room for the header and part of the views: the write fails early on.
     FailingCookie cookie = {200, 0, ""};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Write_Scene_Result(Open_Failing(&cookie)), 0);
+    EXPECT_EQ(Write_Scene_Result(Open_Failing(&cookie), &current_scene), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Write Failed!"), std::string::npos) << err;
     EXPECT_EQ(err.find("Write Failed!"), err.rfind("Write Failed!"));  // reported once
@@ -486,7 +525,7 @@ TEST_F(SceneWriterTest, ErrorThatOnlyShowsAtTheCloseStillFails) {
     if (!file) GTEST_SKIP() << "no /dev/full";
     current_scene.scene_changed = 1;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Write_Scene_Result(file), 0);
+    EXPECT_EQ(Write_Scene_Result(file, &current_scene), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     EXPECT_EQ(current_scene.scene_changed, 1);
 }
@@ -498,16 +537,16 @@ TEST_F(SceneWriterTest, NoPendingVariantReportsButLeavesChangedFlagToItsCaller) 
     ObjectInstance *kept = Fixture_Main(cube_obj, "kept");
     FILE *file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(Write_Scene_No_Pending(file), 1);
+    EXPECT_EQ(Write_Scene_No_Pending(file, &current_scene), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
     EXPECT_EQ(save_state.post_save_action, 4);
-    EXPECT_EQ(main_window.all_instances->instance, kept);
+    EXPECT_EQ((*main_window.all_instances)->instance, kept);
     save_state.post_save_action = 0;
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Write_Scene_No_Pending(fopen("/dev/full", "w")), 0);
+    EXPECT_EQ(Write_Scene_No_Pending(fopen("/dev/full", "w"), &current_scene), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
-    EXPECT_EQ(Write_Scene_No_Pending(NULL), 0);
+    EXPECT_EQ(Write_Scene_No_Pending(NULL, &current_scene), 0);
     unlink(path.c_str());
 }
 
@@ -516,7 +555,7 @@ TEST_F(SceneWriterTest, SuppressedPopupsReportOnStandardError) {
     Set_Popups_Suppressed(1);
     FailingCookie cookie = {10, 0, ""};
     testing::internal::CaptureStderr();
-    Write_Scene(Open_Failing(&cookie));
+    Write_Scene(Open_Failing(&cookie), &current_scene);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);
     Set_Popups_Suppressed(0);
 }

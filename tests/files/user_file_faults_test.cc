@@ -18,7 +18,9 @@ namespace {
 
 const Writer writers[] = {
     {"BaseFile", "blob.base", 0, 0,
-     [](const std::string &path) { Export_Base_File(Fixture_Base(), path.c_str()); },
+     [](const std::string &path) {
+         Export_Base_File(&current_scene, Fixture_Base(), path.c_str());
+     },
      "Write Failed!", "Write Failed!"},
     {"NewDefaults", "defaults.rc", 0, 0,
      [](const std::string &path) {

@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Fuzz_Fresh_Scene();
     BaseObject *mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
     ObjectInstance *own = Create_Instance(mesh, "Own");
-    Append_Element(&main_window.all_instances, own);
+    Append_Element(main_window.all_instances, own);
     Add_Layer(2, "Own layer", 1);
     FILE *file = Fuzz_Stream(NULL, data, size);
     if (!file) return 0;
-    Load_Scene_File(file, 1);
+    Load_Scene_File(file, &current_scene, 1);
     return 0;
 }

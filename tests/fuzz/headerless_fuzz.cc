@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!file) return 0;
     // Straight to the header-less reader, whatever the first token.
     SceneRead read;
-    Reader_Start(&read, merge);
+    Reader_Start(&read, &current_scene, merge);
     Scene_Lex_Start(&read.scanner, file);
     Read_Headerless_Scene(&read, file, merge, Next_Token(&read));
     Reader_Finish(&read);

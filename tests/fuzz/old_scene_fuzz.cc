@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     snprintf(prefix, sizeof prefix, "Internal\nVersion %s\n", versions[(data[0] >> 1) % n]);
     FILE *file = Fuzz_Stream(prefix, data + 1, size - 1);
     if (!file) return 0;
-    Load_Scene_File(file, data[0] & 1);
+    Load_Scene_File(file, &current_scene, data[0] & 1);
     return 0;
 }

@@ -26,7 +26,7 @@ std::string Saved_Scene() {
     size_t size = 0;
     FILE *file = open_memstream(&buffer, &size);
     if (!file) abort();
-    Write_Scene_Sections(file);
+    Write_Scene_Sections(file, &current_scene);
     fclose(file);
     std::string out;
     std::map<std::string, int> ids;
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } else if (!(file = Fuzz_Stream(NULL, data + 1, size - 1))) {
             return 0;
         }
-        Load_Scene_File(file, merge);  // closes the file
+        Load_Scene_File(file, &current_scene, merge);  // closes the file
         scenes[pass] = Saved_Scene();
     }
     if (scenes[0] != scenes[1]) abort();

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     bool merge = data[0] & 1;
     FILE *file = Fuzz_Stream(NULL, data + 1, size - 1);
     if (!file) return 0;
-    Load_Scene_File(file, merge);
+    Load_Scene_File(file, &current_scene, merge);
     return 0;
 }

@@ -164,7 +164,7 @@ protected:
 
     ObjectInstance *Select(WindowInfo *window, int type, const char *name) {
         ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
-        Append_Element(&window->all_instances, obj);
+        Append_Element(window->all_instances, obj);
         Append_Element(&window->selected, obj);
         obj->flags |= SELECTED;
         return obj;
@@ -239,7 +239,7 @@ TEST_F(AliasDialogTest, FirstAliasMakesTheArrayAndWorksForEveryWindow) {
     // The CSG window's menu passes its own record.
     ObjectInstance *obj = Select(&csg_window, cylinder_obj, "c");
     ObjectInstance *unselected = Create_Instance(current_scene.base_objects[cube_obj], "u");
-    Append_Element(&csg_window.all_instances, unselected);
+    Append_Element(csg_window.all_instances, unselected);
     current_scene.target_renderer = Renderman;
     AliasDriver d;
     d.replacement = "ReadArchive \"c.rib\"";
@@ -251,8 +251,8 @@ TEST_F(AliasDialogTest, FirstAliasMakesTheArrayAndWorksForEveryWindow) {
     EXPECT_EQ(unselected->aliases, nullptr);
     // Clearing the scene frees the main window's objects only while the
     // CSG window has no widgets.
-    for (InstanceList e = csg_window.all_instances; e; e = e->next)
-        Append_Element(&main_window.all_instances, e->instance);
+    for (InstanceList e = *csg_window.all_instances; e; e = e->next)
+        Append_Element(main_window.all_instances, e->instance);
 }
 
 TEST_F(AliasDialogTest, CancelLeavesEveryAliasAsItWas) {
@@ -282,7 +282,7 @@ TEST_F(AliasDialogTest, CancelLeavesEveryAliasAsItWas) {
 TEST_F(AliasDialogTest, EmptySelectionDoesNothingEvenWithoutTarget) {
     ObjectInstance *unselected =
         Create_Instance(current_scene.base_objects[cube_obj], "unselected");
-    Append_Element(&main_window.all_instances, unselected);
+    Append_Element(main_window.all_instances, unselected);
     for (int target : {POVray, NoTarget}) {
         current_scene.target_renderer = target;
         // Would hang in an error popup or the dialog's loop if either opened.

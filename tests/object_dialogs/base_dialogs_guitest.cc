@@ -159,7 +159,7 @@ TEST_F(BaseDialogsTest, FormatDialogReturnsTheClickedButtonsNumber) {
 TEST_F(BaseDialogsTest, ModifyDialogAsksForABaseWithInstancesAndItsButtonsAnswer) {
     BaseObject *used = CSG_Base("Used");
     ObjectInstance *blob = Create_Instance(used, "Blob_0");
-    Append_Element(&main_window.all_instances, blob);
+    Append_Element(main_window.all_instances, blob);
 
     EXPECT_EQ(1, Delete_CSG_Base(NULL, used, 0));
     Widget shell = Modify_Shell();
@@ -205,7 +205,7 @@ TEST_F(BaseDialogsTest, ChangeBaseThroughTheChooserGivesTheSelectionTheNewBase) 
     ObjectInstance *c = New_Object(cube_obj);
     Select(a);
     Select(b);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     long cubes_drawn = Drawn_Pixels();
 
     Widget entry = XtNameToWidget(top(), "ObjectMenu.Change Base");
@@ -226,8 +226,8 @@ TEST_F(BaseDialogsTest, ChangeBaseThroughTheChooserGivesTheSelectionTheNewBase) 
         EXPECT_EQ(current_scene.base_objects[sphere_obj]->display_wireframes[0], o->wireframe);
     }
     EXPECT_EQ(current_scene.base_objects[cube_obj], c->base);
-    EXPECT_STREQ("Cube_0", a->name);                       // the name stays
-    EXPECT_EQ(3, List_Length(main_window.all_instances));  // no new objects
+    EXPECT_STREQ("Cube_0", a->name);                        // the name stays
+    EXPECT_EQ(3, List_Length(*main_window.all_instances));  // no new objects
     EXPECT_NE(cubes_drawn, Drawn_Pixels());
 
     // Across types: the torus's radius feature and type data come with it.

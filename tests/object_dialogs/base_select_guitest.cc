@@ -108,7 +108,7 @@ TEST_F(BaseSelectTest, NewObjectChooserReachesTheWireChooser) {
     EXPECT_EQ(wire_select_box.action, SELECT_NEW_OBJECT);
     Click_Middle(wire_select_box.buttons[0]);
     EXPECT_FALSE(Up(wire_select_box.shell));
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Mesh_0"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"Mesh_0"});
     EXPECT_EQ(Entries(&main_window), std::vector<std::string>{"editEntry0=Mesh_0"});
 }
 
@@ -120,7 +120,7 @@ TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
     MoveTo(wire_select_box.buttons[0], 20, 20);
     PressKey(XK_3);
     Pump();
-    EXPECT_EQ(Names(main_window.all_instances),
+    EXPECT_EQ(Names(*main_window.all_instances),
               (std::vector<std::string>{"Mesh_0", "Mesh_1", "Mesh_2"}));
 
     // With instances the base cannot go; without them one key deletes it once.
@@ -133,7 +133,7 @@ TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
     EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(wire_select_box.count, 0);
     EXPECT_EQ(Base_Table_Index(mesh), -1);
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 TEST_F(BaseSelectTest, ChangeBaseThroughTheWireChooser) {
@@ -144,7 +144,7 @@ TEST_F(BaseSelectTest, ChangeBaseThroughTheWireChooser) {
     ASSERT_TRUE(Up(wire_select_box.shell));
     Click_Middle(wire_select_box.buttons[0]);
     EXPECT_EQ(cube->base, mesh);
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"box"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"box"});
 }
 
 TEST_F(BaseSelectTest, UnknownActionOnlyPopsDown) {
@@ -153,7 +153,7 @@ TEST_F(BaseSelectTest, UnknownActionOnlyPopsDown) {
     ASSERT_TRUE(Up(wire_select_box.shell));
     Click_Middle(wire_select_box.buttons[0]);
     EXPECT_FALSE(Up(wire_select_box.shell));
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.num_wireframe_bases, 1);
     EXPECT_EQ(Picture_Base(main_window.shell), nullptr);  // not a picture
 }

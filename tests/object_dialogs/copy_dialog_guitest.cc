@@ -152,10 +152,10 @@ TEST_F(CopyDialogTest, IndividualCopiesEachSelectedObjectCountTimes) {
     // Each pass adds the copies in the reverse of the selection order.
     EXPECT_EQ((std::vector<std::string>{"Cube_0", "Sphere_0", "Cone_0", "Sphere_0_1", "Cube_0_1",
                                         "Sphere_0_2", "Cube_0_2", "Sphere_0_3", "Cube_0_3"}),
-              Names(main_window.all_instances));
+              Names(*main_window.all_instances));
     EXPECT_EQ(9, Edit_Entries());
     EXPECT_EQ(2, List_Length(main_window.selected));
-    for (InstanceList n = main_window.all_instances; n; n = n->next) {
+    for (InstanceList n = *main_window.all_instances; n; n = n->next) {
         EXPECT_NE(0u, n->instance->flags & DISPLAYED) << n->instance->name;
         EXPECT_EQ(0, n->instance->layer);
     }
@@ -177,10 +177,10 @@ TEST_F(CopyDialogTest, CountAndAnswerDecideHowManyCopies) {
     ObjectInstance *cube = New_Object(cube_obj);
     Select(cube);
     for (const CountCase &c : cases) {
-        int before = List_Length(main_window.all_instances);
+        int before = List_Length(*main_window.all_instances);
         CopyDriver d = Run_Copy(c.typed, c.button);
         ASSERT_TRUE(d.done) << c.typed;
-        EXPECT_EQ(before + c.copies, List_Length(main_window.all_instances))
+        EXPECT_EQ(before + c.copies, List_Length(*main_window.all_instances))
             << "typed " << c.typed << " answered " << (c.button ? c.button : "Return");
     }
 }
@@ -197,9 +197,9 @@ TEST_F(CopyDialogTest, SystemCopyRetargetsReferencesInsideTheGroup) {
 
     CopyDriver d = Run_Copy(NULL, "System");
     ASSERT_TRUE(d.done);
-    ASSERT_EQ(5, List_Length(main_window.all_instances));
-    ObjectInstance *b_copy = main_window.all_instances->next->next->next->instance;
-    ObjectInstance *a_copy = main_window.all_instances->next->next->next->next->instance;
+    ASSERT_EQ(5, List_Length(*main_window.all_instances));
+    ObjectInstance *b_copy = (*main_window.all_instances)->next->next->next->instance;
+    ObjectInstance *a_copy = (*main_window.all_instances)->next->next->next->next->instance;
     EXPECT_STREQ("Cube_0_2", a_copy->name);
     EXPECT_STREQ("Cube_1_3", b_copy->name);
 
@@ -223,8 +223,8 @@ TEST_F(CopyDialogTest, IndividualCopyKeepsReferencesToTheSources) {
 
     CopyDriver d = Run_Copy(NULL, NULL);  // Return answers "Individual"
     ASSERT_TRUE(d.done);
-    ASSERT_EQ(4, List_Length(main_window.all_instances));
-    ObjectInstance *b_copy = main_window.all_instances->next->next->instance;
+    ASSERT_EQ(4, List_Length(*main_window.all_instances));
+    ObjectInstance *b_copy = (*main_window.all_instances)->next->next->instance;
     EXPECT_STREQ("Cube_1_3", b_copy->name);
     EXPECT_EQ(a, Last_Target(b_copy, 0));
     EXPECT_EQ(1, Dependent_Count(a, b_copy));
@@ -244,9 +244,9 @@ TEST_F(CopyDialogTest, SystemCopyWithoutAddOnlyJoinsTheWindowList) {
 
     Copy_System(&main_window, sources, 0);
     Free_List(sources);
-    ASSERT_EQ(4, List_Length(main_window.all_instances));
-    ObjectInstance *hidden_copy = main_window.all_instances->next->next->instance;
-    ObjectInstance *a_copy = main_window.all_instances->next->next->next->instance;
+    ASSERT_EQ(4, List_Length(*main_window.all_instances));
+    ObjectInstance *hidden_copy = (*main_window.all_instances)->next->next->instance;
+    ObjectInstance *a_copy = (*main_window.all_instances)->next->next->next->instance;
     EXPECT_NE(0u, a_copy->flags & DISPLAYED);
     EXPECT_EQ(0u, hidden_copy->flags & DISPLAYED);
     EXPECT_EQ(2, hidden_copy->layer);
@@ -281,7 +281,7 @@ TEST_F(CopyDialogTest, TheCountFieldShowsItsText) {
                    XtCallCallbacks(entry, XtNcallback, NULL);
                });
     EXPECT_GT(opened, 0) << "the proposed count is not drawn";
-    EXPECT_EQ(1u, Names(main_window.all_instances).size());
+    EXPECT_EQ(1u, Names(*main_window.all_instances).size());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         char *data = NULL;
         size_t size = 0;
         FILE *file = open_memstream(&data, &size);
-        *result = Write_Declarations(file);
+        *result = Write_Declarations(file, &current_scene);
         fclose(file);
         std::string text(data, size);
         free(data);
@@ -118,9 +118,9 @@ TEST_F(DeclarationsTest, WriteDeclarationsReportsAFailedWrite) {
     FILE *file = fopen("/dev/null", "r");  // every write fails
     ASSERT_NE(file, nullptr);
     Set_Declarations(POVray, "x", 0);
-    EXPECT_LT(Write_Declarations(file), 0);
+    EXPECT_LT(Write_Declarations(file, &current_scene), 0);
     fclose(file);
-    EXPECT_LT(Write_Declarations(NULL), 0);
+    EXPECT_LT(Write_Declarations(NULL, &current_scene), 0);
 }
 
 class TargetTextTest : public DeclarationsTest {
@@ -175,9 +175,9 @@ TEST_F(TargetTextTest, EachObjectGetsItsOwnCopyForTheCurrentTarget) {
     InstanceList next = list->next;  // cube1 heads both lists
     Delete_Element(list);
     list = next;
-    next = main_window.all_instances->next;
-    Delete_Element(main_window.all_instances);
-    main_window.all_instances = next;
+    next = (*main_window.all_instances)->next;
+    Delete_Element(*main_window.all_instances);
+    *main_window.all_instances = next;
     Free_Instance(cube1);
     cube1 = NULL;
     EXPECT_STREQ(cube2->attributes->target_text[POVray], "texture { T }");

@@ -74,9 +74,9 @@ protected:
                 Free_List(w->selected);
                 Free_List(w->edit_list);
                 w->selected = w->edit_list = NULL;
-                while (w->all_instances) {
-                    InstanceList node = w->all_instances;
-                    w->all_instances = node->next;
+                while (*w->all_instances) {
+                    InstanceList node = *w->all_instances;
+                    *w->all_instances = node->next;
                     Free_Instance(Delete_Element(node));
                 }
             }
@@ -307,10 +307,10 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     csg_prop->layer = 2;
     Layer_Add_Instance(NULL, 2, csg_prop);
     csg_prop->flags |= DISPLAYED;
-    Append_Element(&csg_window.all_instances, csg_prop);
+    Append_Element(csg_window.all_instances, csg_prop);
     Append_Element(&csg_window.edit_list, csg_prop);
     Select(&csg_window, csg_prop);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     long drawn_before = Drawn_Pixels();
     ASSERT_EQ(2, Edit_Entries(&main_window));
     current_scene.scene_changed = 0;

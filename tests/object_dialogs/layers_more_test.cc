@@ -36,7 +36,7 @@ protected:
         for (ObjectInstance &o : objects) {
             o.flags = DISPLAYED;
             Layer_Add_Instance(NULL, 0, &o);
-            Append_Element(&main_window.all_instances, &o);
+            Append_Element(main_window.all_instances, &o);
         }
         current_scene.scene_changed = 0;
     }

@@ -18,11 +18,12 @@ TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
     Add_Layer(2, "Hidden", 1);
     WindowInfo window;
     memset(&window, 0, sizeof(window));
+    Window_Shows_Own_List(&window);
     for (int i = 0; i < 3; i++) {
         objects[i].layer = i == 1 ? 2 : 0;
         objects[i].flags = DISPLAYED | SELECTED;
         Layer_Add_Instance(NULL, objects[i].layer, objects + i);
-        Append_Element(&window.all_instances, objects + i);
+        Append_Element(window.all_instances, objects + i);
         Append_Element(&window.selected, objects + i);
     }
     current_scene.scene_changed = 0;
@@ -38,7 +39,7 @@ TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
     EXPECT_EQ((unsigned)DISPLAYED, objects[1].flags);  // shown again, not reselected
     EXPECT_EQ(0, current_scene.scene_changed);
 
-    Free_List(window.all_instances);
+    Free_List(*window.all_instances);
     Free_List(window.selected);
 }
 
@@ -46,12 +47,13 @@ TEST_F(LayersTest, ApplyingVisibilityToAWindow) {
     Add_Layer(2, "Hidden", 0);
     WindowInfo window;
     memset(&window, 0, sizeof(window));
+    Window_Shows_Own_List(&window);
     objects[0].layer = 2;  // first in the selection: the list head has to move on
     objects[1].layer = 0;
     objects[2].layer = 9;  // a number of no layer counts as visible
     for (int i = 0; i < 3; i++) {
         objects[i].flags = SELECTED;
-        Append_Element(&window.all_instances, objects + i);
+        Append_Element(window.all_instances, objects + i);
         Append_Element(&window.selected, objects + i);
     }
     Apply_Layer_Visibility(&window);
@@ -61,7 +63,7 @@ TEST_F(LayersTest, ApplyingVisibilityToAWindow) {
     ASSERT_EQ(2, List_Length(window.selected));
     EXPECT_EQ(objects + 1, window.selected->instance);
     EXPECT_EQ(nullptr, window.selected->prev);
-    Free_List(window.all_instances);
+    Free_List(*window.all_instances);
     Free_List(window.selected);
 }
 

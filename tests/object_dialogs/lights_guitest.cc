@@ -43,7 +43,7 @@ protected:
     }
 
     ObjectInstance *Last_Instance() {
-        InstanceList e = main_window.all_instances;
+        InstanceList e = *main_window.all_instances;
         while (e && e->next) e = e->next;
         return e ? e->instance : nullptr;
     }
@@ -116,7 +116,7 @@ TEST_F(LightsMenuTest, WithoutAWindowNothingIsMade) {
     int counter = current_scene.Instance_Counters[light_obj];
     New_Light_Callback(nullptr, nullptr, nullptr);
     EXPECT_EQ(current_scene.Instance_Counters[light_obj], counter);
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(NewObjectTest, RoadOfANewCubeThroughTheChooser) {
     New_Through_Menu("cubeNewObject");
 
     EXPECT_FALSE(Up(New_Object_Shell()));
-    ASSERT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
-    ObjectInstance *cube = main_window.all_instances->instance;
+    ASSERT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"Cube_0"});
+    ObjectInstance *cube = (*main_window.all_instances)->instance;
     EXPECT_EQ(cube->base, current_scene.base_objects[cube_obj]);
     EXPECT_EQ(cube->layer, 0);
     EXPECT_TRUE(Is_Member(0, cube));
@@ -91,7 +91,7 @@ TEST_F(NewObjectTest, RoadOfANewCubeThroughTheChooser) {
     EXPECT_EQ(outside, 0);
 
     New_Through_Menu("cubeNewObject");
-    EXPECT_EQ(Names(main_window.all_instances), (std::vector<std::string>{"Cube_0", "Cube_1"}));
+    EXPECT_EQ(Names(*main_window.all_instances), (std::vector<std::string>{"Cube_0", "Cube_1"}));
     EXPECT_EQ(Entries(&main_window),
               (std::vector<std::string>{"editEntry0=Cube_0", "editEntry1=Cube_1"}));
 }
@@ -102,7 +102,7 @@ TEST_F(NewObjectTest, DigitKeysMakeThatManyAndZeroMakesTen) {
     MoveTo(Picture("sphereNewObject"), 10, 10);
     PressKey(XK_3);
     Pump();
-    EXPECT_EQ(Names(main_window.all_instances),
+    EXPECT_EQ(Names(*main_window.all_instances),
               (std::vector<std::string>{"Sphere_0", "Sphere_1", "Sphere_2"}));
     EXPECT_FALSE(Up(New_Object_Shell()));
 
@@ -110,7 +110,7 @@ TEST_F(NewObjectTest, DigitKeysMakeThatManyAndZeroMakesTen) {
     MoveTo(Picture("coneNewObject"), 10, 10);
     PressKey(XK_0);
     Pump();
-    EXPECT_EQ(List_Length(main_window.all_instances), 13);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 13);
     EXPECT_EQ(main_window.edit_menu->count, 13);  // grown past its first five places
     EXPECT_STREQ(XtName(main_window.edit_menu->entries[12]), "editEntry12");
     EXPECT_EQ(current_scene.Instance_Counters[cone_obj], 10);
@@ -118,7 +118,7 @@ TEST_F(NewObjectTest, DigitKeysMakeThatManyAndZeroMakesTen) {
     // A count of 0 or less makes nothing.
     New_Object_Select(Picture("cubeNewObject"), nullptr, (XtPointer)0);
     New_Object_Select(Picture("cubeNewObject"), nullptr, (XtPointer)(intptr_t)-2);
-    EXPECT_EQ(List_Length(main_window.all_instances), 13);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 13);
 }
 
 TEST_F(NewObjectTest, OpenShapesAreInsensitiveOnlyForTheCSGWindow) {
@@ -131,7 +131,7 @@ TEST_F(NewObjectTest, OpenShapesAreInsensitiveOnlyForTheCSGWindow) {
     ASSERT_NE(cancel, nullptr);
     Click_Middle(cancel);
     EXPECT_FALSE(Up(New_Object_Shell()));
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 
     // Change Base keeps what the last "New" set; "New" from the main window resets it.
     Choose("ObjectMenu", "Change Base");
@@ -178,14 +178,14 @@ TEST_F(NewObjectTest, ChangeBaseModeChangesTheSelectionAndMakesNothing) {
     EXPECT_EQ(New_Object_Mode(), NEW_OBJECT_CHANGE_BASE);
     Click_Middle(Picture("sphereNewObject"));
     EXPECT_EQ(cube->base, current_scene.base_objects[sphere_obj]);
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"box"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"box"});
     EXPECT_FALSE(Up(New_Object_Shell()));
 }
 
 TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
     Set_Layer_Visible(0, 0, &main_window);
     ObjectInstance *cube = Add_New_Instance(&main_window, current_scene.base_objects[cube_obj], 0);
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"Cube_0"});
     EXPECT_FALSE(cube->flags & DISPLAYED);
     EXPECT_EQ(main_window.edit_list, nullptr);
     EXPECT_EQ(main_window.edit_menu->count, 0);
@@ -199,8 +199,8 @@ TEST_F(NewObjectTest, HiddenLayerObjectsAreAddedButNotShownNorListed) {
 TEST_F(NewObjectTest, CountersOnlyEverGoUp) {
     Add_New_Instance(&main_window, current_scene.base_objects[torus_obj], 0);
     // Copies count too, and clearing the scene sets nothing back.
-    ObjectInstance *copy = Copy_Instance(main_window.all_instances->instance);
-    Append_Element(&main_window.all_instances, copy);
+    ObjectInstance *copy = Copy_Instance((*main_window.all_instances)->instance);
+    Append_Element(main_window.all_instances, copy);
     Clear_Scene(0);
     ObjectInstance *torus =
         Add_New_Instance(&main_window, current_scene.base_objects[torus_obj], 0);
@@ -221,8 +221,8 @@ TEST_F(NewObjectTest, OtherWindowsGetNoDefinedAttributes) {
         Add_New_Instance(&aggregate_window, current_scene.base_objects[sphere_obj], 0);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->attributes->defined, 0);
-    EXPECT_EQ(Names(aggregate_window.all_instances), std::vector<std::string>{"Sphere_0"});
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(Names(*aggregate_window.all_instances), std::vector<std::string>{"Sphere_0"});
+    EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 
 }  // namespace

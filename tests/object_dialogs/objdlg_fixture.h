@@ -55,9 +55,9 @@ protected:
         window->selected = nullptr;
         Free_List(window->edit_list);
         window->edit_list = nullptr;
-        while (window->all_instances) {
-            InstanceList node = window->all_instances;
-            window->all_instances = node->next;
+        while (*window->all_instances) {
+            InstanceList node = *window->all_instances;
+            *window->all_instances = node->next;
             Free_Instance(Delete_Element(node));
         }
     }
@@ -116,7 +116,7 @@ protected:
     // A main-window object of a built-in type, selected.
     ObjectInstance *Selected_Object(int type, const char *name) {
         ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
-        Append_Element(&main_window.all_instances, obj);
+        Append_Element(main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED | DISPLAYED;
         return obj;

@@ -49,9 +49,9 @@ protected:
         current_scene.scene_changed = 0;
     }
     void TearDown() override {
-        while (main_window.all_instances) {
-            InstanceList node = main_window.all_instances;
-            main_window.all_instances = node->next;
+        while (*main_window.all_instances) {
+            InstanceList node = *main_window.all_instances;
+            *main_window.all_instances = node->next;
             Free_Instance(Delete_Element(node));
         }
         Layers_Reset();
@@ -93,7 +93,7 @@ protected:
 
     ObjectInstance *Add_Main_Object(const char *name) {
         ObjectInstance *o = Create_Instance(current_scene.base_objects[0], name);
-        Insert_Element(&main_window.all_instances, o);
+        Insert_Element(main_window.all_instances, o);
         return o;
     }
 };
@@ -165,7 +165,7 @@ TEST_F(QuitTest, AnOpenEditIsNeverThrownAwayWithoutAsking) {
     current_scene.scene_changed = 0;
     Clear_Callback(nullptr, &main_window, nullptr);
     EXPECT_TRUE(Up(Reset_Dialog_Shell()));
-    EXPECT_EQ(Find_Element(o, main_window.all_instances) != nullptr, true);
+    EXPECT_EQ(Find_Element(o, *main_window.all_instances) != nullptr, true);
 }
 
 TEST_F(QuitTest, ClearKeepsLayersAndResetRemovesThem) {
@@ -174,7 +174,7 @@ TEST_F(QuitTest, ClearKeepsLayersAndResetRemovesThem) {
     current_scene.scene_changed = 0;
     Clear_Callback(nullptr, &main_window, nullptr);
     EXPECT_EQ(Reset_Dialog_Shell(), nullptr);  // no question for an unchanged scene
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_NE(Find_Layer(5), nullptr);
 
     current_scene.scene_changed = 0;
@@ -200,13 +200,13 @@ TEST_F(QuitTest, ResetDialogActsOnTheRememberedWindow) {
     EXPECT_FALSE(Up(shell));
     // Only the CSG window is emptied: the main window's objects and the
     // changed flag stay.
-    EXPECT_NE(Find_Element(o, main_window.all_instances), nullptr);
+    EXPECT_NE(Find_Element(o, *main_window.all_instances), nullptr);
     EXPECT_EQ(current_scene.scene_changed, 1);
 
     // Without a window (as after a save) the remembered one is used again.
     current_scene.scene_changed = 0;
     Clear_Callback(nullptr, nullptr, nullptr);
-    EXPECT_NE(Find_Element(o, main_window.all_instances), nullptr);
+    EXPECT_NE(Find_Element(o, *main_window.all_instances), nullptr);
 
     // Cancel changes nothing.
     current_scene.scene_changed = 1;
@@ -214,12 +214,12 @@ TEST_F(QuitTest, ResetDialogActsOnTheRememberedWindow) {
     EXPECT_TRUE(Up(shell));
     Press_Button(shell, "Cancel");
     EXPECT_FALSE(Up(shell));
-    EXPECT_NE(Find_Element(o, main_window.all_instances), nullptr);
+    EXPECT_NE(Find_Element(o, *main_window.all_instances), nullptr);
 
     // The main window's own Reset through the dialog empties the scene.
     Reset_Callback(nullptr, &main_window, nullptr);
     Press_Button(shell, "Reset / Clear");
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 

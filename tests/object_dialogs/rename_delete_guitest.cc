@@ -165,7 +165,7 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
 
     Confirm_Delete();
     EXPECT_FALSE(Up(Delete_Shell()));
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cone_0"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"Cone_0"});
     EXPECT_EQ(Names(main_window.edit_list), std::vector<std::string>{"Cone_0"});
     EXPECT_EQ(Entries(&main_window), std::vector<std::string>{"editEntry2=Cone_0"});
     EXPECT_TRUE(Sensitive(main_window.edit_menu->button));
@@ -177,9 +177,9 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
     (void)b;
 
     // The last one: the Edit button goes insensitive.
-    Append_Element(&main_window.selected, main_window.all_instances->instance);
+    Append_Element(&main_window.selected, (*main_window.all_instances)->instance);
     Confirm_Delete();
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_EQ(main_window.edit_menu->count, 0);
     EXPECT_FALSE(Sensitive(main_window.edit_menu->button));
 }
@@ -194,13 +194,13 @@ TEST_F(RenameDeleteTest, CancelAndEmptySelectionDeleteNothing) {
     EXPECT_STREQ(title, "Delete");
     Click_Middle(XtNameToWidget(Delete_Shell(), "deleteDialog.Cancel"));
     EXPECT_FALSE(Up(Delete_Shell()));
-    EXPECT_EQ(List_Length(main_window.all_instances), 1);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 1);
     EXPECT_EQ(List_Length(main_window.selected), 1);
 
     Free_List(main_window.selected);
     main_window.selected = nullptr;
     Confirm_Delete();  // asks, then changes nothing
-    EXPECT_EQ(List_Length(main_window.all_instances), 1);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 1);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
@@ -212,7 +212,7 @@ TEST_F(RenameDeleteTest, DeletingAReferencedObjectTurnsTheReferencesIntoPoints) 
     ASSERT_EQ(Dependent_Count(target, follower), 1);
 
     Confirm_Delete();
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Sphere_0"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"Sphere_0"});
     ASSERT_EQ(c->num_specs, 1);
     EXPECT_NE(c->specs[0].kind, REFERENCE);
     EXPECT_EQ(c->specs[0].target.instance, nullptr);
@@ -230,7 +230,7 @@ TEST_F(RenameDeleteTest, ObjectsTheEditFollowsAreKeptWithAMessage) {
     EXPECT_EQ(answer.title, "Sorry");
     EXPECT_NE(answer.message.find("Cube_0"), std::string::npos) << answer.message;
     EXPECT_EQ(answer.message.find("Sphere_0"), std::string::npos) << answer.message;
-    EXPECT_EQ(Names(main_window.all_instances), std::vector<std::string>{"Cube_0"});
+    EXPECT_EQ(Names(*main_window.all_instances), std::vector<std::string>{"Cube_0"});
     EXPECT_EQ(Entries(&main_window), std::vector<std::string>{"editEntry0=Cube_0"});
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_FALSE(kept->flags & SELECTED);
@@ -252,7 +252,7 @@ TEST_F(RenameDeleteTest, ObjectsOfferedForPickingAreKept) {
     Set_Popups_Suppressed(1);
     EXPECT_EQ(Delete_Selected_Objects(&main_window), 0);
     Set_Popups_Suppressed(0);
-    EXPECT_EQ(List_Length(main_window.all_instances), 1);
+    EXPECT_EQ(List_Length(*main_window.all_instances), 1);
 
     main_window.mode &= ~(uint32_t)LOOK_PICK;
     point_selection.window = nullptr;

@@ -17,7 +17,7 @@ using ClearTest = ModelTest;
 static void Build_Scene(ObjectInstance **objects) {
     for (int i = 0; i < 3; i++) {
         objects[i] = Create_Instance(current_scene.base_objects[i], "o");
-        Append_Element(&main_window.all_instances, objects[i]);
+        Append_Element(main_window.all_instances, objects[i]);
     }
     Append_Element(&main_window.selected, objects[0]);
     Append_Element(&main_window.edit_list, objects[1]);
@@ -30,7 +30,7 @@ TEST_F(ClearTest, ClearObjectsKeepsBasesAndLayers) {
     Build_Scene(objects);
     ASSERT_EQ(current_scene.scene_changed, 1);
     Clear_Scene(0);
-    EXPECT_EQ(main_window.all_instances, nullptr);
+    EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_EQ(main_window.edit_list, nullptr);
     for (int i = 0; i < 3; i++) EXPECT_EQ(current_scene.base_objects[i]->num_instances, 0);
@@ -126,7 +126,7 @@ TEST_F(ClearTest, TheWindowsHearOfEveryStepInOrder) {
     Build_Scene(objects);
     objects[1]->name[0] = 'e';
     Add_Wireframe_Base("Later", Cube_Base_Wireframe(), NULL, 0);
-    Append_Element(&aggregate_window.all_instances,
+    Append_Element(aggregate_window.all_instances,
                    Create_Instance(current_scene.base_objects[cube_obj], "a"));
     clear_log = ClearLog();
     Set_Clear_Hooks(&logging_clear);
@@ -138,7 +138,7 @@ TEST_F(ClearTest, TheWindowsHearOfEveryStepInOrder) {
               (std::vector<std::string>{"edit entry e of main", "aggregate window", "delete Later",
                                         "delete Mesh", "redraw main 0", "flush"}));
     EXPECT_EQ(main_window.edit_list, nullptr);
-    EXPECT_EQ(aggregate_window.all_instances, nullptr);
+    EXPECT_EQ(*aggregate_window.all_instances, nullptr);
     EXPECT_EQ(current_scene.num_base_objects, 14);  // the logging deletion refused both
 }
 

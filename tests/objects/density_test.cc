@@ -236,6 +236,7 @@ protected:
     void SetUp() override {
         DensityTest::SetUp();
         memset(&window, 0, sizeof window);
+        Window_Shows_Own_List(&window);
     }
     void TearDown() override {
         Free_List(window.selected);

@@ -499,8 +499,8 @@ TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {
     ASSERT_EQ(Dependent_Count(x, y), 2);
 
     // Take X out of the window's list and free it.
-    InstanceList node = Find_Element(x, main_window.all_instances);
-    if (node == main_window.all_instances) main_window.all_instances = node->next;
+    InstanceList node = Find_Element(x, *main_window.all_instances);
+    if (node == *main_window.all_instances) *main_window.all_instances = node->next;
     Free_Instance(Delete_Element(node));
 
     EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1);
@@ -518,7 +518,7 @@ TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {
     ObjectInstance *z = Make(sphere_obj, "Z");
     Add_Test_Constraint(z, ORIGIN_FEATURE, {{REFERENCE, y}});
     ASSERT_EQ(y->num_dependents, 1);
-    node = Find_Element(z, main_window.all_instances);
+    node = Find_Element(z, *main_window.all_instances);
     Free_Instance(Delete_Element(node));
     EXPECT_EQ(y->num_dependents, 0);
     EXPECT_EQ(y->dependents, nullptr);
@@ -547,7 +547,7 @@ TEST_F(InstancesTest, DisplayedInstancesAreListedInReverse) {
     p->flags = DISPLAYED;
     q->flags = SELECTED;
     r->flags = DISPLAYED | SELECTED;
-    InstanceList shown = Displayed_Instances(main_window.all_instances);
+    InstanceList shown = Displayed_Instances(*main_window.all_instances);
     ASSERT_EQ(List_Length(shown), 2);
     EXPECT_EQ(shown->instance, r);
     EXPECT_EQ(shown->next->instance, p);

@@ -37,11 +37,11 @@ protected:
     // fixture frees it.
     ObjectInstance *Make(int type, const char *name = "obj") {
         ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], name);
-        Append_Element(&main_window.all_instances, instance);
+        Append_Element(main_window.all_instances, instance);
         return instance;
     }
     ObjectInstance *Own(ObjectInstance *instance) {
-        Append_Element(&main_window.all_instances, instance);
+        Append_Element(main_window.all_instances, instance);
         return instance;
     }
 };

@@ -285,9 +285,8 @@ TEST_F(ExitTest, EmergencySaveLeavesTemporaryFilesInPlace) {
 }
 
 // Called by the writer half-way through the save: memory runs out again.
-int Exhaust_During_Save(void) { Emergency_Save(0); }
-CSGNode *No_Tree(int, int *) { return NULL; }
-const SceneWriterHooks exhausting_hooks = {Exhaust_During_Save, No_Tree, NULL};
+void Exhaust_During_Save(Widget, int *, int *) { Emergency_Save(0); }
+const SceneWriterHooks exhausting_hooks = {Exhaust_During_Save};
 
 TEST_F(ExitTest, ASecondEntryEndsTheProgramAndKeepsTheOldSave) {
     if (InParent()) Write(Path("kivo.save"), "an older save\n");

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "objects/constraint_types.h"
+#include "objects/scene.h"
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
@@ -214,7 +215,7 @@ TEST(WindowInfoTest, StartsInSelectModeWithTheDefaultView) {
         ASSERT_NE(nullptr, w->text_buffer);
         EXPECT_EQ('\0', w->text_buffer[0]);
         EXPECT_EQ('\0', w->text_buffer[TEXT_BUFFER_SIZE - 1]);
-        EXPECT_EQ(nullptr, w->all_instances);
+        EXPECT_EQ(nullptr, *w->all_instances);
         EXPECT_EQ(nullptr, w->edit_list);
         EXPECT_EQ(nullptr, w->shell);
         EXPECT_EQ(0u, w->pixmap);
@@ -225,6 +226,32 @@ TEST(WindowInfoTest, StartsInSelectModeWithTheDefaultView) {
     EXPECT_NE(main_window.text_buffer, csg_window.text_buffer);
     Window_Info_Reset();
     EXPECT_EQ(nullptr, main_window.text_buffer);
+}
+
+// The three scene windows show the scene's lists, before and after their
+// start-up and their reset; any other window a list of its own.
+TEST(WindowInfoTest, SceneWindowsShowTheScenesListsOthersTheirOwn) {
+    Window_Info_Reset();
+    EXPECT_EQ(main_window.all_instances, &current_scene.main_instances);
+    EXPECT_EQ(csg_window.all_instances, &current_scene.csg_instances);
+    EXPECT_EQ(aggregate_window.all_instances, &current_scene.aggregate_instances);
+    ObjectInstance object;
+    memset(&object, 0, sizeof object);
+    WindowInfo other;
+    memset(&other, 0, sizeof other);
+    Init_Window_Info(&other);
+    EXPECT_EQ(other.all_instances, &other.own_instances);
+    Append_Element(other.all_instances, &object);
+    EXPECT_EQ(current_scene.main_instances, nullptr);
+    Init_Window_Info(&main_window);
+    Append_Element(main_window.all_instances, &object);
+    EXPECT_EQ(current_scene.main_instances->instance, &object);
+    EXPECT_EQ(other.own_instances->instance, &object);
+    Free_List(other.own_instances);
+    free(other.text_buffer);
+    Window_Info_Reset();
+    EXPECT_EQ(main_window.all_instances, &current_scene.main_instances);
+    EXPECT_EQ(current_scene.main_instances, nullptr);
 }
 
 }  // namespace

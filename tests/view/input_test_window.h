@@ -73,9 +73,9 @@ protected:
                 Free_List(w->selected);
                 Free_List(w->edit_list);
                 w->selected = w->edit_list = NULL;
-                while (w->all_instances) {
-                    InstanceList node = w->all_instances;
-                    w->all_instances = node->next;
+                while (*w->all_instances) {
+                    InstanceList node = *w->all_instances;
+                    *w->all_instances = node->next;
                     Free_Instance(Delete_Element(node));
                 }
             }
@@ -126,14 +126,14 @@ protected:
         t.displacement = p;
         Transform_Instance(o, t, 1);
         o->flags |= DISPLAYED;
-        Append_Element(&w->all_instances, o);
+        Append_Element(w->all_instances, o);
         return o;
     }
 
     // Projects and draws every object and refreshes their screen boxes.
     void Draw(WindowInfo *w = &main_window) {
-        Redraw_View(w, w->all_instances, REDRAW_PROJECT);
-        Update_Screen_Bounds(w->all_instances);
+        Redraw_View(w, *w->all_instances, REDRAW_PROJECT);
+        Update_Screen_Bounds(*w->all_instances);
         Pump();
     }
 

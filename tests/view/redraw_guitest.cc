@@ -172,7 +172,7 @@ protected:
     ObjectInstance *Add(int type, const char *name = "obj") {
         ObjectInstance *o = Create_Instance(current_scene.base_objects[type], name);
         o->flags |= DISPLAYED;
-        Append_Element(&main_window.all_instances, o);
+        Append_Element(main_window.all_instances, o);
         return o;
     }
 
@@ -270,7 +270,7 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
 
     std::vector<std::pair<Pt, Pt>> front, hidden;
@@ -308,7 +308,7 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
 TEST_F(RedrawTest, DrawModesShowHiddenEdgesSolidDashedOrNotAtAll) {
     Create_GCs();
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     std::vector<std::pair<Pt, Pt>> front, hidden;
     Cube_Edges(cube, &front, &hidden);
     ASSERT_EQ(hidden.size(), 3u);
@@ -342,7 +342,7 @@ TEST_F(RedrawTest, SelectedObjectsUseSelectColourAndShowHiddenEdgesInModeThree) 
     main_window.viewport.draw_mode = DRAW_CULLED;
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
     cube->flags |= SELECTED;
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
     unsigned long red = app_resources.selectColor;
     EXPECT_EQ(Count(fg_), 0) << "nothing of the selected cube in the view's foreground";
@@ -367,7 +367,7 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     ObjectInstance *light = Add(light_obj, "Light_1");
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
     unsigned long yellow = app_resources.lightColor;
     const ViewVertex &c = light->view_vertices[light->num_vertices - 1];
@@ -380,7 +380,7 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     Clear_Scene(1);
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
     cube->layer = 1;
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
     EXPECT_GT(Count(app_resources.constructColor), 50);
     EXPECT_EQ(Count(fg_), 0);
@@ -404,7 +404,7 @@ TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
     ViewVertex before = cube->view_vertices[0];
     long drawn = Count(fg_);
@@ -412,9 +412,9 @@ TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {
     // A new magnification: flags 0 keeps the stored positions, screen only
     // recomputes them.
     main_window.magnification *= 0.5;
-    Redraw_View(&main_window, main_window.all_instances, 0);
+    Redraw_View(&main_window, *main_window.all_instances, 0);
     EXPECT_EQ(cube->view_vertices[0].sx, before.sx);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_SCREEN);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_SCREEN);
     EXPECT_NE(cube->view_vertices[0].sx, before.sx);
     Pump();
     long smaller = Count(fg_);
@@ -438,7 +438,7 @@ TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {
     Attach(&csg_window, other);
     Redraw_View(&csg_window, NULL, 0);
     EXPECT_EQ(last_drawn_window, &csg_window);
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_COPY_ONLY | REDRAW_SCREEN);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_COPY_ONLY | REDRAW_SCREEN);
     XSync(display(), False);
     EXPECT_EQ(cube->view_vertices[0].sx, before.sx) << "projected again at the old size";
     EXPECT_EQ(last_drawn_window, &main_window);
@@ -558,7 +558,7 @@ TEST_F(RedrawTest, MonochromeUsesTheForegroundWithWidthsAndDashes) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_DASHED;
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
-    Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
+    Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
     long plain = Count(fg_);
     EXPECT_GT(plain, 100);

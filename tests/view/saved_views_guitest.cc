@@ -209,8 +209,8 @@ TEST_F(SavedViewsGuiTest, RecallIntoAnotherWindowTakesTheSavedSize) {
     // tells by them whether the window is there to redraw.
     csg_window.shell = NULL;
     csg_window.view_widget = NULL;
-    Free_List(csg_window.all_instances);
-    csg_window.all_instances = NULL;
+    Free_List(*csg_window.all_instances);
+    *csg_window.all_instances = NULL;
     Free_Instance(csg_cube);
 }
 

@@ -316,8 +316,8 @@ TEST_F(ViewChangesTest, LookAtPickCandidatesAndResult) {
     ObjectInstance a, b;
     memset(&a, 0, sizeof(a));
     memset(&b, 0, sizeof(b));
-    Append_Element(&w->all_instances, &a);
-    Append_Element(&w->all_instances, &b);
+    Append_Element(w->all_instances, &a);
+    Append_Element(w->all_instances, &b);
     current_scene.camera_object.flags = DISPLAYED;
     Start_Look_At(w);
     EXPECT_EQ(4, List_Length(point_selection.candidates));
@@ -342,8 +342,8 @@ TEST_F(ViewChangesTest, LookAtPickCandidatesAndResult) {
     Start_Look_At(&csg_window);
     EXPECT_EQ(1, List_Length(point_selection.candidates));
     current_scene.camera_object.flags = 0;
-    Free_List(w->all_instances);
-    w->all_instances = NULL;
+    Free_List(*w->all_instances);
+    *w->all_instances = NULL;
 }
 
 TEST_F(ViewChangesTest, LookUpPick) {

@@ -269,6 +269,7 @@ TEST(WindowAxes, SharesTheAxesWireframe) {
     EXPECT_EQ(Create_Axes_Wireframe(5, 5, 5), wf) << "made once";
     WindowInfo w;
     memset(&w, 0, sizeof(w));
+    Window_Shows_Own_List(&w);
     Init_Window_Axes(&w);
     EXPECT_EQ(w.axes.wireframe, wf);
     EXPECT_EQ(w.axes.num_vertices, 7);
