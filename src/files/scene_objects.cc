@@ -36,21 +36,62 @@ namespace {
 
 // ---- records ----
 
-// The room first given to an array whose count the file states: the count
-// itself when small, so that the array needs no growing and no trimming.
-const size_t INITIAL_ROOM = 16;
-size_t Initial_Room(int count) { return count < (int)INITIAL_ROOM ? (size_t)count : INITIAL_ROOM; }
+// A growing array that starts on the stack: what one feature's constraints
+// are read into before they become the feature's block. A count is not taken
+// at its word: a hostile file must fill what it asks for before the array
+// grows, so items are only reached by index, never kept by address.
+template <typename T, size_t N>
+struct Scratch {
+    T held[N];
+    T *items = held;
+    size_t capacity = N;
+    Scratch() {}
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    ~Scratch() {
+        if (items != held) free(items);
+    }
+    T &operator[](size_t i) {
+        if (i >= capacity) Grow(i);
+        return items[i];
+    }
+    void Grow(size_t i) {
+        size_t grown = capacity * 2;
+        while (grown <= i) grown *= 2;
+        T *more = New(T, grown);
+        memcpy((void *)more, (const void *)items, sizeof(T) * capacity);
+        if (items != held) free(items);
+        items = more;
+        capacity = grown;
+    }
+};
 
-int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
+// One feature's constraints as read: the records, and their points one after
+// another with the identity each names (0 for none); first[j] is where
+// constraint j's points start.
+struct ReadConstraints {
+    Scratch<Constraint, 24> constraints;
+    Scratch<size_t, 24> first;
+    Scratch<ReferenceSpec, 64> specs;
+    Scratch<long, 64> identities;
+    size_t num_specs = 0;
+};
+
+// The record of constraint j of the feature being read; its points go to the
+// scratch's points, and c->specs stays NULL until the feature is packed.
+int Read_Constraint(SceneRead *read, ReadConstraints *scratch, size_t j) {
+    Constraint *c = &scratch->constraints[j];
     // Field by field: a memset of the record compiles to a string store,
     // slow to start, and this runs for every constraint of a scene.
     c->kind = c->flags = 0;
     c->name = NULL;
     c->active = c->forced = 0;
+    c->specs_in_block = 0;
     c->normal = c->point = Vec(0, 0, 0);
     c->plane_constant = c->value1 = c->value2 = 0;
     c->num_specs = 0;
     c->specs = NULL;
+    scratch->first[j] = scratch->num_specs;
     int head[2], state[2];
     if (!Lex_Ints(read, head, 2)) return 0;
     c->kind = head[0];
@@ -105,55 +146,46 @@ int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
 
     int count;
     if (!Lex_Count(read, &count, sizeof(ReferenceSpec))) return 0;
-    // A count is taken at its word only up to a small size: a hostile file
-    // must fill what it asks for before it gets more. Below that the array
-    // is sized once and the identities wait on the stack.
-    size_t capacity = Initial_Room(count);
-    if (capacity) c->specs = New(ReferenceSpec, capacity);
-    long held[INITIAL_ROOM];
-    long *identities = held;
-    size_t identity_capacity = INITIAL_ROOM;
     for (int i = 0; i < count; i++) {
-        Ensure_Room(&c->specs, &capacity, (size_t)i);
-        if ((size_t)i >= identity_capacity) {
-            // Past the stack's room: the identities move to the heap.
-            size_t grown = identity_capacity * 2;
-            long *more = New(long, grown);
-            memcpy(more, identities, sizeof(long) * identity_capacity);
-            if (identities != held) free(identities);
-            identities = more;
-            identity_capacity = grown;
-        }
-        ReferenceSpec *s = c->specs + i;
+        size_t at = scratch->num_specs;
+        ReferenceSpec *s = &scratch->specs[at];
+        long &identity = scratch->identities[at];
         memset(s, 0, sizeof(*s));
-        identities[i] = 0;
+        identity = 0;
         long target = 0;
-        if (!Lex_Int(read, &s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) goto fail;
+        if (!Lex_Int(read, &s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) return 0;
         if (Names_Object(s->kind) || s->kind == FEATURE) {
-            if (!Lex_Long(read, &target)) goto fail;
+            if (!Lex_Long(read, &target)) return 0;
             if (s->kind == FEATURE) {
-                if (target < 0 || target >= MAX_FEATURES) goto fail;
+                if (target < 0 || target >= MAX_FEATURES) return 0;
                 s->target.feature = (int)target;
             } else {
-                identities[i] = target;
+                identity = target;
             }
         }
-        // The spec counts once its kind is in: Free_Constraint then sees it.
+        if (!Lex_Vector(read, &s->value, true)) return 0;
+        scratch->num_specs++;
         c->num_specs = i + 1;
-        if (!Lex_Vector(read, &s->value, true)) goto fail;
     }
-    // Grown by doubling while read; trimmed so a scene holds no spare room.
-    if (c->num_specs > 0 && capacity > (size_t)c->num_specs)
-        c->specs = More(c->specs, ReferenceSpec, c->num_specs);
-    // The array is final now: the pending references may point into it.
-    for (int i = 0; i < c->num_specs; i++)
-        if (Names_Object(c->specs[i].kind))
-            Note_Reference(read, owner, c->specs + i, identities[i]);
-    if (identities != held) free(identities);
     return 1;
-fail:
-    if (identities != held) free(identities);
-    return 0;
+}
+
+// The constraints read become the feature's block, and the points that name
+// an object are noted where they now lie.
+void Take_Read_Constraints(SceneRead *read, ObjectInstance *owner, Feature *f,
+                           ReadConstraints *scratch, int count) {
+    for (int j = 0; j < count; j++) {
+        Constraint *c = &scratch->constraints[j];
+        c->specs = c->num_specs > 0 ? &scratch->specs[scratch->first[j]] : NULL;
+    }
+    Pack_Feature_Constraints(f, scratch->constraints.items, count);
+    for (int j = 0; j < count; j++) {
+        Constraint *c = f->constraints + j;
+        for (int i = 0; i < c->num_specs; i++)
+            if (Names_Object(c->specs[i].kind))
+                Note_Reference(read, owner, c->specs + i,
+                               scratch->identities[scratch->first[j] + (size_t)i]);
+    }
 }
 
 }  // namespace
@@ -161,9 +193,11 @@ fail:
 namespace {
 
 // The n feature records that follow a list's count, into cleared records.
-// When one fails, what the records took is freed (they hold no constraint
-// then) and the owner's pending references are dropped.
+// When one fails, what the records took is freed and the owner's pending
+// references are dropped.
 int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, Feature *features, int n) {
+    ReadConstraints scratch;
+    int read_constraints = 0;  // of the feature being read, names held in the scratch
     for (int i = 0; i < n; i++) {
         Feature *f = features + i;
         int cls, count;
@@ -171,24 +205,18 @@ int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, Feature *featur
         f->cls = Get_Feature_Class(cls);
         if (!Lex_Vector(read, &f->location, true)) goto fail;
         if (!Lex_Count(read, &count, sizeof(Constraint))) goto fail;
-        {
-            size_t capacity = Initial_Room(count);
-            if (capacity) f->constraints = New(Constraint, capacity);
-            for (int j = 0; j < count; j++) {
-                Ensure_Room(&f->constraints, &capacity, (size_t)j);
-                Constraint *c = f->constraints + j;
-                int ok = Read_Constraint(read, c, owner);
-                f->num_constraints = j + 1;
-                if (!ok) goto fail;
-            }
-            // The constraints' own records hold no pointer into this array.
-            if (f->num_constraints > 0 && capacity > (size_t)f->num_constraints)
-                f->constraints = More(f->constraints, Constraint, f->num_constraints);
+        scratch.num_specs = 0;
+        for (int j = 0; j < count; j++) {
+            read_constraints = j + 1;
+            if (!Read_Constraint(read, &scratch, (size_t)j)) goto fail;
         }
+        Take_Read_Constraints(read, owner, f, &scratch, count);
+        read_constraints = 0;
         if (!Lex_Int(read, &f->state)) goto fail;
     }
     return 1;
 fail:
+    for (int j = 0; j < read_constraints; j++) Free_Constraint_Name(&scratch.constraints[j]);
     Drop_References_Of(read, owner, NULL);
     for (int i = 0; i < n; i++) Free_Feature(features + i);
     if (!read->failed) Malformed_Input(read);

@@ -313,6 +313,13 @@ void Free_Constraint_Name(Constraint *c) {
     c->name = NULL;
 }
 
+void Free_Constraint_Specs(Constraint *c) {
+    if (!c->specs_in_block) free(c->specs);
+    c->specs = NULL;
+    c->num_specs = 0;
+    c->specs_in_block = 0;
+}
+
 void Constraint_Create(Constraint *c, int kind, const char *name, int flags, int num_specs,
                        const ReferenceSpec *specs, double value1, double value2,
                        ObjectInstance *owner) {
@@ -333,7 +340,5 @@ void Constraint_Create(Constraint *c, int kind, const char *name, int flags, int
 void Constraint_Destroy(Constraint *c, ObjectInstance *owner) {
     Constraint_Remove_Dependencies(c, owner);
     Free_Constraint_Name(c);
-    free(c->specs);
-    c->specs = NULL;
-    c->num_specs = 0;
+    Free_Constraint_Specs(c);
 }

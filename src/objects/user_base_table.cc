@@ -167,7 +167,7 @@ static void Release_Constraints(ObjectInstance *instance, Feature *feature) {
         for (int s = 0; s < constraint->num_specs; s++)
             Remove_Dependency(constraint->specs + s, instance);
         Free_Constraint_Name(constraint);
-        free(constraint->specs);
+        Free_Constraint_Specs(constraint);
     }
     free(feature->constraints);
     feature->constraints = NULL;

@@ -275,6 +275,60 @@ TEST_F(UndoRedoTest, ModifiedConstraintAlternatesBetweenItsDefinitions) {
     EXPECT_STREQ("Test", edit->undo_stack->saved_constraint->name);
 }
 
+// A new object's constraints keep their points in one block with them: a
+// modify (one that builds and one that fails), its undo and redo, and a
+// delete and its undo replace or take out points that were never allocated
+// alone, and the object still frees whole (ASan checks both).
+TEST_F(UndoRedoTest, ConstraintsMadeWithTheObjectAreModifiedAndDeletedInPlace) {
+    ObjectInstance *q = Place(cube_obj, Vec(0, 4, 0), "Q");
+    ObjectInstance *cube = Place(cube_obj, Vec(3, 0, 0), "C");
+    EditInfo *edit = Open_Edit(cube);
+    Resolve_All(edit);
+    edit->active_feature = ORIGIN_FEATURE;
+    Feature *origin = cube->features + ORIGIN_FEATURE;
+    Constraint *c = origin->constraints;
+    ASSERT_EQ(3, origin->num_constraints);
+    ASSERT_TRUE(c[0].specs_in_block && c[1].specs_in_block);
+
+    ReferenceSpec specs[6];
+    Vector points[6];
+    memset(specs, 0, sizeof specs);
+    memset(points, 0, sizeof points);
+    specs[0] = Spec(REFERENCE, q, Vec(3, -4, 0));
+    points[0] = Vec(3, 0, 0);
+    // Three points that coincide make no plane: the definition stays.
+    ASSERT_TRUE(c[2].specs_in_block);
+    Constraint_Modify(edit, 2, specs, points, HAS_POINT_0, NULL, 0, 0, 0);
+    EXPECT_EQ(FEATURE, c[2].specs[0].kind);
+    EXPECT_EQ(0, Dependent_Count(q, cube));
+
+    Constraint_Modify(edit, 0, specs, points, HAS_POINT_0 | FIXED_NORMAL, "Changed", 0, 0, 1);
+    EXPECT_STREQ("Changed", c[0].name);
+    ASSERT_EQ(1, c[0].num_specs);
+    EXPECT_EQ(q, c[0].specs[0].target.instance);
+    EXPECT_EQ(1, Dependent_Count(q, cube));
+
+    Undo_Edit(edit);
+    EXPECT_STREQ("X-Y Plane", c[0].name);
+    EXPECT_EQ(FEATURE, c[0].specs[0].kind);
+    EXPECT_EQ(0, Dependent_Count(q, cube));
+    Redo();
+    EXPECT_EQ(q, c[0].specs[0].target.instance);
+    EXPECT_EQ(1, Dependent_Count(q, cube));
+
+    Constraint_Delete(edit, ORIGIN_FEATURE, 1, 1);
+    ASSERT_EQ(2, origin->num_constraints);
+    EXPECT_STREQ("Z-X Plane", origin->constraints[1].name);
+    Undo_Edit(edit);
+    ASSERT_EQ(3, origin->num_constraints);
+    Constraint *back = origin->constraints + 1;
+    EXPECT_STREQ("Y-Z Plane", back->name);
+    ASSERT_EQ(1, back->num_specs);
+    EXPECT_EQ(FEATURE, back->specs[0].kind);
+    EXPECT_EQ(ORIGIN_FEATURE, back->specs[0].target.feature);
+    EXPECT_STREQ("Z-X Plane", origin->constraints[2].name);
+}
+
 TEST_F(UndoRedoTest, AddedConstraintIsRemovedAndAddedAgain) {
     ObjectInstance *p = Place(cube_obj, Vec(0, 0, 0), "P");
     ObjectInstance *cube = Place(cube_obj, Vec(3, 0, 0), "C");

@@ -642,7 +642,7 @@ TEST_F(SceneReaderTest, ReferencesNameOnlyTheTypesTheirKindFits) {
                  {PARAMETER, cube, false}, {PARAMETER, tri, false}, {PARAMETER, patch, true}};
     const int n = (int)(sizeof cases / sizeof cases[0]);
     Feature *origin = owner->features + ORIGIN_FEATURE;
-    origin->constraints = More(origin->constraints, Constraint, origin->num_constraints + 1);
+    Grow_Feature_Constraints(origin, origin->num_constraints + 1);
     Constraint *c = origin->constraints + origin->num_constraints++;
     memset(c, 0, sizeof *c);
     c->kind = POINT;
@@ -659,8 +659,7 @@ TEST_F(SceneReaderTest, ReferencesNameOnlyTheTypesTheirKindFits) {
     Write_Current(path);
     // The specs that do not fit cannot even be freed with their object: the
     // record goes before the scene does.
-    Free_Constraint_Name(c);
-    free(c->specs);
+    Free_Constraint(c);
     origin->num_constraints--;
 
     Fresh();
