@@ -128,6 +128,8 @@ void Constraint_Delete(EditInfo *edit, int feature, int constraint, unsigned cha
     Feature *f = Edit_Feature(edit, feature);
     if (!f || !Edit_Constraint(edit, feature, constraint)) return;
     if (record_undo) Save_Undo_State(CONSTRAINT_DELETED, feature, constraint);
+    // The array comes out of its object's block first: the last one's removal frees it.
+    if (f->constraints_in_block) Grow_Feature_Constraints(f, f->num_constraints);
     Remove_Feature_Constraint(edit->instance, &f->constraints, &f->num_constraints, constraint);
     ConstraintBox_Remove_Toggle(constraint_boxes[feature], constraint);
     Layout_Edit_Shell();

@@ -66,21 +66,21 @@ struct Scratch {
     }
 };
 
-// One feature's constraints as read: the records, and their points one after
-// another with the identity each names (0 for none); first[j] is where
-// constraint j's points start.
+// An object's constraints as read, feature after feature: the records, and
+// their points one after another with the identity each names (0 for none);
+// first[k] is where constraint k's points start.
 struct ReadConstraints {
-    Scratch<Constraint, 24> constraints;
-    Scratch<size_t, 24> first;
-    Scratch<ReferenceSpec, 64> specs;
-    Scratch<long, 64> identities;
+    Scratch<Constraint, 48> constraints;
+    Scratch<size_t, 48> first;
+    Scratch<ReferenceSpec, 96> specs;
+    Scratch<long, 96> identities;
     size_t num_specs = 0;
 };
 
-// The record of constraint j of the feature being read; its points go to the
-// scratch's points, and c->specs stays NULL until the feature is packed.
-int Read_Constraint(SceneRead *read, ReadConstraints *scratch, size_t j) {
-    Constraint *c = &scratch->constraints[j];
+// The record of constraint k of the object being read; its points go to the
+// scratch's points, and c->specs stays NULL until the features are packed.
+int Read_Constraint(SceneRead *read, ReadConstraints *scratch, size_t k) {
+    Constraint *c = &scratch->constraints[k];
     // Field by field: a memset of the record compiles to a string store,
     // slow to start, and this runs for every constraint of a scene.
     c->kind = c->flags = 0;
@@ -91,7 +91,7 @@ int Read_Constraint(SceneRead *read, ReadConstraints *scratch, size_t j) {
     c->plane_constant = c->value1 = c->value2 = 0;
     c->num_specs = 0;
     c->specs = NULL;
-    scratch->first[j] = scratch->num_specs;
+    scratch->first[k] = scratch->num_specs;
     int head[2], state[2];
     if (!Lex_Ints(read, head, 2)) return 0;
     c->kind = head[0];
@@ -170,55 +170,65 @@ int Read_Constraint(SceneRead *read, ReadConstraints *scratch, size_t j) {
     return 1;
 }
 
-// The constraints read become the feature's block, and the points that name
-// an object are noted where they now lie.
-void Take_Read_Constraints(SceneRead *read, ObjectInstance *owner, Feature *f,
-                           ReadConstraints *scratch, int count) {
-    for (int j = 0; j < count; j++) {
-        Constraint *c = &scratch->constraints[j];
-        c->specs = c->num_specs > 0 ? &scratch->specs[scratch->first[j]] : NULL;
-    }
-    Pack_Feature_Constraints(f, scratch->constraints.items, count);
-    for (int j = 0; j < count; j++) {
-        Constraint *c = f->constraints + j;
-        for (int i = 0; i < c->num_specs; i++)
-            if (Names_Object(c->specs[i].kind))
-                Note_Reference(read, owner, c->specs + i,
-                               scratch->identities[scratch->first[j] + (size_t)i]);
-    }
-}
-
 }  // namespace
 
 namespace {
 
-// The n feature records that follow a list's count, into cleared records.
-// When one fails, what the records took is freed and the owner's pending
+// The n feature records that follow a list's count, as one block (the
+// feature array with every constraint and point after it: one allocation an
+// object), in *out; the points that name an object are noted where they lie
+// in it. When a record fails, what was read is freed and the owner's pending
 // references are dropped.
-int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, Feature *features, int n) {
+int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, int n, Feature **out) {
+    *out = NULL;
+    Feature heads[MAX_FEATURES];
+    const Constraint *firsts[MAX_FEATURES];
     ReadConstraints scratch;
-    int read_constraints = 0;  // of the feature being read, names held in the scratch
+    size_t read_constraints = 0;  // names held in the scratch
+    if (n < 0 || n > MAX_FEATURES) goto fail;
     for (int i = 0; i < n; i++) {
-        Feature *f = features + i;
+        Feature *f = heads + i;
+        memset(f, 0, sizeof(*f));
         int cls, count;
         if (!Lex_Int(read, &cls) || cls < -1 || cls >= NUM_FEATURE_KINDS) goto fail;
         f->cls = Get_Feature_Class(cls);
         if (!Lex_Vector(read, &f->location, true)) goto fail;
         if (!Lex_Count(read, &count, sizeof(Constraint))) goto fail;
-        scratch.num_specs = 0;
         for (int j = 0; j < count; j++) {
-            read_constraints = j + 1;
-            if (!Read_Constraint(read, &scratch, (size_t)j)) goto fail;
+            read_constraints++;
+            if (!Read_Constraint(read, &scratch, read_constraints - 1)) goto fail;
         }
-        Take_Read_Constraints(read, owner, f, &scratch, count);
-        read_constraints = 0;
+        f->num_constraints = count;
         if (!Lex_Int(read, &f->state)) goto fail;
+    }
+    if (n == 0) return 1;
+    {
+        // The points are in place now that no record grows the scratch.
+        size_t k = 0;
+        for (int i = 0; i < n; i++) {
+            firsts[i] = heads[i].num_constraints ? &scratch.constraints[k] : NULL;
+            for (int j = 0; j < heads[i].num_constraints; j++, k++) {
+                Constraint *c = &scratch.constraints[k];
+                c->specs = c->num_specs > 0 ? &scratch.specs[scratch.first[k]] : NULL;
+            }
+        }
+        Feature *block = Pack_Features(heads, n, firsts);
+        k = 0;
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < block[i].num_constraints; j++, k++) {
+                Constraint *c = block[i].constraints + j;
+                for (int s = 0; s < c->num_specs; s++)
+                    if (Names_Object(c->specs[s].kind))
+                        Note_Reference(read, owner, c->specs + s,
+                                       scratch.identities[scratch.first[k] + (size_t)s]);
+            }
+        }
+        *out = block;
     }
     return 1;
 fail:
-    for (int j = 0; j < read_constraints; j++) Free_Constraint_Name(&scratch.constraints[j]);
+    for (size_t k = 0; k < read_constraints; k++) Free_Constraint_Name(&scratch.constraints[k]);
     Drop_References_Of(read, owner, NULL);
-    for (int i = 0; i < n; i++) Free_Feature(features + i);
     if (!read->failed) Malformed_Input(read);
     return 0;
 }
@@ -241,13 +251,7 @@ int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feat
     *out_count = 0;
     int n;
     if (!Read_Feature_Count(read, expected, &n)) return 0;
-    Feature *features = n ? New(Feature, n) : NULL;
-    if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
-    if (!Read_Feature_Records(read, owner, features, n)) {
-        free(features);
-        return 0;
-    }
-    *out = features;
+    if (!Read_Feature_Records(read, owner, n, out)) return 0;
     *out_count = n;
     return 1;
 }
@@ -437,17 +441,6 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
 }
 
 int Read_Features(SceneRead *read, ObjectInstance *instance) {
-    // The records made for the file's features (which hold no constraint yet)
-    // are read into where they lie: one array fewer made and freed an object.
-    bool in_place = instance->features != NULL;
-    for (int i = 0; in_place && i < instance->num_features; i++)
-        in_place = instance->features[i].constraints == NULL;
-    if (in_place) {
-        int n;
-        if (!Read_Feature_Count(read, instance->num_features, &n)) return 0;
-        memset(instance->features, 0, sizeof(Feature) * (size_t)n);
-        return Read_Feature_Records(read, instance, instance->features, n);
-    }
     Feature *features;
     int count;
     if (!Read_Feature_List(read, instance, instance->num_features, &features, &count)) return 0;

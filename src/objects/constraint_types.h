@@ -114,12 +114,18 @@ struct ResolvedConstraint {
     Constraint second;
 };
 
+// A feature's constraint array is its own block (with the constraints'
+// points after it), or, when constraints_in_block is set, a part of the
+// block that its object's feature array is: the feature array, then every
+// feature's constraints, then their points, as a read makes them. Such an
+// array goes with the feature array; it is never freed or resized alone.
 struct Feature {
     FeatureClass *cls;  // NULL for an empty slot
     Vector location;
     int num_constraints;
     Constraint *constraints;
     int state;
+    unsigned char constraints_in_block;  // in the padding: the record stays 56 bytes
 };
 
 // The names the built-in constraints are made with ("X-Y Plane", "Current",

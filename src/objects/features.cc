@@ -117,6 +117,7 @@ static void Start_Feature(Feature *feature, int kind, Vector location, int num_c
     feature->location = location;
     feature->num_constraints = num_constraints;
     feature->constraints = New_Constraint_Block((size_t)num_constraints, (size_t)num_specs);
+    feature->constraints_in_block = 0;
     feature->state = 0;
 }
 
@@ -249,21 +250,26 @@ void Free_Constraint(Constraint *constraint) {
 
 void Free_Feature(Feature *feature) {
     for (int i = 0; i < feature->num_constraints; i++) Free_Constraint(feature->constraints + i);
-    free(feature->constraints);  // with the points in the block
+    // With the points in the block; an array in the object's block goes with it.
+    if (!feature->constraints_in_block) free(feature->constraints);
     feature->constraints = NULL;
     feature->num_constraints = 0;
+    feature->constraints_in_block = 0;
 }
 
-void Pack_Feature_Constraints(Feature *feature, const Constraint *constraints, int count) {
-    feature->constraints = NULL;
-    feature->num_constraints = 0;
-    if (count <= 0) return;
+// The number of points the count constraints hold.
+static size_t Spec_Total(const Constraint *constraints, int count) {
     size_t num_specs = 0;
     for (int i = 0; i < count; i++)
         if (constraints[i].specs && constraints[i].num_specs > 0)
             num_specs += (size_t)constraints[i].num_specs;
-    Constraint *block = New_Constraint_Block((size_t)count, num_specs);
-    ReferenceSpec *room = Block_Specs(block, count);
+    return num_specs;
+}
+
+// Copies the count records to block and their points to room, which the
+// copies then name; returns the room past the last point.
+static ReferenceSpec *Copy_Into_Block(Constraint *block, ReferenceSpec *room,
+                                      const Constraint *constraints, int count) {
     for (int i = 0; i < count; i++) {
         Constraint *c = block + i;
         *c = constraints[i];
@@ -278,8 +284,42 @@ void Pack_Feature_Constraints(Feature *feature, const Constraint *constraints, i
             c->specs_in_block = 0;
         }
     }
+    return room;
+}
+
+Feature *Pack_Features(const Feature *features, int n, const Constraint *const *constraints) {
+    if (n <= 0) return NULL;
+    size_t count = 0, num_specs = 0;
+    for (int f = 0; f < n; f++) {
+        count += (size_t)features[f].num_constraints;
+        num_specs += Spec_Total(constraints[f], features[f].num_constraints);
+    }
+    Feature *block = (Feature *)Alloc_Or_Exit(n * sizeof(Feature) + count * sizeof(Constraint) +
+                                              num_specs * sizeof(ReferenceSpec));
+    Constraint *at = (Constraint *)(block + n);
+    ReferenceSpec *room = Block_Specs(at, (int)count);
+    for (int f = 0; f < n; f++) {
+        Feature *feature = block + f;
+        *feature = features[f];
+        int k = feature->num_constraints;
+        feature->constraints = k > 0 ? at : NULL;
+        feature->constraints_in_block = k > 0;
+        room = Copy_Into_Block(at, room, constraints[f], k);
+        at += k;
+    }
+    return block;
+}
+
+void Pack_Feature_Constraints(Feature *feature, const Constraint *constraints, int count) {
+    feature->constraints = NULL;
+    feature->num_constraints = 0;
+    feature->constraints_in_block = 0;
+    if (count <= 0) return;
+    Constraint *block = New_Constraint_Block((size_t)count, Spec_Total(constraints, count));
+    Copy_Into_Block(block, Block_Specs(block, count), constraints, count);
     feature->constraints = block;
     feature->num_constraints = count;
+    feature->constraints_in_block = 0;
 }
 
 void Copy_Feature_Constraints(Feature *to, const Feature *from) {
@@ -308,6 +348,7 @@ void Grow_Feature_Constraints(Feature *feature, int count) {
     Constraint *grown = New(Constraint, count);
     if (n) memcpy(grown, feature->constraints, sizeof(Constraint) * (size_t)n);
     for (int i = 0; i < n; i++) Own_Constraint_Specs(grown + i);
-    free(feature->constraints);
+    if (!feature->constraints_in_block) free(feature->constraints);
     feature->constraints = grown;
+    feature->constraints_in_block = 0;
 }

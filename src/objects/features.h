@@ -105,6 +105,11 @@ void Free_Feature(Feature *feature);
 // records and of their points; the names are taken as they are (the caller
 // gives them up). Nothing is freed: the feature's array must be gone.
 void Pack_Feature_Constraints(Feature *feature, const Constraint *constraints, int count);
+// One block for an object's n features: copies of the records (their
+// num_constraints kept), then copies of the constraints of each, feature f's
+// taken from constraints[f], then their points. The names are taken as they
+// are. The caller frees the block as the object's feature array.
+Feature *Pack_Features(const Feature *features, int n, const Constraint *const *constraints);
 // to's constraints become a block of copies of from's, each with its own
 // name; to's array must be gone. No dependency bookkeeping.
 void Copy_Feature_Constraints(Feature *to, const Feature *from);
