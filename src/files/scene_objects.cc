@@ -68,12 +68,13 @@ struct Scratch {
 
 // An object's constraints as read, feature after feature: the records, and
 // their points one after another with the identity each names (0 for none);
-// first[k] is where constraint k's points start.
+// first[k] is where constraint k's points start. Room on the stack for the
+// largest default set, a Bezier patch's 56 constraints and 104 points.
 struct ReadConstraints {
-    Scratch<Constraint, 48> constraints;
-    Scratch<size_t, 48> first;
-    Scratch<ReferenceSpec, 96> specs;
-    Scratch<long, 96> identities;
+    Scratch<Constraint, 64> constraints;
+    Scratch<size_t, 64> first;
+    Scratch<ReferenceSpec, 128> specs;
+    Scratch<long, 128> identities;
     size_t num_specs = 0;
 };
 

@@ -296,8 +296,10 @@ char *Shared_Constraint_Name(const char *text, size_t length) {
         }
         return all;
     }();
+    // The first letter tells most of the names of one length apart.
     for (const Name &name : names)
-        if (name.length == length && memcmp(name.text, text, length) == 0)
+        if (name.length == length && name.text[0] == text[0] &&
+            memcmp(name.text, text, length) == 0)
             return const_cast<char *>(name.text);
     return NULL;
 }
