@@ -208,8 +208,11 @@ static void Rebuild_For_Type(ObjectInstance *instance, int old_type) {
             fresh->state = old->state;
             if (old->constraints_in_block) {
                 // The old feature array, which holds them, goes below: a
-                // block of their own, the names moving with them.
+                // block of their own, the names moving with them, and the
+                // points they held apart (a modified one's) copied into it.
                 Pack_Feature_Constraints(fresh, old->constraints, old->num_constraints);
+                for (int c = 0; c < old->num_constraints; c++)
+                    Free_Constraint_Specs(old->constraints + c);
             } else {
                 fresh->constraints = old->constraints;
                 fresh->num_constraints = old->num_constraints;

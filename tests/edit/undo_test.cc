@@ -401,8 +401,10 @@ TEST_F(UndoRedoTest, LoadedObjectsAreEditedCopiedAndRebasedOutOfTheirBlock) {
     Free_Instance(copy);
 
     // A torus has features of its own: the origin and axes keep their
-    // constraints, out of the old block, which goes.
+    // constraints, out of the old block, which goes; one given points of
+    // its own (as a modify does) gives them up.
     ASSERT_TRUE(can->features[ORIGIN_FEATURE].constraints_in_block);
+    Own_Constraint_Specs(can->features[ORIGIN_FEATURE].constraints + 1);
     Change_Instance_Base(can, current_scene.base_objects[torus_obj], 0, NULL);
     ASSERT_EQ(torus_obj, can->base->type);
     ASSERT_EQ(5, can->num_features);
