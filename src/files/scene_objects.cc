@@ -36,8 +36,8 @@ namespace {
 
 // ---- records ----
 
-// A growing array that starts on the stack: what one feature's constraints
-// are read into before they become the feature's block. A count is not taken
+// A growing array that starts on the stack: what an object's constraints
+// are read into before they become its features' block. A count is not taken
 // at its word: a hostile file must fill what it asks for before the array
 // grows, so items are only reached by index, never kept by address.
 template <typename T, size_t N>
