@@ -393,7 +393,7 @@ void Insert_Constraint(Constraint *c, int feature, int position, unsigned char a
         Save_Undo_State(CONSTRAINT_ADDED, feature, position);
     }
     if (position < 0 || position > f->num_constraints) position = f->num_constraints;
-    f->constraints = More(f->constraints, Constraint, f->num_constraints + 1);
+    Grow_Feature_Constraints(f, f->num_constraints + 1);
     memmove(f->constraints + position + 1, f->constraints + position,
             (size_t)(f->num_constraints - position) * sizeof(Constraint));
     f->constraints[position] = *c;

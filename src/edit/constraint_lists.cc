@@ -128,6 +128,8 @@ void Constraint_Delete(EditInfo *edit, int feature, int constraint, unsigned cha
     Feature *f = Edit_Feature(edit, feature);
     if (!f || !Edit_Constraint(edit, feature, constraint)) return;
     if (record_undo) Save_Undo_State(CONSTRAINT_DELETED, feature, constraint);
+    // The array comes out of its object's block first: the last one's removal frees it.
+    if (f->constraints_in_block) Grow_Feature_Constraints(f, f->num_constraints);
     Remove_Feature_Constraint(edit->instance, &f->constraints, &f->num_constraints, constraint);
     ConstraintBox_Remove_Toggle(constraint_boxes[feature], constraint);
     Layout_Edit_Shell();
@@ -139,12 +141,14 @@ unsigned char Constraint_Rebuild(EditInfo *edit, Constraint *c, const ReferenceS
     Constraint_Remove_Dependencies(c, instance);
     ReferenceSpec *old_specs = c->specs;
     int old_num_specs = c->num_specs, old_flags = c->flags;
+    unsigned char old_in_block = c->specs_in_block;
     double old_value1 = c->value1, old_value2 = c->value2;
 
     int n = Constraint_Spec_Count(c->kind, flags);
     if (n > 6) n = 6;  // the dialogs hold six rows
     c->num_specs = n;
     c->specs = New(ReferenceSpec, n);
+    c->specs_in_block = 0;
     if (n > 0) memcpy(c->specs, specs, (size_t)n * sizeof(ReferenceSpec));
     Constraint_Add_Dependencies(c, instance);
     bool ratio = (flags & (RATIO_PLANE | RATIO_POINT)) != 0;
@@ -155,7 +159,7 @@ unsigned char Constraint_Rebuild(EditInfo *edit, Constraint *c, const ReferenceS
     c->flags = flags;
     Vector origin = edit->feature_data[ORIGIN_FEATURE].world;
     if (Constraint_Build(c, points, origin)) {
-        free(old_specs);
+        if (!old_in_block) free(old_specs);  // points in the feature's block go with it
         return 1;
     }
 
@@ -164,6 +168,7 @@ unsigned char Constraint_Rebuild(EditInfo *edit, Constraint *c, const ReferenceS
     free(c->specs);
     c->specs = old_specs;
     c->num_specs = old_num_specs;
+    c->specs_in_block = old_in_block;
     c->flags = old_flags;
     if (ratio) {
         c->value1 = old_value1;

@@ -236,7 +236,7 @@ void Reverse_Constraint_Modify(UndoRecord *record) {
     Constraint *now = Constraint_Copy(NULL, c);
     For_Each_Spec(c, instance, NULL, NULL, NULL, Remove_Dependency);
     Free_Constraint_Name(c);
-    free(c->specs);
+    Free_Constraint_Specs(c);
     Constraint_Copy(c, record->saved_constraint);
     For_Each_Spec(c, instance, NULL, NULL, NULL, Add_Spec_Dependency);
 
@@ -319,6 +319,7 @@ Constraint *Constraint_Copy(Constraint *destination, const Constraint *source) {
     if (!destination) destination = New(Constraint, 1);
     *destination = *source;
     destination->name = Strdup_Or_Exit(source->name);
+    destination->specs_in_block = 0;  // the copy's points are its own
     if (source->num_specs > 0 && source->specs) {
         destination->specs = New(ReferenceSpec, source->num_specs);
         memcpy(destination->specs, source->specs,
@@ -332,7 +333,7 @@ Constraint *Constraint_Copy(Constraint *destination, const Constraint *source) {
 void Constraint_Free(Constraint *constraint) {
     if (!constraint) return;
     free(constraint->name);
-    free(constraint->specs);
+    Free_Constraint_Specs(constraint);
     free(constraint);
 }
 

@@ -454,6 +454,7 @@ void Read_Old_Constraints(SceneRead *read, Constraint **constraints, int *count)
         Constraint *c = Append_Constraint(&list, &length, &capacity);
         if (i < *count) {
             *c = (*constraints)[i];
+            Own_Constraint_Specs(c);  // the old array goes, block and all
             memset(*constraints + i, 0, sizeof(Constraint));
         }
     }
@@ -616,7 +617,7 @@ static void Append_Axis_Constraint(SceneRead *read, Feature *features, int n, in
         return;
     }
     Feature *f = features + index;
-    f->constraints = More(f->constraints, Constraint, f->num_constraints + 1);
+    Grow_Feature_Constraints(f, f->num_constraints + 1);
     c.active = 1;
     f->constraints[f->num_constraints++] = c;
 }

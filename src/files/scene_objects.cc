@@ -36,21 +36,63 @@ namespace {
 
 // ---- records ----
 
-// The room first given to an array whose count the file states: the count
-// itself when small, so that the array needs no growing and no trimming.
-const size_t INITIAL_ROOM = 16;
-size_t Initial_Room(int count) { return count < (int)INITIAL_ROOM ? (size_t)count : INITIAL_ROOM; }
+// A growing array that starts on the stack: what an object's constraints
+// are read into before they become its features' block. A count is not taken
+// at its word: a hostile file must fill what it asks for before the array
+// grows, so items are only reached by index, never kept by address.
+template <typename T, size_t N>
+struct Scratch {
+    T held[N];
+    T *items = held;
+    size_t capacity = N;
+    Scratch() {}
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    ~Scratch() {
+        if (items != held) free(items);
+    }
+    T &operator[](size_t i) {
+        if (i >= capacity) Grow(i);
+        return items[i];
+    }
+    void Grow(size_t i) {
+        size_t grown = capacity * 2;
+        while (grown <= i) grown *= 2;
+        T *more = New(T, grown);
+        memcpy((void *)more, (const void *)items, sizeof(T) * capacity);
+        if (items != held) free(items);
+        items = more;
+        capacity = grown;
+    }
+};
 
-int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
+// An object's constraints as read, feature after feature: the records, and
+// their points one after another with the identity each names (0 for none);
+// first[k] is where constraint k's points start. Room on the stack for the
+// largest default set, a Bezier patch's 56 constraints and 104 points.
+struct ReadConstraints {
+    Scratch<Constraint, 64> constraints;
+    Scratch<size_t, 64> first;
+    Scratch<ReferenceSpec, 128> specs;
+    Scratch<long, 128> identities;
+    size_t num_specs = 0;
+};
+
+// The record of constraint k of the object being read; its points go to the
+// scratch's points, and c->specs stays NULL until the features are packed.
+int Read_Constraint(SceneRead *read, ReadConstraints *scratch, size_t k) {
+    Constraint *c = &scratch->constraints[k];
     // Field by field: a memset of the record compiles to a string store,
     // slow to start, and this runs for every constraint of a scene.
     c->kind = c->flags = 0;
     c->name = NULL;
     c->active = c->forced = 0;
+    c->specs_in_block = 0;
     c->normal = c->point = Vec(0, 0, 0);
     c->plane_constant = c->value1 = c->value2 = 0;
     c->num_specs = 0;
     c->specs = NULL;
+    scratch->first[k] = scratch->num_specs;
     int head[2], state[2];
     if (!Lex_Ints(read, head, 2)) return 0;
     c->kind = head[0];
@@ -105,92 +147,89 @@ int Read_Constraint(SceneRead *read, Constraint *c, ObjectInstance *owner) {
 
     int count;
     if (!Lex_Count(read, &count, sizeof(ReferenceSpec))) return 0;
-    // A count is taken at its word only up to a small size: a hostile file
-    // must fill what it asks for before it gets more. Below that the array
-    // is sized once and the identities wait on the stack.
-    size_t capacity = Initial_Room(count);
-    if (capacity) c->specs = New(ReferenceSpec, capacity);
-    long held[INITIAL_ROOM];
-    long *identities = held;
-    size_t identity_capacity = INITIAL_ROOM;
     for (int i = 0; i < count; i++) {
-        Ensure_Room(&c->specs, &capacity, (size_t)i);
-        if ((size_t)i >= identity_capacity) {
-            // Past the stack's room: the identities move to the heap.
-            size_t grown = identity_capacity * 2;
-            long *more = New(long, grown);
-            memcpy(more, identities, sizeof(long) * identity_capacity);
-            if (identities != held) free(identities);
-            identities = more;
-            identity_capacity = grown;
-        }
-        ReferenceSpec *s = c->specs + i;
+        size_t at = scratch->num_specs;
+        ReferenceSpec *s = &scratch->specs[at];
+        long &identity = scratch->identities[at];
         memset(s, 0, sizeof(*s));
-        identities[i] = 0;
+        identity = 0;
         long target = 0;
-        if (!Lex_Int(read, &s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) goto fail;
+        if (!Lex_Int(read, &s->kind) || s->kind < ABSOLUTE || s->kind > PARAMETER) return 0;
         if (Names_Object(s->kind) || s->kind == FEATURE) {
-            if (!Lex_Long(read, &target)) goto fail;
+            if (!Lex_Long(read, &target)) return 0;
             if (s->kind == FEATURE) {
-                if (target < 0 || target >= MAX_FEATURES) goto fail;
+                if (target < 0 || target >= MAX_FEATURES) return 0;
                 s->target.feature = (int)target;
             } else {
-                identities[i] = target;
+                identity = target;
             }
         }
-        // The spec counts once its kind is in: Free_Constraint then sees it.
+        if (!Lex_Vector(read, &s->value, true)) return 0;
+        scratch->num_specs++;
         c->num_specs = i + 1;
-        if (!Lex_Vector(read, &s->value, true)) goto fail;
     }
-    // Grown by doubling while read; trimmed so a scene holds no spare room.
-    if (c->num_specs > 0 && capacity > (size_t)c->num_specs)
-        c->specs = More(c->specs, ReferenceSpec, c->num_specs);
-    // The array is final now: the pending references may point into it.
-    for (int i = 0; i < c->num_specs; i++)
-        if (Names_Object(c->specs[i].kind))
-            Note_Reference(read, owner, c->specs + i, identities[i]);
-    if (identities != held) free(identities);
     return 1;
-fail:
-    if (identities != held) free(identities);
-    return 0;
 }
 
 }  // namespace
 
 namespace {
 
-// The n feature records that follow a list's count, into cleared records.
-// When one fails, what the records took is freed (they hold no constraint
-// then) and the owner's pending references are dropped.
-int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, Feature *features, int n) {
+// The n feature records that follow a list's count, as one block (the
+// feature array with every constraint and point after it: one allocation an
+// object), in *out; the points that name an object are noted where they lie
+// in it. When a record fails, what was read is freed and the owner's pending
+// references are dropped.
+int Read_Feature_Records(SceneRead *read, ObjectInstance *owner, int n, Feature **out) {
+    *out = NULL;
+    Feature heads[MAX_FEATURES];
+    const Constraint *firsts[MAX_FEATURES];
+    ReadConstraints scratch;
+    size_t read_constraints = 0;  // names held in the scratch
+    if (n < 0 || n > MAX_FEATURES) goto fail;
     for (int i = 0; i < n; i++) {
-        Feature *f = features + i;
+        Feature *f = heads + i;
+        memset(f, 0, sizeof(*f));
         int cls, count;
         if (!Lex_Int(read, &cls) || cls < -1 || cls >= NUM_FEATURE_KINDS) goto fail;
         f->cls = Get_Feature_Class(cls);
         if (!Lex_Vector(read, &f->location, true)) goto fail;
         if (!Lex_Count(read, &count, sizeof(Constraint))) goto fail;
-        {
-            size_t capacity = Initial_Room(count);
-            if (capacity) f->constraints = New(Constraint, capacity);
-            for (int j = 0; j < count; j++) {
-                Ensure_Room(&f->constraints, &capacity, (size_t)j);
-                Constraint *c = f->constraints + j;
-                int ok = Read_Constraint(read, c, owner);
-                f->num_constraints = j + 1;
-                if (!ok) goto fail;
-            }
-            // The constraints' own records hold no pointer into this array.
-            if (f->num_constraints > 0 && capacity > (size_t)f->num_constraints)
-                f->constraints = More(f->constraints, Constraint, f->num_constraints);
+        for (int j = 0; j < count; j++) {
+            read_constraints++;
+            if (!Read_Constraint(read, &scratch, read_constraints - 1)) goto fail;
         }
+        f->num_constraints = count;
         if (!Lex_Int(read, &f->state)) goto fail;
+    }
+    if (n == 0) return 1;
+    {
+        // The points are in place now that no record grows the scratch.
+        size_t k = 0;
+        for (int i = 0; i < n; i++) {
+            firsts[i] = heads[i].num_constraints ? &scratch.constraints[k] : NULL;
+            for (int j = 0; j < heads[i].num_constraints; j++, k++) {
+                Constraint *c = &scratch.constraints[k];
+                c->specs = c->num_specs > 0 ? &scratch.specs[scratch.first[k]] : NULL;
+            }
+        }
+        Feature *block = Pack_Features(heads, n, firsts);
+        k = 0;
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < block[i].num_constraints; j++, k++) {
+                Constraint *c = block[i].constraints + j;
+                for (int s = 0; s < c->num_specs; s++)
+                    if (Names_Object(c->specs[s].kind))
+                        Note_Reference(read, owner, c->specs + s,
+                                       scratch.identities[scratch.first[k] + (size_t)s]);
+            }
+        }
+        *out = block;
     }
     return 1;
 fail:
+    for (size_t k = 0; k < read_constraints; k++) Free_Constraint_Name(&scratch.constraints[k]);
     Drop_References_Of(read, owner, NULL);
-    for (int i = 0; i < n; i++) Free_Feature(features + i);
     if (!read->failed) Malformed_Input(read);
     return 0;
 }
@@ -213,13 +252,7 @@ int Read_Feature_List(SceneRead *read, ObjectInstance *owner, int expected, Feat
     *out_count = 0;
     int n;
     if (!Read_Feature_Count(read, expected, &n)) return 0;
-    Feature *features = n ? New(Feature, n) : NULL;
-    if (n) memset(features, 0, sizeof(Feature) * (size_t)n);
-    if (!Read_Feature_Records(read, owner, features, n)) {
-        free(features);
-        return 0;
-    }
-    *out = features;
+    if (!Read_Feature_Records(read, owner, n, out)) return 0;
     *out_count = n;
     return 1;
 }
@@ -409,17 +442,6 @@ int Read_Attributes(SceneRead *read, Attributes *a, Attributes *map_to) {
 }
 
 int Read_Features(SceneRead *read, ObjectInstance *instance) {
-    // The records made for the file's features (which hold no constraint yet)
-    // are read into where they lie: one array fewer made and freed an object.
-    bool in_place = instance->features != NULL;
-    for (int i = 0; in_place && i < instance->num_features; i++)
-        in_place = instance->features[i].constraints == NULL;
-    if (in_place) {
-        int n;
-        if (!Read_Feature_Count(read, instance->num_features, &n)) return 0;
-        memset(instance->features, 0, sizeof(Feature) * (size_t)n);
-        return Read_Feature_Records(read, instance, instance->features, n);
-    }
     Feature *features;
     int count;
     if (!Read_Feature_List(read, instance, instance->num_features, &features, &count)) return 0;

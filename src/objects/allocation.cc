@@ -51,7 +51,7 @@ void Advise_Heap_Growth(void) {}
 void Set_Up_Allocator(void) {
 #ifdef M_MXFAST
     // No fast bins. A scene is freed whole (a clear, a load over a scene,
-    // the end of a session): about 36 small records per object. Fast bins
+    // the end of a session): about ten small records per object. Fast bins
     // keep each of them apart, and the next large request then has to
     // coalesce all of them at once; without them each free coalesces as it
     // goes, which takes about 40% off clearing 50,000 objects and costs

@@ -64,11 +64,16 @@ struct ReferenceSpec {
     Vector value;
 };
 
+// A constraint's reference points are its own array, or lie in its
+// feature's block (specs_in_block set): the block is the feature's constraint
+// array with every constraint's points after it, made in one allocation, and
+// the points go when the array does. Free_Constraint_Specs frees either kind.
 struct Constraint {
     int kind;
     char *name;
     unsigned char active;
     unsigned char forced;
+    unsigned char specs_in_block;  // in the padding: the record stays 112 bytes
     Vector normal;
     Vector point;
     double plane_constant;
@@ -109,12 +114,18 @@ struct ResolvedConstraint {
     Constraint second;
 };
 
+// A feature's constraint array is its own block (with the constraints'
+// points after it), or, when constraints_in_block is set, a part of the
+// block that its object's feature array is: the feature array, then every
+// feature's constraints, then their points, as a read makes them. Such an
+// array goes with the feature array; it is never freed or resized alone.
 struct Feature {
     FeatureClass *cls;  // NULL for an empty slot
     Vector location;
     int num_constraints;
     Constraint *constraints;
     int state;
+    unsigned char constraints_in_block;  // in the padding: the record stays 56 bytes
 };
 
 // The names the built-in constraints are made with ("X-Y Plane", "Current",
@@ -129,5 +140,8 @@ char *Shared_Constraint_Name(const char *text, size_t length);
 char *Copy_Constraint_Name(const char *name);
 // Frees the constraint's name unless it is shared; the name is NULL after.
 void Free_Constraint_Name(Constraint *c);
+// Frees the constraint's reference points unless they lie in its feature's
+// block; the constraint has none after.
+void Free_Constraint_Specs(Constraint *c);
 
 #endif

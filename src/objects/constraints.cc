@@ -296,8 +296,10 @@ char *Shared_Constraint_Name(const char *text, size_t length) {
         }
         return all;
     }();
+    // The first letter tells most of the names of one length apart.
     for (const Name &name : names)
-        if (name.length == length && memcmp(name.text, text, length) == 0)
+        if (name.length == length && name.text[0] == text[0] &&
+            memcmp(name.text, text, length) == 0)
             return const_cast<char *>(name.text);
     return NULL;
 }
@@ -311,6 +313,13 @@ char *Copy_Constraint_Name(const char *name) {
 void Free_Constraint_Name(Constraint *c) {
     if (!Is_Shared_Name(c->name)) free(c->name);
     c->name = NULL;
+}
+
+void Free_Constraint_Specs(Constraint *c) {
+    if (!c->specs_in_block) free(c->specs);
+    c->specs = NULL;
+    c->num_specs = 0;
+    c->specs_in_block = 0;
 }
 
 void Constraint_Create(Constraint *c, int kind, const char *name, int flags, int num_specs,
@@ -333,7 +342,5 @@ void Constraint_Create(Constraint *c, int kind, const char *name, int flags, int
 void Constraint_Destroy(Constraint *c, ObjectInstance *owner) {
     Constraint_Remove_Dependencies(c, owner);
     Free_Constraint_Name(c);
-    free(c->specs);
-    c->specs = NULL;
-    c->num_specs = 0;
+    Free_Constraint_Specs(c);
 }

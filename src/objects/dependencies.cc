@@ -173,9 +173,7 @@ void Remove_Feature_Constraint(ObjectInstance *instance, Constraint **constraint
     if (!constraints || !*constraints || !count || index < 0 || index >= *count) return;
     Constraint *c = *constraints + index;
     For_Each_Spec(c, instance, NULL, NULL, NULL, Remove_Dependency);
-    if (c->num_specs) free(c->specs);
-    c->specs = NULL;
-    c->num_specs = 0;
+    Free_Constraint_Specs(c);
     Free_Constraint_Name(c);
 
     if (*count == 1) {

@@ -71,12 +71,15 @@ FeatureClass *Get_Feature_Class(int index);
 int Feature_Class_Index(const FeatureClass *cls);
 
 // Constructors: each fills a caller-owned record and allocates the constraint
-// array, names and reference points. All built-in constraints start inactive.
+// array with every constraint's reference points in one block (names are the
+// shared built-in texts). All built-in constraints start inactive.
 void Origin_Feature_Create(Feature *feature);
 void Major_Axis_Feature_Create(Feature *feature, int x, int y, int z);
 void Minor_Axis_Feature_Create(Feature *feature, int x, int y, int z);
 // Fills the first three elements of feature->constraints, which the caller
-// allocated for three or four, with the scaling point's planes.
+// allocated for three or four, with the scaling point's planes; their six
+// points go to the block's room for points (the block as the scaling
+// constructors make it).
 void Fill_Scale_Planes(Feature *feature, Vector point);
 void Scale_Feature_Create(Feature *feature, Vector point);
 void Uniform_Scale_Feature_Create(Feature *feature, Vector point);
@@ -93,5 +96,30 @@ void Clear_Feature(Feature *feature);
 void Free_Constraint(Constraint *constraint);
 // Frees every constraint of the feature and its array; leaves it empty.
 void Free_Feature(Feature *feature);
+
+// A feature's constraint array may be a block that holds its constraints'
+// points after them (Constraint's specs_in_block). Such an array is freed as
+// any other, and resized only through Grow_Feature_Constraints.
+
+// The feature's constraints become one block holding copies of the count
+// records and of their points; the names are taken as they are (the caller
+// gives them up). Nothing is freed: the feature's array must be gone.
+void Pack_Feature_Constraints(Feature *feature, const Constraint *constraints, int count);
+// One block for an object's n features: copies of the records (their
+// num_constraints kept), then copies of the constraints of each, feature f's
+// taken from constraints[f], then their points. The names are taken as they
+// are. The caller frees the block as the object's feature array.
+Feature *Pack_Features(const Feature *features, int n, const Constraint *const *constraints);
+// to's constraints become a block of copies of from's, each with its own
+// name; to's array must be gone. No dependency bookkeeping.
+void Copy_Feature_Constraints(Feature *to, const Feature *from);
+// A constraint record about to leave its feature's array (copied elsewhere
+// before the array goes) takes its points along: those in the block become
+// an array of its own.
+void Own_Constraint_Specs(Constraint *c);
+// Makes the feature's array hold count constraints (the first
+// num_constraints kept, num_constraints unchanged), the points in its block
+// moved to arrays of their own first.
+void Grow_Feature_Constraints(Feature *feature, int count);
 
 #endif

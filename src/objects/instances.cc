@@ -194,40 +194,19 @@ void Generic_Destroy_Attributes(ObjectInstance *instance) {
 
 // ---- copying ----
 
-static void Free_Constraint_Array(Feature *feature) {
-    for (int c = 0; c < feature->num_constraints; c++) {
-        Free_Constraint_Name(feature->constraints + c);
-        free(feature->constraints[c].specs);
-    }
-    free(feature->constraints);
-    feature->constraints = NULL;
-    feature->num_constraints = 0;
-}
-
 static bool Names_Object(const ReferenceSpec &spec) {
     return spec.kind == REFERENCE || spec.kind == VERTEX || spec.kind == PARAMETER;
 }
 
 // The copy's feature takes the source feature's constraints, each with its
 // own name and reference points; references to the source name the copy.
-static void Copy_Feature_Constraints(ObjectInstance *source, ObjectInstance *copy,
-                                     const Feature *from, Feature *to) {
-    Free_Constraint_Array(to);
+static void Copy_Constraints_Retargeted(ObjectInstance *source, ObjectInstance *copy,
+                                        const Feature *from, Feature *to) {
+    Free_Feature(to);
     if (from->num_constraints <= 0) return;
-    to->num_constraints = from->num_constraints;
-    to->constraints = New(Constraint, from->num_constraints);
-    for (int c = 0; c < from->num_constraints; c++) {
+    Copy_Feature_Constraints(to, from);
+    for (int c = 0; c < to->num_constraints; c++) {
         Constraint *dest = to->constraints + c;
-        *dest = from->constraints[c];
-        dest->name = Copy_Constraint_Name(from->constraints[c].name);
-        dest->specs = NULL;
-        if (dest->num_specs > 0) {
-            dest->specs = New(ReferenceSpec, dest->num_specs);
-            memcpy(dest->specs, from->constraints[c].specs,
-                   sizeof(ReferenceSpec) * (size_t)dest->num_specs);
-        } else {
-            dest->num_specs = 0;
-        }
         for (int s = 0; s < dest->num_specs; s++) {
             ReferenceSpec &spec = dest->specs[s];
             if (!Names_Object(spec) || !spec.target.instance) continue;
@@ -244,7 +223,7 @@ static void Copy_Features(ObjectInstance *source, ObjectInstance *copy) {
     // Same base, so normally the same slots; make them match whatever happened to the source.
     if (copy->num_features > source->num_features) {
         for (int f = source->num_features; f < copy->num_features; f++)
-            Free_Constraint_Array(copy->features + f);
+            Free_Feature(copy->features + f);
         copy->num_features = source->num_features;
     } else if (copy->num_features < source->num_features) {
         copy->features = More(copy->features, Feature, source->num_features);
@@ -258,7 +237,7 @@ static void Copy_Features(ObjectInstance *source, ObjectInstance *copy) {
         to->cls = from->cls;
         to->location = from->location;
         to->state = from->state;
-        Copy_Feature_Constraints(source, copy, from, to);
+        Copy_Constraints_Retargeted(source, copy, from, to);
     }
 }
 
@@ -461,7 +440,7 @@ void Modify_Attributes(ObjectInstance *instance, Attributes *tmpl, int mask) {
 
 void Free_Features(ObjectInstance *instance) {
     if (!instance) return;
-    for (int f = 0; f < instance->num_features; f++) Free_Constraint_Array(instance->features + f);
+    for (int f = 0; f < instance->num_features; f++) Free_Feature(instance->features + f);
     free(instance->features);
     instance->features = NULL;
     instance->num_features = 0;

@@ -11,6 +11,7 @@
 #include "objects/constraint_types.h"
 #include "objects/density.h"
 #include "objects/dependencies.h"
+#include "objects/features.h"
 #include "objects/instances.h"
 #include "objects/object_types.h"
 #include "objects/scene.h"
@@ -166,12 +167,8 @@ static void Release_Constraints(ObjectInstance *instance, Feature *feature) {
         Constraint *constraint = feature->constraints + c;
         for (int s = 0; s < constraint->num_specs; s++)
             Remove_Dependency(constraint->specs + s, instance);
-        Free_Constraint_Name(constraint);
-        free(constraint->specs);
     }
-    free(feature->constraints);
-    feature->constraints = NULL;
-    feature->num_constraints = 0;
+    Free_Feature(feature);
 }
 
 // The features and type data of the new base's type replace the old ones;
@@ -209,10 +206,20 @@ static void Rebuild_For_Type(ObjectInstance *instance, int old_type) {
             Release_Constraints(instance, fresh);
             fresh->location = old->location;
             fresh->state = old->state;
-            fresh->constraints = old->constraints;
-            fresh->num_constraints = old->num_constraints;
+            if (old->constraints_in_block) {
+                // The old feature array, which holds them, goes below: a
+                // block of their own, the names moving with them, and the
+                // points they held apart (a modified one's) copied into it.
+                Pack_Feature_Constraints(fresh, old->constraints, old->num_constraints);
+                for (int c = 0; c < old->num_constraints; c++)
+                    Free_Constraint_Specs(old->constraints + c);
+            } else {
+                fresh->constraints = old->constraints;
+                fresh->num_constraints = old->num_constraints;
+            }
             old->constraints = NULL;
             old->num_constraints = 0;
+            old->constraints_in_block = 0;
         } else {
             Release_Constraints(instance, old);
         }

@@ -96,7 +96,7 @@ inline int Add_Built_Constraint(ObjectInstance *owner, int feature, int kind, in
                                 std::vector<ReferenceSpec> specs, unsigned char active,
                                 Vector normal = Vec(0, 0, 0), const char *name = "Test") {
     Feature *f = owner->features + feature;
-    f->constraints = More(f->constraints, Constraint, f->num_constraints + 1);
+    Grow_Feature_Constraints(f, f->num_constraints + 1);
     Constraint *c = f->constraints + f->num_constraints;
     Constraint_Create(c, kind, name, flags, (int)specs.size(), specs.data(), 0, 0, owner);
     c->normal = normal;

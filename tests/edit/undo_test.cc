@@ -9,7 +9,11 @@
 
 #include "edit/callbacks_fixture.h"
 #include "edit/undo.h"
+#include "files/scene_file.h"
+#include "files/scene_writer.h"
+#include "objects/camera_object.h"
 #include "objects/dependencies.h"
+#include "objects/user_base_table.h"
 
 namespace {
 
@@ -273,6 +277,142 @@ TEST_F(UndoRedoTest, ModifiedConstraintAlternatesBetweenItsDefinitions) {
     EXPECT_EQ(1, Dependent_Count(q, cube));
     EXPECT_EQ(0, Dependent_Count(p, cube));
     EXPECT_STREQ("Test", edit->undo_stack->saved_constraint->name);
+}
+
+// A new object's constraints keep their points in one block with them: a
+// modify (one that builds and one that fails), its undo and redo, and a
+// delete and its undo replace or take out points that were never allocated
+// alone, and the object still frees whole (ASan checks both).
+TEST_F(UndoRedoTest, ConstraintsMadeWithTheObjectAreModifiedAndDeletedInPlace) {
+    ObjectInstance *q = Place(cube_obj, Vec(0, 4, 0), "Q");
+    ObjectInstance *cube = Place(cube_obj, Vec(3, 0, 0), "C");
+    EditInfo *edit = Open_Edit(cube);
+    Resolve_All(edit);
+    edit->active_feature = ORIGIN_FEATURE;
+    Feature *origin = cube->features + ORIGIN_FEATURE;
+    Constraint *c = origin->constraints;
+    ASSERT_EQ(3, origin->num_constraints);
+    ASSERT_TRUE(c[0].specs_in_block && c[1].specs_in_block);
+
+    ReferenceSpec specs[6];
+    Vector points[6];
+    memset(specs, 0, sizeof specs);
+    memset(points, 0, sizeof points);
+    specs[0] = Spec(REFERENCE, q, Vec(3, -4, 0));
+    points[0] = Vec(3, 0, 0);
+    // Three points that coincide make no plane: the definition stays.
+    ASSERT_TRUE(c[2].specs_in_block);
+    Constraint_Modify(edit, 2, specs, points, HAS_POINT_0, NULL, 0, 0, 0);
+    EXPECT_EQ(FEATURE, c[2].specs[0].kind);
+    EXPECT_EQ(0, Dependent_Count(q, cube));
+
+    Constraint_Modify(edit, 0, specs, points, HAS_POINT_0 | FIXED_NORMAL, "Changed", 0, 0, 1);
+    EXPECT_STREQ("Changed", c[0].name);
+    ASSERT_EQ(1, c[0].num_specs);
+    EXPECT_EQ(q, c[0].specs[0].target.instance);
+    EXPECT_EQ(1, Dependent_Count(q, cube));
+
+    Undo_Edit(edit);
+    EXPECT_STREQ("X-Y Plane", c[0].name);
+    EXPECT_EQ(FEATURE, c[0].specs[0].kind);
+    EXPECT_EQ(0, Dependent_Count(q, cube));
+    Redo();
+    EXPECT_EQ(q, c[0].specs[0].target.instance);
+    EXPECT_EQ(1, Dependent_Count(q, cube));
+
+    Constraint_Delete(edit, ORIGIN_FEATURE, 1, 1);
+    ASSERT_EQ(2, origin->num_constraints);
+    EXPECT_STREQ("Z-X Plane", origin->constraints[1].name);
+    Undo_Edit(edit);
+    ASSERT_EQ(3, origin->num_constraints);
+    Constraint *back = origin->constraints + 1;
+    EXPECT_STREQ("Y-Z Plane", back->name);
+    ASSERT_EQ(1, back->num_specs);
+    EXPECT_EQ(FEATURE, back->specs[0].kind);
+    EXPECT_EQ(ORIGIN_FEATURE, back->specs[0].target.feature);
+    EXPECT_STREQ("Z-X Plane", origin->constraints[2].name);
+}
+
+// A loaded object's features, constraints and points are one block: a
+// feature's array is taken out of it before it is deleted from, added to or
+// given another base, and copying and freeing the object free each part once
+// (ASan checks that nothing is freed that was not allocated alone).
+TEST_F(UndoRedoTest, LoadedObjectsAreEditedCopiedAndRebasedOutOfTheirBlock) {
+    Camera_Object_Create();  // as every saved scene has it
+    Place(cube_obj, Vec(3, 0, 0), "Box");
+    Place(cylinder_obj, Vec(0, 5, 0), "Can");
+    char path[] = "loaded_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(Write_Scene_No_Pending(fdopen(fd, "w")));  // closes the file
+    Clear_Scene(1);
+    ASSERT_TRUE(Load_Scene_File(fopen(path, "r"), 0));
+    unlink(path);
+    ObjectInstance *box = NULL, *can = NULL;
+    for (InstanceList l = main_window.all_instances; l; l = l->next) {
+        if (strcmp(l->instance->name, "Box") == 0) box = l->instance;
+        if (strcmp(l->instance->name, "Can") == 0) can = l->instance;
+    }
+    ASSERT_TRUE(box && can);
+    ASSERT_TRUE(box->features[MAJOR_FEATURE].constraints_in_block);
+    ASSERT_TRUE(box->features[ORIGIN_FEATURE].constraints[0].specs_in_block);
+
+    EditInfo *edit = Open_Edit(box);
+    Resolve_All(edit);
+    Feature *major = box->features + MAJOR_FEATURE;
+    ASSERT_EQ(1, major->num_constraints);
+    Constraint_Delete(edit, MAJOR_FEATURE, 0, 1);  // the feature's last one
+    EXPECT_EQ(0, major->num_constraints);
+    Undo_Edit(edit);
+    ASSERT_EQ(1, major->num_constraints);
+    EXPECT_STREQ("Current", major->constraints[0].name);
+    EXPECT_EQ(FEATURE, major->constraints[0].specs[0].kind);
+
+    edit->active_feature = ORIGIN_FEATURE;
+    ReferenceSpec specs[6];
+    Vector points[6];
+    memset(specs, 0, sizeof specs);
+    memset(points, 0, sizeof points);
+    specs[0] = Spec(REFERENCE, can, Vec(0, 0, 0));
+    points[0] = Vec(0, 5, 0);
+    Constraint_Modify(edit, 0, specs, points, HAS_POINT_0 | FIXED_NORMAL, "Changed", 0, 0, 1);
+    EXPECT_EQ(can, box->features[ORIGIN_FEATURE].constraints[0].specs[0].target.instance);
+    Undo_Edit(edit);
+    EXPECT_EQ(FEATURE, box->features[ORIGIN_FEATURE].constraints[0].specs[0].kind);
+
+    Feature *scale = box->features + SCALE_FEATURE;
+    int count = scale->num_constraints;
+    Constraint made;
+    ReferenceSpec spec = Spec(ABSOLUTE, NULL, Vec(1, 2, 3));
+    Constraint_Create(&made, POINT, "Added", HAS_POINT_0, 1, &spec, 0, 0, box);
+    Insert_Constraint(&made, SCALE_FEATURE, -1, 0);
+    ASSERT_EQ(count + 1, scale->num_constraints);
+    EXPECT_STREQ("Major Plane", scale->constraints[0].name);
+    Expect_Near(Vec(0, 0, 1), scale->constraints[0].specs[1].value);
+    EXPECT_STREQ("Added", scale->constraints[count].name);
+
+    ObjectInstance *copy = Copy_Instance(can);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_FALSE(copy->features[SCALE_FEATURE].constraints_in_block);
+    ASSERT_EQ(can->features[SCALE_FEATURE].num_constraints,
+              copy->features[SCALE_FEATURE].num_constraints);
+    EXPECT_STREQ("ChangeRad", copy->features[SCALE_FEATURE].constraints[3].name);
+    EXPECT_EQ(copy, copy->features[SCALE_FEATURE].constraints[3].specs[1].target.instance);
+    Free_Instance(copy);
+
+    // A torus has features of its own: the origin and axes keep their
+    // constraints, out of the old block, which goes; one given points of
+    // its own (as a modify does) gives them up.
+    ASSERT_TRUE(can->features[ORIGIN_FEATURE].constraints_in_block);
+    Own_Constraint_Specs(can->features[ORIGIN_FEATURE].constraints + 1);
+    Change_Instance_Base(can, current_scene.base_objects[torus_obj], 0, NULL);
+    ASSERT_EQ(torus_obj, can->base->type);
+    ASSERT_EQ(5, can->num_features);
+    ASSERT_EQ(3, can->features[ORIGIN_FEATURE].num_constraints);
+    EXPECT_STREQ("Y-Z Plane", can->features[ORIGIN_FEATURE].constraints[1].name);
+    EXPECT_EQ(FEATURE, can->features[ORIGIN_FEATURE].constraints[1].specs[0].kind);
+    EXPECT_STREQ("Current", can->features[MINOR_FEATURE].constraints[0].name);
+    EXPECT_STREQ("RadiusLine", can->features[RADIUS_FEATURE].constraints[0].name);
 }
 
 TEST_F(UndoRedoTest, AddedConstraintIsRemovedAndAddedAgain) {

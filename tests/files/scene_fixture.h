@@ -28,6 +28,7 @@
 #include "files/scene_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "objects/features.h"
 #include "objects/instances.h"
 #include "scene_state.h"
 #include "support/written.h"
@@ -64,7 +65,7 @@ struct FixtureSpec {
 inline Constraint *Fixture_Constraint(ObjectInstance *owner, int feature_index, int kind, int flags,
                                       const char *name, std::initializer_list<FixtureSpec> specs) {
     Feature *feature = owner->features + feature_index;
-    feature->constraints = More(feature->constraints, Constraint, feature->num_constraints + 1);
+    Grow_Feature_Constraints(feature, feature->num_constraints + 1);
     Constraint *c = feature->constraints + feature->num_constraints++;
     memset(c, 0, sizeof(*c));
     c->kind = kind;

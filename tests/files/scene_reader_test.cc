@@ -276,7 +276,9 @@ std::string Cube_Record(const char *name, long id, const std::string &features,
 }
 
 // The cube's own feature list as the writer would put it, taken from a new cube.
-std::string Cube_Features(const char *extra_constraint = nullptr, int feature = 0) {
+// extra_constraint holds `records` constraint records for the feature.
+std::string Cube_Features(const char *extra_constraint = nullptr, int feature = 0,
+                          int records = 1) {
     std::string text = Cube_Feature_List();
     if (extra_constraint) {
         // Raise the feature's constraint count and append the record after its constraints.
@@ -288,7 +290,7 @@ std::string Cube_Features(const char *extra_constraint = nullptr, int feature = 
         size_t count_line = text.find('\n', at + 1) + 1;
         size_t count_end = text.find('\n', count_line);
         int count = atoi(text.substr(count_line, count_end - count_line).c_str());
-        text.replace(count_line, count_end - count_line, Format("%d", count + 1));
+        text.replace(count_line, count_end - count_line, Format("%d", count + records));
         // the state line of this feature:
         size_t state = text.find("\n\n", count_line);
         size_t state_start = text.rfind('\n', state - 1) + 1;
@@ -625,6 +627,40 @@ TEST_F(SceneReaderTest, ForwardReferencesDuplicatesAndUnknownIdentities) {
     EXPECT_EQ(A->num_dependents, 0);
 }
 
+// An object's constraints and points are read into one block: more of them
+// than the largest default set still read whole, and a point that names a
+// later object, noted where it lies in the block, is resolved there.
+TEST_F(SceneReaderTest, ObjectsWithManyConstraintsReadWhole) {
+    const int extra = 70;
+    std::string records;
+    for (int i = 0; i < extra; i++)
+        records += Format("2 3 \"L%d\" 0 0 1 0 0 0 0 0\n2\n0 %d 0 0\n%s\n", i, i,
+                          i == extra - 1 ? "2 12 0 0 0" : "0 0 0 1");
+    std::string a = Cube_Record("A", 11, Cube_Features(records.c_str(), SCALE_FEATURE, extra));
+    std::string b = Cube_Record("B", 12, Cube_Features());
+    Load_Text("Internal Version 1.01\nBaseObjects\n" + Builtin_Ids() + "\nInstances\n" + a + b);
+    EXPECT_EQ(err, "");
+    ObjectInstance *A = Find_Main_Instance("A"), *B = Find_Main_Instance("B");
+    ASSERT_TRUE(A && B);
+    Feature *scale = A->features + SCALE_FEATURE;
+    ASSERT_EQ(4 + extra, scale->num_constraints);
+    for (int i = 0; i < extra; i++) {
+        const Constraint &c = scale->constraints[4 + i];
+        ASSERT_EQ(2, c.num_specs);
+        EXPECT_EQ(Format("L%d", i), c.name);
+        EXPECT_EQ(ABSOLUTE, c.specs[0].kind);
+        EXPECT_EQ(i, c.specs[0].value.x);
+    }
+    EXPECT_STREQ("Uniform", scale->constraints[3].name);
+    EXPECT_EQ(FEATURE, scale->constraints[3].specs[1].kind);
+    const Constraint &last = scale->constraints[3 + extra];
+    EXPECT_EQ(REFERENCE, last.specs[1].kind);
+    EXPECT_EQ(B, last.specs[1].target.instance);
+    ASSERT_EQ(1, B->num_dependents);
+    EXPECT_EQ(A, B->dependents[0].instance);
+    EXPECT_STREQ("Current", A->features[MINOR_FEATURE].constraints[0].name);
+}
+
 // A reference names an object only where its kind fits the object's type:
 // reference points any object, control points triangles and Bezier
 // patches, parameter points patches alone; the others become absolute.
@@ -642,7 +678,7 @@ TEST_F(SceneReaderTest, ReferencesNameOnlyTheTypesTheirKindFits) {
                  {PARAMETER, cube, false}, {PARAMETER, tri, false}, {PARAMETER, patch, true}};
     const int n = (int)(sizeof cases / sizeof cases[0]);
     Feature *origin = owner->features + ORIGIN_FEATURE;
-    origin->constraints = More(origin->constraints, Constraint, origin->num_constraints + 1);
+    Grow_Feature_Constraints(origin, origin->num_constraints + 1);
     Constraint *c = origin->constraints + origin->num_constraints++;
     memset(c, 0, sizeof *c);
     c->kind = POINT;
@@ -659,8 +695,7 @@ TEST_F(SceneReaderTest, ReferencesNameOnlyTheTypesTheirKindFits) {
     Write_Current(path);
     // The specs that do not fit cannot even be freed with their object: the
     // record goes before the scene does.
-    Free_Constraint_Name(c);
-    free(c->specs);
+    Free_Constraint(c);
     origin->num_constraints--;
 
     Fresh();

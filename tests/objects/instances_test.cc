@@ -277,13 +277,7 @@ TEST_F(InstancesTest, CopyRetargetsSelfReferencesAndDependsOnOthers) {
     // Take the major axis' built-in constraint away: the copy must not keep its fresh one.
     Feature *major = source->features + MAJOR_FEATURE;
     ASSERT_GT(major->num_constraints, 0);
-    for (int c = 0; c < major->num_constraints; c++) {
-        Free_Constraint_Name(major->constraints + c);
-        free(major->constraints[c].specs);
-    }
-    free(major->constraints);
-    major->constraints = NULL;
-    major->num_constraints = 0;
+    Free_Feature(major);
 
     ObjectInstance *copy = Own(Copy_Instance(source));
     Feature *origin = copy->features + ORIGIN_FEATURE;

@@ -14,6 +14,7 @@
 #include "objects/layers.h"
 #include "objects/preferences.h"
 #include "objects/constraint_types.h"
+#include "objects/features.h"
 #include "objects/base_objects.h"
 #include "objects/clear.h"
 #include "objects/containers.h"
@@ -52,7 +53,7 @@ inline Constraint *Add_Test_Constraint(ObjectInstance *owner, int feature_index,
                                        std::vector<std::pair<int, ObjectInstance *>> specs,
                                        const char *name = "Test") {
     Feature *feature = owner->features + feature_index;
-    feature->constraints = More(feature->constraints, Constraint, feature->num_constraints + 1);
+    Grow_Feature_Constraints(feature, feature->num_constraints + 1);
     Constraint *c = feature->constraints + feature->num_constraints++;
     memset(c, 0, sizeof(*c));
     c->kind = PLANE;
