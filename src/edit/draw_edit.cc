@@ -53,9 +53,8 @@ void Draw_Edit_Instance(WindowInfo *window, int flags, EditInfo *edit, int copy)
             Convert_View_To_Screen(o->view_vertices, o->num_vertices, &window->viewport,
                                    window->width, window->height, window->magnification);
         if (flags & REDRAW_FRONT_ONLY)
-            Draw_Wireframe_Front(Window_Display(window), window->pixmap, edit_xor_gc, o->wireframe,
-                                 o->view_vertices, o->world_vertices, o->face_normals,
-                                 &window->viewport);
+            Draw_Instance_Front(Window_Display(window), window->pixmap, edit_xor_gc, o,
+                                &window->viewport);
         else
             Draw_Wireframe(Window_Display(window), window->pixmap, edit_xor_gc, o->wireframe,
                            o->view_vertices, &window->viewport);

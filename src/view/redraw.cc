@@ -83,17 +83,65 @@ static void Mark_Edge(EdgeTable edges, int32_t a, int32_t b) {
     if (edge) edge->data = 1;
 }
 
-void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_vertices,
-                      Vector *face_normals, Viewport *viewport) {
+static void Mark_Face_Edges(EdgeTable edges, const Face &face) {
+    const int32_t *c = face.vertex_indices;
+    Mark_Edge(edges, c[face.num_vertices - 1], c[0]);
+    for (int32_t k = 1; k < face.num_vertices; k++) Mark_Edge(edges, c[k - 1], c[k]);
+}
+
+static void Clear_Edge_Marks(Wireframe *wireframe, EdgeTable edges) {
     for (int32_t i = 0; i < wireframe->num_real_vertices; i++)
         for (int32_t k = 0; k < edges[i].num_edges; k++) edges[i].edges[k].data = 0;
+}
+
+void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_vertices,
+                      Vector *face_normals, Viewport *viewport) {
+    Clear_Edge_Marks(wireframe, edges);
     for (int32_t f = 0; f < wireframe->num_faces; f++) {
         // Face indices are 16-bit; wireframes are far smaller than that.
         if (!Face_Is_Front(wireframe, world_vertices, face_normals, (int16_t)f, viewport)) continue;
+        Mark_Face_Edges(edges, wireframe->faces[f]);
+    }
+}
+
+// An object-space normal in world space as a transformation makes it, term
+// for term; unscaled, since only its side counts.
+static inline Vector Inverse_Transpose(const Matrix &inv, Vector n) {
+    return Vec(inv.x.x * n.x + inv.y.x * n.y + inv.z.x * n.z,
+               inv.x.y * n.x + inv.y.y * n.y + inv.z.y * n.z,
+               inv.x.z * n.x + inv.y.z * n.y + inv.z.z * n.z);
+}
+
+int Instance_Face_Is_Front(const ObjectInstance *object, int face, const Viewport *viewport) {
+    const Face &f = object->wireframe->faces[face];
+    if (f.num_vertices <= 0) return 0;
+    Vector to_eye = VSub(viewport->eye, object->world_vertices[f.vertex_indices[0]]);
+    if (object->face_normals) return VDot(to_eye, object->face_normals[face]) > 0.0;
+    const Matrix &inv = object->inverse;
+    return VDot(to_eye, Inverse_Transpose(inv, f.normal)) > 0.0;
+}
+
+void Mark_Instance_Front_Edges(ObjectInstance *object, const Viewport *viewport) {
+    Wireframe *wireframe = object->wireframe;
+    if (!wireframe || !wireframe->edges || !object->world_vertices) return;
+    EdgeTable edges = wireframe->edges;
+    Clear_Edge_Marks(wireframe, edges);
+    if (object->face_normals) {
+        for (int32_t f = 0; f < wireframe->num_faces; f++)
+            if (Instance_Face_Is_Front(object, f, viewport))
+                Mark_Face_Edges(edges, wireframe->faces[f]);
+        return;
+    }
+    // Local copies: the compiler cannot tell that the edge marks written
+    // below leave the matrix and the eye alone.
+    const Matrix inv = object->inverse;
+    const Vector eye = viewport->eye;
+    const Vector *world = object->world_vertices;
+    for (int32_t f = 0; f < wireframe->num_faces; f++) {
         const Face &face = wireframe->faces[f];
-        const int32_t *c = face.vertex_indices;
-        Mark_Edge(edges, c[face.num_vertices - 1], c[0]);
-        for (int32_t k = 1; k < face.num_vertices; k++) Mark_Edge(edges, c[k - 1], c[k]);
+        if (face.num_vertices <= 0) continue;
+        Vector to_eye = VSub(eye, world[face.vertex_indices[0]]);
+        if (VDot(to_eye, Inverse_Transpose(inv, face.normal)) > 0.0) Mark_Face_Edges(edges, face);
     }
 }
 
@@ -213,6 +261,21 @@ void Draw_Wireframe_Hidden_Dashed(Display *display, Drawable drawable, GC front_
     if (!wireframe || !wireframe->edges) return;
     Mark_Front_Edges(wireframe, wireframe->edges, world_vertices, face_normals, viewport);
     Draw_Edges(display, drawable, front_gc, back_gc, wireframe, vertices, viewport, 2);
+}
+
+void Draw_Instance_Front(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
+                         Viewport *viewport) {
+    if (!object->wireframe || !object->wireframe->edges) return;
+    Mark_Instance_Front_Edges(object, viewport);
+    Draw_Edges(display, drawable, gc, gc, object->wireframe, object->view_vertices, viewport, 1);
+}
+
+void Draw_Instance_Hidden_Dashed(Display *display, Drawable drawable, GC front_gc, GC back_gc,
+                                 ObjectInstance *object, Viewport *viewport) {
+    if (!object->wireframe || !object->wireframe->edges) return;
+    Mark_Instance_Front_Edges(object, viewport);
+    Draw_Edges(display, drawable, front_gc, back_gc, object->wireframe, object->view_vertices,
+               viewport, 2);
 }
 
 // ---- axes and labels ----
@@ -337,9 +400,7 @@ static void Batch_Object_Edges(Display *display, Drawable drawable, ObjectInstan
                                int pass, GC front, GC back, Viewport *viewport) {
     Wireframe *wireframe = object->wireframe;
     if (!wireframe || !wireframe->edges) return;
-    if (pass == PASS_FRONT || pass == PASS_DASHED)
-        Mark_Front_Edges(wireframe, wireframe->edges, object->world_vertices, object->face_normals,
-                         viewport);
+    if (pass == PASS_FRONT || pass == PASS_DASHED) Mark_Instance_Front_Edges(object, viewport);
     Batch_Edges(display, drawable, front, back, wireframe, object->view_vertices, viewport,
                 pass == PASS_FRONT    ? 1
                 : pass == PASS_DASHED ? 2
@@ -350,13 +411,10 @@ static void Draw_Object_Edges(Display *display, Drawable drawable, ObjectInstanc
                               GC front, GC back, Viewport *viewport) {
     switch (pass) {
         case PASS_FRONT:
-            Draw_Wireframe_Front(display, drawable, front, object->wireframe, object->view_vertices,
-                                 object->world_vertices, object->face_normals, viewport);
+            Draw_Instance_Front(display, drawable, front, object, viewport);
             break;
         case PASS_DASHED:
-            Draw_Wireframe_Hidden_Dashed(display, drawable, front, back, object->wireframe,
-                                         object->view_vertices, object->world_vertices,
-                                         object->face_normals, viewport);
+            Draw_Instance_Hidden_Dashed(display, drawable, front, back, object, viewport);
             break;
         default:
             Draw_Wireframe(display, drawable, front, object->wireframe, object->view_vertices,

@@ -244,7 +244,7 @@ protected:
             EXPECT_NEAR(cube->view_vertices[i].sx, p.x, 1.0) << "vertex " << i;
             EXPECT_NEAR(cube->view_vertices[i].sy, p.y, 1.0) << "vertex " << i;
         }
-        Mark_Front_Edges(wire, wire->edges, cube->world_vertices, cube->face_normals, &vp);
+        Mark_Instance_Front_Edges(cube, &vp);
         for (int i = 0; i < wire->num_real_vertices; i++)
             for (int k = 0; k < wire->edges[i].num_edges; k++) {
                 const Edge &e = wire->edges[i].edges[k];
