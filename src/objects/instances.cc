@@ -85,16 +85,16 @@ void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int nu
     size_t vertices = num_vertices > 0 ? (size_t)num_vertices : 0;
     size_t faces =
         num_faces > 0 && Instance_Keeps_Face_Normals(instance->base) ? (size_t)num_faces : 0;
-    if (vertices > (SIZE_MAX / 2) / (sizeof(Vector) + sizeof(ViewVertex)) ||
+    if (vertices > (SIZE_MAX / 2) / (sizeof(Vector) + sizeof(ScreenVertex)) ||
         faces > (SIZE_MAX / 2) / sizeof(Vector))
         Emergency_Save(0);
-    size_t bytes = sizeof(Vector) * (vertices + faces) + sizeof(ViewVertex) * vertices;
+    size_t bytes = sizeof(Vector) * (vertices + faces) + sizeof(ScreenVertex) * vertices;
     if (bytes == 0) return;
     Vector *block = (Vector *)Alloc_Or_Exit(bytes);
     instance->world_vertices = block;
     instance->face_normals = faces ? block + vertices : NULL;
-    instance->view_vertices = vertices ? (ViewVertex *)(block + vertices + faces) : NULL;
-    if (vertices) memset(instance->view_vertices, 0, sizeof(ViewVertex) * vertices);
+    instance->view_vertices = vertices ? (ScreenVertex *)(block + vertices + faces) : NULL;
+    if (vertices) memset(instance->view_vertices, 0, sizeof(ScreenVertex) * vertices);
 }
 
 void Free_Instance_Arrays(ObjectInstance *instance) {
@@ -313,7 +313,7 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
         memcpy(copy->world_vertices, source->world_vertices,
                sizeof(Vector) * (size_t)copy->num_vertices);
         memcpy(copy->view_vertices, source->view_vertices,
-               sizeof(ViewVertex) * (size_t)copy->num_vertices);
+               sizeof(ScreenVertex) * (size_t)copy->num_vertices);
     }
     if (copy->num_faces && copy->face_normals && source->face_normals)
         memcpy(copy->face_normals, source->face_normals, sizeof(Vector) * (size_t)copy->num_faces);

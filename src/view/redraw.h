@@ -98,8 +98,11 @@ int Face_Is_Front(Wireframe *wireframe, Vector *world_vertices, Vector *face_nor
 // carried by its inverse transpose.
 int Instance_Face_Is_Front(const ObjectInstance *object, int face, const Viewport *viewport);
 void Mark_Instance_Front_Edges(ObjectInstance *object, const Viewport *viewport);
-// Draw_Wireframe_Front and Draw_Wireframe_Hidden_Dashed of an object's
-// wireframe with its projected and world vertices and its face normals.
+// Draw_Wireframe, Draw_Wireframe_Front and Draw_Wireframe_Hidden_Dashed of
+// an object's wireframe with its projected and world vertices and its face
+// normals.
+void Draw_Instance_Wireframe(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
+                             Viewport *viewport);
 void Draw_Instance_Front(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
                          Viewport *viewport);
 void Draw_Instance_Hidden_Dashed(Display *display, Drawable drawable, GC front_gc, GC back_gc,

@@ -146,8 +146,8 @@ protected:
         a.num_vertices = a.num_real_vertices = 7;
         a.world_vertices = New(Vector, 7);
         memcpy(a.world_vertices, wire->vertices, 7 * sizeof(Vector));
-        a.view_vertices = New(ViewVertex, 7);
-        memset(a.view_vertices, 0, 7 * sizeof(ViewVertex));
+        a.view_vertices = New(ScreenVertex, 7);
+        memset(a.view_vertices, 0, 7 * sizeof(ScreenVertex));
         a.flags = DISPLAYED;
     }
 
@@ -248,8 +248,8 @@ protected:
         for (int i = 0; i < wire->num_real_vertices; i++)
             for (int k = 0; k < wire->edges[i].num_edges; k++) {
                 const Edge &e = wire->edges[i].edges[k];
-                const ViewVertex &a = cube->view_vertices[i];
-                const ViewVertex &b = cube->view_vertices[e.endpoint];
+                const ScreenVertex &a = cube->view_vertices[i];
+                const ScreenVertex &b = cube->view_vertices[e.endpoint];
                 auto seg =
                     std::make_pair(Pt{(double)a.sx, (double)a.sy}, Pt{(double)b.sx, (double)b.sy});
                 (e.data ? front : hidden)->push_back(seg);
@@ -294,7 +294,7 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
         EXPECT_TRUE(Near(win, a.x, a.y, axis_pixel_[i])) << "axis " << i;
         Vector end = Vec(0, 0, 0);
         (&end.x)[i] = 2;
-        ViewVertex &v = main_window.axes.view_vertices[2 * i + 1];
+        ScreenVertex &v = main_window.axes.view_vertices[2 * i + 1];
         EXPECT_NEAR(v.sx, Project(end).x, 1.0);
         int lx, ly;
         Axis_Label_Position(v.sx, v.sy, &lx, &ly);
@@ -370,7 +370,7 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
     unsigned long yellow = app_resources.lightColor;
-    const ViewVertex &c = light->view_vertices[light->num_vertices - 1];
+    const ScreenVertex &c = light->view_vertices[light->num_vertices - 1];
     int r = app_resources.lightPointRadius;
     // The point light's disc fills its radius around the centre.
     EXPECT_GT(CountPixels(XtWindow(view_), c.sx - r / 2, c.sy - r / 2, r, r, yellow),
@@ -406,7 +406,7 @@ TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
     Redraw_View(&main_window, main_window.all_instances, REDRAW_PROJECT);
     Pump();
-    ViewVertex before = cube->view_vertices[0];
+    ScreenVertex before = cube->view_vertices[0];
     long drawn = Count(fg_);
 
     // A new magnification: flags 0 keeps the stored positions, screen only
@@ -515,8 +515,8 @@ TEST_F(RedrawTest, EdgesNeedOneEndBeforeTheEyeAndNeverWrapAtTheScreenLimit) {
 
     // An axis with one end behind the eye is not drawn.
     ObjectInstance &axes = main_window.axes;
-    for (int i = 0; i < 7; i++) axes.view_vertices[i] = ViewVertex{Vec(0, 0, 0), 120, 120, 0};
-    axes.view_vertices[1].view.z = -eye - 1;
+    for (int i = 0; i < 7; i++) axes.view_vertices[i] = ScreenVertex{120, 120, 0, 1};
+    axes.view_vertices[1].in_front = 0;  // behind the eye
     axes.view_vertices[1].sx = 10;
     axes.view_vertices[3].sx = 10;
     XFillRectangle(display(), pm, erase_gc, 0, 0, kSize, kSize);
