@@ -11,7 +11,7 @@
 // kinds in turn, dense levels 0 to 2, objects of a mesh, a CSG and an
 // aggregate base, layers and names over two lines. The same scene at level
 // 0 alone is shown beside it: the difference is the dense objects' own
-// world and view vertices and face normals.
+// world vertices and screen positions (and a Bezier patch's face normals).
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
