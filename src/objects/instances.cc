@@ -10,6 +10,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/base_objects.h"
+#include "objects/bezier.h"
 #include "objects/dependencies.h"
 #include "objects/object_types.h"
 #include "objects/torus.h"
@@ -70,12 +71,13 @@ const InstanceMethodHooks *Instance_Method_Hooks(void) {
 }
 
 bool Instance_Keeps_Face_Normals(const BaseObject *base) {
-    // A triangle's and a patch's faces follow their control points and a
-    // Bezier patch's normals are made in world space, so theirs are kept; the
-    // camera object (no base) keeps its few too. Every other instance's world
-    // normal is its wireframe's normal through the inverse transpose, made
-    // where it is used rather than held for every face of every object.
-    return !base || base->type == triangle_obj || base->type == bezier_obj;
+    // A triangle's one face follows its control points, so its normal is
+    // kept; the camera object (no base) keeps its few too. Every other
+    // instance's world normal is made where it is used rather than held for
+    // every face of every object: a Bezier patch's from the face's placed
+    // corners, any other's from its wireframe's through the inverse
+    // transpose.
+    return !base || base->type == triangle_obj;
 }
 
 // One allocation in place of three: an instance is made for each object
@@ -413,7 +415,7 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
     Vector *normals = instance->face_normals;
     int faces = instance->num_faces;
     if (type == bezier_obj && patch) {
-        if (faces) patch->face_normals(instance, normals);
+        if (faces && normals) patch->face_normals(instance, normals);
     } else if (type == triangle_obj && patch) {
         if (faces) {
             Vector normal;
@@ -430,6 +432,8 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
 
 Vector Instance_Face_Normal(const ObjectInstance *instance, int face) {
     if (instance->face_normals) return instance->face_normals[face];
+    if (instance->base && instance->base->type == bezier_obj)
+        return Bezier_Face_Normal(instance, face);
     Vector w = Inverse_Transpose_Apply(instance->inverse, instance->wireframe->faces[face].normal);
     // A zero inverse leaves nothing to scale: the program's degenerate normal.
     return VZero(w) ? Vec(1, 0, 0) : VScale(1.0 / VMod(w), w);

@@ -60,7 +60,8 @@ InstanceList Copy_Instance_Group(InstanceList sources);
 // 1 when the instance has the new transformation (replacing, or composed with,
 // the old one) and recomputed world data; 0 (nothing changed) when singular.
 int Transform_Instance(ObjectInstance *instance, Transformation transform, int replace);
-// The world normal of the instance's face: the one it holds, else its
+// The world normal of the instance's face: the one it holds, else a Bezier
+// patch's from the face's placed corners and any other's from its
 // wireframe's through the inverse transpose, of unit length ((1, 0, 0) when
 // that is zero).
 Vector Instance_Face_Normal(const ObjectInstance *instance, int face);
@@ -71,8 +72,8 @@ void Modify_Attributes(ObjectInstance *instance, Attributes *template_attributes
 // Frees *field, stores a private copy of text there, marks the scene changed.
 char *Replace_String(char **field, const char *text);
 // Whether instances of the base hold their world face normals: those
-// without a base, triangles and Bezier patches. The others leave
-// face_normals NULL; Instance_Face_Normal gives their normals.
+// without a base and triangles. The others leave face_normals NULL;
+// Instance_Face_Normal gives their normals.
 bool Instance_Keeps_Face_Normals(const BaseObject *base);
 // The instance's world vertices, view vertices (zeroed) and, where its base
 // keeps them, face normals for these counts, in one block that

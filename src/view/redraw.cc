@@ -4,6 +4,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
 
+#include "objects/bezier.h"
 #include "objects/scene.h"
 #include "dialogs/resources.h"
 #include "view/point_select.h"
@@ -117,6 +118,8 @@ int Instance_Face_Is_Front(const ObjectInstance *object, int face, const Viewpor
     if (f.num_vertices <= 0) return 0;
     Vector to_eye = VSub(viewport->eye, object->world_vertices[f.vertex_indices[0]]);
     if (object->face_normals) return VDot(to_eye, object->face_normals[face]) > 0.0;
+    if (object->base && object->base->type == bezier_obj)
+        return VDot(to_eye, Bezier_Face_Normal(object, face)) > 0.0;
     const Matrix &inv = object->inverse;
     return VDot(to_eye, Inverse_Transpose(inv, f.normal)) > 0.0;
 }
@@ -126,7 +129,7 @@ void Mark_Instance_Front_Edges(ObjectInstance *object, const Viewport *viewport)
     if (!wireframe || !wireframe->edges || !object->world_vertices) return;
     EdgeTable edges = wireframe->edges;
     Clear_Edge_Marks(wireframe, edges);
-    if (object->face_normals) {
+    if (object->face_normals || (object->base && object->base->type == bezier_obj)) {
         for (int32_t f = 0; f < wireframe->num_faces; f++)
             if (Instance_Face_Is_Front(object, f, viewport))
                 Mark_Face_Edges(edges, wireframe->faces[f]);

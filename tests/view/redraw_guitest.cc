@@ -16,6 +16,7 @@
 #include "objects/scene.h"
 #include "app/startup.h"
 #include "objects/base_objects.h"
+#include "objects/bezier.h"
 #include "objects/density.h"
 #include "objects/instances.h"
 #include "objects/model_test_fixture.h"
@@ -406,10 +407,11 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
 // face normals; what the view shows must still be exactly what full arrays
 // draw: each vertex converted to view and then to screen coordinates, each
 // face's world normal held, through the drawers that take such arrays. A
-// scene of every built-in kind at dense levels, placed by stretches, shears,
-// turns and a mirror, one selected and one on the construction layer, in
-// each draw mode; again after every object was moved away and back, and
-// after a new magnification redone with the screen-only flag.
+// scene of every built-in kind at dense levels (a bent patch among them),
+// placed by stretches, shears, turns and a mirror, one selected and one on
+// the construction layer, in each draw mode; again after every object was
+// moved away and back, and after a new magnification redone with the
+// screen-only flag.
 class DenseSceneTest : public RedrawTest {
 protected:
     void Build() {
@@ -424,6 +426,12 @@ protected:
             int type = i % NUM_BUILTIN_BASES;
             ObjectInstance *o = Add(type, "Object");
             Set_Instance_Dense_Level(o, i % 3);
+            if (type == bezier_obj) {
+                // Bent, so that its faces turn different ways.
+                SpeciesPatch *patch = (SpeciesPatch *)o->species;
+                patch->control_points[5].z = 6;
+                patch->control_points[10].z = -6;
+            }
             Transformation t = TIdentity();
             t.matrix = MScale(0.3, matrices[i % 5]);
             t.displacement = Vec((i % 5 - 2) * 0.8, (i / 5 - 2) * 0.8, (i % 3 - 1) * 0.5);
@@ -446,11 +454,13 @@ protected:
             std::vector<ViewVertex> view((size_t)n);
             Convert_World_To_View(o->world_vertices, view.data(), n, vp);
             Convert_View_To_Screen(view.data(), n, vp, kSize, kSize, main_window.magnification);
+            // The normals as a transformation used to store them for every face.
             std::vector<Vector> normals((size_t)faces);
             for (int f = 0; f < faces; f++)
                 normals[f] = o->face_normals
                                  ? o->face_normals[f]
                                  : MVMul(MTrans(o->inverse), o->wireframe->faces[f].normal);
+            if (o->base->type == bezier_obj) Bezier_Face_Normals(o, normals.data());
             int front, back;
             Choose_Object_Styles(o, 0, NULL, current_scene.target_renderer, &front, &back);
             switch (Object_Edge_Pass(o, vp->draw_mode, 0)) {
