@@ -11,7 +11,7 @@
 // kinds in turn, dense levels 0 to 2, objects of a mesh, a CSG and an
 // aggregate base, layers and names over two lines. The same scene at level
 // 0 alone is shown beside it: the difference is the dense objects' own
-// world and view vertices and face normals.
+// world vertices and screen positions.
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
@@ -74,9 +74,8 @@ std::vector<BaseObject *> User_Bases() {
     Transformation moved = TIdentity();
     moved.displacement = Vec(0.8, 0.5, 0.3);
     Transform_Instance(sphere, moved, 1);
-    CSGNode *tree =
-        Bench_CSG_Node(UNION, NULL, Bench_CSG_Node(LEAF, cube, NULL, NULL),
-                       Bench_CSG_Node(LEAF, sphere, NULL, NULL));
+    CSGNode *tree = Bench_CSG_Node(UNION, NULL, Bench_CSG_Node(LEAF, cube, NULL, NULL),
+                                   Bench_CSG_Node(LEAF, sphere, NULL, NULL));
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Generate_CSG_Wireframe(tree, 0, 0);
     if (!triangulated[0])

@@ -101,15 +101,14 @@ double Time_Drag_Redraw() {
 
 // The segments the redraw draws: every edge with one end in front of the eye.
 void Collect_Segments() {
-    double near_plane = -main_window.viewport.eye_distance;
     for (InstanceList e = *main_window.all_instances; e; e = e->next) {
         ObjectInstance *o = e->instance;
         Wireframe *w = o->wireframe;
         for (int i = 0; i < w->num_real_vertices; i++)
             for (int k = 0; k < w->edges[i].num_edges; k++) {
-                const ViewVertex &a = o->view_vertices[i];
-                const ViewVertex &b = o->view_vertices[w->edges[i].edges[k].endpoint];
-                if (!(a.view.z > near_plane || b.view.z > near_plane)) continue;
+                const ScreenVertex &a = o->view_vertices[i];
+                const ScreenVertex &b = o->view_vertices[w->edges[i].edges[k].endpoint];
+                if (!(a.in_front || b.in_front)) continue;
                 segments.push_back(XSegment{a.sx, a.sy, b.sx, b.sy});
             }
     }

@@ -49,6 +49,21 @@ char *slot_full = NULL;
 Vector *shown_vertices = NULL;
 ViewVertex *shown_view = NULL;
 Vector *shown_normals = NULL;
+// What point picking reads of the projection, as every object keeps it.
+ScreenVertex *shown_screen = NULL;
+
+int Shown_Count(void);
+
+void Mirror_Shown_Screen(void) {
+    if (!shown_view || !shown_screen) return;
+    double near_plane = -reference_viewport.eye_distance;
+    for (int i = 0; i < Shown_Count(); i++) {
+        shown_screen[i].sx = shown_view[i].sx;
+        shown_screen[i].sy = shown_view[i].sy;
+        shown_screen[i].visible = shown_view[i].visible;
+        shown_screen[i].in_front = shown_view[i].view.z > near_plane;
+    }
+}
 
 void Forget_Shell(Widget, XtPointer, XtPointer) {
     reference_shell = NULL;
@@ -146,6 +161,8 @@ void Free_Shown_Arrays(void) {
     free(shown_vertices);
     free(shown_view);
     free(shown_normals);
+    free(shown_screen);
+    shown_screen = NULL;
     shown_vertices = NULL;
     shown_view = NULL;
     shown_normals = NULL;
@@ -190,6 +207,7 @@ void Fit_Reference_View(void) {
     double scale = mx < 1e-13 || my < 1e-13 ? 100 : Reference_Fit_Scale(px, py, w, h);
     reference_viewport.magnification = scale;
     Convert_View_To_Screen(shown_view, count, &reference_viewport, (int16_t)w, (int16_t)h, scale);
+    Mirror_Shown_Screen();
 }
 
 void Draw_Reference_View(void) {
@@ -206,6 +224,7 @@ void Draw_Reference_View(void) {
     if (count > 0)
         Draw_Wireframe_Hidden_Dashed(display, window, solid_gc, dashed_gc, wireframe, shown_view,
                                      shown_vertices, shown_normals, &reference_viewport);
+    Mirror_Shown_Screen();
     Highlight_Pointer_Position(window);
     Draw_Selection_Markers(window);
 }
@@ -229,6 +248,8 @@ int Run_Reference_Selection(int first, int allow_full) {
         shown_view = New(ViewVertex, 1);
         memset(shown_view, 0, sizeof(ViewVertex));
     }
+    shown_screen = New(ScreenVertex, count > 0 ? count : 1);
+    memset(shown_screen, 0, sizeof(ScreenVertex) * (size_t)(count > 0 ? count : 1));
     int faces = wireframe ? wireframe->num_faces : 0;
     if (faces > 0) {
         shown_normals = New(Vector, faces);
@@ -239,7 +260,7 @@ int Run_Reference_Selection(int first, int allow_full) {
     reference_instance.num_vertices = count;
     reference_instance.num_real_vertices = count;
     reference_instance.world_vertices = shown_vertices;
-    reference_instance.view_vertices = shown_view;
+    reference_instance.view_vertices = shown_screen;
     reference_instance.num_faces = faces;
     reference_instance.face_normals = shown_normals;
     reference_instance.flags = DISPLAYED;

@@ -45,20 +45,17 @@ void Draw_Edit_Instance(WindowInfo *window, int flags, EditInfo *edit, int copy)
     if (!Drawable_Ready(window) || !edit || !edit->instance) return;
     Begin_Drawing(window);
     ObjectInstance *o = edit->instance;
-    if (o->view_vertices) {
-        if (flags & REDRAW_PROJECT)
-            Convert_World_To_View(o->world_vertices, o->view_vertices, o->num_vertices,
-                                  &window->viewport);
+    if (o->view_vertices && o->world_vertices) {
         if (Projection_Changed(flags))
-            Convert_View_To_Screen(o->view_vertices, o->num_vertices, &window->viewport,
-                                   window->width, window->height, window->magnification);
+            Convert_World_To_Screen(o->world_vertices, o->view_vertices, o->num_vertices,
+                                    &window->viewport, window->width, window->height,
+                                    window->magnification);
         if (flags & REDRAW_FRONT_ONLY)
-            Draw_Wireframe_Front(Window_Display(window), window->pixmap, edit_xor_gc, o->wireframe,
-                                 o->view_vertices, o->world_vertices, o->face_normals,
-                                 &window->viewport);
+            Draw_Instance_Front(Window_Display(window), window->pixmap, edit_xor_gc, o,
+                                &window->viewport);
         else
-            Draw_Wireframe(Window_Display(window), window->pixmap, edit_xor_gc, o->wireframe,
-                           o->view_vertices, &window->viewport);
+            Draw_Instance_Wireframe(Window_Display(window), window->pixmap, edit_xor_gc, o,
+                                    &window->viewport);
     }
     if (copy) Copy_Pixmap(window);
 }

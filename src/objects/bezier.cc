@@ -204,15 +204,16 @@ void Bezier_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real
     for (; i < num_total; i++) out[i] = Vec(0, 0, 0);
 }
 
-void Bezier_Face_Normals(ObjectInstance *instance, Vector *out) {
-    const Wireframe *wire = instance->wireframe;
+Vector Bezier_Face_Normal(const ObjectInstance *instance, int face) {
+    const int32_t *corner = instance->wireframe->faces[face].vertex_indices;
     const Vector *world = instance->world_vertices;
-    for (int f = 0; f < instance->num_faces; f++) {
-        const int32_t *corner = wire->faces[f].vertex_indices;
-        Vector w0 = world[corner[0]], w1 = world[corner[1]], w2 = world[corner[2]];
-        Vector n = VCross(VSub(w2, w0), VSub(w1, w0));
-        out[f] = VZero(n) ? Vec(1, 0, 0) : VScale(1.0 / VMod(n), n);
-    }
+    Vector w0 = world[corner[0]], w1 = world[corner[1]], w2 = world[corner[2]];
+    Vector n = VCross(VSub(w2, w0), VSub(w1, w0));
+    return VZero(n) ? Vec(1, 0, 0) : VScale(1.0 / VMod(n), n);
+}
+
+void Bezier_Face_Normals(ObjectInstance *instance, Vector *out) {
+    for (int f = 0; f < instance->num_faces; f++) out[f] = Bezier_Face_Normal(instance, f);
 }
 
 void Bezier_Vertex_Normals(ObjectInstance *instance, Vector *out, int num_normals) {

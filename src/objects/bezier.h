@@ -26,6 +26,9 @@ Vector Bezier_Evaluate(ObjectInstance *instance, double u, double v);
 void Bezier_Compute_Vertices(ObjectInstance *instance, Vector *out, int num_real, int num_total);
 // World face normals of the current wireframe, from the world vertices.
 void Bezier_Face_Normals(ObjectInstance *instance, Vector *out);
+// One face's world normal from its placed corners, as Bezier_Face_Normals
+// gives it; the views make it where they need it.
+Vector Bezier_Face_Normal(const ObjectInstance *instance, int face);
 // Object-space vertex normals of the grid.
 void Bezier_Vertex_Normals(ObjectInstance *instance, Vector *out, int num_normals);
 // Writes the grid vertices of a (sub-)patch, given in grid order, whose

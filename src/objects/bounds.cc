@@ -36,7 +36,7 @@ Cuboid Bounds_From_Vertices_2(const Vector *vertices, int count) {
     return Bounds_From_Vertices(vertices, count);
 }
 
-ScreenBox Screen_Bounds(const ViewVertex *vertices, int count) {
+ScreenBox Screen_Bounds(const ScreenVertex *vertices, int count) {
     ScreenBox box;
     if (count <= 0 || !vertices) {
         box.min_x = box.min_y = box.max_x = box.max_y = 0;

@@ -9,7 +9,7 @@
 #include "objects/geometry.h"
 #include "objects/objects.h"
 
-struct ViewVertex;
+struct ScreenVertex;
 struct CSGNode;
 
 // Zero box for no vertices.
@@ -17,7 +17,7 @@ Cuboid Bounds_From_Vertices(const Vector *vertices, int count);
 // Same as Bounds_From_Vertices; the Radiance exporter uses this name.
 Cuboid Bounds_From_Vertices_2(const Vector *vertices, int count);
 // Box of the projected screen positions (all entries count, visible or not).
-ScreenBox Screen_Bounds(const ViewVertex *vertices, int count);
+ScreenBox Screen_Bounds(const ScreenVertex *vertices, int count);
 // Refreshes screen_box of every DISPLAYED instance from its real view vertices.
 void Update_Screen_Bounds(InstanceList list);
 // Box of the box's eight corners carried through the transformation. Unbounded

@@ -108,7 +108,7 @@ void Object_Update_Vertices(ObjectInstance *instance) {
     }
 
     instance->num_faces = wire->num_faces;
-    if (instance->num_faces == 0) return;
+    if (instance->num_faces == 0 || !instance->face_normals) return;
     if (patch && type == bezier_obj) {
         patch->face_normals(instance, instance->face_normals);
         return;

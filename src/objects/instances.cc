@@ -10,6 +10,7 @@
 #include "objects/constraint_types.h"
 #include "objects/features.h"
 #include "objects/base_objects.h"
+#include "objects/bezier.h"
 #include "objects/dependencies.h"
 #include "objects/object_types.h"
 #include "objects/torus.h"
@@ -69,22 +70,33 @@ const InstanceMethodHooks *Instance_Method_Hooks(void) {
     return model_hooks.instance_methods ? model_hooks.instance_methods : &no_instance_methods;
 }
 
+bool Instance_Keeps_Face_Normals(const BaseObject *base) {
+    // A triangle's one face follows its control points, so its normal is
+    // kept; the camera object (no base) keeps its few too. Every other
+    // instance's world normal is made where it is used rather than held for
+    // every face of every object: a Bezier patch's from the face's placed
+    // corners, any other's from its wireframe's through the inverse
+    // transpose.
+    return !base || base->type == triangle_obj;
+}
+
 // One allocation in place of three: an instance is made for each object
-// read, and the three arrays always change together.
+// read, and the arrays always change together.
 void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int num_faces) {
     Free_Instance_Arrays(instance);
     size_t vertices = num_vertices > 0 ? (size_t)num_vertices : 0;
-    size_t faces = num_faces > 0 ? (size_t)num_faces : 0;
-    if (vertices > (SIZE_MAX / 2) / (sizeof(Vector) + sizeof(ViewVertex)) ||
+    size_t faces =
+        num_faces > 0 && Instance_Keeps_Face_Normals(instance->base) ? (size_t)num_faces : 0;
+    if (vertices > (SIZE_MAX / 2) / (sizeof(Vector) + sizeof(ScreenVertex)) ||
         faces > (SIZE_MAX / 2) / sizeof(Vector))
         Emergency_Save(0);
-    size_t bytes = sizeof(Vector) * (vertices + faces) + sizeof(ViewVertex) * vertices;
+    size_t bytes = sizeof(Vector) * (vertices + faces) + sizeof(ScreenVertex) * vertices;
     if (bytes == 0) return;
     Vector *block = (Vector *)Alloc_Or_Exit(bytes);
     instance->world_vertices = block;
     instance->face_normals = faces ? block + vertices : NULL;
-    instance->view_vertices = vertices ? (ViewVertex *)(block + vertices + faces) : NULL;
-    if (vertices) memset(instance->view_vertices, 0, sizeof(ViewVertex) * vertices);
+    instance->view_vertices = vertices ? (ScreenVertex *)(block + vertices + faces) : NULL;
+    if (vertices) memset(instance->view_vertices, 0, sizeof(ScreenVertex) * vertices);
 }
 
 void Free_Instance_Arrays(ObjectInstance *instance) {
@@ -119,7 +131,8 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     if (wire->num_vertices > 0)
         memcpy(instance->world_vertices, wire->vertices,
                sizeof(Vector) * (size_t)wire->num_vertices);
-    for (int i = 0; i < wire->num_faces; i++) instance->face_normals[i] = wire->faces[i].normal;
+    if (instance->face_normals)
+        for (int i = 0; i < wire->num_faces; i++) instance->face_normals[i] = wire->faces[i].normal;
 
     instance->dependents = NULL;
     instance->num_dependents = 0;
@@ -281,9 +294,9 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
         memcpy(copy->world_vertices, source->world_vertices,
                sizeof(Vector) * (size_t)copy->num_vertices);
         memcpy(copy->view_vertices, source->view_vertices,
-               sizeof(ViewVertex) * (size_t)copy->num_vertices);
+               sizeof(ScreenVertex) * (size_t)copy->num_vertices);
     }
-    if (copy->num_faces)
+    if (copy->num_faces && copy->face_normals && source->face_normals)
         memcpy(copy->face_normals, source->face_normals, sizeof(Vector) * (size_t)copy->num_faces);
 
     Copy_Features(source, copy);
@@ -381,19 +394,28 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
     Vector *normals = instance->face_normals;
     int faces = instance->num_faces;
     if (type == bezier_obj && patch) {
-        if (faces) patch->face_normals(instance, normals);
+        if (faces && normals) patch->face_normals(instance, normals);
     } else if (type == triangle_obj && patch) {
         if (faces) {
             Vector normal;
             patch->face_normals(instance, &normal);
             normals[0] = Inverse_Transpose_Apply(inv, normal);
         }
-    } else {
+    } else if (normals) {
         const Face *wire_faces = instance->wireframe->faces;
         for (int i = 0; i < faces; i++)
             normals[i] = Inverse_Transpose_Apply(inv, wire_faces[i].normal);
     }
     return 1;
+}
+
+Vector Instance_Face_Normal(const ObjectInstance *instance, int face) {
+    if (instance->face_normals) return instance->face_normals[face];
+    if (instance->base && instance->base->type == bezier_obj)
+        return Bezier_Face_Normal(instance, face);
+    Vector w = Inverse_Transpose_Apply(instance->inverse, instance->wireframe->faces[face].normal);
+    // A zero inverse leaves nothing to scale: the program's degenerate normal.
+    return VZero(w) ? Vec(1, 0, 0) : VScale(1.0 / VMod(w), w);
 }
 
 // ---- attributes ----

@@ -60,15 +60,25 @@ InstanceList Copy_Instance_Group(InstanceList sources);
 // 1 when the instance has the new transformation (replacing, or composed with,
 // the old one) and recomputed world data; 0 (nothing changed) when singular.
 int Transform_Instance(ObjectInstance *instance, Transformation transform, int replace);
+// The world normal of the instance's face: the one it holds, else a Bezier
+// patch's from the face's placed corners and any other's from its
+// wireframe's through the inverse transpose, of unit length ((1, 0, 0) when
+// that is zero).
+Vector Instance_Face_Normal(const ObjectInstance *instance, int face);
 // Copies the groups of template named by mask into the instance's attributes
 // (defined and use_target_text always); marks the scene changed. With
 // ModTargetText the instance takes over template's text of the current target.
 void Modify_Attributes(ObjectInstance *instance, Attributes *template_attributes, int mask);
 // Frees *field, stores a private copy of text there, marks the scene changed.
 char *Replace_String(char **field, const char *text);
-// The instance's world vertices, view vertices (zeroed) and face normals
-// for these counts, in one block that world_vertices heads; the block it
-// had is freed first. The counts are the caller's to set.
+// Whether instances of the base hold their world face normals: those
+// without a base and triangles. The others leave face_normals NULL;
+// Instance_Face_Normal gives their normals.
+bool Instance_Keeps_Face_Normals(const BaseObject *base);
+// The instance's world vertices, view vertices (zeroed) and, where its base
+// keeps them, face normals for these counts, in one block that
+// world_vertices heads; the block it had is freed first. The counts are the
+// caller's to set; the instance's base decides the normals.
 void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int num_faces);
 // Frees that block and clears the three pointers.
 void Free_Instance_Arrays(ObjectInstance *instance);

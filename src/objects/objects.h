@@ -12,7 +12,7 @@
 struct Attributes;
 struct LOD;
 struct Feature;
-struct ViewVertex;
+struct ScreenVertex;
 struct ObjectInstance;
 
 enum ObjectType {
@@ -113,7 +113,7 @@ struct ObjectInstance {
     int num_vertices;
     int num_real_vertices;
     Vector *world_vertices;
-    ViewVertex *view_vertices;
+    ScreenVertex *view_vertices;  // the projection of each vertex (objects/viewport.h)
     int num_faces;
     Vector *face_normals;
     int num_features;

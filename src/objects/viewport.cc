@@ -80,6 +80,30 @@ void Convert_View_To_Screen(ViewVertex *vertices, int count, const Viewport *vie
     }
 }
 
+void Convert_World_To_Screen(const Vector *world, ScreenVertex *vertices, int count,
+                             const Viewport *viewport, int16_t width, int16_t height,
+                             double magnification) {
+    int half_width = width / 2;
+    int half_height = height / 2;
+    // Local copies: the stores below could alias the viewport as far as the
+    // compiler knows.
+    const Transformation to_view = viewport->world_to_view;
+    const double eye = viewport->eye_distance;
+    for (int i = 0; i < count; i++) {
+        Vector v = TPoint(to_view, world[i]);
+        ScreenVertex &out = vertices[i];
+        out.in_front = v.z > -eye;
+        double q = eye + v.z;
+        if (q == 0.0) {
+            out.sx = out.sy = 0;
+            continue;
+        }
+        double s = fabs(eye / q) * magnification;
+        out.sx = Screen_Coordinate(half_width + s * v.x);
+        out.sy = Screen_Coordinate(half_height - s * v.y);
+    }
+}
+
 void Plane_To_View(const Constraint *plane, const Viewport *viewport, Constraint *out) {
     Vector point = TPoint(viewport->world_to_view, plane->point);
     // Normals go by the inverse transpose: for this orthonormal frame the same rotation.

@@ -30,6 +30,17 @@ struct ViewVertex {
     unsigned char visible;
 };
 
+// What an object keeps of each vertex's projection: the pixel position,
+// whether the vertex lies in front of the eye (view z > -eye_distance) and
+// whether it ended a drawn edge. The view coordinates themselves are not
+// kept: they are made again from the world vertices whenever the object is
+// projected.
+struct ScreenVertex {
+    int16_t sx, sy;
+    unsigned char visible;
+    unsigned char in_front;
+};
+
 struct Constraint;
 
 // Defaults of a new view (direction from (5, 4, 3), up z, distances 20,
@@ -46,6 +57,12 @@ void Convert_World_To_View(const Vector *world, ViewVertex *vertices, int count,
 // positions beyond the 16-bit range are clamped to it.
 void Convert_View_To_Screen(ViewVertex *vertices, int count, const Viewport *viewport,
                             int16_t width, int16_t height, double magnification);
+// Both conversions in one pass, into an object's screen vertices: the same
+// positions as Convert_World_To_View and then Convert_View_To_Screen give,
+// with each vertex's place before or behind the eye.
+void Convert_World_To_Screen(const Vector *world, ScreenVertex *vertices, int count,
+                             const Viewport *viewport, int16_t width, int16_t height,
+                             double magnification);
 // Point and normal (a line's direction) of a plane or line constraint in view
 // coordinates; no other field of the output is touched.
 void Plane_To_View(const Constraint *plane, const Viewport *viewport, Constraint *out);

@@ -69,7 +69,7 @@ static ObjectInstance *Highlighted_Object(void) {
     return highlight_node ? highlight_node->instance : NULL;
 }
 
-static ViewVertex *Highlighted_View_Vertex(void) {
+static ScreenVertex *Highlighted_View_Vertex(void) {
     ObjectInstance *o = Highlighted_Object();
     if (!o || !o->view_vertices || highlight_vertex < 0 || highlight_vertex >= o->num_vertices)
         return NULL;
@@ -110,8 +110,8 @@ static void Toggle_Pick_Marker(int x, int y) {
 
 static void Draw_Referenced(ObjectInstance *o) {
     if (!o || !referenced_gc || !View_Ready() || !o->wireframe || !o->view_vertices) return;
-    Draw_Wireframe(Pick_Display(), Pick_Window(), referenced_gc, o->wireframe, o->view_vertices,
-                   &point_selection.window->viewport);
+    Draw_Instance_Wireframe(Pick_Display(), Pick_Window(), referenced_gc, o,
+                            &point_selection.window->viewport);
 }
 
 static bool Same_Target(const ReferenceSpec *a, const ReferenceSpec *b) {
@@ -171,7 +171,7 @@ ReferenceSpec Pick_Spec(ObjectInstance *object, int index, int button_kind, Vect
                 return spec;
             }
         } else {
-            ViewVertex *vv = object->view_vertices;
+            ScreenVertex *vv = object->view_vertices;
             if (vv) {
                 for (int c = 0; c < controls && real + c < object->num_vertices; c++) {
                     if (vv[real + c].sx == vv[index].sx && vv[real + c].sy == vv[index].sy) {
@@ -304,7 +304,7 @@ void Find_Closest_Vertex(int16_t x, int16_t y) {
         ObjectInstance *o = e->instance;
         if (!o || !(o->flags & DISPLAYED) || !o->view_vertices) continue;
         for (int i = 0; i < o->num_vertices; i++) {
-            const ViewVertex &v = o->view_vertices[i];
+            const ScreenVertex &v = o->view_vertices[i];
             if (!v.visible) continue;
             double dx = (double)x - v.sx, dy = (double)y - v.sy;
             double d = dx * dx + dy * dy;
@@ -338,7 +338,7 @@ unsigned char Cycle_Coincident_Point(unsigned char throttled) {
         if (before >= 0 && before <= 2) return 0;
     }
     cycle_counter = 0;
-    ViewVertex *here = Highlighted_View_Vertex();
+    ScreenVertex *here = Highlighted_View_Vertex();
     if (!here || !point_selection.candidates) return 0;
     int16_t sx = here->sx, sy = here->sy;
 
@@ -372,7 +372,7 @@ unsigned char Cycle_Coincident_Point(unsigned char throttled) {
             i = o->num_vertices - 1;  // on to the next object
             continue;
         }
-        const ViewVertex &v = o->view_vertices[i];
+        const ScreenVertex &v = o->view_vertices[i];
         if (v.visible && v.sx == sx && v.sy == sy) {
             found = node;
             found_index = i;
@@ -416,7 +416,7 @@ void Highlight_Closest(Widget, XEvent *event, char **, unsigned int *) {
         return;
     }
     if (!View_Ready()) return;
-    ViewVertex *v = Highlighted_View_Vertex();
+    ScreenVertex *v = Highlighted_View_Vertex();
     Draw_Highlight_Square(Pick_Window(), v->sx, v->sy);
     Find_Closest_Vertex(Clamp16(event->xmotion.x), Clamp16(event->xmotion.y));
     v = Highlighted_View_Vertex();
@@ -432,7 +432,7 @@ void Select_Point(Widget, XEvent *event, char **, unsigned int *) {
 }
 
 void Select_Point_At(int x, int y, int button_kind) {
-    ViewVertex *v = Highlighted_View_Vertex();
+    ScreenVertex *v = Highlighted_View_Vertex();
     if (!v) return;
     if (point_selection.reference_objects && button_kind == PICK_OBJECT_BUTTON &&
         referenced_object) {
@@ -477,7 +477,7 @@ void Unselect_Point(ReferenceSpec *spec) {
 
 // ---- markers ----
 
-void Draw_Crosses(Display *display, Drawable drawable, GC gc, ViewVertex *vertices, int count) {
+void Draw_Crosses(Display *display, Drawable drawable, GC gc, ScreenVertex *vertices, int count) {
     if (!display || !gc || !vertices) return;
     for (int i = 0; i < count; i++) {
         int x = vertices[i].sx, y = vertices[i].sy;
@@ -487,7 +487,7 @@ void Draw_Crosses(Display *display, Drawable drawable, GC gc, ViewVertex *vertic
 }
 
 void Draw_Selection_Markers(Window window) {
-    ViewVertex *v = Highlighted_View_Vertex();
+    ScreenVertex *v = Highlighted_View_Vertex();
     if (!window || !v || !View_Ready()) return;
     for (int i = 0; i < selected_count; i++)
         Draw_Marker(window, selected_points[i].x, selected_points[i].y);

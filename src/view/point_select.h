@@ -75,7 +75,7 @@ void Select_Point_At(int x, int y, int button_kind);
 unsigned char Cycle_Coincident_Point(unsigned char throttled);
 
 // Two 11-pixel lines crossing at each vertex.
-void Draw_Crosses(Display *display, Drawable drawable, GC gc, ViewVertex *vertices, int count);
+void Draw_Crosses(Display *display, Drawable drawable, GC gc, ScreenVertex *vertices, int count);
 
 // The Apply callback while the "Point:" prompt is shown, and the Point Type
 // dialog with its two buttons.

@@ -4,6 +4,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
 
+#include "objects/bezier.h"
 #include "objects/scene.h"
 #include "dialogs/resources.h"
 #include "view/point_select.h"
@@ -83,17 +84,67 @@ static void Mark_Edge(EdgeTable edges, int32_t a, int32_t b) {
     if (edge) edge->data = 1;
 }
 
-void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_vertices,
-                      Vector *face_normals, Viewport *viewport) {
+static void Mark_Face_Edges(EdgeTable edges, const Face &face) {
+    const int32_t *c = face.vertex_indices;
+    Mark_Edge(edges, c[face.num_vertices - 1], c[0]);
+    for (int32_t k = 1; k < face.num_vertices; k++) Mark_Edge(edges, c[k - 1], c[k]);
+}
+
+static void Clear_Edge_Marks(Wireframe *wireframe, EdgeTable edges) {
     for (int32_t i = 0; i < wireframe->num_real_vertices; i++)
         for (int32_t k = 0; k < edges[i].num_edges; k++) edges[i].edges[k].data = 0;
+}
+
+void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_vertices,
+                      Vector *face_normals, Viewport *viewport) {
+    Clear_Edge_Marks(wireframe, edges);
     for (int32_t f = 0; f < wireframe->num_faces; f++) {
         // Face indices are 16-bit; wireframes are far smaller than that.
         if (!Face_Is_Front(wireframe, world_vertices, face_normals, (int16_t)f, viewport)) continue;
+        Mark_Face_Edges(edges, wireframe->faces[f]);
+    }
+}
+
+// An object-space normal in world space as a transformation makes it, term
+// for term; unscaled, since only its side counts.
+static inline Vector Inverse_Transpose(const Matrix &inv, Vector n) {
+    return Vec(inv.x.x * n.x + inv.y.x * n.y + inv.z.x * n.z,
+               inv.x.y * n.x + inv.y.y * n.y + inv.z.y * n.z,
+               inv.x.z * n.x + inv.y.z * n.y + inv.z.z * n.z);
+}
+
+int Instance_Face_Is_Front(const ObjectInstance *object, int face, const Viewport *viewport) {
+    const Face &f = object->wireframe->faces[face];
+    if (f.num_vertices <= 0) return 0;
+    Vector to_eye = VSub(viewport->eye, object->world_vertices[f.vertex_indices[0]]);
+    if (object->face_normals) return VDot(to_eye, object->face_normals[face]) > 0.0;
+    if (object->base && object->base->type == bezier_obj)
+        return VDot(to_eye, Bezier_Face_Normal(object, face)) > 0.0;
+    const Matrix &inv = object->inverse;
+    return VDot(to_eye, Inverse_Transpose(inv, f.normal)) > 0.0;
+}
+
+void Mark_Instance_Front_Edges(ObjectInstance *object, const Viewport *viewport) {
+    Wireframe *wireframe = object->wireframe;
+    if (!wireframe || !wireframe->edges || !object->world_vertices) return;
+    EdgeTable edges = wireframe->edges;
+    Clear_Edge_Marks(wireframe, edges);
+    if (object->face_normals || (object->base && object->base->type == bezier_obj)) {
+        for (int32_t f = 0; f < wireframe->num_faces; f++)
+            if (Instance_Face_Is_Front(object, f, viewport))
+                Mark_Face_Edges(edges, wireframe->faces[f]);
+        return;
+    }
+    // Local copies: the compiler cannot tell that the edge marks written
+    // below leave the matrix and the eye alone.
+    const Matrix inv = object->inverse;
+    const Vector eye = viewport->eye;
+    const Vector *world = object->world_vertices;
+    for (int32_t f = 0; f < wireframe->num_faces; f++) {
         const Face &face = wireframe->faces[f];
-        const int32_t *c = face.vertex_indices;
-        Mark_Edge(edges, c[face.num_vertices - 1], c[0]);
-        for (int32_t k = 1; k < face.num_vertices; k++) Mark_Edge(edges, c[k - 1], c[k]);
+        if (face.num_vertices <= 0) continue;
+        Vector to_eye = VSub(eye, world[face.vertex_indices[0]]);
+        if (VDot(to_eye, Inverse_Transpose(inv, face.normal)) > 0.0) Mark_Face_Edges(edges, face);
     }
 }
 
@@ -141,11 +192,19 @@ static inline void Batch_Target(Display *display, Drawable drawable, GC gc) {
     }
 }
 
+// Whether a projected vertex lies in front of the eye: from its view z for
+// the drawers' own arrays, as the projection noted it for an object's.
+static inline bool In_Front(const ViewVertex &v, double near_plane) {
+    return v.view.z > near_plane;
+}
+static inline bool In_Front(const ScreenVertex &v, double) { return v.in_front != 0; }
+
 // Walks the edge table; pass 0 draws every edge with front_gc, 1 only the
 // marked ones, 2 the marked ones with front_gc and the others with back_gc.
 // The edges stay batched: callers flush before anything else is drawn.
+template <typename V>
 static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC back_gc,
-                        Wireframe *wireframe, ViewVertex *vertices, Viewport *viewport, int pass) {
+                        Wireframe *wireframe, V *vertices, Viewport *viewport, int pass) {
     if (!wireframe || !wireframe->edges || !vertices) return;
     double near_plane = -viewport->eye_distance;
     EdgeTable table = wireframe->edges;
@@ -155,7 +214,8 @@ static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC bac
                 const Edge &edge = table[i].edges[k];
                 int32_t j = edge.endpoint;
                 // An edge is drawn while one of its ends is in front of the eye.
-                if (!(vertices[i].view.z > near_plane || vertices[j].view.z > near_plane)) continue;
+                if (!(In_Front(vertices[i], near_plane) || In_Front(vertices[j], near_plane)))
+                    continue;
                 vertices[i].visible = 1;
                 vertices[j].visible = 1;
                 Batch_Segment(display, drawable, edge.data == 1 ? front_gc : back_gc,
@@ -168,13 +228,13 @@ static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC bac
     Batch_Target(display, drawable, front_gc);
     bool marked_only = pass == 1;
     for (int32_t i = 0; i < wireframe->num_real_vertices; i++) {
-        const ViewVertex &a = vertices[i];
-        bool a_in_front = a.view.z > near_plane;
+        const V &a = vertices[i];
+        bool a_in_front = In_Front(a, near_plane);
         for (int32_t k = 0; k < table[i].num_edges; k++) {
             const Edge &edge = table[i].edges[k];
             if (marked_only && edge.data != 1) continue;
-            ViewVertex &b = vertices[edge.endpoint];
-            if (!(a_in_front || b.view.z > near_plane)) continue;
+            V &b = vertices[edge.endpoint];
+            if (!(a_in_front || In_Front(b, near_plane))) continue;
             vertices[i].visible = 1;
             b.visible = 1;
             if (num_batched == SEGMENT_BATCH) Flush_Segments();
@@ -187,8 +247,9 @@ static void Batch_Edges(Display *display, Drawable drawable, GC front_gc, GC bac
     }
 }
 
+template <typename V>
 static void Draw_Edges(Display *display, Drawable drawable, GC front_gc, GC back_gc,
-                       Wireframe *wireframe, ViewVertex *vertices, Viewport *viewport, int pass) {
+                       Wireframe *wireframe, V *vertices, Viewport *viewport, int pass) {
     Batch_Edges(display, drawable, front_gc, back_gc, wireframe, vertices, viewport, pass);
     Flush_Segments();
 }
@@ -215,6 +276,26 @@ void Draw_Wireframe_Hidden_Dashed(Display *display, Drawable drawable, GC front_
     Draw_Edges(display, drawable, front_gc, back_gc, wireframe, vertices, viewport, 2);
 }
 
+void Draw_Instance_Wireframe(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
+                             Viewport *viewport) {
+    Draw_Edges(display, drawable, gc, gc, object->wireframe, object->view_vertices, viewport, 0);
+}
+
+void Draw_Instance_Front(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
+                         Viewport *viewport) {
+    if (!object->wireframe || !object->wireframe->edges) return;
+    Mark_Instance_Front_Edges(object, viewport);
+    Draw_Edges(display, drawable, gc, gc, object->wireframe, object->view_vertices, viewport, 1);
+}
+
+void Draw_Instance_Hidden_Dashed(Display *display, Drawable drawable, GC front_gc, GC back_gc,
+                                 ObjectInstance *object, Viewport *viewport) {
+    if (!object->wireframe || !object->wireframe->edges) return;
+    Mark_Instance_Front_Edges(object, viewport);
+    Draw_Edges(display, drawable, front_gc, back_gc, object->wireframe, object->view_vertices,
+               viewport, 2);
+}
+
 // ---- axes and labels ----
 
 static int Label_Coordinate(int v, bool near_edge) { return near_edge ? v + 10 : v - 10; }
@@ -231,13 +312,12 @@ void Control_Label_Position(int x, int y, int *label_x, int *label_y) {
 
 void Draw_Axes(Display *display, Drawable drawable, Viewport *viewport, ObjectInstance *axes) {
     if (!axes->view_vertices || axes->num_vertices < 7) return;
-    ViewVertex *v = axes->view_vertices;
-    double near_plane = -viewport->eye_distance;
+    ScreenVertex *v = axes->view_vertices;
     for (int i = 0; i < 3; i++) {
-        ViewVertex &a = v[2 * i + 1];
-        ViewVertex &b = v[2 * i + 2];
+        ScreenVertex &a = v[2 * i + 1];
+        ScreenVertex &b = v[2 * i + 2];
         // An axis needs both ends in front of the eye.
-        if (a.view.z <= near_plane || b.view.z <= near_plane) {
+        if (!a.in_front || !b.in_front) {
             a.visible = b.visible = 0;
             continue;
         }
@@ -249,7 +329,7 @@ void Draw_Axes(Display *display, Drawable drawable, Viewport *viewport, ObjectIn
         Axis_Label_Position(a.sx, a.sy, &lx, &ly);
         XDrawString(display, drawable, axis_gcs[i], lx, ly, &letter, 1);
     }
-    v[0].visible = v[0].view.z > near_plane;
+    v[0].visible = v[0].in_front;
 }
 
 // ---- what an object is drawn with ----
@@ -337,9 +417,7 @@ static void Batch_Object_Edges(Display *display, Drawable drawable, ObjectInstan
                                int pass, GC front, GC back, Viewport *viewport) {
     Wireframe *wireframe = object->wireframe;
     if (!wireframe || !wireframe->edges) return;
-    if (pass == PASS_FRONT || pass == PASS_DASHED)
-        Mark_Front_Edges(wireframe, wireframe->edges, object->world_vertices, object->face_normals,
-                         viewport);
+    if (pass == PASS_FRONT || pass == PASS_DASHED) Mark_Instance_Front_Edges(object, viewport);
     Batch_Edges(display, drawable, front, back, wireframe, object->view_vertices, viewport,
                 pass == PASS_FRONT    ? 1
                 : pass == PASS_DASHED ? 2
@@ -350,30 +428,25 @@ static void Draw_Object_Edges(Display *display, Drawable drawable, ObjectInstanc
                               GC front, GC back, Viewport *viewport) {
     switch (pass) {
         case PASS_FRONT:
-            Draw_Wireframe_Front(display, drawable, front, object->wireframe, object->view_vertices,
-                                 object->world_vertices, object->face_normals, viewport);
+            Draw_Instance_Front(display, drawable, front, object, viewport);
             break;
         case PASS_DASHED:
-            Draw_Wireframe_Hidden_Dashed(display, drawable, front, back, object->wireframe,
-                                         object->view_vertices, object->world_vertices,
-                                         object->face_normals, viewport);
+            Draw_Instance_Hidden_Dashed(display, drawable, front, back, object, viewport);
             break;
         default:
-            Draw_Wireframe(display, drawable, front, object->wireframe, object->view_vertices,
-                           viewport);
+            Draw_Instance_Wireframe(display, drawable, front, object, viewport);
             break;
     }
 }
 
 static void Project_Instance(ObjectInstance *object, WindowInfo *window, int flags) {
-    if (!object->view_vertices) return;
-    if (flags & REDRAW_PROJECT)
-        Convert_World_To_View(object->world_vertices, object->view_vertices, object->num_vertices,
-                              &window->viewport);
+    if (!object->view_vertices || !object->world_vertices) return;
+    // The view coordinates are not kept, so a new window size or
+    // magnification projects from the world vertices as a new viewpoint does.
     if (flags & (REDRAW_PROJECT | REDRAW_SCREEN))
-        Convert_View_To_Screen(object->view_vertices, object->num_vertices, &window->viewport,
-                               (int16_t)copy_rectangle.width, (int16_t)copy_rectangle.height,
-                               window->magnification);
+        Convert_World_To_Screen(object->world_vertices, object->view_vertices, object->num_vertices,
+                                &window->viewport, (int16_t)copy_rectangle.width,
+                                (int16_t)copy_rectangle.height, window->magnification);
 }
 
 void Draw_Camera_Object(Display *display, Drawable drawable, WindowInfo *window, int flags) {
@@ -453,10 +526,9 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
 
     ObjectInstance *axes = &window->axes;
     if (axes->world_vertices && axes->view_vertices && axes->num_vertices >= 7) {
-        Convert_World_To_View(axes->world_vertices, axes->view_vertices, 7, &window->viewport);
-        Convert_View_To_Screen(axes->view_vertices, 7, &window->viewport,
-                               (int16_t)copy_rectangle.width, (int16_t)copy_rectangle.height,
-                               window->magnification);
+        Convert_World_To_Screen(axes->world_vertices, axes->view_vertices, 7, &window->viewport,
+                                (int16_t)copy_rectangle.width, (int16_t)copy_rectangle.height,
+                                window->magnification);
         Draw_Axes(display, window->pixmap, &window->viewport, axes);
     }
 
@@ -473,7 +545,6 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
     }
 
     bool in_edit = (window->mode & EDIT) != 0;
-    double near_plane = -window->viewport.eye_distance;
     for (InstanceList e = *window->all_instances; e; e = e->next) {
         ObjectInstance *object = e->instance;
         if (!(object->flags & DISPLAYED) || !object->view_vertices) continue;
@@ -483,13 +554,13 @@ void Redraw_View(WindowInfo *window, InstanceList changed, int flags) {
         if (front == STYLE_SKIP) continue;
         for (int i = 0; i < object->num_real_vertices; i++) object->view_vertices[i].visible = 0;
         for (int i = object->num_real_vertices; i < object->num_vertices; i++)
-            object->view_vertices[i].visible = object->view_vertices[i].view.z > near_plane;
+            object->view_vertices[i].visible = object->view_vertices[i].in_front;
         Batch_Object_Edges(display, window->pixmap, object,
                            Object_Edge_Pass(object, window->viewport.draw_mode, flags),
                            Style_GC(front), Style_GC(back), &window->viewport);
         if (object->base && object->base->type == light_obj && object->num_vertices > 0) {
             Flush_Segments();
-            const ViewVertex &centre = object->view_vertices[object->num_vertices - 1];
+            const ScreenVertex &centre = object->view_vertices[object->num_vertices - 1];
             Fill_Disc(display, window->pixmap, light_gc, centre.sx, centre.sy,
                       app_resources.lightPointRadius);
         }

@@ -94,6 +94,19 @@ void Mark_Front_Edges(Wireframe *wireframe, EdgeTable edges, Vector *world_verti
 // 1 when the face is turned towards the eye.
 int Face_Is_Front(Wireframe *wireframe, Vector *world_vertices, Vector *face_normals, int16_t face,
                   Viewport *viewport);
+// The same for an object: the normals it holds, else its wireframe's
+// carried by its inverse transpose.
+int Instance_Face_Is_Front(const ObjectInstance *object, int face, const Viewport *viewport);
+void Mark_Instance_Front_Edges(ObjectInstance *object, const Viewport *viewport);
+// Draw_Wireframe, Draw_Wireframe_Front and Draw_Wireframe_Hidden_Dashed of
+// an object's wireframe with its projected and world vertices and its face
+// normals.
+void Draw_Instance_Wireframe(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
+                             Viewport *viewport);
+void Draw_Instance_Front(Display *display, Drawable drawable, GC gc, ObjectInstance *object,
+                         Viewport *viewport);
+void Draw_Instance_Hidden_Dashed(Display *display, Drawable drawable, GC front_gc, GC back_gc,
+                                 ObjectInstance *object, Viewport *viewport);
 // The three axes and their letters; an axis needs both ends in front of the eye.
 void Draw_Axes(Display *display, Drawable drawable, Viewport *viewport, ObjectInstance *axes);
 // The camera object, in the main window only.

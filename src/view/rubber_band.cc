@@ -153,7 +153,7 @@ InstanceList Select_In_Box(InstanceList list, ScreenPoint lo, ScreenPoint hi,
     return result;
 }
 
-static int Edge_Crosses(ViewVertex *vertices, int32_t a, int32_t b, ScreenPoint lo,
+static int Edge_Crosses(ScreenVertex *vertices, int32_t a, int32_t b, ScreenPoint lo,
                         ScreenPoint hi) {
     if (!vertices[a].visible || !vertices[b].visible) return 0;
     ScreenPoint p = {vertices[a].sx, vertices[a].sy};
@@ -161,7 +161,7 @@ static int Edge_Crosses(ViewVertex *vertices, int32_t a, int32_t b, ScreenPoint 
     return Segment_Crosses_Box(p, q, lo, hi);
 }
 
-int Wireframe_Crosses_Box(Wireframe *wireframe, ViewVertex *vertices, ScreenPoint lo,
+int Wireframe_Crosses_Box(Wireframe *wireframe, ScreenVertex *vertices, ScreenPoint lo,
                           ScreenPoint hi) {
     for (int32_t f = 0; f < wireframe->num_faces; f++) {
         Face *face = &wireframe->faces[f];

@@ -25,7 +25,7 @@ void Rubber_Band_Finish(Widget widget, XEvent *event, String *params, Cardinal *
 // SELECTED flags are set (select 1) or cleared (select 0).
 InstanceList Select_In_Box(InstanceList list, ScreenPoint lo, ScreenPoint hi, unsigned char select);
 // 1 when an edge of a face with both ends visible crosses the box.
-int Wireframe_Crosses_Box(Wireframe *wireframe, ViewVertex *vertices, ScreenPoint lo,
+int Wireframe_Crosses_Box(Wireframe *wireframe, ScreenVertex *vertices, ScreenPoint lo,
                           ScreenPoint hi);
 // 1 when the segment p-q meets the closed box lo..hi.
 int Segment_Crosses_Box(ScreenPoint p, ScreenPoint q, ScreenPoint lo, ScreenPoint hi);

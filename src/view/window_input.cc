@@ -67,9 +67,9 @@ void Init_Window_Axes(WindowInfo *window) {
     free(axes->world_vertices);
     free(axes->view_vertices);
     axes->world_vertices = New(Vector, 7);
-    axes->view_vertices = New(ViewVertex, 7);
+    axes->view_vertices = New(ScreenVertex, 7);
     memset(axes->world_vertices, 0, 7 * sizeof(Vector));
-    memset(axes->view_vertices, 0, 7 * sizeof(ViewVertex));
+    memset(axes->view_vertices, 0, 7 * sizeof(ScreenVertex));
     axes->num_faces = 0;
     axes->flags |= DISPLAYED;
     axes->wireframe = wf;

@@ -291,7 +291,7 @@ TEST_F(AddDialogGuiTest, AVertexPickedInTheViewLandsInTheCurrentRow) {
     int k = 0;
     for (int i = 0; i < cube_->num_real_vertices; i++)
         if (cube_->view_vertices[i].sx > cube_->view_vertices[k].sx) k = i;
-    ViewVertex &v = cube_->view_vertices[k];
+    ScreenVertex &v = cube_->view_vertices[k];
     Vector world = cube_->world_vertices[k];
     Widget view = main_window.view_widget;
     // Button 3 makes an absolute point of the highlighted vertex.

@@ -241,14 +241,15 @@ TEST_F(EditSessionTest, FaceNormalsUseTheInverseTransposeAndKeepTinyOnes) {
     EXPECT_NEAR(o->inverse.x.x, 0.25, 1e-12);
     ASSERT_GT(o->num_faces, 0);
     for (int i = 0; i < o->num_faces; i++) {
-        Vector n = o->face_normals[i];
+        Vector n = Instance_Face_Normal(o, i);
         Vector base = o->wireframe->faces[i].normal;
         EXPECT_NEAR(VMod(n), 1, 1e-12) << i;
         EXPECT_NEAR(VDot(n, base), 1, 1e-12) << i;
     }
-    // A collapsing matrix: a zero inverse, so zero normals, stored as they are.
+    // A collapsing matrix: a zero inverse, so the degenerate normal.
     Edit_Update_Normals(MScale(0, MIdentity()), edit);
-    for (int i = 0; i < o->num_faces; i++) EXPECT_EQ(VMod2(o->face_normals[i]), 0) << i;
+    for (int i = 0; i < o->num_faces; i++)
+        EXPECT_EQ(VMod2(VSub(Instance_Face_Normal(o, i), Vec(1, 0, 0))), 0) << i;
     Edit_Pop(edit);
 }
 

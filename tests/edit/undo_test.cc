@@ -344,12 +344,12 @@ TEST_F(UndoRedoTest, LoadedObjectsAreEditedCopiedAndRebasedOutOfTheirBlock) {
     char path[] = "loaded_XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(Write_Scene_No_Pending(fdopen(fd, "w")));  // closes the file
+    ASSERT_TRUE(Write_Scene_No_Pending(fdopen(fd, "w"), &current_scene));  // closes the file
     Clear_Scene(1);
-    ASSERT_TRUE(Load_Scene_File(fopen(path, "r"), 0));
+    ASSERT_TRUE(Load_Scene_File(fopen(path, "r"), &current_scene, 0));
     unlink(path);
     ObjectInstance *box = NULL, *can = NULL;
-    for (InstanceList l = main_window.all_instances; l; l = l->next) {
+    for (InstanceList l = *main_window.all_instances; l; l = l->next) {
         if (strcmp(l->instance->name, "Box") == 0) box = l->instance;
         if (strcmp(l->instance->name, "Can") == 0) can = l->instance;
     }

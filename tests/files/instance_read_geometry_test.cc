@@ -38,8 +38,9 @@ Made Note(ObjectInstance *o, int level) {
     m.num_faces = o->num_faces;
     m.num_features = o->num_features;
     m.world.assign(o->world_vertices, o->world_vertices + o->num_vertices);
-    m.normals.assign(o->face_normals, o->face_normals + o->num_faces);
-    for (int f = 0; f < o->num_features; f++) m.constraints.push_back(o->features[f].num_constraints);
+    for (int f = 0; f < o->num_faces; f++) m.normals.push_back(Instance_Face_Normal(o, f));
+    for (int f = 0; f < o->num_features; f++)
+        m.constraints.push_back(o->features[f].num_constraints);
     m.drag = (void *)o->drag_callback;
     m.update = (void *)o->update_callback;
     return m;
@@ -85,7 +86,8 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
         ObjectInstance *again = Create_Instance(read->base, "again");
         if (want.type == torus_obj) *(double *)again->species = *(double *)read->species;
         if (want.type == triangle_obj || want.type == bezier_obj) {
-            SpeciesPatch *from = (SpeciesPatch *)read->species, *to = (SpeciesPatch *)again->species;
+            SpeciesPatch *from = (SpeciesPatch *)read->species,
+                         *to = (SpeciesPatch *)again->species;
             memcpy(to->control_points, from->control_points, sizeof(Vector) * (size_t)from->count);
         }
         Set_Instance_Dense_Level(again, want.level);

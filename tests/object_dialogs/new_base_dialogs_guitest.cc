@@ -144,7 +144,7 @@ TEST_F(NewBaseDialogsTest, ShownWireframeFitsTheViewAndIsDrawn) {
         ObjectInstance *inst = Reference_Instance();
         shown = inst->num_vertices;
         for (int i = 0; i < inst->num_vertices; i++) {
-            const ViewVertex &v = inst->view_vertices[i];
+            const ScreenVertex &v = inst->view_vertices[i];
             if (v.sx < 0 || v.sy < 0 || v.sx >= width || v.sy >= height) outside++;
         }
         ink = CountPixels(XtWindow(view), 0, 0, width, height, fg);

@@ -404,8 +404,9 @@ TEST_F(BezierInstanceTest, CopyPointsAndDenserLevelFollowThePoints) {
     // Face normals come from the patch's own world vertices.
     std::vector<Vector> expected(b->num_faces);
     Bezier_Face_Normals(b, expected.data());
-    for (int f = 0; f < b->num_faces; f++) EXPECT_EQ(Dist(b->face_normals[f], expected[f]), 0.0);
-    EXPECT_GT(Dist(b->face_normals[60], Vec(0, 0, 1)), 1e-3);
+    for (int f = 0; f < b->num_faces; f++)
+        EXPECT_EQ(Dist(Instance_Face_Normal(b, f), expected[f]), 0.0);
+    EXPECT_GT(Dist(Instance_Face_Normal(b, 60), Vec(0, 0, 1)), 1e-3);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST(BoundsFromVertices, EmptyOneAndMany) {
     ExpectBox(Box(-1, 2, 0, 1, 5, 3), Bounds_From_Vertices(v, 2), 0);
 }
 
-ViewVertex VV(int x, int y, bool visible = true) {
-    ViewVertex v;
+ScreenVertex VV(int x, int y, bool visible = true) {
+    ScreenVertex v;
     memset(&v, 0, sizeof v);
     v.sx = (int16_t)x;
     v.sy = (int16_t)y;
@@ -89,14 +89,14 @@ TEST(ScreenBounds, EveryEntryCountsVisibleOrNot) {
     EXPECT_EQ(0, zero.max_x);
     EXPECT_EQ(0, zero.max_y);
 
-    ViewVertex v[] = {VV(10, 20), VV(-5, 40), VV(30, 0)};
+    ScreenVertex v[] = {VV(10, 20), VV(-5, 40), VV(30, 0)};
     ScreenBox b = Screen_Bounds(v, 3);
     EXPECT_EQ(-5, b.min_x);
     EXPECT_EQ(0, b.min_y);
     EXPECT_EQ(30, b.max_x);
     EXPECT_EQ(40, b.max_y);
 
-    ViewVertex w[] = {VV(0, 0), VV(-32768, 32767, false), VV(32767, -32768, false)};
+    ScreenVertex w[] = {VV(0, 0), VV(-32768, 32767, false), VV(32767, -32768, false)};
     b = Screen_Bounds(w, 3);
     EXPECT_EQ(-32768, b.min_x);
     EXPECT_EQ(-32768, b.min_y);
@@ -106,8 +106,8 @@ TEST(ScreenBounds, EveryEntryCountsVisibleOrNot) {
 
 TEST(UpdateScreenBounds, ShownInstancesOnlyAndRealVerticesOnly) {
     // Three real vertices, then the centre far away, which must not count.
-    ViewVertex shown_vv[] = {VV(1, 2), VV(5, 9), VV(3, -4), VV(500, 500)};
-    ViewVertex hidden_vv[] = {VV(7, 7), VV(8, 8)};
+    ScreenVertex shown_vv[] = {VV(1, 2), VV(5, 9), VV(3, -4), VV(500, 500)};
+    ScreenVertex hidden_vv[] = {VV(7, 7), VV(8, 8)};
     TestObject shown(cube_obj), hidden(cube_obj);
     shown.inst.flags = DISPLAYED | SELECTED;
     shown.inst.view_vertices = shown_vv;

@@ -202,7 +202,7 @@ TEST_F(DensityTest, WorldDataFollowsTransformation) {
     for (int f = 0; f < w->num_faces; f++) {
         Vector o = w->faces[f].normal;
         Vector e = VUnit(Vec(o.x / 2, o.y, o.z));
-        ASSERT_LT(VMod(VSub(a.rec.face_normals[f], e)), 1e-15) << f;
+        ASSERT_LT(VMod(VSub(Instance_Face_Normal(&a.rec, f), e)), 1e-15) << f;
     }
 }
 
@@ -211,9 +211,10 @@ TEST_F(DensityTest, ZeroInverseGivesDegenerateNormal) {
     memset(&a.rec.inverse, 0, sizeof a.rec.inverse);
     Object_Update_Vertices(&a.rec);
     for (int f = 0; f < a.rec.num_faces; f++) {
-        EXPECT_EQ(a.rec.face_normals[f].x, 1.0);
-        EXPECT_EQ(a.rec.face_normals[f].y, 0.0);
-        EXPECT_EQ(a.rec.face_normals[f].z, 0.0);
+        Vector n = Instance_Face_Normal(&a.rec, f);
+        EXPECT_EQ(n.x, 1.0);
+        EXPECT_EQ(n.y, 0.0);
+        EXPECT_EQ(n.z, 0.0);
     }
 }
 

@@ -57,8 +57,10 @@ TEST_F(InstancesTest, NewCubeIsPlacedAtTheIdentityWithGenericFeatures) {
     ASSERT_EQ(cube->num_faces, wire->num_faces);
     for (int i = 0; i < wire->num_vertices; i++)
         Expect_Vector(cube->world_vertices[i], wire->vertices[i], 0);
+    // Its normals are its wireframe's, made where they are used, not held.
+    EXPECT_EQ(cube->face_normals, nullptr);
     for (int i = 0; i < wire->num_faces; i++)
-        Expect_Vector(cube->face_normals[i], wire->faces[i].normal, 0);
+        Expect_Vector(Instance_Face_Normal(cube, i), wire->faces[i].normal, 1e-15);
     EXPECT_NE(cube->world_vertices, wire->vertices);
 
     ASSERT_EQ(cube->num_features, 4);
@@ -264,7 +266,7 @@ TEST_F(InstancesTest, CopyShowsTheSourcesDensityLevel) {
     for (int i = 0; i < copy->num_vertices; i++)
         Expect_Vector(copy->world_vertices[i], sphere->world_vertices[i], 0);
     for (int i = 0; i < copy->num_faces; i++)
-        Expect_Vector(copy->face_normals[i], sphere->face_normals[i], 0);
+        Expect_Vector(Instance_Face_Normal(copy, i), Instance_Face_Normal(sphere, i), 0);
 }
 
 TEST_F(InstancesTest, CopyRetargetsSelfReferencesAndDependsOnOthers) {
@@ -375,7 +377,7 @@ TEST_F(InstancesTest, TransformRefusesSingularMatricesAndComposes) {
     EXPECT_EQ(Transform_Instance(other, spin, 0), 1);
     Expect_Vector(other->world_vertices[other->num_vertices - 1], Vec(1, 0, 0));
 
-    // A stretch: world normals are the inverse transpose applied, not rescaled.
+    // A stretch: world normals are the inverse transpose applied.
     ObjectInstance *stretched = Make(cube_obj);
     Transformation stretch = TIdentity();
     stretch.matrix.z = Vec(0, 0, 4);
@@ -383,7 +385,7 @@ TEST_F(InstancesTest, TransformRefusesSingularMatricesAndComposes) {
     Wireframe *wire = stretched->wireframe;
     for (int f = 0; f < wire->num_faces; f++) {
         Vector n = wire->faces[f].normal;
-        Expect_Vector(stretched->face_normals[f], Vec(n.x, n.y, n.z / 4));
+        Expect_Vector(Instance_Face_Normal(stretched, f), VUnit(Vec(n.x, n.y, n.z / 4)));
     }
     for (int i = 0; i < wire->num_vertices; i++) {
         Vector v = wire->vertices[i];

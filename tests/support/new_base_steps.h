@@ -117,7 +117,7 @@ inline std::vector<Step> Pick_Steps(Vector point, int button = 1, int *index = N
         *target = i;
         if (index) *index = i;
         Widget view = Reference_Widget("csgReferenceView");
-        const ViewVertex &v = shown->view_vertices[i];
+        const ScreenVertex &v = shown->view_vertices[i];
         kivo_test::MoveTo(XtDisplay(view), XtWindow(view), v.sx + 3, v.sy + 3);
         kivo_test::MoveTo(XtDisplay(view), XtWindow(view), v.sx, v.sy);
         return true;
@@ -126,7 +126,7 @@ inline std::vector<Step> Pick_Steps(Vector point, int button = 1, int *index = N
         if (*target < 0) return true;
         if (!Reference_Up()) return false;
         Widget view = Reference_Widget("csgReferenceView");
-        const ViewVertex &v = Reference_Instance()->view_vertices[*target];
+        const ScreenVertex &v = Reference_Instance()->view_vertices[*target];
         kivo_test::Click(XtDisplay(view), XtWindow(view), v.sx, v.sy, button);
         return true;
     });

@@ -16,6 +16,9 @@
 #include "objects/scene.h"
 #include "app/startup.h"
 #include "objects/base_objects.h"
+#include "objects/bezier.h"
+#include "objects/density.h"
+#include "objects/instances.h"
 #include "objects/model_test_fixture.h"
 #include "objects/allocation.h"
 #include "widgets/View.h"
@@ -146,8 +149,8 @@ protected:
         a.num_vertices = a.num_real_vertices = 7;
         a.world_vertices = New(Vector, 7);
         memcpy(a.world_vertices, wire->vertices, 7 * sizeof(Vector));
-        a.view_vertices = New(ViewVertex, 7);
-        memset(a.view_vertices, 0, 7 * sizeof(ViewVertex));
+        a.view_vertices = New(ScreenVertex, 7);
+        memset(a.view_vertices, 0, 7 * sizeof(ScreenVertex));
         a.flags = DISPLAYED;
     }
 
@@ -244,12 +247,12 @@ protected:
             EXPECT_NEAR(cube->view_vertices[i].sx, p.x, 1.0) << "vertex " << i;
             EXPECT_NEAR(cube->view_vertices[i].sy, p.y, 1.0) << "vertex " << i;
         }
-        Mark_Front_Edges(wire, wire->edges, cube->world_vertices, cube->face_normals, &vp);
+        Mark_Instance_Front_Edges(cube, &vp);
         for (int i = 0; i < wire->num_real_vertices; i++)
             for (int k = 0; k < wire->edges[i].num_edges; k++) {
                 const Edge &e = wire->edges[i].edges[k];
-                const ViewVertex &a = cube->view_vertices[i];
-                const ViewVertex &b = cube->view_vertices[e.endpoint];
+                const ScreenVertex &a = cube->view_vertices[i];
+                const ScreenVertex &b = cube->view_vertices[e.endpoint];
                 auto seg =
                     std::make_pair(Pt{(double)a.sx, (double)a.sy}, Pt{(double)b.sx, (double)b.sy});
                 (e.data ? front : hidden)->push_back(seg);
@@ -294,7 +297,7 @@ TEST_F(RedrawTest, CubeEdgesAndAxesAppearAtTheirProjectedPositions) {
         EXPECT_TRUE(Near(win, a.x, a.y, axis_pixel_[i])) << "axis " << i;
         Vector end = Vec(0, 0, 0);
         (&end.x)[i] = 2;
-        ViewVertex &v = main_window.axes.view_vertices[2 * i + 1];
+        ScreenVertex &v = main_window.axes.view_vertices[2 * i + 1];
         EXPECT_NEAR(v.sx, Project(end).x, 1.0);
         int lx, ly;
         Axis_Label_Position(v.sx, v.sy, &lx, &ly);
@@ -370,7 +373,7 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
     unsigned long yellow = app_resources.lightColor;
-    const ViewVertex &c = light->view_vertices[light->num_vertices - 1];
+    const ScreenVertex &c = light->view_vertices[light->num_vertices - 1];
     int r = app_resources.lightPointRadius;
     // The point light's disc fills its radius around the centre.
     EXPECT_GT(CountPixels(XtWindow(view_), c.sx - r / 2, c.sy - r / 2, r, r, yellow),
@@ -400,13 +403,141 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
     current_scene.target_renderer = 0;
 }
 
+// Objects keep neither view coordinates nor (but for triangles and patches)
+// face normals; what the view shows must still be exactly what full arrays
+// draw: each vertex converted to view and then to screen coordinates, each
+// face's world normal held, through the drawers that take such arrays. A
+// scene of every built-in kind at dense levels (a bent patch among them),
+// placed by stretches, shears, turns and a mirror, one selected and one on
+// the construction layer, in each draw mode; again after every object was
+// moved away and back, and after a new magnification redone with the
+// screen-only flag.
+class DenseSceneTest : public RedrawTest {
+protected:
+    void Build() {
+        const Matrix matrices[] = {
+            MIdentity(),
+            {Vec(1.6, 0, 0), Vec(0, 0.7, 0), Vec(0, 0, 1)},
+            {Vec(1, 0.5, 0), Vec(0, 1, 0), Vec(0.3, 0, 1)},
+            {Vec(0, -1, 0), Vec(0.6, 0, 0.8), Vec(-0.8, 0, 0.6)},
+            {Vec(-1, 0, 0), Vec(0, 1.3, 0), Vec(0, 0, 1)},
+        };
+        for (int i = 0; i < 24; i++) {
+            int type = i % NUM_BUILTIN_BASES;
+            ObjectInstance *o = Add(type, "Object");
+            Set_Instance_Dense_Level(o, i % 3);
+            if (type == bezier_obj) {
+                // Bent, so that its faces turn different ways.
+                SpeciesPatch *patch = (SpeciesPatch *)o->species;
+                patch->control_points[5].z = 6;
+                patch->control_points[10].z = -6;
+            }
+            Transformation t = TIdentity();
+            t.matrix = MScale(0.3, matrices[i % 5]);
+            t.displacement = Vec((i % 5 - 2) * 0.8, (i / 5 - 2) * 0.8, (i % 3 - 1) * 0.5);
+            ASSERT_EQ(Transform_Instance(o, t, 1), 1);
+        }
+        (*main_window.all_instances)->next->next->instance->flags |= SELECTED;
+        (*main_window.all_instances)->next->next->next->instance->layer = 1;
+    }
+
+    // The picture from full arrays, in a pixmap of the view's size.
+    Pixmap Expected() {
+        Viewport *vp = &main_window.viewport;
+        Pixmap pm = XCreatePixmap(display(), XtWindow(view_), kSize, kSize,
+                                  DefaultDepth(display(), DefaultScreen(display())));
+        XFillRectangle(display(), pm, erase_gc, 0, 0, kSize, kSize);
+        Draw_Axes(display(), pm, vp, &main_window.axes);
+        for (InstanceList e = *main_window.all_instances; e; e = e->next) {
+            ObjectInstance *o = e->instance;
+            int n = o->num_vertices, faces = o->wireframe->num_faces;
+            std::vector<ViewVertex> view((size_t)n);
+            Convert_World_To_View(o->world_vertices, view.data(), n, vp);
+            Convert_View_To_Screen(view.data(), n, vp, kSize, kSize, main_window.magnification);
+            // The normals as a transformation used to store them for every face.
+            std::vector<Vector> normals((size_t)faces);
+            for (int f = 0; f < faces; f++)
+                normals[f] = o->face_normals
+                                 ? o->face_normals[f]
+                                 : MVMul(MTrans(o->inverse), o->wireframe->faces[f].normal);
+            if (o->base->type == bezier_obj) Bezier_Face_Normals(o, normals.data());
+            int front, back;
+            Choose_Object_Styles(o, 0, NULL, current_scene.target_renderer, &front, &back);
+            switch (Object_Edge_Pass(o, vp->draw_mode, 0)) {
+                case PASS_FRONT:
+                    Draw_Wireframe_Front(display(), pm, Style_GC(front), o->wireframe, view.data(),
+                                         o->world_vertices, normals.data(), vp);
+                    break;
+                case PASS_DASHED:
+                    Draw_Wireframe_Hidden_Dashed(display(), pm, Style_GC(front), Style_GC(back),
+                                                 o->wireframe, view.data(), o->world_vertices,
+                                                 normals.data(), vp);
+                    break;
+                default:
+                    Draw_Wireframe(display(), pm, Style_GC(front), o->wireframe, view.data(), vp);
+            }
+            if (o->base->type == light_obj) {
+                const ViewVertex &c = view[(size_t)n - 1];
+                int r = app_resources.lightPointRadius;
+                XFillArc(display(), pm, light_gc, c.sx - r, c.sy - r, 2 * r, 2 * r, 0, 23040);
+            }
+        }
+        return pm;
+    }
+
+    // Pixels of the view's window that differ from the pixmap's.
+    long Differences(Pixmap expected) {
+        XSync(display(), False);
+        XImage *shown =
+            XGetImage(display(), XtWindow(view_), 0, 0, kSize, kSize, AllPlanes, ZPixmap);
+        XImage *wanted = XGetImage(display(), expected, 0, 0, kSize, kSize, AllPlanes, ZPixmap);
+        long differ = 0;
+        for (int y = 0; y < kSize; y++)
+            for (int x = 0; x < kSize; x++)
+                differ += XGetPixel(shown, x, y) != XGetPixel(wanted, x, y);
+        XDestroyImage(shown);
+        XDestroyImage(wanted);
+        XFreePixmap(display(), expected);
+        return differ;
+    }
+};
+
+TEST_F(DenseSceneTest, EveryKindAtDenseLevelsShowsWhatFullArraysDraw) {
+    Create_GCs();
+    Build();
+    for (int mode : {DRAW_ALL, DRAW_DASHED, DRAW_CULLED}) {
+        main_window.viewport.draw_mode = mode;
+        Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
+        Pump();
+        EXPECT_GT(Count(fg_), 500) << "mode " << mode;
+        EXPECT_EQ(Differences(Expected()), 0) << "mode " << mode;
+
+        Transformation away = TIdentity(), back = TIdentity();
+        away.displacement = Vec(0.25, -0.5, 0.125);
+        back.displacement = VScale(-1, away.displacement);
+        for (InstanceList e = *main_window.all_instances; e; e = e->next) {
+            Transform_Instance(e->instance, away, 0);
+            Transform_Instance(e->instance, back, 0);
+        }
+        Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
+        Pump();
+        EXPECT_EQ(Differences(Expected()), 0) << "mode " << mode << ", moved and back";
+
+        main_window.magnification *= 0.75;
+        Redraw_View(&main_window, *main_window.all_instances, REDRAW_SCREEN);
+        Pump();
+        EXPECT_EQ(Differences(Expected()), 0) << "mode " << mode << ", new magnification";
+        main_window.magnification /= 0.75;
+    }
+}
+
 TEST_F(RedrawTest, FlagsDecideWhatIsProjectedAndCopyOnlyJustCopies) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
     Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
     Pump();
-    ViewVertex before = cube->view_vertices[0];
+    ScreenVertex before = cube->view_vertices[0];
     long drawn = Count(fg_);
 
     // A new magnification: flags 0 keeps the stored positions, screen only
@@ -515,8 +646,8 @@ TEST_F(RedrawTest, EdgesNeedOneEndBeforeTheEyeAndNeverWrapAtTheScreenLimit) {
 
     // An axis with one end behind the eye is not drawn.
     ObjectInstance &axes = main_window.axes;
-    for (int i = 0; i < 7; i++) axes.view_vertices[i] = ViewVertex{Vec(0, 0, 0), 120, 120, 0};
-    axes.view_vertices[1].view.z = -eye - 1;
+    for (int i = 0; i < 7; i++) axes.view_vertices[i] = ScreenVertex{120, 120, 0, 1};
+    axes.view_vertices[1].in_front = 0;  // behind the eye
     axes.view_vertices[1].sx = 10;
     axes.view_vertices[3].sx = 10;
     XFillRectangle(display(), pm, erase_gc, 0, 0, kSize, kSize);

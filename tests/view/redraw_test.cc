@@ -3,9 +3,12 @@
 // in front, and where labels go.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include "objects/base_objects.h"
+#include "objects/density.h"
+#include "objects/instances.h"
 #include "objects/model_test_fixture.h"
 #include "view/redraw.h"
 
@@ -109,13 +112,13 @@ TEST_F(RedrawRulesTest, FrontFacesAndEdgesOfACube) {
     Wireframe *wire = cube->wireframe;
     int front_faces = 0;
     for (int f = 0; f < wire->num_faces; f++) {
-        bool front = Face_Is_Front(wire, cube->world_vertices, cube->face_normals, (int16_t)f, &vp);
+        bool front = Instance_Face_Is_Front(cube, f, &vp);
         front_faces += front;
-        Vector n = cube->face_normals[f];
+        Vector n = wire->faces[f].normal;
         EXPECT_EQ(front, n.x + n.y + n.z > 0) << "face " << f;
     }
     EXPECT_EQ(front_faces, 3);
-    Mark_Front_Edges(wire, wire->edges, cube->world_vertices, cube->face_normals, &vp);
+    Mark_Instance_Front_Edges(cube, &vp);
     int marked = 0, total = 0;
     for (int i = 0; i < wire->num_real_vertices; i++)
         for (int k = 0; k < wire->edges[i].num_edges; k++) {
@@ -136,7 +139,64 @@ TEST_F(RedrawRulesTest, FrontFacesAndEdgesOfACube) {
     memset(&one, 0, sizeof(one));
     one.faces = &empty;
     one.num_faces = 1;
-    EXPECT_FALSE(Face_Is_Front(&one, cube->world_vertices, cube->face_normals, 0, &vp));
+    Vector normal = Vec(1, 1, 1);
+    EXPECT_FALSE(Face_Is_Front(&one, cube->world_vertices, &normal, 0, &vp));
+}
+
+// Objects hold no face normals of their own; whether a face is turned to the
+// eye must still follow the face's placed corners, whatever the
+// transformation does to the normals (stretches and shears turn them, a
+// mirror turns the corners' order). Faces seen almost edge-on are left out.
+TEST_F(RedrawRulesTest, FrontFacesFollowThePlacedCornersUnderEveryTransformation) {
+    struct Case {
+        const char *what;
+        Matrix matrix;
+    } cases[] = {
+        {"identity", MIdentity()},
+        {"stretched", {Vec(3, 0, 0), Vec(0, 0.5, 0), Vec(0, 0, 1)}},
+        {"sheared", {Vec(1, 0.8, 0), Vec(0, 1, 0), Vec(0.3, 0, 1)}},
+        {"turned", {Vec(0, -1, 0), Vec(0.6, 0, 0.8), Vec(-0.8, 0, 0.6)}},
+        {"mirrored", {Vec(-1, 0, 0), Vec(0, 2, 0), Vec(0, 0, 1)}},
+    };
+    const Vector eyes[] = {Vec(5, 4, 3), Vec(-6, 1, -2), Vec(0.5, -7, 0.2)};
+    const int types[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj};
+    for (const Case &c : cases) {
+        double det = VDot(c.matrix.x, VCross(c.matrix.y, c.matrix.z));
+        for (int type : types) {
+            ObjectInstance *o = Make((ObjectType)type);
+            if (type != cube_obj) Set_Instance_Dense_Level(o, 2);
+            Transformation t = TIdentity();
+            t.matrix = c.matrix;
+            t.displacement = Vec(0.5, -1, 2);
+            ASSERT_EQ(Transform_Instance(o, t, 1), 1);
+            EXPECT_EQ(o->face_normals, nullptr) << c.what;
+            Wireframe *wire = o->wireframe;
+            for (const Vector &eye : eyes) {
+                Viewport vp;
+                memset(&vp, 0, sizeof(vp));
+                vp.eye = eye;
+                int fronts = 0, judged = 0;
+                for (int f = 0; f < wire->num_faces; f++) {
+                    const Face &face = wire->faces[f];
+                    const Vector *w = o->world_vertices;
+                    Vector p = w[face.vertex_indices[0]], q = w[face.vertex_indices[1]],
+                           r = w[face.vertex_indices[2]];
+                    Vector outward = VScale(det > 0 ? 1 : -1, VCross(VSub(r, p), VSub(q, p)));
+                    Vector to_eye = VSub(eye, p);
+                    double side = VDot(to_eye, VUnit(outward));
+                    if (fabs(side) < 1e-6 * VMod(to_eye)) continue;
+                    judged++;
+                    bool front = Instance_Face_Is_Front(o, f, &vp);
+                    fronts += front;
+                    EXPECT_EQ(front, side > 0)
+                        << c.what << ", type " << type << ", face " << f << ", eye " << eye.x;
+                }
+                EXPECT_GT(judged, wire->num_faces / 2) << c.what;
+                EXPECT_GT(fronts, 0) << c.what;
+                EXPECT_LT(fronts, judged) << c.what;
+            }
+        }
+    }
 }
 
 TEST(RedrawLabels, LabelsSitUpAndLeftUnlessNearTheEdge) {

@@ -233,7 +233,7 @@ TEST(WireframeCrossesBox, OnlyEdgesWithBothEndsDrawnCount) {
     memset(&wf, 0, sizeof(wf));
     wf.faces = &face;
     wf.num_faces = 1;
-    ViewVertex vv[4];
+    ScreenVertex vv[4];
     memset(vv, 0, sizeof(vv));
     const int xy[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     for (int i = 0; i < 4; i++) {
