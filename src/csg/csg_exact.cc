@@ -56,7 +56,7 @@ struct Vertex_Id {
 typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, EK> VertexBase;
 typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
 typedef CGAL::Triangulation_data_structure_2<VertexBase, FaceBase> TDS;
-typedef CGAL::Constrained_Delaunay_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
+typedef CGAL::Constrained_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
 
 struct Less_Point {
     bool operator()(const Point3 &a, const Point3 &b) const {
@@ -230,10 +230,6 @@ public:
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
-    // Per edge of side s (other -1): the triangles whose planes it was
-    // crossed with, and the crossings.
-    std::unordered_map<Crossing_Name, std::vector<std::pair<int, int>>, Crossing_Hash>
-        edge_crossings;
     std::unordered_map<Crossing_Name, Point3, Crossing_Hash> crossing_points;
     // Where an edge of a meets an edge of b, by the two edge keys.
     std::map<std::pair<uint64_t, uint64_t>, int> edge_meetings;
@@ -598,26 +594,10 @@ int Engine::Crossing_Id(int s, int u, int v, int t) {
     auto found = crossings.find(name);
     if (found != crossings.end()) return found->second;
     if (u > v) std::swap(u, v);
-    // The crossing with a triangle in the plane of one already met is that
-    // crossing (the triangles of one flat face): told by predicates on
-    // their corners, not by comparing a new exact point with the old one.
-    std::vector<std::pair<int, int>> &met = edge_crossings[Crossing_Name{name.edge, -1, s}];
     auto point = [&](int id) {
         Vector q = Original_Position(id);
         return FK::Point_3(q.x, q.y, q.z);
     };
-    for (const auto &seen : met) {
-        bool same = true;
-        for (int k = 0; k < 3 && same; k++)
-            same = CGAL::orientation(point(Corner_Id(1 - s, seen.first, 0)),
-                                     point(Corner_Id(1 - s, seen.first, 1)),
-                                     point(Corner_Id(1 - s, seen.first, 2)),
-                                     point(Corner_Id(1 - s, t, k))) == CGAL::COPLANAR;
-        if (same) {
-            crossings.emplace(name, seen.second);
-            return seen.second;
-        }
-    }
     // An edge through a corner of the triangle crosses its plane there, and
     // one that meets an edge of it crosses there: named by the two edges, so
     // that the crossing found from either side or from either triangle of
@@ -640,7 +620,6 @@ int Engine::Crossing_Id(int s, int u, int v, int t) {
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
     crossings.emplace(name, id);
-    met.push_back({t, id});
     if (id >= originals) {
         if ((int)on_edge.size() <= id) on_edge.resize((size_t)id + 1, NO_EDGE);
         on_edge[id] = Edge_Key(u, v);
