@@ -1159,21 +1159,46 @@ std::vector<std::array<double, 4>> Engine::Coplanar_Boxes(int s, const Cut &cut,
 int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
                      int axis, CGAL::Orientation facing, const Point2 &centre) {
     // Only the other's triangles whose boxes may hold the centre (by its
-    // interval) need the exact test.
+    // interval) need a test, and the side of an edge the centre lies on is
+    // taken from its interval where that tells it (the corners are
+    // doubles), exactly otherwise.
+    typedef CGAL::Interval_nt<false> Interval;
     std::pair<double, double> cu = CGAL::to_interval(centre.x()),
                               cv = CGAL::to_interval(centre.y());
+    auto flat = [&](int id) {
+        Vector q = Original_Position(id);
+        return axis == 0 ? FK::Point_2(q.y, q.z) : axis == 1 ? FK::Point_2(q.z, q.x)
+                                                             : FK::Point_2(q.x, q.y);
+    };
     for (int pass = 0; pass < 2; pass++)
         for (size_t i = 0; i < cut.coplanar.size(); i++) {
             const std::array<double, 4> &box = boxes[i];
             if (cu.second < box[0] || cu.first > box[2] || cv.second < box[1] || cv.first > box[3])
                 continue;
             int other = cut.coplanar[i];
-            Point2 q[3];
-            for (int k = 0; k < 3; k++) q[k] = Project(Exact(Corner_Id(1 - s, other, k)), axis);
+            FK::Point_2 q[3];
+            for (int k = 0; k < 3; k++) q[k] = flat(Corner_Id(1 - s, other, k));
             CGAL::Orientation way = CGAL::orientation(q[0], q[1], q[2]);
             bool in = true;
             for (int k = 0; k < 3 && in; k++) {
-                CGAL::Orientation o = CGAL::orientation(q[k], q[(k + 1) % 3], centre);
+                const FK::Point_2 &a = q[k], &b = q[(k + 1) % 3];
+                CGAL::Orientation o = CGAL::COLLINEAR;
+                bool known = false;
+                {
+                    CGAL::Protect_FPU_rounding<true> upward;
+                    Interval d = (Interval(b.x()) - Interval(a.x())) *
+                                     (Interval(cv.first, cv.second) - Interval(a.y())) -
+                                 (Interval(b.y()) - Interval(a.y())) *
+                                     (Interval(cu.first, cu.second) - Interval(a.x()));
+                    if (d.inf() > 0 || d.sup() < 0) {
+                        o = d.inf() > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+                        known = true;
+                    }
+                }
+                if (!known)
+                    o = CGAL::orientation(Project(Exact(Corner_Id(1 - s, other, k)), axis),
+                                          Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis),
+                                          centre);
                 in = o == way || (pass == 1 && o == CGAL::COLLINEAR);
             }
             if (in) return way == facing ? CLASS_SAME : CLASS_OPPOSITE;
