@@ -207,6 +207,13 @@ Point2 Project(const Point3 &q, int axis) {
     }
 }
 
+// A point of doubles projected as Project does.
+FK::Point_2 Flat(Vector v, int axis) {
+    return axis == 0   ? FK::Point_2(v.y, v.z)
+           : axis == 1 ? FK::Point_2(v.z, v.x)
+                       : FK::Point_2(v.x, v.y);
+}
+
 // A double within 1e-13 (relative) of an exact number, refined when its
 // interval is wider (crossings of nearly parallel surfaces).
 double Approx(const EK::FT &x) {
@@ -230,7 +237,6 @@ public:
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
-    std::unordered_map<Crossing_Name, Point3, Crossing_Hash> crossing_points;
     // Where an edge of a meets an edge of b, by the two edge keys.
     std::map<std::pair<uint64_t, uint64_t>, int> edge_meetings;
     // For a crossing made so, the edge it lies inside.
@@ -299,7 +305,7 @@ public:
     bool Edge_Goes_On_Flat(int s, int t, int k);
     int Edge_Meeting(int s, int p, int q, int w, int x, int out[2]);
     void Coplanar_Pair(int ta, int tb);
-    const Point3 &Crossing_Point(int s, int u, int v, int t);
+    Point3 Crossing_Point(int s, int u, int v, int t);
     int Crossing_Id(int s, int u, int v, int t);
     bool Generic_Segment(int ta, int tb, int *start, int *end);
     bool Chord_Overlap(int ta, int tb, int *start, int *end);
@@ -451,16 +457,15 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
         out[0] = CGAL::collinear(fw, fx, fp) ? p : q;
         return 1;
     }
-    std::pair<uint64_t, uint64_t> edges =
-        s == 0 ? std::make_pair(Edge_Key(p, q), Edge_Key(w, x))
-               : std::make_pair(Edge_Key(w, x), Edge_Key(p, q));
+    std::pair<uint64_t, uint64_t> edges = s == 0 ? std::make_pair(Edge_Key(p, q), Edge_Key(w, x))
+                                                 : std::make_pair(Edge_Key(w, x), Edge_Key(p, q));
     auto known = edge_meetings.find(edges);
     if (known != edge_meetings.end()) {
         out[0] = known->second;
         return 1;
     }
-    auto crossing = CGAL::intersection(EK::Segment_3(Exact(p), Exact(q)),
-                                       EK::Segment_3(Exact(w), Exact(x)));
+    auto crossing =
+        CGAL::intersection(EK::Segment_3(Exact(p), Exact(q)), EK::Segment_3(Exact(w), Exact(x)));
     const Point3 *at = crossing ? boost::get<Point3>(&*crossing) : NULL;
     if (!at) return 0;
     out[0] = Point_Id(*at);
@@ -537,7 +542,8 @@ void Engine::Coplanar_Pair(int ta, int tb) {
                 int on = 0;
                 bool in = true;
                 for (int e = 0; e < 3 && in; e++) {
-                    CGAL::Orientation side_of = CGAL::coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
+                    CGAL::Orientation side_of =
+                        CGAL::coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
                     in = side_of != CGAL::NEGATIVE;
                     if (side_of == CGAL::COLLINEAR) on |= 1 << e;
                 }
@@ -576,17 +582,13 @@ void Engine::Coplanar_Pair(int ta, int tb) {
 }
 
 // The crossing of edge (u, v) of side s, whose ends lie strictly on either
-// side of the plane of triangle t of the other, with that plane; made once.
-const Point3 &Engine::Crossing_Point(int s, int u, int v, int t) {
-    Crossing_Name name = {Edge_Key(u, v), t, s};
-    auto found = crossing_points.find(name);
-    if (found != crossing_points.end()) return found->second;
-    if (u > v) std::swap(u, v);
+// side of the plane of triangle t of the other, with that plane.
+Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
     EK::Plane_3 plane(Exact(Corner_Id(1 - s, t, 0)), Exact(Corner_Id(1 - s, t, 1)),
                       Exact(Corner_Id(1 - s, t, 2)));
     auto x = CGAL::intersection(plane, EK::Segment_3(Exact(u), Exact(v)));
     const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
-    return crossing_points.emplace(name, p ? *p : Exact(u)).first->second;
+    return p ? *p : Exact(u);
 }
 
 int Engine::Crossing_Id(int s, int u, int v, int t) {
@@ -786,29 +788,19 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
         const End &x = e.crossing ? e : g, &corner = e.crossing ? g : e;
         return CGAL::collinear(f[x.s][x.k], f[x.s][(x.k + 1) % 3], f[corner.s][corner.k]);
     };
-    auto point_of = [&](const End &e) -> const Point3 & {
-        return e.crossing ? Crossing_Point(e.s, c[e.s][e.k], c[e.s][(e.k + 1) % 3], t[1 - e.s])
-                          : Exact(c[e.s][e.k]);
-    };
-    End kept[4];
+    End kept[2];
     int count = 0;
     for (int s = 0; s < 2; s++)
         for (int i = 0; i < ends[s]; i++) {
             const End &e = chord[s][i];
             bool known = false;
             for (int j = 0; j < count && !known; j++) known = same(kept[j], e);
-            if (!known && inside(e)) kept[count++] = e;
+            if (!known && count < 2 && inside(e)) kept[count++] = e;
         }
     if (count == 0) {
         *start = *end = 0;
         return false;
     }
-    // More than two only where corners of one operand repeat a place.
-    for (int i = 2; i < count; i++)
-        if (CGAL::compare_xyz(point_of(kept[i]), point_of(kept[0])) != CGAL::EQUAL &&
-            CGAL::compare_xyz(point_of(kept[i]), point_of(kept[1])) != CGAL::EQUAL)
-            kept[CGAL::compare_xyz(point_of(kept[0]), point_of(kept[1])) == CGAL::EQUAL ? 1 : 0] =
-                kept[i];
     auto name = [&](const End &e) {
         return e.crossing ? Crossing_Id(e.s, c[e.s][e.k], c[e.s][(e.k + 1) % 3], t[1 - e.s])
                           : c[e.s][e.k];
@@ -1143,9 +1135,8 @@ std::vector<std::array<double, 4>> Engine::Coplanar_Boxes(int s, const Cut &cut,
     for (int other : cut.coplanar) {
         std::array<double, 4> box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
         for (int k = 0; k < 3; k++) {
-            Vector q = Original_Position(Corner_Id(1 - s, other, k));
-            double uv[2] = {axis == 0 ? q.y : axis == 1 ? q.z : q.x,
-                            axis == 0 ? q.z : axis == 1 ? q.x : q.y};
+            FK::Point_2 q = Flat(Original_Position(Corner_Id(1 - s, other, k)), axis);
+            const double uv[2] = {q.x(), q.y()};
             for (int i = 0; i < 2; i++) {
                 box[i] = fmin(box[i], uv[i]);
                 box[2 + i] = fmax(box[2 + i], uv[i]);
@@ -1165,11 +1156,6 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
     typedef CGAL::Interval_nt<false> Interval;
     std::pair<double, double> cu = CGAL::to_interval(centre.x()),
                               cv = CGAL::to_interval(centre.y());
-    auto flat = [&](int id) {
-        Vector q = Original_Position(id);
-        return axis == 0 ? FK::Point_2(q.y, q.z) : axis == 1 ? FK::Point_2(q.z, q.x)
-                                                             : FK::Point_2(q.x, q.y);
-    };
     for (int pass = 0; pass < 2; pass++)
         for (size_t i = 0; i < cut.coplanar.size(); i++) {
             const std::array<double, 4> &box = boxes[i];
@@ -1177,7 +1163,8 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
                 continue;
             int other = cut.coplanar[i];
             FK::Point_2 q[3];
-            for (int k = 0; k < 3; k++) q[k] = flat(Corner_Id(1 - s, other, k));
+            for (int k = 0; k < 3; k++)
+                q[k] = Flat(Original_Position(Corner_Id(1 - s, other, k)), axis);
             CGAL::Orientation way = CGAL::orientation(q[0], q[1], q[2]);
             bool in = true;
             for (int k = 0; k < 3 && in; k++) {
@@ -1196,9 +1183,9 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
                     }
                 }
                 if (!known)
-                    o = CGAL::orientation(Project(Exact(Corner_Id(1 - s, other, k)), axis),
-                                          Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis),
-                                          centre);
+                    o = CGAL::orientation(
+                        Project(Exact(Corner_Id(1 - s, other, k)), axis),
+                        Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis), centre);
                 in = o == way || (pass == 1 && o == CGAL::COLLINEAR);
             }
             if (in) return way == facing ? CLASS_SAME : CLASS_OPPOSITE;
