@@ -306,7 +306,7 @@ public:
     int Edge_Meeting(int s, int p, int q, int w, int x, int out[2]);
     void Coplanar_Pair(int ta, int tb);
     Point3 Crossing_Point(int s, int u, int v, int t);
-    int Crossing_Id(int s, int u, int v, int t);
+    int Crossing_Id(int s, int u, int v, int t, bool strictly_inside = false);
     bool Generic_Segment(int ta, int tb, int *start, int *end);
     bool Chord_Overlap(int ta, int tb, int *start, int *end);
     void Intersect();
@@ -591,7 +591,7 @@ Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
     return p ? *p : Exact(u);
 }
 
-int Engine::Crossing_Id(int s, int u, int v, int t) {
+int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
     Crossing_Name name = {Edge_Key(u, v), t, s};
     auto found = crossings.find(name);
     if (found != crossings.end()) return found->second;
@@ -603,13 +603,15 @@ int Engine::Crossing_Id(int s, int u, int v, int t) {
     // An edge through a corner of the triangle crosses its plane there, and
     // one that meets an edge of it crosses there: named by the two edges, so
     // that the crossing found from either side or from either triangle of
-    // that edge is one point without an exact comparison.
+    // that edge is one point without an exact comparison. A crossing known
+    // to lie strictly inside the triangle is neither.
     int id = -1;
     std::pair<uint64_t, uint64_t> edges = {0, 0};
     FK::Point_3 fu = point(u), fv = point(v);
-    for (int k = 0; k < 3 && id < 0; k++)
+    for (int k = 0; k < 3 && id < 0 && !strictly_inside; k++)
         if (CGAL::collinear(fu, fv, point(Corner_Id(1 - s, t, k)))) id = Corner_Id(1 - s, t, k);
-    for (int k = 0; k < 3 && id < 0 && edges.first == 0 && edges.second == 0; k++) {
+    for (int k = 0; k < 3 && id < 0 && !strictly_inside && edges.first == 0 && edges.second == 0;
+         k++) {
         int w = Corner_Id(1 - s, t, k), x = Corner_Id(1 - s, t, (k + 1) % 3);
         if (CGAL::orientation(fu, fv, point(w), point(x)) != CGAL::COPLANAR) continue;
         edges = s == 0 ? std::make_pair(name.edge, Edge_Key(w, x))
@@ -707,7 +709,7 @@ bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
         return false;
     auto name = [&](int s, int e) {
         int other = s == 0 ? tb : ta;
-        return Crossing_Id(s, c[s][lone[s]], c[s][(lone[s] + 1 + e) % 3], other);
+        return Crossing_Id(s, c[s][lone[s]], c[s][(lone[s] + 1 + e) % 3], other, true);
     };
     *start = name(first, first_end);
     *end = name(last, last_end);
