@@ -56,7 +56,7 @@ struct Vertex_Id {
 typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, EK> VertexBase;
 typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
 typedef CGAL::Triangulation_data_structure_2<VertexBase, FaceBase> TDS;
-typedef CGAL::Constrained_Delaunay_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
+typedef CGAL::Constrained_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
 
 struct Less_Point {
     bool operator()(const Point3 &a, const Point3 &b) const {
@@ -207,6 +207,13 @@ Point2 Project(const Point3 &q, int axis) {
     }
 }
 
+// A point of doubles projected as Project does.
+FK::Point_2 Flat(Vector v, int axis) {
+    return axis == 0   ? FK::Point_2(v.y, v.z)
+           : axis == 1 ? FK::Point_2(v.z, v.x)
+                       : FK::Point_2(v.x, v.y);
+}
+
 // A double within 1e-13 (relative) of an exact number, refined when its
 // interval is wider (crossings of nearly parallel surfaces).
 double Approx(const EK::FT &x) {
@@ -230,6 +237,8 @@ public:
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
+    // Where an edge of a meets an edge of b, by the two edge keys.
+    std::map<std::pair<uint64_t, uint64_t>, int> edge_meetings;
     // For a crossing made so, the edge it lies inside.
     std::vector<uint64_t> on_edge;
     std::vector<Vector> rounded;  // of the crossings, NaN until asked for
@@ -294,14 +303,19 @@ public:
     void Merge_Equal_Vertices();
     void Find_Degenerate(int s);
     bool Edge_Goes_On_Flat(int s, int t, int k);
-    bool On_Edge(int s, int t, int k, const Point3 &p);
+    int Edge_Meeting(int s, int p, int q, int w, int x, int out[2]);
     void Coplanar_Pair(int ta, int tb);
-    int Crossing_Id(int s, int u, int v, int t);
+    Point3 Crossing_Point(int s, int u, int v, int t);
+    int Crossing_Id(int s, int u, int v, int t, bool strictly_inside = false);
     bool Generic_Segment(int ta, int tb, int *start, int *end);
+    bool Chord_Overlap(int ta, int tb, int *start, int *end);
     void Intersect();
     void Cut_Surface(int s);
     void Divide(int s, int t, const Cut &cut);
-    int On_Other(int s, const Cut &cut, int axis, CGAL::Orientation facing, const Point2 &centre);
+    // The boxes of the triangles of cut.coplanar projected along axis.
+    std::vector<std::array<double, 4>> Coplanar_Boxes(int s, const Cut &cut, int axis);
+    int On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes, int axis,
+                 CGAL::Orientation facing, const Point2 &centre);
     bool Divide_Rounded(int s, int t, const Cut &cut);
     void Classify(int s);
     int Ray_Class(int s, const Piece &piece);
@@ -411,9 +425,52 @@ bool Engine::Edge_Goes_On_Flat(int s, int t, int k) {
     return known == 2;
 }
 
-// Whether p, a point of triangle t of side s, lies on the line of its edge k.
-bool Engine::On_Edge(int s, int t, int k, const Point3 &p) {
-    return CGAL::collinear(Exact(Corner_Id(s, t, k)), Exact(Corner_Id(s, t, (k + 1) % 3)), p);
+// The points where edge (p, q) of side s and edge (w, x) of the other,
+// in one plane and known to meet, meet: one, or the two ends of their
+// common piece when they lie on one line. A point inside both is named by
+// the two edges, and made once.
+int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
+    auto point = [&](int id) {
+        Vector v = Original_Position(id);
+        return FK::Point_3(v.x, v.y, v.z);
+    };
+    FK::Point_3 fp = point(p), fq = point(q), fw = point(w), fx = point(x);
+    bool w_on = CGAL::collinear(fp, fq, fw), x_on = CGAL::collinear(fp, fq, fx);
+    if (w_on && x_on) {
+        int n = 0;
+        const int ids[4] = {p, q, w, x};
+        const FK::Point_3 *at[4] = {&fp, &fq, &fw, &fx}, *kept[2] = {NULL, NULL};
+        for (int i = 0; i < 4 && n < 2; i++) {
+            bool between = i < 2 ? CGAL::collinear_are_ordered_along_line(fw, *at[i], fx)
+                                 : CGAL::collinear_are_ordered_along_line(fp, *at[i], fq);
+            if (!between || (n > 0 && *kept[0] == *at[i])) continue;
+            kept[n] = at[i];
+            out[n++] = ids[i];
+        }
+        return n;
+    }
+    if (w_on || x_on) {
+        out[0] = w_on ? w : x;
+        return 1;
+    }
+    if (CGAL::collinear(fw, fx, fp) || CGAL::collinear(fw, fx, fq)) {
+        out[0] = CGAL::collinear(fw, fx, fp) ? p : q;
+        return 1;
+    }
+    std::pair<uint64_t, uint64_t> edges = s == 0 ? std::make_pair(Edge_Key(p, q), Edge_Key(w, x))
+                                                 : std::make_pair(Edge_Key(w, x), Edge_Key(p, q));
+    auto known = edge_meetings.find(edges);
+    if (known != edge_meetings.end()) {
+        out[0] = known->second;
+        return 1;
+    }
+    auto crossing =
+        CGAL::intersection(EK::Segment_3(Exact(p), Exact(q)), EK::Segment_3(Exact(w), Exact(x)));
+    const Point3 *at = crossing ? boost::get<Point3>(&*crossing) : NULL;
+    if (!at) return 0;
+    out[0] = Point_Id(*at);
+    edge_meetings.emplace(edges, out[0]);
+    return 1;
 }
 
 // Two triangles of the operands in one plane that meet. Each is cut only
@@ -421,7 +478,8 @@ bool Engine::On_Edge(int s, int t, int k, const Point3 &p) {
 // other's triangles inside it (two fans of n triangles would cross n²
 // times): the pieces inside the other's face all lie on it alike. The
 // points where the other's edges cross this triangle's own rim stay, as
-// the solid's other faces meet the rim there.
+// the solid's other faces meet the rim there. Decided by predicates on the
+// corners; the points are corners or meetings of two edges.
 void Engine::Coplanar_Pair(int ta, int tb) {
     const int t[2] = {ta, tb};
     Cut *cut[2] = {&side[0].cuts[ta], &side[1].cuts[tb]};
@@ -436,44 +494,76 @@ void Engine::Coplanar_Pair(int ta, int tb) {
         return FK::Segment_3(fk_point(Corner_Id(s, t[s], k)),
                              fk_point(Corner_Id(s, t[s], (k + 1) % 3)));
     };
-    auto ek_edge = [&](int s, int k) {
-        return EK::Segment_3(Exact(Corner_Id(s, t[s], k)), Exact(Corner_Id(s, t[s], (k + 1) % 3)));
-    };
     for (int s = 0; s < 2; s++) {
         int o = 1 - s;
+        int c[3], oc[3];
+        FK::Point_3 f[3];
         bool rim[3], other_rim[3];
         for (int k = 0; k < 3; k++) {
+            c[k] = Corner_Id(s, t[s], k);
+            oc[k] = Corner_Id(o, t[o], k);
+            f[k] = fk_point(c[k]);
             rim[k] = !Edge_Goes_On_Flat(s, t[s], k);
             other_rim[k] = !Edge_Goes_On_Flat(o, t[o], k);
         }
-        auto add_point = [&](const Point3 &q) {
+        // The edges of this triangle a point lies on, as bits.
+        auto corner_edges = [&](int id) {
             for (int k = 0; k < 3; k++)
-                if (rim[k] && On_Edge(s, t[s], k, q)) {
-                    cut[s]->points.push_back(Point_Id(q));
+                if (id == c[k]) return (1 << k) | (1 << (k + 2) % 3);
+            return 0;
+        };
+        auto add_point = [&](int id, int edges) {
+            for (int k = 0; k < 3; k++)
+                if (rim[k] && (edges >> k & 1)) {
+                    cut[s]->points.push_back(id);
                     return;
                 }
         };
-        // The other's rim across this triangle.
-        FK::Triangle_3 fk_this(fk_point(Corner_Id(s, t[s], 0)), fk_point(Corner_Id(s, t[s], 1)),
-                               fk_point(Corner_Id(s, t[s], 2)));
-        EK::Triangle_3 ek_this(Exact(Corner_Id(s, t[s], 0)), Exact(Corner_Id(s, t[s], 1)),
-                               Exact(Corner_Id(s, t[s], 2)));
+        // The other's rim across this triangle: its piece in the triangle
+        // runs between the rim edge's ends inside it and its meetings with
+        // the triangle's edges.
+        FK::Triangle_3 fk_this(f[0], f[1], f[2]);
         for (int k = 0; k < 3; k++) {
             if (!other_rim[k] || !CGAL::do_intersect(fk_edge(o, k), fk_this)) continue;
-            auto x = CGAL::intersection(ek_edge(o, k), ek_this);
-            if (!x) continue;
-            if (const Point3 *q = boost::get<Point3>(&*x)) {
-                add_point(*q);
-            } else if (const EK::Segment_3 *g = boost::get<EK::Segment_3>(&*x)) {
-                bool along = false;
-                for (int e = 0; e < 3 && !along; e++)
-                    along = On_Edge(s, t[s], e, g->source()) && On_Edge(s, t[s], e, g->target());
-                if (along) {
-                    add_point(g->source());
-                    add_point(g->target());
+            int ids[8], edges[8], n = 0;
+            auto note = [&](int id, int on) {
+                on |= corner_edges(id);
+                for (int i = 0; i < n; i++)
+                    if (ids[i] == id) {
+                        edges[i] |= on;
+                        return;
+                    }
+                ids[n] = id;
+                edges[n++] = on;
+            };
+            for (int end = 0; end < 2; end++) {
+                int id = oc[(k + end) % 3];
+                FK::Point_3 q = fk_point(id);
+                int on = 0;
+                bool in = true;
+                for (int e = 0; e < 3 && in; e++) {
+                    CGAL::Orientation side_of =
+                        CGAL::coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
+                    in = side_of != CGAL::NEGATIVE;
+                    if (side_of == CGAL::COLLINEAR) on |= 1 << e;
+                }
+                if (in) note(id, on);
+            }
+            FK::Segment_3 along_rim = fk_edge(o, k);
+            for (int e = 0; e < 3; e++) {
+                if (!CGAL::do_intersect(along_rim, fk_edge(s, e))) continue;
+                int met[2];
+                int m = Edge_Meeting(s, c[e], c[(e + 1) % 3], oc[k], oc[(k + 1) % 3], met);
+                for (int i = 0; i < m; i++) note(met[i], 1 << e);
+            }
+            if (n == 1) {
+                add_point(ids[0], edges[0]);
+            } else if (n == 2) {
+                if (edges[0] & edges[1]) {
+                    add_point(ids[0], edges[0]);
+                    add_point(ids[1], edges[1]);
                 } else {
-                    int i = Point_Id(g->source()), j = Point_Id(g->target());
-                    if (i != j) cut[s]->segments.push_back({i, j});
+                    cut[s]->segments.push_back({ids[0], ids[1]});
                 }
             }
         }
@@ -483,29 +573,56 @@ void Engine::Coplanar_Pair(int ta, int tb) {
             FK::Segment_3 own = fk_edge(s, e);
             for (int k = 0; k < 3; k++) {
                 if (!CGAL::do_intersect(own, fk_edge(o, k))) continue;
-                auto x = CGAL::intersection(ek_edge(s, e), ek_edge(o, k));
-                if (!x) continue;
-                if (const Point3 *q = boost::get<Point3>(&*x)) {
-                    cut[s]->points.push_back(Point_Id(*q));
-                } else if (const EK::Segment_3 *g = boost::get<EK::Segment_3>(&*x)) {
-                    cut[s]->points.push_back(Point_Id(g->source()));
-                    cut[s]->points.push_back(Point_Id(g->target()));
-                }
+                int met[2];
+                int m = Edge_Meeting(s, c[e], c[(e + 1) % 3], oc[k], oc[(k + 1) % 3], met);
+                for (int i = 0; i < m; i++) cut[s]->points.push_back(met[i]);
             }
         }
     }
 }
 
-int Engine::Crossing_Id(int s, int u, int v, int t) {
-    Crossing_Name name = {Edge_Key(u, v), t, s};
-    auto found = crossings.find(name);
-    if (found != crossings.end()) return found->second;
-    if (u > v) std::swap(u, v);
+// The crossing of edge (u, v) of side s, whose ends lie strictly on either
+// side of the plane of triangle t of the other, with that plane.
+Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
     EK::Plane_3 plane(Exact(Corner_Id(1 - s, t, 0)), Exact(Corner_Id(1 - s, t, 1)),
                       Exact(Corner_Id(1 - s, t, 2)));
     auto x = CGAL::intersection(plane, EK::Segment_3(Exact(u), Exact(v)));
     const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
-    int id = p ? Point_Id(*p) : u;  // the edge's ends are strictly on either side
+    return p ? *p : Exact(u);
+}
+
+int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
+    Crossing_Name name = {Edge_Key(u, v), t, s};
+    auto found = crossings.find(name);
+    if (found != crossings.end()) return found->second;
+    if (u > v) std::swap(u, v);
+    auto point = [&](int id) {
+        Vector q = Original_Position(id);
+        return FK::Point_3(q.x, q.y, q.z);
+    };
+    // An edge through a corner of the triangle crosses its plane there, and
+    // one that meets an edge of it crosses there: named by the two edges, so
+    // that the crossing found from either side or from either triangle of
+    // that edge is one point without an exact comparison. A crossing known
+    // to lie strictly inside the triangle is neither.
+    int id = -1;
+    std::pair<uint64_t, uint64_t> edges = {0, 0};
+    FK::Point_3 fu = point(u), fv = point(v);
+    for (int k = 0; k < 3 && id < 0 && !strictly_inside; k++)
+        if (CGAL::collinear(fu, fv, point(Corner_Id(1 - s, t, k)))) id = Corner_Id(1 - s, t, k);
+    for (int k = 0; k < 3 && id < 0 && !strictly_inside && edges.first == 0 && edges.second == 0;
+         k++) {
+        int w = Corner_Id(1 - s, t, k), x = Corner_Id(1 - s, t, (k + 1) % 3);
+        if (CGAL::orientation(fu, fv, point(w), point(x)) != CGAL::COPLANAR) continue;
+        edges = s == 0 ? std::make_pair(name.edge, Edge_Key(w, x))
+                       : std::make_pair(Edge_Key(w, x), name.edge);
+        auto known = edge_meetings.find(edges);
+        if (known != edge_meetings.end()) id = known->second;
+    }
+    if (id < 0) {
+        id = Point_Id(Crossing_Point(s, u, v, t));
+        if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
+    }
     crossings.emplace(name, id);
     if (id >= originals) {
         if ((int)on_edge.size() <= id) on_edge.resize((size_t)id + 1, NO_EDGE);
@@ -592,11 +709,107 @@ bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
         return false;
     auto name = [&](int s, int e) {
         int other = s == 0 ? tb : ta;
-        return Crossing_Id(s, c[s][lone[s]], c[s][(lone[s] + 1 + e) % 3], other);
+        return Crossing_Id(s, c[s][lone[s]], c[s][(lone[s] + 1 + e) % 3], other, true);
     };
     *start = name(first, first_end);
     *end = name(last, last_end);
     return *start != *end;
+}
+
+// The common part of two triangles not in one plane, from predicates on
+// their corners alone. Each meets the other's plane in a chord (a corner,
+// an edge, or a corner or edge crossing to an edge crossing); both chords
+// lie on the planes' common line, and the common part is their overlap,
+// whose ends are the chord ends that lie in the other triangle. There are
+// at most two such ends once equal ones are one: two ends of the two
+// triangles are one point when a corner of one lies on the edge of the
+// other that makes the end, or when the two edges that make them meet.
+// Only the ends kept are named. False when they do not meet, *start then
+// -1 when the two lie in one plane; true with *start == *end for a single
+// point.
+bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
+    const int t[2] = {ta, tb};
+    int c[2][3];
+    FK::Point_3 f[2][3];
+    for (int s = 0; s < 2; s++)
+        for (int k = 0; k < 3; k++) {
+            c[s][k] = Corner_Id(s, t[s], k);
+            Vector q = Original_Position(c[s][k]);
+            f[s][k] = FK::Point_3(q.x, q.y, q.z);
+        }
+    *start = *end = -1;
+    // A chord end of side s: corner k, or the crossing of edge k, k + 1.
+    struct End {
+        int s, k;
+        bool crossing;
+    };
+    End chord[2][2];
+    int ends[2];
+    for (int s = 0; s < 2; s++) {
+        CGAL::Orientation o[3];
+        for (int k = 0; k < 3; k++)
+            o[k] = CGAL::orientation(f[1 - s][0], f[1 - s][1], f[1 - s][2], f[s][k]);
+        if (o[0] == o[1] && o[1] == o[2]) {
+            if (o[0] != CGAL::COPLANAR) *start = *end = 0;
+            return false;
+        }
+        ends[s] = 0;
+        for (int k = 0; k < 3; k++) {
+            int l = (k + 1) % 3;
+            if (o[k] == CGAL::COPLANAR) chord[s][ends[s]++] = End{s, k, false};
+            if (o[k] != CGAL::COPLANAR && o[l] != CGAL::COPLANAR && o[k] != o[l])
+                chord[s][ends[s]++] = End{s, k, true};
+        }
+    }
+    // Whether a chord end lies in the other triangle (boundary included):
+    // a corner by the sides of the other's edges it lies on in their plane,
+    // a crossing by the turn of its edge about each of the other's edges.
+    auto inside = [&](const End &e) {
+        const int o = 1 - e.s;
+        bool positive = false, negative = false;
+        for (int k = 0; k < 3; k++) {
+            const FK::Point_3 &w = f[o][k], &x = f[o][(k + 1) % 3];
+            if (!e.crossing) {
+                if (CGAL::coplanar_orientation(w, x, f[o][(k + 2) % 3], f[e.s][e.k]) ==
+                    CGAL::NEGATIVE)
+                    return false;
+                continue;
+            }
+            CGAL::Orientation turn = CGAL::orientation(f[e.s][e.k], f[e.s][(e.k + 1) % 3], w, x);
+            positive = positive || turn == CGAL::POSITIVE;
+            negative = negative || turn == CGAL::NEGATIVE;
+        }
+        return !(positive && negative);
+    };
+    auto same = [&](const End &e, const End &g) {
+        if (e.s == g.s) return e.crossing == g.crossing && e.k == g.k;
+        if (!e.crossing && !g.crossing) return f[e.s][e.k] == f[g.s][g.k];
+        if (e.crossing && g.crossing)
+            return CGAL::orientation(f[e.s][e.k], f[e.s][(e.k + 1) % 3], f[g.s][g.k],
+                                     f[g.s][(g.k + 1) % 3]) == CGAL::COPLANAR;
+        const End &x = e.crossing ? e : g, &corner = e.crossing ? g : e;
+        return CGAL::collinear(f[x.s][x.k], f[x.s][(x.k + 1) % 3], f[corner.s][corner.k]);
+    };
+    End kept[2];
+    int count = 0;
+    for (int s = 0; s < 2; s++)
+        for (int i = 0; i < ends[s]; i++) {
+            const End &e = chord[s][i];
+            bool known = false;
+            for (int j = 0; j < count && !known; j++) known = same(kept[j], e);
+            if (!known && count < 2 && inside(e)) kept[count++] = e;
+        }
+    if (count == 0) {
+        *start = *end = 0;
+        return false;
+    }
+    auto name = [&](const End &e) {
+        return e.crossing ? Crossing_Id(e.s, c[e.s][e.k], c[e.s][(e.k + 1) % 3], t[1 - e.s])
+                          : c[e.s][e.k];
+    };
+    *start = name(kept[0]);
+    *end = count == 1 ? *start : name(kept[1]);
+    return true;
 }
 
 void Engine::Intersect() {
@@ -640,10 +853,6 @@ void Engine::Intersect() {
             Register(Corner_Id(0, pair.first, k));
             Register(Corner_Id(1, pair.second, k));
         }
-    auto ek_triangle = [&](int s, int t) {
-        return EK::Triangle_3(Exact(Corner_Id(s, t, 0)), Exact(Corner_Id(s, t, 1)),
-                              Exact(Corner_Id(s, t, 2)));
-    };
     auto fk_point = [&](int id) {
         Vector q = Original_Position(id);
         return FK::Point_3(q.x, q.y, q.z);
@@ -736,22 +945,16 @@ void Engine::Intersect() {
             continue;
         }
         ca.generic = cb.generic = false;
-        auto result = CGAL::intersection(ek_triangle(0, pair.first), ek_triangle(1, pair.second));
-        if (!result) continue;
-        auto add_segment = [&](const Point3 &p, const Point3 &q) {
-            int i = Point_Id(p), j = Point_Id(q);
-            if (i == j) return;
-            ca.segments.push_back({i, j});
-            cb.segments.push_back({i, j});
-        };
-        if (const Point3 *p = boost::get<Point3>(&*result)) {
-            int i = Point_Id(*p);
-            ca.points.push_back(i);
-            cb.points.push_back(i);
-        } else if (const EK::Segment_3 *s = boost::get<EK::Segment_3>(&*result)) {
-            add_segment(s->source(), s->target());
-        } else {
-            // A triangle or polygon: the two lie in one plane after all.
+        if (Chord_Overlap(pair.first, pair.second, &start, &end)) {
+            if (start == end) {
+                ca.points.push_back(start);
+                cb.points.push_back(start);
+            } else {
+                ca.segments.push_back({start, end});
+                cb.segments.push_back({start, end});
+            }
+        } else if (start < 0) {
+            // The two lie in one plane after all.
             Coplanar_Pair(pair.first, pair.second);
         }
     }
@@ -928,16 +1131,63 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
 // pieces are cut along the rim of the other's face, so a piece inside it
 // may lie across the edges between its triangles: a centre on such an
 // edge counts.
-int Engine::On_Other(int s, const Cut &cut, int axis, CGAL::Orientation facing,
-                     const Point2 &centre) {
+std::vector<std::array<double, 4>> Engine::Coplanar_Boxes(int s, const Cut &cut, int axis) {
+    std::vector<std::array<double, 4>> boxes;
+    boxes.reserve(cut.coplanar.size());
+    for (int other : cut.coplanar) {
+        std::array<double, 4> box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (int k = 0; k < 3; k++) {
+            FK::Point_2 q = Flat(Original_Position(Corner_Id(1 - s, other, k)), axis);
+            const double uv[2] = {q.x(), q.y()};
+            for (int i = 0; i < 2; i++) {
+                box[i] = fmin(box[i], uv[i]);
+                box[2 + i] = fmax(box[2 + i], uv[i]);
+            }
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                     int axis, CGAL::Orientation facing, const Point2 &centre) {
+    // Only the other's triangles whose boxes may hold the centre (by its
+    // interval) need a test, and the side of an edge the centre lies on is
+    // taken from its interval where that tells it (the corners are
+    // doubles), exactly otherwise.
+    typedef CGAL::Interval_nt<false> Interval;
+    std::pair<double, double> cu = CGAL::to_interval(centre.x()),
+                              cv = CGAL::to_interval(centre.y());
     for (int pass = 0; pass < 2; pass++)
-        for (int other : cut.coplanar) {
-            Point2 q[3];
-            for (int k = 0; k < 3; k++) q[k] = Project(Exact(Corner_Id(1 - s, other, k)), axis);
+        for (size_t i = 0; i < cut.coplanar.size(); i++) {
+            const std::array<double, 4> &box = boxes[i];
+            if (cu.second < box[0] || cu.first > box[2] || cv.second < box[1] || cv.first > box[3])
+                continue;
+            int other = cut.coplanar[i];
+            FK::Point_2 q[3];
+            for (int k = 0; k < 3; k++)
+                q[k] = Flat(Original_Position(Corner_Id(1 - s, other, k)), axis);
             CGAL::Orientation way = CGAL::orientation(q[0], q[1], q[2]);
             bool in = true;
             for (int k = 0; k < 3 && in; k++) {
-                CGAL::Orientation o = CGAL::orientation(q[k], q[(k + 1) % 3], centre);
+                const FK::Point_2 &a = q[k], &b = q[(k + 1) % 3];
+                CGAL::Orientation o = CGAL::COLLINEAR;
+                bool known = false;
+                {
+                    CGAL::Protect_FPU_rounding<true> upward;
+                    Interval d = (Interval(b.x()) - Interval(a.x())) *
+                                     (Interval(cv.first, cv.second) - Interval(a.y())) -
+                                 (Interval(b.y()) - Interval(a.y())) *
+                                     (Interval(cu.first, cu.second) - Interval(a.x()));
+                    if (d.inf() > 0 || d.sup() < 0) {
+                        o = d.inf() > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+                        known = true;
+                    }
+                }
+                if (!known)
+                    o = CGAL::orientation(
+                        Project(Exact(Corner_Id(1 - s, other, k)), axis),
+                        Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis), centre);
                 in = o == way || (pass == 1 && o == CGAL::COLLINEAR);
             }
             if (in) return way == facing ? CLASS_SAME : CLASS_OPPOSITE;
@@ -970,7 +1220,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
                 side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
         if (!cut.coplanar.empty())
             piece.on_other =
-                On_Other(s, cut, axis, facing,
+                On_Other(s, cut, Coplanar_Boxes(s, cut, axis), axis, facing,
                          CGAL::centroid(Project(Exact(c[0]), axis), Project(Exact(c[1]), axis),
                                         Project(Exact(c[2]), axis)));
         side[s].pieces.push_back(piece);
@@ -1005,6 +1255,8 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         const Point3 *p = lifted ? boost::get<Point3>(&*lifted) : NULL;
         v->info().id = p ? Point_Id(*p) : c[0];
     }
+    std::vector<std::array<double, 4>> boxes;
+    if (!cut.coplanar.empty()) boxes = Coplanar_Boxes(s, cut, axis);
     for (CDT::Face_handle f : cdt.finite_face_handles()) {
         Piece piece;
         for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
@@ -1017,7 +1269,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
                 side[s].cut_edges.Insert(
                     Edge_Key(f->vertex((k + 1) % 3)->info().id, f->vertex((k + 2) % 3)->info().id));
         if (!cut.coplanar.empty())
-            piece.on_other = On_Other(s, cut, axis, facing,
+            piece.on_other = On_Other(s, cut, boxes, axis, facing,
                                       CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(),
                                                      f->vertex(2)->point()));
         side[s].pieces.push_back(piece);
