@@ -42,9 +42,62 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             if (t[i] == u[j]) shared++, ti = i, ui = j;
+    if (shared == 3) return true;
+    if (shared == 1) {
+        // Two that share a corner cross only where the edge across it of
+        // either meets the other: first by boxes.
+        auto box_meets = [&](const std::array<int, 3> &x, int skip, const std::array<int, 3> &y) {
+            Vector a = place[x[(skip + 1) % 3]], b = place[x[(skip + 2) % 3]];
+            Vector y0 = place[y[0]], y1 = place[y[1]], y2 = place[y[2]];
+            return fmin(a.x, b.x) <= fmax(y0.x, fmax(y1.x, y2.x)) &&
+                   fmax(a.x, b.x) >= fmin(y0.x, fmin(y1.x, y2.x)) &&
+                   fmin(a.y, b.y) <= fmax(y0.y, fmax(y1.y, y2.y)) &&
+                   fmax(a.y, b.y) >= fmin(y0.y, fmin(y1.y, y2.y)) &&
+                   fmin(a.z, b.z) <= fmax(y0.z, fmax(y1.z, y2.z)) &&
+                   fmax(a.z, b.z) >= fmin(y0.z, fmin(y1.z, y2.z));
+        };
+        if (!box_meets(u, ui, t) && !box_meets(t, ti, u)) return false;
+    }
+    // First seen along the axis t is least slanted to: what crosses in
+    // space overlaps there, so a line there with the two on its two sides
+    // (only a shared corner on it) settles nearly every pair cheaply.
+    Vector n = VCross(VSub(place[t[1]], place[t[0]]), VSub(place[t[2]], place[t[0]]));
+    int axis = fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0
+               : fabs(n.y) >= fabs(n.z)                          ? 1
+                                                                 : 2;
+    FK::Point_2 f[3], g[3];
+    for (int k = 0; k < 3; k++) {
+        Vector a = place[t[k]], b = place[u[k]];
+        f[k] = axis == 0 ? FK::Point_2(a.y, a.z) : axis == 1 ? FK::Point_2(a.z, a.x) : FK::Point_2(a.x, a.y);
+        g[k] = axis == 0 ? FK::Point_2(b.y, b.z) : axis == 1 ? FK::Point_2(b.z, b.x) : FK::Point_2(b.x, b.y);
+    }
+    if (shared == 2) {
+        // Across the shared edge on the two sides there: no fold.
+        int a = 0, b = 0;
+        while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
+        while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
+        int s0 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], f[a]);
+        int s1 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], g[b]);
+        if (s0 && s1 && s0 != s1) return false;
+    } else {
+        auto separates = [&](const FK::Point_2 *x, const std::array<int, 3> &xi,
+                             const FK::Point_2 *y, const std::array<int, 3> &yi) {
+            for (int k = 0; k < 3; k++) {
+                int s = CGAL::orientation(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
+                if (!s) continue;
+                bool all = true;
+                for (int j = 0; j < 3 && all; j++) {
+                    if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
+                    all = CGAL::orientation(x[k], x[(k + 1) % 3], y[j]) == -s;
+                }
+                if (all) return true;
+            }
+            return false;
+        };
+        if (separates(f, t, g, u) || separates(g, u, f, t)) return false;
+    }
     FK::Point_3 p[3], q[3];
     for (int k = 0; k < 3; k++) p[k] = Point(place[t[k]]), q[k] = Point(place[u[k]]);
-    if (shared == 3) return true;
     if (shared == 2) {
         int a = -1, b = -1;  // the corner of each off the shared edge
         for (int i = 0; i < 3; i++)
@@ -136,6 +189,41 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         all.max = Vec(fmax(all.max.x, h.bounds.max.x), fmax(all.max.y, h.bounds.max.y),
                       fmax(all.max.z, h.bounds.max.z));
     }
+    // A coarse grid of the cells the boxes of the suspects cover: most
+    // other triangles lie in none and need no walk down the tree.
+    const int G = 64;
+    double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
+    for (int a = 0; a < 3; a++) {
+        double e = VComp(all.max, a) - low[a];
+        cell[a] = e > 0 ? G / e : 0;
+    }
+    auto range = [&](const Cuboid &b, int a, int *from, int *to) {
+        double lo = (VComp(b.min, a) - low[a]) * cell[a], hi = (VComp(b.max, a) - low[a]) * cell[a];
+        *from = lo < 0 ? 0 : lo >= G ? G - 1 : (int)lo;
+        *to = hi < 0 ? 0 : hi >= G ? G - 1 : (int)hi;
+    };
+    std::vector<uint64_t> covered((size_t)G * G * G / 64, 0);
+    for (const CSGTriangle &h : boxes) {
+        int f[3], e[3];
+        for (int a = 0; a < 3; a++) range(h.bounds, a, &f[a], &e[a]);
+        for (int i = f[0]; i <= e[0]; i++)
+            for (int j = f[1]; j <= e[1]; j++)
+                for (int k = f[2]; k <= e[2]; k++) {
+                    size_t c = ((size_t)i * G + j) * G + k;
+                    covered[c / 64] |= 1ull << (c % 64);
+                }
+    }
+    auto near = [&](const Cuboid &b) {
+        int f[3], e[3];
+        for (int a = 0; a < 3; a++) range(b, a, &f[a], &e[a]);
+        for (int i = f[0]; i <= e[0]; i++)
+            for (int j = f[1]; j <= e[1]; j++)
+                for (int k = f[2]; k <= e[2]; k++) {
+                    size_t c = ((size_t)i * G + j) * G + k;
+                    if (covered[c / 64] >> (c % 64) & 1) return true;
+                }
+        return false;
+    };
     std::vector<int> found;
     for (int t = 0; t < nt; t++) {
         if (!alive[t]) continue;
@@ -143,6 +231,7 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         if (b.min.x > all.max.x || b.max.x < all.min.x || b.min.y > all.max.y ||
             b.max.y < all.min.y || b.min.z > all.max.z || b.max.z < all.min.z)
             continue;
+        if (!is_suspect[t] && !near(b)) continue;
         Box_Tree_Overlaps(&tree, &b, &found);
         if (found.empty() || (!is_suspect[t] && Flat(place, corners[t]))) continue;
         for (int i : found) {
