@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <array>
@@ -15,11 +16,233 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #pragma GCC diagnostic pop
 
+#include "csg/csg_box_tree.h"
 #include "csg/csg_poly.h"
 
 namespace {
 
 typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
+
+FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
+
+bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
+    return c[0] == c[1] || c[1] == c[2] || c[2] == c[0] ||
+           CGAL::collinear(Point(place[c[0]]), Point(place[c[1]]), Point(place[c[2]]));
+}
+
+// Whether triangles t and u (neither flat) meet other than along the
+// corners and edge they share, decided exactly on the doubles: two that
+// share an edge only where they lie in one plane on one side of it, two
+// that share a corner where the edge across it of either meets the other,
+// and two that share nothing anywhere (also where corners of different
+// numbers lie at one place).
+bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                     const std::array<int, 3> &u) {
+    int shared = 0, ti = -1, ui = -1;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] == u[j]) shared++, ti = i, ui = j;
+    if (shared == 3) return true;
+    if (shared == 1) {
+        // Two that share a corner cross only where the edge across it of
+        // either meets the other: first by boxes.
+        auto box_meets = [&](const std::array<int, 3> &x, int skip, const std::array<int, 3> &y) {
+            Vector a = place[x[(skip + 1) % 3]], b = place[x[(skip + 2) % 3]];
+            Vector y0 = place[y[0]], y1 = place[y[1]], y2 = place[y[2]];
+            return fmin(a.x, b.x) <= fmax(y0.x, fmax(y1.x, y2.x)) &&
+                   fmax(a.x, b.x) >= fmin(y0.x, fmin(y1.x, y2.x)) &&
+                   fmin(a.y, b.y) <= fmax(y0.y, fmax(y1.y, y2.y)) &&
+                   fmax(a.y, b.y) >= fmin(y0.y, fmin(y1.y, y2.y)) &&
+                   fmin(a.z, b.z) <= fmax(y0.z, fmax(y1.z, y2.z)) &&
+                   fmax(a.z, b.z) >= fmin(y0.z, fmin(y1.z, y2.z));
+        };
+        if (!box_meets(u, ui, t) && !box_meets(t, ti, u)) return false;
+    }
+    // First seen along the axis t is least slanted to: what crosses in
+    // space overlaps there, so a line there with the two on its two sides
+    // (only a shared corner on it) settles nearly every pair cheaply.
+    Vector n = VCross(VSub(place[t[1]], place[t[0]]), VSub(place[t[2]], place[t[0]]));
+    int axis = fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0
+               : fabs(n.y) >= fabs(n.z)                          ? 1
+                                                                 : 2;
+    FK::Point_2 f[3], g[3];
+    for (int k = 0; k < 3; k++) {
+        Vector a = place[t[k]], b = place[u[k]];
+        f[k] = axis == 0 ? FK::Point_2(a.y, a.z) : axis == 1 ? FK::Point_2(a.z, a.x) : FK::Point_2(a.x, a.y);
+        g[k] = axis == 0 ? FK::Point_2(b.y, b.z) : axis == 1 ? FK::Point_2(b.z, b.x) : FK::Point_2(b.x, b.y);
+    }
+    if (shared == 2) {
+        // Across the shared edge on the two sides there: no fold.
+        int a = 0, b = 0;
+        while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
+        while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
+        int s0 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], f[a]);
+        int s1 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], g[b]);
+        if (s0 && s1 && s0 != s1) return false;
+    } else {
+        auto separates = [&](const FK::Point_2 *x, const std::array<int, 3> &xi,
+                             const FK::Point_2 *y, const std::array<int, 3> &yi) {
+            for (int k = 0; k < 3; k++) {
+                int s = CGAL::orientation(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
+                if (!s) continue;
+                bool all = true;
+                for (int j = 0; j < 3 && all; j++) {
+                    if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
+                    all = CGAL::orientation(x[k], x[(k + 1) % 3], y[j]) == -s;
+                }
+                if (all) return true;
+            }
+            return false;
+        };
+        if (separates(f, t, g, u) || separates(g, u, f, t)) return false;
+    }
+    FK::Point_3 p[3], q[3];
+    for (int k = 0; k < 3; k++) p[k] = Point(place[t[k]]), q[k] = Point(place[u[k]]);
+    if (shared == 2) {
+        int a = -1, b = -1;  // the corner of each off the shared edge
+        for (int i = 0; i < 3; i++)
+            if (t[i] != u[0] && t[i] != u[1] && t[i] != u[2]) a = i;
+        for (int j = 0; j < 3; j++)
+            if (u[j] != t[0] && u[j] != t[1] && u[j] != t[2]) b = j;
+        const FK::Point_3 &e0 = p[(a + 1) % 3], &e1 = p[(a + 2) % 3];
+        if (!CGAL::coplanar(e0, e1, p[a], q[b])) return false;
+        // In one plane: seen along the axis the plane is least slanted to,
+        // which keeps the sides of the edge.
+        Vector n = VCross(VSub(place[t[1]], place[t[0]]), VSub(place[t[2]], place[t[0]]));
+        int axis = fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0
+                   : fabs(n.y) >= fabs(n.z)                          ? 1
+                                                                     : 2;
+        auto flat = [axis](const FK::Point_3 &v) {
+            return axis == 0 ? FK::Point_2(v.y(), v.z())
+                   : axis == 1 ? FK::Point_2(v.z(), v.x())
+                               : FK::Point_2(v.x(), v.y());
+        };
+        return CGAL::orientation(flat(e0), flat(e1), flat(p[a])) ==
+               CGAL::orientation(flat(e0), flat(e1), flat(q[b]));
+    }
+    // Corners strictly on one side of the other's plane: nothing beyond
+    // the shared corner meets (the quick answer for nearly every pair).
+    auto apart = [](const FK::Point_3 *plane, const FK::Point_3 *other, int skip) {
+        int side = 0;
+        for (int k = 0; k < 3; k++) {
+            if (k == skip) continue;
+            int o = CGAL::orientation(plane[0], plane[1], plane[2], other[k]);
+            if (o == 0 || (side && o != side)) return false;
+            side = o;
+        }
+        return true;
+    };
+    if (apart(p, q, shared == 1 ? ui : -1) || apart(q, p, shared == 1 ? ti : -1)) return false;
+    FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
+    if (shared == 1)
+        return CGAL::do_intersect(tt, FK::Segment_3(q[(ui + 1) % 3], q[(ui + 2) % 3])) ||
+               CGAL::do_intersect(tu, FK::Segment_3(p[(ti + 1) % 3], p[(ti + 2) % 3]));
+    return CGAL::do_intersect(tt, tu);
+}
+
+// The pairs of live triangles that cross (each once, the lower first).
+// Only a triangle with a rounded corner or one a mend changed can cross:
+// the others are the exact result's own. So the box tree is over those
+// alone, and every live triangle is looked up in it.
+void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners,
+                    const std::vector<char> &alive, const std::vector<char> &exact_place,
+                    const std::vector<CSGTriangle> &source,
+                    std::vector<std::pair<int, int>> *crossing) {
+    crossing->clear();
+    int nt = (int)corners.size();
+    auto box_of = [&](int t) {
+        Cuboid b;
+        b.min = b.max = place[corners[t][0]];
+        for (int k = 1; k < 3; k++) {
+            Vector p = place[corners[t][k]];
+            b.min = Vec(fmin(b.min.x, p.x), fmin(b.min.y, p.y), fmin(b.min.z, p.z));
+            b.max = Vec(fmax(b.max.x, p.x), fmax(b.max.y, p.y), fmax(b.max.z, p.z));
+        }
+        return b;
+    };
+    std::vector<int> suspect;
+    std::vector<CSGTriangle> boxes;
+    std::vector<char> is_suspect(nt, 0);
+    for (int t = 0; t < nt; t++) {
+        if (!alive[t]) continue;
+        bool moved = false;
+        for (int k = 0; k < 3; k++)
+            moved = moved || !exact_place[corners[t][k]] || corners[t][k] != source[t].vertices[k];
+        if (!moved || Flat(place, corners[t])) continue;
+        is_suspect[t] = 1;
+        suspect.push_back(t);
+        CSGTriangle holder;
+        holder.bounds = box_of(t);
+        boxes.push_back(holder);
+    }
+    if (suspect.empty()) return;
+    CSGPolyhedron over;
+    memset(&over, 0, sizeof(over));
+    over.num_triangles = over.max_triangles = (int)boxes.size();
+    over.triangles = boxes.data();
+    CSGBoxTree tree;
+    Build_Box_Tree(&tree, &over);
+    Cuboid all = boxes[0].bounds;
+    for (const CSGTriangle &h : boxes) {
+        all.min = Vec(fmin(all.min.x, h.bounds.min.x), fmin(all.min.y, h.bounds.min.y),
+                      fmin(all.min.z, h.bounds.min.z));
+        all.max = Vec(fmax(all.max.x, h.bounds.max.x), fmax(all.max.y, h.bounds.max.y),
+                      fmax(all.max.z, h.bounds.max.z));
+    }
+    // A coarse grid of the cells the boxes of the suspects cover: most
+    // other triangles lie in none and need no walk down the tree.
+    const int G = 64;
+    double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
+    for (int a = 0; a < 3; a++) {
+        double e = VComp(all.max, a) - low[a];
+        cell[a] = e > 0 ? G / e : 0;
+    }
+    auto range = [&](const Cuboid &b, int a, int *from, int *to) {
+        double lo = (VComp(b.min, a) - low[a]) * cell[a], hi = (VComp(b.max, a) - low[a]) * cell[a];
+        *from = lo < 0 ? 0 : lo >= G ? G - 1 : (int)lo;
+        *to = hi < 0 ? 0 : hi >= G ? G - 1 : (int)hi;
+    };
+    std::vector<uint64_t> covered((size_t)G * G * G / 64, 0);
+    for (const CSGTriangle &h : boxes) {
+        int f[3], e[3];
+        for (int a = 0; a < 3; a++) range(h.bounds, a, &f[a], &e[a]);
+        for (int i = f[0]; i <= e[0]; i++)
+            for (int j = f[1]; j <= e[1]; j++)
+                for (int k = f[2]; k <= e[2]; k++) {
+                    size_t c = ((size_t)i * G + j) * G + k;
+                    covered[c / 64] |= 1ull << (c % 64);
+                }
+    }
+    auto near = [&](const Cuboid &b) {
+        int f[3], e[3];
+        for (int a = 0; a < 3; a++) range(b, a, &f[a], &e[a]);
+        for (int i = f[0]; i <= e[0]; i++)
+            for (int j = f[1]; j <= e[1]; j++)
+                for (int k = f[2]; k <= e[2]; k++) {
+                    size_t c = ((size_t)i * G + j) * G + k;
+                    if (covered[c / 64] >> (c % 64) & 1) return true;
+                }
+        return false;
+    };
+    std::vector<int> found;
+    for (int t = 0; t < nt; t++) {
+        if (!alive[t]) continue;
+        Cuboid b = box_of(t);
+        if (b.min.x > all.max.x || b.max.x < all.min.x || b.min.y > all.max.y ||
+            b.max.y < all.min.y || b.min.z > all.max.z || b.max.z < all.min.z)
+            continue;
+        if (!is_suspect[t] && !near(b)) continue;
+        Box_Tree_Overlaps(&tree, &b, &found);
+        if (found.empty() || (!is_suspect[t] && Flat(place, corners[t]))) continue;
+        for (int i : found) {
+            int u = suspect[i];
+            if (u == t || (is_suspect[t] && t > u)) continue;
+            if (Triangles_Cross(place, corners[t], corners[u]))
+                crossing->push_back({std::min(t, u), std::max(t, u)});
+        }
+    }
+    std::sort(crossing->begin(), crossing->end());
+}
 
 }  // namespace
 
@@ -63,11 +286,17 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     std::vector<int> queue;
     for (int t = 0; t < nt; t++)
         if (!turns_right(t, -1, Vec(0, 0, 0))) queue.push_back(t);
-    if (queue.empty()) return;
+    std::vector<char> alive(nt, 1);
+    // Where nothing is folded and nothing crosses (the usual case) the
+    // result goes as it is, and the lists below are never made.
+    std::vector<std::pair<int, int>> crossing;
+    if (queue.empty()) {
+        Find_Crossings(place, corners, alive, exact_place, *triangles, &crossing);
+        if (crossing.empty()) return;
+    }
     std::vector<std::vector<int>> around(nv);
     for (int t = 0; t < nt; t++)
         for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
-    std::vector<char> alive(nt, 1);
     auto live = [&](int v) {
         std::vector<int> &list = around[v];
         list.erase(std::remove_if(list.begin(), list.end(), [&](int t) { return !alive[t]; }),
@@ -91,8 +320,10 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     double spent = 0;
     std::vector<int> fresh;  // triangles a collapse turned the wrong way
     // Collapses edge (u, v) into v placed at `at`; false, changing nothing,
-    // where that is not allowed.
-    auto collapse = [&](int u, int v, Vector at, bool strict) {
+    // where that is not allowed. A collapse mending a fold must lower the
+    // number of triangles turned the wrong way; one mending a crossing
+    // (keeping_turns) may turn none the wrong way that was not.
+    auto collapse = [&](int u, int v, Vector at, bool strict, bool keeping_turns = false) {
         std::vector<int> nu = neighbours(u), nv_ = neighbours(v), common;
         std::set_intersection(nu.begin(), nu.end(), nv_.begin(), nv_.end(),
                               std::back_inserter(common));
@@ -138,7 +369,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             }
             change += tet(o, p[0], p[1], p[2]) - before;
         }
-        if (wrong_after >= wrong_before || spent + fabs(change) > volume_budget) return false;
+        if ((keeping_turns ? wrong_after > wrong_before : wrong_after >= wrong_before) ||
+            spent + fabs(change) > volume_budget)
+            return false;
         spent += fabs(change);
         fresh.insert(fresh.end(), wrong.begin(), wrong.end());
         for (int t : on_edge) alive[t] = 0;
@@ -293,6 +526,164 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         std::sort(left.begin(), left.end());
         left.erase(std::unique(left.begin(), left.end()), left.end());
         queue.swap(left);
+    }
+    // Whether the triangles around v make one disk: each (v, p, q) leads
+    // from p to q, and the leads close into a single ring. Also true where
+    // none is left.
+    auto disk = [&](int v, const std::vector<int> &star) {
+        std::unordered_map<int, int> lead;
+        for (int t : star) {
+            int k = 0;
+            while (corners[t][k] != v) k++;
+            if (!lead.emplace(corners[t][(k + 1) % 3], corners[t][(k + 2) % 3]).second)
+                return false;
+        }
+        if (lead.empty()) return true;
+        int from = lead.begin()->first, at = from;
+        size_t steps = 0;
+        do {
+            auto next = lead.find(at);
+            if (next == lead.end()) return false;
+            at = next->second;
+            steps++;
+        } while (at != from && steps <= lead.size());
+        return at == from && steps == lead.size();
+    };
+    // Merges vertex go into keep, placed where keep is, where the two share
+    // no edge: the triangles that then lie on a triangle of the other way
+    // (the two sheets of a sliver meeting) go with it. Made only where
+    // every vertex touched keeps one disk of triangles around it, no
+    // triangle turns the wrong way and the volume stays in the budget;
+    // false, changing nothing, otherwise.
+    auto merge = [&](int go, int keep) {
+        std::vector<int> star = live(go), at_keep = live(keep);
+        for (int t : star)
+            for (int k = 0; k < 3; k++)
+                if (corners[t][k] == keep) return false;
+        double change = 0;
+        Vector o = place[keep];
+        for (int t : star) {
+            std::array<int, 3> c = corners[t];
+            double before = tet(o, place[c[0]], place[c[1]], place[c[2]]);
+            for (int k = 0; k < 3; k++)
+                if (c[k] == go) c[k] = keep;
+            if (!turns_right(t, go, place[keep])) return false;
+            change += tet(o, place[c[0]], place[c[1]], place[c[2]]) - before;
+        }
+        if (spent + fabs(change) > volume_budget) return false;
+        std::vector<std::array<int, 3>> saved;
+        for (int t : star) {
+            saved.push_back(corners[t]);
+            for (int k = 0; k < 3; k++)
+                if (corners[t][k] == go) corners[t][k] = keep;
+        }
+        auto sorted = [&](int t) {
+            std::array<int, 3> c = corners[t];
+            std::sort(c.begin(), c.end());
+            return c;
+        };
+        std::vector<int> gone;
+        for (int t : star)
+            for (int u : at_keep)
+                if (alive[u] && alive[t] && sorted(t) == sorted(u)) {
+                    alive[t] = alive[u] = 0;
+                    gone.push_back(t);
+                    gone.push_back(u);
+                }
+        std::vector<int> touched = {keep};
+        for (int t : gone)
+            for (int k = 0; k < 3; k++) touched.push_back(corners[t][k]);
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        bool whole = true;
+        for (int w : touched) {
+            std::vector<int> around_w = live(w);
+            if (w == keep)
+                for (int t : star)
+                    if (alive[t]) around_w.push_back(t);
+            whole = whole && disk(w, around_w);
+        }
+        if (!whole) {
+            for (size_t i = 0; i < star.size(); i++) corners[star[i]] = saved[i];
+            for (int t : gone) alive[t] = 1;
+            return false;
+        }
+        spent += fabs(change);
+        for (int t : star) around[keep].push_back(t);
+        around[go].clear();
+        return true;
+    };
+    // Triangles that cross after rounding: where two corners of them lie
+    // at one place or nearly, the two are merged; else the shortest edge
+    // of either whose collapse turns nothing the wrong way goes. Each mend
+    // lowers the number of vertices, so the passes end; a pass in which
+    // none is made is the last.
+    size_t fewest = SIZE_MAX;
+    for (int round = 0, idle = 0; idle < 3; round++) {
+        if (round > 0 || crossing.empty())
+            Find_Crossings(place, corners, alive, exact_place, *triangles, &crossing);
+        if (crossing.empty()) break;
+        // Rounds that leave no fewer crossings than the best so far are
+        // given up after a few.
+        idle = crossing.size() < fewest ? 0 : idle + 1;
+        fewest = std::min(fewest, crossing.size());
+        bool mended_any = false;
+        for (const auto &pair : crossing) {
+            // A mend earlier in the round may have mended this pair too.
+            int t = pair.first, u = pair.second;
+            if (!alive[t] || !alive[u] || Flat(place, corners[t]) || Flat(place, corners[u]) ||
+                !Triangles_Cross(place, corners[t], corners[u]))
+                continue;
+            // Two triangles on the same three corners, turning opposite
+            // ways: a sliver rounded flat, which goes whole where its
+            // corners keep one disk of triangles each.
+            std::array<int, 3> ct = corners[t], cu = corners[u];
+            std::sort(ct.begin(), ct.end());
+            std::sort(cu.begin(), cu.end());
+            if (ct == cu) {
+                alive[t] = alive[u] = 0;
+                bool whole = true;
+                for (int w : ct) whole = whole && disk(w, live(w));
+                if (whole) {
+                    mended_any = true;
+                    continue;
+                }
+                alive[t] = alive[u] = 1;
+            }
+            // Corner pairs of the two, nearest first.
+            std::vector<std::pair<double, std::pair<int, int>>> close;
+            for (int i = 0; i < 3; i++)
+                for (int j = 0; j < 3; j++) {
+                    int x = corners[t][i], y = corners[u][j];
+                    if (x != y) close.push_back({length(x, y), {x, y}});
+                }
+            std::sort(close.begin(), close.end());
+            bool mended = false;
+            for (const auto &c : close) {
+                if (mended) break;
+                int x = c.second.first, y = c.second.second;
+                int keep = exact_place[x] && !exact_place[y] ? x : y, go = keep == x ? y : x;
+                mended = ((!exact_place[go] || c.first == 0) && merge(go, keep)) ||
+                         (!exact_place[keep] && (c.first == 0 || !exact_place[go]) &&
+                          merge(keep, go));
+            }
+            std::vector<std::pair<double, std::pair<int, int>>> edges;
+            for (int tri : {t, u})
+                for (int k = 0; k < 3; k++) {
+                    int a = corners[tri][k], b = corners[tri][(k + 1) % 3];
+                    edges.push_back({length(a, b), {a, b}});
+                }
+            std::sort(edges.begin(), edges.end());
+            for (const auto &e : edges) {
+                if (mended) break;
+                int a = e.second.first, b = e.second.second;
+                int keep = exact_place[a] && !exact_place[b] ? a : b, go = keep == a ? b : a;
+                mended = collapse(go, keep, place[keep], true, true) ||
+                         (!exact_place[keep] && collapse(keep, go, place[go], true, true));
+            }
+            mended_any = mended_any || mended;
+        }
+        if (!mended_any) break;
     }
     std::vector<int> index(nv, -1);
     std::vector<CSGVertex> kept_vertices;

@@ -23,23 +23,21 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/manifoldness.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 #pragma GCC diagnostic pop
 
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
+#include "csg_self_crossing.h"
 #include "objects/model_test_fixture.h"
 
 namespace {
 
 typedef CGAL::Exact_predicates_exact_constructions_kernel Exact;
 typedef CGAL::Surface_mesh<Exact::Point_3> ExactMesh;
-typedef CGAL::Exact_predicates_inexact_constructions_kernel Doubles;
-typedef CGAL::Surface_mesh<Doubles::Point_3> DoubleMesh;
 
 #if defined(__SANITIZE_ADDRESS__)
 const bool SANITIZED = true;
@@ -55,16 +53,18 @@ ExactMesh To_Exact_Mesh(const MeshView &m) {
     return mesh;
 }
 
-// Whether two triangles of m that are not neighbours meet, or two that are
-// meet beyond their common corner or edge (exact predicates on the doubles).
-// A result that does is no solid another operation can take.
-bool Self_Intersects(const MeshView &m) {
-    DoubleMesh mesh;
-    std::vector<DoubleMesh::Vertex_index> v;
-    for (Vector p : m.positions) v.push_back(mesh.add_vertex(Doubles::Point_3(p.x, p.y, p.z)));
-    for (const auto &c : m.corners)
-        if (mesh.add_face(v[c[0]], v[c[1]], v[c[2]]) == DoubleMesh::null_face()) return true;
-    return CGAL::Polygon_mesh_processing::does_self_intersect(mesh);
+// The vertices of an exact result where solids touch at a point: those the
+// library's result holds as one, and points it holds twice.
+int Exact_Pinches(const ExactMesh &out) {
+    int pinched = 0;
+    std::vector<Exact::Point_3> points;
+    for (auto v : out.vertices()) {
+        pinched += CGAL::Polygon_mesh_processing::is_non_manifold_vertex(v, out);
+        points.push_back(out.point(v));
+    }
+    std::sort(points.begin(), points.end());
+    for (size_t i = 1; i < points.size(); i++) pinched += points[i] == points[i - 1];
+    return pinched;
 }
 
 enum Oracle { EXACT_SOLID, NO_MANIFOLD, NOT_JUDGED };
@@ -85,10 +85,17 @@ double Convex_Volume(MeshView a, MeshView b, int op, Vector scale) {
     return volume * scale.x * scale.y * scale.z;
 }
 
-// The exact volume of a op b, rounded once. NO_MANIFOLD when the exact
-// result is no manifold solid; NOT_JUDGED when the library cannot take the
-// operands (an engine result whose rounded triangles cross each other).
-Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume) {
+// The exact volume of a op b, rounded once, and whether the exact result
+// has solids touching at a point. NO_MANIFOLD when the exact result is no
+// manifold solid; NOT_JUDGED when the library cannot take the operands.
+Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume, bool *pinched) {
+    // An operand in which solids touch at a point (an earlier result) is
+    // no surface the library's corefinement takes.
+    for (const MeshView *m : {&a, &b}) {
+        std::vector<std::array<int, 3>> fan;
+        int pinches = 0;
+        if (!crossing_check::Fans(*m, &fan, &pinches) || pinches) return NOT_JUDGED;
+    }
     ExactMesh ea = To_Exact_Mesh(a), eb = To_Exact_Mesh(b), out;
     namespace PMP = CGAL::Polygon_mesh_processing;
     bool made;
@@ -100,6 +107,7 @@ Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume
         return NOT_JUDGED;
     }
     if (!made) return NO_MANIFOLD;
+    *pinched = Exact_Pinches(out) > 0;
     *volume = out.number_of_faces() ? CGAL::to_double(PMP::volume(out)) : 0.0;
     return EXACT_SOLID;
 }
@@ -140,13 +148,32 @@ const char *const op_names[3] = {"union", "intersection", "difference"};
 class CSGCampaignTest : public ModelTest {
 protected:
     int ran = 0, not_manifold = 0, not_judged = 0, slivers = 0;
-    // Results whose rounded triangles cross one another: not yet mended,
-    // so counted and shown rather than failed (on the optimised build).
-    int self_intersecting = 0;
+    // Results in which solids touch at a point (as their exact results do),
+    // and those of them whose triangles cross: rounding leaves sheets that
+    // meet at such a point through each other, which is not mended yet.
+    int pinched = 0, crossing_at_touch = 0;
     void TearDown() override {
-        if (!SANITIZED)
-            printf("[ campaign ] %d of %d results self-intersecting\n", self_intersecting, ran);
+        printf(
+            "[ campaign ] %d operations, %d results with solids touching at a point, %d of "
+            "these crossing themselves\n",
+            ran, pinched, crossing_at_touch);
         ModelTest::TearDown();
+    }
+
+    // A result no two triangles of which meet other than at the corners and
+    // the edge they share: one that does is no solid the next operation or
+    // a renderer can take. Solids may touch at a point only where the exact
+    // result's do (where that is known).
+    void Expect_No_Crossing(const MeshView &m, bool may_touch) {
+        int pinches = 0;
+        std::string fault = crossing_check::Crossing_Fault(m, &pinches);
+        if (!may_touch) EXPECT_EQ(pinches, 0) << "solids touching at a point";
+        if (pinches) {
+            pinched++;
+            crossing_at_touch += !fault.empty();
+        } else {
+            EXPECT_EQ(fault, "");
+        }
     }
 
     CSGPolyhedron *Make_Shape(const Shape &s, const Frame &f) {
@@ -166,12 +193,13 @@ protected:
         // The same triangles twice: the answer is known (and the library's
         // corefinement of a mesh with itself does not end).
         Oracle oracle = EXACT_SOLID;
+        bool may_touch = true;
         if (a == b)
             exact = op == DIFFERENCE ? 0 : Volume(ma);
         else if (convex)
             exact = Convex_Volume(ma, mb, op, convex->scale);
         else
-            oracle = Exact_Volume(ma, mb, op, &exact);
+            oracle = Exact_Volume(ma, mb, op, &exact, &may_touch);
         testing::internal::CaptureStderr();
         CSGPolyhedron *r =
             CSG_Combine(const_cast<CSGPolyhedron *>(a), const_cast<CSGPolyhedron *>(b), op);
@@ -182,7 +210,7 @@ protected:
             (oracle == NO_MANIFOLD ? not_manifold : not_judged)++;
             if (r) {
                 EXPECT_EQ(Closedness_Fault(View_Of(r)), "");
-                if (!SANITIZED && Self_Intersects(View_Of(r))) self_intersecting++;
+                Expect_No_Crossing(View_Of(r), true);
             }
             return r;
         }
@@ -199,7 +227,7 @@ protected:
         EXPECT_EQ(complaint, "");
         MeshView m = View_Of(r);
         EXPECT_EQ(Closedness_Fault(m), "");
-        if (!SANITIZED && Self_Intersects(m)) self_intersecting++;
+        Expect_No_Crossing(m, may_touch);
         EXPECT_NEAR(Volume(m), exact, 1e-9 * size)
             << "exact " << exact << " of operands " << Volume(ma) << " " << Volume(mb);
         return r;

@@ -17,6 +17,7 @@
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
 #include "csg_engine_helpers.h"
+#include "csg_self_crossing.h"
 #include "objects/model_test_fixture.h"
 
 namespace {
@@ -192,6 +193,58 @@ TEST_F(CSGEngineCasesTest, RandomRigidPlacementsKeepTheVolumeIdentities) {
         if (!all) continue;
         EXPECT_NEAR(v[0] + v[1], exact[0] + exact[1], 1e-9 * 16);
         EXPECT_NEAR(v[2], 8 - v[1], 1e-9 * 16);
+    }
+}
+
+TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThemselves) {
+    // Shapes of different density sharing a rim or a centre: crossings a
+    // rounding apart come out of rounding as sheets through each other, or
+    // as corners of different numbers at one place.
+    struct CrossCase {
+        const char *name;
+        int type_a, level_a, type_b, level_b, op;
+        Vector scale;
+    };
+    const CrossCase cases[] = {
+        {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
+         {1e9, 1e9, 1e9}},
+        {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
+         {3, 1, 0.25}},
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    const int count = 1;  // the dense pair takes minutes under the sanitizer
+#else
+    const int count = 2;
+#endif
+    for (int i = 0; i < count; i++) {
+        const CrossCase &c = cases[i];
+        SCOPED_TRACE(c.name);
+        Transformation t = Placement(c.scale.x, c.scale.y, c.scale.z, Vec(0, 0, 0));
+        CSGPolyhedron *a = Shape(c.type_a, t, c.level_a), *b = Shape(c.type_b, t, c.level_b);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        double size = Volume(ma) + Volume(mb);
+        CSGPolyhedron *r = CSG_Combine(a, b, c.op);
+        Expect_Exact_Or_Refused(r, Convex_Operation_Volume(ma, mb, c.op), size, true);
+        if (r) EXPECT_EQ(crossing_check::Crossing_Fault(View_Of(r)), "");
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
+    }
+}
+
+TEST_F(CSGEngineCasesTest, ConvexClippingOracleHoldsAtEveryScale) {
+    // Two cubes overlapping by half along x and three quarters along y: the
+    // clipping that judges the convex cases must give 3/8 of a cube at any
+    // size.
+    for (double scale : {1e-13, 1e-6, 1.0, 1e6, 1e9}) {
+        SCOPED_TRACE(scale);
+        CSGPolyhedron *a = Shape(cube_obj, Placement(scale, scale, scale, Vec(0, 0, 0)), 0);
+        CSGPolyhedron *b =
+            Shape(cube_obj, Placement(scale, scale, scale, Vec(scale, 0.5 * scale, 0)), 0);
+        double cube = 8 * scale * scale * scale;
+        EXPECT_NEAR(Convex_Intersection_Volume(View_Of(a), View_Of(b)), 3 * cube / 8, 1e-12 * cube);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
     }
 }
 

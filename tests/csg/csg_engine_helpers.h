@@ -167,6 +167,11 @@ inline void Expect_Box(Cuboid box, Vector min, Vector max, double tolerance = 1e
 // with vol(A∪B) = vol(A) + vol(B) − vol(A∩B) and vol(A−B) = vol(A) − vol(A∩B)
 // it gives the exact result of every operation on convex operands.
 inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
+    // Distances to a plane are rounded relative to the coordinates' size.
+    double reach = 0;
+    for (const MeshView *m : {&a, &b})
+        for (Vector p : m->positions) reach = fmax(reach, fmax(fabs(p.x), fmax(fabs(p.y), fabs(p.z))));
+    const double slack = 1e-12 * reach;
     std::vector<std::vector<Vector>> faces;
     for (const auto &c : a.corners)
         faces.push_back({a.positions[c[0]], a.positions[c[1]], a.positions[c[2]]});
@@ -174,14 +179,14 @@ inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
         Vector p0 = b.positions[c[0]], p1 = b.positions[c[1]], p2 = b.positions[c[2]];
         Vector n = VCross(VSub(p1, p0), VSub(p2, p0));
         double length = VMod(n);
-        if (length < 1e-300) continue;
+        if (length == 0) continue;
         n = VScale(1 / length, n);
         double h = VDot(n, p0);
         // A plane that cuts nothing off (such as the second triangle of a
         // face already clipped) would add its cap a second time.
         bool cuts = false;
         for (const auto &f : faces)
-            for (Vector x : f) cuts = cuts || VDot(n, x) - h > 1e-12;
+            for (Vector x : f) cuts = cuts || VDot(n, x) - h > slack;
         if (!cuts) continue;
         std::vector<std::vector<Vector>> kept;
         std::vector<Vector> cut;
