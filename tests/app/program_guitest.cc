@@ -2,6 +2,7 @@
 // ends cleanly by Quit and by the window manager's close, saves for the
 // window manager and goes on, and makes the emergency save on SIGTERM.
 #include "support/xfixture.h"
+#include "app/start_up_teardown.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -357,12 +358,7 @@ protected:
     void TearDown() override {
         // The display goes with the context: forget what was made on it.
         if (app()) {
-            Free_GCs();
-            Main_Window_Reset();
-            Window_Input_Reset();
-            Camera_Object_Reset();
-            Quit_Reset();
-            Target_Reset();
+            Forget_Start_Up_Display();
         }
         XFixture::TearDown();
         if (!old_.empty()) {

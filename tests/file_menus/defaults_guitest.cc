@@ -3,6 +3,7 @@
 // start-up as after a read of its own), and the save dialogs (name,
 // confirmation) answered with real pointer and key events.
 #include "app/main_window_fixture.h"
+#include "app/start_up_teardown.h"
 #include "support/field_ink.h"
 
 #include <X11/Xaw/Dialog.h>
@@ -275,12 +276,7 @@ protected:
         Stop_Autosave();
         if (app()) {
             // The display goes with the context: forget what was made on it.
-            Free_GCs();
-            Main_Window_Reset();
-            Window_Input_Reset();
-            Camera_Object_Reset();
-            Quit_Reset();
-            Target_Reset();
+            Forget_Start_Up_Display();
         }
         XFixture::TearDown();
         Defaults_Reset();
