@@ -253,19 +253,49 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         }
         return n > 0;
     };
+    // Pairs of suspects by a sweep along the axis their boxes are least
+    // long on against the whole: each pair whose boxes overlap or touch is
+    // met once, from the one whose box starts first, with no walk down the
+    // tree nor a half of its answers thrown away.
+    int sweep = 0;
+    double best = HUGE_VAL;
+    for (int a = 0; a < 3; a++) {
+        double e = VComp(all.max, a) - VComp(all.min, a), spans = 0;
+        for (const CSGTriangle &h : boxes) spans += VComp(h.bounds.max, a) - VComp(h.bounds.min, a);
+        double share = e > 0 ? spans / e : HUGE_VAL;
+        if (share < best) best = share, sweep = a;
+    }
+    std::vector<int> by_start(suspect.size());
+    for (size_t i = 0; i < by_start.size(); i++) by_start[i] = (int)i;
+    std::sort(by_start.begin(), by_start.end(), [&](int i, int j) {
+        return VComp(boxes[i].bounds.min, sweep) < VComp(boxes[j].bounds.min, sweep);
+    });
+    for (size_t x = 0; x < by_start.size(); x++) {
+        const Cuboid &b = boxes[by_start[x]].bounds;
+        double end = VComp(b.max, sweep);
+        for (size_t y = x + 1; y < by_start.size(); y++) {
+            const Cuboid &c = boxes[by_start[y]].bounds;
+            if (VComp(c.min, sweep) > end) break;
+            if (c.min.x > b.max.x || c.max.x < b.min.x || c.min.y > b.max.y ||
+                c.max.y < b.min.y || c.min.z > b.max.z || c.max.z < b.min.z)
+                continue;
+            int t = std::min(suspect[by_start[x]], suspect[by_start[y]]),
+                u = std::max(suspect[by_start[x]], suspect[by_start[y]]);
+            if (Triangles_Cross(place, corners[t], corners[u])) crossing->push_back({t, u});
+        }
+    }
     std::vector<int> found;
     for (int t = 0; t < nt; t++) {
-        if (!alive[t]) continue;
+        if (!alive[t] || is_suspect[t]) continue;
         Cuboid b = box_of(t);
         if (b.min.x > all.max.x || b.max.x < all.min.x || b.min.y > all.max.y ||
             b.max.y < all.min.y || b.min.z > all.max.z || b.max.z < all.min.z)
             continue;
-        if (!is_suspect[t] && !near(b)) continue;
+        if (!near(b)) continue;
         Box_Tree_Overlaps(&tree, &b, &found);
-        if (found.empty() || (!is_suspect[t] && Flat(place, corners[t]))) continue;
+        if (found.empty() || Flat(place, corners[t])) continue;
         for (int i : found) {
             int u = suspect[i];
-            if (u == t || (is_suspect[t] && t > u)) continue;
             if (Triangles_Cross(place, corners[t], corners[u]))
                 crossing->push_back({std::min(t, u), std::max(t, u)});
         }
