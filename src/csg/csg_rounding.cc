@@ -190,8 +190,12 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
                       fmax(all.max.z, h.bounds.max.z));
     }
     // A coarse grid of the cells the boxes of the suspects cover: most
-    // other triangles lie in none and need no walk down the tree.
-    const int G = 64;
+    // other triangles lie in none and need no walk down the tree. Both the
+    // covering and the asking go by sums over corners of boxes of cells
+    // (three-dimensional prefix sums), so that a large box (a cube's face)
+    // costs eight look-ups, not a loop over every cell it spans. Only made
+    // where some live triangle is not a suspect.
+    const int G = 32, S = G + 1;
     double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
     for (int a = 0; a < 3; a++) {
         double e = VComp(all.max, a) - low[a];
@@ -202,41 +206,96 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         *from = lo < 0 ? 0 : lo >= G ? G - 1 : (int)lo;
         *to = hi < 0 ? 0 : hi >= G ? G - 1 : (int)hi;
     };
-    std::vector<uint64_t> covered((size_t)G * G * G / 64, 0);
-    for (const CSGTriangle &h : boxes) {
-        int f[3], e[3];
-        for (int a = 0; a < 3; a++) range(h.bounds, a, &f[a], &e[a]);
-        for (int i = f[0]; i <= e[0]; i++)
-            for (int j = f[1]; j <= e[1]; j++)
-                for (int k = f[2]; k <= e[2]; k++) {
-                    size_t c = ((size_t)i * G + j) * G + k;
-                    covered[c / 64] |= 1ull << (c % 64);
-                }
+    // sum[(i * S + j) * S + k]: over cells below (i, j, k) on every axis.
+    auto at = [S](int i, int j, int k) { return ((size_t)i * S + j) * S + k; };
+    auto integrate = [&](std::vector<int> *sum) {
+        for (int i = 1; i < S; i++)
+            for (int j = 0; j < S; j++)
+                for (int k = 0; k < S; k++) (*sum)[at(i, j, k)] += (*sum)[at(i - 1, j, k)];
+        for (int i = 0; i < S; i++)
+            for (int j = 1; j < S; j++)
+                for (int k = 0; k < S; k++) (*sum)[at(i, j, k)] += (*sum)[at(i, j - 1, k)];
+        for (int i = 0; i < S; i++)
+            for (int j = 0; j < S; j++)
+                for (int k = 1; k < S; k++) (*sum)[at(i, j, k)] += (*sum)[at(i, j, k - 1)];
+    };
+    std::vector<int> occupied;
+    bool all_suspect = true;
+    for (int t = 0; t < nt && all_suspect; t++) all_suspect = !alive[t] || is_suspect[t];
+    if (!all_suspect) {
+        // The covering count of each cell, from +1/-1 at the corners of
+        // each box's cells; then 1 per covered cell, summed again.
+        std::vector<int> count((size_t)S * S * S, 0);
+        for (const CSGTriangle &h : boxes) {
+            int f[3], e[3];
+            for (int a = 0; a < 3; a++) range(h.bounds, a, &f[a], &e[a]), e[a]++;
+            for (int c = 0; c < 8; c++) {
+                int i = c & 1 ? e[0] : f[0], j = c & 2 ? e[1] : f[1], k = c & 4 ? e[2] : f[2];
+                count[at(i, j, k)] += __builtin_parity(c) ? -1 : 1;
+            }
+        }
+        integrate(&count);
+        occupied.assign((size_t)S * S * S, 0);
+        for (int i = 0; i < G; i++)
+            for (int j = 0; j < G; j++)
+                for (int k = 0; k < G; k++) occupied[at(i + 1, j + 1, k + 1)] = count[at(i, j, k)] > 0;
+        integrate(&occupied);
     }
     auto near = [&](const Cuboid &b) {
         int f[3], e[3];
-        for (int a = 0; a < 3; a++) range(b, a, &f[a], &e[a]);
-        for (int i = f[0]; i <= e[0]; i++)
-            for (int j = f[1]; j <= e[1]; j++)
-                for (int k = f[2]; k <= e[2]; k++) {
-                    size_t c = ((size_t)i * G + j) * G + k;
-                    if (covered[c / 64] >> (c % 64) & 1) return true;
-                }
-        return false;
+        for (int a = 0; a < 3; a++) range(b, a, &f[a], &e[a]), e[a]++;
+        // The covered cells of b's: the sum at its top corner less those
+        // below it on one axis, and so on in turn.
+        int n = 0;
+        for (int c = 0; c < 8; c++) {
+            int i = c & 1 ? e[0] : f[0], j = c & 2 ? e[1] : f[1], k = c & 4 ? e[2] : f[2];
+            n += __builtin_parity(c) ? occupied[at(i, j, k)] : -occupied[at(i, j, k)];
+        }
+        return n > 0;
     };
+    // Pairs of suspects by a sweep along the axis their boxes are least
+    // long on against the whole: each pair whose boxes overlap or touch is
+    // met once, from the one whose box starts first, with no walk down the
+    // tree nor a half of its answers thrown away.
+    int sweep = 0;
+    double best = HUGE_VAL;
+    for (int a = 0; a < 3; a++) {
+        double e = VComp(all.max, a) - VComp(all.min, a), spans = 0;
+        for (const CSGTriangle &h : boxes) spans += VComp(h.bounds.max, a) - VComp(h.bounds.min, a);
+        double share = e > 0 ? spans / e : HUGE_VAL;
+        if (share < best) best = share, sweep = a;
+    }
+    std::vector<int> by_start(suspect.size());
+    for (size_t i = 0; i < by_start.size(); i++) by_start[i] = (int)i;
+    std::sort(by_start.begin(), by_start.end(), [&](int i, int j) {
+        return VComp(boxes[i].bounds.min, sweep) < VComp(boxes[j].bounds.min, sweep);
+    });
+    for (size_t x = 0; x < by_start.size(); x++) {
+        const Cuboid &b = boxes[by_start[x]].bounds;
+        double end = VComp(b.max, sweep);
+        for (size_t y = x + 1; y < by_start.size(); y++) {
+            const Cuboid &c = boxes[by_start[y]].bounds;
+            if (VComp(c.min, sweep) > end) break;
+            if (c.min.x > b.max.x || c.max.x < b.min.x || c.min.y > b.max.y ||
+                c.max.y < b.min.y || c.min.z > b.max.z || c.max.z < b.min.z)
+                continue;
+            int t = std::min(suspect[by_start[x]], suspect[by_start[y]]),
+                u = std::max(suspect[by_start[x]], suspect[by_start[y]]);
+            if (Triangles_Cross(place, corners[t], corners[u])) crossing->push_back({t, u});
+        }
+    }
     std::vector<int> found;
     for (int t = 0; t < nt; t++) {
-        if (!alive[t]) continue;
+        if (!alive[t] || is_suspect[t]) continue;
         Cuboid b = box_of(t);
         if (b.min.x > all.max.x || b.max.x < all.min.x || b.min.y > all.max.y ||
             b.max.y < all.min.y || b.min.z > all.max.z || b.max.z < all.min.z)
             continue;
-        if (!is_suspect[t] && !near(b)) continue;
+        if (!near(b)) continue;
         Box_Tree_Overlaps(&tree, &b, &found);
-        if (found.empty() || (!is_suspect[t] && Flat(place, corners[t]))) continue;
+        if (found.empty() || Flat(place, corners[t])) continue;
         for (int i : found) {
             int u = suspect[i];
-            if (u == t || (is_suspect[t] && t > u)) continue;
             if (Triangles_Cross(place, corners[t], corners[u]))
                 crossing->push_back({std::min(t, u), std::max(t, u)});
         }
