@@ -107,7 +107,10 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
 }
 
 // Everything of a new instance but what its base's create method gives.
-static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
+// Without place_vertices its vertex arrays are left for the first
+// Transform_Instance or Set_Instance_Dense_Wireframe to make, at the size
+// of the wireframe the instance has by then.
+static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool place_vertices) {
     if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
         current_scene.Instance_Counters[base->type]++;
 
@@ -127,12 +130,15 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     instance->num_vertices = wire->num_vertices;
     instance->num_real_vertices = wire->num_real_vertices;
     instance->num_faces = wire->num_faces;
-    Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
-    if (wire->num_vertices > 0)
-        memcpy(instance->world_vertices, wire->vertices,
-               sizeof(Vector) * (size_t)wire->num_vertices);
-    if (instance->face_normals)
-        for (int i = 0; i < wire->num_faces; i++) instance->face_normals[i] = wire->faces[i].normal;
+    if (place_vertices) {
+        Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
+        if (wire->num_vertices > 0)
+            memcpy(instance->world_vertices, wire->vertices,
+                   sizeof(Vector) * (size_t)wire->num_vertices);
+        if (instance->face_normals)
+            for (int i = 0; i < wire->num_faces; i++)
+                instance->face_normals[i] = wire->faces[i].normal;
+    }
 
     instance->dependents = NULL;
     instance->num_dependents = 0;
@@ -143,7 +149,7 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
 
 ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     if (!base) return NULL;
-    ObjectInstance *instance = Make_Instance(base, name);
+    ObjectInstance *instance = Make_Instance(base, name, true);
     if (base->create_features) base->create_features(instance);
     return instance;
 }
@@ -163,10 +169,12 @@ void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(insta
 
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
     if (!base) return NULL;
-    ObjectInstance *instance = Make_Instance(base, name);
-    // A base given a create method of its own is left to it.
+    // A base given a create method of its own is left to it. The prepare
+    // methods read no vertex: the read places them once, at its level.
     const ObjectTypeRow *row = Object_Type_Row((int)base->type);
-    if (row && row->prepare_features && base->create_features == row->create_features)
+    bool prepare = row && row->prepare_features && base->create_features == row->create_features;
+    ObjectInstance *instance = Make_Instance(base, name, !prepare);
+    if (prepare)
         row->prepare_features(instance);
     else if (base->create_features)
         base->create_features(instance);
@@ -374,6 +382,8 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
         return 0;
     }
 
+    if (!instance->world_vertices)
+        Allocate_Instance_Arrays(instance, instance->num_vertices, instance->num_faces);
     const Transformation tr = instance->transform;
     int type = instance->base ? (int)instance->base->type : -1;
     SpeciesPatch *patch =
