@@ -3,6 +3,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "objects/hooks.h"
 #include "objects/scene.h"
@@ -360,6 +363,27 @@ static Vector Inverse_Transpose_Apply(const Matrix &inv, Vector n) {
                inv.x.z * n.x + inv.y.z * n.y + inv.z.z * n.z);
 }
 
+// out[i] = TPoint(t, in[i]) for n points (in may be out), to the same bits:
+// x and y go through the same products and sums in the same order, two at
+// once. Where the compiler may fuse a product and a sum, TPoint's own.
+static void Place_Points(const Transformation &t, const Vector *in, Vector *out, int n) {
+#if defined(__SSE2__) && !defined(__FMA__)
+    const Matrix &m = t.matrix;
+    const __m128d cx = _mm_set_pd(m.y.x, m.x.x), cy = _mm_set_pd(m.y.y, m.x.y),
+                  cz = _mm_set_pd(m.y.z, m.x.z), d = _mm_set_pd(t.displacement.y, t.displacement.x);
+    for (int i = 0; i < n; i++) {
+        Vector v = in[i];
+        __m128d xy = _mm_add_pd(_mm_mul_pd(cx, _mm_set1_pd(v.x)), _mm_mul_pd(cy, _mm_set1_pd(v.y)));
+        xy = _mm_add_pd(_mm_add_pd(xy, _mm_mul_pd(cz, _mm_set1_pd(v.z))), d);
+        double z = m.z.x * v.x + m.z.y * v.y + m.z.z * v.z + t.displacement.z;
+        _mm_storeu_pd(&out[i].x, xy);
+        out[i].z = z;
+    }
+#else
+    for (int i = 0; i < n; i++) out[i] = TPoint(t, in[i]);
+#endif
+}
+
 int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) {
     if (!instance) return 0;
     Transformation old = instance->transform;
@@ -392,13 +416,12 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
     int n = instance->num_vertices;
     if (type == torus_obj && instance->species) {
         Torus_Compute_Vertices(world, n, *(double *)instance->species);
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
+        Place_Points(tr, world, world, n);
     } else if (patch) {
         patch->compute_vertices(instance, world, instance->num_real_vertices, n);
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
+        Place_Points(tr, world, world, n);
     } else {
-        const Vector *vertices = instance->wireframe->vertices;
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, vertices[i]);
+        Place_Points(tr, instance->wireframe->vertices, world, n);
     }
 
     Vector *normals = instance->face_normals;
