@@ -165,8 +165,8 @@ inline void Split_Columns(const Vector half[16], Vector upper[16], Vector lower[
 // The two sub-patches of a half patch: the upper one's corners are
 // vertices a, b, c and d of out, the lower one's c, d, e and f. Sub-patches
 // one vertex wide give only their corners, and of a column split only its
-// ends and middle reach those: only the corners' own columns are split.
-// Half the work of the patch lies in this last step.
+// ends and middle reach those: of the corners' own columns only the middle
+// is worked out. Half the work of the patch lies in this last step.
 void Subdivide_Half(const Vector half[16], int a, int b, int c, int d, int e, int f,
                     Vector *out) {
     if (b - a <= 1 && d - c <= 1) {
