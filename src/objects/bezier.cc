@@ -4,6 +4,9 @@
 #include "objects/triangle.h"
 
 #include <stdlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "objects/constraint_types.h"
 #include "objects/features.h"
@@ -108,54 +111,73 @@ Vector Bezier_Evaluate(ObjectInstance *instance, double u, double v) {
     return TPoint(instance->transform, Weighted_Sum(grid, e, a));
 }
 
-void Split_Bezier_Curve(const Vector in[4], Vector out[8]) {
-    out[0] = in[0];
-    out[7] = in[3];
-    out[1] = VScale(0.5, VAdd(in[0], in[1]));
-    Vector m = VScale(0.5, VAdd(in[1], in[2]));
-    out[6] = VScale(0.5, VAdd(in[2], in[3]));
-    out[2] = VScale(0.5, VAdd(out[1], m));
-    out[5] = VScale(0.5, VAdd(m, out[6]));
-    out[3] = out[4] = VScale(0.5, VAdd(out[2], out[5]));
+namespace {
+
+inline Vector Half_Sum(Vector a, Vector b) {
+#if defined(__SSE2__)
+    // x and y at once: the same two roundings for each as the scalar form.
+    Vector r;
+    __m128d xy = _mm_mul_pd(_mm_set1_pd(0.5), _mm_add_pd(_mm_loadu_pd(&a.x), _mm_loadu_pd(&b.x)));
+    _mm_storeu_pd(&r.x, xy);
+    r.z = 0.5 * (a.z + b.z);
+    return r;
+#else
+    return VScale(0.5, VAdd(a, b));
+#endif
+}
+
+// The split of Split_Bezier_Curve, read from in with stride in_step and
+// written to first and second with stride out_step, so that the rows and
+// columns of a grid split where they lie. All is computed before anything
+// is stored: the compiler need not reload what a store might alias.
+inline void Split_Strided(const Vector *in, int in_step, Vector *first, Vector *second,
+                          int out_step) {
+    Vector p0 = in[0], p1 = in[in_step], p2 = in[2 * in_step], p3 = in[3 * in_step];
+    Vector a = Half_Sum(p0, p1);
+    Vector m = Half_Sum(p1, p2);
+    Vector b = Half_Sum(p2, p3);
+    Vector c = Half_Sum(a, m);
+    Vector d = Half_Sum(m, b);
+    Vector mid = Half_Sum(c, d);
+    first[0] = p0;
+    first[out_step] = a;
+    first[2 * out_step] = c;
+    first[3 * out_step] = mid;
+    second[0] = mid;
+    second[out_step] = d;
+    second[2 * out_step] = b;
+    second[3 * out_step] = p3;
+}
+
+// The middle point of that split alone, with the same arithmetic.
+inline Vector Curve_Middle(const Vector *in, int in_step) {
+    Vector p1 = in[in_step], p2 = in[2 * in_step];
+    Vector m = Half_Sum(p1, p2);
+    return Half_Sum(Half_Sum(Half_Sum(in[0], p1), m), Half_Sum(m, Half_Sum(p2, in[3 * in_step])));
 }
 
 // Splits the columns of a half patch (4 x 4, grid order) into its v <= 1/2
 // and v >= 1/2 sub-patches.
-static void Split_Columns(const Vector half[16], Vector upper[16], Vector lower[16]) {
-    for (int j = 0; j < 4; j++) {
-        Vector column[4] = {half[j], half[4 + j], half[8 + j], half[12 + j]};
-        Vector split[8];
-        Split_Bezier_Curve(column, split);
-        for (int r = 0; r < 4; r++) {
-            upper[4 * r + j] = split[r];
-            lower[4 * r + j] = split[4 + r];
-        }
-    }
+inline void Split_Columns(const Vector half[16], Vector upper[16], Vector lower[16]) {
+    for (int j = 0; j < 4; j++) Split_Strided(half + j, 4, upper + j, lower + j, 4);
 }
 
 // The two sub-patches of a half patch: the upper one's corners are
 // vertices a, b, c and d of out, the lower one's c, d, e and f. Sub-patches
 // one vertex wide give only their corners, and of a column split only its
-// ends and middle reach those: the corners' own columns are split, the
-// values being those the whole split gives. Half the work of the patch lies
-// in this last step.
-static void Subdivide_Half(const Vector half[16], int a, int b, int c, int d, int e, int f,
-                           Vector *out) {
+// ends and middle reach those: of the corners' own columns only the middle
+// is worked out. Half the work of the patch lies in this last step.
+void Subdivide_Half(const Vector half[16], int a, int b, int c, int d, int e, int f,
+                    Vector *out) {
     if (b - a <= 1 && d - c <= 1) {
-        Vector first[8], last[8];
-        Vector column[4] = {half[0], half[4], half[8], half[12]};
-        Split_Bezier_Curve(column, first);
-        Vector other[4] = {half[3], half[7], half[11], half[15]};
-        Split_Bezier_Curve(other, last);
+        Vector first = Curve_Middle(half, 4), last = Curve_Middle(half + 3, 4);
         // In the order the sub-patches' own calls write them.
-        out[a] = first[0];
-        out[b] = last[0];
-        out[c] = first[3];
-        out[d] = last[3];
-        out[c] = first[4];
-        out[d] = last[4];
-        out[e] = first[7];
-        out[f] = last[7];
+        out[a] = half[0];
+        out[b] = half[3];
+        out[c] = first;
+        out[d] = last;
+        out[e] = half[12];
+        out[f] = half[15];
         return;
     }
     Vector upper[16], lower[16];
@@ -163,6 +185,10 @@ static void Subdivide_Half(const Vector half[16], int a, int b, int c, int d, in
     Subdivide_Bezier_Patch(upper, a, b, c, d, out);
     Subdivide_Bezier_Patch(lower, c, d, e, f, out);
 }
+
+}  // namespace
+
+void Split_Bezier_Curve(const Vector in[4], Vector out[8]) { Split_Strided(in, 1, out, out + 4, 1); }
 
 void Subdivide_Bezier_Patch(const Vector grid[16], int a, int b, int c, int d, Vector *out) {
     if (b - a <= 1) {
@@ -177,14 +203,7 @@ void Subdivide_Bezier_Patch(const Vector grid[16], int a, int b, int c, int d, V
     int m = mb + mc - a;
 
     Vector left[16], right[16];
-    for (int r = 0; r < 4; r++) {
-        Vector split[8];
-        Split_Bezier_Curve(&grid[4 * r], split);
-        for (int j = 0; j < 4; j++) {
-            left[4 * r + j] = split[j];
-            right[4 * r + j] = split[4 + j];
-        }
-    }
+    for (int r = 0; r < 4; r++) Split_Strided(grid + 4 * r, 1, left + 4 * r, right + 4 * r, 1);
     Subdivide_Half(left, a, mb, mc, m, c, (c + d) / 2, out);
     Subdivide_Half(right, mb, b, m, (b + d) / 2, (c + d) / 2, d, out);
 }

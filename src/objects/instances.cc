@@ -3,6 +3,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "objects/hooks.h"
 #include "objects/scene.h"
@@ -107,7 +110,10 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
 }
 
 // Everything of a new instance but what its base's create method gives.
-static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
+// Without place_vertices its vertex arrays are left for the first
+// Transform_Instance or Set_Instance_Dense_Wireframe to make, at the size
+// of the wireframe the instance has by then.
+static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool place_vertices) {
     if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
         current_scene.Instance_Counters[base->type]++;
 
@@ -127,12 +133,15 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
     instance->num_vertices = wire->num_vertices;
     instance->num_real_vertices = wire->num_real_vertices;
     instance->num_faces = wire->num_faces;
-    Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
-    if (wire->num_vertices > 0)
-        memcpy(instance->world_vertices, wire->vertices,
-               sizeof(Vector) * (size_t)wire->num_vertices);
-    if (instance->face_normals)
-        for (int i = 0; i < wire->num_faces; i++) instance->face_normals[i] = wire->faces[i].normal;
+    if (place_vertices) {
+        Allocate_Instance_Arrays(instance, wire->num_vertices, wire->num_faces);
+        if (wire->num_vertices > 0)
+            memcpy(instance->world_vertices, wire->vertices,
+                   sizeof(Vector) * (size_t)wire->num_vertices);
+        if (instance->face_normals)
+            for (int i = 0; i < wire->num_faces; i++)
+                instance->face_normals[i] = wire->faces[i].normal;
+    }
 
     instance->dependents = NULL;
     instance->num_dependents = 0;
@@ -143,7 +152,7 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name) {
 
 ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
     if (!base) return NULL;
-    ObjectInstance *instance = Make_Instance(base, name);
+    ObjectInstance *instance = Make_Instance(base, name, true);
     if (base->create_features) base->create_features(instance);
     return instance;
 }
@@ -163,10 +172,12 @@ void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(insta
 
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
     if (!base) return NULL;
-    ObjectInstance *instance = Make_Instance(base, name);
-    // A base given a create method of its own is left to it.
+    // A base given a create method of its own is left to it. The prepare
+    // methods read no vertex: the read places them once, at its level.
     const ObjectTypeRow *row = Object_Type_Row((int)base->type);
-    if (row && row->prepare_features && base->create_features == row->create_features)
+    bool prepare = row && row->prepare_features && base->create_features == row->create_features;
+    ObjectInstance *instance = Make_Instance(base, name, !prepare);
+    if (prepare)
         row->prepare_features(instance);
     else if (base->create_features)
         base->create_features(instance);
@@ -352,6 +363,27 @@ static Vector Inverse_Transpose_Apply(const Matrix &inv, Vector n) {
                inv.x.z * n.x + inv.y.z * n.y + inv.z.z * n.z);
 }
 
+// out[i] = TPoint(t, in[i]) for n points (in may be out), to the same bits:
+// x and y go through the same products and sums in the same order, two at
+// once. Where the compiler may fuse a product and a sum, TPoint's own.
+static void Place_Points(const Transformation &t, const Vector *in, Vector *out, int n) {
+#if defined(__SSE2__) && !defined(__FMA__)
+    const Matrix &m = t.matrix;
+    const __m128d cx = _mm_set_pd(m.y.x, m.x.x), cy = _mm_set_pd(m.y.y, m.x.y),
+                  cz = _mm_set_pd(m.y.z, m.x.z), d = _mm_set_pd(t.displacement.y, t.displacement.x);
+    for (int i = 0; i < n; i++) {
+        Vector v = in[i];
+        __m128d xy = _mm_add_pd(_mm_mul_pd(cx, _mm_set1_pd(v.x)), _mm_mul_pd(cy, _mm_set1_pd(v.y)));
+        xy = _mm_add_pd(_mm_add_pd(xy, _mm_mul_pd(cz, _mm_set1_pd(v.z))), d);
+        double z = m.z.x * v.x + m.z.y * v.y + m.z.z * v.z + t.displacement.z;
+        _mm_storeu_pd(&out[i].x, xy);
+        out[i].z = z;
+    }
+#else
+    for (int i = 0; i < n; i++) out[i] = TPoint(t, in[i]);
+#endif
+}
+
 int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) {
     if (!instance) return 0;
     Transformation old = instance->transform;
@@ -374,6 +406,8 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
         return 0;
     }
 
+    if (!instance->world_vertices)
+        Allocate_Instance_Arrays(instance, instance->num_vertices, instance->num_faces);
     const Transformation tr = instance->transform;
     int type = instance->base ? (int)instance->base->type : -1;
     SpeciesPatch *patch =
@@ -382,13 +416,12 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
     int n = instance->num_vertices;
     if (type == torus_obj && instance->species) {
         Torus_Compute_Vertices(world, n, *(double *)instance->species);
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
+        Place_Points(tr, world, world, n);
     } else if (patch) {
         patch->compute_vertices(instance, world, instance->num_real_vertices, n);
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, world[i]);
+        Place_Points(tr, world, world, n);
     } else {
-        const Vector *vertices = instance->wireframe->vertices;
-        for (int i = 0; i < n; i++) world[i] = TPoint(tr, vertices[i]);
+        Place_Points(tr, instance->wireframe->vertices, world, n);
     }
 
     Vector *normals = instance->face_normals;

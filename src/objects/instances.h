@@ -34,7 +34,9 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name);
 // instance, except that the features are not built, only counted (cleared
 // records the read replaces with Free_Features), for every base whose type
 // has a prepare method (object_types.h) and keeps its type's create method;
-// other bases get theirs from their create method as above.
+// other bases get theirs from their create method as above. The former
+// have no vertex arrays yet: Set_Instance_Dense_Wireframe or the first
+// Transform_Instance makes them.
 ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name);
 // The part of a create method a read of the features leaves standing:
 // attributes from the defaults, count cleared feature records and the

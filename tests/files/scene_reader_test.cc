@@ -514,6 +514,15 @@ TEST_F(SceneReaderTest, AZeroScaleIsReportedAndTheObjectKeepsItsPlace) {
     EXPECT_EQ(flat->transform.displacement.x, 5);
     EXPECT_EQ(flat->transform.displacement.z, 7);
     EXPECT_EQ(flat->transform.matrix.z.z, 1);
+    // Its vertices are placed by the transformation kept.
+    ASSERT_NE(flat->world_vertices, nullptr);
+    const Wireframe *wire = flat->wireframe;
+    ASSERT_EQ(flat->num_vertices, wire->num_vertices);
+    for (int i = 0; i < wire->num_vertices; i++) {
+        EXPECT_EQ(flat->world_vertices[i].x, wire->vertices[i].x + 5) << i;
+        EXPECT_EQ(flat->world_vertices[i].y, wire->vertices[i].y + 6) << i;
+        EXPECT_EQ(flat->world_vertices[i].z, wire->vertices[i].z + 7) << i;
+    }
 }
 
 // The built-in constraints' names are read as the program's one copy of

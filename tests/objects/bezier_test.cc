@@ -181,6 +181,18 @@ TEST(BezierGeometry, SubdivisionAgreesWithEvaluationOnACurvedPatch) {
     }
 }
 
+// de Casteljau at t = 1/2, one coordinate after another, as written first.
+void Plain_Split(const Vector in[4], Vector out[8]) {
+    out[0] = in[0];
+    out[7] = in[3];
+    out[1] = VScale(0.5, VAdd(in[0], in[1]));
+    Vector m = VScale(0.5, VAdd(in[1], in[2]));
+    out[6] = VScale(0.5, VAdd(in[2], in[3]));
+    out[2] = VScale(0.5, VAdd(out[1], m));
+    out[5] = VScale(0.5, VAdd(m, out[6]));
+    out[3] = out[4] = VScale(0.5, VAdd(out[2], out[5]));
+}
+
 // The patch split in four down to patches one vertex wide, every half
 // split whole: the subdivision in its plainest form.
 void Plain_Subdivision(const Vector grid[16], int a, int b, int c, int d, Vector *out) {
@@ -195,7 +207,7 @@ void Plain_Subdivision(const Vector grid[16], int a, int b, int c, int d, Vector
     Vector left[16], right[16];
     for (int r = 0; r < 4; r++) {
         Vector split[8];
-        Split_Bezier_Curve(&grid[4 * r], split);
+        Plain_Split(&grid[4 * r], split);
         for (int j = 0; j < 4; j++) {
             left[4 * r + j] = split[j];
             right[4 * r + j] = split[4 + j];
@@ -204,7 +216,7 @@ void Plain_Subdivision(const Vector grid[16], int a, int b, int c, int d, Vector
     auto columns = [](const Vector half[16], Vector upper[16], Vector lower[16]) {
         for (int j = 0; j < 4; j++) {
             Vector column[4] = {half[j], half[4 + j], half[8 + j], half[12 + j]}, split[8];
-            Split_Bezier_Curve(column, split);
+            Plain_Split(column, split);
             for (int r = 0; r < 4; r++) {
                 upper[4 * r + j] = split[r];
                 lower[4 * r + j] = split[4 + r];

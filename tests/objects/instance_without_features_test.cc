@@ -32,9 +32,23 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
         EXPECT_STREQ(to_read->name, "read");
         EXPECT_EQ(to_read->base, made->base);
         EXPECT_EQ(to_read->num_vertices, made->num_vertices);
+        EXPECT_EQ(to_read->num_faces, made->num_faces);
+        // The vertices wait for the transformation the read gives next,
+        // which places them as it places a new instance's.
+        EXPECT_EQ(to_read->world_vertices, nullptr);
+        Transformation placed = TIdentity();
+        placed.displacement = Vec(1, -2, 3);
+        ASSERT_EQ(Transform_Instance(made, placed, 1), 1);
+        ASSERT_EQ(Transform_Instance(to_read, placed, 1), 1);
+        ASSERT_NE(to_read->world_vertices, nullptr);
         EXPECT_EQ(memcmp(to_read->world_vertices, made->world_vertices,
                          sizeof(Vector) * (size_t)made->num_vertices),
                   0);
+        EXPECT_EQ(to_read->face_normals != nullptr, made->face_normals != nullptr);
+        if (made->face_normals && to_read->face_normals)
+            EXPECT_EQ(memcmp(to_read->face_normals, made->face_normals,
+                             sizeof(Vector) * (size_t)made->num_faces),
+                      0);
         EXPECT_EQ(to_read->num_features, made->num_features);
         EXPECT_EQ(to_read->drag_callback, made->drag_callback);
         EXPECT_EQ(to_read->update_callback, made->update_callback);

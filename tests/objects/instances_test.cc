@@ -3,7 +3,10 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <string.h>
+
 #include <string>
+#include <vector>
 
 #include "objects/attributes.h"
 #include "objects/features.h"
@@ -552,3 +555,40 @@ TEST_F(InstancesTest, DisplayedInstancesAreListedInReverse) {
 }
 
 }  // namespace
+
+// A transformation places every vertex of every kind, at dense levels 0 and
+// 2, where TPoint puts its untransformed vertex, to the last bit: under a
+// turn with a shear, a mirror, a large stretch and a displacement, with
+// negative zeros and values whose products round.
+TEST_F(InstancesTest, TransformationPlacesEveryVertexAsTPointDoes) {
+    kivo_test::StubMethodsGuard methods;
+    Transformation turned = TIdentity();
+    turned.matrix.x = Vec(cos(0.3), -sin(0.3), 1.0 / 3);
+    turned.matrix.y = Vec(sin(0.3), cos(0.3), -0.0);
+    turned.matrix.z = Vec(0.1, 0.7, 1.25);
+    turned.displacement = Vec(-1.5, 1e-9, 7.0 / 3);
+    Transformation mirrored = TIdentity();
+    mirrored.matrix.x = Vec(-1, 0, 0);
+    mirrored.matrix.y = Vec(0, 3e8, 0);
+    mirrored.matrix.z = Vec(0, 0, 1e-7);
+    mirrored.displacement = Vec(0.1, 0.2, 0.3);
+    for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
+        for (int level : {0, 2}) {
+            SCOPED_TRACE(std::string(current_scene.base_objects[type]->name) + " level " +
+                         std::to_string(level));
+            ObjectInstance *instance = Make(type);
+            if (level) Set_Instance_Dense_Level(instance, level);
+            ASSERT_EQ(Transform_Instance(instance, TIdentity(), 1), 1);
+            std::vector<Vector> local(instance->world_vertices,
+                                      instance->world_vertices + instance->num_vertices);
+            for (const Transformation &t : {turned, mirrored}) {
+                ASSERT_EQ(Transform_Instance(instance, t, 1), 1);
+                for (size_t i = 0; i < local.size(); i++) {
+                    Vector want = TPoint(t, local[i]);
+                    ASSERT_EQ(memcmp(&instance->world_vertices[i], &want, sizeof want), 0)
+                        << "vertex " << i;
+                }
+            }
+        }
+    }
+}
