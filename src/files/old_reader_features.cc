@@ -771,7 +771,7 @@ static Wireframe *Square_Triangulated_Wireframe(void) {
 
 BaseObject *Make_Square_Base(SceneRead *read) {
     if (Square_Base_Present(read)) return read->scene->square_base;
-    read->scene->square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
+    read->scene->square_base = Add_Wireframe_Base(read->scene, "square", Arealight_Base_Wireframe(),
                                                   Square_Triangulated_Wireframe(), 0);
     Note_Read_Base(read, read->scene->square_base);
     return read->scene->square_base;

@@ -17,6 +17,7 @@
 #include "objects/features.h"
 #include "objects/object_types.h"
 #include "objects/camera_object.h"
+#include "objects/layers.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 
@@ -42,6 +43,8 @@ void Discard_Read_Instance(SceneRead *read, ObjectInstance *instance) {
     Forget_Read_Instance(read, instance);
     Unmap_Object(read, instance);
     Forget_Unresolved_References(read, instance);
+    // Off the read scene's layer here: Free_Instance knows only the open scene's.
+    Layer_Leave(read->scene, instance);
     Free_Instance(instance);
 }
 

@@ -44,9 +44,9 @@ SceneStream Open_Scene_File(char **name);
 // stream over memory): closing it closes the file.
 SceneStream Plain_Scene_Stream(FILE *file);
 // Starts a scanner on the stream, reads the whole file with the reader its
-// first token asks for into the scene (the open scene: the model's
-// operations a read calls, on the base table, the layers, the declarations
-// and the counters, act on current_scene), and closes the stream, clearing
+// first token asks for into the scene (the model's operations a read
+// calls, on the base table, the layers, the declarations and the counters,
+// act on the scene given), and closes the stream, clearing
 // the scene first
 // (Clear_Scene with full set, objects/clear.h) when asked, but only once the
 // first token shows a scene file; false (nothing cleared, nothing read)

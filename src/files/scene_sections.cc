@@ -117,7 +117,7 @@ void Read_Declaration(SceneRead *read, int target, bool append) {
         return;
     }
     char *text = Take_String(read);
-    Set_Declarations(target, text, append);
+    Set_Declarations(read->scene, target, text, append);
     free(text);
 }
 
@@ -186,7 +186,8 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         ok = ok && Lex_Int(read, &variability) && Lex_Int(read, &detail) && Lex_Int(read, &quality);
         if (ok && (ok = Next_Token(read) == STRING)) indirect = Take_String(read);
         if (ok)
-            Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality, indirect);
+            Set_Radiance_Options(read->scene, zone, zone_text, exposure, variability, detail,
+                                 quality, indirect);
         free(zone_text);
         free(exposure);
         free(indirect);
@@ -240,7 +241,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
 }
 
 int Read_Layers(SceneRead *read) {
-    read->layer_offset = read->merging ? Next_Layer_Number() - 1 : 0;
+    read->layer_offset = read->merging ? Next_Layer_Number(read->scene) - 1 : 0;
     return Read_Layer_Records(read);
 }
 
@@ -259,7 +260,7 @@ int Read_Layer_Records(SceneRead *read) {
             free(name);
             return Malformed_Input(read);
         }
-        Add_Layer((int)shifted, name, visible != 0);
+        Add_Layer(read->scene, (int)shifted, name, visible != 0);
         free(name);
     }
     return t;
@@ -288,7 +289,7 @@ int Read_Declarations(SceneRead *read, bool merge) {
     for (int target = FirstTarget; target < LastTarget; target++) {
         if (t != STRING) return target <= Renderman ? Malformed_Input(read) : t;
         char *text = Take_String(read);
-        Set_Declarations(target, text, merge);
+        Set_Declarations(read->scene, target, text, merge);
         free(text);
         t = Next_Token(read);
     }
@@ -302,7 +303,7 @@ int Read_Includes(SceneRead *read) {
         size_t length = strlen(name) + sizeof("#include \"\"\n");
         char *line = New(char, length);
         snprintf(line, length, "#include \"%s\"\n", name);
-        Set_Declarations(read->scene->target_renderer, line, 1);
+        Set_Declarations(read->scene, read->scene->target_renderer, line, 1);
         free(line);
         free(name);
     }

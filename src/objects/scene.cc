@@ -34,18 +34,18 @@ void Set_Scene_Reset_Hook(void (*drop_references)(void)) {
 
 void Scene_Reset(void) {
     if (model_hooks.scene_reset) model_hooks.scene_reset();
-    Clear_Scene(1);
-    Base_Objects_Reset();
-    Layers_Reset();
-    Init_Layers();
+    Clear_Scene(&current_scene, 1);
+    Base_Objects_Reset(&current_scene);
+    Layers_Reset(&current_scene);
+    Init_Layers(&current_scene);
     Dependencies_Reset();
     Saved_Views_Reset();
-    for (int target = 0; target < LastTarget; target++) Clear_Declarations(target);
+    for (int target = 0; target < LastTarget; target++) Clear_Declarations(&current_scene, target);
     Init_Camera(&current_scene.camera);
     current_scene.ambient_light.red = current_scene.ambient_light.green =
         current_scene.ambient_light.blue = 0.0f;
     current_scene.target_renderer = 0;
-    Radiance_Options_Reset();
+    Radiance_Options_Reset(&current_scene);
     free(current_scene.last_export_name);
     current_scene.last_export_name = NULL;
     free(current_scene.scene_file_name);
