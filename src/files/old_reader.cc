@@ -119,7 +119,7 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
 static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
                                    bool *camera_object_read) {
     if (Next_Token(read) != INT) return Malformed_Input(read);
-    Map_Identity(read, read->scanner.long_value, &read->scene->camera_object, ID_INSTANCE);
+    Map_Identity(read, read->scanner.long_value, Read_Camera_Object(read), ID_INSTANCE);
     Transformation t;
     if (Next_Token(read) != LEX_TRANSFORM) return Malformed_Input(read);
     if (!Read_Exact_Vector(read, &t.matrix.x) || !Read_Exact_Vector(read, &t.matrix.y) ||
@@ -134,10 +134,10 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
             // The features read take the places of the camera object's own
             // only once the whole list is in. Those of an earlier camera
             // section go, and the references they left pending with them.
-            Forget_Unresolved_References(read, &read->scene->camera_object);
-            Remove_All_References(&read->scene->camera_object);
-            if (!Read_Old_Features(read, &read->scene->camera_object)) return 0;
-            Old_Note_References(read, &read->scene->camera_object);
+            Forget_Unresolved_References(read, Read_Camera_Object(read));
+            Remove_All_References(Read_Camera_Object(read));
+            if (!Read_Old_Features(read, Read_Camera_Object(read))) return 0;
+            Old_Note_References(read, Read_Camera_Object(read));
         } else {
             ObjectInstance scratch;
             memset(&scratch, 0, sizeof scratch);
@@ -157,8 +157,8 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
         if (Next_Token(read) != INT || !Read_Integer(read, &count)) return Malformed_Input(read);
     }
     if (load) {
-        Transform_Read_Instance(read, &read->scene->camera_object, t);
-        read->scene->camera_object.flags = shown ? DISPLAYED : 0;
+        Transform_Read_Instance(read, Read_Camera_Object(read), t);
+        Read_Camera_Object(read)->flags = shown ? DISPLAYED : 0;
         read->follow_up.camera_shown_changed = true;
         *camera_object_read = true;
     }

@@ -159,7 +159,7 @@ void Resolve_Read_Instances(SceneRead *read, bool include_camera) {
             if (refers(instance)) Add_Dependencies_Of(instance);
         }
     }
-    if (include_camera && refers(&read->scene->camera_object))
-        Add_Dependencies_Of(&read->scene->camera_object);
+    if (include_camera && refers(Read_Camera_Object(read)))
+        Add_Dependencies_Of(Read_Camera_Object(read));
     made.count = 0;
 }

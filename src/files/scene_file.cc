@@ -345,18 +345,25 @@ bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_
     FILE *file = stream->file;
     if (!file) return false;
     bool through_pipe = stream->through_pipe;
+    // A merge reads into a record of its own, joined to the scene only once
+    // the whole file is read.
+    Scene record;
+    if (merge) Scene_Start_Merge_Record(&record, scene);
     SceneRead state;
-    Reader_Start(&state, scene, merge != 0);
+    Reader_Start(&state, merge ? &record : scene, merge != 0);
+    if (merge) state.joins = scene;
     Scene_Lex_Start(&state.scanner, file);
     int token = Next_Token(&state);
     bool is_scene = Begins_A_Scene(token);
     bool read = false;
     SceneKeep keep;
     bool kept = false;
-    if (is_scene) {
+    if (is_scene && !merge) {
         // Whatever is read is kept only when all of it was read.
         kept = Keep_Scene(&keep, scene);
         if (clear_first) Clear_Scene(scene, 1);
+    }
+    if (is_scene) {
         read = token == LEX_INTERNAL ? Read_Scene(&state, file, merge != 0)
                                      : Read_Headerless_Scene(&state, file, merge != 0, token);
     }
@@ -372,7 +379,14 @@ bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_
                      state.failure_text[0] ? state.failure_text : stopped_text);
             stream->failure = stream->stopped_by;
         }
-        if (kept) {
+        if (merge) {
+            // The open scene was never touched: the record goes with all it read.
+            Layers_Let_Go(&record);
+            Free_Read_Follow_Up(&done);
+            Scene_Discard_Record(&record);
+            merge = 0;
+            is_scene = false;
+        } else if (kept) {
             // The failed read's trees hold instances of bases the clear deletes.
             Free_Read_Follow_Up(&done);
             Restore_Scene(&keep, scene, &done);
@@ -383,6 +397,12 @@ bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_
         snprintf(stream->stopped_by, sizeof(stream->stopped_by), "%s", state.failure_text);
         stream->failure = stream->stopped_by;
         stream->in_part = true;
+    }
+    if (merge) {
+        if (is_scene)
+            Scene_Join(scene, &record);
+        else
+            Scene_Discard_Record(&record);
     }
     Free_Keep(&keep);
     if (follow_up)

@@ -127,7 +127,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         int shown = read->scanner.int_value;
         long identity;
         if (!Lex_Long(read, &identity)) return Malformed_Input(read);
-        Map_Identity(read, identity, &read->scene->camera_object, ID_INSTANCE);
+        Map_Identity(read, identity, Read_Camera_Object(read), ID_INSTANCE);
         Transformation tr;
         if (Next_Token(read) != LEX_TRANSFORM || !Read_Exact_Vector(read, &tr.matrix.x) ||
             !Read_Exact_Vector(read, &tr.matrix.y) || !Read_Exact_Vector(read, &tr.matrix.z) ||
@@ -139,8 +139,8 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         memset(&scratch, 0, sizeof(scratch));
         Feature *features;
         int count;
-        int expected = read->scene->camera_object.num_features > 0
-                           ? read->scene->camera_object.num_features
+        int expected = Read_Camera_Object(read)->num_features > 0
+                           ? Read_Camera_Object(read)->num_features
                            : -1;
         if (!Read_Feature_List(read, &scratch, expected, &features, &count)) return 0;
         const char *message;
@@ -152,14 +152,14 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         if (load) {
             // A second camera section replaces the first: the references its
             // features left pending go with them.
-            Drop_References_Of(read, &read->scene->camera_object, NULL);
-            Remove_All_References(&read->scene->camera_object);
-            Free_Features(&read->scene->camera_object);
-            read->scene->camera_object.features = features;
-            read->scene->camera_object.num_features = count;
-            Drop_References_Of(read, &scratch, &read->scene->camera_object);
-            Transform_Read_Instance(read, &read->scene->camera_object, tr);
-            read->scene->camera_object.flags = shown ? DISPLAYED : 0;
+            Drop_References_Of(read, Read_Camera_Object(read), NULL);
+            Remove_All_References(Read_Camera_Object(read));
+            Free_Features(Read_Camera_Object(read));
+            Read_Camera_Object(read)->features = features;
+            Read_Camera_Object(read)->num_features = count;
+            Drop_References_Of(read, &scratch, Read_Camera_Object(read));
+            Transform_Read_Instance(read, Read_Camera_Object(read), tr);
+            Read_Camera_Object(read)->flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
             read->follow_up.camera_shown_changed = true;
         } else {

@@ -253,7 +253,7 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
         return -1;
     }
     char *base_name = Take_String(read);
-    BaseObject *base = Find_Base_Object(read->scene, base_name);
+    BaseObject *base = Read_Base_Named(read, base_name);
     if (!base) {
         Scene_Read_Report(read, "Unable to find base \"%s\", line %d\n",
                           Message_Name(base_name).text, read->scanner.line);

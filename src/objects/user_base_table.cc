@@ -128,6 +128,12 @@ BaseObject *Add_Aggregate_Base(Scene *scene, InstanceList members, const char *n
     return Enter_User_Base(scene, base);
 }
 
+void Join_User_Base(Scene *scene, BaseObject *base) {
+    Add_Base_To_Table(scene, base);
+    Counter_Changed(scene, base->type, 1);
+    scene->scene_changed = 1;
+}
+
 // The base leaves the table and the program; its tree or members are the caller's.
 void Remove_User_Base(Scene *scene, BaseObject *base) {
     int type = base->type;

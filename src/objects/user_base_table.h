@@ -13,8 +13,7 @@
 struct WindowInfo;
 
 // The counts of user bases of each kind are the scene's: the num_csg_bases,
-// num_wireframe_bases and num_aggregate_bases of the Scene record given. Only
-// the open scene (current_scene) calls the hooks.
+// num_wireframe_bases and num_aggregate_bases of current_scene.
 
 // Registered by the floor above; every pointer may be NULL (headless), and
 // the call is then skipped (being_edited then answers no).
@@ -42,6 +41,9 @@ BaseObject *Add_Wireframe_Base(Scene *scene, const char *name, Wireframe *wirefr
 // Takes over the member list.
 BaseObject *Add_Aggregate_Base(Scene *scene, InstanceList members, const char *name,
                                Wireframe *wireframe, Wireframe *triangulated, int reference_vertex);
+// A base read into another record enters the scene's table and its kind's
+// count, as one the scene made would.
+void Join_User_Base(Scene *scene, BaseObject *base);
 // The base leaves the table and the program (its count too); its tree or
 // members are the caller's.
 void Remove_User_Base(Scene *scene, BaseObject *base);
