@@ -31,8 +31,9 @@ struct CSGTreeItem {
     int num_edited_bases;       // the array exists only when this is at least 1
 };
 
-// The scene's state, reached as current_scene.<field> so every use shows
-// that it is scene state.
+// A scene's state. The open scene is current_scene; the model's operations
+// take the record they act on, since a merge first reads into a record of
+// its own.
 struct Scene {
     unsigned char scene_changed;     // 1 while there are changes not saved
     int target_renderer;             // a TargetRenderer, 0 until the user chooses one
