@@ -392,7 +392,7 @@ done:
         view.from_defaults = 1;
         Build_Viewport(&view);
         if (target) *target = view;
-        Add_Saved_View(&view, name);
+        Add_Saved_View(&current_scene, &view, name);
     }
     return token;
 }

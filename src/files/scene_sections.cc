@@ -80,7 +80,7 @@ int Read_Viewport(SceneRead *read, Viewport *dest, const char *name, ObjectInsta
     if (fabs(VMod(from) - 1) < 1e-6) v.view_from = from;
     if (fabs(VMod(up) - 1) < 1e-6) v.up = up;
     if (dest) *dest = v;
-    if (name) Add_Saved_View(&v, name);
+    if (name) Add_Saved_View(read->scene, &v, name);
     return t;
 }
 

@@ -303,11 +303,11 @@ inline FixtureScene Build_Full_Scene() {
     saved.screen_width = 320;
     saved.screen_height = 200;
     saved.draw_mode = DRAW_ALL;
-    Add_Saved_View(&saved, "Front \"view\"");
+    Add_Saved_View(&current_scene, &saved, "Front \"view\"");
     Viewport from_defaults;
     Init_Viewport(&from_defaults);
     from_defaults.from_defaults = 1;
-    Add_Saved_View(&from_defaults, "From defaults");
+    Add_Saved_View(&current_scene, &from_defaults, "From defaults");
 
     current_scene.scene_changed = 1;
     return s;
