@@ -28,8 +28,8 @@ static inline void Start_Headless_Model(void) {
     Set_Up_Allocator();
     Connect_Model_Layers();
     Init_Preferences();
-    Init_Base_Objects();
-    Init_Layers();
+    Init_Base_Objects(&current_scene);
+    Init_Layers(&current_scene);
     Init_Window_Info(&main_window);
     Init_Window_Info(&csg_window);
     Init_Window_Info(&aggregate_window);
@@ -61,31 +61,41 @@ static inline CSGNode *Bench_CSG_Node(int op, ObjectInstance *leaf, CSGNode *lef
 
 static inline void Build_Mixed_Scene(MixedScene scene) {
     for (int layer = 1; layer <= 3; layer++)
-        Add_Layer(layer, layer == 1 ? "Construction" : layer == 2 ? "Lights" : "Detail", 1);
+        Add_Layer(&current_scene, layer,
+                  layer == 1   ? "Construction"
+                  : layer == 2 ? "Lights"
+                               : "Detail",
+                  1);
     Wireframe *cube = current_scene.base_objects[cube_obj]->display_wireframes[0];
-    BaseObject *mesh = Add_Wireframe_Base("Mesh", Copy_Wireframe(cube), NULL, 3);
-    ObjectInstance *leaf_a = Create_Instance(current_scene.base_objects[cube_obj], "leaf a");
-    ObjectInstance *leaf_b = Create_Instance(current_scene.base_objects[sphere_obj], "leaf b");
+    BaseObject *mesh = Add_Wireframe_Base(&current_scene, "Mesh", Copy_Wireframe(cube), NULL, 3);
+    ObjectInstance *leaf_a =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf a");
+    ObjectInstance *leaf_b =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "leaf b");
     Transformation half = TIdentity();
     half.displacement = Vec(0.5, 0, 0);
     Transform_Instance(leaf_b, half, 1);
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Triangulate_Wireframe(cube);
-    BaseObject *blob = Add_CSG_Base(
-        Bench_CSG_Node(DIFFERENCE, NULL, Bench_CSG_Node(LEAF, leaf_a, NULL, NULL),
-                       Bench_CSG_Node(LEAF, leaf_b, NULL, NULL)),
-        "Blob", 0, triangulated, NULL, 2, 0);
+    BaseObject *blob =
+        Add_CSG_Base(&current_scene,
+                     Bench_CSG_Node(DIFFERENCE, NULL, Bench_CSG_Node(LEAF, leaf_a, NULL, NULL),
+                                    Bench_CSG_Node(LEAF, leaf_b, NULL, NULL)),
+                     "Blob", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member cone"));
-    Append_Element(&members,
-                   Create_Instance(current_scene.base_objects[light_obj], "member light"));
-    BaseObject *group = Add_Aggregate_Base(members, "Group", Copy_Wireframe(cube), NULL, 0);
+    Append_Element(&members, Create_Instance(&current_scene, current_scene.base_objects[cone_obj],
+                                             "member cone"));
+    Append_Element(&members, Create_Instance(&current_scene, current_scene.base_objects[light_obj],
+                                             "member light"));
+    BaseObject *group =
+        Add_Aggregate_Base(&current_scene, members, "Group", Copy_Wireframe(cube), NULL, 0);
     BaseObject *user_bases[] = {blob, mesh, group};
 
+    Append_Element(
+        csg_window.all_instances,
+        Create_Instance(&current_scene, current_scene.base_objects[cylinder_obj], "csg a"));
     Append_Element(csg_window.all_instances,
-                   Create_Instance(current_scene.base_objects[cylinder_obj], "csg a"));
-    Append_Element(csg_window.all_instances,
-                   Create_Instance(current_scene.base_objects[torus_obj], "csg b"));
+                   Create_Instance(&current_scene, current_scene.base_objects[torus_obj], "csg b"));
 
     int dense = 0;
     for (int i = 0; i < scene.objects; i++) {
@@ -96,15 +106,15 @@ static inline void Build_Mixed_Scene(MixedScene scene) {
             snprintf(name, sizeof(name), "Object %d\nsecond line", i);
         else
             snprintf(name, sizeof(name), "Object_%d", i);
-        ObjectInstance *o = Create_Instance(base, name);
+        ObjectInstance *o = Create_Instance(&current_scene, base, name);
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100 * 1.25, (i / 100) % 100 * 0.75, i / 10000 * 0.5);
         Transform_Instance(o, t, 1);
         if (Is_Density_Type(base->type)) Set_Instance_Dense_Level(o, dense++ % (scene.max_level + 1));
         if (i % 4) {
-            Layer_Remove_Instance(NULL, o->layer, o);
+            Layer_Remove_Instance(&current_scene, NULL, o->layer, o);
             o->layer = i % 4;
-            Layer_Add_Instance(NULL, o->layer, o);
+            Layer_Add_Instance(&current_scene, NULL, o->layer, o);
         }
         o->flags |= DISPLAYED;
         Append_Element(main_window.all_instances, o);

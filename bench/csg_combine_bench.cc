@@ -45,11 +45,12 @@ CSGPolyhedron *Shape(int type, int level, Transformation t) {
     static bool ready = false;
     if (!ready) {
         Init_Preferences();
-        Base_Objects_Reset();
-        Init_Layers();
+        Base_Objects_Reset(&current_scene);
+        Init_Layers(&current_scene);
         ready = true;
     }
-    ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], "shape");
+    ObjectInstance *instance =
+        Create_Instance(&current_scene, current_scene.base_objects[type], "shape");
     Transform_Instance(instance, t, 1);
     return Instance_To_CSG(instance, level);  // the instance stays: the bench never frees the scene
 }

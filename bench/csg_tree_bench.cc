@@ -45,14 +45,17 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
 
 // The tree the user builds by attaching one solid after another.
 CSGNode *Left_Deep_Union(int leaves) {
-    CSGNode *chain =
-        New_Tree_Node(NULL, Create_Instance(current_scene.base_objects[cube_obj], "Cube_0"), LEAF);
+    CSGNode *chain = New_Tree_Node(
+        NULL, Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube_0"),
+        LEAF);
     for (int i = 1; i < leaves; i++) {
         CSGNode *op = New_Tree_Node(NULL, NULL, UNION);
         op->left = chain;
         std::string name = "Sphere_" + std::to_string(i);
         op->right = New_Tree_Node(
-            op, Create_Instance(current_scene.base_objects[sphere_obj], name.c_str()), LEAF);
+            op,
+            Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], name.c_str()),
+            LEAF);
         chain->parent = op;
         chain = op;
     }
@@ -114,7 +117,7 @@ int main(int, char **argv) {
                                               700, XtNheight, 140, NULL);
     XtRealizeWidget(shell);
     XSync(display, False);
-    Init_Base_Objects();
+    Init_Base_Objects(&current_scene);
     Init_Window_Info(&csg_window);
     csg_window.shell = shell;
     Register_CSG_Tree_Widget_Hooks();

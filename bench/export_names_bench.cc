@@ -47,8 +47,8 @@ InstanceList Build(int count, bool one_name) {
     InstanceList list = NULL;
     for (int i = 0; i < count; i++) {
         std::string name = one_name ? "Part" : "Part_" + std::to_string(i);
-        BaseObject *base = Add_Wireframe_Base(name.c_str(), cube, triangles, 3);
-        ObjectInstance *o = Create_Instance(base, "object");
+        BaseObject *base = Add_Wireframe_Base(&current_scene, name.c_str(), cube, triangles, 3);
+        ObjectInstance *o = Create_Instance(&current_scene, base, "object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
@@ -62,8 +62,8 @@ const Scenes &The_Scenes() {
     static bool ready = false;
     if (!ready) {
         Init_Preferences();
-        Init_Base_Objects();
-        Init_Layers();
+        Init_Base_Objects(&current_scene);
+        Init_Layers(&current_scene);
         Init_Window_Info(&main_window);
         scenes.one_name = Build(kObjects, true);
         scenes.distinct_names = Build(kObjects, false);

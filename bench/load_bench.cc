@@ -35,7 +35,7 @@ std::string Write_Scene_Of(int count) {
     std::string name = "load_" + std::to_string(count) + ".kivo";
     FILE *file = fopen(name.c_str(), "w");
     Write_Scene_No_Pending(file, &current_scene);  // closes the file
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     return name;
 }
 
@@ -82,7 +82,7 @@ double Load_Seconds(const std::string &name, bool through_pipe) {
         loaded = Load_Scene_File(fdopen(ends[0], "r"), &current_scene, 0) && loaded;
         writer.join();
     });
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     return t;
 }
 

@@ -65,12 +65,15 @@ std::vector<BaseObject *> User_Bases() {
     std::vector<BaseObject *> bases;
     Wireframe *mesh = Cube_Base_Wireframe();
     Wireframe_Build_Edges(mesh);
-    bases.push_back(Add_Wireframe_Base("mesh", mesh, Triangulate_Wireframe(mesh), 0));
+    bases.push_back(
+        Add_Wireframe_Base(&current_scene, "mesh", mesh, Triangulate_Wireframe(mesh), 0));
 
     // Evaluated as the CSG window evaluates it; the display wireframe is
     // the simplified result.
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "leaf_cube");
-    ObjectInstance *sphere = Create_Instance(current_scene.base_objects[sphere_obj], "leaf_sphere");
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf_cube");
+    ObjectInstance *sphere =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "leaf_sphere");
     Transformation moved = TIdentity();
     moved.displacement = Vec(0.8, 0.5, 0.3);
     Transform_Instance(sphere, moved, 1);
@@ -81,19 +84,22 @@ std::vector<BaseObject *> User_Bases() {
     if (!triangulated[0])
         triangulated[0] =
             Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    bases.push_back(Add_CSG_Base(tree, "union", 0, triangulated, NULL, 0, 0));
+    bases.push_back(Add_CSG_Base(&current_scene, tree, "union", 0, triangulated, NULL, 0, 0));
 
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member_cone"));
+    Append_Element(&members, Create_Instance(&current_scene, current_scene.base_objects[cone_obj],
+                                             "member_cone"));
     Append_Element(&members,
-                   Create_Instance(current_scene.base_objects[cylinder_obj], "member_cylinder"));
+                   Create_Instance(&current_scene, current_scene.base_objects[cylinder_obj],
+                                   "member_cylinder"));
     Transformation beside = TIdentity();
     beside.displacement = Vec(2.5, 0, 0);
     Transform_Instance(members->next->instance, beside, 1);
     Wireframe *group = Combine_Wireframes(members, 0, COMBINE_DRAWN);
     Wireframe *group_triangles =
         Combine_Wireframes(members, 0, COMBINE_DRAWN | COMBINE_TRIANGULATED);
-    bases.push_back(Add_Aggregate_Base(members, "group", group, group_triangles, 0));
+    bases.push_back(
+        Add_Aggregate_Base(&current_scene, members, "group", group, group_triangles, 0));
     return bases;
 }
 
@@ -103,7 +109,7 @@ void Write_Mixed_Scene(const char *name, int count, int max_level) {
     Build_Mixed_Scene({count, max_level});
     FILE *file = fopen(name, "w");
     Write_Scene_No_Pending(file, &current_scene);  // closes the file
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
 }
 
 size_t Heap_In_Use() { return mallinfo2().uordblks; }
@@ -111,12 +117,12 @@ size_t Heap_In_Use() { return mallinfo2().uordblks; }
 double Model_KB_Per_Object(const char *scene) {
     // A first load and clear leaves the allocator's own tables in place.
     if (!Load_Scene_File(fopen(scene, "r"), &current_scene, 0)) return -1;
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     size_t before = Heap_In_Use();
     Load_Scene_File(fopen(scene, "r"), &current_scene, 0);
     size_t after = Heap_In_Use();
     int loaded = List_Length(*main_window.all_instances);
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     if (loaded != kObjects) return -1;
     return (double)(after - before) / kObjects / 1024.0;
 }
@@ -129,7 +135,8 @@ void Per_Kind_Breakdown(const std::vector<BaseObject *> &kinds) {
     for (size_t k = 0; k < kinds.size(); k++) {
         std::vector<ObjectInstance *> made;
         size_t before = Heap_In_Use();
-        for (int i = 0; i < n; i++) made.push_back(Create_Instance(kinds[k], "Object_1234"));
+        for (int i = 0; i < n; i++)
+            made.push_back(Create_Instance(&current_scene, kinds[k], "Object_1234"));
         size_t after = Heap_In_Use();
         printf("%s %s %zu %d %d", k % 5 ? "," : "\n ", kinds[k]->name, (after - before) / n,
                made[0]->num_vertices, made[0]->num_faces);
@@ -237,7 +244,7 @@ int main(int argc, char **argv) {
         for (int t = 0; t < NUM_BUILTIN_BASES; t++) kinds.push_back(current_scene.base_objects[t]);
         for (BaseObject *base : User_Bases()) kinds.push_back(base);
         Per_Kind_Breakdown(kinds);
-        Clear_Scene(1);
+        Clear_Scene(&current_scene, 1);
     }
     const char *scene = "mixed.kivo", *empty = "empty.kivo";
     const char *thin = "thin.kivo";

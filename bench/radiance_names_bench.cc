@@ -30,7 +30,7 @@ const ObjectType kTypes[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus
 const char *const kTypeNames[] = {"cube", "sphere", "cylinder", "cone", "torus", "plane"};
 
 ObjectInstance *Placed(ObjectType type, int i) {
-    ObjectInstance *o = Create_Instance(current_scene.base_objects[type], "obj");
+    ObjectInstance *o = Create_Instance(&current_scene, current_scene.base_objects[type], "obj");
     Transformation t = TIdentity();
     t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
     Transform_Instance(o, t, 1);
@@ -112,8 +112,8 @@ void Names_Figure(int count) {
 
 int main(int, char **) {
     Init_Preferences();
-    Init_Base_Objects();
-    Init_Layers();
+    Init_Base_Objects(&current_scene);
+    Init_Layers(&current_scene);
     Init_Window_Info(&main_window);
     Names_Figure(50000);
     printf("%s\n", failures ? "some bounds are not met" : "every bound is met");

@@ -45,7 +45,8 @@ std::vector<XSegment> segments;
 // 1000 spheres of radius 0.2 on a 10 x 10 x 10 grid around the origin.
 void Build_Scene() {
     for (int i = 0; i < kSpheres; i++) {
-        ObjectInstance *s = Create_Instance(current_scene.base_objects[sphere_obj], "Sphere");
+        ObjectInstance *s =
+            Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "Sphere");
         Set_Instance_Dense_Level(s, kLevel);
         Transformation t;
         memset(&t, 0, sizeof(t));
@@ -68,7 +69,8 @@ void Build_Mixed_Scene() {
     static const ObjectType types[] = {cube_obj,  sphere_obj, cylinder_obj, cone_obj,
                                        torus_obj, plane_obj,  triangle_obj, bezier_obj};
     for (int i = 0; i < 100; i++) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[types[i % 8]], "Mixed");
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[types[i % 8]], "Mixed");
         Transformation t;
         memset(&t, 0, sizeof(t));
         t.matrix.x.x = t.matrix.y.y = t.matrix.z.z = 0.3;
@@ -195,7 +197,7 @@ int main(int, char **argv) {
     app_resources.selectColor = app_resources.objectColor;
     app_resources.lightPointRadius = 12;
 
-    Init_Base_Objects();
+    Init_Base_Objects(&current_scene);
     Init_Window_Info(&main_window);
     main_window.shell = shell;
     main_window.view_widget = view;

@@ -61,7 +61,8 @@ void Build_Objects(int count) {
     InstanceList tail = *main_window.all_instances;
     while (tail && tail->next) tail = tail->next;
     for (int i = 0; i < count; i++) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[kTypes[i % 6]], "Object");
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[kTypes[i % 6]], "Object");
         Transformation t = TIdentity();
         t.displacement = Vec(i % 100, (i / 100) % 100, i / 10000);
         Transform_Instance(o, t, 1);
@@ -74,7 +75,7 @@ std::string Scene_File(int count) {
     Build_Objects(count);
     FILE *file = fopen(name.c_str(), "w");
     Write_Scene_No_Pending(file, &current_scene);  // closes the file
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     return name;
 }
 
@@ -113,7 +114,7 @@ void Loading_Figures() {
             double l = Load_Seconds(files[s]);
             if (sizes[s] == 10000 && r == 0)
                 per_object = (Heap_In_Use() - before) / (size_t)sizes[s];
-            Clear_Scene(1);
+            Clear_Scene(&current_scene, 1);
             loads.push_back(l);
             ratios.push_back(l / scan);
         }
@@ -145,7 +146,7 @@ void Building_Figure() {
             int s = (r + k) % 2;
             Settle_Heap();
             v[s].push_back(Seconds([&] { Build_Objects(sizes[s]); }));
-            Clear_Scene(1);
+            Clear_Scene(&current_scene, 1);
             Settle_Heap();
         }
     double t[2] = {Median(v[0]), Median(v[1])};
@@ -166,7 +167,7 @@ void Clearing_Figure() {
             int s = (r + k) % 2;
             Build_Objects(sizes[s]);
             Settle_Heap();
-            v[s].push_back(Seconds([&] { Clear_Scene(1); }));
+            v[s].push_back(Seconds([&] { Clear_Scene(&current_scene, 1); }));
             Settle_Heap();
         }
     double t[2] = {Median(v[0]), Median(v[1])};
@@ -302,7 +303,8 @@ void Welding_Figure() {
     std::vector<ObjectInstance *> cubes;
     int side = (int)ceil(cbrt((double)count));
     for (int i = 0; i < count; i++) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], "Cube");
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube");
         Transformation t = TIdentity();
         t.displacement =
             Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));
@@ -364,7 +366,8 @@ void Coloured_Welding_Figure() {
     std::vector<ObjectInstance *> cubes;
     int side = (int)ceil(cbrt((double)sizes[1]));
     for (int i = 0; i < sizes[1]; i++) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], "Cube");
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube");
         Transformation t = TIdentity();
         t.displacement =
             Vec(2.0 * (i % side), 2.0 * ((i / side) % side), 2.0 * (i / (side * side)));

@@ -184,9 +184,9 @@ void Set_Model_Defaults(void) {
     Init_Viewport(&main_window.viewport);
     Init_Viewport(&csg_window.viewport);
     Init_Viewport(&aggregate_window.viewport);
-    Init_Base_Objects();
+    Init_Base_Objects(&current_scene);
     Create_Constraint_Popups();
-    Init_Layers();
+    Init_Layers(&current_scene);
     if (!getcwd(startup_directory, sizeof(startup_directory))) strcpy(startup_directory, ".");
 }
 

@@ -396,7 +396,7 @@ void Move_To_Aggregate_Window(Widget widget, void *client_data, void *) {
         if (edit_node) Remove_Edit_Instance(&main_window, edit_node);
         Cut_List_Outside_Links(instance, list);
         Append_Element(aggregate_window.all_instances, instance);
-        if (Layer_Visible(instance->layer))
+        if (Layer_Visible(&current_scene, instance->layer))
             instance->flags |= DISPLAYED;
         else
             instance->flags &= ~DISPLAYED;
@@ -435,7 +435,8 @@ void Complete_Aggregate(Widget, void *, void *) {
     }
 
     InstanceList members = List_Union(selection, NULL);
-    BaseObject *base = Add_Aggregate_Base(members, name, wireframe, NULL, reference);
+    BaseObject *base =
+        Add_Aggregate_Base(&current_scene, members, name, wireframe, NULL, reference);
     free(name);
     if (base) Base_Select_Add(base);
     current_scene.Instance_Counters[aggregate_obj]++;

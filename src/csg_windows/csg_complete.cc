@@ -139,8 +139,8 @@ BaseObject *Complete_CSG_Tree(CSGNode *node, const char *name, char whole) {
     triangulated[0] = evaluated;
     Wireframe **displayed = New(Wireframe *, 1);
     displayed[0] = display;
-    BaseObject *base =
-        Add_CSG_Base(node, name, 0, triangulated, displayed, reference, (unsigned char)full);
+    BaseObject *base = Add_CSG_Base(&current_scene, node, name, 0, triangulated, displayed,
+                                    reference, (unsigned char)full);
     if (!base) {
         Free_Wireframe(display);
         Free_Wireframe(evaluated);

@@ -75,7 +75,7 @@ int Run_Name_Dialog(const char *text) {
 
 const char *Object_Name_Problem(const char *name) {
     if (!name || !name[0]) return "An object needs a name.";
-    if (Find_Base_Object(name)) return "An object of that name exists.";
+    if (Find_Base_Object(&current_scene, name)) return "An object of that name exists.";
     return NULL;
 }
 

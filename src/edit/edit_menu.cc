@@ -77,7 +77,7 @@ void Add_Edit_Instances(WindowInfo *window, InstanceList list, int start_edit) {
             to_open = existing;
             continue;
         }
-        unsigned char visible = Layer_Visible(instance->layer);
+        unsigned char visible = Layer_Visible(&current_scene, instance->layer);
         // Objects on hidden layers get no entry; neither does one the menu
         // has no room for, so entries and edit-list nodes stay in step.
         if (visible && (!info || Make_Room(info))) {

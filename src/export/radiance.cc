@@ -96,7 +96,7 @@ static void Scene_Extent(const RadianceExport *radiance, InstanceList *instances
     char text[6 * 32];
     snprintf(text, sizeof text, "%1.5g %1.5g %1.5g %1.5g %1.5g %1.5g", box.min.x, box.max.x,
              box.min.y, box.max.y, box.min.z, box.max.z);
-    Set_Radiance_Zone_Text(text);
+    Set_Radiance_Zone_Text(&current_scene, text);
 }
 
 void Radiance_Scene_Extent(InstanceList *instances) { Scene_Extent(NULL, instances); }

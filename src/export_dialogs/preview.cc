@@ -99,9 +99,10 @@ int Check_Renderer(int target, WindowInfo *window) {
 // looked at.
 static ObjectInstance *Preview_Light(int target, const Camera *c) {
     const ExportBackEnd *back_end = Export_Back_End(target);
-    BaseObject *base = Find_Base_Object(back_end ? back_end->preview_light_base : "light");
+    BaseObject *base =
+        Find_Base_Object(&current_scene, back_end ? back_end->preview_light_base : "light");
     if (!base) return NULL;
-    ObjectInstance *light = Create_Instance(base, "PreviewLight");
+    ObjectInstance *light = Create_Instance(&current_scene, base, "PreviewLight");
     Vector place = VScale(1.2, c->location);
     if (base->type == dirlight_obj) {
         if (light->world_vertices && light->num_vertices > 5) {

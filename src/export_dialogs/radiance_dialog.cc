@@ -318,15 +318,16 @@ static void Take_Record(void) {
     char *zone = Strdup_Or_Exit(Field_Text(zone_text));
     char *exposure = Strdup_Or_Exit(Field_Text(exposure_text));
     char *indirect = Strdup_Or_Exit(Field_Text(indirect_text));
-    Set_Radiance_Options(Group_Value(zone_group), zone, exposure, Group_Value(variability_group),
-                         Group_Value(detail_group), Group_Value(quality_group), indirect);
+    Set_Radiance_Options(&current_scene, Group_Value(zone_group), zone, exposure,
+                         Group_Value(variability_group), Group_Value(detail_group),
+                         Group_Value(quality_group), indirect);
     free(zone);
     free(exposure);
     free(indirect);
 }
 
 int Ask_Radiance_Options(void) {
-    if (!current_scene.radiance_options.zone_text) Radiance_Options_Reset();
+    if (!current_scene.radiance_options.zone_text) Radiance_Options_Reset(&current_scene);
     Create_Radiance_Dialog();
     if (!radiance_shell) return 1;  // no display to ask on
     Show_Record();

@@ -42,7 +42,8 @@ BaseObject *Add_OFF_Base(char *name, Wireframe *wireframe, int reference_vertex)
         free(name);
         return NULL;
     }
-    BaseObject *base = Add_Wireframe_Base(name ? name : "", wireframe, NULL, reference_vertex);
+    BaseObject *base =
+        Add_Wireframe_Base(&current_scene, name ? name : "", wireframe, NULL, reference_vertex);
     free(name);
     if (!base) return NULL;
     current_scene.Instance_Counters[wireframe_obj]++;

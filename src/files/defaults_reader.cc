@@ -392,7 +392,7 @@ done:
         view.from_defaults = 1;
         Build_Viewport(&view);
         if (target) *target = view;
-        Add_Saved_View(&view, name);
+        Add_Saved_View(&current_scene, &view, name);
     }
     return token;
 }
@@ -460,7 +460,7 @@ int Read_Default_Declaration(DefaultsRead *read) {
         Defaults_Error(read);
         return token;
     }
-    Set_Declarations(target, read->scanner->string, 0);
+    Set_Declarations(&current_scene, target, read->scanner->string, 0);
     free(read->scanner->string);
     read->scanner->string = NULL;
     return Scene_Lex(read->scanner);

@@ -74,7 +74,7 @@ static int Read_Window_View(SceneRead *read, WindowInfo *window, bool load) {
 
 // The Layer section; below 0.911 the numbers are one less than they get.
 static int Read_Old_Layers(SceneRead *read) {
-    read->layer_offset = read->merging ? Next_Layer_Number() - 1 : 0;
+    read->layer_offset = read->merging ? Next_Layer_Number(read->scene) - 1 : 0;
     if (read->scene->scene_version < 0.911) read->layer_offset++;
     return Read_Layer_Records(read);
 }
@@ -99,7 +99,7 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
         char *text = read->scanner.string;
         read->scanner.string = NULL;
         if (read->scene->target_renderer != NoTarget)
-            Set_Declarations(read->scene->target_renderer, text, merge);
+            Set_Declarations(read->scene, read->scene->target_renderer, text, merge);
         free(text);
         return Next_Token(read);
     }
@@ -109,7 +109,7 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
         if (Next_Token(read) != STRING) return Malformed_Input(read);
         char *text = read->scanner.string;
         read->scanner.string = NULL;
-        if (targets[i] >= 0) Set_Declarations(targets[i], text, merge);
+        if (targets[i] >= 0) Set_Declarations(read->scene, targets[i], text, merge);
         free(text);
     }
     return Next_Token(read);
@@ -119,7 +119,7 @@ int Read_Old_Declarations(SceneRead *read, bool merge) {
 static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
                                    bool *camera_object_read) {
     if (Next_Token(read) != INT) return Malformed_Input(read);
-    Map_Identity(read, read->scanner.long_value, &read->scene->camera_object, ID_INSTANCE);
+    Map_Identity(read, read->scanner.long_value, Read_Camera_Object(read), ID_INSTANCE);
     Transformation t;
     if (Next_Token(read) != LEX_TRANSFORM) return Malformed_Input(read);
     if (!Read_Exact_Vector(read, &t.matrix.x) || !Read_Exact_Vector(read, &t.matrix.y) ||
@@ -134,10 +134,10 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
             // The features read take the places of the camera object's own
             // only once the whole list is in. Those of an earlier camera
             // section go, and the references they left pending with them.
-            Forget_Unresolved_References(read, &read->scene->camera_object);
-            Remove_All_References(&read->scene->camera_object);
-            if (!Read_Old_Features(read, &read->scene->camera_object)) return 0;
-            Old_Note_References(read, &read->scene->camera_object);
+            Forget_Unresolved_References(read, Read_Camera_Object(read));
+            Remove_All_References(Read_Camera_Object(read));
+            if (!Read_Old_Features(read, Read_Camera_Object(read))) return 0;
+            Old_Note_References(read, Read_Camera_Object(read));
         } else {
             ObjectInstance scratch;
             memset(&scratch, 0, sizeof scratch);
@@ -157,8 +157,8 @@ static int Read_Camera_Object_Part(SceneRead *read, int shown, bool load,
         if (Next_Token(read) != INT || !Read_Integer(read, &count)) return Malformed_Input(read);
     }
     if (load) {
-        Transform_Read_Instance(read, &read->scene->camera_object, t);
-        read->scene->camera_object.flags = shown ? DISPLAYED : 0;
+        Transform_Read_Instance(read, Read_Camera_Object(read), t);
+        Read_Camera_Object(read)->flags = shown ? DISPLAYED : 0;
         read->follow_up.camera_shown_changed = true;
         *camera_object_read = true;
     }
@@ -180,8 +180,8 @@ static int Read_Radiance_Options(SceneRead *read) {
                 Read_Integer(read, &quality) && Next_Token(read) == STRING) {
                 indirect = read->scanner.string;
                 read->scanner.string = NULL;
-                Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality,
-                                     indirect);
+                Set_Radiance_Options(read->scene, zone, zone_text, exposure, variability, detail,
+                                     quality, indirect);
                 token = 1;
             }
         }
@@ -542,7 +542,7 @@ static int Read_Old_Base(SceneRead *read, char *name) {
             for (int i = 0; i <= levels; i++) second[i] = Full_CSG_Wireframe(tree, i);
         }
         if (!read->failed) {
-            base = Add_CSG_Base(tree, name, levels, first, second, reference, full);
+            base = Add_CSG_Base(read->scene, tree, name, levels, first, second, reference, full);
             if (base) first = second = NULL;
         }
     } else if (!read->failed) {
@@ -554,8 +554,8 @@ static int Read_Old_Base(SceneRead *read, char *name) {
         if (!read->failed) {
             // Without a display wireframe the first one is shown, and the
             // triangulated form is made from it.
-            base = display ? Add_Wireframe_Base(name, display, first[0], reference)
-                           : Add_Wireframe_Base(name, first[0], NULL, reference);
+            base = display ? Add_Wireframe_Base(read->scene, name, display, first[0], reference)
+                           : Add_Wireframe_Base(read->scene, name, first[0], NULL, reference);
             if (base)
                 first[0] = NULL;
             else
@@ -614,7 +614,7 @@ int Read_Old_Instances(SceneRead *read) {
             // In file order after what the window holds, as the current
             // reader does: the same content gives the same scene.
             Append_Element(&read->scene->main_instances, instance);
-            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+            if (Layer_Visible(read->scene, instance->layer)) instance->flags |= DISPLAYED;
             Note_Read_Instance(read, instance);
             Append_Element(&made, instance);
         }

@@ -675,12 +675,12 @@ int Read_Old_Camera_Feature_Block(SceneRead *read, bool load) {
         return read->failed ? 0 : token;
     }
     // An earlier camera section's features go with their pending references.
-    Forget_Unresolved_References(read, &read->scene->camera_object);
-    Remove_All_References(&read->scene->camera_object);
-    Free_Features(&read->scene->camera_object);
-    read->scene->camera_object.features = features;
-    read->scene->camera_object.num_features = 4;
-    Old_Note_References(read, &read->scene->camera_object);
+    Forget_Unresolved_References(read, Read_Camera_Object(read));
+    Remove_All_References(Read_Camera_Object(read));
+    Free_Features(Read_Camera_Object(read));
+    Read_Camera_Object(read)->features = features;
+    Read_Camera_Object(read)->num_features = 4;
+    Old_Note_References(read, Read_Camera_Object(read));
     return token;
 }
 
@@ -737,18 +737,18 @@ void Resolve_Old_Read_Instances(SceneRead *read, bool include_camera_object) {
                                        read->instances.items + read->instances.count);
     Resolve_Read_Instances(read, include_camera_object);
     for (size_t i = made.size(); i-- > 0;) Resolve_Old_Instance(read, made[i]);
-    if (include_camera_object) Resolve_Old_Instance(read, &read->scene->camera_object);
+    if (include_camera_object) Resolve_Old_Instance(read, Read_Camera_Object(read));
 }
 
 // ---- the "square" base ----
 
-// The remembered base, while it is still the one in the table.
-static bool Square_Base_Present(const SceneRead *read) {
-    if (!read->scene->square_base) return false;
-    for (int i = NUM_BUILTIN_BASES; i < read->scene->num_base_objects; i++)
-        if (read->scene->base_objects[i] == read->scene->square_base)
-            return read->scene->square_base->type == wireframe_obj &&
-                   strcmp(read->scene->square_base->name, "square") == 0;
+// The scene's remembered base, while it is still the one in its table.
+static bool Square_Base_Present(const Scene *scene) {
+    if (!scene->square_base) return false;
+    for (int i = NUM_BUILTIN_BASES; i < scene->num_base_objects; i++)
+        if (scene->base_objects[i] == scene->square_base)
+            return scene->square_base->type == wireframe_obj &&
+                   strcmp(scene->square_base->name, "square") == 0;
     return false;
 }
 
@@ -770,8 +770,10 @@ static Wireframe *Square_Triangulated_Wireframe(void) {
 }
 
 BaseObject *Make_Square_Base(SceneRead *read) {
-    if (Square_Base_Present(read)) return read->scene->square_base;
-    read->scene->square_base = Add_Wireframe_Base("square", Arealight_Base_Wireframe(),
+    // A merge's squares share the open scene's.
+    if (read->joins && Square_Base_Present(read->joins)) return read->joins->square_base;
+    if (Square_Base_Present(read->scene)) return read->scene->square_base;
+    read->scene->square_base = Add_Wireframe_Base(read->scene, "square", Arealight_Base_Wireframe(),
                                                   Square_Triangulated_Wireframe(), 0);
     Note_Read_Base(read, read->scene->square_base);
     return read->scene->square_base;

@@ -303,11 +303,12 @@ static void Set_Old_Layer(SceneRead *read, ObjectInstance *instance, int number)
         (number == 1 && read->scene->scene_version > 0.91) ? 1 : (long)number + read->layer_offset;
     // A number that names no layer leaves the instance on World, where it
     // can be seen and moved to a real layer.
-    if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer((int)shifted)) return;
+    if (shifted < INT32_MIN || shifted > INT32_MAX || !Find_Layer(read->scene, (int)shifted))
+        return;
     int layer = (int)shifted;
-    Layer_Remove_Instance(NULL, 0, instance);
+    Layer_Remove_Instance(read->scene, NULL, 0, instance);
     instance->layer = layer;
-    Layer_Add_Instance(NULL, layer, instance);
+    Layer_Add_Instance(read->scene, NULL, layer, instance);
 }
 
 static bool Read_Transformation(SceneRead *read, ObjectInstance *instance, int token) {
@@ -365,7 +366,7 @@ ObjectInstance *Read_Old_Instance(SceneRead *read, char *name) {
         free(name);
         return NULL;
     }
-    ObjectInstance *instance = Create_Instance(base, name);
+    ObjectInstance *instance = Create_Instance(read->scene, base, name);
     if (!instance) {
         Scene_Read_Report(read, "Couldn't create instance %s line %d\n", Message_Name(name).text,
                           read->scanner.line);

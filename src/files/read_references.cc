@@ -17,6 +17,7 @@
 #include "objects/features.h"
 #include "objects/object_types.h"
 #include "objects/camera_object.h"
+#include "objects/layers.h"
 #include "objects/dependencies.h"
 #include "objects/instances.h"
 
@@ -42,6 +43,8 @@ void Discard_Read_Instance(SceneRead *read, ObjectInstance *instance) {
     Forget_Read_Instance(read, instance);
     Unmap_Object(read, instance);
     Forget_Unresolved_References(read, instance);
+    // Off the read scene's layer here: Free_Instance knows only the open scene's.
+    Layer_Leave(read->scene, instance);
     Free_Instance(instance);
 }
 
@@ -156,7 +159,7 @@ void Resolve_Read_Instances(SceneRead *read, bool include_camera) {
             if (refers(instance)) Add_Dependencies_Of(instance);
         }
     }
-    if (include_camera && refers(&read->scene->camera_object))
-        Add_Dependencies_Of(&read->scene->camera_object);
+    if (include_camera && refers(Read_Camera_Object(read)))
+        Add_Dependencies_Of(Read_Camera_Object(read));
     made.count = 0;
 }

@@ -284,7 +284,7 @@ bool Keep_Scene(SceneKeep *keep, const Scene *scene) {
     keep->copy = copy;
     keep->changed = scene->scene_changed;
     memcpy(keep->counters, scene->Instance_Counters, sizeof(keep->counters));
-    keep->next_layer = Next_Layer_Number();
+    keep->next_layer = Next_Layer_Number(scene);
     keep->had_csg_window = csg_window.shell != NULL;
     for (int i = 0; i < 3; i++) {
         keep->views[i] = Kept_Window(i)->viewport;
@@ -308,7 +308,7 @@ bool Keep_Scene(SceneKeep *keep, const Scene *scene) {
 // Puts the kept scene back in place of what the read left; what the floor
 // above must do for it goes into *follow_up.
 void Restore_Scene(SceneKeep *keep, Scene *scene, ReadFollowUp *follow_up) {
-    Clear_Scene(1);
+    Clear_Scene(scene, 1);
     SceneRead read;
     Reader_Start(&read, scene, false);
     Scene_Lex_Start(&read.scanner, keep->copy);
@@ -319,20 +319,20 @@ void Restore_Scene(SceneKeep *keep, Scene *scene, ReadFollowUp *follow_up) {
     // The copy's CSG section (of no tree, the window being new) asks for
     // the window too.
     if (!keep->had_csg_window) follow_up->csg_window_needed = false;
-    for (int t = 0; t < LastTarget; t++) Set_Declarations(t, keep->declarations[t], 0);
+    for (int t = 0; t < LastTarget; t++) Set_Declarations(scene, t, keep->declarations[t], 0);
     scene->target_renderer = keep->target_renderer;
     scene->ambient_light = keep->ambient_light;
     scene->camera = keep->camera;
     const RadianceOptions &r = keep->radiance;
-    Set_Radiance_Options(r.zone, r.zone_text, r.exposure_text, r.variability, r.detail, r.quality,
-                         r.indirect_text);
+    Set_Radiance_Options(scene, r.zone, r.zone_text, r.exposure_text, r.variability, r.detail,
+                         r.quality, r.indirect_text);
     for (int i = 0; i < 3; i++) {
         Kept_Window(i)->viewport = keep->views[i];
         Kept_Window(i)->magnification = keep->magnifications[i];
         follow_up->redraw[Read_Window_Index(Kept_Window(i))] = true;
     }
     memcpy(scene->Instance_Counters, keep->counters, sizeof(keep->counters));
-    Restore_Next_Layer_Number(keep->next_layer);
+    Restore_Next_Layer_Number(scene, keep->next_layer);
     scene->scene_changed = keep->changed;
 }
 
@@ -345,18 +345,25 @@ bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_
     FILE *file = stream->file;
     if (!file) return false;
     bool through_pipe = stream->through_pipe;
+    // A merge reads into a record of its own, joined to the scene only once
+    // the whole file is read.
+    Scene record;
+    if (merge) Scene_Start_Merge_Record(&record, scene);
     SceneRead state;
-    Reader_Start(&state, scene, merge != 0);
+    Reader_Start(&state, merge ? &record : scene, merge != 0);
+    if (merge) state.joins = scene;
     Scene_Lex_Start(&state.scanner, file);
     int token = Next_Token(&state);
     bool is_scene = Begins_A_Scene(token);
     bool read = false;
     SceneKeep keep;
     bool kept = false;
-    if (is_scene) {
+    if (is_scene && !merge) {
         // Whatever is read is kept only when all of it was read.
         kept = Keep_Scene(&keep, scene);
-        if (clear_first) Clear_Scene(1);
+        if (clear_first) Clear_Scene(scene, 1);
+    }
+    if (is_scene) {
         read = token == LEX_INTERNAL ? Read_Scene(&state, file, merge != 0)
                                      : Read_Headerless_Scene(&state, file, merge != 0, token);
     }
@@ -372,7 +379,14 @@ bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_
                      state.failure_text[0] ? state.failure_text : stopped_text);
             stream->failure = stream->stopped_by;
         }
-        if (kept) {
+        if (merge) {
+            // The open scene was never touched: the record goes with all it read.
+            Layers_Let_Go(&record);
+            Free_Read_Follow_Up(&done);
+            Scene_Discard_Record(&record);
+            merge = 0;
+            is_scene = false;
+        } else if (kept) {
             // The failed read's trees hold instances of bases the clear deletes.
             Free_Read_Follow_Up(&done);
             Restore_Scene(&keep, scene, &done);
@@ -383,6 +397,12 @@ bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_
         snprintf(stream->stopped_by, sizeof(stream->stopped_by), "%s", state.failure_text);
         stream->failure = stream->stopped_by;
         stream->in_part = true;
+    }
+    if (merge) {
+        if (is_scene)
+            Scene_Join(scene, &record);
+        else
+            Scene_Discard_Record(&record);
     }
     Free_Keep(&keep);
     if (follow_up)

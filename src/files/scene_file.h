@@ -44,23 +44,26 @@ SceneStream Open_Scene_File(char **name);
 // stream over memory): closing it closes the file.
 SceneStream Plain_Scene_Stream(FILE *file);
 // Starts a scanner on the stream, reads the whole file with the reader its
-// first token asks for into the scene (the open scene: the model's
-// operations a read calls, on the base table, the layers, the declarations
-// and the counters, act on current_scene), and closes the stream, clearing
-// the scene first
+// first token asks for, and closes the stream. A load reads into the scene
+// (the model's operations a read calls, on the base table, the layers, the
+// declarations and the counters, act on the scene given), clearing it first
 // (Clear_Scene with full set, objects/clear.h) when asked, but only once the
-// first token shows a scene file; false (nothing cleared, nothing read)
-// otherwise. A read that fails (an error in the file stops it, or zcat
-// fails at the end) leaves the scene exactly as it was before: its objects
-// and sections, the windows' views, the counters that name new objects and
-// layers, the target, camera, ambient light and declarations, and the
-// changed flag (false; the stream's failure says why); only where no copy
-// of the scene could be kept does the read's part stay.
+// first token shows a scene file; a merge reads into a record of its own
+// and joins it to the scene once the whole file is read (Scene_Join,
+// objects/scene.h). False (nothing cleared, nothing read) when the file
+// holds no scene. A read that fails (an error in the file stops it, or zcat
+// fails at the end) leaves the scene exactly as it was before (false; the
+// stream's failure says why): a merge's never touched it; a load's is put
+// back, its objects and sections, the windows' views, the counters that
+// name new objects and layers, the target, camera, ambient light and
+// declarations, and the changed flag, and only where no copy of the scene
+// could be kept does the read's part stay.
 // *read_whole (when given): whether the reader ran without an error
 // stopping it (false too when the file held no scene).
 // *follow_up (when given): what the windows must do now that the read has
 // returned, the caller's to do and to free (files/scene_reader.h); for a
-// read undone, what putting the scene back asks. Without it the load does
+// load undone, what putting the scene back asks, and for a merge undone
+// nothing. Without it the load does
 // what a program without windows does: the trees read for the CSG window
 // are freed with their leaves.
 bool Load_Scene_Stream(SceneStream *stream, Scene *scene, int merge, bool clear_first,

@@ -470,7 +470,7 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
                                   read->scanner.line);
             return NULL;
         }
-        instance = Create_Instance_Without_Features(base, name);
+        instance = Create_Instance_Without_Features(read->scene, base, name);
     }
     Map_Identity(read, identity, instance, ID_INSTANCE);
 
@@ -549,10 +549,11 @@ ObjectInstance *Read_Instance(SceneRead *read, const char *name) {
         if (layer != 0) {
             long number = layer == 1 ? 1 : (long)layer + read->layer_offset;
             // A layer that does not exist cannot take the object; it stays on layer 0.
-            if (number >= INT32_MIN && number <= INT32_MAX && Find_Layer((int)number)) {
-                Layer_Remove_Instance(NULL, 0, instance);
+            if (number >= INT32_MIN && number <= INT32_MAX &&
+                Find_Layer(read->scene, (int)number)) {
+                Layer_Remove_Instance(read->scene, NULL, 0, instance);
                 instance->layer = (int)number;
-                Layer_Add_Instance(NULL, (int)number, instance);
+                Layer_Add_Instance(read->scene, NULL, (int)number, instance);
             }
         }
     }
@@ -593,7 +594,7 @@ int Read_Instance_List(SceneRead *read, InstanceList *where, int count) {
                 while (tail && tail->next) tail = tail->next;
             }
             tail = Append_Element(tail ? &tail : where, instance);
-            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+            if (Layer_Visible(read->scene, instance->layer)) instance->flags |= DISPLAYED;
         }
         t = Next_Token(read);
     }
@@ -841,7 +842,7 @@ int Read_Base_Objects(SceneRead *read) {
                 return 0;
             }
             Wireframe_Build_Edges(w);
-            base = Add_Aggregate_Base(members, name, w, NULL, reference);
+            base = Add_Aggregate_Base(read->scene, members, name, w, NULL, reference);
         } else {
             CSGNode *tree = NULL;
             if (kind == csg_obj) {
@@ -894,17 +895,18 @@ int Read_Base_Objects(SceneRead *read) {
                 return 0;
             }
             if (kind == csg_obj) {
-                base = Add_CSG_Base(tree, name, top, triangulated, display, reference, full);
+                base = Add_CSG_Base(read->scene, tree, name, top, triangulated, display, reference,
+                                    full);
             } else {
                 // A wireframe base has one level; further ones are dropped.
                 for (int l = 1; l <= top; l++) Free_Wireframe(triangulated[l]);
                 Wireframe *first = triangulated[0];
                 free(triangulated);
                 if (display) {
-                    base = Add_Wireframe_Base(name, display[0], first, reference);
+                    base = Add_Wireframe_Base(read->scene, name, display[0], first, reference);
                     free(display);
                 } else {
-                    base = Add_Wireframe_Base(name, first, NULL, reference);
+                    base = Add_Wireframe_Base(read->scene, name, first, NULL, reference);
                 }
             }
         }

@@ -26,6 +26,7 @@
 #include "files/scanner.h"
 #include "objects/camera.h"
 #include "objects/density.h"
+#include "objects/base_objects.h"
 #include "objects/instances.h"
 #include "objects/allocation.h"
 #include "objects/wireframe.h"
@@ -153,8 +154,21 @@ int Next_Token(SceneRead *read) {
     return read->last_token;
 }
 
+BaseObject *Read_Base_Named(SceneRead *read, const char *name) {
+    BaseObject *found = Find_Base_Object(read->scene, name);
+    if (!read->joins || !name ||
+        (found && Base_Table_Index(read->scene, found) < NUM_BUILTIN_BASES))
+        return found;
+    for (int i = NUM_BUILTIN_BASES; i < read->joins->num_base_objects; i++) {
+        BaseObject *base = read->joins->base_objects[i];
+        if (base->name && strcmp(base->name, name) == 0) return base;
+    }
+    return found;
+}
+
 void Reader_Start(SceneRead *read, Scene *scene, bool merge) {
     read->scene = scene;
+    read->joins = NULL;
     read->last_token = 0;
     read->scanner.string = NULL;
     read->failed = false;

@@ -123,6 +123,10 @@ struct SceneRead {
     Scanner scanner;  // the caller starts it on the file
     // The scene the read fills (Reader_Start's).
     Scene *scene = NULL;
+    // The open scene a merge's record joins once read (NULL: none): the
+    // file's objects name its camera object and, by name, its bases, and
+    // its square base serves the older files' squares.
+    Scene *joins = NULL;
     int last_token = 0;
     ReadInstances instances = {NULL, 0, 0, false};
     // Added to the layer numbers read (non-zero only when merging layers).
@@ -173,6 +177,13 @@ void Note_Read_Redraw(SceneRead *read, const WindowInfo *window);
 
 // The name messages give for the file being read.
 const char *Read_File_Name(SceneRead *read);
+// The camera object the file's identities name: the open scene's in a merge.
+inline ObjectInstance *Read_Camera_Object(SceneRead *read) {
+    return read->joins ? &read->joins->camera_object : &read->scene->camera_object;
+}
+// The base a statement names: of the built-in ones, the open scene's own
+// (in a merge) and the file's, the first, as the joined table holds them.
+BaseObject *Read_Base_Named(SceneRead *read, const char *name);
 // The next token, or 0 once the read has failed.
 int Next_Token(SceneRead *read);
 // Prints the message (printf-style, on standard error) and fails the read;

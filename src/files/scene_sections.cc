@@ -80,7 +80,7 @@ int Read_Viewport(SceneRead *read, Viewport *dest, const char *name, ObjectInsta
     if (fabs(VMod(from) - 1) < 1e-6) v.view_from = from;
     if (fabs(VMod(up) - 1) < 1e-6) v.up = up;
     if (dest) *dest = v;
-    if (name) Add_Saved_View(&v, name);
+    if (name) Add_Saved_View(read->scene, &v, name);
     return t;
 }
 
@@ -117,7 +117,7 @@ void Read_Declaration(SceneRead *read, int target, bool append) {
         return;
     }
     char *text = Take_String(read);
-    Set_Declarations(target, text, append);
+    Set_Declarations(read->scene, target, text, append);
     free(text);
 }
 
@@ -127,7 +127,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         int shown = read->scanner.int_value;
         long identity;
         if (!Lex_Long(read, &identity)) return Malformed_Input(read);
-        Map_Identity(read, identity, &read->scene->camera_object, ID_INSTANCE);
+        Map_Identity(read, identity, Read_Camera_Object(read), ID_INSTANCE);
         Transformation tr;
         if (Next_Token(read) != LEX_TRANSFORM || !Read_Exact_Vector(read, &tr.matrix.x) ||
             !Read_Exact_Vector(read, &tr.matrix.y) || !Read_Exact_Vector(read, &tr.matrix.z) ||
@@ -139,8 +139,8 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         memset(&scratch, 0, sizeof(scratch));
         Feature *features;
         int count;
-        int expected = read->scene->camera_object.num_features > 0
-                           ? read->scene->camera_object.num_features
+        int expected = Read_Camera_Object(read)->num_features > 0
+                           ? Read_Camera_Object(read)->num_features
                            : -1;
         if (!Read_Feature_List(read, &scratch, expected, &features, &count)) return 0;
         const char *message;
@@ -152,14 +152,14 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         if (load) {
             // A second camera section replaces the first: the references its
             // features left pending go with them.
-            Drop_References_Of(read, &read->scene->camera_object, NULL);
-            Remove_All_References(&read->scene->camera_object);
-            Free_Features(&read->scene->camera_object);
-            read->scene->camera_object.features = features;
-            read->scene->camera_object.num_features = count;
-            Drop_References_Of(read, &scratch, &read->scene->camera_object);
-            Transform_Read_Instance(read, &read->scene->camera_object, tr);
-            read->scene->camera_object.flags = shown ? DISPLAYED : 0;
+            Drop_References_Of(read, Read_Camera_Object(read), NULL);
+            Remove_All_References(Read_Camera_Object(read));
+            Free_Features(Read_Camera_Object(read));
+            Read_Camera_Object(read)->features = features;
+            Read_Camera_Object(read)->num_features = count;
+            Drop_References_Of(read, &scratch, Read_Camera_Object(read));
+            Transform_Read_Instance(read, Read_Camera_Object(read), tr);
+            Read_Camera_Object(read)->flags = shown ? DISPLAYED : 0;
             *camera_object_read = true;
             read->follow_up.camera_shown_changed = true;
         } else {
@@ -186,7 +186,8 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
         ok = ok && Lex_Int(read, &variability) && Lex_Int(read, &detail) && Lex_Int(read, &quality);
         if (ok && (ok = Next_Token(read) == STRING)) indirect = Take_String(read);
         if (ok)
-            Set_Radiance_Options(zone, zone_text, exposure, variability, detail, quality, indirect);
+            Set_Radiance_Options(read->scene, zone, zone_text, exposure, variability, detail,
+                                 quality, indirect);
         free(zone_text);
         free(exposure);
         free(indirect);
@@ -240,7 +241,7 @@ int Read_Camera(SceneRead *read, Camera *c, bool load, bool *camera_object_read)
 }
 
 int Read_Layers(SceneRead *read) {
-    read->layer_offset = read->merging ? Next_Layer_Number() - 1 : 0;
+    read->layer_offset = read->merging ? Next_Layer_Number(read->scene) - 1 : 0;
     return Read_Layer_Records(read);
 }
 
@@ -259,7 +260,7 @@ int Read_Layer_Records(SceneRead *read) {
             free(name);
             return Malformed_Input(read);
         }
-        Add_Layer((int)shifted, name, visible != 0);
+        Add_Layer(read->scene, (int)shifted, name, visible != 0);
         free(name);
     }
     return t;
@@ -288,7 +289,7 @@ int Read_Declarations(SceneRead *read, bool merge) {
     for (int target = FirstTarget; target < LastTarget; target++) {
         if (t != STRING) return target <= Renderman ? Malformed_Input(read) : t;
         char *text = Take_String(read);
-        Set_Declarations(target, text, merge);
+        Set_Declarations(read->scene, target, text, merge);
         free(text);
         t = Next_Token(read);
     }
@@ -302,7 +303,7 @@ int Read_Includes(SceneRead *read) {
         size_t length = strlen(name) + sizeof("#include \"\"\n");
         char *line = New(char, length);
         snprintf(line, length, "#include \"%s\"\n", name);
-        Set_Declarations(read->scene->target_renderer, line, 1);
+        Set_Declarations(read->scene, read->scene->target_renderer, line, 1);
         free(line);
         free(name);
     }

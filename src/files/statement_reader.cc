@@ -253,7 +253,7 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
         return -1;
     }
     char *base_name = Take_String(read);
-    BaseObject *base = Find_Base_Object(base_name);
+    BaseObject *base = Read_Base_Named(read, base_name);
     if (!base) {
         Scene_Read_Report(read, "Unable to find base \"%s\", line %d\n",
                           Message_Name(base_name).text, read->scanner.line);
@@ -262,11 +262,11 @@ int Read_Object_Statement(SceneRead *read, ObjectInstance **out, bool inside) {
         return -1;
     }
     free(base_name);
-    ObjectInstance *instance = Create_Instance(base, name);
+    ObjectInstance *instance = Create_Instance(read->scene, base, name);
     free(name);
     if (!inside) {
         Append_Element(&read->scene->main_instances, instance);
-        if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+        if (Layer_Visible(read->scene, instance->layer)) instance->flags |= DISPLAYED;
     }
     *out = instance;
 
@@ -365,7 +365,7 @@ int Read_CSG_Statement(SceneRead *read) {
     }
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = w;
-    BaseObject *base = Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
+    BaseObject *base = Add_CSG_Base(read->scene, tree, name, 0, triangulated, NULL, 0, 0);
     free(name);
     if (base) Note_Read_Base(read, base);
     return t;
@@ -385,7 +385,7 @@ int Read_Aggregate_Statement(SceneRead *read) {
         t = Read_Object_Statement(read, &instance, true);
         if (instance) {
             Append_Element(&members, instance);
-            if (Layer_Visible(instance->layer)) instance->flags |= DISPLAYED;
+            if (Layer_Visible(read->scene, instance->layer)) instance->flags |= DISPLAYED;
         }
         if (t == -1) {
             Free_Headerless_List(&members);
@@ -407,7 +407,7 @@ int Read_Aggregate_Statement(SceneRead *read) {
         return -1;
     }
     Wireframe_Build_Edges(w);
-    BaseObject *base = Add_Aggregate_Base(members, name, w, NULL, 0);
+    BaseObject *base = Add_Aggregate_Base(read->scene, members, name, w, NULL, 0);
     free(name);
     if (base) Note_Read_Base(read, base);
     return Next_Token(read);
@@ -494,7 +494,7 @@ int Read_Wireframe_Statement(SceneRead *read) {
     }
     if (k == 0) Compute_Vertex_Normals(w, (float)(M_PI / 4));
     {
-        BaseObject *base = Add_Wireframe_Base(name, w, NULL, 0);
+        BaseObject *base = Add_Wireframe_Base(read->scene, name, w, NULL, 0);
         free(name);
         if (base) Note_Read_Base(read, base);
     }

@@ -97,7 +97,8 @@ void Copy_System(WindowInfo *window, InstanceList list, int add) {
     } else {
         for (InstanceList node = copies; node; node = node->next) {
             Append_Element(window->all_instances, node->instance);
-            if (Layer_Visible(node->instance->layer)) node->instance->flags |= DISPLAYED;
+            if (Layer_Visible(&current_scene, node->instance->layer))
+                node->instance->flags |= DISPLAYED;
         }
         current_scene.scene_changed = changed;
     }

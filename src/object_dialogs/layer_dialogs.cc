@@ -163,7 +163,7 @@ void Grow_Toggle_Pool(void) {
 void Show_Toggle(int index) {
     if (!toggle_box || index < 0 || index >= current_scene.num_layer_entries) return;
     while (index >= toggle_pool_size) Grow_Toggle_Pool();
-    Layer *layer = Find_Layer(current_scene.layer_entry_numbers[index]);
+    Layer *layer = Find_Layer(&current_scene, current_scene.layer_entry_numbers[index]);
     Widget toggle = toggle_pool[index];
     XtVaSetValues(toggle, XtNlabel, layer && layer->name ? layer->name : "", XtNstate,
                   layer && layer->visible ? True : False, NULL);
@@ -281,7 +281,7 @@ void New_Layer_Callback(Widget, XtPointer client_data, XtPointer) {
     if (!new_layer_shell) Build_New_Layer_Dialog();
     if (!new_layer_shell) return;
     char proposal[32];
-    snprintf(proposal, sizeof(proposal), "Layer %d", Next_Layer_Number());
+    snprintf(proposal, sizeof(proposal), "Layer %d", Next_Layer_Number(&current_scene));
     XtVaSetValues(new_layer_dialog, XtNvalue, proposal, NULL);
     Popup_At_Pointer(new_layer_shell);
 }

@@ -52,7 +52,7 @@ void Layer_Apply_To_Instance(Layer *layer, ObjectInstance *instance, WindowInfo 
 }
 
 void Set_Layer_Visible(int number, unsigned char visible, WindowInfo *window) {
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!layer) return;
     layer->visible = visible ? 1 : 0;
     for (int i = 0; i < layer->count; i++)
@@ -83,9 +83,9 @@ static ObjectInstance **Snapshot(InstanceList list, int *count) {
 }
 
 static void Move_To_Layer(ObjectInstance *instance, Layer *target) {
-    Layer_Remove_Instance(NULL, instance->layer, instance);
+    Layer_Remove_Instance(&current_scene, NULL, instance->layer, instance);
     instance->layer = target->number;
-    Layer_Add_Instance(target, 0, instance);
+    Layer_Add_Instance(&current_scene, target, 0, instance);
 }
 
 static void Selection_Changed(WindowInfo *window) {
@@ -94,9 +94,9 @@ static void Selection_Changed(WindowInfo *window) {
 }
 
 int New_Layer_From_Selection(WindowInfo *window, const char *name) {
-    int number = Next_Layer_Number();
-    Add_Layer(number, name ? name : "", 1);
-    Layer *layer = Find_Layer(number);
+    int number = Next_Layer_Number(&current_scene);
+    Add_Layer(&current_scene, number, name ? name : "", 1);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!window || !layer) return number;
     for (InstanceList node = window->selected; node; node = node->next)
         Move_To_Layer(node->instance, layer);
@@ -105,7 +105,7 @@ int New_Layer_From_Selection(WindowInfo *window, const char *name) {
 }
 
 int Move_Selection_To_Layer(WindowInfo *window, int number) {
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!layer || !window) return 0;
     int count = 0;
     ObjectInstance **items = Snapshot(window->selected, &count);
@@ -121,8 +121,8 @@ int Move_Selection_To_Layer(WindowInfo *window, int number) {
 int Merge_Layers(int first, int second, WindowInfo *window) {
     if (first == second) return 0;
     if ((first == 0 && second == 1) || (first == 1 && second == 0)) return 0;
-    Layer *source = Find_Layer(first);
-    Layer *target = Find_Layer(second);
+    Layer *source = Find_Layer(&current_scene, first);
+    Layer *target = Find_Layer(&current_scene, second);
     if (!source || !target) return 0;
     if (first == 0) {
         // World is never the one deleted.
@@ -134,18 +134,18 @@ int Merge_Layers(int first, int second, WindowInfo *window) {
     for (int i = 0; i < members && source->count > 0; i++) {
         ObjectInstance *instance = source->members[0];
         instance->layer = target->number;
-        Layer_Add_Instance(target, 0, instance);
+        Layer_Add_Instance(&current_scene, target, 0, instance);
         Layer_Apply_To_Instance(target, instance, window);
-        Layer_Remove_Instance(source, 0, instance);
+        Layer_Remove_Instance(&current_scene, source, 0, instance);
     }
-    Delete_Layer(source->number);
+    Delete_Layer(&current_scene, source->number);
     if (window) Selection_Changed(window);
     return 1;
 }
 
 void Apply_Layer_Visibility(WindowInfo *window) {
     for (InstanceList node = *window->all_instances; node; node = node->next) {
-        if (Layer_Visible(node->instance->layer))
+        if (Layer_Visible(&current_scene, node->instance->layer))
             node->instance->flags |= DISPLAYED;
         else
             node->instance->flags &= ~(unsigned int)DISPLAYED;

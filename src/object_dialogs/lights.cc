@@ -12,7 +12,7 @@ namespace {
 
 void New_Light_Of(const char *base_name, XtPointer client_data) {
     WindowInfo *window = (WindowInfo *)client_data;
-    BaseObject *base = Find_Base_Object(base_name);
+    BaseObject *base = Find_Base_Object(&current_scene, base_name);
     if (!window || !base) return;
     Add_New_Instance(window, base, 0);
 }

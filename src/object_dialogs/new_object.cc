@@ -138,7 +138,7 @@ static void Build_Chooser(void) {
     for (int i = 0; i < NUM_PICTURES; i++) {
         Widget above = i < 4 ? label : pictures[i - 4];
         Widget left = i % 4 == 0 ? NULL : pictures[i - 1];
-        BaseObject *base = Built_In_Base(order[i].type);
+        BaseObject *base = Built_In_Base(&current_scene, order[i].type);
         pictures[i] = XtVaCreateManagedWidget(
             order[i].name, simpleWireWidgetClass, form, XtNbasePtr, base, XtNwidth, picture_width,
             XtNheight, picture_height, XtNfromVert, above, XtNfromHoriz, left, NULL);
@@ -232,7 +232,7 @@ ObjectInstance *Add_New_Instance(WindowInfo *window, BaseObject *base, unsigned 
     if (!window || !base) return NULL;
     // The name takes the counter before Create_Instance counts this one.
     char *name = New_Instance_Name(base);
-    ObjectInstance *instance = Create_Instance(base, name);
+    ObjectInstance *instance = Create_Instance(&current_scene, base, name);
     free(name);
     if (!instance) return NULL;
 

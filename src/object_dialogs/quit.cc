@@ -129,7 +129,7 @@ void Reset_Or_Clear(Widget, XtPointer, XtPointer) {
     } else if (remembered_window == &aggregate_window) {
         if (windows->clear_aggregate_window) windows->clear_aggregate_window();
     } else {
-        Clear_Scene(clear_flag ? 0 : 1);
+        Clear_Scene(&current_scene, clear_flag ? 0 : 1);
     }
 }
 

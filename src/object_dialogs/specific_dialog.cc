@@ -267,6 +267,6 @@ void Declarations_Done_Callback(Widget, XtPointer, XtPointer) {
     // The declarations are saved with the scene: an edit must not be lost
     // to a Quit or Load that does not ask.
     if (strcmp(old ? old : "", text) != 0) current_scene.scene_changed = 1;
-    Set_Declarations(current_scene.target_renderer, text, 0);
+    Set_Declarations(&current_scene, current_scene.target_renderer, text, 0);
     free(text);
 }

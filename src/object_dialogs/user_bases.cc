@@ -104,13 +104,13 @@ static int Members_Being_Edited(AggregateData *data) {
 // tree or members are the caller's.
 static void Forget_User_Base(BaseObject *base) {
     if (modify_base == base) modify_base = NULL;
-    Remove_User_Base(base);
+    Remove_User_Base(&current_scene, base);
 }
 
 int Delete_CSG_Base(Widget picture, BaseObject *base, int delete_flag) {
     base = Resolve_Base(picture, base);
-    if (!base || base->type != csg_obj || Base_Table_Index(base) < 0) return 0;
-    int position = Base_Type_Position(base);
+    if (!base || base->type != csg_obj || Base_Table_Index(&current_scene, base) < 0) return 0;
+    int position = Base_Type_Position(&current_scene, base);
 
     if (base->num_instances > 0) {
         Select_Base_Instances(base, 1);
@@ -149,8 +149,9 @@ int Delete_CSG_Base(Widget picture, BaseObject *base, int delete_flag) {
 
 int Delete_Wireframe_Base(Widget picture, BaseObject *base) {
     base = Resolve_Base(picture, base);
-    if (!base || base->type != wireframe_obj || Base_Table_Index(base) < 0) return 0;
-    int position = Base_Type_Position(base);
+    if (!base || base->type != wireframe_obj || Base_Table_Index(&current_scene, base) < 0)
+        return 0;
+    int position = Base_Type_Position(&current_scene, base);
     if (base->num_instances > 0) {
         Popup_Error("Object has instances!", NULL, "Error");
         return 0;
@@ -162,8 +163,9 @@ int Delete_Wireframe_Base(Widget picture, BaseObject *base) {
 
 int Delete_Aggregate_Base(Widget picture, BaseObject *base) {
     base = Resolve_Base(picture, base);
-    if (!base || base->type != aggregate_obj || Base_Table_Index(base) < 0) return 0;
-    int position = Base_Type_Position(base);
+    if (!base || base->type != aggregate_obj || Base_Table_Index(&current_scene, base) < 0)
+        return 0;
+    int position = Base_Type_Position(&current_scene, base);
     if (base->num_instances > 0) {
         Popup_Error("Object has instances!", NULL, "Error");
         return 0;
@@ -206,7 +208,7 @@ void Copy_CSG_Base(Widget picture, BaseObject *base) {
 void Modify_Base_Answer(int answer) {
     BaseObject *base = modify_base;
     modify_base = NULL;
-    if (!base || Base_Table_Index(base) < 0) return;
+    if (!base || Base_Table_Index(&current_scene, base) < 0) return;
     if (answer == MODIFY_COPY || answer == MODIFY_INSTANCES) {
         CSGNode *copy = base->tree ? Copy_CSG_Tree((CSGNode *)base->tree, NULL) : NULL;
         Select_Base_Instances(base, 0);

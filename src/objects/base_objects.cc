@@ -38,31 +38,28 @@ BaseObject *Create_Base_Object(ObjectType type) {
     return base;
 }
 
-void Init_Base_Objects(void) {
-    current_scene.max_base_objects = NUM_BUILTIN_BASES;
-    current_scene.num_base_objects = 0;
-    current_scene.base_objects = New(BaseObject *, current_scene.max_base_objects);
+void Init_Base_Objects(Scene *scene) {
+    scene->max_base_objects = NUM_BUILTIN_BASES;
+    scene->num_base_objects = 0;
+    scene->base_objects = New(BaseObject *, scene->max_base_objects);
     // In type order, whatever the user types' numbers between them.
     for (int type = 0; type < NUM_OBJECT_TYPES; type++)
         if (Built_In_Base_Index(type) >= 0)
-            current_scene.base_objects[current_scene.num_base_objects++] =
-                Create_Base_Object((ObjectType)type);
+            scene->base_objects[scene->num_base_objects++] = Create_Base_Object((ObjectType)type);
 }
 
-BaseObject *Built_In_Base(int type) {
+BaseObject *Built_In_Base(const Scene *scene, int type) {
     int i = Built_In_Base_Index(type);
-    if (i < 0 || i >= current_scene.num_base_objects ||
-        (int)current_scene.base_objects[i]->type != type)
+    if (i < 0 || i >= scene->num_base_objects || (int)scene->base_objects[i]->type != type)
         return NULL;
-    return current_scene.base_objects[i];
+    return scene->base_objects[i];
 }
 
-BaseObject *Find_Base_Object(const char *name) {
+BaseObject *Find_Base_Object(const Scene *scene, const char *name) {
     if (!name) return NULL;
-    for (int i = 0; i < current_scene.num_base_objects; i++)
-        if (current_scene.base_objects[i]->name &&
-            strcmp(current_scene.base_objects[i]->name, name) == 0)
-            return current_scene.base_objects[i];
+    for (int i = 0; i < scene->num_base_objects; i++)
+        if (scene->base_objects[i]->name && strcmp(scene->base_objects[i]->name, name) == 0)
+            return scene->base_objects[i];
     return NULL;
 }
 
@@ -84,36 +81,35 @@ void Remove_Instance_From_Base(ObjectInstance *instance) {
     Member_Remove(Instances_Of(instance->base), instance);
 }
 
-void Add_Base_To_Table(BaseObject *base) {
-    if (current_scene.num_base_objects >= current_scene.max_base_objects) {
-        current_scene.max_base_objects = Grow_Capacity(
-            current_scene.max_base_objects, current_scene.num_base_objects + 1, BASE_TABLE_STEP);
-        current_scene.base_objects =
-            More(current_scene.base_objects, BaseObject *, current_scene.max_base_objects);
+void Add_Base_To_Table(Scene *scene, BaseObject *base) {
+    if (scene->num_base_objects >= scene->max_base_objects) {
+        scene->max_base_objects =
+            Grow_Capacity(scene->max_base_objects, scene->num_base_objects + 1, BASE_TABLE_STEP);
+        scene->base_objects = More(scene->base_objects, BaseObject *, scene->max_base_objects);
     }
-    current_scene.base_objects[current_scene.num_base_objects++] = base;
+    scene->base_objects[scene->num_base_objects++] = base;
 }
 
-int Base_Table_Index(BaseObject *base) {
-    for (int i = 0; i < current_scene.num_base_objects; i++)
-        if (current_scene.base_objects[i] == base) return i;
+int Base_Table_Index(const Scene *scene, BaseObject *base) {
+    for (int i = 0; i < scene->num_base_objects; i++)
+        if (scene->base_objects[i] == base) return i;
     return -1;
 }
 
-int Remove_Base_From_Table(BaseObject *base) {
-    int i = Base_Table_Index(base);
+int Remove_Base_From_Table(Scene *scene, BaseObject *base) {
+    int i = Base_Table_Index(scene, base);
     if (i < 0) return 0;
-    memmove(current_scene.base_objects + i, current_scene.base_objects + i + 1,
-            (size_t)(current_scene.num_base_objects - i - 1) * sizeof(BaseObject *));
-    current_scene.num_base_objects--;
+    memmove(scene->base_objects + i, scene->base_objects + i + 1,
+            (size_t)(scene->num_base_objects - i - 1) * sizeof(BaseObject *));
+    scene->num_base_objects--;
     return 1;
 }
 
-int Base_Type_Position(BaseObject *base) {
+int Base_Type_Position(const Scene *scene, BaseObject *base) {
     int position = 0;
-    for (int i = 0; i < current_scene.num_base_objects; i++) {
-        if (current_scene.base_objects[i] == base) return position;
-        if (current_scene.base_objects[i]->type == base->type) position++;
+    for (int i = 0; i < scene->num_base_objects; i++) {
+        if (scene->base_objects[i] == base) return position;
+        if (scene->base_objects[i]->type == base->type) position++;
     }
     return -1;
 }
@@ -147,21 +143,21 @@ void Free_Base_Tree(int type, void *tree) {
         Compound_Base_Hooks()->free_aggregate_data((AggregateData *)tree);
 }
 
-void Base_Objects_Reset(void) {
+void Base_Objects_Reset(Scene *scene) {
     // Trees and members first, while every base they use still exists, from
     // the last base down; then the records.
-    for (int i = current_scene.num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
-        BaseObject *base = current_scene.base_objects[i];
+    for (int i = scene->num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        BaseObject *base = scene->base_objects[i];
         Free_Base_Tree(base->type, base->tree);
         base->tree = NULL;
     }
-    for (int i = current_scene.num_base_objects - 1; i >= 0; i--)
-        Free_Base_Wireframes_And_Record(current_scene.base_objects[i]);
-    free(current_scene.base_objects);
-    current_scene.base_objects = NULL;
-    current_scene.num_base_objects = current_scene.max_base_objects = 0;
-    User_Bases_Reset();
-    for (int i = 0; i < NUM_OBJECT_TYPES; i++) current_scene.Instance_Counters[i] = 0;
-    current_scene.scene_changed = 0;
-    Init_Base_Objects();
+    for (int i = scene->num_base_objects - 1; i >= 0; i--)
+        Free_Base_Wireframes_And_Record(scene->base_objects[i]);
+    free(scene->base_objects);
+    scene->base_objects = NULL;
+    scene->num_base_objects = scene->max_base_objects = 0;
+    User_Bases_Reset(scene);
+    for (int i = 0; i < NUM_OBJECT_TYPES; i++) scene->Instance_Counters[i] = 0;
+    scene->scene_changed = 0;
+    Init_Base_Objects(scene);
 }

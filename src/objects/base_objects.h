@@ -16,19 +16,19 @@ struct CSGNode;
 #define BASE_TABLE_STEP 5
 #define BASE_INSTANCES_STEP 5
 
-// The table is the scene's: the base_objects, num_base_objects and
-// max_base_objects of current_scene (objects/scene.h).
+// The table is a scene's: the base_objects, num_base_objects and
+// max_base_objects of the Scene record each function is given (objects/scene.h).
 
 // Creates the table with the built-in bases (count and capacity
 // NUM_BUILTIN_BASES).
-void Init_Base_Objects(void);
+void Init_Base_Objects(Scene *scene);
 // The table's base of a built-in type (at Built_In_Base_Index); NULL for a
 // user type or another number.
-BaseObject *Built_In_Base(int type);
+BaseObject *Built_In_Base(const Scene *scene, int type);
 // A new built-in base of a built-in type, not entered in the table; NULL for other types.
 BaseObject *Create_Base_Object(ObjectType type);
 // First base in table order with exactly this name, or NULL.
-BaseObject *Find_Base_Object(const char *name);
+BaseObject *Find_Base_Object(const Scene *scene, const char *name);
 // Appends the instance to the base's instances (growing by 5) and sets its base.
 void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base);
 // Takes the instance out of its base's instances, keeping the others' order.
@@ -36,14 +36,14 @@ void Add_Instance_To_Base(ObjectInstance *instance, BaseObject *base);
 void Remove_Instance_From_Base(ObjectInstance *instance);
 
 // Appends a base to the table, growing it by 5 when full.
-void Add_Base_To_Table(BaseObject *base);
+void Add_Base_To_Table(Scene *scene, BaseObject *base);
 // Takes the base out of the table, moving the later entries down; 0 when absent.
-int Remove_Base_From_Table(BaseObject *base);
+int Remove_Base_From_Table(Scene *scene, BaseObject *base);
 // Index of the base in the table, or -1.
-int Base_Table_Index(BaseObject *base);
+int Base_Table_Index(const Scene *scene, BaseObject *base);
 // Position of the base among the table's bases of its own type (its picture's
 // position in its chooser), or -1 when it is not in the table.
-int Base_Type_Position(BaseObject *base);
+int Base_Type_Position(const Scene *scene, BaseObject *base);
 // Frees the wireframes of every level, both arrays, the instance array, the
 // name and the record. The base's tree or aggregate data is the caller's.
 void Free_Base_Wireframes_And_Record(BaseObject *base);
@@ -71,6 +71,6 @@ void Free_Base_Tree(int type, void *tree);
 // built-ins), zeroes the base counters and the per-type name counters, and
 // makes the twelve built-in bases again. Instances held in windows must have
 // been freed first.
-void Base_Objects_Reset(void);
+void Base_Objects_Reset(Scene *scene);
 
 #endif

@@ -16,27 +16,27 @@ void Set_Clear_Hooks(const ClearHooks *hooks) { model_hooks.clear = hooks; }
 
 // A user base that nothing uses any more, out of the table with what it owns;
 // one still in use stays, with the message its deletion gives.
-static int Delete_Unused_Base(BaseObject *base) {
-    if (!base || Base_Table_Index(base) < NUM_BUILTIN_BASES) return 0;
+static int Delete_Unused_Base(Scene *scene, BaseObject *base) {
+    if (!base || Base_Table_Index(scene, base) < NUM_BUILTIN_BASES) return 0;
     if (base->num_instances > 0) {
         Popup_Error("Object has instances!", NULL, "Error");
         return 0;
     }
     void *tree = base->tree;
     int type = base->type;
-    Remove_User_Base(base);
+    Remove_User_Base(scene, base);
     Free_Base_Tree(type, tree);
     return 1;
 }
 
-void Delete_All_Bases(void) {
+void Delete_All_Bases(Scene *scene) {
     // From the end: a base made later may own instances of earlier ones.
-    for (int i = current_scene.num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
-        if (i >= current_scene.num_base_objects) continue;
-        if (model_hooks.clear && model_hooks.clear->delete_user_base)
-            model_hooks.clear->delete_user_base(current_scene.base_objects[i]);
+    for (int i = scene->num_base_objects - 1; i >= NUM_BUILTIN_BASES; i--) {
+        if (i >= scene->num_base_objects) continue;
+        if (scene == &current_scene && model_hooks.clear && model_hooks.clear->delete_user_base)
+            model_hooks.clear->delete_user_base(scene->base_objects[i]);
         else
-            Delete_Unused_Base(current_scene.base_objects[i]);
+            Delete_Unused_Base(scene, scene->base_objects[i]);
     }
 }
 
@@ -62,7 +62,31 @@ void Clear_Window_Instances(WindowInfo *window) {
     }
 }
 
-void Clear_Scene(int full) {
+// The objects of a scene no window shows.
+static void Free_Scene_List(Scene *scene, InstanceList *list) {
+    while (*list) {
+        InstanceList node = *list;
+        *list = node->next;
+        ObjectInstance *instance = Delete_Element(node);
+        Layer_Leave(scene, instance);
+        Free_Instance(instance);
+    }
+}
+
+void Clear_Scene(Scene *scene, int full) {
+    if (scene != &current_scene) {
+        Free_Scene_List(scene, &scene->main_instances);
+        Free_Scene_List(scene, &scene->csg_instances);
+        Free_Scene_List(scene, &scene->aggregate_instances);
+        if (full) {
+            // What the user bases' trees and members hold.
+            Layers_Let_Go(scene);
+            Delete_All_Bases(scene);
+            Delete_All_Layers(scene);
+        }
+        scene->scene_changed = 0;
+        return;
+    }
     Clear_Window_Instances(&main_window);
 
     if (csg_window.shell && model_hooks.clear && model_hooks.clear->clear_csg_window)
@@ -77,11 +101,11 @@ void Clear_Scene(int full) {
     }
 
     if (full) {
-        Delete_All_Bases();
-        Delete_All_Layers();
+        Delete_All_Bases(scene);
+        Delete_All_Layers(scene);
         Delete_Scene_Saved_Views();
     }
-    current_scene.scene_changed = 0;
+    scene->scene_changed = 0;
     if (model_hooks.clear && model_hooks.clear->redraw_view)
         model_hooks.clear->redraw_view(&main_window, *main_window.all_instances, 0);
     if (model_hooks.clear && model_hooks.clear->flush_display) model_hooks.clear->flush_display();

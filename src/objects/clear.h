@@ -4,6 +4,7 @@
 
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 struct WindowInfo;
 
@@ -32,10 +33,10 @@ void Set_Clear_Hooks(const ClearHooks *hooks);  // NULL: none
 // Frees the instances of the three windows; with full set also deletes the
 // user bases, the layers above 1 and the scene's saved views. Clears
 // scene_changed. Camera, ambient light, target, declarations and viewports stay.
-void Clear_Scene(int full);
+void Clear_Scene(Scene *scene, int full);
 // Empties one window: its selection, its Edit menu and its instances (freed).
 void Clear_Window_Instances(WindowInfo *window);
 // Deletes every user base from the last table entry down to entry 12.
-void Delete_All_Bases(void);
+void Delete_All_Bases(Scene *scene);
 
 #endif

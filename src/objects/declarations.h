@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "objects/attributes.h"
+#include "objects/scene.h"
 
 // One declarations text per TargetRenderer, NULL or owned by the table.
 // Entry 0 is unused; every target's entry is kept as edited and goes into
@@ -15,8 +16,8 @@
 // NULL text: clears the entry unless append is set. With append and an
 // existing entry the text is added to its end; otherwise the entry becomes a
 // copy of the text. A target outside the table is ignored.
-void Set_Declarations(int target, const char *text, int append);
+void Set_Declarations(Scene *scene, int target, const char *text, int append);
 // Frees the entry and sets it to NULL.
-void Clear_Declarations(int target);
+void Clear_Declarations(Scene *scene, int target);
 
 #endif

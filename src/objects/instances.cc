@@ -113,9 +113,10 @@ void Free_Instance_Arrays(ObjectInstance *instance) {
 // Without place_vertices its vertex arrays are left for the first
 // Transform_Instance or Set_Instance_Dense_Wireframe to make, at the size
 // of the wireframe the instance has by then.
-static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool place_vertices) {
+static ObjectInstance *Make_Instance(Scene *scene, BaseObject *base, const char *name,
+                                     bool place_vertices) {
     if ((int)base->type >= 0 && (int)base->type < NUM_OBJECT_TYPES)
-        current_scene.Instance_Counters[base->type]++;
+        scene->Instance_Counters[base->type]++;
 
     ObjectInstance *instance = New(ObjectInstance, 1);
     memset(instance, 0, sizeof(*instance));
@@ -127,7 +128,7 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool pl
     instance->aliases = NULL;
     instance->lod = NULL;
     instance->layer = 0;
-    Layer_Add_Instance(NULL, 0, instance);
+    Layer_Add_Instance(scene, NULL, 0, instance);
 
     Wireframe *wire = instance->wireframe;
     instance->num_vertices = wire->num_vertices;
@@ -150,9 +151,9 @@ static ObjectInstance *Make_Instance(BaseObject *base, const char *name, bool pl
     return instance;
 }
 
-ObjectInstance *Create_Instance(BaseObject *base, const char *name) {
+ObjectInstance *Create_Instance(Scene *scene, BaseObject *base, const char *name) {
     if (!base) return NULL;
-    ObjectInstance *instance = Make_Instance(base, name, true);
+    ObjectInstance *instance = Make_Instance(scene, base, name, true);
     if (base->create_features) base->create_features(instance);
     return instance;
 }
@@ -170,13 +171,13 @@ void Prepare_Features(ObjectInstance *instance, int count) {
 
 void Prepare_Generic_Features(ObjectInstance *instance) { Prepare_Features(instance, 4); }
 
-ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name) {
+ObjectInstance *Create_Instance_Without_Features(Scene *scene, BaseObject *base, const char *name) {
     if (!base) return NULL;
     // A base given a create method of its own is left to it. The prepare
     // methods read no vertex: the read places them once, at its level.
     const ObjectTypeRow *row = Object_Type_Row((int)base->type);
     bool prepare = row && row->prepare_features && base->create_features == row->create_features;
-    ObjectInstance *instance = Make_Instance(base, name, !prepare);
+    ObjectInstance *instance = Make_Instance(scene, base, name, !prepare);
     if (prepare)
         row->prepare_features(instance);
     else if (base->create_features)
@@ -269,7 +270,7 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
     if (!source || !source->base) return NULL;
     BaseObject *base = source->base;
     char *name = Numbered_Name(source->name, current_scene.Instance_Counters[base->type]);
-    ObjectInstance *copy = Create_Instance(base, name);
+    ObjectInstance *copy = Create_Instance(&current_scene, base, name);
     free(name);
 
     if (source->wireframe != copy->wireframe) {
@@ -317,9 +318,9 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
         row->copy_type_data(source, copy);
 
     if (source->layer != 0) {
-        Layer_Remove_Instance(NULL, 0, copy);
+        Layer_Remove_Instance(&current_scene, NULL, 0, copy);
         copy->layer = source->layer;
-        Layer_Add_Instance(NULL, source->layer, copy);
+        Layer_Add_Instance(&current_scene, NULL, source->layer, copy);
     }
     return copy;
 }
@@ -528,7 +529,8 @@ void Free_Instance(ObjectInstance *instance) {
     instance->dependents = NULL;
     instance->num_dependents = 0;
 
-    Layer_Remove_Instance(NULL, instance->layer, instance);
+    // One that left its layer already (NO_LAYER) finds none here.
+    Layer_Remove_Instance(&current_scene, NULL, instance->layer, instance);
 
     free(instance->name);
     Free_Instance_Arrays(instance);

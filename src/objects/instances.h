@@ -7,6 +7,7 @@
 #include "objects/attributes.h"
 #include "objects/containers.h"
 #include "objects/objects.h"
+#include "objects/scene.h"
 
 // The editor's drag and update methods for each family of object types,
 // registered at start-up; a method left NULL (or no table, headless) leaves
@@ -27,9 +28,10 @@ void Set_Instance_Method_Hooks(const InstanceMethodHooks *hooks);  // NULL: none
 // The registered table, or one whose methods are all NULL.
 const InstanceMethodHooks *Instance_Method_Hooks(void);
 
-// A new instance of the base on layer 0 with the identity transformation,
-// counted in current_scene.Instance_Counters; its features come from the base's create method.
-ObjectInstance *Create_Instance(BaseObject *base, const char *name);
+// A new instance of the base on the scene's layer 0 with the identity
+// transformation, counted in the scene's Instance_Counters; its features come
+// from the base's create method.
+ObjectInstance *Create_Instance(Scene *scene, BaseObject *base, const char *name);
 // For a reader that reads the features next and replaces them: the same
 // instance, except that the features are not built, only counted (cleared
 // records the read replaces with Free_Features), for every base whose type
@@ -37,7 +39,7 @@ ObjectInstance *Create_Instance(BaseObject *base, const char *name);
 // other bases get theirs from their create method as above. The former
 // have no vertex arrays yet: Set_Instance_Dense_Wireframe or the first
 // Transform_Instance makes them.
-ObjectInstance *Create_Instance_Without_Features(BaseObject *base, const char *name);
+ObjectInstance *Create_Instance_Without_Features(Scene *scene, BaseObject *base, const char *name);
 // The part of a create method a read of the features leaves standing:
 // attributes from the defaults, count cleared feature records and the
 // generic methods.
@@ -50,7 +52,7 @@ void Create_Generic_Features(ObjectInstance *instance);
 // destroy_features of the generic bases: frees the attributes' texts and record.
 void Generic_Destroy_Attributes(ObjectInstance *instance);
 
-// A duplicate named "<source>_<count>"; references to the source itself name
+// A duplicate in the open scene named "<source>_<count>"; references to the source itself name
 // the copy, and the copy depends on every other object its constraints name.
 ObjectInstance *Copy_Instance(ObjectInstance *source);
 // Copies every instance of the list (in list order) as one group: a copy's
@@ -86,8 +88,10 @@ void Allocate_Instance_Arrays(ObjectInstance *instance, int num_vertices, int nu
 void Free_Instance_Arrays(ObjectInstance *instance);
 // Frees every feature's constraints and the feature array (no dependency bookkeeping).
 void Free_Features(ObjectInstance *instance);
-// Detaches the instance from its base, references, dependents and layer, and
-// frees it with everything it owns. The caller has taken it off its lists.
+// Detaches the instance from its base, references, dependents and its layer
+// in the open scene (one of another record leaves its layer first:
+// Layer_Leave), and frees it with everything it owns. The caller has taken
+// it off its lists.
 void Free_Instance(ObjectInstance *instance);
 // New list of the DISPLAYED instances of the list, each put first.
 InstanceList Displayed_Instances(InstanceList list);

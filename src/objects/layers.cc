@@ -11,25 +11,26 @@
 
 #define LAYER_GROWTH 5
 
+// Only the open scene has a layer list to tell.
 void Set_Layer_Hooks(const LayerHooks *hooks) { model_hooks.layers = hooks; }
 
 static HashKey Layer_Key(int number) { return (HashKey)(unsigned int)number; }
 
-void Init_Layers(void) {
-    if (!current_scene.layer_table) current_scene.layer_table = Hash_Create();
-    Add_Layer(0, "World", 1);
-    Add_Layer(1, "Construction", 1);
+void Init_Layers(Scene *scene) {
+    if (!scene->layer_table) scene->layer_table = Hash_Create();
+    Add_Layer(scene, 0, "World", 1);
+    Add_Layer(scene, 1, "Construction", 1);
 }
 
-Layer *Find_Layer(int number) {
-    if (!current_scene.layer_table) return NULL;
-    HashValue value = Hash_Get(current_scene.layer_table, Layer_Key(number));
+Layer *Find_Layer(const Scene *scene, int number) {
+    if (!scene->layer_table) return NULL;
+    HashValue value = Hash_Get(scene->layer_table, Layer_Key(number));
     return value == HASH_NOT_FOUND ? NULL : (Layer *)value;
 }
 
-void Add_Layer(int number, const char *name, unsigned char visible) {
-    if (!current_scene.layer_table) current_scene.layer_table = Hash_Create();
-    if (Find_Layer(number)) return;
+void Add_Layer(Scene *scene, int number, const char *name, unsigned char visible) {
+    if (!scene->layer_table) scene->layer_table = Hash_Create();
+    if (Find_Layer(scene, number)) return;
 
     Layer *layer = New(Layer, 1);
     layer->number = number;
@@ -41,29 +42,29 @@ void Add_Layer(int number, const char *name, unsigned char visible) {
     layer->spare = 0;
     layer->repeats = 0;
     layer->origin = 0;
-    if (number >= current_scene.next_layer_number) current_scene.next_layer_number = number + 1;
-    Hash_Insert(current_scene.layer_table, Layer_Key(number), layer);
+    if (number >= scene->next_layer_number) scene->next_layer_number = number + 1;
+    Hash_Insert(scene->layer_table, Layer_Key(number), layer);
 
-    if (current_scene.num_layer_entries == current_scene.layer_entry_capacity) {
-        current_scene.layer_entry_capacity += LAYER_GROWTH;
-        current_scene.layer_entry_numbers =
-            current_scene.layer_entry_numbers
-                ? More(current_scene.layer_entry_numbers, int, current_scene.layer_entry_capacity)
-                : New(int, current_scene.layer_entry_capacity);
-        current_scene.layer_entry_labels =
-            current_scene.layer_entry_labels
-                ? More(current_scene.layer_entry_labels, char *, current_scene.layer_entry_capacity)
-                : New(char *, current_scene.layer_entry_capacity);
+    if (scene->num_layer_entries == scene->layer_entry_capacity) {
+        scene->layer_entry_capacity += LAYER_GROWTH;
+        scene->layer_entry_numbers =
+            scene->layer_entry_numbers
+                ? More(scene->layer_entry_numbers, int, scene->layer_entry_capacity)
+                : New(int, scene->layer_entry_capacity);
+        scene->layer_entry_labels =
+            scene->layer_entry_labels
+                ? More(scene->layer_entry_labels, char *, scene->layer_entry_capacity)
+                : New(char *, scene->layer_entry_capacity);
     }
-    current_scene.layer_entry_numbers[current_scene.num_layer_entries] = number;
-    current_scene.layer_entry_labels[current_scene.num_layer_entries] = layer->name;
-    current_scene.num_layer_entries++;
-    if (model_hooks.layers && model_hooks.layers->entry_added)
-        model_hooks.layers->entry_added(current_scene.num_layer_entries - 1);
+    scene->layer_entry_numbers[scene->num_layer_entries] = number;
+    scene->layer_entry_labels[scene->num_layer_entries] = layer->name;
+    scene->num_layer_entries++;
+    if (scene == &current_scene && model_hooks.layers && model_hooks.layers->entry_added)
+        model_hooks.layers->entry_added(scene->num_layer_entries - 1);
 }
 
-bool Layer_Visible(int number) {
-    Layer *layer = Find_Layer(number);
+bool Layer_Visible(const Scene *scene, int number) {
+    Layer *layer = Find_Layer(scene, number);
     return layer ? layer->visible : 1;
 }
 
@@ -73,26 +74,40 @@ static MemberArray Members_Of(Layer *layer) {
                        &ObjectInstance::layer_slot};
 }
 
-void Layer_Add_Instance(Layer *layer, int number, ObjectInstance *instance) {
-    if (!layer) layer = Find_Layer(number);
+void Layer_Add_Instance(Scene *scene, Layer *layer, int number, ObjectInstance *instance) {
+    if (!layer) layer = Find_Layer(scene, number);
     if (!layer || !instance) return;
     Member_Append(Members_Of(layer), instance, LAYER_GROWTH);
-    current_scene.scene_changed = 1;
+    scene->scene_changed = 1;
 }
 
-void Layer_Remove_Instance(Layer *layer, int number, ObjectInstance *instance) {
-    if (!layer) layer = Find_Layer(number);
+void Layer_Remove_Instance(Scene *scene, Layer *layer, int number, ObjectInstance *instance) {
+    if (!layer) layer = Find_Layer(scene, number);
     if (!layer || !instance) return;
     Member_Remove(Members_Of(layer), instance);
 }
 
-int Next_Layer_Number(void) { return current_scene.next_layer_number; }
+void Layer_Leave(Scene *scene, ObjectInstance *instance) {
+    if (!instance) return;
+    Layer_Remove_Instance(scene, NULL, instance->layer, instance);
+    instance->layer = NO_LAYER;
+}
 
-void Restore_Next_Layer_Number(int number) {
-    for (int i = 0; i < current_scene.num_layer_entries; i++)
-        if (current_scene.layer_entry_numbers[i] >= number)
-            number = current_scene.layer_entry_numbers[i] + 1;
-    current_scene.next_layer_number = number;
+void Layers_Let_Go(Scene *scene) {
+    for (int i = 0; i < scene->num_layer_entries; i++) {
+        Layer *layer = Find_Layer(scene, scene->layer_entry_numbers[i]);
+        if (!layer) continue;
+        for (int m = 0; m < layer->count; m++) layer->members[m]->layer = NO_LAYER;
+        Member_Free(Members_Of(layer));
+    }
+}
+
+int Next_Layer_Number(const Scene *scene) { return scene->next_layer_number; }
+
+void Restore_Next_Layer_Number(Scene *scene, int number) {
+    for (int i = 0; i < scene->num_layer_entries; i++)
+        if (scene->layer_entry_numbers[i] >= number) number = scene->layer_entry_numbers[i] + 1;
+    scene->next_layer_number = number;
 }
 
 static void Free_Layer(Layer *layer) {
@@ -101,50 +116,49 @@ static void Free_Layer(Layer *layer) {
     free(layer);
 }
 
-void Delete_Layer(int number) {
+void Delete_Layer(Scene *scene, int number) {
     // World holds every instance that has nowhere else to go; it always stays.
     if (number == 0) return;
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(scene, number);
     if (!layer) return;
-    Hash_Delete(current_scene.layer_table, Layer_Key(number));
-    for (int i = 0; i < current_scene.num_layer_entries; i++) {
-        if (current_scene.layer_entry_numbers[i] != number) continue;
-        int later = current_scene.num_layer_entries - i - 1;
-        memmove(current_scene.layer_entry_numbers + i, current_scene.layer_entry_numbers + i + 1,
+    Hash_Delete(scene->layer_table, Layer_Key(number));
+    for (int i = 0; i < scene->num_layer_entries; i++) {
+        if (scene->layer_entry_numbers[i] != number) continue;
+        int later = scene->num_layer_entries - i - 1;
+        memmove(scene->layer_entry_numbers + i, scene->layer_entry_numbers + i + 1,
                 (size_t)later * sizeof(int));
-        memmove(current_scene.layer_entry_labels + i, current_scene.layer_entry_labels + i + 1,
+        memmove(scene->layer_entry_labels + i, scene->layer_entry_labels + i + 1,
                 (size_t)later * sizeof(char *));
-        current_scene.num_layer_entries--;
-        if (model_hooks.layers && model_hooks.layers->entry_removed)
+        scene->num_layer_entries--;
+        if (scene == &current_scene && model_hooks.layers && model_hooks.layers->entry_removed)
             model_hooks.layers->entry_removed(i);
         break;
     }
     Free_Layer(layer);
-    current_scene.scene_changed = 1;
+    scene->scene_changed = 1;
 }
 
-void Delete_All_Layers(void) {
-    for (int i = current_scene.num_layer_entries - 1; i >= 0; i--)
-        if (current_scene.layer_entry_numbers[i] > 1)
-            Delete_Layer(current_scene.layer_entry_numbers[i]);
+void Delete_All_Layers(Scene *scene) {
+    for (int i = scene->num_layer_entries - 1; i >= 0; i--)
+        if (scene->layer_entry_numbers[i] > 1) Delete_Layer(scene, scene->layer_entry_numbers[i]);
 }
 
-void Layers_Reset(void) {
-    if (current_scene.layer_table) {
-        for (int i = 0; i < current_scene.num_layer_entries; i++) {
-            Layer *layer = Find_Layer(current_scene.layer_entry_numbers[i]);
+void Layers_Reset(Scene *scene) {
+    if (scene->layer_table) {
+        for (int i = 0; i < scene->num_layer_entries; i++) {
+            Layer *layer = Find_Layer(scene, scene->layer_entry_numbers[i]);
             if (layer) Free_Layer(layer);
         }
-        Hash_Free(current_scene.layer_table);
-        current_scene.layer_table = NULL;
+        Hash_Free(scene->layer_table);
+        scene->layer_table = NULL;
     }
-    free(current_scene.layer_entry_numbers);
-    free(current_scene.layer_entry_labels);
-    current_scene.layer_entry_numbers = NULL;
-    current_scene.layer_entry_labels = NULL;
-    current_scene.num_layer_entries = 0;
-    current_scene.layer_entry_capacity = 0;
-    current_scene.next_layer_number = 0;
-    if (model_hooks.layers && model_hooks.layers->entries_cleared)
+    free(scene->layer_entry_numbers);
+    free(scene->layer_entry_labels);
+    scene->layer_entry_numbers = NULL;
+    scene->layer_entry_labels = NULL;
+    scene->num_layer_entries = 0;
+    scene->layer_entry_capacity = 0;
+    scene->next_layer_number = 0;
+    if (scene == &current_scene && model_hooks.layers && model_hooks.layers->entries_cleared)
         model_hooks.layers->entries_cleared();
 }

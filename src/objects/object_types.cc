@@ -108,11 +108,11 @@ static constexpr ObjectTypeRow rows[] = {
      Bezier_Destroy, Bezier_Prepare, Axis_Scale, CONTROL_POINTS, Bezier_Copy_Points, Bezier_Level,
      false, false, NULL, NULL, true},
     {csg_obj, USER_BASE("CSG_%d", "CSG"), Uniform_Scale, NO_TYPE_DATA, NULL, CSG_Level, false, true,
-     &current_scene.num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
+     &Scene::num_csg_bases, &UserBaseHooks::csg_menus_sensitive},
     {wireframe_obj, USER_BASE(NULL, "Wireframe"), Uniform_Scale, NO_TYPE_DATA, NULL, NULL, false,
-     true, &current_scene.num_wireframe_bases, &UserBaseHooks::wireframe_menus_sensitive},
+     true, &Scene::num_wireframe_bases, &UserBaseHooks::wireframe_menus_sensitive},
     {aggregate_obj, USER_BASE("Aggregate_%d", "Aggregate"), Uniform_Scale, NO_TYPE_DATA, NULL,
-     Aggregate_Level, false, false, &current_scene.num_aggregate_bases,
+     Aggregate_Level, false, false, &Scene::num_aggregate_bases,
      &UserBaseHooks::aggregate_menus_sensitive},
 };
 

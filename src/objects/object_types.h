@@ -26,7 +26,7 @@ struct ObjectTypeRow {
     ObjectType type;
     // The built-in base's name; NULL for the types whose bases the user names.
     const char *base_name;
-    // Default names, "%d" numbered by the type's current_scene.Instance_Counters entry: of
+    // Default names, "%d" numbered by the open scene's Instance_Counters entry: of
     // a new instance of a built-in type (user types' instances take their
     // base's name), and the name proposed for a new CSG or aggregate base
     // (wireframe bases are named by their files).
@@ -59,7 +59,7 @@ struct ObjectTypeRow {
 
     // User-defined types: their number of bases, and the hook that sets the
     // menus acting on them sensitive when the first comes or the last goes.
-    int *base_count;
+    int Scene::*base_count;
     void (*UserBaseHooks::*menus_sensitive)(int state);
 
     // A reference may name a point of it by its surface parameters (u, v).

@@ -13,29 +13,29 @@
 
 void Set_Saved_View_Hooks(const SavedViewHooks *hooks) { model_hooks.saved_views = hooks; }
 
-void Ensure_Saved_View_Names(void) {
-    if (current_scene.saved_views.names) return;
-    current_scene.saved_views.names = New(char *, current_scene.saved_views.capacity + 1);
-    current_scene.saved_views.names[0] = Strdup_Or_Exit("Camera");
+static void Ensure_Names(SavedViews *table) {
+    if (table->names) return;
+    table->names = New(char *, table->capacity + 1);
+    table->names[0] = Strdup_Or_Exit("Camera");
 }
 
-void Add_Saved_View(Viewport *viewport, const char *name) {
+void Ensure_Saved_View_Names(void) { Ensure_Names(&current_scene.saved_views); }
+
+void Add_Saved_View(Scene *scene, Viewport *viewport, const char *name) {
     if (!viewport) return;
-    Ensure_Saved_View_Names();
-    if (current_scene.saved_views.count >= current_scene.saved_views.capacity) {
-        int capacity = current_scene.saved_views.capacity == 0
-                           ? SAVED_VIEWS_STEP
-                           : current_scene.saved_views.capacity + SAVED_VIEWS_STEP;
-        current_scene.saved_views.views = More(current_scene.saved_views.views, Viewport, capacity);
-        current_scene.saved_views.names =
-            More(current_scene.saved_views.names, char *, (size_t)capacity + 1);
-        current_scene.saved_views.capacity = capacity;
+    SavedViews *table = &scene->saved_views;
+    Ensure_Names(table);
+    if (table->count >= table->capacity) {
+        int capacity = table->capacity == 0 ? SAVED_VIEWS_STEP : table->capacity + SAVED_VIEWS_STEP;
+        table->views = More(table->views, Viewport, capacity);
+        table->names = More(table->names, char *, (size_t)capacity + 1);
+        table->capacity = capacity;
     }
-    current_scene.saved_views.views[current_scene.saved_views.count] = *viewport;
-    current_scene.saved_views.count++;
-    current_scene.saved_views.names[current_scene.saved_views.count] =
-        Strdup_Or_Exit(name ? name : "");
-    if (model_hooks.saved_views && model_hooks.saved_views->view_added)
+    table->views[table->count] = *viewport;
+    table->count++;
+    table->names[table->count] = Strdup_Or_Exit(name ? name : "");
+    // Only the open scene's views are in the recall list.
+    if (scene == &current_scene && model_hooks.saved_views && model_hooks.saved_views->view_added)
         model_hooks.saved_views->view_added();
 }
 

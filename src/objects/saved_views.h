@@ -7,6 +7,8 @@
 #include "objects/viewport.h"
 #include "objects/window_info.h"
 
+struct Scene;
+
 struct SavedViews {
     Viewport *views;  // count entries, by value
     int count;
@@ -28,11 +30,12 @@ struct SavedViewHooks {
 // The table is kept, not copied; NULL: none.
 void Set_Saved_View_Hooks(const SavedViewHooks *hooks);
 
-// The names array exists from the first view or recall on, with "Camera" first.
+// The open scene's names array exists from the first view or recall on,
+// with "Camera" first.
 void Ensure_Saved_View_Names(void);
-// Appends a copy of the viewport and of the name (scene and defaults
-// readers set from_defaults first).
-void Add_Saved_View(Viewport *viewport, const char *name);
+// Appends a copy of the viewport and of the name to the scene's views
+// (scene and defaults readers set from_defaults first).
+void Add_Saved_View(Scene *scene, Viewport *viewport, const char *name);
 // Removes view i; a negative index (the "Camera" entry) is refused.
 void Delete_Saved_View(int index);
 // Deletes every view not read from the defaults file, last first.

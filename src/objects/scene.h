@@ -31,8 +31,9 @@ struct CSGTreeItem {
     int num_edited_bases;       // the array exists only when this is at least 1
 };
 
-// The scene's state, reached as current_scene.<field> so every use shows
-// that it is scene state.
+// A scene's state. The open scene is current_scene; the model's operations
+// take the record they act on, since a merge first reads into a record of
+// its own.
 struct Scene {
     unsigned char scene_changed;     // 1 while there are changes not saved
     int target_renderer;             // a TargetRenderer, 0 until the user chooses one
@@ -103,6 +104,30 @@ void Scene_Reset(void);
 // Room for one more tree at the end of the scene's CSG window list: the
 // entry after the last, zeroed; the caller fills it and counts it.
 CSGTreeItem *Scene_New_CSG_Tree(Scene *scene);
+
+// A merge reads into a record of its own and joins it to the open scene
+// once the whole file is read; a read that fails leaves the open scene
+// untouched. Between the two, the record's objects may name the open
+// scene's camera object and user bases.
+//
+// Starts the record a merge into open reads: the built-in bases of its own,
+// copies of open's layers (numbers, names and visibility, no members) and
+// next layer number, so that the file's layers are numbered and found as in
+// open, and open's target, camera, ambient light and Radiance options,
+// which the file may change; open's file names are borrowed, not copied.
+void Scene_Start_Merge_Record(Scene *record, const Scene *open);
+// Moves everything the record holds into open, in the order it was read:
+// the window lists after open's objects, the user bases after open's (the
+// square base too, where open has none), the layers open lacks, every layer
+// member into open's layer of its number, the objects of the record's
+// built-in bases onto open's, the declarations after open's, the counters
+// added to open's, and the target, camera, ambient light and Radiance
+// options. Open takes the record's changed flag. The record is then freed.
+void Scene_Join(Scene *open, Scene *record);
+// Frees a merge's record and every object it still holds. The objects
+// that are not on its window lists (trees in the read's follow-up) must
+// have left its layers (Layers_Let_Go) and gone first.
+void Scene_Discard_Record(Scene *record);
 
 // What the floor above drops before the scene's objects go (NULL: nothing).
 void Set_Scene_Reset_Hook(void (*drop_references)(void));

@@ -22,24 +22,25 @@
 
 void Set_User_Base_Hooks(const UserBaseHooks *hooks) { model_hooks.user_bases = hooks; }
 
-void User_Bases_Reset(void) {
-    current_scene.num_csg_bases = current_scene.num_wireframe_bases =
-        current_scene.num_aggregate_bases = 0;
-    if (model_hooks.user_bases && model_hooks.user_bases->reset) model_hooks.user_bases->reset();
+void User_Bases_Reset(Scene *scene) {
+    scene->num_csg_bases = scene->num_wireframe_bases = scene->num_aggregate_bases = 0;
+    if (scene == &current_scene && model_hooks.user_bases && model_hooks.user_bases->reset)
+        model_hooks.user_bases->reset();
 }
 
 // The menus that act on a kind of user base are sensitive while it has one.
-static void Counter_Changed(int type, int delta) {
+// Only the open scene has menus.
+static void Counter_Changed(Scene *scene, int type, int delta) {
     const ObjectTypeRow *row = Object_Type_Row(type);
     if (!row || !row->base_count) return;
-    int *counter = row->base_count;
+    int *counter = &(scene->*row->base_count);
     int before = *counter;
     *counter += delta;
     if (*counter < 0) *counter = 0;
     int state = -1;
     if (before == 0 && *counter > 0) state = 1;
     if (before > 0 && *counter == 0) state = 0;
-    if (state < 0 || !model_hooks.user_bases) return;
+    if (state < 0 || scene != &current_scene || !model_hooks.user_bases) return;
     void (*sensitive)(int) = model_hooks.user_bases->*row->menus_sensitive;
     if (sensitive) sensitive(state);
 }
@@ -56,7 +57,7 @@ static BaseObject *New_User_Base(ObjectType type, const char *name, int referenc
 }
 
 // What every kind does after its own fields are set.
-static BaseObject *Enter_User_Base(BaseObject *base) {
+static BaseObject *Enter_User_Base(Scene *scene, BaseObject *base) {
     for (int level = 0; level <= base->max_level; level++) {
         Wireframe *w = base->display_wireframes[level];
         if (w && !w->edges) Wireframe_Build_Edges(w);
@@ -65,14 +66,15 @@ static BaseObject *Enter_User_Base(BaseObject *base) {
     base->instances = New(ObjectInstance *, 1);
     base->num_instances = 0;
     base->max_instances = 1;
-    Add_Base_To_Table(base);
-    Counter_Changed(base->type, 1);
-    current_scene.scene_changed = 1;
+    Add_Base_To_Table(scene, base);
+    Counter_Changed(scene, base->type, 1);
+    scene->scene_changed = 1;
     return base;
 }
 
-BaseObject *Add_CSG_Base(CSGNode *root, const char *name, int max_level, Wireframe **triangulated,
-                         Wireframe **display, int reference_vertex, unsigned char full) {
+BaseObject *Add_CSG_Base(Scene *scene, CSGNode *root, const char *name, int max_level,
+                         Wireframe **triangulated, Wireframe **display, int reference_vertex,
+                         unsigned char full) {
     if (!triangulated || max_level < 0) return NULL;
     BaseObject *base = New_User_Base(csg_obj, name, reference_vertex);
     base->tree = root;
@@ -89,11 +91,11 @@ BaseObject *Add_CSG_Base(CSGNode *root, const char *name, int max_level, Wirefra
         }
     }
     base->full_wireframe = full;
-    return Enter_User_Base(base);
+    return Enter_User_Base(scene, base);
 }
 
-BaseObject *Add_Wireframe_Base(const char *name, Wireframe *wireframe, Wireframe *triangulated,
-                               int reference_vertex) {
+BaseObject *Add_Wireframe_Base(Scene *scene, const char *name, Wireframe *wireframe,
+                               Wireframe *triangulated, int reference_vertex) {
     if (!wireframe) return NULL;
     BaseObject *base = New_User_Base(wireframe_obj, name, reference_vertex);
     base->max_level = 0;
@@ -102,11 +104,12 @@ BaseObject *Add_Wireframe_Base(const char *name, Wireframe *wireframe, Wireframe
     base->triangulated_wireframes = New(Wireframe *, 1);
     base->triangulated_wireframes[0] =
         triangulated ? triangulated : Triangulate_Wireframe(wireframe);
-    return Enter_User_Base(base);
+    return Enter_User_Base(scene, base);
 }
 
-BaseObject *Add_Aggregate_Base(InstanceList members, const char *name, Wireframe *wireframe,
-                               Wireframe *triangulated, int reference_vertex) {
+BaseObject *Add_Aggregate_Base(Scene *scene, InstanceList members, const char *name,
+                               Wireframe *wireframe, Wireframe *triangulated,
+                               int reference_vertex) {
     if (!wireframe) return NULL;
     BaseObject *base = New_User_Base(aggregate_obj, name, reference_vertex);
     base->max_level = 0;
@@ -122,17 +125,23 @@ BaseObject *Add_Aggregate_Base(InstanceList members, const char *name, Wireframe
     data->members = members;
     data->bounds = Bounds_From_Vertices(triangulated->vertices, triangulated->num_real_vertices);
     base->tree = data;
-    return Enter_User_Base(base);
+    return Enter_User_Base(scene, base);
+}
+
+void Join_User_Base(Scene *scene, BaseObject *base) {
+    Add_Base_To_Table(scene, base);
+    Counter_Changed(scene, base->type, 1);
+    scene->scene_changed = 1;
 }
 
 // The base leaves the table and the program; its tree or members are the caller's.
-void Remove_User_Base(BaseObject *base) {
+void Remove_User_Base(Scene *scene, BaseObject *base) {
     int type = base->type;
-    Remove_Base_From_Table(base);
+    Remove_Base_From_Table(scene, base);
     base->tree = NULL;
     Free_Base_Wireframes_And_Record(base);
-    Counter_Changed(type, -1);
-    current_scene.scene_changed = 1;
+    Counter_Changed(scene, type, -1);
+    scene->scene_changed = 1;
 }
 
 // ---- change of base ----

@@ -33,16 +33,20 @@ struct UserBaseHooks {
 };
 void Set_User_Base_Hooks(const UserBaseHooks *hooks);  // NULL: none
 
-BaseObject *Add_CSG_Base(CSGNode *root, const char *name, int max_level, Wireframe **triangulated,
-                         Wireframe **display, int reference_vertex, unsigned char full);
-BaseObject *Add_Wireframe_Base(const char *name, Wireframe *wireframe, Wireframe *triangulated,
-                               int reference_vertex);
-// Takes over the member list.
-BaseObject *Add_Aggregate_Base(InstanceList members, const char *name, Wireframe *wireframe,
+BaseObject *Add_CSG_Base(Scene *scene, CSGNode *root, const char *name, int max_level,
+                         Wireframe **triangulated, Wireframe **display, int reference_vertex,
+                         unsigned char full);
+BaseObject *Add_Wireframe_Base(Scene *scene, const char *name, Wireframe *wireframe,
                                Wireframe *triangulated, int reference_vertex);
+// Takes over the member list.
+BaseObject *Add_Aggregate_Base(Scene *scene, InstanceList members, const char *name,
+                               Wireframe *wireframe, Wireframe *triangulated, int reference_vertex);
+// A base read into another record enters the scene's table and its kind's
+// count, as one the scene made would.
+void Join_User_Base(Scene *scene, BaseObject *base);
 // The base leaves the table and the program (its count too); its tree or
 // members are the caller's.
-void Remove_User_Base(BaseObject *base);
+void Remove_User_Base(Scene *scene, BaseObject *base);
 
 // Gives the instance the new base. When the type data or features of the new
 // type differ from the old ones, they are rebuilt for the new type (keeping
@@ -53,6 +57,6 @@ void Change_Instance_Base(ObjectInstance *instance, BaseObject *base, int redraw
                           WindowInfo *window);
 
 // Zeroes the counters and has the dialogs forget their state.
-void User_Bases_Reset(void);
+void User_Bases_Reset(Scene *scene);
 
 #endif

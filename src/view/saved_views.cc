@@ -108,7 +108,7 @@ void Save_View_Name(Widget, XtPointer, XtPointer) {
     }
     vp->magnification = window->magnification;
     vp->from_defaults = 0;
-    Add_Saved_View(vp, name ? name : "");
+    Add_Saved_View(&current_scene, vp, name ? name : "");
     free(name);
 }
 

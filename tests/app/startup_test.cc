@@ -146,10 +146,10 @@ TEST(ParseArguments, SetsTheModelDefaults) {
     EXPECT_EQ(preferences.scene_directory, nullptr);
     EXPECT_EQ(preferences.pov3_syntax, 1);
     EXPECT_EQ(current_scene.num_base_objects, 12);
-    ASSERT_NE(Find_Layer(0), nullptr);
-    EXPECT_STREQ(Find_Layer(0)->name, "World");
-    ASSERT_NE(Find_Layer(1), nullptr);
-    EXPECT_STREQ(Find_Layer(1)->name, "Construction");
+    ASSERT_NE(Find_Layer(&current_scene, 0), nullptr);
+    EXPECT_STREQ(Find_Layer(&current_scene, 0)->name, "World");
+    ASSERT_NE(Find_Layer(&current_scene, 1), nullptr);
+    EXPECT_STREQ(Find_Layer(&current_scene, 1)->name, "Construction");
     char cwd[STARTUP_DIRECTORY_SIZE];
     ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
     EXPECT_STREQ(startup_directory, cwd);

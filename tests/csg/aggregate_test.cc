@@ -31,7 +31,7 @@ protected:
     }
     // Members made for a base are owned by it, not by a window.
     static ObjectInstance *Member(int type) {
-        return Create_Instance(current_scene.base_objects[type], "m");
+        return Create_Instance(&current_scene, current_scene.base_objects[type], "m");
     }
 };
 
@@ -101,13 +101,14 @@ TEST_F(AggregateTest, LevelOffsetAddsToEachMembersOwnLevel) {
 
 TEST_F(AggregateTest, LightQueriesLookAtDirectMembersOnly) {
     ObjectInstance *inner_dirlight = Member(dirlight_obj);
-    BaseObject *inner = Add_Aggregate_Base(List({inner_dirlight}), "Inner",
+    BaseObject *inner = Add_Aggregate_Base(&current_scene, List({inner_dirlight}), "Inner",
                                            Combine_Wireframes(NULL, 0, 2), NULL, 0);
     ObjectInstance *point = Member(light_obj);
     ObjectInstance *spot = Member(spotlight_obj);
-    ObjectInstance *nested = Create_Instance(inner, "nested");
-    BaseObject *outer = Add_Aggregate_Base(List({point, Member(cube_obj), spot, nested}), "Outer",
-                                           Combine_Wireframes(NULL, 0, 2), NULL, 0);
+    ObjectInstance *nested = Create_Instance(&current_scene, inner, "nested");
+    BaseObject *outer =
+        Add_Aggregate_Base(&current_scene, List({point, Member(cube_obj), spot, nested}), "Outer",
+                           Combine_Wireframes(NULL, 0, 2), NULL, 0);
 
     struct Case {
         int (*query)(BaseObject *, char);

@@ -17,7 +17,8 @@ class CSGTreeTest : public ModelTest {
 protected:
     // Leaves own their instances: they are not on any window list.
     CSGNode *Leaf(const char *name, int layer = 0) {
-        ObjectInstance *instance = Create_Instance(current_scene.base_objects[cube_obj], name);
+        ObjectInstance *instance =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], name);
         instance->layer = layer;
         return New_Tree_Node(NULL, instance, LEAF);
     }

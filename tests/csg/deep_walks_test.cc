@@ -104,18 +104,18 @@ TEST_F(CSGDeepWalksTest, DenserLevelsOfDeeplyNestedBasesAreBuiltWhole) {
         SCOPED_TRACE(c.type);
         BaseObject *base = current_scene.base_objects[sphere_obj];
         for (int i = 0; i < c.depth; i++) {
-            ObjectInstance *inner = Create_Instance(base, "inner");
+            ObjectInstance *inner = Create_Instance(&current_scene, base, "inner");
             std::string name = "Nest" + std::to_string(i);
             if (c.type == aggregate_obj) {
                 InstanceList members = NULL;
                 Append_Element(&members, inner);
-                base = Add_Aggregate_Base(members, name.c_str(), Combine_Wireframes(members, 0, 2),
-                                          NULL, 0);
+                base = Add_Aggregate_Base(&current_scene, members, name.c_str(),
+                                          Combine_Wireframes(members, 0, 2), NULL, 0);
             } else {
                 Wireframe **triangulated = New(Wireframe *, 1);
                 triangulated[0] = Copy_Wireframe(Dense_Wireframe(inner->base, 0, 1));
-                base = Add_CSG_Base(New_Tree_Node(NULL, inner, LEAF), name.c_str(), 0,
-                                    triangulated, NULL, 0, 0);
+                base = Add_CSG_Base(&current_scene, New_Tree_Node(NULL, inner, LEAF), name.c_str(),
+                                    0, triangulated, NULL, 0, 0);
             }
         }
         Wireframe *dense = NULL;

@@ -160,7 +160,7 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     steps = Then(steps, Pick_Steps(Vec(1, 1, 1)));
     Run(steps, [&] { EXPECT_TRUE(Press_Button(app(), Agg_Button(1))); });
     EXPECT_EQ(proposed, "Aggregate_0");
-    BaseObject *base = Find_Base_Object("Lamp");
+    BaseObject *base = Find_Base_Object(&current_scene, "Lamp");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, aggregate_obj);
     EXPECT_EQ(*aggregate_window.all_instances, nullptr);
@@ -203,11 +203,11 @@ TEST_F(AggregateRoadTest, FromTwoObjectsToASavedExportedAggregate) {
     ASSERT_EQ(access(scene.c_str(), R_OK), 0);
     ASSERT_EQ(current_scene.scene_changed, 0);
     ASSERT_TRUE(Choose_Entry(app(), Main_Button("resetButton"), "Reset"));
-    EXPECT_EQ(Find_Base_Object("Lamp"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "Lamp"), nullptr);
     EXPECT_EQ(*main_window.all_instances, nullptr);
     Run(File_Steps(top(), scene),
         [&] { EXPECT_TRUE(Choose_Entry(app(), Main_Button("fileButton"), "Load")); });
-    base = Find_Base_Object("Lamp");
+    base = Find_Base_Object(&current_scene, "Lamp");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, aggregate_obj);
     EXPECT_EQ(List_Length(((AggregateData *)base->tree)->members), 2);

@@ -110,7 +110,8 @@ protected:
 TEST_F(AggregateWindowTest, MoveAsksOnceAndTakesTheSelectionWithItsLinksCut) {
     ObjectInstance *a = Selected_Object(cube_obj, "a");
     ObjectInstance *b = Selected_Object(light_obj, "b");
-    ObjectInstance *stays = Create_Instance(current_scene.base_objects[sphere_obj], "stays");
+    ObjectInstance *stays =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "stays");
     Append_Element(main_window.all_instances, stays);
     // a refers to b (moving with it) and to stays (left behind); stays
     // refers to a.
@@ -239,7 +240,7 @@ TEST_F(AggregateWindowTest, CompleteMakesABaseOfTheSelectionAndCancelNothing) {
     Run(steps, [&] { Press(complete); });
     EXPECT_EQ(proposed, "Aggregate_" + std::to_string(counter));
     ASSERT_EQ(current_scene.num_aggregate_bases, 1);
-    BaseObject *base = Find_Base_Object("Pair");
+    BaseObject *base = Find_Base_Object(&current_scene, "Pair");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, aggregate_obj);
     AggregateData *data = (AggregateData *)base->tree;

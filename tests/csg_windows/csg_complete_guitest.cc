@@ -83,7 +83,8 @@ protected:
 
     // A cube scaled by s and moved by d.
     ObjectInstance *Cube(const char *name, double s, Vector d) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], name);
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], name);
         Transformation t = TIdentity();
         t.matrix.x = Vec(s, 0, 0);
         t.matrix.y = Vec(0, s, 0);
@@ -119,7 +120,8 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     // A 2-cube with a 1-cube cavity, and an outside object linked to a leaf.
     ObjectInstance *big = Cube("big", 1, Vec(0, 0, 0));
     ObjectInstance *hole = Cube("hole", 0.5, Vec(0, 0, 0));
-    ObjectInstance *outside = Create_Instance(current_scene.base_objects[sphere_obj], "outside");
+    ObjectInstance *outside =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "outside");
     Append_Element(main_window.all_instances, outside);
     Constraint *from_leaf = Add_Test_Constraint(big, 0, {{REFERENCE, outside}});
     Constraint *to_leaf = Add_Test_Constraint(outside, 0, {{REFERENCE, hole}});
@@ -141,7 +143,7 @@ TEST_F(CSGCompleteTest, CompleteMakesABaseOfTheDifferenceAndTakesTheTreeAway) {
     for (const Step &s : Pick_Steps(Vec(1, 1, 1))) steps.push_back(s);
     Choose(root, "Complete", steps);
     EXPECT_EQ(shown, proposed);
-    BaseObject *base = Find_Base_Object("Hollow");
+    BaseObject *base = Find_Base_Object(&current_scene, "Hollow");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, csg_obj);
     EXPECT_EQ(base->tree, root);
@@ -169,7 +171,7 @@ TEST_F(CSGCompleteTest, EvaluateKeepsTheSubtreesSideOfADifference) {
         CSGNode *root = left ? Op(DIFFERENCE, u, c) : Op(DIFFERENCE, c, u);
         Show(root);
         Choose(u, "Evaluate", Name_And_Pick(left ? "Left" : "Right", Vec(2, 1, 1)));
-        BaseObject *base = Find_Base_Object(left ? "Left" : "Right");
+        BaseObject *base = Find_Base_Object(&current_scene, left ? "Left" : "Right");
         ASSERT_NE(base, nullptr);
         EXPECT_EQ(base->tree, u);
         EXPECT_EQ(u->parent, nullptr);
@@ -225,10 +227,11 @@ TEST_F(CSGCompleteTest, CompletingAModifiedTreeGivesTheMarkedInstancesTheNewBase
         Op(UNION, Leaf(Cube("a", 1, Vec(0, 0, 0))), Leaf(Cube("b", 1, Vec(1, 0, 0))));
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] = Generate_CSG_Wireframe(old_tree, 0, 0);
-    BaseObject *old_base = Add_CSG_Base(old_tree, "Old", 0, triangulated, NULL, 0, 0);
+    BaseObject *old_base =
+        Add_CSG_Base(&current_scene, old_tree, "Old", 0, triangulated, NULL, 0, 0);
     ASSERT_NE(old_base, nullptr);
-    ObjectInstance *follows = Create_Instance(old_base, "follows");
-    ObjectInstance *stays = Create_Instance(old_base, "stays");
+    ObjectInstance *follows = Create_Instance(&current_scene, old_base, "follows");
+    ObjectInstance *stays = Create_Instance(&current_scene, old_base, "stays");
     Append_Element(main_window.all_instances, follows);
     Append_Element(main_window.all_instances, stays);
     follows->flags |= MARKED;
@@ -241,11 +244,11 @@ TEST_F(CSGCompleteTest, CompletingAModifiedTreeGivesTheMarkedInstancesTheNewBase
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), copy->widget));
     Pump();
     Choose(copy, "Complete", Name_And_Pick("New", Vec(2, 1, 1)));
-    BaseObject *new_base = Find_Base_Object("New");
+    BaseObject *new_base = Find_Base_Object(&current_scene, "New");
     ASSERT_NE(new_base, nullptr);
     EXPECT_EQ(follows->base, new_base);
     EXPECT_EQ(stays->base, old_base);
-    EXPECT_EQ(Find_Base_Object("Old"), old_base);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "Old"), old_base);
 }
 
 TEST_F(CSGCompleteTest, FullWireframeChosenAtThePickShowsTheLeavesAndKeepsTheMesh) {
@@ -257,7 +260,7 @@ TEST_F(CSGCompleteTest, FullWireframeChosenAtThePickShowsTheLeavesAndKeepsTheMes
     steps.push_back([] { return Reference_Up() && Shown_Vertex(Vec(1, 1, 1)) >= 0; });
     for (const Step &s : Pick_Steps(Vec(1, 1, 1))) steps.push_back(s);
     Choose(root, "Complete", steps);
-    BaseObject *base = Find_Base_Object("Whole");
+    BaseObject *base = Find_Base_Object(&current_scene, "Whole");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->full_wireframe, 1);
     EXPECT_EQ(base->display_wireframes[0]->num_real_vertices, 16);

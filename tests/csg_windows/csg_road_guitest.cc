@@ -200,7 +200,7 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
     steps = Then(steps, Pick_Steps(Vec(-1, -1, -1)));
     Choose_Node_Entry(root->widget, "Complete", steps);
     EXPECT_EQ(proposed, "CSG_0");
-    BaseObject *base = Find_Base_Object("Notched");
+    BaseObject *base = Find_Base_Object(&current_scene, "Notched");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->type, csg_obj);
     EXPECT_EQ(current_scene.num_csg_trees, 0);
@@ -259,11 +259,11 @@ TEST_F(CSGRoadTest, FromACubeAndASphereToASavedExportedDifference) {
         [&] { EXPECT_TRUE(Choose_Entry(app(), Main_Button("fileButton"), "Save As")); });
     ASSERT_EQ(access(scene.c_str(), R_OK), 0);
     ASSERT_TRUE(Choose_Entry(app(), Main_Button("resetButton"), "Reset"));
-    EXPECT_EQ(Find_Base_Object("Notched"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "Notched"), nullptr);
     EXPECT_EQ(current_scene.num_csg_trees, 0);
     Run(File_Steps(top(), scene),
         [&] { EXPECT_TRUE(Choose_Entry(app(), Main_Button("fileButton"), "Load")); });
-    base = Find_Base_Object("Notched");
+    base = Find_Base_Object(&current_scene, "Notched");
     ASSERT_NE(base, nullptr);
     CSGNode *tree = (CSGNode *)base->tree;
     ASSERT_NE(tree, nullptr);

@@ -107,7 +107,7 @@ protected:
     }
 
     ObjectInstance *Selected(int type, const char *name) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *o = Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, o);
         o->flags |= SELECTED;
         Append_Element(&main_window.selected, o);
@@ -427,7 +427,8 @@ TEST_F(CSGWindowTest, MoveTakesTheSolidsAsLeafTreesAndAsksOnce) {
     ObjectInstance *light = Selected(light_obj, "lamp");
     ObjectInstance *sphere = Selected(sphere_obj, "ball");
     ObjectInstance *plane = Selected(plane_obj, "floor");
-    ObjectInstance *stays = Create_Instance(current_scene.base_objects[cone_obj], "stays");
+    ObjectInstance *stays =
+        Create_Instance(&current_scene, current_scene.base_objects[cone_obj], "stays");
     Append_Element(main_window.all_instances, stays);
     // cube refers to ball (moving with it) and to stays (left behind).
     Constraint *c = Add_Test_Constraint(cube, 0, {{REFERENCE, sphere}, {REFERENCE, stays}});
@@ -772,11 +773,13 @@ TEST_F(CSGWindowTest, FourLeafTreesStandApartAfterEveryCommand) {
     CSGNode *whole = New_Tree_Node(NULL, NULL, DIFFERENCE);
     whole->left = New_Tree_Node(whole, NULL, UNION);
     whole->left->left = New_Tree_Node(
-        whole->left, Create_Instance(current_scene.base_objects[cube_obj], "e"), LEAF);
+        whole->left, Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "e"),
+        LEAF);
     whole->left->right = New_Tree_Node(
-        whole->left, Create_Instance(current_scene.base_objects[torus_obj], "f"), LEAF);
-    whole->right =
-        New_Tree_Node(whole, Create_Instance(current_scene.base_objects[sphere_obj], "g"), LEAF);
+        whole->left, Create_Instance(&current_scene, current_scene.base_objects[torus_obj], "f"),
+        LEAF);
+    whole->right = New_Tree_Node(
+        whole, Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "g"), LEAF);
     Add_CSG_Tree_With_Widgets(whole, 1, NULL);
     Layout_CSG_Tree_Widget();
     Expect_Trees_On_Screen("a whole tree added");
@@ -901,14 +904,18 @@ TEST_F(CSGWindowTest, TreesOfAnySizeShowTheirRootAndScrollToEveryPart) {
     for (int leaves : {50, 200, 600, 1200}) {
         SCOPED_TRACE(leaves);
         CSGNode *chain = New_Tree_Node(
-            NULL, Create_Instance(current_scene.base_objects[cube_obj], "Cube_0"), LEAF);
+            NULL, Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube_0"),
+            LEAF);
         CSGNode *first_leaf = chain, *last_leaf = NULL;
         for (int i = 1; i < leaves; i++) {
             CSGNode *op = New_Tree_Node(NULL, NULL, UNION);
             op->left = chain;
             std::string name = "Sphere_" + std::to_string(i);
-            op->right = New_Tree_Node(
-                op, Create_Instance(current_scene.base_objects[sphere_obj], name.c_str()), LEAF);
+            op->right =
+                New_Tree_Node(op,
+                              Create_Instance(&current_scene,
+                                              current_scene.base_objects[sphere_obj], name.c_str()),
+                              LEAF);
             chain->parent = op;
             chain = op;
             last_leaf = op->right;
@@ -955,13 +962,13 @@ TEST_F(CSGWindowTest, DeepAndWideTreesGetAndLoseTheirButtons) {
     Selected(cube_obj, "seed");
     Move_Selection({Answer_Attribs("No")});
     const int leaves = 600;
-    CSGNode *chain =
-        New_Tree_Node(NULL, Create_Instance(current_scene.base_objects[cube_obj], "c0"), LEAF);
+    CSGNode *chain = New_Tree_Node(
+        NULL, Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "c0"), LEAF);
     for (int i = 1; i < leaves; i++) {
         CSGNode *op = New_Tree_Node(NULL, NULL, i % 2 ? UNION : DIFFERENCE);
         op->left = chain;
-        op->right =
-            New_Tree_Node(op, Create_Instance(current_scene.base_objects[sphere_obj], "s"), LEAF);
+        op->right = New_Tree_Node(
+            op, Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "s"), LEAF);
         chain->parent = op;
         chain = op;
     }

@@ -65,7 +65,7 @@ TEST_F(NewBaseTest, NewBaseNamesMustBeNewAndNotEmpty) {
     EXPECT_NE(Object_Name_Problem(""), nullptr);
     EXPECT_NE(Object_Name_Problem("cube"), nullptr);
     EXPECT_EQ(Object_Name_Problem("CSG_0"), nullptr);
-    Add_Wireframe_Base("Gear", Cube_Base_Wireframe(), NULL, 0);
+    Add_Wireframe_Base(&current_scene, "Gear", Cube_Base_Wireframe(), NULL, 0);
     EXPECT_STREQ(Object_Name_Problem("Gear"), "An object of that name exists.");
     EXPECT_STREQ(Object_Name_Problem(""), "An object needs a name.");
     // Without a display the dialog cannot ask: no name.

@@ -26,7 +26,7 @@ protected:
             {(String) "Handle_Client_Message", Ignore_Action},
         };
         XtAppAddActions(app(), edit_actions, XtNumber(edit_actions));
-        cube_ = Create_Instance(current_scene.base_objects[cube_obj], "Cube_1");
+        cube_ = Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube_1");
         Append_Element(main_window.all_instances, cube_);
         cube_->flags |= DISPLAYED;
         InstanceList node = Append_Element(&main_window.edit_list, cube_);

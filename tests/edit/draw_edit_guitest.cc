@@ -166,7 +166,8 @@ protected:
 
 TEST_F(DrawEditTest, EditedObjectIsXoredInObjectColourAndErasedByDrawingAgain) {
     Build("black");
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "Cube_1");
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube_1");
     edit_.instance = cube;
     std::string before = Snapshot();
     Draw_Edit_Instance(&main_window, REDRAW_PROJECT, &edit_, 1);

@@ -106,11 +106,11 @@ TEST_F(EditMenuTest, EntriesGrowPastTheFirstFive) {
 }
 
 TEST_F(EditMenuTest, HiddenLayerObjectsGetNoEntry) {
-    Add_Layer(2, "Hidden", 0);
+    Add_Layer(&current_scene, 2, "Hidden", 0);
     ObjectInstance *hidden = Selected_Object(cube_obj, "hidden");
-    Layer_Remove_Instance(NULL, 0, hidden);
+    Layer_Remove_Instance(&current_scene, NULL, 0, hidden);
     hidden->layer = 2;
-    Layer_Add_Instance(NULL, 2, hidden);
+    Layer_Add_Instance(&current_scene, NULL, 2, hidden);
     // Asked to edit it alone: no node, nothing to open.
     Choose("ObjectMenu", "Edit");
     EXPECT_EQ(main_window.edit_list, nullptr);

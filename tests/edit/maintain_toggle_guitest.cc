@@ -35,7 +35,8 @@ protected:
     }
 
     ObjectInstance *Place(Vector p, const char *name) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[cube_obj], name);
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], name);
         Append_Element(main_window.all_instances, o);
         Transformation t = TIdentity();
         t.displacement = p;

@@ -345,7 +345,7 @@ TEST_F(UndoRedoTest, LoadedObjectsAreEditedCopiedAndRebasedOutOfTheirBlock) {
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(Write_Scene_No_Pending(fdopen(fd, "w"), &current_scene));  // closes the file
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     ASSERT_TRUE(Load_Scene_File(fopen(path, "r"), &current_scene, 0));
     unlink(path);
     ObjectInstance *box = NULL, *can = NULL;

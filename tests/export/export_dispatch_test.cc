@@ -88,7 +88,7 @@ TEST_F(ExportRequestTest, TheRequestsSceneIsTheOneWritten) {
     other.ambient_light.red = 0.5f;
     other.camera.location = Vec(7, 8, 9);
     other.Declarations[POVray] = (char *)"#declare Other_Text = 1;";
-    Set_Declarations(POVray, "#declare Open_Text = 2;", 0);
+    Set_Declarations(&current_scene, POVray, "#declare Open_Text = 2;", 0);
     ExportScene request;
     Export_Fill_Request(&request, &other, POVray, *main_window.all_instances);
     EXPECT_EQ(request.source, &other);
@@ -176,7 +176,7 @@ TEST_F(ExportRequestTest, DispatchClosesTheStream) {
 // go with it all the same.
 TEST_F(ExportRequestTest, SceneResetForgetsTheExportNameAndTheRadianceOptions) {
     current_scene.last_export_name = strdup("/t/last.pov");
-    Set_Radiance_Options(2, "0 1 0 1 0 1", "2", 3, 3, 3, "1");
+    Set_Radiance_Options(&current_scene, 2, "0 1 0 1 0 1", "2", 3, 3, 3, "1");
     Scene_Reset();
     EXPECT_EQ(nullptr, current_scene.last_export_name);
     EXPECT_EQ(1, current_scene.radiance_options.zone);

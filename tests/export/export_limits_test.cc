@@ -146,7 +146,7 @@ protected:
         for (InstanceList e = *main_window.all_instances; e; e = e->next)
             if (e->instance->aliases)
                 for (int t = 0; t < NUM_TARGETS; t++) drop(&e->instance->aliases[t]);
-        for (int t = 0; t < NUM_TARGETS; t++) Set_Declarations(t, NULL, 0);
+        for (int t = 0; t < NUM_TARGETS; t++) Set_Declarations(&current_scene, t, NULL, 0);
         for (int t = 0; t < NUM_TARGETS; t++) drop(&scene_.torus->attributes->target_text[t]);
     }
     // Writes the export over a file holding old text; what it told the user.

@@ -21,9 +21,9 @@ struct ExportFixtureScene {
 };
 
 inline void Export_Fixture_Set_Layer(ObjectInstance *instance, int layer) {
-    Layer_Remove_Instance(NULL, instance->layer, instance);
+    Layer_Remove_Instance(&current_scene, NULL, instance->layer, instance);
     instance->layer = layer;
-    Layer_Add_Instance(NULL, layer, instance);
+    Layer_Add_Instance(&current_scene, NULL, layer, instance);
 }
 
 inline void Export_Fixture_Surface(ObjectInstance *instance, float r, float g, float b) {
@@ -52,27 +52,31 @@ inline ExportFixtureScene Build_Export_Scene() {
     ExportFixtureScene s;
     memset(&s, 0, sizeof(s));
 
-    s.mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
-    s.leaf_a = Create_Instance(current_scene.base_objects[cube_obj], "leaf_a");
-    s.leaf_b = Create_Instance(current_scene.base_objects[sphere_obj], "leaf_b");
-    s.leaf_excluded = Create_Instance(current_scene.base_objects[cylinder_obj], "leaf_excluded");
+    s.mesh = Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 3);
+    s.leaf_a = Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf_a");
+    s.leaf_b = Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "leaf_b");
+    s.leaf_excluded =
+        Create_Instance(&current_scene, current_scene.base_objects[cylinder_obj], "leaf_excluded");
     Transform_Instance(s.leaf_b, Fixture_Transform(0.5, Vec(0.5, 0, 0)), 1);
     Export_Fixture_Set_Layer(s.leaf_excluded, 1);
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
     s.blob = Add_CSG_Base(
+        &current_scene,
         Fixture_Op(DIFFERENCE, Fixture_Leaf(s.leaf_a),
                    Fixture_Op(UNION, Fixture_Leaf(s.leaf_b), Fixture_Leaf(s.leaf_excluded))),
         "Blob", 0, triangulated, NULL, 2, 0);
 
     InstanceList members = NULL;
-    s.member_sphere = Create_Instance(current_scene.base_objects[sphere_obj], "member_sphere");
-    s.member_light = Create_Instance(current_scene.base_objects[light_obj], "member_light");
+    s.member_sphere =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "member_sphere");
+    s.member_light =
+        Create_Instance(&current_scene, current_scene.base_objects[light_obj], "member_light");
     Transform_Instance(s.member_light, Fixture_Transform(0, Vec(0, 0, 3)), 1);
     Append_Element(&members, s.member_sphere);
     Append_Element(&members, s.member_light);
-    s.group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+    s.group = Add_Aggregate_Base(&current_scene, members, "Group", Cube_Base_Wireframe(), NULL, 0);
 
     s.cube = Fixture_Main(cube_obj, "Cube_1");
     s.sphere = Fixture_Main(sphere_obj, "Sphere_1");
@@ -87,9 +91,9 @@ inline ExportFixtureScene Build_Export_Scene() {
     s.arealight = Fixture_Main(arealight_obj, "Arealight_1");
     s.dirlight = Fixture_Main(dirlight_obj, "Dirlight_1");
     s.aliased = Fixture_Main(sphere_obj, "Aliased_1");
-    s.blob_object = Fixture_Main(Base_Table_Index(s.blob), "Blob_1");
-    s.mesh_object = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_1");
-    s.group_object = Fixture_Main(Base_Table_Index(s.group), "Group_1");
+    s.blob_object = Fixture_Main(Base_Table_Index(&current_scene, s.blob), "Blob_1");
+    s.mesh_object = Fixture_Main(Base_Table_Index(&current_scene, s.mesh), "Mesh_1");
+    s.group_object = Fixture_Main(Base_Table_Index(&current_scene, s.group), "Group_1");
     s.hidden = Fixture_Main(cube_obj, "Construction_1");
     Export_Fixture_Set_Layer(s.hidden, 1);
 
@@ -142,8 +146,8 @@ inline ExportFixtureScene Build_Export_Scene() {
     current_scene.ambient_light.red = 1;
     current_scene.ambient_light.green = 0.5f;
     current_scene.ambient_light.blue = 0;
-    Set_Declarations(POVray, "#declare Kivo_Test_Level = 1;", 0);
-    Set_Declarations(Rayshade, "/* rayshade declarations */", 0);
+    Set_Declarations(&current_scene, POVray, "#declare Kivo_Test_Level = 1;", 0);
+    Set_Declarations(&current_scene, Rayshade, "/* rayshade declarations */", 0);
 
     current_scene.camera.defined = 1;
     current_scene.camera.location = Vec(20, -15, 10);

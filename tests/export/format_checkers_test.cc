@@ -40,7 +40,7 @@ TEST_F(FormatCheckerTest, EveryObjectLightAndBaseOfTheFixtureScenePasses) {
     free(s.aliased->aliases[Rayshade]);
     s.aliased->aliases[Rayshade] = NULL;
     Export_Fixture_Alias(s.aliased, Rayshade, "sphere 0.5 0 0 0 (*transform*) /* (x) */\n");
-    Set_Declarations(Rayshade, "surface red ambient 0.2 0 0 diffuse 0.8 0 0", 0);
+    Set_Declarations(&current_scene, Rayshade, "surface red ambient 0.2 0 0 diffuse 0.8 0 0", 0);
     std::string rib = Export(Renderman);
     EXPECT_EQ("", Joined(Check_RIB(rib))) << rib;
     std::string ray = Export(Rayshade);
@@ -70,7 +70,7 @@ TEST_F(FormatCheckerTest, AwkwardNamesAndAnEmptySceneStillParse) {
     ExportFixtureScene s = Build_Export_Scene();
     free(s.aliased->aliases[Rayshade]);
     s.aliased->aliases[Rayshade] = NULL;
-    Set_Declarations(Rayshade, "surface red ambient 0.2 0 0 diffuse 0.8 0 0", 0);
+    Set_Declarations(&current_scene, Rayshade, "surface red ambient 0.2 0 0 diffuse 0.8 0 0", 0);
     const char *object_names[] = {"end */ union",    "my blob", "q\"uote",
                                   "# not a comment", "end",     "two\nlines"};
     ObjectInstance *objects[] = {s.cube, s.sphere, s.cylinder, s.cone, s.torus, s.bezier};
@@ -89,7 +89,7 @@ TEST_F(FormatCheckerTest, AwkwardNamesAndAnEmptySceneStillParse) {
     std::string ray = Export(Rayshade);
     EXPECT_EQ("", Joined(Check_Rayshade(ray))) << ray;
 
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     EXPECT_EQ("", Joined(Check_RIB(Export(Renderman))));
     EXPECT_EQ("", Joined(Check_Rayshade(Export(Rayshade))));
 }

@@ -182,7 +182,7 @@ TEST_F(POVExportTest, AliasExpandsBothMacros) {
 
 TEST_F(POVExportTest, CompoundBasesDeclaredOnceAndPruned) {
     ExportFixtureScene s = Build_Export_Scene();
-    ObjectInstance *second = Fixture_Main(Base_Table_Index(s.blob), "Blob_2");
+    ObjectInstance *second = Fixture_Main(Base_Table_Index(&current_scene, s.blob), "Blob_2");
     (void)second;
     std::string text = Export();
     EXPECT_EQ(1u, Count_Of(text, "#declare Blob =\n"));

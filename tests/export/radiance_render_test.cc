@@ -166,29 +166,35 @@ void Transforms(RenderScene *s) {
 // primitives written as polygons.
 void Compounds(RenderScene *s) {
     Set_Camera(Vec(10, -10, 8), Vec(0, 0, 0), 70, 40);
-    ObjectInstance *block = Create_Instance(current_scene.base_objects[cube_obj], "block");
-    ObjectInstance *bite = Create_Instance(current_scene.base_objects[sphere_obj], "bite");
+    ObjectInstance *block =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "block");
+    ObjectInstance *bite =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "bite");
     Transform_Instance(bite, Placed(Diagonal(0.8, 0.8, 0.8), Vec(1, -1, 1)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    BaseObject *csg = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(block), Fixture_Leaf(bite)),
+    BaseObject *csg = Add_CSG_Base(&current_scene,
+                                   Fixture_Op(DIFFERENCE, Fixture_Leaf(block), Fixture_Leaf(bite)),
                                    "Bitten", 0, triangulated, NULL, 2, 0);
     Wireframe *cube = Cube_Base_Wireframe();
-    BaseObject *mesh = Add_Wireframe_Base("Box", cube, Triangulate_Wireframe(cube), 3);
+    BaseObject *mesh =
+        Add_Wireframe_Base(&current_scene, "Box", cube, Triangulate_Wireframe(cube), 3);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(current_scene.base_objects[cube_obj], "member"));
+    Append_Element(&members,
+                   Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "member"));
     ObjectInstance *inner_light =
-        Create_Instance(current_scene.base_objects[light_obj], "inner_light");
+        Create_Instance(&current_scene, current_scene.base_objects[light_obj], "inner_light");
     Transform_Instance(inner_light, Placed(Diagonal(1, 1, 1), Vec(0, 0, 6)), 1);
     inner_light->attributes->defined = 1;
     Append_Element(&members, inner_light);
-    BaseObject *group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *group =
+        Add_Aggregate_Base(&current_scene, members, "Group", Cube_Base_Wireframe(), NULL, 0);
     Matrix unit = Diagonal(1, 1, 1);
-    Add(s, Base_Table_Index(csg), "Bitten_1", Placed(unit, Across(-6, 0)), RED);
-    Add(s, Base_Table_Index(mesh), "Box_1", Placed(unit, Across(-2, 1)), GREEN);
-    Add(s, Base_Table_Index(group), "Group_1", Placed(Diagonal(0.7, 0.7, 0.7), Across(2, -1)),
-        BLUE);
+    Add(s, Base_Table_Index(&current_scene, csg), "Bitten_1", Placed(unit, Across(-6, 0)), RED);
+    Add(s, Base_Table_Index(&current_scene, mesh), "Box_1", Placed(unit, Across(-2, 1)), GREEN);
+    Add(s, Base_Table_Index(&current_scene, group), "Group_1",
+        Placed(Diagonal(0.7, 0.7, 0.7), Across(2, -1)), BLUE);
     Add(s, triangle_obj, "Triangle_1", Placed(Diagonal(2, 2, 2), Across(5, 1)), YELLOW);
     Add(s, bezier_obj, "Bezier_1", Placed(Diagonal(1, 1, 1), Across(7.5, -1)), MAGENTA);
 }
@@ -238,12 +244,12 @@ class RadianceRenderTest : public ExportTest {
 protected:
     void SetUp() override {
         ExportTest::SetUp();
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         main_window.width = main_window.height = 0;
         if (!Have_Radiance()) GTEST_SKIP() << "Radiance's programs are not on PATH";
     }
     void TearDown() override {
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         ExportTest::TearDown();
     }
 
@@ -418,7 +424,7 @@ TEST_F(RadianceRenderTest, RadRunsNoCommandFromTheExportName) {
     Add(&s, cube_obj, "Cube", Placed(Diagonal(1, 1, 1), Vec(0, 0, 0)), RED);
     Light_At(light_obj, "Lamp", Placed(Diagonal(1, 1, 1), Vec(5, -5, 7)));
     // A fixed exposure: pfilt refuses to guess one for so dim a picture.
-    Set_Radiance_Options(1, "", "1", 1, 2, 1, "0");
+    Set_Radiance_Options(&current_scene, 1, "", "1", 1, 2, 1, "0");
     const char *names[] = {
         "s;touch${IFS}PWN;x", "$(touch PWN)", "`touch PWN`", "a b'c\"d|touch PWN&", "-n",
     };
@@ -555,7 +561,8 @@ void Default_Light(RenderScene *s, LitScene *l) {
     White_Block(s, 0);
     Add(s, plane_obj, "Floor", Placed(Diagonal(1, 1, 1), Vec(0, 0, -1)), WHITE)
         ->attributes->defined = 1;
-    ObjectInstance *light = Create_Instance(Find_Base_Object("light"), "PreviewLight");
+    ObjectInstance *light =
+        Create_Instance(&current_scene, Find_Base_Object(&current_scene, "light"), "PreviewLight");
     Transformation t = light->transform;
     t.displacement = VScale(1.2, current_scene.camera.location);
     Transform_Instance(light, t, 1);
@@ -687,7 +694,7 @@ TEST_F(RadianceLightTest, LightsShowTheFacesTheyFaceAsPovrayDoes) {
     for (const LitCase &c : kLitScenes) {
         SCOPED_TRACE(c.name);
         Reset_Scene_State();
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         current_scene.ambient_light = {0.06f, 0.06f, 0.06f};
         RenderScene s;
         LitScene l;

@@ -26,12 +26,12 @@ class RadianceExportTest : public ExportTest {
 protected:
     void SetUp() override {
         ExportTest::SetUp();
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         main_window.width = 0;
         main_window.height = 0;
     }
     void TearDown() override {
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         ExportTest::TearDown();
     }
 
@@ -64,7 +64,7 @@ TEST_F(RadianceExportTest, WholeSceneGivesValidFilesWithEveryKindOfObject) {
     ExportFixtureScene s = Build_Export_Scene();
     Export_Fixture_Alias(s.aliased, Radiance,
                          "(*attributes*) sphere aliased_ball\n0\n0\n4 0 -3 0 0.5\n");
-    Set_Declarations(Radiance, "void plastic declared_red\n0\n0\n5 1 0 0 0 0", 0);
+    Set_Declarations(&current_scene, Radiance, "void plastic declared_red\n0\n0\n5 1 0 0 0 0", 0);
     s.torus->attributes->target_text[Radiance] = Strdup_Or_Exit("declared_red");
     std::string rif, rad;
     ASSERT_EQ(1, Export("scene.rif", &rif, &rad));
@@ -180,7 +180,8 @@ TEST_F(RadianceExportTest, ProjectStatementsFollowTheOptions) {
         {"-3", "2147483646", 1, "-3", "2147483646", "LOW"},
     };
     for (const Case &c : cases) {
-        Set_Radiance_Options(2, "a", c.exposure, c.levels, c.levels, c.levels, c.indirect);
+        Set_Radiance_Options(&current_scene, 2, "a", c.exposure, c.levels, c.levels, c.levels,
+                             c.indirect);
         std::string rif, rad;
         ASSERT_EQ(1, Export("opts.rif", &rif, &rad));
         RadianceScene scene;
@@ -231,7 +232,8 @@ int Answer_Options(void) {
                              ? current_scene.radiance_options.zone_text
                              : "(none)";
     if (options_answer)
-        Set_Radiance_Options(1, current_scene.radiance_options.zone_text, "", 3, 3, 3, "0");
+        Set_Radiance_Options(&current_scene, 1, current_scene.radiance_options.zone_text, "", 3, 3,
+                             3, "0");
     return options_answer;
 }
 
@@ -277,7 +279,7 @@ TEST_F(RadianceExportTest, SceneExtentHoldsTheOrigin) {
     EXPECT_STREQ("0 1.2346e+05 -1 1 -1.5 1.5", current_scene.radiance_options.zone_text);
     // A flat scene: the axis without depth gets half the largest extent on
     // either side.
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     Fixture_Main(triangle_obj, "Flat");
     Radiance_Scene_Extent(main_window.all_instances);
     EXPECT_STREQ("0 1 0 0.70711 -0.5 0.5", current_scene.radiance_options.zone_text);
@@ -304,7 +306,7 @@ TEST_F(RadianceExportTest, SpheresCylindersAndConesBecomeTheirOwnShapesWhileRoun
     tube->attributes->target_text[Radiance] = Strdup_Or_Exit("declared_blue");
     ObjectInstance *cone = Fixture_Main(cone_obj, "Cone");
     Set_Instance_Dense_Level(cone, 2);
-    Set_Declarations(Radiance, "void plastic declared_blue\n0\n0\n5 0 0 1 0 0", 0);
+    Set_Declarations(&current_scene, Radiance, "void plastic declared_blue\n0\n0\n5 0 0 1 0 0", 0);
 
     std::string rif, rad;
     ASSERT_EQ(1, Export("shapes.rif", &rif, &rad));
@@ -492,7 +494,7 @@ TEST_F(RadianceExportTest, NamesCannotBreakTheFiles) {
     Fixture_Main(cube_obj, "material_0");
     Export_Fixture_Surface(evil, 1, 1, 1);
     (void)blank;
-    Set_Radiance_Options(1, "0 1 0 1 0 1\nEXPOSURE = 9", "", 1, 2, 1, "0");
+    Set_Radiance_Options(&current_scene, 1, "0 1 0 1 0 1\nEXPOSURE = 9", "", 1, 2, 1, "0");
     std::string rif, rad;
     ASSERT_EQ(1, Export("names.rif", &rif, &rad));
     RadianceScene scene;
@@ -610,14 +612,14 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
         {"0 1 0 1 0 1", "\"", "c:\\dir"},
     };
     for (const Case &c : cases) {
-        Set_Radiance_Options(2, c.zone, c.exposure, 3, 1, 2, c.indirect);
+        Set_Radiance_Options(&current_scene, 2, c.zone, c.exposure, 3, 1, 2, c.indirect);
         current_scene.target_renderer = Radiance;
         std::string scene_path = Fixture_Path("options.scn");
         FILE *out = fopen(scene_path.c_str(), "w");
         ASSERT_NE(nullptr, out);
         ASSERT_EQ(1, Write_Scene_Sections(out, &current_scene));
         fclose(out);
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         FILE *in = fopen(scene_path.c_str(), "r");
         ASSERT_NE(nullptr, in);
         testing::internal::CaptureStderr();
@@ -634,7 +636,7 @@ TEST_F(RadianceExportTest, OptionsLineRoundTripsThroughAScene) {
         current_scene.target_renderer = 0;
     }
     // Values that match no toggle keep the old ones.
-    Set_Radiance_Options(7, "z", "e", 0, 9, -1, "i");
+    Set_Radiance_Options(&current_scene, 7, "z", "e", 0, 9, -1, "i");
     EXPECT_EQ(2, current_scene.radiance_options.zone);
     EXPECT_EQ(3, current_scene.radiance_options.variability);
 }
@@ -684,16 +686,18 @@ protected:
     // A CSG base of two cubes, one moved by offset, combined by op, and a
     // preview instance of it without a wireframe, as the CSG window makes.
     ObjectInstance *Tree_Instance(int op, double offset) {
-        ObjectInstance *a = Create_Instance(current_scene.base_objects[cube_obj], "a");
-        ObjectInstance *b = Create_Instance(current_scene.base_objects[cube_obj], "b");
+        ObjectInstance *a =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "a");
+        ObjectInstance *b =
+            Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "b");
         Transform_Instance(b, Fixture_Transform(0, Vec(offset, 0, 0)), 1);
         Wireframe **triangulated = New(Wireframe *, 1);
         triangulated[0] =
             Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
         BaseObject *base =
-            Add_CSG_Base(Fixture_Op(op, Fixture_Leaf(a), Fixture_Leaf(b)),
+            Add_CSG_Base(&current_scene, Fixture_Op(op, Fixture_Leaf(a), Fixture_Leaf(b)),
                          op == INTERSECTION ? "Nothing" : "Pair", 0, triangulated, NULL, 0, 0);
-        ObjectInstance *o = Fixture_Main(Base_Table_Index(base), "Tree");
+        ObjectInstance *o = Fixture_Main(Base_Table_Index(&current_scene, base), "Tree");
         kept_ = o->wireframe;
         o->wireframe = NULL;
         tree_ = o;

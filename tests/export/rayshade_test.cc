@@ -133,9 +133,9 @@ TEST_F(RayshadeExportTest, LightsOfEveryKind) {
 
 TEST_F(RayshadeExportTest, CompoundBasesDeclaredOnceWithTheirLights) {
     ExportFixtureScene s = Build_Export_Scene();
-    ObjectInstance *second = Fixture_Main(Base_Table_Index(s.group), "Group_2");
+    ObjectInstance *second = Fixture_Main(Base_Table_Index(&current_scene, s.group), "Group_2");
     Transform_Instance(second, Fixture_Transform(0, Vec(-10, 0, 0)), 1);
-    Fixture_Main(Base_Table_Index(s.blob), "Blob_2");
+    Fixture_Main(Base_Table_Index(&current_scene, s.blob), "Blob_2");
     std::string text = Export();
     EXPECT_EQ(1u, Count_Of(text, "name Blob\n"));
     EXPECT_EQ(2u, Count_Of(text, "\tBlob\n"));

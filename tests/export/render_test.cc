@@ -72,7 +72,7 @@ void Set_Camera(Vector location, float hfov, float vfov) {
 // A mesh base of the unit cube.
 BaseObject *Cube_Mesh(const char *name) {
     Wireframe *w = Cube_Base_Wireframe();
-    return Add_Wireframe_Base(name, w, Triangulate_Wireframe(w), 3);
+    return Add_Wireframe_Base(&current_scene, name, w, Triangulate_Wireframe(w), 3);
 }
 
 // A point t units across the picture from the point looked at (the
@@ -113,27 +113,33 @@ void Awkward_Names(RenderScene *s) {
     BaseObject *with_blank = Cube_Mesh("my blob");
     BaseObject *keyword = Cube_Mesh("union");
     BaseObject *quote = Cube_Mesh("q\"uote");
-    ObjectInstance *leaf_cube = Create_Instance(current_scene.base_objects[cube_obj], "leaf cube");
+    ObjectInstance *leaf_cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf cube");
     ObjectInstance *leaf_hole =
-        Create_Instance(current_scene.base_objects[sphere_obj], "end */ union");
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "end */ union");
     Transform_Instance(leaf_hole, Placed(Diagonal(0.5, 0.5, 0.5), Vec(1, -1, 1)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    BaseObject *csg =
-        Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_cube), Fixture_Leaf(leaf_hole)),
-                     "W\xc3\xbcrfel*/x", 0, triangulated, NULL, 2, 0);
+    BaseObject *csg = Add_CSG_Base(
+        &current_scene, Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_cube), Fixture_Leaf(leaf_hole)),
+        "W\xc3\xbcrfel*/x", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(current_scene.base_objects[cube_obj], "member"));
-    BaseObject *group =
-        Add_Aggregate_Base(members, "ambient_light_level", Cube_Base_Wireframe(), NULL, 0);
+    Append_Element(&members,
+                   Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "member"));
+    BaseObject *group = Add_Aggregate_Base(&current_scene, members, "ambient_light_level",
+                                           Cube_Base_Wireframe(), NULL, 0);
     Matrix unit = Diagonal(1, 1, 1);
-    Add(s, Base_Table_Index(with_blank), "my blob 1", Placed(unit, Across(-7, 0)), RED);
-    Add(s, Base_Table_Index(keyword), "union 1", Placed(unit, Across(-3.5, 1)), GREEN);
-    Add(s, Base_Table_Index(quote), "q\"uote 1\nnext line", Placed(unit, Across(0, -1)), YELLOW);
-    Add(s, Base_Table_Index(csg), "end */ union", Placed(unit, Across(3.5, 1)), BLUE);
-    Add(s, Base_Table_Index(group), "Group_1", Placed(Diagonal(0.7, 0.7, 0.7), Across(7, 0)),
-        MAGENTA);
+    Add(s, Base_Table_Index(&current_scene, with_blank), "my blob 1", Placed(unit, Across(-7, 0)),
+        RED);
+    Add(s, Base_Table_Index(&current_scene, keyword), "union 1", Placed(unit, Across(-3.5, 1)),
+        GREEN);
+    Add(s, Base_Table_Index(&current_scene, quote), "q\"uote 1\nnext line",
+        Placed(unit, Across(0, -1)), YELLOW);
+    Add(s, Base_Table_Index(&current_scene, csg), "end */ union", Placed(unit, Across(3.5, 1)),
+        BLUE);
+    Add(s, Base_Table_Index(&current_scene, group), "Group_1",
+        Placed(Diagonal(0.7, 0.7, 0.7), Across(7, 0)), MAGENTA);
     Light_At(Vec(10, -10, 10));
 }
 
@@ -141,8 +147,10 @@ void Awkward_Names(RenderScene *s) {
 void Mirrored_Mesh(RenderScene *s) {
     Set_Camera(Vec(0, -10, 4), 60, 45);
     BaseObject *mesh = Cube_Mesh("Box");
-    Add(s, Base_Table_Index(mesh), "Plain", Placed(Diagonal(1, 1, 1), Vec(-2, 0, 0)), RED);
-    Add(s, Base_Table_Index(mesh), "Mirrored", Placed(Diagonal(-1, 1, 1), Vec(2, 0, 0)), GREEN);
+    Add(s, Base_Table_Index(&current_scene, mesh), "Plain",
+        Placed(Diagonal(1, 1, 1), Vec(-2, 0, 0)), RED);
+    Add(s, Base_Table_Index(&current_scene, mesh), "Mirrored",
+        Placed(Diagonal(-1, 1, 1), Vec(2, 0, 0)), GREEN);
     Light_At(Vec(0, -10, 4));
 }
 

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(RenderManExportTest, SectionsInOrder) {
     Build_Export_Scene();
-    Set_Declarations(Renderman, "Option \"searchpath\" \"shader\" \".:&\"", 0);
+    Set_Declarations(&current_scene, Renderman, "Option \"searchpath\" \"shader\" \".:&\"", 0);
     int result = 0;
     std::string text = Export(&result);
     EXPECT_EQ(1, result);
@@ -258,7 +258,8 @@ TEST_F(RenderManExportTest, ExtraLightFollowsAmbient) {
     Append_Element(&list, s.cube);
     ExportScene scene;
     Export_Fill_Request(&scene, &current_scene, Renderman, list);
-    ObjectInstance *extra = Create_Instance(current_scene.base_objects[light_obj], "extra");
+    ObjectInstance *extra =
+        Create_Instance(&current_scene, current_scene.base_objects[light_obj], "extra");
     scene.extra_light = extra;
     std::string text = Export_Request(&scene);
     EXPECT_NE(std::string::npos, text.find("]\nLightSource \"pointlight\" 2 "));

@@ -538,7 +538,7 @@ TEST_F(VRMLExportTest, PrimitiveObjects) {
 
 TEST_F(VRMLExportTest, CompoundsShareTheirDefinitions) {
     ExportFixtureScene s = Build_Export_Scene();
-    ObjectInstance *second = Fixture_Main(Base_Table_Index(s.blob), "Blob_2");
+    ObjectInstance *second = Fixture_Main(Base_Table_Index(&current_scene, s.blob), "Blob_2");
     std::string text = Export();
     size_t first_at = text.find("# Blob_1\n");
     size_t second_at = text.find("# Blob_2\n");
@@ -683,7 +683,7 @@ TEST_F(VRMLExportTest, WholeSceneIsReadByTovrmlx3d) {
     s.light->attributes->intensity = {1, 1, 1};
     s.cylinder->attributes->use_target_text = 1;
     s.spotlight->attributes->invert = 1;
-    Fixture_Main(Base_Table_Index(s.blob), "Blob_2");
+    Fixture_Main(Base_Table_Index(&current_scene, s.blob), "Blob_2");
     Fixture_LOD(s.blob_object, {10, 20});
     ASSERT_TRUE(Dense_Wireframe(s.blob, 2, 1));
     Fixture_LOD(s.torus, {5});
@@ -742,9 +742,9 @@ TEST_F(VRMLExportTest, FailedWriteIsReported) {
 // Transform it stands in keeps a positive determinant.
 TEST_F(VRMLExportTest, MirroredObjectsKeepTheirFacesOutward) {
     ExportFixtureScene s = Build_Export_Scene();
-    ObjectInstance *twin = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_2");
+    ObjectInstance *twin = Fixture_Main(Base_Table_Index(&current_scene, s.mesh), "Mesh_2");
     Transform_Instance(twin, With_Matrix(Diagonal(Vec(-1, 1, 1)), Vec(4, 0, 0)), 1);
-    ObjectInstance *third = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_3");
+    ObjectInstance *third = Fixture_Main(Base_Table_Index(&current_scene, s.mesh), "Mesh_3");
     Transform_Instance(third, With_Matrix(Diagonal(Vec(1, -2, 1)), Vec(8, 0, 0)), 1);
     Transform_Instance(s.triangle, With_Matrix(Diagonal(Vec(-1, 1, 1))), 1);
     std::string text = Export("mirrored.wrl");

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         bool built = built_;
-        if (built) Clear_Scene(1);
+        if (built) Clear_Scene(&current_scene, 1);
         MainWindowFixture::TearDown();
         if (built) {
             Reset_Scene_State();
@@ -93,7 +93,7 @@ TEST_F(ExportDialogTest, RenderManAsksForTheImageName) {
 }
 
 TEST_F(ExportDialogTest, PrototypeOptionsComeFromTheOptionsDialog) {
-    BaseObject *mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *mesh = Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 3);
     ASSERT_NE(nullptr, mesh);
     std::string path = Fixture_Path("mesh.wrl");
     kivo_test::ModalDriver driver(app(), [this] {

@@ -43,7 +43,7 @@ protected:
         MainWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         Camera_Object_Create();
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         snprintf(startup_directory, sizeof startup_directory, "%s", Test_Run_Dir());
         Remove_Previews();
     }
@@ -52,7 +52,7 @@ protected:
         if (built) {
             Free_List(main_window.selected);
             main_window.selected = NULL;
-            Clear_Scene(1);
+            Clear_Scene(&current_scene, 1);
         }
         MainWindowFixture::TearDown();
         Preview_Reset();
@@ -60,7 +60,7 @@ protected:
             Reset_Scene_State();
             Window_Info_Reset();
             Defaults_Reset();
-            Radiance_Options_Reset();
+            Radiance_Options_Reset(&current_scene);
             Remove_Previews();
             Program_Exit_Reset();
         }

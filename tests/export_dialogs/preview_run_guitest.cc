@@ -94,7 +94,7 @@ class PreviewRunTest : public ExportTest {
 protected:
     void SetUp() override {
         ExportTest::SetUp();
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         snprintf(startup_directory, sizeof startup_directory, "%s", Test_Run_Dir());
         Remove_Previews();
         main_window.width = 200;

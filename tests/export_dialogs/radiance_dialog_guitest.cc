@@ -27,11 +27,11 @@ protected:
         Window_Info_Reset();
         MainWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
-        Radiance_Options_Reset();
+        Radiance_Options_Reset(&current_scene);
         Reset_Scene_State();
         Window_Info_Reset();
         Program_Exit_Reset();
@@ -184,7 +184,7 @@ TEST_F(RadianceDialogTest, FieldsShowTheirTextsWhole) {
     const char *zones[] = {nullptr, "-12.346 12.346 -1.2346e+05 1.2346e+05 -0.5 0.5"};
     for (const char *zone : zones) {
         if (zone) {
-            Set_Radiance_Options(1, zone, "", 1, 2, 1, "0");
+            Set_Radiance_Options(&current_scene, 1, zone, "", 1, 2, 1, "0");
         } else {
             Radiance_Scene_Extent(nullptr);
         }
@@ -215,7 +215,7 @@ TEST_F(RadianceDialogTest, FieldsShowTheirTextsWhole) {
 // Reopened after "Export" or "Cancel", each field shows what it holds from
 // its start.
 TEST_F(RadianceDialogTest, TypedTextsShowWhileTypedAndFromTheStartWhenReopened) {
-    Set_Radiance_Options(1, "", "1.5", 1, 2, 1, "2");
+    Set_Radiance_Options(&current_scene, 1, "", "1.5", 1, 2, 1, "2");
     const std::string exposure_typed = " typed here, long enough to widen it";  // 37 in all
     const std::string indirect_typed = "?890123456789012345";                   // 20 in all
     const std::string long_typed(260, '7');

@@ -523,14 +523,16 @@ TEST_F(LoadGuiTest, MergeAddsTheFilesObjectsAndLeavesTheSceneUnnamedAndChanged) 
 TEST_F(LoadGuiTest, ALoadedTreeOf1200LeavesFillsTheCSGWindow) {
     Register_Actions(app());
     const int leaves = 1200;
-    CSGNode *tree =
-        New_Tree_Node(NULL, Create_Instance(current_scene.base_objects[cube_obj], "Cube_0"), LEAF);
+    CSGNode *tree = New_Tree_Node(
+        NULL, Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube_0"),
+        LEAF);
     for (int i = 1; i < leaves; i++) {
         std::string name = "Cube_" + std::to_string(i);
         CSGNode *op = New_Tree_Node(NULL, NULL, UNION);
         op->left = tree;
         op->right = New_Tree_Node(
-            op, Create_Instance(current_scene.base_objects[cube_obj], name.c_str()), LEAF);
+            op, Create_Instance(&current_scene, current_scene.base_objects[cube_obj], name.c_str()),
+            LEAF);
         tree->parent = op;
         tree = op;
     }

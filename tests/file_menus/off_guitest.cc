@@ -237,7 +237,7 @@ TEST_F(OFFMenuTest, ReferencePointCancelMakesNoBase) {
 }
 
 TEST_F(OFFMenuTest, ExportProposesTheOFFDirectoryAndWritesThere) {
-    BaseObject *base = Add_Wireframe_Base("Gear", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *base = Add_Wireframe_Base(&current_scene, "Gear", Cube_Base_Wireframe(), NULL, 0);
     ASSERT_NE(base, nullptr);
     std::string proposed;
     Run(Choose_In_Selector(&proposed, NULL, "fileDone"), [&] { Export_OFF_Base(base, NULL); });

@@ -232,7 +232,7 @@ TEST_F(AttributeRecordReadTest, AFaceTakesItsWireframesRecordWhateverAnObjectsCa
     read_ok = Load_Scene_File(f, &current_scene, 0);
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
-    BaseObject *blob = Find_Base_Object("Blob");
+    BaseObject *blob = Find_Base_Object(&current_scene, "Blob");
     ASSERT_NE(blob, nullptr);
     Wireframe *w = blob->triangulated_wireframes[0];
     ASSERT_EQ(w->num_attributes, 1);

@@ -30,7 +30,7 @@ BaseObject *Csg_Of(CSGNode *tree, const char *name) {
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    return Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
+    return Add_CSG_Base(&current_scene, tree, name, 0, triangulated, NULL, 0, 0);
 }
 
 // Where each base's block starts ("<quoted name>\n<kind>\n"), npos when absent.
@@ -47,18 +47,23 @@ int Occurrences(const std::string &text, const std::string &what) {
 TEST_F(BaseFileTest, DependenciesComeFirstAndOnce) {
     // Outer = Mid U Inner, Mid an aggregate holding an Inner and a cone:
     // Inner is used directly and through Mid.
-    BaseObject *inner =
-        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Inner");
+    BaseObject *inner = Csg_Of(
+        Fixture_Leaf(Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "c")),
+        "Inner");
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(inner, "inner in mid"));
-    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "cone in mid"));
-    BaseObject *mid = Add_Aggregate_Base(members, "Mid", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *outer = Csg_Of(Fixture_Op(UNION, Fixture_Leaf(Create_Instance(mid, "mid leaf")),
-                                          Fixture_Leaf(Create_Instance(inner, "inner leaf"))),
-                               "Outer");
-    BaseObject *unrelated =
-        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[sphere_obj], "s")), "Other");
-    Set_Declarations(POVray, "decl", 0);
+    Append_Element(&members, Create_Instance(&current_scene, inner, "inner in mid"));
+    Append_Element(&members, Create_Instance(&current_scene, current_scene.base_objects[cone_obj],
+                                             "cone in mid"));
+    BaseObject *mid =
+        Add_Aggregate_Base(&current_scene, members, "Mid", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *outer =
+        Csg_Of(Fixture_Op(UNION, Fixture_Leaf(Create_Instance(&current_scene, mid, "mid leaf")),
+                          Fixture_Leaf(Create_Instance(&current_scene, inner, "inner leaf"))),
+               "Outer");
+    BaseObject *unrelated = Csg_Of(
+        Fixture_Leaf(Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "s")),
+        "Other");
+    Set_Declarations(&current_scene, POVray, "decl", 0);
     current_scene.scene_changed = 1;
 
     std::string path = Path("Outer.base");
@@ -114,8 +119,9 @@ TEST_F(BaseFileTest, PostOrderNumbersChildrenBeforeParents) {
 }
 
 TEST_F(BaseFileTest, CompressedExportGetsDotZAndReadsThroughZcat) {
-    BaseObject *blob =
-        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Blob");
+    BaseObject *blob = Csg_Of(
+        Fixture_Leaf(Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "c")),
+        "Blob");
     preferences.compress_output = 1;
     std::string path = Path("Blob.base");
     Path("Blob.base.Z");
@@ -133,8 +139,9 @@ TEST_F(BaseFileTest, CompressedExportGetsDotZAndReadsThroughZcat) {
 }
 
 TEST_F(BaseFileTest, FailedOrCancelledExportsEndWithTheSavingFlagClear) {
-    BaseObject *blob =
-        Csg_Of(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")), "Blob");
+    BaseObject *blob = Csg_Of(
+        Fixture_Leaf(Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "c")),
+        "Blob");
     testing::internal::CaptureStderr();
     Export_Base_File(&current_scene, blob, "/dev/full");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Write Failed!"), std::string::npos);

@@ -52,7 +52,8 @@ void Forget_Window_Trees() {
 // A cube leaf that says where it stood: its name and its displacement.
 CSGNode *Numbered_Leaf(int i) {
     std::string name = "L" + std::to_string(i);
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], name.c_str());
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], name.c_str());
     cube->transform.displacement = Vec(i, 0.5 * i, -i);
     return Fixture_Leaf(cube);
 }
@@ -181,7 +182,7 @@ BaseObject *CSG_Base_Of(CSGNode *tree, const char *name) {
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    return Add_CSG_Base(tree, name, 0, triangulated, NULL, 0, 0);
+    return Add_CSG_Base(&current_scene, tree, name, 0, triangulated, NULL, 0, 0);
 }
 
 // The CSG window's trees, left- and right-deep, 1,200 leaves (the issue's
@@ -239,8 +240,10 @@ TEST_F(DeepTreesTest, BaseFilesOfDeepTreesAndNestedAggregatesMergeBackWhole) {
     for (int i = 0; i < depth; i++) {
         std::string name = "Nest" + std::to_string(i);
         InstanceList members = NULL;
-        Append_Element(&members, Create_Instance(outer, (name + " member").c_str()));
-        outer = Add_Aggregate_Base(members, name.c_str(), Cube_Base_Wireframe(), NULL, 0);
+        Append_Element(&members,
+                       Create_Instance(&current_scene, outer, (name + " member").c_str()));
+        outer = Add_Aggregate_Base(&current_scene, members, name.c_str(), Cube_Base_Wireframe(),
+                                   NULL, 0);
     }
     std::string path = Path("nest.base");
     On_Small_Stack([&] { Export_Base_File(&current_scene, outer, path.c_str()); });

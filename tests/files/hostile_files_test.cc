@@ -262,10 +262,10 @@ TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
     Camera_Object_Create();
     Build_Full_Scene();
     for (int i = 0; i < 3000; i++) Fixture_Main(cube_obj, ("Many_" + std::to_string(i)).c_str());
-    Add_Layer(4000, "Far", 1);
+    Add_Layer(&current_scene, 4000, "Far", 1);
     current_scene.target_renderer = Radiance;
-    Set_Radiance_Options(2, "the file's zone", "the file's exposure", 3, 3, 3, "7");
-    Set_Declarations(1, "#declare From_The_File = 1;", 0);
+    Set_Radiance_Options(&current_scene, 2, "the file's zone", "the file's exposure", 3, 3, 3, "7");
+    Set_Declarations(&current_scene, 1, "#declare From_The_File = 1;", 0);
     current_scene.ambient_light.red = 0.5f;
     current_scene.camera.defined = 1;
     current_scene.camera.hfov = 33;
@@ -287,11 +287,11 @@ TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
                 }
                 main_window.magnification = 0;
                 current_scene.scene_changed = (unsigned char)full;
-                Radiance_Options_Reset();
+                Radiance_Options_Reset(&current_scene);
                 std::string content = Scene_Content(In("before.scn"));
                 int counters[NUM_OBJECT_TYPES];
                 memcpy(counters, current_scene.Instance_Counters, sizeof(counters));
-                int next_layer = Next_Layer_Number();
+                int next_layer = Next_Layer_Number(&current_scene);
                 char *next_cube =
                     Default_Object_Name(Object_Type_Row(cube_obj)->instance_name_pattern,
                                         current_scene.Instance_Counters[cube_obj]);
@@ -314,7 +314,7 @@ TEST_F(HostileFileTest, AFailedReadPutsBackTheSceneExactly) {
                 EXPECT_STREQ(next, next_cube) << what;
                 free(next);
                 free(next_cube);
-                EXPECT_EQ(Next_Layer_Number(), next_layer) << what;
+                EXPECT_EQ(Next_Layer_Number(&current_scene), next_layer) << what;
                 EXPECT_EQ(current_scene.scene_changed, full) << what;
                 // Not in the save while Radiance is not the target.
                 EXPECT_EQ(current_scene.radiance_options.zone, 1) << what;

@@ -55,7 +55,8 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
     std::vector<Made> made;
     for (int type = 0; type < NUM_BUILTIN_BASES; type++)
         for (int level = 0; level <= (Is_Density_Type(type) ? 3 : 0); level++) {
-            ObjectInstance *o = Create_Instance(current_scene.base_objects[type], "o");
+            ObjectInstance *o =
+                Create_Instance(&current_scene, current_scene.base_objects[type], "o");
             if (type == torus_obj) *(double *)o->species = 2.75;
             if (type == triangle_obj || type == bezier_obj) {
                 SpeciesPatch *patch = (SpeciesPatch *)o->species;
@@ -83,7 +84,7 @@ TEST_F(InstanceReadGeometryTest, ObjectsOfEveryKindAndLevelReadAsTheyWereSaved) 
         // What the file's numbers give the same object made in memory: the
         // saved transformation and type data, the level, then the placing.
         ObjectInstance *read = l->instance;
-        ObjectInstance *again = Create_Instance(read->base, "again");
+        ObjectInstance *again = Create_Instance(&current_scene, read->base, "again");
         if (want.type == torus_obj) *(double *)again->species = *(double *)read->species;
         if (want.type == triangle_obj || want.type == bezier_obj) {
             SpeciesPatch *from = (SpeciesPatch *)read->species,

@@ -330,14 +330,14 @@ TEST_F(HeaderlessTest, WireframeAndCompoundStatements) {
         "Aggregate \"g\" Object \"m\" \"w\" Object \"n\" \"sphere\" Aggregate\n"
         "Object \"i\" \"g\"\n");
     EXPECT_EQ(err, "");
-    BaseObject *w = Find_Base_Object("w");
+    BaseObject *w = Find_Base_Object(&current_scene, "w");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->type, wireframe_obj);
     Wireframe *d = w->display_wireframes[0];
     EXPECT_EQ(d->num_real_vertices, 4);
     EXPECT_EQ(d->num_faces, 2);
     EXPECT_GT(d->num_vertex_normals, 0);  // computed
-    BaseObject *g = Find_Base_Object("g");
+    BaseObject *g = Find_Base_Object(&current_scene, "g");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(List_Length(((AggregateData *)g->tree)->members), 2);
     EXPECT_NE(Find_Main_Instance("i"), nullptr);
@@ -347,16 +347,16 @@ TEST_F(HeaderlessTest, WireframeAndCompoundStatements) {
     Fresh();
     Read_Text("Wireframe \"bad\" 2 0 1\n0 0 0 1 0 0\n3 0 1 9\n");
     EXPECT_EQ(err, "Malformed input file line 3: Expected integer vertex 2\n");
-    EXPECT_EQ(Find_Base_Object("bad"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "bad"), nullptr);
     Fresh();
     Read_Text("Wireframe \"big\" 2000000000 0 2000000000 1 2 3");
-    EXPECT_EQ(Find_Base_Object("big"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "big"), nullptr);
 
     // Below version 1.0 there is no normal count.
     Fresh();
     Read_Text("Version 0.9\nWireframe \"old\" 3 1\n0 0 0 1 0 0 0 1 0\n3 0 1 2\n");
     EXPECT_EQ(err, "");
-    EXPECT_NE(Find_Base_Object("old"), nullptr);
+    EXPECT_NE(Find_Base_Object(&current_scene, "old"), nullptr);
     EXPECT_DOUBLE_EQ(current_scene.scene_version, CURRENT_SCENE_VERSION);
 }
 

@@ -38,8 +38,10 @@ std::set<Point> Real_Points(const Wireframe *w) {
 // The corners of a box minus a smaller box through one face: the evaluated
 // difference has both boxes' outer corners but none of the cut's inner ones.
 CSGNode *Cut_Box_Tree() {
-    ObjectInstance *box = Create_Instance(current_scene.base_objects[cube_obj], "box");
-    ObjectInstance *cut = Create_Instance(current_scene.base_objects[cube_obj], "cut");
+    ObjectInstance *box =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "box");
+    ObjectInstance *cut =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "cut");
     Transformation t = TIdentity();
     t.matrix.x = Vec(0.5, 0, 0);
     t.matrix.y = Vec(0, 0.5, 0);
@@ -60,21 +62,24 @@ BaseObject *Completed_CSG(CSGNode *tree, const char *name, int reference, bool f
     triangulated[0] = evaluated;
     Wireframe **shown = New(Wireframe *, 1);
     shown[0] = display;
-    return Add_CSG_Base(tree, name, 0, triangulated, shown, reference, full ? 1 : 0);
+    return Add_CSG_Base(&current_scene, tree, name, 0, triangulated, shown, reference,
+                        full ? 1 : 0);
 }
 
 BaseObject *Completed_Aggregate(const char *name, int reference) {
     InstanceList selection = NULL;
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "member cube");
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "member cube");
     Transform_Instance(cube, Fixture_Transform(0.25, Vec(3, 0, 0)), 1);
     Append_Element(&selection, cube);
-    Append_Element(&selection,
-                   Create_Instance(current_scene.base_objects[light_obj], "member light"));
+    Append_Element(
+        &selection,
+        Create_Instance(&current_scene, current_scene.base_objects[light_obj], "member light"));
     Wireframe *drawn = Combine_Wireframes(selection, 0, COMBINE_DRAWN);
     Wireframe_Build_Edges(drawn);
     InstanceList members = List_Union(selection, NULL);
     Free_List(selection);
-    return Add_Aggregate_Base(members, name, drawn, NULL, reference);
+    return Add_Aggregate_Base(&current_scene, members, name, drawn, NULL, reference);
 }
 
 class NewBasesTest : public SceneFileTest {
@@ -84,14 +89,14 @@ protected:
         std::string name = base->name;
         std::string path = Fixture_Path(leaf);
         Export_Base_File(&current_scene, base, path.c_str());
-        Clear_Scene(1);
-        EXPECT_EQ(Find_Base_Object(name.c_str()), nullptr);
+        Clear_Scene(&current_scene, 1);
+        EXPECT_EQ(Find_Base_Object(&current_scene, name.c_str()), nullptr);
         FILE *file = fopen(path.c_str(), "r");
         EXPECT_NE(file, nullptr);
         if (!file) return NULL;
         Load_Scene_File(file, &current_scene, 1);
         unlink(path.c_str());
-        return Find_Base_Object(name.c_str());
+        return Find_Base_Object(&current_scene, name.c_str());
     }
     // Writes the base as an OFF object and reads the object back.
     Wireframe *OFF_Round_Trip(BaseObject *base) {
@@ -130,7 +135,7 @@ TEST_F(NewBasesTest, CompletedCSGBaseComesBackFromItsBaseFile) {
         EXPECT_STREQ(tree->left->instance->name, "box");
         EXPECT_STREQ(tree->right->instance->name, "cut");
         EXPECT_TRUE(VEqual(tree->right->instance->transform.displacement, Vec(0, 0, 1)));
-        Clear_Scene(1);
+        Clear_Scene(&current_scene, 1);
     }
 }
 
@@ -177,13 +182,14 @@ TEST_F(NewBasesTest, NewBasesComeBackFromTheirOFFFiles) {
 }
 
 TEST_F(NewBasesTest, ClearTakesObjectsAScenePutIntoTheUnopenedAggregateWindow) {
-    ObjectInstance *waiting = Create_Instance(current_scene.base_objects[cone_obj], "waiting");
+    ObjectInstance *waiting =
+        Create_Instance(&current_scene, current_scene.base_objects[cone_obj], "waiting");
     Append_Element(aggregate_window.all_instances, waiting);
     std::string path = Fixture_Path("agg.scn");
     FILE *out = fopen(path.c_str(), "w");
     ASSERT_NE(out, nullptr);
     Write_Scene(out, &current_scene);
-    Clear_Scene(0);
+    Clear_Scene(&current_scene, 0);
     ASSERT_EQ(*aggregate_window.all_instances, nullptr);
 
     FILE *in = fopen(path.c_str(), "r");
@@ -194,7 +200,7 @@ TEST_F(NewBasesTest, ClearTakesObjectsAScenePutIntoTheUnopenedAggregateWindow) {
     EXPECT_STREQ((*aggregate_window.all_instances)->instance->name, "waiting");
 
     for (int full : {0, 1}) {
-        Clear_Scene(full);
+        Clear_Scene(&current_scene, full);
         EXPECT_EQ(*aggregate_window.all_instances, nullptr) << full;
         out = fopen(path.c_str(), "w");
         ASSERT_NE(out, nullptr);

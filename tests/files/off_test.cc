@@ -163,7 +163,7 @@ TEST_F(OFFTest, CornersRepeatedInAFaceAreDropped) {
         EXPECT_NEAR(w->faces[0].normal.z, c.normal.z, 1e-12);
         Expect_Consistent(w);
         // A base of it (which triangulates it) stands even with degenerate faces.
-        EXPECT_NE(Add_Wireframe_Base("t", Copy_Wireframe(w), NULL, 4), nullptr);
+        EXPECT_NE(Add_Wireframe_Base(&current_scene, "t", Copy_Wireframe(w), NULL, 4), nullptr);
     }
 }
 
@@ -476,7 +476,7 @@ TEST_F(OFFTest, SplittingMatchesPairsWithinTheToleranceAcrossCells) {
 }
 
 TEST_F(OFFTest, ExportedBaseReadsBackAsTheSameMesh) {
-    BaseObject *base = Add_Wireframe_Base("Box", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *base = Add_Wireframe_Base(&current_scene, "Box", Cube_Base_Wireframe(), NULL, 0);
     ASSERT_NE(base, nullptr);
     Wireframe *source = base->triangulated_wireframes[0];
     ASSERT_EQ(mkdir(Path("x").c_str(), 0700), 0);
@@ -531,7 +531,7 @@ TEST_F(OFFTest, SmoothMeshKeepsOneVertexPerPosition) {
     Write("t.aoff", "geometry indexed_poly fff t.geom\nvertex_normals g fff t.vnorm\n");
     Wireframe *w = Load("t.aoff");
     ASSERT_NE(w, nullptr);
-    BaseObject *base = Add_Wireframe_Base("smooth", Copy_Wireframe(w), NULL, 4);
+    BaseObject *base = Add_Wireframe_Base(&current_scene, "smooth", Copy_Wireframe(w), NULL, 4);
     Export_OFF_Base(base, Path("s.aoff").c_str());
     Wireframe *back = Load("s.aoff");
     ASSERT_NE(back, nullptr) << err_;
@@ -546,7 +546,7 @@ TEST_F(OFFTest, FaceColoursAreExportedWithTheDefaultsForUndefinedRecords) {
     Wireframe *w = Load("t.aoff");
     ASSERT_NE(w, nullptr);
     Wireframe *copy = Copy_Wireframe(w);
-    BaseObject *base = Add_Wireframe_Base("painted", copy, NULL, 4);
+    BaseObject *base = Add_Wireframe_Base(&current_scene, "painted", copy, NULL, 4);
     Wireframe *tri = base->triangulated_wireframes[0];
     ASSERT_EQ(tri->num_faces, 2);
     ASSERT_NE(tri->faces[1].attributes, nullptr);
@@ -564,7 +564,7 @@ TEST_F(OFFTest, FaceColoursAreExportedWithTheDefaultsForUndefinedRecords) {
 }
 
 TEST_F(OFFTest, ExportStopsWhenADataFileCannotBeMade) {
-    BaseObject *base = Add_Wireframe_Base("Box", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *base = Add_Wireframe_Base(&current_scene, "Box", Cube_Base_Wireframe(), NULL, 0);
     ASSERT_EQ(mkdir(Path("q.vnorm").c_str(), 0700), 0);
     Write(("q.aoff"), "old header\n");
     testing::internal::CaptureStderr();

@@ -99,8 +99,8 @@ TEST_F(OldReaderTest, VersionBoundaryAbove094) {
 TEST_F(OldReaderTest, LayerNumbersBelow0911AreOneLess) {
     Read(File("0.9", "Layer\n\"Old\" 1 1\n" + std::string(kBuiltins) + "Instances\n" +
                          Cube_090("A", 100, "", 1)));
-    ASSERT_NE(Find_Layer(2), nullptr);
-    EXPECT_STREQ(Find_Layer(2)->name, "Old");
+    ASSERT_NE(Find_Layer(&current_scene, 2), nullptr);
+    EXPECT_STREQ(Find_Layer(&current_scene, 2)->name, "Old");
     ObjectInstance *a = Find_Main_Instance("A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->layer, 2);
@@ -110,7 +110,7 @@ TEST_F(OldReaderTest, LayerNumbersBelow0911AreOneLess) {
     Camera_Object_Create();
     Read(File("0.92", "Layer\n\"New\" 2 0\n" + std::string(kBuiltins) + "Instances\n" +
                           Cube_090("B", 100, "", 1) + Cube_090("C", 101, "", 2)));
-    EXPECT_STREQ(Find_Layer(2)->name, "New");
+    EXPECT_STREQ(Find_Layer(&current_scene, 2)->name, "New");
     EXPECT_EQ(Find_Main_Instance("B")->layer, 1);
     ObjectInstance *c = Find_Main_Instance("C");
     EXPECT_EQ(c->layer, 2);
@@ -118,13 +118,13 @@ TEST_F(OldReaderTest, LayerNumbersBelow0911AreOneLess) {
 }
 
 TEST_F(OldReaderTest, MergedOldLayersGoAboveTheExistingOnes) {
-    Add_Layer(2, "Mine", 1);
-    int next = Next_Layer_Number();
+    Add_Layer(&current_scene, 2, "Mine", 1);
+    int next = Next_Layer_Number(&current_scene);
     Read(File("0.9", "Layer\n\"Old\" 1 1\n"), true);
     // The offset is the next number less one, plus the older numbering's one.
-    ASSERT_NE(Find_Layer(next + 1), nullptr);
-    EXPECT_STREQ(Find_Layer(next + 1)->name, "Old");
-    EXPECT_STREQ(Find_Layer(2)->name, "Mine");
+    ASSERT_NE(Find_Layer(&current_scene, next + 1), nullptr);
+    EXPECT_STREQ(Find_Layer(&current_scene, next + 1)->name, "Old");
+    EXPECT_STREQ(Find_Layer(&current_scene, 2)->name, "Mine");
 }
 
 TEST_F(OldReaderTest, AmbientColoursByVersion) {
@@ -233,7 +233,7 @@ TEST_F(OldReaderTest, WireframeBaseWithAttributeSets) {
                          kSquareFaces + "\"mesh2\" Wireframe 42 Reference 0\nWireframe " +
                          kSquareFaces));
     EXPECT_EQ(err, "");
-    BaseObject *mesh = Find_Base_Object("mesh");
+    BaseObject *mesh = Find_Base_Object(&current_scene, "mesh");
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->type, wireframe_obj);
     Wireframe *w = mesh->display_wireframes[0];
@@ -249,7 +249,7 @@ TEST_F(OldReaderTest, WireframeBaseWithAttributeSets) {
     EXPECT_NE(mesh->triangulated_wireframes[0], nullptr);
 
     // The same identity in another wireframe gives it a copy of its own.
-    Wireframe *w2 = Find_Base_Object("mesh2")->display_wireframes[0];
+    Wireframe *w2 = Find_Base_Object(&current_scene, "mesh2")->display_wireframes[0];
     ASSERT_EQ(w2->num_attributes, 1);
     EXPECT_NE(w2->attributes[0], w->attributes[0]);
     EXPECT_FLOAT_EQ(w2->attributes[0]->diffuse, 0.25f);
@@ -259,7 +259,7 @@ TEST_F(OldReaderTest, WireframeNormalsAndFaceNormalsWithoutAttributes) {
     Read(File("0.93", std::string(kBuiltins) +
                           "\"n\" Wireframe 40 Reference 0\nWireframe 3\n0 0 0\n1 0 0\n0 1 0\n"
                           "1\n3 0 1 2 0.0 0 1\nNormal 0 0 1 0 0 1 0 0 1\n"));
-    Wireframe *w = Find_Base_Object("n")->display_wireframes[0];
+    Wireframe *w = Find_Base_Object(&current_scene, "n")->display_wireframes[0];
     EXPECT_EQ(w->num_vertices, 4);
     EXPECT_EQ(w->num_vertex_normals, 3);
     ASSERT_EQ(w->num_faces, 1);
@@ -280,7 +280,8 @@ TEST_F(OldReaderTest, CsgBasesAndTheirSecondList) {
     std::string err = Read(File("0.92", std::string(kBuiltins) + Csg_Base_092("c1", "", 50, "0\n") +
                                             Csg_Base_092("c2", "CSG ", 60, "")));
     EXPECT_EQ(err, "");
-    BaseObject *c1 = Find_Base_Object("c1"), *c2 = Find_Base_Object("c2");
+    BaseObject *c1 = Find_Base_Object(&current_scene, "c1"),
+               *c2 = Find_Base_Object(&current_scene, "c2");
     ASSERT_NE(c1, nullptr);
     ASSERT_NE(c2, nullptr);
     // A name followed directly by the identity is a CSG base.
@@ -302,7 +303,7 @@ TEST_F(OldReaderTest, CsgBasesAndTheirSecondList) {
                           "Dependents 0\n" +
                           "Wireframe 3\n0 0 0\n1 0 0\n0 1 0\n1\n3 0 1 2 0.0 0 1\n"
                           "Wireframe 5\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 0\n1\n3 0 1 2 0.0 0 1\n"));
-    BaseObject *c3 = Find_Base_Object("c3");
+    BaseObject *c3 = Find_Base_Object(&current_scene, "c3");
     ASSERT_NE(c3, nullptr);
     EXPECT_EQ(c3->display_wireframes[0]->num_vertices, 6);
 }
@@ -426,7 +427,7 @@ TEST_F(OldReaderTest, OldTrianglesBecomeSquares) {
     };
     std::string triangle = record("\"T1\" 100 5"), triangle2 = record("\"T2\" 101 5");
     Read(File("0.925", std::string(kBuiltins) + "Instances\n" + triangle + triangle2));
-    BaseObject *square = Find_Base_Object("square");
+    BaseObject *square = Find_Base_Object(&current_scene, "square");
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->type, wireframe_obj);
     EXPECT_EQ(square->reference_vertex, 0);
@@ -445,10 +446,10 @@ TEST_F(OldReaderTest, OldTrianglesBecomeSquares) {
     EXPECT_EQ(tri->num_vertex_normals, 1);
 
     // A load removes user bases first; the next need makes a new square.
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     Read(File("0.925", std::string(kBuiltins) + "Instances\n" + triangle));
-    ASSERT_NE(Find_Base_Object("square"), nullptr);
-    EXPECT_EQ(Find_Base_Object("square")->num_instances, 1);
+    ASSERT_NE(Find_Base_Object(&current_scene, "square"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "square")->num_instances, 1);
 
     // From 0.926 the record holds its control points.
     Reset_Scene_State();
@@ -464,7 +465,7 @@ TEST_F(OldReaderTest, OldTrianglesBecomeSquares) {
     ASSERT_NE(t3, nullptr);
     EXPECT_EQ(t3->base, current_scene.base_objects[triangle_obj]);
     EXPECT_EQ(((SpeciesPatch *)t3->species)->control_points[1].x, 2.0);
-    EXPECT_EQ(Find_Base_Object("square"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "square"), nullptr);
 }
 
 TEST_F(OldReaderTest, AliasAndLevelOfDetailByVersion) {

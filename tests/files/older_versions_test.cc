@@ -190,7 +190,7 @@ SceneView Load_View(const std::string &leaf) {
     }
     window_trees.clear();
     for (int number = 0; number < 10; number++)
-        if (const Layer *layer = Find_Layer(number))
+        if (const Layer *layer = Find_Layer(&current_scene, number))
             view.layers.push_back(std::to_string(number) + " " + layer->name + " " +
                                   std::to_string(layer->visible));
     const ColourVector &ambient = current_scene.ambient_light;

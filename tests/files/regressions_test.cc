@@ -47,8 +47,8 @@ TEST_F(RegressionTest, LayerNumberAtTheTopOfTheRange) {
         Camera_Object_Create();
         Load(leaf);
         EXPECT_NE(err.find("Malformed input file line 4"), std::string::npos) << leaf << err;
-        EXPECT_EQ(Find_Layer(2147483647), nullptr) << leaf;
-        EXPECT_GT(Next_Layer_Number(), 1) << leaf;
+        EXPECT_EQ(Find_Layer(&current_scene, 2147483647), nullptr) << leaf;
+        EXPECT_GT(Next_Layer_Number(&current_scene), 1) << leaf;
     }
 }
 

@@ -42,8 +42,8 @@ TEST_F(RoundTripTest, EverySectionSettlesAfterOneCycle) {
     s.sphere->name = Strdup_Or_Exit("C:\\dir\\");
     free(s.cylinder->name);
     s.cylinder->name = Strdup_Or_Exit("a\\nb \\\"q\\\" \\\\ two\nlines\\");
-    Set_Declarations(Radiance, "void plastic \"x\\\" \\n\n", 0);
-    Add_Layer(4, "back\\slash\\", 1);
+    Set_Declarations(&current_scene, Radiance, "void plastic \"x\\\" \\n\n", 0);
+    Add_Layer(&current_scene, 4, "back\\slash\\", 1);
     current_scene.target_renderer = Radiance;  // its options follow on the target line
     // Values kept to single precision that are no floats in memory.
     current_scene.camera.location = Vec(0.6, 0.7, -0.1);

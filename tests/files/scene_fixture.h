@@ -130,7 +130,8 @@ struct FixtureScene {
 
 // index: the base's entry in the base-object table.
 inline ObjectInstance *Fixture_Main(int index, const char *name) {
-    ObjectInstance *instance = Create_Instance(current_scene.base_objects[index], name);
+    ObjectInstance *instance =
+        Create_Instance(&current_scene, current_scene.base_objects[index], name);
     Append_Element(main_window.all_instances, instance);
     instance->flags |= DISPLAYED;
     return instance;
@@ -144,27 +145,31 @@ inline FixtureScene Build_Full_Scene() {
     memset(&s, 0, sizeof(s));
 
     // Layers: 2 hidden (with a quote in its name), 3 visible.
-    Add_Layer(2, "Hidden \"stuff\"", 0);
-    Add_Layer(3, "Extra", 1);
+    Add_Layer(&current_scene, 2, "Hidden \"stuff\"", 0);
+    Add_Layer(&current_scene, 3, "Extra", 1);
 
     // User bases: a wireframe mesh, a CSG blob (difference of a cube and a
     // union), an aggregate group holding a cone and an object of the mesh.
-    s.mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
-    ObjectInstance *leaf_a = Create_Instance(current_scene.base_objects[cube_obj], "leaf \"a\"");
-    ObjectInstance *leaf_b = Create_Instance(current_scene.base_objects[sphere_obj], "leaf b");
-    ObjectInstance *leaf_c = Create_Instance(s.mesh, "leaf c");
+    s.mesh = Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 3);
+    ObjectInstance *leaf_a =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf \"a\"");
+    ObjectInstance *leaf_b =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "leaf b");
+    ObjectInstance *leaf_c = Create_Instance(&current_scene, s.mesh, "leaf c");
     Transform_Instance(leaf_b, Fixture_Transform(0.5, Vec(0.5, 0, 0)), 1);
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    s.blob = Add_CSG_Base(Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_a),
+    s.blob = Add_CSG_Base(&current_scene,
+                          Fixture_Op(DIFFERENCE, Fixture_Leaf(leaf_a),
                                      Fixture_Op(UNION, Fixture_Leaf(leaf_b), Fixture_Leaf(leaf_c))),
                           "Blob", 0, triangulated, NULL, 2, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member cone"));
-    Append_Element(&members, Create_Instance(s.mesh, "member mesh"));
+    Append_Element(&members, Create_Instance(&current_scene, current_scene.base_objects[cone_obj],
+                                             "member cone"));
+    Append_Element(&members, Create_Instance(&current_scene, s.mesh, "member mesh"));
     // Reference vertex 0: any combined wireframe has it.
-    s.group = Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+    s.group = Add_Aggregate_Base(&current_scene, members, "Group", Cube_Base_Wireframe(), NULL, 0);
 
     // The main window's objects.
     s.cube = Fixture_Main(cube_obj, "Cube \"1\"");
@@ -179,9 +184,9 @@ inline FixtureScene Build_Full_Scene() {
     s.torus = Fixture_Main(torus_obj, "Torus_1");
     s.dirlight = Fixture_Main(dirlight_obj, "Dirlight_1");
     s.bezier = Fixture_Main(bezier_obj, "Bezier_1");
-    s.mesh_object = Fixture_Main(Base_Table_Index(s.mesh), "Mesh_1");
-    s.blob_object = Fixture_Main(Base_Table_Index(s.blob), "Blob_1");
-    s.group_object = Fixture_Main(Base_Table_Index(s.group), "Group_1");
+    s.mesh_object = Fixture_Main(Base_Table_Index(&current_scene, s.mesh), "Mesh_1");
+    s.blob_object = Fixture_Main(Base_Table_Index(&current_scene, s.blob), "Blob_1");
+    s.group_object = Fixture_Main(Base_Table_Index(&current_scene, s.group), "Group_1");
 
     Transform_Instance(s.cube, Fixture_Transform(0.3, Vec(1.0 / 3.0, -2, 7.25)), 1);
     Transform_Instance(s.torus, Fixture_Transform(-1.1, Vec(0, 4, 0)), 1);
@@ -225,13 +230,13 @@ inline FixtureScene Build_Full_Scene() {
     Fixture_LOD(s.sphere, {10.5f, 20.25f});
 
     // Layers of objects.
-    Layer_Remove_Instance(NULL, 0, s.cone);
+    Layer_Remove_Instance(&current_scene, NULL, 0, s.cone);
     s.cone->layer = 2;
-    Layer_Add_Instance(NULL, 2, s.cone);
+    Layer_Add_Instance(&current_scene, NULL, 2, s.cone);
     s.cone->flags &= ~DISPLAYED;
-    Layer_Remove_Instance(NULL, 0, s.plane);
+    Layer_Remove_Instance(&current_scene, NULL, 0, s.plane);
     s.plane->layer = 1;
-    Layer_Add_Instance(NULL, 1, s.plane);
+    Layer_Add_Instance(&current_scene, NULL, 1, s.plane);
 
     // Constraints naming other objects: forward (the sphere comes later in
     // the list than the cube) and backward references, every kind of spec.
@@ -257,7 +262,7 @@ inline FixtureScene Build_Full_Scene() {
 
     // The aggregate window holds one object.
     s.aggregate_window_object =
-        Create_Instance(current_scene.base_objects[cylinder_obj], "In Agg Window");
+        Create_Instance(&current_scene, current_scene.base_objects[cylinder_obj], "In Agg Window");
     Append_Element(aggregate_window.all_instances, s.aggregate_window_object);
 
     // Scene-wide records.
@@ -265,10 +270,10 @@ inline FixtureScene Build_Full_Scene() {
     current_scene.ambient_light.green = 0.5f;
     current_scene.ambient_light.blue = 0.1f;
     current_scene.target_renderer = Rayshade;
-    Set_Declarations(POVray, "#declare A = \"x\";", 0);
-    Set_Declarations(Rayshade, "define a 1", 0);
-    Set_Declarations(Renderman, "Option \"x\"", 0);
-    Set_Declarations(VRML, "not written", 0);
+    Set_Declarations(&current_scene, POVray, "#declare A = \"x\";", 0);
+    Set_Declarations(&current_scene, Rayshade, "define a 1", 0);
+    Set_Declarations(&current_scene, Renderman, "Option \"x\"", 0);
+    Set_Declarations(&current_scene, VRML, "not written", 0);
 
     current_scene.camera.defined = 1;
     current_scene.camera.location = Vec(10, -5, 2.5);
@@ -298,11 +303,11 @@ inline FixtureScene Build_Full_Scene() {
     saved.screen_width = 320;
     saved.screen_height = 200;
     saved.draw_mode = DRAW_ALL;
-    Add_Saved_View(&saved, "Front \"view\"");
+    Add_Saved_View(&current_scene, &saved, "Front \"view\"");
     Viewport from_defaults;
     Init_Viewport(&from_defaults);
     from_defaults.from_defaults = 1;
-    Add_Saved_View(&from_defaults, "From defaults");
+    Add_Saved_View(&current_scene, &from_defaults, "From defaults");
 
     current_scene.scene_changed = 1;
     return s;
@@ -320,7 +325,8 @@ inline ObjectInstance *Find_Main_Instance(const char *name, InstanceList list = 
 // A file under the test run directory, removed with the fixture.
 // A new cube's own feature list as the writer puts it.
 inline std::string Cube_Feature_List() {
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "tmp");
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "tmp");
     std::string text =
         kivo_test::Written([&](FILE *f) { Write_Features(f, cube->features, cube->num_features); });
     Free_Instance(cube);

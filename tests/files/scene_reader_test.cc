@@ -184,7 +184,7 @@ std::string Describe_Scene() {
     for (int t = 1; t <= 4; t++) d += "declare " + Text(current_scene.Declarations[t]) + "\n";
     std::set<std::string> layers;  // written in the table's order, made again in the file's
     for (int i = 0; i < current_scene.num_layer_entries; i++) {
-        Layer *l = Find_Layer(current_scene.layer_entry_numbers[i]);
+        Layer *l = Find_Layer(&current_scene, current_scene.layer_entry_numbers[i]);
         layers.insert(Format("layer %d ", l->number) + Text(l->name) +
                       Format(" %d members %d\n", l->visible, l->count));
     }
@@ -329,8 +329,8 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     current_scene.camera.hfov = 12;
     current_scene.ambient_light.red = 0.75f;
     current_scene.target_renderer = POVray;
-    Set_Declarations(POVray, "mine;", 0);
-    Add_Layer(2, "Own", 1);
+    Set_Declarations(&current_scene, POVray, "mine;", 0);
+    Add_Layer(&current_scene, 2, "Own", 1);
     current_scene.scene_changed = 1;
     Read(1);
     EXPECT_EQ(err, "");
@@ -344,9 +344,9 @@ TEST_F(SceneReaderTest, MergeAddsObjectsAndLeavesSceneWideRecordsAlone) {
     // The file's layers come after the scene's own.
     ObjectInstance *cone = Find_Main_Instance("Cone_1");
     ASSERT_NE(cone, nullptr);
-    ASSERT_NE(Find_Layer(cone->layer), nullptr);
-    EXPECT_STREQ(Find_Layer(cone->layer)->name, "Hidden \"stuff\"");
-    EXPECT_STREQ(Find_Layer(2)->name, "Own");
+    ASSERT_NE(Find_Layer(&current_scene, cone->layer), nullptr);
+    EXPECT_STREQ(Find_Layer(&current_scene, cone->layer)->name, "Hidden \"stuff\"");
+    EXPECT_STREQ(Find_Layer(&current_scene, 2)->name, "Own");
     // A merged reference to the camera object is counted there.
     ObjectInstance *sphere = Find_Main_Instance("Sphere_1");
     bool found = false;
@@ -387,7 +387,7 @@ TEST_F(SceneReaderTest, AReadInsideAReadsFollowUpKeepsApartFromIt) {
     ASSERT_EQ(follow_up.num_bases, offered.size());
     for (size_t i = 0; i < offered.size(); i++) {
         EXPECT_EQ(follow_up.bases[i], offered[i]);
-        EXPECT_GE(Base_Table_Index(offered[i]), NUM_BUILTIN_BASES);
+        EXPECT_GE(Base_Table_Index(&current_scene, offered[i]), NUM_BUILTIN_BASES);
     }
     Free_Read_Follow_Up(&follow_up);
     // Every object of both files, each once per file.
@@ -444,7 +444,7 @@ TEST_F(SceneReaderTest, CameraSectionForms) {
 TEST_F(SceneReaderTest, FilesBeforeEscapedStringsKeepTheirMeaning) {
     // As the writer of 1.01 put the texts a\\b, x\"y and \tab: only quotes
     // escaped.
-    Set_Declarations(VRML, "kept", 0);
+    Set_Declarations(&current_scene, VRML, "kept", 0);
     Load_Text(std::string("Internal Version 1.01\nDeclare ") + R"("a\\b""x\\"y""\tab""")" +
               "\nBaseObjects\n" + Builtin_Ids() + "Instances\n" +
               Cube_Record("c", 1, Cube_Features()));
@@ -974,8 +974,10 @@ TEST_F(SceneReaderTest, AReadSaysWhatTheWindowsMustDoAndNothingIsLostWithoutThem
     notes = WindowNotes();
     Build_Full_Scene();
     notes.written_tree = Fixture_Op(
-        UNION, Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "left")),
-        Fixture_Leaf(Create_Instance(current_scene.base_objects[sphere_obj], "right")));
+        UNION,
+        Fixture_Leaf(Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "left")),
+        Fixture_Leaf(
+            Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "right")));
     std::string shape = Tree_Shape(notes.written_tree);
     static const SceneWriterHooks writer = {Desired_Size};
     Set_Scene_Writer_Hooks(&writer);

@@ -306,7 +306,8 @@ TEST_F(SceneWriterTest, ReferenceSpecsNameObjectsOrFeatures) {
 }
 
 TEST_F(SceneWriterTest, InstanceRecordOfATorus) {
-    ObjectInstance *torus = Create_Instance(current_scene.base_objects[torus_obj], "T");
+    ObjectInstance *torus =
+        Create_Instance(&current_scene, current_scene.base_objects[torus_obj], "T");
     Append_Element(main_window.all_instances, torus);
     *(double *)torus->species = 0.1;
     Free_Features(torus);

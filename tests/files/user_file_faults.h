@@ -42,8 +42,10 @@ struct Writer {
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    return Add_CSG_Base(Fixture_Leaf(Create_Instance(current_scene.base_objects[cube_obj], "c")),
-                        name.c_str(), 0, triangulated, NULL, 0, 0);
+    return Add_CSG_Base(
+        &current_scene,
+        Fixture_Leaf(Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "c")),
+        name.c_str(), 0, triangulated, NULL, 0, 0);
 }
 
 // Only the save commands (a GUI test) write under the scene's own name.

@@ -163,7 +163,8 @@ protected:
     }
 
     ObjectInstance *Select(WindowInfo *window, int type, const char *name) {
-        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *obj =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(window->all_instances, obj);
         Append_Element(&window->selected, obj);
         obj->flags |= SELECTED;
@@ -238,7 +239,8 @@ TEST_F(AliasDialogTest, DoneWithEmptyTextClearsTheAliasAndKeepsTheArray) {
 TEST_F(AliasDialogTest, FirstAliasMakesTheArrayAndWorksForEveryWindow) {
     // The CSG window's menu passes its own record.
     ObjectInstance *obj = Select(&csg_window, cylinder_obj, "c");
-    ObjectInstance *unselected = Create_Instance(current_scene.base_objects[cube_obj], "u");
+    ObjectInstance *unselected =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "u");
     Append_Element(csg_window.all_instances, unselected);
     current_scene.target_renderer = Renderman;
     AliasDriver d;
@@ -281,7 +283,7 @@ TEST_F(AliasDialogTest, CancelLeavesEveryAliasAsItWas) {
 
 TEST_F(AliasDialogTest, EmptySelectionDoesNothingEvenWithoutTarget) {
     ObjectInstance *unselected =
-        Create_Instance(current_scene.base_objects[cube_obj], "unselected");
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "unselected");
     Append_Element(main_window.all_instances, unselected);
     for (int target : {POVray, NoTarget}) {
         current_scene.target_renderer = target;

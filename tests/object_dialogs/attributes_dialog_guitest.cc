@@ -55,7 +55,8 @@ protected:
 
     // A new object of the built-in type, in the main window and selected.
     ObjectInstance *Select(int type, const char *name = "obj") {
-        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *obj =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED;

@@ -76,7 +76,7 @@ protected:
     }
     void TearDown() override {
         if (ready_) {
-            Clear_Scene(1);
+            Clear_Scene(&current_scene, 1);
             Base_Dialogs_Reset();
             New_Object_Reset();
             Base_Select_Reset();
@@ -90,7 +90,7 @@ protected:
         Wireframe **triangulated = New(Wireframe *, 1);
         triangulated[0] =
             Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-        return Add_CSG_Base(NULL, name, 0, triangulated, NULL, 0, 0);
+        return Add_CSG_Base(&current_scene, NULL, name, 0, triangulated, NULL, 0, 0);
     }
     ObjectInstance *New_Object(int type) {
         return Add_New_Instance(&main_window, current_scene.base_objects[type], 0);
@@ -158,7 +158,7 @@ TEST_F(BaseDialogsTest, FormatDialogReturnsTheClickedButtonsNumber) {
 
 TEST_F(BaseDialogsTest, ModifyDialogAsksForABaseWithInstancesAndItsButtonsAnswer) {
     BaseObject *used = CSG_Base("Used");
-    ObjectInstance *blob = Create_Instance(used, "Blob_0");
+    ObjectInstance *blob = Create_Instance(&current_scene, used, "Blob_0");
     Append_Element(main_window.all_instances, blob);
 
     EXPECT_EQ(1, Delete_CSG_Base(NULL, used, 0));
@@ -182,11 +182,11 @@ TEST_F(BaseDialogsTest, ModifyDialogAsksForABaseWithInstancesAndItsButtonsAnswer
     EXPECT_FALSE(Viewable(shell));
     EXPECT_EQ(0u, blob->flags & SELECTED);
     EXPECT_EQ(nullptr, Modify_Dialog_Base());
-    EXPECT_GE(Base_Table_Index(used), 0);  // the base stays
+    EXPECT_GE(Base_Table_Index(&current_scene, used), 0);  // the base stays
 
     // Instances in no window (leaves of trees, members): nothing to modify in place.
     BaseObject *leaf_only = CSG_Base("LeafOnly");
-    ObjectInstance *leaf = Create_Instance(leaf_only, "leaf");
+    ObjectInstance *leaf = Create_Instance(&current_scene, leaf_only, "leaf");
     EXPECT_EQ(1, Delete_CSG_Base(NULL, leaf_only, 0));
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), shell));
     EXPECT_FALSE(XtIsSensitive(modify));
@@ -236,7 +236,8 @@ TEST_F(BaseDialogsTest, ChangeBaseThroughTheChooserGivesTheSelectionTheNewBase) 
     ASSERT_TRUE(kivo_test::WaitViewable(app(), display(), New_Object_Shell()));
     Click(XtNameToWidget(New_Object_Shell(), "newObjectsBox.torusNewObject"), 10, 10);
     Pump();
-    ObjectInstance *fresh = Create_Instance(current_scene.base_objects[torus_obj], "fresh");
+    ObjectInstance *fresh =
+        Create_Instance(&current_scene, current_scene.base_objects[torus_obj], "fresh");
     for (ObjectInstance *o : {a, b}) {
         EXPECT_EQ(current_scene.base_objects[torus_obj], o->base);
         EXPECT_EQ(fresh->num_features, o->num_features);

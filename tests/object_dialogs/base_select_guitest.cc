@@ -16,15 +16,17 @@ protected:
     // A wireframe base with its picture, as the readers of OFF and scene
     // files make them.
     BaseObject *Wire_Base(const char *name) {
-        BaseObject *base = Add_Wireframe_Base(name, Cube_Base_Wireframe(), NULL, 3);
+        BaseObject *base = Add_Wireframe_Base(&current_scene, name, Cube_Base_Wireframe(), NULL, 3);
         Base_Select_Add(base);
         return base;
     }
     BaseObject *Aggregate_Base(const char *name) {
         InstanceList members = nullptr;
-        Append_Element(&members, Create_Instance(current_scene.base_objects[cone_obj], "member"));
+        Append_Element(&members, Create_Instance(&current_scene,
+                                                 current_scene.base_objects[cone_obj], "member"));
         Wireframe *wire = Cube_Base_Wireframe();
-        BaseObject *base = Add_Aggregate_Base(members, name, wire, Triangulate_Wireframe(wire), 0);
+        BaseObject *base =
+            Add_Aggregate_Base(&current_scene, members, name, wire, Triangulate_Wireframe(wire), 0);
         Base_Select_Add(base);
         return base;
     }
@@ -124,7 +126,7 @@ TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
               (std::vector<std::string>{"Mesh_0", "Mesh_1", "Mesh_2"}));
 
     // With instances the base cannot go; without them one key deletes it once.
-    Clear_Scene(0);
+    Clear_Scene(&current_scene, 0);
     Base_Select_Popup(wireframe_obj, WIRE_SELECT_DELETE);
     ASSERT_TRUE(Up(wire_select_box.shell));
     MoveTo(wire_select_box.buttons[0], 20, 20);
@@ -132,7 +134,7 @@ TEST_F(BaseSelectTest, DigitKeyCountsForNewObjectsButNotForDelete) {
     Pump();
     EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(wire_select_box.count, 0);
-    EXPECT_EQ(Base_Table_Index(mesh), -1);
+    EXPECT_EQ(Base_Table_Index(&current_scene, mesh), -1);
     EXPECT_EQ(*main_window.all_instances, nullptr);
 }
 

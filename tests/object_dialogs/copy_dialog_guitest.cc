@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override {
         if (ready_) {
-            Clear_Scene(1);
+            Clear_Scene(&current_scene, 1);
             Copy_Dialog_Reset();
             Layer_Dialogs_Reset();
             Reset_Model_State();
@@ -159,7 +159,7 @@ TEST_F(CopyDialogTest, IndividualCopiesEachSelectedObjectCountTimes) {
         EXPECT_NE(0u, n->instance->flags & DISPLAYED) << n->instance->name;
         EXPECT_EQ(0, n->instance->layer);
     }
-    EXPECT_EQ(9, Find_Layer(0)->count);
+    EXPECT_EQ(9, Find_Layer(&current_scene, 0)->count);
     EXPECT_EQ(1, current_scene.scene_changed);
 }
 
@@ -231,12 +231,12 @@ TEST_F(CopyDialogTest, IndividualCopyKeepsReferencesToTheSources) {
 }
 
 TEST_F(CopyDialogTest, SystemCopyWithoutAddOnlyJoinsTheWindowList) {
-    Add_Layer(2, "Hidden", 0);
+    Add_Layer(&current_scene, 2, "Hidden", 0);
     ObjectInstance *a = New_Object(cube_obj);
     ObjectInstance *hidden = New_Object(cube_obj);
-    Layer_Remove_Instance(NULL, 0, hidden);
+    Layer_Remove_Instance(&current_scene, NULL, 0, hidden);
     hidden->layer = 2;
-    Layer_Add_Instance(NULL, 2, hidden);
+    Layer_Add_Instance(&current_scene, NULL, 2, hidden);
     InstanceList sources = NULL;
     Append_Element(&sources, a);
     Append_Element(&sources, hidden);

@@ -61,38 +61,38 @@ TEST_F(DeclarationsTest, SetDeclarationsReplacesAppendsAndClears) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.before ? c.before : "<NULL>") + " + " +
                      (c.text ? c.text : "<NULL>") + (c.append ? " (append)" : ""));
-        Clear_Declarations(POVray);
-        if (c.before) Set_Declarations(POVray, c.before, 0);
-        Set_Declarations(POVray, c.text, c.append);
+        Clear_Declarations(&current_scene, POVray);
+        if (c.before) Set_Declarations(&current_scene, POVray, c.before, 0);
+        Set_Declarations(&current_scene, POVray, c.text, c.append);
         EXPECT_EQ(Entry(POVray), c.after ? c.after : "<NULL>");
     }
 }
 
 TEST_F(DeclarationsTest, EntriesAreOwnCopiesAndTargetsAreSeparate) {
     char text[] = "global_settings { }";
-    Set_Declarations(POVray, text, 0);
-    Set_Declarations(Rayshade, "surface s", 0);
-    Set_Declarations(VRML, "PROTO P [] {}", 0);
+    Set_Declarations(&current_scene, POVray, text, 0);
+    Set_Declarations(&current_scene, Rayshade, "surface s", 0);
+    Set_Declarations(&current_scene, VRML, "PROTO P [] {}", 0);
     text[0] = 'X';
     EXPECT_EQ(Entry(POVray), "global_settings { }");
     EXPECT_EQ(Entry(Rayshade), "surface s");
     EXPECT_EQ(Entry(VRML), "PROTO P [] {}");
 
     // An entry appended to itself, and replaced by itself.
-    Set_Declarations(Rayshade, current_scene.Declarations[Rayshade], 1);
+    Set_Declarations(&current_scene, Rayshade, current_scene.Declarations[Rayshade], 1);
     EXPECT_EQ(Entry(Rayshade), "surface ssurface s");
-    Set_Declarations(Rayshade, current_scene.Declarations[Rayshade], 0);
+    Set_Declarations(&current_scene, Rayshade, current_scene.Declarations[Rayshade], 0);
     EXPECT_EQ(Entry(Rayshade), "surface ssurface s");
 
-    Clear_Declarations(POVray);
+    Clear_Declarations(&current_scene, POVray);
     EXPECT_EQ(current_scene.Declarations[POVray], nullptr);
     EXPECT_EQ(Entry(Rayshade), "surface ssurface s");
 
     // Targets outside the table change nothing.
-    Set_Declarations(NoTarget, "x", 0);
-    Set_Declarations(LastTarget, "x", 0);
-    Set_Declarations(-1, "x", 0);
-    Clear_Declarations(LastTarget);
+    Set_Declarations(&current_scene, NoTarget, "x", 0);
+    Set_Declarations(&current_scene, LastTarget, "x", 0);
+    Set_Declarations(&current_scene, -1, "x", 0);
+    Clear_Declarations(&current_scene, LastTarget);
     EXPECT_EQ(current_scene.Declarations[NoTarget], nullptr);
 }
 
@@ -101,13 +101,13 @@ TEST_F(DeclarationsTest, WriteDeclarationsQuotesTheFileTargets) {
     EXPECT_EQ(Written(&result), "Declare\n\"\"\"\"\"\"\"\"\"\"\n");
     EXPECT_EQ(result, '\n');
 
-    Set_Declarations(Renderman, "\"", 0);
+    Set_Declarations(&current_scene, Renderman, "\"", 0);
     EXPECT_EQ(Written(&result), std::string("Declare\n") + R"("""""""\"""")" + "\n");
 
     // Line ends and backslashes are escaped; the VRML entry comes last.
-    Set_Declarations(POVray, "#declare R = \"r\";\nC:\\x", 0);
-    Set_Declarations(Radiance, "void plastic p", 0);
-    Set_Declarations(VRML, "PROTO", 0);
+    Set_Declarations(&current_scene, POVray, "#declare R = \"r\";\nC:\\x", 0);
+    Set_Declarations(&current_scene, Radiance, "void plastic p", 0);
+    Set_Declarations(&current_scene, VRML, "PROTO", 0);
     EXPECT_EQ(Written(&result), std::string("Declare\n") +
                                     R"("#declare R = \"r\";\nC:\\x""""void plastic p""\"""PROTO")" +
                                     "\n");
@@ -117,7 +117,7 @@ TEST_F(DeclarationsTest, WriteDeclarationsQuotesTheFileTargets) {
 TEST_F(DeclarationsTest, WriteDeclarationsReportsAFailedWrite) {
     FILE *file = fopen("/dev/null", "r");  // every write fails
     ASSERT_NE(file, nullptr);
-    Set_Declarations(POVray, "x", 0);
+    Set_Declarations(&current_scene, POVray, "x", 0);
     EXPECT_LT(Write_Declarations(file, &current_scene), 0);
     fclose(file);
     EXPECT_LT(Write_Declarations(NULL, &current_scene), 0);

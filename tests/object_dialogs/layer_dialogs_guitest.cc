@@ -31,7 +31,7 @@ bool Viewable(Widget w) {
 }
 
 std::vector<ObjectInstance *> Members(int number) {
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!layer) return {};
     return std::vector<ObjectInstance *>(layer->members, layer->members + layer->count);
 }
@@ -80,7 +80,7 @@ protected:
                     Free_Instance(Delete_Element(node));
                 }
             }
-            Clear_Scene(1);
+            Clear_Scene(&current_scene, 1);
             Layer_Dialogs_Reset();
             Reset_Model_State();
         }
@@ -185,8 +185,8 @@ TEST_F(LayerDialogsTest, TypedNameAndReturnMakeALayerOfTheSelection) {
     Pump();
 
     EXPECT_FALSE(Viewable(New_Layer_Shell()));
-    ASSERT_NE(nullptr, Find_Layer(2));
-    EXPECT_STREQ("Props \"A\"", Find_Layer(2)->name);
+    ASSERT_NE(nullptr, Find_Layer(&current_scene, 2));
+    EXPECT_STREQ("Props \"A\"", Find_Layer(&current_scene, 2)->name);
     EXPECT_EQ((std::vector<ObjectInstance *>{cubes[0], cubes[1], cubes[2]}), Members(2));
     EXPECT_EQ((std::vector<ObjectInstance *>{cubes[3]}), Members(0));
     for (int i = 0; i < 3; i++) EXPECT_EQ(2, cubes[i]->layer);
@@ -205,13 +205,13 @@ TEST_F(LayerDialogsTest, TypedNameAndReturnMakeALayerOfTheSelection) {
                  XawDialogGetValueString(XtNameToWidget(New_Layer_Shell(), "newLayerDialog")));
     XtCallCallbacks(XtNameToWidget(New_Layer_Shell(), "newLayerDialog.Create"), XtNcallback, NULL);
     Pump();
-    ASSERT_NE(nullptr, Find_Layer(3));
-    EXPECT_EQ(0, Find_Layer(3)->count);
+    ASSERT_NE(nullptr, Find_Layer(&current_scene, 3));
+    EXPECT_EQ(0, Find_Layer(&current_scene, 3)->count);
 }
 
 TEST_F(LayerDialogsTest, PickedLayerTakesTheSelectionAndAHiddenOneHidesIt) {
-    Add_Layer(2, "Shown", 1);
-    Add_Layer(3, "Hidden", 0);
+    Add_Layer(&current_scene, 2, "Shown", 1);
+    Add_Layer(&current_scene, 3, "Hidden", 0);
     ObjectInstance *a = New_Cube(), *b = New_Cube(), *c = New_Cube();
     Select(&main_window, a);
     Select(&main_window, b);
@@ -241,12 +241,12 @@ TEST_F(LayerDialogsTest, PickedLayerTakesTheSelectionAndAHiddenOneHidesIt) {
 }
 
 TEST_F(LayerDialogsTest, MergingByClicksKeepsWorldAndNeverReusesNumbers) {
-    Add_Layer(2, "Two", 1);
-    Add_Layer(3, "Three", 1);
+    Add_Layer(&current_scene, 2, "Two", 1);
+    Add_Layer(&current_scene, 3, "Three", 1);
     ObjectInstance *a = New_Cube(), *b = New_Cube();
-    Layer_Remove_Instance(NULL, 0, a);
+    Layer_Remove_Instance(&current_scene, NULL, 0, a);
     a->layer = 3;
-    Layer_Add_Instance(NULL, 3, a);
+    Layer_Add_Instance(&current_scene, NULL, 3, a);
 
     // Three into Two; a second click on the same layer waits for another.
     Choose("Merge");
@@ -256,21 +256,21 @@ TEST_F(LayerDialogsTest, MergingByClicksKeepsWorldAndNeverReusesNumbers) {
     EXPECT_TRUE(Viewable(Layer_List_Shell()));
     Click_Row(2);
     EXPECT_FALSE(Viewable(Layer_List_Shell()));
-    EXPECT_EQ(nullptr, Find_Layer(3));
+    EXPECT_EQ(nullptr, Find_Layer(&current_scene, 3));
     EXPECT_EQ((std::vector<ObjectInstance *>{a}), Members(2));
     EXPECT_EQ(2, a->layer);
     EXPECT_EQ((std::vector<std::string>{"World", "Construction", "Two"}), List_Labels(List()));
     // Three's toggle went to the first free slot.
     EXPECT_FALSE(XtIsManaged(Layer_Entry_Toggle(3)));
     EXPECT_EQ("Two", Label_Of(Layer_Entry_Toggle(2)));
-    EXPECT_EQ(4, Next_Layer_Number());
+    EXPECT_EQ(4, Next_Layer_Number(&current_scene));
 
     // World picked first: Two's members come to World and Two goes.
     Choose("Merge");
     Click_Row(0);
     Click_Row(2);
-    EXPECT_EQ(nullptr, Find_Layer(2));
-    EXPECT_STREQ("World", Find_Layer(0)->name);
+    EXPECT_EQ(nullptr, Find_Layer(&current_scene, 2));
+    EXPECT_STREQ("World", Find_Layer(&current_scene, 0)->name);
     EXPECT_EQ((std::vector<ObjectInstance *>{b, a}), Members(0));
     EXPECT_EQ(0, a->layer);
 
@@ -279,7 +279,7 @@ TEST_F(LayerDialogsTest, MergingByClicksKeepsWorldAndNeverReusesNumbers) {
     Click_Row(1);
     Click_Row(0);
     EXPECT_FALSE(Viewable(Layer_List_Shell()));
-    EXPECT_NE(nullptr, Find_Layer(1));
+    EXPECT_NE(nullptr, Find_Layer(&current_scene, 1));
     EXPECT_EQ(2, current_scene.num_layer_entries);
 
     // A new layer takes the toggle a deleted one left.
@@ -291,21 +291,22 @@ TEST_F(LayerDialogsTest, MergingByClicksKeepsWorldAndNeverReusesNumbers) {
 }
 
 TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
-    Add_Layer(2, "Props", 1);
+    Add_Layer(&current_scene, 2, "Props", 1);
     ObjectInstance *kept = New_Cube();
     ObjectInstance *prop = New_Cube();
     Transformation t = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {2, -3, 0}};
     Transform_Instance(prop, t, 1);
-    Layer_Remove_Instance(NULL, 0, prop);
+    Layer_Remove_Instance(&current_scene, NULL, 0, prop);
     prop->layer = 2;
-    Layer_Add_Instance(NULL, 2, prop);
+    Layer_Add_Instance(&current_scene, NULL, 2, prop);
     Select(&main_window, kept);
     Select(&main_window, prop);
     // An object of the same layer in the CSG window, selected and waiting to be edited there.
-    ObjectInstance *csg_prop = Create_Instance(current_scene.base_objects[sphere_obj], "CSGProp");
-    Layer_Remove_Instance(NULL, 0, csg_prop);
+    ObjectInstance *csg_prop =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "CSGProp");
+    Layer_Remove_Instance(&current_scene, NULL, 0, csg_prop);
     csg_prop->layer = 2;
-    Layer_Add_Instance(NULL, 2, csg_prop);
+    Layer_Add_Instance(&current_scene, NULL, 2, csg_prop);
     csg_prop->flags |= DISPLAYED;
     Append_Element(csg_window.all_instances, csg_prop);
     Append_Element(&csg_window.edit_list, csg_prop);
@@ -323,7 +324,7 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     Pump();
 
     EXPECT_FALSE(State_Of(toggle));
-    EXPECT_EQ(0, Layer_Visible(2));
+    EXPECT_EQ(0, Layer_Visible(&current_scene, 2));
     for (ObjectInstance *o : {prop, csg_prop}) EXPECT_EQ(0u, o->flags & (DISPLAYED | SELECTED));
     EXPECT_EQ(nullptr, Find_Element(prop, main_window.selected));
     EXPECT_EQ(nullptr, Find_Element(prop, main_window.edit_list));
@@ -338,7 +339,7 @@ TEST_F(LayerDialogsTest, TogglesHideAndShowLayersInEveryWindow) {
     Click(toggle, 5, 5);
     Pump();
     EXPECT_TRUE(State_Of(toggle));
-    EXPECT_EQ(1, Layer_Visible(2));
+    EXPECT_EQ(1, Layer_Visible(&current_scene, 2));
     EXPECT_NE(0u, prop->flags & DISPLAYED);
     EXPECT_NE(0u, csg_prop->flags & DISPLAYED);
     // Shown again, not reselected, not back on the Edit menu.

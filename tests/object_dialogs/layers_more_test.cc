@@ -17,7 +17,7 @@
 namespace {
 
 std::vector<ObjectInstance *> Members(int number) {
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!layer) return {};
     return std::vector<ObjectInstance *>(layer->members, layer->members + layer->count);
 }
@@ -28,28 +28,28 @@ protected:
     WindowInfo *windows[3] = {&main_window, &csg_window, &aggregate_window};
 
     void SetUp() override {
-        Layers_Reset();
+        Layers_Reset(&current_scene);
         Window_Info_Reset();
         for (WindowInfo *w : windows) Init_Window_Info(w);
         memset(objects, 0, sizeof(objects));
-        Init_Layers();
+        Init_Layers(&current_scene);
         for (ObjectInstance &o : objects) {
             o.flags = DISPLAYED;
-            Layer_Add_Instance(NULL, 0, &o);
+            Layer_Add_Instance(&current_scene, NULL, 0, &o);
             Append_Element(main_window.all_instances, &o);
         }
         current_scene.scene_changed = 0;
     }
     void TearDown() override {
         Window_Info_Reset();
-        Layers_Reset();
+        Layers_Reset(&current_scene);
         current_scene.scene_changed = 0;
     }
 
     void Put_On(ObjectInstance *o, int number) {
-        Layer_Remove_Instance(NULL, o->layer, o);
+        Layer_Remove_Instance(&current_scene, NULL, o->layer, o);
         o->layer = number;
-        Layer_Add_Instance(NULL, number, o);
+        Layer_Add_Instance(&current_scene, NULL, number, o);
     }
     void Select(WindowInfo *w, ObjectInstance *o) {
         o->flags |= SELECTED;
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(LayerOperationsTest, NewLayerTakesTheSelectionFromItsOldLayers) {
-    Add_Layer(2, "Old", 1);
+    Add_Layer(&current_scene, 2, "Old", 1);
     Put_On(objects + 1, 2);
     Select(&main_window, objects + 0);
     Select(&main_window, objects + 1);
@@ -66,8 +66,8 @@ TEST_F(LayerOperationsTest, NewLayerTakesTheSelectionFromItsOldLayers) {
     current_scene.scene_changed = 0;
 
     EXPECT_EQ(3, New_Layer_From_Selection(&main_window, ""));
-    EXPECT_STREQ("", Find_Layer(3)->name);
-    EXPECT_EQ(1, Find_Layer(3)->visible);
+    EXPECT_STREQ("", Find_Layer(&current_scene, 3)->name);
+    EXPECT_EQ(1, Find_Layer(&current_scene, 3)->visible);
     EXPECT_EQ((std::vector<ObjectInstance *>{objects + 0, objects + 1, objects + 2}), Members(3));
     EXPECT_TRUE(Members(2).empty());
     EXPECT_EQ((std::vector<ObjectInstance *>{objects + 3, objects + 4, objects + 5}), Members(0));
@@ -76,7 +76,7 @@ TEST_F(LayerOperationsTest, NewLayerTakesTheSelectionFromItsOldLayers) {
 }
 
 TEST_F(LayerOperationsTest, MovingToAHiddenLayerEmptiesEveryWindowsListsOfTheMovedObjects) {
-    Add_Layer(2, "Hidden", 0);
+    Add_Layer(&current_scene, 2, "Hidden", 0);
     Select(&main_window, objects + 0);
     Select(&main_window, objects + 1);
     Append_Element(&main_window.edit_list, objects + 1);
@@ -95,7 +95,7 @@ TEST_F(LayerOperationsTest, MovingToAHiddenLayerEmptiesEveryWindowsListsOfTheMov
 }
 
 TEST_F(LayerOperationsTest, HidingALayerClearsItsMembersFromAllThreeWindows) {
-    Add_Layer(2, "Props", 1);
+    Add_Layer(&current_scene, 2, "Props", 1);
     Put_On(objects + 0, 2);
     Put_On(objects + 1, 2);
     for (WindowInfo *w : windows) {
@@ -139,12 +139,12 @@ TEST_F(LayerOperationsTest, MergesKeepWorldAndDeleteTheOtherLayer) {
         {1, 0, -1, -1}, {5, 5, -1, -1}, {5, 42, -1, -1},
     };
     for (const Case &c : cases) {
-        Layers_Reset();
-        Init_Layers();
+        Layers_Reset(&current_scene);
+        Init_Layers(&current_scene);
         for (ObjectInstance &o : objects) o.layer = 0, o.flags = DISPLAYED;
-        for (ObjectInstance &o : objects) Layer_Add_Instance(NULL, 0, &o);
-        Add_Layer(5, "Five", 1);
-        Add_Layer(6, "Six", 0);
+        for (ObjectInstance &o : objects) Layer_Add_Instance(&current_scene, NULL, 0, &o);
+        Add_Layer(&current_scene, 5, "Five", 1);
+        Add_Layer(&current_scene, 6, "Six", 0);
         Put_On(objects + 0, 5);
         Put_On(objects + 1, 1);
         Select(&main_window, objects + 0);
@@ -160,20 +160,20 @@ TEST_F(LayerOperationsTest, MergesKeepWorldAndDeleteTheOtherLayer) {
             EXPECT_EQ(1, result);
             EXPECT_EQ(entries - 1, current_scene.num_layer_entries);
             int gone = c.survivor == c.first ? c.second : (c.first == 0 ? c.second : c.first);
-            EXPECT_EQ(nullptr, Find_Layer(gone));
-            ASSERT_NE(nullptr, Find_Layer(c.survivor));
+            EXPECT_EQ(nullptr, Find_Layer(&current_scene, gone));
+            ASSERT_NE(nullptr, Find_Layer(&current_scene, c.survivor));
             for (ObjectInstance *o : Members(c.survivor)) EXPECT_EQ(c.survivor, o->layer);
-            EXPECT_STREQ("World", Find_Layer(0)->name);
+            EXPECT_STREQ("World", Find_Layer(&current_scene, 0)->name);
         }
-        EXPECT_EQ(7, Next_Layer_Number());
+        EXPECT_EQ(7, Next_Layer_Number(&current_scene));
         Free_List(main_window.selected);
         main_window.selected = NULL;
     }
 }
 
 TEST_F(LayerOperationsTest, MergingIntoAHiddenLayerHidesTheMovedObjects) {
-    Add_Layer(2, "Shown", 1);
-    Add_Layer(3, "Hidden", 0);
+    Add_Layer(&current_scene, 2, "Shown", 1);
+    Add_Layer(&current_scene, 3, "Hidden", 0);
     Put_On(objects + 0, 2);
     Select(&main_window, objects + 0);
     Append_Element(&main_window.edit_list, objects + 0);
@@ -183,7 +183,7 @@ TEST_F(LayerOperationsTest, MergingIntoAHiddenLayerHidesTheMovedObjects) {
     EXPECT_EQ(0u, objects[0].flags);
     EXPECT_EQ(nullptr, main_window.selected);
     EXPECT_EQ(nullptr, main_window.edit_list);
-    EXPECT_EQ(4, Next_Layer_Number());
+    EXPECT_EQ(4, Next_Layer_Number(&current_scene));
     EXPECT_EQ(4, New_Layer_From_Selection(NULL, "After"));
 }
 

@@ -15,21 +15,21 @@ namespace {
 using LayersTest = LayersFixture;
 
 TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
-    Add_Layer(2, "Hidden", 1);
+    Add_Layer(&current_scene, 2, "Hidden", 1);
     WindowInfo window;
     memset(&window, 0, sizeof(window));
     Window_Shows_Own_List(&window);
     for (int i = 0; i < 3; i++) {
         objects[i].layer = i == 1 ? 2 : 0;
         objects[i].flags = DISPLAYED | SELECTED;
-        Layer_Add_Instance(NULL, objects[i].layer, objects + i);
+        Layer_Add_Instance(&current_scene, NULL, objects[i].layer, objects + i);
         Append_Element(window.all_instances, objects + i);
         Append_Element(&window.selected, objects + i);
     }
     current_scene.scene_changed = 0;
 
     Set_Layer_Visible(2, 0, &window);
-    EXPECT_EQ(0, Layer_Visible(2));
+    EXPECT_EQ(0, Layer_Visible(&current_scene, 2));
     EXPECT_EQ(0u, objects[1].flags & (DISPLAYED | SELECTED));
     EXPECT_EQ((unsigned)(DISPLAYED | SELECTED), objects[0].flags);
     EXPECT_EQ(2, List_Length(window.selected));
@@ -44,7 +44,7 @@ TEST_F(LayersTest, HidingALayerTakesItsMembersOutOfTheSelection) {
 }
 
 TEST_F(LayersTest, ApplyingVisibilityToAWindow) {
-    Add_Layer(2, "Hidden", 0);
+    Add_Layer(&current_scene, 2, "Hidden", 0);
     WindowInfo window;
     memset(&window, 0, sizeof(window));
     Window_Shows_Own_List(&window);

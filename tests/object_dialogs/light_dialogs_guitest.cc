@@ -60,7 +60,8 @@ protected:
     }
 
     ObjectInstance *Add(int type, const char *name = "obj") {
-        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *obj =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, obj);
         Append_Element(&list_, obj);
         return obj;

@@ -99,7 +99,7 @@ TEST_F(LightsMenuTest, ANewLightIsDrawnInTheView) {
 }
 
 TEST_F(LightsMenuTest, ALightOnAHiddenLayerIsListedButNotShown) {
-    Layer *world = Find_Layer(0);
+    Layer *world = Find_Layer(&current_scene, 0);
     ASSERT_NE(world, nullptr);
     world->visible = 0;
     int entries = Edit_Entries();

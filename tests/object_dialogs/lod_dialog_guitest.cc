@@ -60,7 +60,8 @@ protected:
     // A new object of the built-in type at a density level, in the main
     // window and selected.
     ObjectInstance *Select(int type, int level = 0, const char *name = "obj") {
-        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *obj =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED;
@@ -233,7 +234,8 @@ TEST_F(LODDialogTest, DoneGivesEverySelectedObjectTheTypedValues) {
     ObjectInstance *sphere = Select(sphere_obj, 2, "s");
     ObjectInstance *light = Select(light_obj, 0, "l");
     ObjectInstance *cone = Select(cone_obj, 1, "c");
-    ObjectInstance *other = Create_Instance(current_scene.base_objects[cube_obj], "other");
+    ObjectInstance *other =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "other");
     Append_Element(main_window.all_instances, other);
     Give_LOD(cone, {1, 2, 3, 4});  // another length: replaced
     Give_LOD(other, {9});
@@ -277,7 +279,8 @@ TEST_F(LODDialogTest, TextThatHoldsNoNumberKeepsTheShownValueAndFieldsAreBounded
 TEST_F(LODDialogTest, ClearRemovesRecordsOfTheWholeSelection) {
     ObjectInstance *flat = Select(cube_obj, 0, "flat");  // level 0 too
     ObjectInstance *sphere = Select(sphere_obj, 1, "s");
-    ObjectInstance *other = Create_Instance(current_scene.base_objects[cube_obj], "other");
+    ObjectInstance *other =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "other");
     Append_Element(main_window.all_instances, other);
     Give_LOD(flat, {4, 5});
     Give_LOD(sphere, {6});

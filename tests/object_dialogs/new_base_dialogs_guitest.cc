@@ -67,7 +67,7 @@ TEST_F(NewBaseDialogsTest, NameDialogGivesTheTypedNameOrNothing) {
 }
 
 TEST_F(NewBaseDialogsTest, NameDialogRefusesEmptyAndTakenNamesAndAsksAgain) {
-    ASSERT_NE(Find_Base_Object("cube"), nullptr);
+    ASSERT_NE(Find_Base_Object(&current_scene, "cube"), nullptr);
     std::string first, second, shown_again;
     char *answer = NULL;
     std::vector<Step> steps = Name_Steps(NULL, "cube");
@@ -162,8 +162,8 @@ TEST_F(NewBaseDialogsTest, ShownWireframeFitsTheViewAndIsDrawn) {
 
 TEST_F(NewBaseDialogsTest, FullWireframeReplacesTheSlotAndSetsTheFlag) {
     // Two overlapping cubes: the full wireframe holds both cubes' corners.
-    ObjectInstance *a = Create_Instance(current_scene.base_objects[cube_obj], "a");
-    ObjectInstance *b = Create_Instance(current_scene.base_objects[cube_obj], "b");
+    ObjectInstance *a = Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "a");
+    ObjectInstance *b = Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "b");
     Transformation t = TIdentity();
     t.displacement = Vec(0.5, 0.5, 0.5);
     b->transform = t;

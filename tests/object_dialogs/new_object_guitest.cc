@@ -201,18 +201,18 @@ TEST_F(NewObjectTest, CountersOnlyEverGoUp) {
     // Copies count too, and clearing the scene sets nothing back.
     ObjectInstance *copy = Copy_Instance((*main_window.all_instances)->instance);
     Append_Element(main_window.all_instances, copy);
-    Clear_Scene(0);
+    Clear_Scene(&current_scene, 0);
     ObjectInstance *torus =
         Add_New_Instance(&main_window, current_scene.base_objects[torus_obj], 0);
     EXPECT_STREQ(torus->name, "Torus_2");
 
     // User bases use their own name with the counter of their kind.
-    BaseObject *mesh = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 3);
-    BaseObject *grid = Add_Wireframe_Base("Grid", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *mesh = Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *grid = Add_Wireframe_Base(&current_scene, "Grid", Cube_Base_Wireframe(), NULL, 3);
     EXPECT_STREQ(Add_New_Instance(&main_window, mesh, 0)->name, "Mesh_0");
     EXPECT_STREQ(Add_New_Instance(&main_window, grid, 0)->name, "Grid_1");
     // A pattern-like base name is taken as text.
-    BaseObject *odd = Add_Wireframe_Base("%s%n%d", Cube_Base_Wireframe(), NULL, 3);
+    BaseObject *odd = Add_Wireframe_Base(&current_scene, "%s%n%d", Cube_Base_Wireframe(), NULL, 3);
     EXPECT_STREQ(Add_New_Instance(&main_window, odd, 0)->name, "%s%n%d_2");
 }
 

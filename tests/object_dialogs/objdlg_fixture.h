@@ -115,7 +115,8 @@ protected:
 
     // A main-window object of a built-in type, selected.
     ObjectInstance *Selected_Object(int type, const char *name) {
-        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *obj =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED | DISPLAYED;
@@ -123,7 +124,7 @@ protected:
     }
 
     static bool Is_Member(int layer, ObjectInstance *obj) {
-        Layer *l = Find_Layer(layer);
+        Layer *l = Find_Layer(&current_scene, layer);
         if (!l) return false;
         for (int i = 0; i < l->count; i++)
             if (l->members[i] == obj) return true;

@@ -43,8 +43,8 @@ protected:
         Set_Main_Shell(top());
         XtVaSetValues(top(), XtNwidth, 200, XtNheight, 100, NULL);
         RealizeAndWait(top());
-        if (!current_scene.base_objects) Init_Base_Objects();
-        Init_Layers();
+        if (!current_scene.base_objects) Init_Base_Objects(&current_scene);
+        Init_Layers(&current_scene);
         open_edit_query = No_Edit;
         current_scene.scene_changed = 0;
     }
@@ -54,7 +54,7 @@ protected:
             *main_window.all_instances = node->next;
             Free_Instance(Delete_Element(node));
         }
-        Layers_Reset();
+        Layers_Reset(&current_scene);
         Window_Info_Reset();
         Quit_Reset();
         open_edit_query = Current_Edit;
@@ -92,7 +92,7 @@ protected:
     }
 
     ObjectInstance *Add_Main_Object(const char *name) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[0], name);
+        ObjectInstance *o = Create_Instance(&current_scene, current_scene.base_objects[0], name);
         Insert_Element(main_window.all_instances, o);
         return o;
     }
@@ -170,18 +170,18 @@ TEST_F(QuitTest, AnOpenEditIsNeverThrownAwayWithoutAsking) {
 
 TEST_F(QuitTest, ClearKeepsLayersAndResetRemovesThem) {
     Add_Main_Object("a");
-    Add_Layer(5, "Five", 1);
+    Add_Layer(&current_scene, 5, "Five", 1);
     current_scene.scene_changed = 0;
     Clear_Callback(nullptr, &main_window, nullptr);
     EXPECT_EQ(Reset_Dialog_Shell(), nullptr);  // no question for an unchanged scene
     EXPECT_EQ(*main_window.all_instances, nullptr);
-    EXPECT_NE(Find_Layer(5), nullptr);
+    EXPECT_NE(Find_Layer(&current_scene, 5), nullptr);
 
     current_scene.scene_changed = 0;
     Reset_Callback(nullptr, &main_window, nullptr);
-    EXPECT_EQ(Find_Layer(5), nullptr);
-    EXPECT_NE(Find_Layer(0), nullptr);
-    EXPECT_NE(Find_Layer(1), nullptr);
+    EXPECT_EQ(Find_Layer(&current_scene, 5), nullptr);
+    EXPECT_NE(Find_Layer(&current_scene, 0), nullptr);
+    EXPECT_NE(Find_Layer(&current_scene, 1), nullptr);
 }
 
 TEST_F(QuitTest, ResetDialogActsOnTheRememberedWindow) {

@@ -170,7 +170,7 @@ TEST_F(RenameDeleteTest, ConfirmDeletesTheSelectionWithItsEntries) {
     EXPECT_EQ(Entries(&main_window), std::vector<std::string>{"editEntry2=Cone_0"});
     EXPECT_TRUE(Sensitive(main_window.edit_menu->button));
     EXPECT_EQ(main_window.selected, nullptr);
-    EXPECT_EQ(Find_Layer(0)->count, 1);
+    EXPECT_EQ(Find_Layer(&current_scene, 0)->count, 1);
     EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 0);
     EXPECT_EQ(current_scene.scene_changed, 1);
     (void)a;

@@ -58,7 +58,8 @@ protected:
 
     // A new object of the built-in type, in the main window and selected.
     ObjectInstance *Select(int type, const char *name = "obj") {
-        ObjectInstance *obj = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *obj =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, obj);
         Append_Element(&main_window.selected, obj);
         obj->flags |= SELECTED;
@@ -224,8 +225,8 @@ TEST_F(SpecificDialogTest, TheLODButtonServesOnlyVRMLInTheMainWindow) {
 TEST_F(SpecificDialogTest, DeclarationsAreEditedForTheCurrentTarget) {
     ObjectInstance *a = Select(cube_obj, "a");
     a->attributes->use_target_text = 1;
-    Set_Declarations(POVray, "#declare A = 1;", 0);
-    Set_Declarations(Rayshade, "name r", 0);
+    Set_Declarations(&current_scene, POVray, "#declare A = 1;", 0);
+    Set_Declarations(&current_scene, Rayshade, "name r", 0);
     current_scene.target_renderer = POVray;
     current_scene.scene_changed = 0;
     Open();

@@ -19,32 +19,33 @@ using UserBasesTest = ModelTest;
 
 TEST_F(UserBasesTest, DeletingABaseInUseIsRefused) {
     BaseObject *csg = Make_CSG_Base("Blob");
-    ObjectInstance *user = Own(Create_Instance(csg, "user"));
+    ObjectInstance *user = Own(Create_Instance(&current_scene, csg, "user"));
     EXPECT_EQ(Delete_CSG_Base(NULL, csg, 1), 0);
-    EXPECT_EQ(Base_Table_Index(csg), 12);
+    EXPECT_EQ(Base_Table_Index(&current_scene, csg), 12);
     EXPECT_EQ(user->flags & SELECTED, 0u);  // shown while the message was up, cleared after
     EXPECT_EQ(current_scene.num_csg_bases, 1);
 
-    BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
-    Own(Create_Instance(w, "mesh user"));
+    BaseObject *w = Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 0);
+    Own(Create_Instance(&current_scene, w, "mesh user"));
     EXPECT_EQ(Delete_Wireframe_Base(NULL, w), 0);
-    EXPECT_EQ(Base_Table_Index(w), 13);
+    EXPECT_EQ(Base_Table_Index(&current_scene, w), 13);
 
-    BaseObject *agg = Add_Aggregate_Base(Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
-    Own(Create_Instance(agg, "group user"));
+    BaseObject *agg =
+        Add_Aggregate_Base(&current_scene, Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
+    Own(Create_Instance(&current_scene, agg, "group user"));
     EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 0);
-    EXPECT_EQ(Base_Table_Index(agg), 14);
+    EXPECT_EQ(Base_Table_Index(&current_scene, agg), 14);
     EXPECT_EQ(Delete_User_Base(current_scene.base_objects[cube_obj]),
               0);  // built-ins are never deleted
 }
 
 TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
-    BaseObject *w0 = Add_Wireframe_Base("W0", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *w1 = Add_Wireframe_Base("W1", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w0 = Add_Wireframe_Base(&current_scene, "W0", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w1 = Add_Wireframe_Base(&current_scene, "W1", Cube_Base_Wireframe(), NULL, 0);
     BaseObject *csg = Make_CSG_Base("Between");
-    BaseObject *w2 = Add_Wireframe_Base("W2", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(Base_Type_Position(w1), 1);  // its picture's place in the chooser
-    EXPECT_EQ(Base_Type_Position(w2), 2);
+    BaseObject *w2 = Add_Wireframe_Base(&current_scene, "W2", Cube_Base_Wireframe(), NULL, 0);
+    EXPECT_EQ(Base_Type_Position(&current_scene, w1), 1);  // its picture's place in the chooser
+    EXPECT_EQ(Base_Type_Position(&current_scene, w2), 2);
     current_scene.scene_changed = 0;
     EXPECT_EQ(Delete_Wireframe_Base(NULL, w1), 1);
     EXPECT_EQ(current_scene.scene_changed, 1);
@@ -53,7 +54,7 @@ TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
     EXPECT_EQ(current_scene.base_objects[12], w0);
     EXPECT_EQ(current_scene.base_objects[13], csg);
     EXPECT_EQ(current_scene.base_objects[14], w2);
-    EXPECT_EQ(Base_Type_Position(w2), 1);
+    EXPECT_EQ(Base_Type_Position(&current_scene, w2), 1);
 
     // The CSG base goes with its tree and the tree's leaf objects.
     EXPECT_EQ(current_scene.base_objects[cube_obj]->num_instances, 1);
@@ -62,7 +63,8 @@ TEST_F(UserBasesTest, DeletionFreesTheBaseAndMovesLaterOnesDown) {
     EXPECT_EQ(current_scene.base_objects[sphere_obj]->num_instances, 0);
     EXPECT_EQ(current_scene.num_csg_bases, 0);
 
-    BaseObject *agg = Add_Aggregate_Base(Members(3), "Group", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *agg =
+        Add_Aggregate_Base(&current_scene, Members(3), "Group", Cube_Base_Wireframe(), NULL, 0);
     EXPECT_EQ(current_scene.base_objects[cone_obj]->num_instances, 3);
     EXPECT_EQ(Delete_Aggregate_Base(NULL, agg), 1);
     EXPECT_EQ(current_scene.base_objects[cone_obj]->num_instances, 0);
@@ -85,10 +87,10 @@ TEST_F(UserBasesTest, ModifyWithoutInstancesHandsTheTreeBack) {
 TEST_F(UserBasesTest, ModifyWithInstancesAsksAndRemembersTheBase) {
     BaseObject *csg = Make_CSG_Base("Blob");
     ObjectInstance *shown = Make(12, "shown");  // in the main window
-    ObjectInstance *leaf_only = Create_Instance(csg, "inside another tree");
+    ObjectInstance *leaf_only = Create_Instance(&current_scene, csg, "inside another tree");
     EXPECT_EQ(Delete_CSG_Base(NULL, csg, 0), 1);
     EXPECT_EQ(Modify_Dialog_Base(), csg);
-    EXPECT_EQ(Base_Table_Index(csg), 12);  // still there while the dialog is up
+    EXPECT_EQ(Base_Table_Index(&current_scene, csg), 12);  // still there while the dialog is up
     EXPECT_NE(shown->flags & SELECTED, 0u);
     EXPECT_NE(shown->flags & MARKED, 0u);
     EXPECT_EQ(leaf_only->flags & MARKED, 0u);  // in no window
@@ -133,11 +135,11 @@ TEST_F(UserBasesTest, SelectBaseInstancesSetsAndClears) {
 }
 
 TEST_F(UserBasesTest, CancelledExportWritesNothing) {
-    BaseObject *w = Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w = Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 0);
     Export_Base(NULL, w);  // without a display the format dialog answers Cancel
     Export_Base_As(w, FORMAT_CANCEL);
     Export_Base_As(NULL, FORMAT_KIVO);
-    EXPECT_EQ(Base_Table_Index(w), 12);
+    EXPECT_EQ(Base_Table_Index(&current_scene, w), 12);
 }
 
 }  // namespace

@@ -50,17 +50,17 @@ TEST_F(BaseObjectsTest, StartUpTableHoldsTheTwelveBuiltInsInTypeOrder) {
 }
 
 TEST_F(BaseObjectsTest, FindIsExactAndPrefersTheBuiltIn) {
-    EXPECT_EQ(Find_Base_Object("spotlight"), current_scene.base_objects[7]);
-    EXPECT_EQ(Find_Base_Object("dirlight"), current_scene.base_objects[10]);
-    EXPECT_EQ(Find_Base_Object("Cube"), nullptr);
-    EXPECT_EQ(Find_Base_Object("cub"), nullptr);
-    EXPECT_EQ(Find_Base_Object(""), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "spotlight"), current_scene.base_objects[7]);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "dirlight"), current_scene.base_objects[10]);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "Cube"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "cub"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, ""), nullptr);
 
-    BaseObject *user = Add_Wireframe_Base("cube", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *mine = Add_Wireframe_Base("mine", Cube_Base_Wireframe(), NULL, 0);
-    EXPECT_EQ(Find_Base_Object("cube"), current_scene.base_objects[0]);
-    EXPECT_NE(Find_Base_Object("cube"), user);
-    EXPECT_EQ(Find_Base_Object("mine"), mine);
+    BaseObject *user = Add_Wireframe_Base(&current_scene, "cube", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *mine = Add_Wireframe_Base(&current_scene, "mine", Cube_Base_Wireframe(), NULL, 0);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "cube"), current_scene.base_objects[0]);
+    EXPECT_NE(Find_Base_Object(&current_scene, "cube"), user);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "mine"), mine);
 }
 
 TEST_F(BaseObjectsTest, InstanceArrayGrowsByFiveAndKeepsOrderOnRemoval) {
@@ -95,7 +95,8 @@ TEST_F(BaseObjectsTest, InstancesLeaveFromAnyEndKeepingOrder) {
     BaseObject *base = current_scene.base_objects[cone_obj];
     std::vector<ObjectInstance *> made;
     for (int i = 0; i < 40; i++)
-        made.push_back(Create_Instance(current_scene.base_objects[cone_obj], "cone"));
+        made.push_back(
+            Create_Instance(&current_scene, current_scene.base_objects[cone_obj], "cone"));
     auto held = [base] {
         return std::vector<ObjectInstance *>(base->instances, base->instances + base->num_instances);
     };
@@ -107,13 +108,15 @@ TEST_F(BaseObjectsTest, InstancesLeaveFromAnyEndKeepingOrder) {
         ASSERT_EQ(expected, held()) << "after freeing instance " << k;
     }
     for (int i = 0; i < 10; i++) {
-        made.push_back(Create_Instance(current_scene.base_objects[cone_obj], "cone"));
+        made.push_back(
+            Create_Instance(&current_scene, current_scene.base_objects[cone_obj], "cone"));
         expected.push_back(made.back());
     }
     EXPECT_EQ(expected, held());
     for (ObjectInstance *o : expected) Free_Instance(o);
     EXPECT_EQ(base->num_instances, 0);
-    ObjectInstance *again = Create_Instance(current_scene.base_objects[cone_obj], "cone");
+    ObjectInstance *again =
+        Create_Instance(&current_scene, current_scene.base_objects[cone_obj], "cone");
     ASSERT_EQ(base->num_instances, 1);
     EXPECT_EQ(base->instances[0], again);
     Free_Instance(again);
@@ -124,7 +127,7 @@ TEST_F(BaseObjectsTest, TableGrowsByFiveForUserBases) {
     for (int i = 0; i < 6; i++) {
         char name[16];
         snprintf(name, sizeof(name), "w%d", i);
-        BaseObject *base = Add_Wireframe_Base(name, Cube_Base_Wireframe(), NULL, 0);
+        BaseObject *base = Add_Wireframe_Base(&current_scene, name, Cube_Base_Wireframe(), NULL, 0);
         EXPECT_EQ(current_scene.base_objects[12 + i], base);
         EXPECT_EQ(current_scene.num_base_objects, 13 + i);
         EXPECT_EQ(current_scene.max_base_objects, expected_capacity[i]);
@@ -137,22 +140,22 @@ TEST_F(BaseObjectsTest, CreateBaseObjectRefusesTypesWithoutABuiltIn) {
     EXPECT_EQ(Create_Base_Object((ObjectType)-1), nullptr);
     BaseObject *extra = Create_Base_Object(cone_obj);
     ASSERT_NE(extra, nullptr);
-    EXPECT_EQ(Base_Table_Index(extra), -1);  // not entered
-    EXPECT_EQ(Base_Type_Position(extra), -1);
+    EXPECT_EQ(Base_Table_Index(&current_scene, extra), -1);  // not entered
+    EXPECT_EQ(Base_Type_Position(&current_scene, extra), -1);
     Free_Base_Wireframes_And_Record(extra);
 }
 
 TEST_F(BaseObjectsTest, ResetForgetsUserBasesAndCounters) {
-    Add_Wireframe_Base("w", Cube_Base_Wireframe(), NULL, 0);
+    Add_Wireframe_Base(&current_scene, "w", Cube_Base_Wireframe(), NULL, 0);
     Make(cube_obj);
-    Clear_Scene(0);
+    Clear_Scene(&current_scene, 0);
     current_scene.Instance_Counters[cube_obj] = 4;
-    Base_Objects_Reset();
+    Base_Objects_Reset(&current_scene);
     EXPECT_EQ(current_scene.num_base_objects, 12);
     EXPECT_EQ(current_scene.max_base_objects, 12);
     EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     EXPECT_EQ(current_scene.Instance_Counters[cube_obj], 0);
-    EXPECT_EQ(Find_Base_Object("w"), nullptr);
+    EXPECT_EQ(Find_Base_Object(&current_scene, "w"), nullptr);
 }
 
 }  // namespace

@@ -16,54 +16,55 @@ using ClearTest = ModelTest;
 // list), a wireframe base, a user layer.
 static void Build_Scene(ObjectInstance **objects) {
     for (int i = 0; i < 3; i++) {
-        objects[i] = Create_Instance(current_scene.base_objects[i], "o");
+        objects[i] = Create_Instance(&current_scene, current_scene.base_objects[i], "o");
         Append_Element(main_window.all_instances, objects[i]);
     }
     Append_Element(&main_window.selected, objects[0]);
     Append_Element(&main_window.edit_list, objects[1]);
-    Add_Wireframe_Base("Mesh", Cube_Base_Wireframe(), NULL, 0);
-    Add_Layer(2, "Mine", 1);
+    Add_Wireframe_Base(&current_scene, "Mesh", Cube_Base_Wireframe(), NULL, 0);
+    Add_Layer(&current_scene, 2, "Mine", 1);
 }
 
 TEST_F(ClearTest, ClearObjectsKeepsBasesAndLayers) {
     ObjectInstance *objects[3];
     Build_Scene(objects);
     ASSERT_EQ(current_scene.scene_changed, 1);
-    Clear_Scene(0);
+    Clear_Scene(&current_scene, 0);
     EXPECT_EQ(*main_window.all_instances, nullptr);
     EXPECT_EQ(main_window.selected, nullptr);
     EXPECT_EQ(main_window.edit_list, nullptr);
     for (int i = 0; i < 3; i++) EXPECT_EQ(current_scene.base_objects[i]->num_instances, 0);
     EXPECT_EQ(current_scene.num_base_objects, 13);
-    EXPECT_NE(Find_Base_Object("Mesh"), nullptr);
-    EXPECT_NE(Find_Layer(2), nullptr);
-    EXPECT_EQ(Find_Layer(0)->count, 0);
+    EXPECT_NE(Find_Base_Object(&current_scene, "Mesh"), nullptr);
+    EXPECT_NE(Find_Layer(&current_scene, 2), nullptr);
+    EXPECT_EQ(Find_Layer(&current_scene, 0)->count, 0);
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(ClearTest, FullClearLeavesOnlyWhatAlwaysExists) {
     ObjectInstance *objects[3];
     Build_Scene(objects);
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     EXPECT_EQ(current_scene.num_base_objects, 12);
     EXPECT_EQ(current_scene.num_wireframe_bases, 0);
     for (int i = 0; i < NUM_BUILTIN_BASES; i++)
         EXPECT_EQ((int)current_scene.base_objects[i]->type, i);
-    EXPECT_EQ(Find_Layer(2), nullptr);
-    ASSERT_NE(Find_Layer(0), nullptr);
-    ASSERT_NE(Find_Layer(1), nullptr);
-    EXPECT_STREQ(Find_Layer(0)->name, "World");
-    EXPECT_STREQ(Find_Layer(1)->name, "Construction");
+    EXPECT_EQ(Find_Layer(&current_scene, 2), nullptr);
+    ASSERT_NE(Find_Layer(&current_scene, 0), nullptr);
+    ASSERT_NE(Find_Layer(&current_scene, 1), nullptr);
+    EXPECT_STREQ(Find_Layer(&current_scene, 0)->name, "World");
+    EXPECT_STREQ(Find_Layer(&current_scene, 1)->name, "Construction");
     EXPECT_EQ(current_scene.scene_changed, 0);
 }
 
 TEST_F(ClearTest, DeleteAllBasesGoesFromTheLastDown) {
-    Delete_All_Bases();  // only the built-ins: nothing happens
+    Delete_All_Bases(&current_scene);  // only the built-ins: nothing happens
     EXPECT_EQ(current_scene.num_base_objects, 12);
 
     // A CSG base, and an aggregate made later from an instance of it: the
     // aggregate must go first so that the CSG base has no instances left.
-    ObjectInstance *leaf = Create_Instance(current_scene.base_objects[cube_obj], "leaf");
+    ObjectInstance *leaf =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf");
     CSGNode *node = New(CSGNode, 1);
     memset(node, 0, sizeof(*node));
     node->op = LEAF;
@@ -71,13 +72,13 @@ TEST_F(ClearTest, DeleteAllBasesGoesFromTheLastDown) {
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    BaseObject *csg = Add_CSG_Base(node, "Solid", 0, triangulated, NULL, 0, 0);
+    BaseObject *csg = Add_CSG_Base(&current_scene, node, "Solid", 0, triangulated, NULL, 0, 0);
     InstanceList members = NULL;
-    Append_Element(&members, Create_Instance(csg, "member"));
-    Add_Aggregate_Base(members, "Group", Cube_Base_Wireframe(), NULL, 0);
+    Append_Element(&members, Create_Instance(&current_scene, csg, "member"));
+    Add_Aggregate_Base(&current_scene, members, "Group", Cube_Base_Wireframe(), NULL, 0);
     ASSERT_EQ(current_scene.num_base_objects, 14);
 
-    Delete_All_Bases();
+    Delete_All_Bases(&current_scene);
     EXPECT_EQ(current_scene.num_base_objects, 12);
     EXPECT_EQ(current_scene.num_csg_bases, 0);
     EXPECT_EQ(current_scene.num_aggregate_bases, 0);
@@ -85,10 +86,10 @@ TEST_F(ClearTest, DeleteAllBasesGoesFromTheLastDown) {
 }
 
 TEST_F(ClearTest, BaseStillInUseSurvivesDeleteAllBases) {
-    BaseObject *w = Add_Wireframe_Base("Used", Cube_Base_Wireframe(), NULL, 0);
-    Add_Wireframe_Base("Unused", Cube_Base_Wireframe(), NULL, 0);
-    ObjectInstance *user = Create_Instance(w, "user");
-    Delete_All_Bases();  // "Object has instances!" goes to standard error headless
+    BaseObject *w = Add_Wireframe_Base(&current_scene, "Used", Cube_Base_Wireframe(), NULL, 0);
+    Add_Wireframe_Base(&current_scene, "Unused", Cube_Base_Wireframe(), NULL, 0);
+    ObjectInstance *user = Create_Instance(&current_scene, w, "user");
+    Delete_All_Bases(&current_scene);  // "Object has instances!" goes to standard error headless
     EXPECT_EQ(current_scene.num_base_objects, 13);
     EXPECT_EQ(current_scene.base_objects[12], w);
     Free_Instance(user);
@@ -125,12 +126,12 @@ TEST_F(ClearTest, TheWindowsHearOfEveryStepInOrder) {
     ObjectInstance *objects[3];
     Build_Scene(objects);
     objects[1]->name[0] = 'e';
-    Add_Wireframe_Base("Later", Cube_Base_Wireframe(), NULL, 0);
+    Add_Wireframe_Base(&current_scene, "Later", Cube_Base_Wireframe(), NULL, 0);
     Append_Element(aggregate_window.all_instances,
-                   Create_Instance(current_scene.base_objects[cube_obj], "a"));
+                   Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "a"));
     clear_log = ClearLog();
     Set_Clear_Hooks(&logging_clear);
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     Set_Clear_Hooks(NULL);
     // The edit list is emptied even when the Edit menu leaves the node; the
     // CSG window is skipped while it does not exist; bases go from the last.

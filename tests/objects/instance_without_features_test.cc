@@ -26,8 +26,8 @@ TEST_F(InstanceWithoutFeaturesTest, MatchesCreateInstanceButForTheGenericFeature
         SCOPED_TRACE(current_scene.base_objects[type]->name);
         int counted = current_scene.Instance_Counters[type];
         ObjectInstance *made = Make(type, "made");
-        ObjectInstance *to_read =
-            Own(Create_Instance_Without_Features(current_scene.base_objects[type], "read"));
+        ObjectInstance *to_read = Own(Create_Instance_Without_Features(
+            &current_scene, current_scene.base_objects[type], "read"));
         EXPECT_EQ(current_scene.Instance_Counters[type], counted + 2);
         EXPECT_STREQ(to_read->name, "read");
         EXPECT_EQ(to_read->base, made->base);
@@ -99,7 +99,7 @@ TEST_F(InstanceWithoutFeaturesTest, PrepareMethodsOfTheTypes) {
     BaseObject *cube = current_scene.base_objects[cube_obj];
     FeatureMethod kept = cube->create_features;
     cube->create_features = Own_Create_Method;
-    ObjectInstance *own = Own(Create_Instance_Without_Features(cube, "own"));
+    ObjectInstance *own = Own(Create_Instance_Without_Features(&current_scene, cube, "own"));
     cube->create_features = kept;
     EXPECT_EQ(own->num_features, 1);
     EXPECT_EQ(own->features[0].num_constraints, 0);
@@ -107,7 +107,7 @@ TEST_F(InstanceWithoutFeaturesTest, PrepareMethodsOfTheTypes) {
 }
 
 TEST_F(InstanceWithoutFeaturesTest, NoBaseMakesNoInstance) {
-    EXPECT_EQ(Create_Instance_Without_Features(NULL, "none"), nullptr);
+    EXPECT_EQ(Create_Instance_Without_Features(&current_scene, NULL, "none"), nullptr);
 }
 
 }  // namespace

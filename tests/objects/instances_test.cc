@@ -21,7 +21,7 @@ namespace {
 using InstancesTest = ModelTest;
 
 static bool Layer_Has(int number, ObjectInstance *instance) {
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!layer) return false;
     for (int i = 0; i < layer->count; i++)
         if (layer->members[i] == instance) return true;
@@ -165,10 +165,10 @@ TEST_F(InstancesTest, CopyIsNamedFromTheCounterAndDuplicatesTheObject) {
     box->lod->levels = New(float, 2);
     box->lod->levels[0] = 10;
     box->lod->levels[1] = 20;
-    Add_Layer(5, "Five", 1);
-    Layer_Remove_Instance(NULL, 0, box);
+    Add_Layer(&current_scene, 5, "Five", 1);
+    Layer_Remove_Instance(&current_scene, NULL, 0, box);
     box->layer = 5;
-    Layer_Add_Instance(NULL, 5, box);
+    Layer_Add_Instance(&current_scene, NULL, 5, box);
     box->flags = DISPLAYED | SELECTED;
     Transformation t = TIdentity();
     t.displacement = Vec(1, 2, 3);
@@ -526,7 +526,8 @@ TEST_F(InstancesTest, FreeingAnObjectCutsEveryLink) {
 TEST_F(InstancesTest, FreeInstanceReleasesEverythingOfEveryType) {
     // ASan's leak check is the judge here.
     for (int type = 0; type < NUM_BUILTIN_BASES; type++) {
-        ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], "temporary");
+        ObjectInstance *instance =
+            Create_Instance(&current_scene, current_scene.base_objects[type], "temporary");
         instance->aliases = New(char *, NUM_TARGETS);
         for (int i = 0; i < NUM_TARGETS; i++) instance->aliases[i] = Strdup_Or_Exit("a");
         instance->lod = New(LOD, 1);
@@ -536,7 +537,7 @@ TEST_F(InstancesTest, FreeInstanceReleasesEverythingOfEveryType) {
         Free_Instance(instance);
         EXPECT_EQ(current_scene.base_objects[type]->num_instances, 0);
     }
-    EXPECT_EQ(Find_Layer(0)->count, 0);
+    EXPECT_EQ(Find_Layer(&current_scene, 0)->count, 0);
 }
 
 TEST_F(InstancesTest, DisplayedInstancesAreListedInReverse) {

@@ -15,13 +15,13 @@ class LayersFixture : public ::testing::Test {
 protected:
     ObjectInstance objects[8];
     void SetUp() override {
-        Layers_Reset();
+        Layers_Reset(&current_scene);
         memset(objects, 0, sizeof(objects));
-        Init_Layers();
+        Init_Layers(&current_scene);
         current_scene.scene_changed = 0;
     }
     void TearDown() override {
-        Layers_Reset();
+        Layers_Reset(&current_scene);
         current_scene.scene_changed = 0;
     }
 };

@@ -24,7 +24,7 @@ std::vector<int> Entry_Numbers() {
 }
 
 std::vector<ObjectInstance *> Members(int number) {
-    Layer *layer = Find_Layer(number);
+    Layer *layer = Find_Layer(&current_scene, number);
     if (!layer) return {};
     return std::vector<ObjectInstance *>(layer->members, layer->members + layer->count);
 }
@@ -37,68 +37,70 @@ TEST_F(LayersTest, StartsWithWorldAndConstruction) {
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
     EXPECT_STREQ("World", current_scene.layer_entry_labels[0]);
     EXPECT_STREQ("Construction", current_scene.layer_entry_labels[1]);
-    EXPECT_STREQ("World", Find_Layer(0)->name);
-    EXPECT_EQ(1, Layer_Visible(0));
-    EXPECT_EQ(1, Layer_Visible(1));
-    EXPECT_EQ(2, Next_Layer_Number());
+    EXPECT_STREQ("World", Find_Layer(&current_scene, 0)->name);
+    EXPECT_EQ(1, Layer_Visible(&current_scene, 0));
+    EXPECT_EQ(1, Layer_Visible(&current_scene, 1));
+    EXPECT_EQ(2, Next_Layer_Number(&current_scene));
     EXPECT_EQ(0, current_scene.scene_changed);
     EXPECT_EQ("Layer\n", Written_Section());
 }
 
 TEST_F(LayersTest, NumbersOnlyGrow) {
-    Add_Layer(Next_Layer_Number(), "Layer 2", 1);
-    Add_Layer(Next_Layer_Number(), "Layer 3", 1);
-    EXPECT_EQ(4, Next_Layer_Number());
+    Add_Layer(&current_scene, Next_Layer_Number(&current_scene), "Layer 2", 1);
+    Add_Layer(&current_scene, Next_Layer_Number(&current_scene), "Layer 3", 1);
+    EXPECT_EQ(4, Next_Layer_Number(&current_scene));
 
-    Delete_Layer(3);  // deleting never frees a number for reuse
-    EXPECT_EQ(4, Next_Layer_Number());
-    EXPECT_EQ(nullptr, Find_Layer(3));
+    Delete_Layer(&current_scene, 3);  // deleting never frees a number for reuse
+    EXPECT_EQ(4, Next_Layer_Number(&current_scene));
+    EXPECT_EQ(nullptr, Find_Layer(&current_scene, 3));
 
-    Add_Layer(7, "read from a file", 0);
-    EXPECT_EQ(8, Next_Layer_Number());
-    Add_Layer(5, "below the next number", 1);
-    EXPECT_EQ(8, Next_Layer_Number());
+    Add_Layer(&current_scene, 7, "read from a file", 0);
+    EXPECT_EQ(8, Next_Layer_Number(&current_scene));
+    Add_Layer(&current_scene, 5, "below the next number", 1);
+    EXPECT_EQ(8, Next_Layer_Number(&current_scene));
     EXPECT_EQ((std::vector<int>{0, 1, 2, 7, 5}), Entry_Numbers());
 
-    Delete_All_Layers();
+    Delete_All_Layers(&current_scene);
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-    EXPECT_EQ(8, Next_Layer_Number());
+    EXPECT_EQ(8, Next_Layer_Number(&current_scene));
 }
 
 TEST_F(LayersTest, AnExistingNumberKeepsItsLayer) {
-    Add_Layer(0, "Other", 0);
-    EXPECT_STREQ("World", Find_Layer(0)->name);
-    EXPECT_EQ(1, Find_Layer(0)->visible);
+    Add_Layer(&current_scene, 0, "Other", 0);
+    EXPECT_STREQ("World", Find_Layer(&current_scene, 0)->name);
+    EXPECT_EQ(1, Find_Layer(&current_scene, 0)->visible);
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
 }
 
 TEST_F(LayersTest, WorldIsNeverDeleted) {
-    Delete_Layer(0);
-    ASSERT_NE(nullptr, Find_Layer(0));
+    Delete_Layer(&current_scene, 0);
+    ASSERT_NE(nullptr, Find_Layer(&current_scene, 0));
     EXPECT_EQ((std::vector<int>{0, 1}), Entry_Numbers());
-    Delete_Layer(1);  // Construction can go (a merge does this)
+    Delete_Layer(&current_scene, 1);  // Construction can go (a merge does this)
     EXPECT_EQ((std::vector<int>{0}), Entry_Numbers());
     EXPECT_EQ(1, current_scene.scene_changed);
 }
 
 TEST_F(LayersTest, MembersJoinInOrderAndLeaveKeepingIt) {
-    for (int i = 0; i < 7; i++) Layer_Add_Instance(NULL, 0, objects + i);  // past one growth step
+    for (int i = 0; i < 7; i++)
+        Layer_Add_Instance(&current_scene, NULL, 0, objects + i);  // past one growth step
     EXPECT_EQ(1, current_scene.scene_changed);
     ASSERT_EQ(7u, Members(0).size());
     EXPECT_EQ(objects + 6, Members(0)[6]);
 
     current_scene.scene_changed = 0;
-    Layer_Remove_Instance(NULL, 0, objects + 2);
-    Layer_Remove_Instance(Find_Layer(0), 0, objects + 7);  // not a member
+    Layer_Remove_Instance(&current_scene, NULL, 0, objects + 2);
+    Layer_Remove_Instance(&current_scene, Find_Layer(&current_scene, 0), 0,
+                          objects + 7);  // not a member
     EXPECT_EQ(0, current_scene.scene_changed);
     EXPECT_EQ((std::vector<ObjectInstance *>{objects, objects + 1, objects + 3, objects + 4,
                                              objects + 5, objects + 6}),
               Members(0));
 
-    Layer_Add_Instance(NULL, 42, objects);  // no such layer
-    Layer_Remove_Instance(NULL, 42, objects);
+    Layer_Add_Instance(&current_scene, NULL, 42, objects);  // no such layer
+    Layer_Remove_Instance(&current_scene, NULL, 42, objects);
     EXPECT_EQ(0, current_scene.scene_changed);
-    EXPECT_EQ(1, Layer_Visible(42));
+    EXPECT_EQ(1, Layer_Visible(&current_scene, 42));
 }
 
 // Members join and leave in every order (from the front as a clear takes
@@ -116,7 +118,7 @@ TEST_F(LayersTest, MembersLeaveFromAnywhereKeepingOrder) {
         unsigned int what = next(10);
         ObjectInstance *o = &many[next((unsigned int)many.size())];
         if (what < 4 || expected.empty()) {
-            Layer_Add_Instance(NULL, 0, o);
+            Layer_Add_Instance(&current_scene, NULL, 0, o);
             expected.push_back(o);
             continue;
         }
@@ -126,7 +128,7 @@ TEST_F(LayersTest, MembersLeaveFromAnywhereKeepingOrder) {
             o = expected.back();
         else if (what < 9)
             o = expected[next((unsigned int)expected.size())];
-        Layer_Remove_Instance(NULL, 0, o);
+        Layer_Remove_Instance(&current_scene, NULL, 0, o);
         for (size_t i = 0; i < expected.size(); i++)
             if (expected[i] == o) {
                 expected.erase(expected.begin() + (long)i);
@@ -135,13 +137,13 @@ TEST_F(LayersTest, MembersLeaveFromAnywhereKeepingOrder) {
         ASSERT_EQ(expected, Members(0)) << "after step " << step;
     }
     while (!expected.empty()) {  // emptied from the front, as a clear does
-        Layer_Remove_Instance(NULL, 0, expected.front());
+        Layer_Remove_Instance(&current_scene, NULL, 0, expected.front());
         expected.erase(expected.begin());
         ASSERT_EQ(expected, Members(0));
     }
-    Layer_Add_Instance(NULL, 0, &many[0]);
+    Layer_Add_Instance(&current_scene, NULL, 0, &many[0]);
     EXPECT_EQ(std::vector<ObjectInstance *>{&many[0]}, Members(0));
-    Layer_Remove_Instance(NULL, 0, &many[0]);
+    Layer_Remove_Instance(&current_scene, NULL, 0, &many[0]);
 }
 
 // The list dialog hears of every entry as it comes and goes.
@@ -154,19 +156,19 @@ TEST_F(LayersTest, TheListHooksHearEveryEntryChange) {
     static const LayerHooks hooks = {Note_Added, Note_Removed, Note_Cleared};
     notes.clear();
     Set_Layer_Hooks(&hooks);
-    Add_Layer(2, "a", 1);
-    Add_Layer(3, "b", 1);
-    Add_Layer(2, "again", 1);  // already there: no entry
-    Delete_Layer(2);
-    Layers_Reset();
+    Add_Layer(&current_scene, 2, "a", 1);
+    Add_Layer(&current_scene, 3, "b", 1);
+    Add_Layer(&current_scene, 2, "again", 1);  // already there: no entry
+    Delete_Layer(&current_scene, 2);
+    Layers_Reset(&current_scene);
     Set_Layer_Hooks(NULL);
     EXPECT_EQ((std::vector<std::string>{"+2", "+3", "-2", "clear"}), notes);
-    Add_Layer(4, "unheard", 1);  // no hooks: nothing to tell
+    Add_Layer(&current_scene, 4, "unheard", 1);  // no hooks: nothing to tell
     EXPECT_EQ(4u, notes.size());
 }
 
 TEST_F(LayersTest, SectionListsUserLayersWithQuotedNames) {
-    Add_Layer(2, "say \"hi\"", 0);
+    Add_Layer(&current_scene, 2, "say \"hi\"", 0);
     EXPECT_EQ("Layer\n\"say \\\"hi\\\"\" 2 0\n", Written_Section());
 }
 

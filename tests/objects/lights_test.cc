@@ -82,11 +82,11 @@ TEST_F(LightsTest, EachLightTypeGetsItsFeaturesAndMethods) {
     };
     for (const LightCase &c : cases) {
         SCOPED_TRACE(c.base_name);
-        BaseObject *base = Find_Base_Object(c.base_name);
+        BaseObject *base = Find_Base_Object(&current_scene, c.base_name);
         ASSERT_NE(base, nullptr);
         EXPECT_EQ((int)base->type, c.type);
         EXPECT_EQ(base->destroy_features, Light_Free_Attributes);
-        ObjectInstance *light = Own(Create_Instance(base, "l"));
+        ObjectInstance *light = Own(Create_Instance(&current_scene, base, "l"));
 
         ASSERT_EQ(light->num_features, c.num_features);
         EXPECT_EQ(light->drag_callback, c.drag);
@@ -182,7 +182,8 @@ TEST_F(LightsTest, LightsTakeTheDefaultsOfTheirMoment) {
 }
 
 TEST_F(LightsTest, FreeingALightReleasesItsAttributesAndTexts) {
-    ObjectInstance *light = Create_Instance(Find_Base_Object("spotlight"), "s");
+    ObjectInstance *light =
+        Create_Instance(&current_scene, Find_Base_Object(&current_scene, "spotlight"), "s");
     light->attributes->target_text[Renderman] = Strdup_Or_Exit("LightSource \"spotlight\"");
     Light_Free_Attributes(light);
     EXPECT_EQ(light->attributes, nullptr);
@@ -190,7 +191,8 @@ TEST_F(LightsTest, FreeingALightReleasesItsAttributesAndTexts) {
 
     // Through the generic instance code: features and attributes both go
     // (the leak checker sees what is left).
-    ObjectInstance *other = Create_Instance(Find_Base_Object("dirlight"), "d");
+    ObjectInstance *other =
+        Create_Instance(&current_scene, Find_Base_Object(&current_scene, "dirlight"), "d");
     other->attributes->target_text[POVray] = Strdup_Or_Exit("x");
     Free_Instance(other);
     Free_Instance(light);

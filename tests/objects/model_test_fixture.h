@@ -37,7 +37,8 @@ protected:
     // A new instance of built-in type t, listed in the main window so the
     // fixture frees it.
     ObjectInstance *Make(int type, const char *name = "obj") {
-        ObjectInstance *instance = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *instance =
+            Create_Instance(&current_scene, current_scene.base_objects[type], name);
         Append_Element(main_window.all_instances, instance);
         return instance;
     }

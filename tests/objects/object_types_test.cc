@@ -35,13 +35,12 @@ TEST(ObjectTypeRows, NumbersOutsideTheTypesHaveNoRow) {
 // A table as it stands once a built-in type is added after the user types
 // (type numbers never move): the rules hold, and its base takes the place
 // after the other built-in bases.
-int test_user_bases;
 constexpr ObjectTypeRow later_built_in[] = {
     {cube_obj, "first", "First_%d", NULL, NULL, Cube_Base_Wireframe, 0, Create_Generic_Features,
      Generic_Destroy_Attributes, NULL, NULL, NO_TYPE_DATA, NULL, NULL, false, true, NULL, NULL},
     {sphere_obj, NULL, NULL, "User_%d", "User", NULL, 0, Create_Generic_Features,
      Generic_Destroy_Attributes, NULL, NULL, NO_TYPE_DATA, NULL, NULL, false, true,
-     &test_user_bases, NULL},
+     &Scene::num_csg_bases, NULL},
     {cylinder_obj, "later", "Later_%d", NULL, NULL, Cube_Base_Wireframe, 0, Create_Generic_Features,
      Generic_Destroy_Attributes, NULL, NULL, NO_TYPE_DATA, NULL, NULL, false, true, NULL, NULL},
 };
@@ -83,20 +82,20 @@ TEST_F(ObjectTypesTest, EachBuiltInBaseStandsWhereItsRowPlacesIt) {
         int place = Built_In_Base_Index(type);
         if (!Row_Is_Built_In(*row)) {
             EXPECT_EQ(place, -1) << type;
-            EXPECT_EQ(Built_In_Base(type), nullptr) << type;
+            EXPECT_EQ(Built_In_Base(&current_scene, type), nullptr) << type;
             continue;
         }
         ASSERT_GE(place, 0) << type;
         ASSERT_LT(place, NUM_BUILTIN_BASES) << type;
         EXPECT_FALSE(taken[place]) << type;
         taken[place] = true;
-        BaseObject *base = Built_In_Base(type);
+        BaseObject *base = Built_In_Base(&current_scene, type);
         ASSERT_EQ(base, current_scene.base_objects[place]) << type;
         EXPECT_EQ((int)base->type, type);
         EXPECT_STREQ(base->name, row->base_name);
     }
-    EXPECT_EQ(Built_In_Base(-1), nullptr);
-    EXPECT_EQ(Built_In_Base(NUM_OBJECT_TYPES), nullptr);
+    EXPECT_EQ(Built_In_Base(&current_scene, -1), nullptr);
+    EXPECT_EQ(Built_In_Base(&current_scene, NUM_OBJECT_TYPES), nullptr);
 }
 
 TEST(ObjectTypeRows, OnlyThePointSpotAreaAndDirectionalLightsAreLights) {
@@ -180,12 +179,12 @@ TEST_F(ObjectTypesTest, CopyColumnCopiesTheValuesIntoTheCopysOwnData) {
 // makes at the same point: its class and its built-in constraints.
 TEST_F(ObjectTypesTest, ScaleFeatureColumnMakesTheFeatureTheTypeGets) {
     Wireframe *cube = Cube_Base_Wireframe();
-    BaseObject *wire = Add_Wireframe_Base("box", cube, NULL, 0);
+    BaseObject *wire = Add_Wireframe_Base(&current_scene, "box", cube, NULL, 0);
     ASSERT_NE(wire, nullptr);
     for (int type = 0; type < NUM_OBJECT_TYPES; type++) {
         if (Obj_Is_Light(type) || type == csg_obj || type == aggregate_obj) continue;
         BaseObject *base = type == wireframe_obj ? wire : current_scene.base_objects[type];
-        ObjectInstance *instance = Own(Create_Instance(base, "s"));
+        ObjectInstance *instance = Own(Create_Instance(&current_scene, base, "s"));
         ASSERT_GT(instance->num_features, SCALE_FEATURE) << type;
         Feature *made = instance->features + SCALE_FEATURE;
         Feature fresh = {};

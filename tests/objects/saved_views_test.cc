@@ -47,7 +47,7 @@ protected:
         memset(&v, 0, sizeof v);
         v.view_distance = distance;
         v.from_defaults = from_defaults;
-        Add_Saved_View(&v, name);
+        Add_Saved_View(&current_scene, &v, name);
     }
 };
 

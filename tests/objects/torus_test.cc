@@ -126,15 +126,16 @@ class TorusInstanceTest : public ::testing::Test {
 protected:
     kivo_test::StubMethodsGuard stub_methods_;
     void SetUp() override {
-        if (!current_scene.base_objects) Init_Base_Objects();
-        Init_Layers();
+        if (!current_scene.base_objects) Init_Base_Objects(&current_scene);
+        Init_Layers(&current_scene);
     }
     void TearDown() override {
         for (ObjectInstance *i : made) Free_Instance(i);
         Scene_Reset();
     }
     ObjectInstance *Make(const char *name) {
-        made.push_back(Create_Instance(current_scene.base_objects[torus_obj], name));
+        made.push_back(
+            Create_Instance(&current_scene, current_scene.base_objects[torus_obj], name));
         return made.back();
     }
     std::vector<ObjectInstance *> made;

@@ -34,8 +34,10 @@ inline CSGNode *Union(CSGNode *left, CSGNode *right) {
 // A CSG base of the union of a new cube and a new sphere, with one level of
 // triangulated wireframes and no display wireframes of its own.
 inline BaseObject *Make_CSG_Base(const char *name, ObjectInstance **leaves = NULL) {
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "leaf cube");
-    ObjectInstance *sphere = Create_Instance(current_scene.base_objects[sphere_obj], "leaf sphere");
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "leaf cube");
+    ObjectInstance *sphere =
+        Create_Instance(&current_scene, current_scene.base_objects[sphere_obj], "leaf sphere");
     if (leaves) {
         leaves[0] = cube;
         leaves[1] = sphere;
@@ -43,13 +45,15 @@ inline BaseObject *Make_CSG_Base(const char *name, ObjectInstance **leaves = NUL
     Wireframe **triangulated = New(Wireframe *, 1);
     triangulated[0] =
         Triangulate_Wireframe(current_scene.base_objects[cube_obj]->display_wireframes[0]);
-    return Add_CSG_Base(Union(Leaf(cube), Leaf(sphere)), name, 0, triangulated, NULL, 0, 0);
+    return Add_CSG_Base(&current_scene, Union(Leaf(cube), Leaf(sphere)), name, 0, triangulated,
+                        NULL, 0, 0);
 }
 
 inline InstanceList Members(int n) {
     InstanceList list = NULL;
     for (int i = 0; i < n; i++)
-        Append_Element(&list, Create_Instance(current_scene.base_objects[cone_obj], "member"));
+        Append_Element(
+            &list, Create_Instance(&current_scene, current_scene.base_objects[cone_obj], "member"));
     return list;
 }
 

@@ -42,7 +42,7 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     EXPECT_LE(root->bounds.min.x, root->bounds.max.x);
 
     Wireframe *wire = Cube_Base_Wireframe();
-    BaseObject *w = Add_Wireframe_Base("Mesh", wire, NULL, 3);
+    BaseObject *w = Add_Wireframe_Base(&current_scene, "Mesh", wire, NULL, 3);
     EXPECT_EQ(w->type, wireframe_obj);
     EXPECT_EQ(w->display_wireframes[0], wire);
     EXPECT_NE(wire->edges, nullptr);
@@ -53,7 +53,7 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     InstanceList members = Members(2);
     Wireframe *agg_wire = Cube_Base_Wireframe();
     Wireframe *agg_tri = Triangulate_Wireframe(agg_wire);
-    BaseObject *agg = Add_Aggregate_Base(members, "Group", agg_wire, agg_tri, 0);
+    BaseObject *agg = Add_Aggregate_Base(&current_scene, members, "Group", agg_wire, agg_tri, 0);
     AggregateData *data = (AggregateData *)agg->tree;
     EXPECT_EQ(data->members, members);
     EXPECT_EQ(agg->triangulated_wireframes[0], agg_tri);
@@ -65,7 +65,7 @@ TEST_F(UserBasesTest, AddedBasesJoinTheTableWithGenericMethods) {
     // Instances of a user base get the generic features.
     ObjectInstance *obj = Make(12 + 1);  // the wireframe base
     EXPECT_EQ(obj->num_features, 4);
-    EXPECT_EQ(Base_Type_Position(w), 0);
+    EXPECT_EQ(Base_Type_Position(&current_scene, w), 0);
 }
 
 TEST_F(UserBasesTest, ChangeAmongGenericBasesKeepsFeatures) {
@@ -163,20 +163,21 @@ const UserBaseHooks logging_hooks = {
 TEST_F(UserBasesTest, MenusHearOfTheFirstAndLastBaseOfEachKind) {
     hook_log = HookLog();
     Set_User_Base_Hooks(&logging_hooks);
-    BaseObject *w0 = Add_Wireframe_Base("W0", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *w1 = Add_Wireframe_Base("W1", Cube_Base_Wireframe(), NULL, 0);
-    BaseObject *agg = Add_Aggregate_Base(Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w0 = Add_Wireframe_Base(&current_scene, "W0", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *w1 = Add_Wireframe_Base(&current_scene, "W1", Cube_Base_Wireframe(), NULL, 0);
+    BaseObject *agg =
+        Add_Aggregate_Base(&current_scene, Members(1), "Group", Cube_Base_Wireframe(), NULL, 0);
     EXPECT_EQ(current_scene.num_wireframe_bases, 2);
     EXPECT_EQ(hook_log.wireframe, std::vector<int>({1}));
     EXPECT_EQ(hook_log.aggregate, std::vector<int>({1}));
-    Remove_User_Base(w1);
+    Remove_User_Base(&current_scene, w1);
     EXPECT_EQ(hook_log.wireframe, std::vector<int>({1}));
-    Remove_User_Base(w0);
+    Remove_User_Base(&current_scene, w0);
     EXPECT_EQ(hook_log.wireframe, std::vector<int>({1, 0}));
     EXPECT_EQ(current_scene.num_wireframe_bases, 0);
-    EXPECT_EQ(Base_Table_Index(agg), NUM_BUILTIN_BASES);
+    EXPECT_EQ(Base_Table_Index(&current_scene, agg), NUM_BUILTIN_BASES);
     EXPECT_TRUE(hook_log.csg.empty());
-    User_Bases_Reset();
+    User_Bases_Reset(&current_scene);
     EXPECT_EQ(hook_log.resets, 1);
     EXPECT_EQ(current_scene.num_aggregate_bases, 0);
     Set_User_Base_Hooks(NULL);

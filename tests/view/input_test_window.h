@@ -120,7 +120,8 @@ protected:
     // A displayed instance of the built-in type in the window, moved to p and
     // scaled by s.
     ObjectInstance *Add(int type, Vector p, double s = 1.0, WindowInfo *w = &main_window) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[type], "obj");
+        ObjectInstance *o =
+            Create_Instance(&current_scene, current_scene.base_objects[type], "obj");
         Transformation t = TIdentity();
         t.matrix.x.x = t.matrix.y.y = t.matrix.z.z = s;
         t.displacement = p;

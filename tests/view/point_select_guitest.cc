@@ -247,7 +247,7 @@ protected:
 
     // A displayed object whose vertices are drawn at distinct screen positions.
     ObjectInstance *Object(int type) {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[type], "o");
+        ObjectInstance *o = Create_Instance(&current_scene, current_scene.base_objects[type], "o");
         Append_Element(main_window.all_instances, o);
         o->flags |= DISPLAYED;
         for (int i = 0; i < o->num_vertices; i++) {

@@ -173,7 +173,7 @@ protected:
     }
 
     ObjectInstance *Add(int type, const char *name = "obj") {
-        ObjectInstance *o = Create_Instance(current_scene.base_objects[type], name);
+        ObjectInstance *o = Create_Instance(&current_scene, current_scene.base_objects[type], name);
         o->flags |= DISPLAYED;
         Append_Element(main_window.all_instances, o);
         return o;
@@ -380,7 +380,7 @@ TEST_F(RedrawTest, LightsConstructionAndAliasObjectsHaveTheirColours) {
               r * r * 3 / 4);
 
     // The same cube on the construction layer, then with an alias.
-    Clear_Scene(1);
+    Clear_Scene(&current_scene, 1);
     ObjectInstance *cube = Add(cube_obj, "Cube_1");
     cube->layer = 1;
     Redraw_View(&main_window, *main_window.all_instances, REDRAW_PROJECT);
@@ -663,7 +663,8 @@ TEST_F(RedrawTest, CameraObjectIsDrawnInTheMainWindowWhenShown) {
     Create_GCs();
     main_window.viewport.draw_mode = DRAW_ALL;
     // A camera object made for the test: a cube's geometry without a base.
-    ObjectInstance *cube = Create_Instance(current_scene.base_objects[cube_obj], "Cube_1");
+    ObjectInstance *cube =
+        Create_Instance(&current_scene, current_scene.base_objects[cube_obj], "Cube_1");
     current_scene.camera_object = *cube;
     current_scene.camera_object.base = NULL;
     Redraw_View(&main_window, NULL, REDRAW_PROJECT);

@@ -402,7 +402,7 @@ TEST_F(SavedViewTableTest, GrowsByFiveAndKeepsNamesAfterCamera) {
     for (int i = 0; i < 6; i++) {
         Viewport vp = View(10 + i, 0);
         snprintf(name, sizeof(name), "v%d", i);
-        Add_Saved_View(&vp, name);
+        Add_Saved_View(&current_scene, &vp, name);
         EXPECT_EQ(i < 5 ? 5 : 10, current_scene.saved_views.capacity);
     }
     ASSERT_EQ(6, current_scene.saved_views.count);
@@ -414,7 +414,7 @@ TEST_F(SavedViewTableTest, GrowsByFiveAndKeepsNamesAfterCamera) {
     }
     // Empty names are allowed.
     Viewport vp = View(1, 0);
-    Add_Saved_View(&vp, "");
+    Add_Saved_View(&current_scene, &vp, "");
     EXPECT_STREQ("", current_scene.saved_views.names[7]);
 }
 
@@ -422,7 +422,7 @@ TEST_F(SavedViewTableTest, DeletingMovesLaterViewsDown) {
     const char *names[] = {"a", "b", "c"};
     for (int i = 0; i < 3; i++) {
         Viewport vp = View(i, 0);
-        Add_Saved_View(&vp, names[i]);
+        Add_Saved_View(&current_scene, &vp, names[i]);
     }
     Delete_Saved_View(-1);  // the "Camera" entry
     EXPECT_EQ(3, current_scene.saved_views.count);
@@ -443,7 +443,7 @@ TEST_F(SavedViewTableTest, SceneViewsGoAndDefaultsStayInOrder) {
         Viewport vp = View(i, defaults[i]);
         char name[8];
         snprintf(name, sizeof(name), "%d", i);
-        Add_Saved_View(&vp, name);
+        Add_Saved_View(&current_scene, &vp, name);
     }
     Delete_Scene_Saved_Views();
     ASSERT_EQ(3, current_scene.saved_views.count);
