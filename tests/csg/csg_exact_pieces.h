@@ -170,13 +170,36 @@ inline bool Common_Volume(const Piece &p, const Piece &q, Exact::FT *volume) {
     return false;
 }
 
-// The exact volume common to p, which touches itself at a point, and q,
-// which does not: p's solid is the sum of the tetrahedra from that point to
-// each of its triangles, signed by their orientation, so each tetrahedron
-// is intersected with q in turn.
+inline bool Common_Volume_Of_Any(const Piece &p, const Piece &q, Exact::FT *volume);
+
+// The exact volume common to p, which touches itself at a point, and q:
+// p's solid is the sum of the tetrahedra from one point to each of its
+// triangles, signed by their orientation, so each tetrahedron is
+// intersected with q in turn.
 inline bool Common_Volume_By_Tetrahedra(const Piece &p, const Piece &q, Exact::FT *volume) {
-    const Vector o = p.touching[0];
+    // Any apex will do. One off the centre of p's box, in no plane of
+    // either's faces, leaves few tetrahedra whose surface passes through a
+    // point where q touches itself (which q shares with p in a chain).
+    Vector size = VSub(p.box.max, p.box.min);
+    const Vector o = VAdd(VScale(0.5, VAdd(p.box.min, p.box.max)),
+                          Vec(0.0123457 * size.x, 0.0234568 * size.y, 0.0345679 * size.z));
     const Exact::Point_3 apex(o.x, o.y, o.z);
+    // q's triangles by their boxes (exact: the corners are doubles).
+    std::vector<Cuboid> near;
+    for (auto f : q.mesh.faces()) {
+        bool first = true;
+        Cuboid b;
+        for (auto v : CGAL::vertices_around_face(q.mesh.halfedge(f), q.mesh)) {
+            const Exact::Point_3 &e = q.mesh.point(v);
+            Vector x = Vec(CGAL::to_double(e.x()), CGAL::to_double(e.y()), CGAL::to_double(e.z()));
+            if (first) b.min = b.max = x;
+            first = false;
+            b.min = Vec(fmin(b.min.x, x.x), fmin(b.min.y, x.y), fmin(b.min.z, x.z));
+            b.max = Vec(fmax(b.max.x, x.x), fmax(b.max.y, x.y), fmax(b.max.z, x.z));
+        }
+        near.push_back(b);
+    }
+    CGAL::Side_of_triangle_mesh<ExactMesh, Exact> side(q.mesh);
     *volume = 0;
     for (auto f : p.mesh.faces()) {
         Exact::Point_3 c[3];
@@ -209,11 +232,32 @@ inline bool Common_Volume_By_Tetrahedra(const Piece &p, const Piece &q, Exact::F
         t.volume = CGAL::Polygon_mesh_processing::volume(t.mesh);
         t.sign = 1;
         t.box = box;
+        if (t.volume <= 0) return false;
+        // A tetrahedron that no triangle of q comes near lies wholly on one
+        // side of q, as its centre does.
+        bool apart = true;
+        for (const Cuboid &b : near) apart = apart && Boxes_Apart(b, box);
+        if (apart) {
+            Exact::Point_3 centre = CGAL::centroid(apex, c[0], c[1], c[2]);
+            if (side(centre) == CGAL::ON_BOUNDED_SIDE) *volume += sign * t.volume;
+            continue;
+        }
         Exact::FT both;
-        if (t.volume <= 0 || !Common_Volume(t, q, &both)) return false;
+        if (!Common_Volume_Of_Any(t, q, &both)) return false;
         *volume += sign * both;
     }
     return true;
+}
+
+// The exact volume common to any two pieces: where one touches itself at a
+// point the other's surface passes through, or the library cannot take the
+// two, by the tetrahedra of one and then of the other.
+inline bool Common_Volume_Of_Any(const Piece &p, const Piece &q, Exact::FT *volume) {
+    if (!Meets_Touching_Point(p, q) && !Meets_Touching_Point(q, p) && Common_Volume(p, q, volume))
+        return true;
+    if (!p.touching.empty()) return Common_Volume_By_Tetrahedra(p, q, volume);
+    if (!q.touching.empty()) return Common_Volume_By_Tetrahedra(q, p, volume);
+    return false;
 }
 
 // The exact volume of a op b (0 union, 1 intersection, 2 difference),
@@ -233,13 +277,7 @@ inline bool Volume_By_Pieces(const MeshView &a, const MeshView &b, int op, doubl
         for (const Piece &q : pb) {
             if (Boxes_Apart(p.box, q.box)) continue;
             Exact::FT both;
-            bool made = !Meets_Touching_Point(p, q) && !Meets_Touching_Point(q, p) &&
-                        Common_Volume(p, q, &both);
-            if (!made && q.touching.empty() && !p.touching.empty())
-                made = Common_Volume_By_Tetrahedra(p, q, &both);
-            if (!made && p.touching.empty() && !q.touching.empty())
-                made = Common_Volume_By_Tetrahedra(q, p, &both);
-            if (!made) {
+            if (!Common_Volume_Of_Any(p, q, &both)) {
                 *why = "two pieces meet in no manifold solid";
                 return false;
             }
