@@ -193,7 +193,7 @@ protected:
             "%d of these crossing themselves there\n",
             ran, judged, by_pieces, not_manifold, slivers, refused_by_pieces, not_judged, pinched,
             crossing_at_touch);
-        for (const std::string &u : unjudged) printf("[ campaign ] not judged: %s\n", u.c_str());
+        for (const std::string &u : unjudged) printf("[ campaign ] left open: %s\n", u.c_str());
         ModelTest::TearDown();
     }
 
