@@ -31,27 +31,21 @@
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
+#include "csg_exact_pieces.h"
 #include "csg_self_crossing.h"
 #include "objects/model_test_fixture.h"
 
 namespace {
 
-typedef CGAL::Exact_predicates_exact_constructions_kernel Exact;
-typedef CGAL::Surface_mesh<Exact::Point_3> ExactMesh;
+using exact_pieces::Exact;
+using exact_pieces::ExactMesh;
+using exact_pieces::To_Exact_Mesh;
 
 #if defined(__SANITIZE_ADDRESS__)
 const bool SANITIZED = true;
 #else
 const bool SANITIZED = false;
 #endif
-
-ExactMesh To_Exact_Mesh(const MeshView &m) {
-    ExactMesh mesh;
-    std::vector<ExactMesh::Vertex_index> v;
-    for (Vector p : m.positions) v.push_back(mesh.add_vertex(Exact::Point_3(p.x, p.y, p.z)));
-    for (const auto &c : m.corners) mesh.add_face(v[c[0]], v[c[1]], v[c[2]]);
-    return mesh;
-}
 
 // The vertices of an exact result where solids touch at a point: those the
 // library's result holds as one, and points it holds twice.
@@ -67,34 +61,28 @@ int Exact_Pinches(const ExactMesh &out) {
     return pinched;
 }
 
-enum Oracle { EXACT_SOLID, NO_MANIFOLD, NOT_JUDGED };
-
-// The volume of op on two convex operands put in a frame of the given
-// scales, by clipping in the unscaled frame (whose tolerances are those of
-// unit sizes). The library's corefinement of two nearly coincident dense
-// surfaces takes minutes.
-double Convex_Volume(MeshView a, MeshView b, int op, Vector scale) {
-    for (MeshView *m : {&a, &b})
-        for (Vector &p : m->positions) p = Vec(p.x / scale.x, p.y / scale.y, p.z / scale.z);
-    // Each plane that cuts adds a face: the denser operand gives the faces.
-    double common = a.corners.size() > b.corners.size() ? Convex_Intersection_Volume(a, b)
-                                                        : Convex_Intersection_Volume(b, a);
-    double volume = op == UNION ? Volume(a) + Volume(b) - common
-                    : op == INTERSECTION ? common
-                                         : Volume(a) - common;
-    return volume * scale.x * scale.y * scale.z;
-}
+enum Oracle { EXACT_SOLID, BY_PIECES, NO_MANIFOLD, NOT_JUDGED };
 
 // The exact volume of a op b, rounded once, and whether the exact result
-// has solids touching at a point. NO_MANIFOLD when the exact result is no
-// manifold solid; NOT_JUDGED when the library cannot take the operands.
-Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume, bool *pinched) {
+// may have solids touching at a point. NO_MANIFOLD when the exact result is
+// no manifold solid; NOT_JUDGED (with why) when the library cannot take the
+// operands.
+Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume, bool *pinched,
+                    std::string *why) {
     // An operand in which solids touch at a point (an earlier result) is
-    // no surface the library's corefinement takes.
+    // no surface the library's corefinement takes: it is judged piece by
+    // piece, and its touching point may stay in the result.
     for (const MeshView *m : {&a, &b}) {
         std::vector<std::array<int, 3>> fan;
         int pinches = 0;
-        if (!crossing_check::Fans(*m, &fan, &pinches) || pinches) return NOT_JUDGED;
+        if (!crossing_check::Fans(*m, &fan, &pinches)) {
+            *why = "an operand is no closed surface";
+            return NOT_JUDGED;
+        }
+        if (pinches) {
+            *pinched = true;
+            return exact_pieces::Volume_By_Pieces(a, b, op, volume, why) ? BY_PIECES : NOT_JUDGED;
+        }
     }
     ExactMesh ea = To_Exact_Mesh(a), eb = To_Exact_Mesh(b), out;
     namespace PMP = CGAL::Polygon_mesh_processing;
@@ -103,7 +91,8 @@ Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume
         made = op == UNION          ? PMP::corefine_and_compute_union(ea, eb, out)
                : op == INTERSECTION ? PMP::corefine_and_compute_intersection(ea, eb, out)
                                     : PMP::corefine_and_compute_difference(ea, eb, out);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        *why = std::string("the library failed: ") + e.what();
         return NOT_JUDGED;
     }
     if (!made) return NO_MANIFOLD;
@@ -122,52 +111,102 @@ struct Shape {
     Vector at;
 };
 
-// The frame every shape of a case is put in: a scale on each axis.
+// The frame every shape of a case is put in: a scale on each axis, then a
+// turn (angles about x, y and z in degrees).
 struct Frame {
     const char *name;
     Vector scale;
+    Vector turn;
 };
 
 const Frame frames[] = {
-    {"x1", {1, 1, 1}},         {"x1e-6", {1e-6, 1e-6, 1e-6}}, {"x1e6", {1e6, 1e6, 1e6}},
-    {"x1e9", {1e9, 1e9, 1e9}}, {"stretch", {1e6, 1, 1e-6}},   {"uneven", {3, 1, 0.25}},
+    {"x1", {1, 1, 1}, {0, 0, 0}},
+    {"x1e-6", {1e-6, 1e-6, 1e-6}, {0, 0, 0}},
+    {"x1e6", {1e6, 1e6, 1e6}, {0, 0, 0}},
+    {"x1e9", {1e9, 1e9, 1e9}, {0, 0, 0}},
+    {"stretch", {1e6, 1, 1e-6}, {0, 0, 0}},
+    {"uneven", {3, 1, 0.25}, {0, 0, 0}},
 };
+const int FRAMES = (int)(sizeof frames / sizeof frames[0]);
+
+Matrix Frame_Matrix(const Frame &f) {
+    Matrix turn;
+    Rotation_From_Angles(f.turn, &turn);
+    Matrix scale = MIdentity();
+    scale.x.x = f.scale.x;
+    scale.y.y = f.scale.y;
+    scale.z.z = f.scale.z;
+    return Matrix_Multiply(turn, scale);
+}
 
 Transformation Placed(const Shape &s, const Frame &f) {
     double c = cos(s.angle), n = sin(s.angle);
+    Matrix own;
+    own.x = Vec(c * s.size.x, -n * s.size.y, 0);
+    own.y = Vec(n * s.size.x, c * s.size.y, 0);
+    own.z = Vec(0, 0, s.size.z);
+    Matrix frame = Frame_Matrix(f);
     Transformation t;
-    t.matrix.x = Vec(f.scale.x * c * s.size.x, -f.scale.x * n * s.size.y, 0);
-    t.matrix.y = Vec(f.scale.y * n * s.size.x, f.scale.y * c * s.size.y, 0);
-    t.matrix.z = Vec(0, 0, f.scale.z * s.size.z);
-    t.displacement = Vec(f.scale.x * s.at.x, f.scale.y * s.at.y, f.scale.z * s.at.z);
+    t.matrix = Matrix_Multiply(frame, own);
+    t.displacement = MVMul(frame, s.at);
     return t;
+}
+
+// The volume of op on two convex operands put in frame f, by clipping in
+// the frame undone (whose tolerances are those of unit sizes). The
+// library's corefinement of two nearly coincident dense surfaces takes
+// minutes.
+double Convex_Volume(MeshView a, MeshView b, int op, const Frame &f) {
+    Matrix frame = Frame_Matrix(f), back = Matrix_Invert(frame);
+    for (MeshView *m : {&a, &b})
+        for (Vector &p : m->positions) p = MVMul(back, p);
+    // Each plane that cuts adds a face: the denser operand gives the faces.
+    double common = a.corners.size() > b.corners.size() ? Convex_Intersection_Volume(a, b)
+                                                        : Convex_Intersection_Volume(b, a);
+    double volume = op == UNION ? Volume(a) + Volume(b) - common
+                    : op == INTERSECTION ? common
+                                         : Volume(a) - common;
+    return volume * MDet(frame);
 }
 
 const char *const op_names[3] = {"union", "intersection", "difference"};
 
 class CSGCampaignTest : public ModelTest {
 protected:
-    int ran = 0, not_manifold = 0, not_judged = 0, slivers = 0;
+    // The verdicts: judged against the exact result of the whole operands
+    // or, where an operand's solids touch at a point, of its pieces; no
+    // manifold exact result; a sliver thinner than doubles refused; refused
+    // where the pieces tell the volume but not whether it is a manifold
+    // solid; not judged.
+    int ran = 0, judged = 0, by_pieces = 0, not_manifold = 0, slivers = 0, not_judged = 0;
+    int refused_by_pieces = 0;
     // Results in which solids touch at a point (as their exact results do),
-    // and those of them whose triangles cross: rounding leaves sheets that
-    // meet at such a point through each other, which is not mended yet.
+    // and those of them whose triangles cross there: rounding leaves sheets
+    // that meet at such a point through each other, which is not mended yet.
     int pinched = 0, crossing_at_touch = 0;
+    std::vector<std::string> unjudged;
     void TearDown() override {
         printf(
-            "[ campaign ] %d operations, %d results with solids touching at a point, %d of "
-            "these crossing themselves\n",
-            ran, pinched, crossing_at_touch);
+            "[ campaign ] %d operations: %d judged against the exact result (%d of them piece by "
+            "piece), %d with no manifold exact result, %d slivers refused, %d refused on operands "
+            "judged piece by piece, %d not judged; %d results with solids touching at a point, "
+            "%d of these crossing themselves there\n",
+            ran, judged, by_pieces, not_manifold, slivers, refused_by_pieces, not_judged, pinched,
+            crossing_at_touch);
+        for (const std::string &u : unjudged) printf("[ campaign ] left open: %s\n", u.c_str());
         ModelTest::TearDown();
     }
 
     // A result no two triangles of which meet other than at the corners and
     // the edge they share: one that does is no solid the next operation or
     // a renderer can take. Solids may touch at a point only where the exact
-    // result's do (where that is known).
+    // result's may.
     void Expect_No_Crossing(const MeshView &m, bool may_touch) {
         int pinches = 0;
         std::string fault = crossing_check::Crossing_Fault(m, &pinches);
-        if (!may_touch) EXPECT_EQ(pinches, 0) << "solids touching at a point";
+        if (!may_touch) {
+            EXPECT_EQ(pinches, 0) << "solids touching at a point";
+        }
         if (pinches) {
             pinched++;
             crossing_at_touch += !fault.empty();
@@ -194,20 +233,26 @@ protected:
         // corefinement of a mesh with itself does not end).
         Oracle oracle = EXACT_SOLID;
         bool may_touch = true;
+        std::string why;
         if (a == b)
             exact = op == DIFFERENCE ? 0 : Volume(ma);
         else if (convex)
-            exact = Convex_Volume(ma, mb, op, convex->scale);
+            exact = Convex_Volume(ma, mb, op, *convex);
         else
-            oracle = Exact_Volume(ma, mb, op, &exact, &may_touch);
+            oracle = Exact_Volume(ma, mb, op, &exact, &may_touch, &why);
         testing::internal::CaptureStderr();
         CSGPolyhedron *r =
             CSG_Combine(const_cast<CSGPolyhedron *>(a), const_cast<CSGPolyhedron *>(b), op);
         std::string complaint = testing::internal::GetCapturedStderr();
-        if (oracle != EXACT_SOLID) {
+        if (oracle == NO_MANIFOLD || oracle == NOT_JUDGED) {
             // Only where the exact result is no manifold solid may the
             // engine refuse; what it gives is closed.
-            (oracle == NO_MANIFOLD ? not_manifold : not_judged)++;
+            if (oracle == NO_MANIFOLD) {
+                not_manifold++;
+            } else {
+                not_judged++;
+                unjudged.push_back(name + " " + op_names[op] + ": " + why);
+            }
             if (r) {
                 EXPECT_EQ(Closedness_Fault(View_Of(r)), "");
                 Expect_No_Crossing(View_Of(r), true);
@@ -222,7 +267,20 @@ protected:
             slivers++;
             return r;
         }
-        EXPECT_NE(r, nullptr) << complaint;
+        // Piece by piece the exact volume is known, but not whether the
+        // exact result is a manifold solid: a refusal there is listed.
+        if (!r && oracle == BY_PIECES) {
+            refused_by_pieces++;
+            char volumes[96];
+            snprintf(volumes, sizeof volumes, "%.6g of operands %.6g and %.6g", exact, Volume(ma),
+                     Volume(mb));
+            unjudged.push_back(name + " " + op_names[op] + ": refused; exact volume " + volumes);
+            return r;
+        }
+        judged++;
+        by_pieces += oracle == BY_PIECES;
+        EXPECT_NE(r, nullptr) << complaint << "exact " << exact << " of operands " << Volume(ma)
+                              << " " << Volume(mb);
         if (!r) return r;
         EXPECT_EQ(complaint, "");
         MeshView m = View_Of(r);
@@ -260,9 +318,13 @@ struct Named {
 };
 const double QUARTER = 1.5707963267948966;
 
-// The cases the engine was seen to fail, at the levels and scales seen
-// (smaller on the sanitizer build).
-TEST_F(CSGCampaignTest, OperationsOnCopiesFlushFacesAndConcentricShapesAtEveryScale) {
+class CSGCampaignFrameTest : public CSGCampaignTest, public testing::WithParamInterface<int> {};
+
+// The cases the engine was seen to fail, at the levels seen, in every frame
+// (smaller on the sanitizer build, which takes each case in the frame it was
+// seen at and in two others).
+TEST_P(CSGCampaignFrameTest, OperationsOnCopiesFlushFacesAndConcentricShapes) {
+    const int frame = GetParam();
     const int big = SANITIZED ? 2 : 5, mid = SANITIZED ? 2 : 3;
     const Named named[] = {
         {"sphere minus itself turned 90 degrees",
@@ -306,10 +368,19 @@ TEST_F(CSGCampaignTest, OperationsOnCopiesFlushFacesAndConcentricShapesAtEverySc
          UNION,
          0},
     };
-    for (const Named &n : named) Pair(n.a, n.b, frames[n.frame], n.name, n.op);
-    printf("[ campaign ] %d named operations, %d with no manifold exact result, %d slivers\n", ran,
-           not_manifold, slivers);
+    for (int i = 0; i < (int)(sizeof named / sizeof named[0]); i++) {
+        const Named &n = named[i];
+        if (!SANITIZED || n.frame == frame || (i + frame) % 3 == 0)
+            Pair(n.a, n.b, frames[frame], n.name, n.op);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest, testing::Range(0, FRAMES),
+                         [](const testing::TestParamInfo<int> &info) {
+                             std::string name = frames[info.param].name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // Convex shapes whose surfaces nearly coincide: of different density in one
 // frame, whose rim points differ in their last bits, so that crossings a
@@ -347,7 +418,7 @@ TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
     // The sanitizer build takes them a level coarser, in the stretched frame.
     const int sanitized_frames[] = {4}, all_frames[] = {0, 1, 2, 3, 4, 5};
     const int *frame_list = SANITIZED ? sanitized_frames : all_frames;
-    int count = SANITIZED ? 1 : 6;
+    int count = SANITIZED ? 1 : FRAMES;
     for (int f = 0; f < count; f++)
         for (Named n : named) {
             if (SANITIZED) {
@@ -356,7 +427,6 @@ TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
             }
             Pair(n.a, n.b, frames[frame_list[f]], n.name, n.op, true);
         }
-    printf("[ campaign ] %d operations on nearly coincident convex shapes\n", ran);
 }
 
 TEST_F(CSGCampaignTest, IdenticalOperandsGiveTheOperandOrNothing) {
@@ -400,7 +470,7 @@ TEST_F(CSGCampaignTest, SeededCasesOfEveryClassHold) {
     int cases = 0;
     for (int k = 0; k < CLASSES; k++)
         for (int i = 0; i < per_class; i++) {
-            const Frame &f = frames[pick(6)];
+            const Frame &f = frames[pick(FRAMES)];
             int t = k == FLUSH || k == INSIDE || k == SIDE_BY_SIDE ? flat_type() : any_type();
             Shape a = {t, level(t), 0, UNIT, ORIGIN}, b = a;
             switch (k) {
@@ -446,10 +516,7 @@ TEST_F(CSGCampaignTest, SeededCasesOfEveryClassHold) {
             Pair(a, b, f, name, op);
             cases++;
         }
-    printf(
-        "[ campaign ] %d seeded cases, %d operations: %d with no manifold exact result, %d "
-        "slivers, %d on operands the oracle cannot take\n",
-        cases, ran, not_manifold, slivers, not_judged);
+    printf("[ campaign ] %d seeded cases\n", cases);
 }
 
 // Chain c of the campaign: 5 to 10 operations from one shape, every third
@@ -459,7 +526,7 @@ int CSGCampaignTest::Chain(int c) {
     std::mt19937 rng(4242 + c);
     auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
     const int max_level = SANITIZED ? 1 : 2;
-    const Frame &f = frames[pick(6)];
+    const Frame &f = frames[pick(FRAMES)];
     std::vector<CSGPolyhedron *> operands;
     const int types[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj};
     auto shape = [&]() {
@@ -499,10 +566,7 @@ TEST_F(CSGCampaignTest, ChainsReusingTheirResultsHold) {
         steps += Chain(c);
         ran_chains++;
     }
-    printf(
-        "[ campaign ] %d chains, %d steps: %d with no manifold exact result, %d slivers, %d on "
-        "operands the oracle cannot take\n",
-        ran_chains, steps, not_manifold, slivers, not_judged);
+    printf("[ campaign ] %d chains, %d steps\n", ran_chains, steps);
 }
 
 }  // namespace
