@@ -38,10 +38,14 @@ struct Rounded_Facing {
 // than it turns right, and the volume all mends change stays within a
 // budget relative to the operands' volume, so only features of the size of
 // a rounding go. A triangle none of these mends stays as it is. Vertices no
-// triangle uses any more are dropped.
+// triangle uses any more are dropped. exact_place marks the operands' own
+// vertices, which stay where they are; unrounded marks these and the
+// crossings that lie on doubles, where rounding lost nothing: a triangle of
+// such corners, unchanged, is the exact result's own and crosses nothing.
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
                           const std::vector<Rounded_Facing> &facing,
-                          const std::vector<char> &exact_place, double volume_budget);
+                          const std::vector<char> &exact_place,
+                          const std::vector<char> &unrounded, double volume_budget);
 
 // Rounding the crossings to doubles can put a triangle's three corners in
 // line (a crossing lands on the line through two others). Such a triangle
