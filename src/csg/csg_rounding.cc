@@ -417,7 +417,8 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     // marked and asked by sums over corners of boxes of cells
     // (three-dimensional prefix sums), so that a large box (a cube's face)
     // costs eight look-ups, not a loop over every cell it spans. The grid
-    // has about as many cells as there are other triangles to ask.
+    // has about as many cells as there are other triangles to ask, and at
+    // most 16 a side: a finer one costs more to sum than it saves.
     auto share_corner = [&](int t, int u) {
         const std::array<int, 3> &a = corners[t], &b = corners[u];
         return a[0] == b[0] || a[0] == b[1] || a[0] == b[2] || a[1] == b[0] || a[1] == b[1] ||
@@ -442,7 +443,7 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     std::vector<Cuboid> near_boxes;
     if (others > 0) {
         int G = 1;
-        while (G < 32 && G * G * G < 4 * others) G++;
+        while (G < 16 && G * G * G < 4 * others) G++;
         const int S = G + 1;
         double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
         for (int a = 0; a < 3; a++) {
@@ -556,6 +557,13 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     std::sort(crossing->begin(), crossing->end());
 }
 }  // namespace
+
+void Rounded_Crossings(const std::vector<Vector> &place,
+                       const std::vector<std::array<int, 3>> &corners,
+                       const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing) {
+    std::vector<char> alive(corners.size(), 1);
+    Find_Crossings(place, corners, corners, alive, moved, crossing);
+}
 
 double Solid_Volume(const CSGPolyhedron *p) {
     double v = 0;
