@@ -300,6 +300,18 @@ public:
         return rounded[id];
     }
 
+    // Whether a point's rounded place is its exact one: an operand's vertex,
+    // or a crossing whose interval is one double on every axis (an edge
+    // along an axis through a plane across it). Not asked of the exact
+    // number itself, which would make every crossing exact.
+    bool On_Doubles(int id) {
+        if (id < originals) return true;
+        const Point3 &p = exact[id];
+        std::pair<double, double> x = CGAL::to_interval(p.x()), y = CGAL::to_interval(p.y()),
+                                  z = CGAL::to_interval(p.z());
+        return x.first == x.second && y.first == y.second && z.first == z.second;
+    }
+
     void Merge_Equal_Vertices();
     void Find_Degenerate(int s);
     bool Edge_Goes_On_Flat(int s, int t, int k);
@@ -1443,6 +1455,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
     std::vector<Rounded_Facing> facing;
     facing.reserve((size_t)kept);
     std::vector<char> exact_place;  // per vertex: an operand's own, not rounded
+    std::vector<char> unrounded;    // and the crossings that lie on doubles
     // Equal normals are one (the corners of a source triangle share theirs).
     std::vector<Vector> normals;
     PointTable normal_of;
@@ -1479,6 +1492,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                     out_index[id] = (int)vertices.size();
                     vertices.push_back(v);
                     exact_place.push_back(id < engine.originals);
+                    unrounded.push_back(engine.On_Doubles(id));
                 }
                 out.vertices[k] = out_index[id];
                 // The corner's own normal, or one interpolated across the
@@ -1548,7 +1562,8 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
     }
     double size = fabs(Solid_Volume(a)) + fabs(Solid_Volume(b));
     if (!triangles.empty())
-        Mend_Rounded_Surface(&vertices, &triangles, facing, exact_place, ROUNDING_VOLUME * size);
+        Mend_Rounded_Surface(&vertices, &triangles, facing, exact_place, unrounded,
+                             ROUNDING_VOLUME * size);
     r->num_vertices = r->max_vertices = (int)vertices.size();
     if (!vertices.empty()) {
         r->vertices = New(CSGVertex, vertices.size());

@@ -4,6 +4,8 @@
 #ifndef KIVO_CSG_CSG_ROUNDING_H
 #define KIVO_CSG_CSG_ROUNDING_H
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "objects/csg_types.h"
@@ -11,6 +13,15 @@
 // The most volume, relative to the operands', that mending the rounded
 // result may change: features of the size of a rounding hold far less.
 const double ROUNDING_VOLUME = 1e-11;
+
+// The pairs of triangles (each once, the lower first) of a closed surface,
+// corners at place, that meet other than at the corners and the edge they
+// share, decided exactly on the doubles. Only pairs with a corner marked
+// moved are looked at (the others are taken as the exact result's own), and
+// triangles without area are left out. What the mending below searches.
+void Rounded_Crossings(const std::vector<Vector> &place,
+                       const std::vector<std::array<int, 3>> &corners,
+                       const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing);
 
 // The signed volume the triangles of p enclose.
 double Solid_Volume(const CSGPolyhedron *p);
@@ -38,10 +49,14 @@ struct Rounded_Facing {
 // than it turns right, and the volume all mends change stays within a
 // budget relative to the operands' volume, so only features of the size of
 // a rounding go. A triangle none of these mends stays as it is. Vertices no
-// triangle uses any more are dropped.
+// triangle uses any more are dropped. exact_place marks the operands' own
+// vertices, which stay where they are; unrounded marks these and the
+// crossings that lie on doubles, where rounding lost nothing: a triangle of
+// such corners, unchanged, is the exact result's own and crosses nothing.
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
                           const std::vector<Rounded_Facing> &facing,
-                          const std::vector<char> &exact_place, double volume_budget);
+                          const std::vector<char> &exact_place,
+                          const std::vector<char> &unrounded, double volume_budget);
 
 // Rounding the crossings to doubles can put a triangle's three corners in
 // line (a crossing lands on the line through two others). Such a triangle

@@ -1,0 +1,196 @@
+// The search of a rounded surface for triangles that cross, against every
+// pair tested exactly: the search settles most pairs by the shape of the
+// fan around a shared corner and by signs in doubles with an error bound,
+// and must find exactly the pairs the plain test finds, on surfaces bent
+// by a few units in the last place, jolted, dented, wound twice round a
+// corner, and at every scale.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#pragma GCC diagnostic pop
+
+#include "csg/csg_poly.h"
+#include "csg/csg_rounding.h"
+#include "csg_engine_helpers.h"
+#include "objects/model_test_fixture.h"
+
+namespace {
+
+typedef CGAL::Exact_predicates_inexact_constructions_kernel K;
+
+K::Point_3 P(Vector v) { return K::Point_3(v.x, v.y, v.z); }
+
+// Whether t and u meet beyond the corners and edge they share, by the
+// exact tests alone.
+bool Plainly_Cross(const MeshView &m, const std::array<int, 3> &t, const std::array<int, 3> &u) {
+    int shared = 0, ti = 0, ui = 0;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] == u[j]) shared++, ti = i, ui = j;
+    K::Point_3 p[3], q[3];
+    for (int k = 0; k < 3; k++) p[k] = P(m.positions[t[k]]), q[k] = P(m.positions[u[k]]);
+    K::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
+    if (shared == 3) return true;
+    if (shared == 2) {
+        int a = 0, b = 0;
+        while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
+        while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
+        const K::Point_3 &e0 = p[(a + 1) % 3], &e1 = p[(a + 2) % 3];
+        return CGAL::coplanar(e0, e1, p[a], q[b]) &&
+               CGAL::coplanar_orientation(e0, e1, p[a], q[b]) == CGAL::POSITIVE;
+    }
+    if (shared == 1)
+        return CGAL::do_intersect(tt, K::Segment_3(q[(ui + 1) % 3], q[(ui + 2) % 3])) ||
+               CGAL::do_intersect(tu, K::Segment_3(p[(ti + 1) % 3], p[(ti + 2) % 3]));
+    return CGAL::do_intersect(tt, tu);
+}
+
+std::vector<std::pair<int, int>> All_Crossings(const MeshView &m, const std::vector<char> &moved) {
+    auto flat = [&](const std::array<int, 3> &c) {
+        return c[0] == c[1] || c[1] == c[2] || c[2] == c[0] ||
+               CGAL::collinear(P(m.positions[c[0]]), P(m.positions[c[1]]), P(m.positions[c[2]]));
+    };
+    auto touched = [&](const std::array<int, 3> &c) {
+        return moved[c[0]] || moved[c[1]] || moved[c[2]];
+    };
+    std::vector<std::pair<int, int>> found;
+    int n = (int)m.corners.size();
+    for (int t = 0; t < n; t++) {
+        if (flat(m.corners[t])) continue;
+        for (int u = t + 1; u < n; u++)
+            if ((touched(m.corners[t]) || touched(m.corners[u])) && !flat(m.corners[u]) &&
+                Plainly_Cross(m, m.corners[t], m.corners[u]))
+                found.push_back({t, u});
+    }
+    return found;
+}
+
+// One vertex per place, and no triangle that then repeats a corner.
+MeshView Welded(const CSGPolyhedron *p) {
+    MeshView m;
+    std::map<std::array<double, 3>, int> index;
+    std::vector<int> of(p->num_vertices);
+    for (int i = 0; i < p->num_vertices; i++) {
+        Vector v = p->vertices[i].position;
+        auto found = index.emplace(std::array<double, 3>{v.x + 0.0, v.y + 0.0, v.z + 0.0},
+                                   (int)m.positions.size());
+        if (found.second) m.positions.push_back(v);
+        of[i] = found.first->second;
+    }
+    for (int t = 0; t < p->num_triangles; t++) {
+        const int *c = p->triangles[t].vertices;
+        std::array<int, 3> w = {of[c[0]], of[c[1]], of[c[2]]};
+        if (w[0] != w[1] && w[1] != w[2] && w[2] != w[0]) m.corners.push_back(w);
+    }
+    return m;
+}
+
+// Two cones on a ring that goes twice round their axis (a five-pointed
+// star): seen along the axis every triangle turns the same way, yet the
+// fans overlap themselves.
+MeshView Twice_Wound() {
+    MeshView m;
+    m.positions.push_back(Vec(0, 0, 1));
+    m.positions.push_back(Vec(0, 0, -1));
+    const int order[5] = {0, 2, 4, 1, 3};
+    for (int i = 0; i < 5; i++) {
+        double a = 2 * M_PI * order[i] / 5;
+        m.positions.push_back(Vec(cos(a), sin(a), 0.1 * (i % 2)));
+    }
+    for (int i = 0; i < 5; i++) {
+        int r = 2 + i, s = 2 + (i + 1) % 5;
+        m.corners.push_back({0, r, s});
+        m.corners.push_back({1, s, r});
+    }
+    return m;
+}
+
+class CSGCrossingSearchTest : public ModelTest {
+protected:
+    MeshView Shape(int type, int level) {
+        ObjectInstance *instance = Make(type, "shape");
+        CSGPolyhedron *p = Instance_To_CSG(instance, level);
+        MeshView m = Welded(p);
+        Free_CSG_Polyhedron(p);
+        return m;
+    }
+};
+
+TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
+    struct Named {
+        std::string name;
+        MeshView mesh;
+    };
+    std::vector<Named> shapes = {{"sphere", Shape(sphere_obj, 1)},
+                                 {"cylinder", Shape(cylinder_obj, 2)},
+                                 {"cone", Shape(cone_obj, 2)},
+                                 {"cube", Shape(cube_obj, 0)},
+                                 {"twice wound", Twice_Wound()}};
+    const Vector scales[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {1e6, 1, 1e-6}};
+    enum { ULPS, JOLT, DENT, BENDS };
+    const char *const bend_names[BENDS] = {"a few units in the last place", "jolted", "dented"};
+    std::mt19937 random(35);
+    int cases = 0, crossing_cases = 0;
+    long pairs = 0;
+    for (const Named &shape : shapes)
+        for (Vector scale : scales)
+            for (int bend = 0; bend < BENDS; bend++)
+                for (bool all_moved : {true, false}) {
+                    MeshView m = shape.mesh;
+                    int nv = (int)m.positions.size();
+                    double edge = 0;
+                    for (const auto &c : m.corners)
+                        edge += VMod(VSub(m.positions[c[0]], m.positions[c[1]]));
+                    edge /= m.corners.size();
+                    std::uniform_real_distribution<double> unit(-1, 1);
+                    std::vector<char> moved(nv, 1);
+                    if (!all_moved)
+                        for (char &x : moved) x = random() % 2;
+                    for (int v = 0; v < nv; v++) {
+                        Vector &p = m.positions[v];
+                        if (bend == JOLT && moved[v])
+                            p = VAdd(p, VScale(0.4 * edge, Vec(unit(random), unit(random),
+                                                               unit(random))));
+                        if (bend == DENT && v == nv / 2) p = VScale(-0.5, p);
+                        p = Vec(p.x * scale.x, p.y * scale.y, p.z * scale.z);
+                        if (bend == ULPS && moved[v]) {
+                            double c[3] = {p.x, p.y, p.z};
+                            for (double &x : c)
+                                for (int n = (int)(random() % 4); n > 0; n--)
+                                    x = nextafter(x, random() % 2 ? INFINITY : -INFINITY);
+                            p = Vec(c[0], c[1], c[2]);
+                        }
+                    }
+                    if (bend == DENT) moved[nv / 2] = 1;
+                    SCOPED_TRACE(shape.name + ", " + bend_names[bend] + ", scaled (" +
+                                 std::to_string(scale.x) + ", " + std::to_string(scale.y) + ", " +
+                                 std::to_string(scale.z) + ")" +
+                                 (all_moved ? "" : ", half the vertices moved"));
+                    std::vector<std::pair<int, int>> found;
+                    Rounded_Crossings(m.positions, m.corners, moved, &found);
+                    std::vector<std::pair<int, int>> expected = All_Crossings(m, moved);
+                    EXPECT_EQ(found, expected);
+                    cases++;
+                    crossing_cases += !expected.empty();
+                    pairs += (long)expected.size();
+                }
+    // The bends must make crossings for the search to miss.
+    EXPECT_GT(crossing_cases, cases / 4);
+    printf("[ crossings ] %d surfaces, %d with crossings, %ld crossing pairs in all\n", cases,
+           crossing_cases, pairs);
+}
+
+}  // namespace
