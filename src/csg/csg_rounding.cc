@@ -939,11 +939,64 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         around[go].clear();
         return true;
     };
+    // Moves rounded vertex v by a few units in the last place, to where no
+    // triangle around it crosses triangle `other` and all turn the right
+    // way: sheets a rounding apart, rounded through each other.
+    std::vector<std::array<int, 3>> offsets;  // nearest first
+    auto part = [&](int v, int other) {
+        std::vector<int> star = live(v);
+        if (offsets.empty()) {
+            const int reach = 3;
+            for (int i = -reach; i <= reach; i++)
+                for (int j = -reach; j <= reach; j++)
+                    for (int k = -reach; k <= reach; k++)
+                        if (i || j || k) offsets.push_back({i, j, k});
+            std::stable_sort(offsets.begin(), offsets.end(), [](const std::array<int, 3> &x,
+                                                                const std::array<int, 3> &y) {
+                return abs(x[0]) + abs(x[1]) + abs(x[2]) < abs(y[0]) + abs(y[1]) + abs(y[2]);
+            });
+        }
+        Vector from = place[v];
+        for (const auto &o : offsets) {
+            double c[3] = {from.x, from.y, from.z};
+            for (int a = 0; a < 3; a++)
+                for (int n = 0; n < abs(o[a]); n++)
+                    c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
+            Vector at = Vec(c[0], c[1], c[2]);
+            bool right = true;
+            double change = 0;
+            for (int t : star) {
+                if (!turns_right(t, v, at)) {
+                    right = false;
+                    break;
+                }
+                const std::array<int, 3> &q = corners[t];
+                Vector p[3];
+                for (int m = 0; m < 3; m++) p[m] = q[m] == v ? at : place[q[m]];
+                change += tet(from, p[0], p[1], p[2]) -
+                          tet(from, place[q[0]], place[q[1]], place[q[2]]);
+            }
+            if (!right || spent + fabs(change) > volume_budget) continue;
+            place[v] = at;
+            bool apart = !Flat(place, corners[other]);
+            for (size_t i = 0; i < star.size() && apart; i++)
+                apart = star[i] == other || Flat(place, corners[star[i]]) ||
+                        !Triangles_Cross(place, corners[star[i]], corners[other]);
+            if (!apart) {
+                place[v] = from;
+                continue;
+            }
+            spent += fabs(change);
+            moved[v] = 1;
+            return true;
+        }
+        return false;
+    };
     // Triangles that cross after rounding: where two corners of them lie
     // at one place or nearly, the two are merged; else the shortest edge
-    // of either whose collapse turns nothing the wrong way goes. Each mend
-    // lowers the number of vertices, so the passes end; a pass in which
-    // none is made is the last.
+    // of either whose collapse turns nothing the wrong way goes; else a
+    // rounded corner of either moves off the other. The passes end after
+    // a few that leave no fewer crossings, or one in which none is made.
     size_t fewest = SIZE_MAX;
     for (int round = 0, idle = 0; idle < 3; round++) {
         if (round > 0 || crossing.empty())
@@ -1006,6 +1059,10 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 int keep = exact_place[a] && !exact_place[b] ? a : b, go = keep == a ? b : a;
                 mended = collapse(go, keep, place[keep], true, true) ||
                          (!exact_place[keep] && collapse(keep, go, place[go], true, true));
+            }
+            for (int k = 0; k < 6 && !mended; k++) {
+                int tri = k < 3 ? t : u, v = corners[tri][k % 3];
+                if (!exact_place[v]) mended = part(v, tri == t ? u : t);
             }
             mended_any = mended_any || mended;
         }

@@ -204,23 +204,36 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         const char *name;
         int type_a, level_a, type_b, level_b, op;
         Vector scale;
+        Vector turn;  // degrees about x, y and z, after the scale
+        Vector b_at;  // where b is moved to, before the scale and turn
     };
     const CrossCase cases[] = {
         {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
-         {1e9, 1e9, 1e9}},
+         {1e9, 1e9, 1e9}, {0, 0, 0}, {0, 0, 0}},
+        // Turned, flush faces are flush only up to rounding: the cone's
+        // side grazes the cube's and its apex the top; a moved copy's
+        // base lies on the base.
+        {"cube minus cone, turned", cube_obj, 0, cone_obj, 1, DIFFERENCE, {1e3, 1e3, 1e3},
+         {30, 20, 10}, {0, 0, 0}},
+        {"cone minus itself moved half its width, turned", cone_obj, 3, cone_obj, 3, DIFFERENCE,
+         {1e3, 1e3, 1e3}, {30, 20, 10}, {0.5, 0, 0}},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
-         {3, 1, 0.25}},
+         {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}},
     };
-#if defined(__SANITIZE_ADDRESS__)
-    const int count = 1;  // the dense pair takes minutes under the sanitizer
-#else
-    const int count = 2;
-#endif
+    const int count = sizeof cases / sizeof cases[0];
     for (int i = 0; i < count; i++) {
         const CrossCase &c = cases[i];
+#if defined(__SANITIZE_ADDRESS__)
+        if (i == count - 1) break;  // the dense pair takes minutes under the sanitizer
+#endif
         SCOPED_TRACE(c.name);
         Transformation t = Placement(c.scale.x, c.scale.y, c.scale.z, Vec(0, 0, 0));
-        CSGPolyhedron *a = Shape(c.type_a, t, c.level_a), *b = Shape(c.type_b, t, c.level_b);
+        Matrix turn;
+        Rotation_From_Angles(c.turn, &turn);
+        t.matrix = Matrix_Multiply(turn, t.matrix);
+        Transformation moved = t;
+        moved.displacement = MVMul(t.matrix, c.b_at);
+        CSGPolyhedron *a = Shape(c.type_a, t, c.level_a), *b = Shape(c.type_b, moved, c.level_b);
         MeshView ma = View_Of(a), mb = View_Of(b);
         double size = Volume(ma) + Volume(mb);
         CSGPolyhedron *r = CSG_Combine(a, b, c.op);
