@@ -614,7 +614,10 @@ Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
     // exact construction; the interval of the construction would straddle
     // it and force the exact numbers at every comparison.
     Vector a = Original_Position(u), b = Original_Position(v);
-    bool same[3] = {a.x == b.x, a.y == b.y, a.z == b.z};
+    const auto &approx = CGAL::approx(*p);
+    auto loose = [](const CGAL::Interval_nt<false> &i) { return i.inf() != i.sup(); };
+    bool same[3] = {a.x == b.x && loose(approx.x()), a.y == b.y && loose(approx.y()),
+                    a.z == b.z && loose(approx.z())};
     if (!same[0] && !same[1] && !same[2]) return *p;
     return Point3(same[0] ? EK::FT(a.x) : p->x(), same[1] ? EK::FT(a.y) : p->y(),
                   same[2] ? EK::FT(a.z) : p->z());
