@@ -101,6 +101,12 @@ public:
     }
     bool Contains(uint64_t key) { return Find(key) != NULL; }
     bool Empty() const { return count_ == 0; }
+    template <typename Visit>
+    void For_Each_Key(Visit visit) const {
+        if (count_ == 0) return;
+        for (const Slot &slot : slots_)
+            if (slot.key != NO_EDGE) visit(slot.key);
+    }
 
 private:
     struct Slot {
@@ -329,6 +335,8 @@ public:
     int On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes, int axis,
                  CGAL::Orientation facing, const Point2 &centre);
     bool Divide_Rounded(int s, int t, const Cut &cut);
+    template <typename Root>
+    void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
     void Classify(int s);
     int Ray_Class(int s, const Piece &piece);
 };
@@ -600,7 +608,19 @@ Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
                       Exact(Corner_Id(1 - s, t, 2)));
     auto x = CGAL::intersection(plane, EK::Segment_3(Exact(u), Exact(v)));
     const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
-    return p ? *p : Exact(u);
+    if (!p) return Exact(u);
+    // Where the edge's ends share a coordinate, the crossing has it too,
+    // exactly. Given as that double, it compares and rounds without the
+    // exact construction; the interval of the construction would straddle
+    // it and force the exact numbers at every comparison.
+    Vector a = Original_Position(u), b = Original_Position(v);
+    const auto &approx = CGAL::approx(*p);
+    auto loose = [](const CGAL::Interval_nt<false> &i) { return i.inf() != i.sup(); };
+    bool same[3] = {a.x == b.x && loose(approx.x()), a.y == b.y && loose(approx.y()),
+                    a.z == b.z && loose(approx.z())};
+    if (!same[0] && !same[1] && !same[2]) return *p;
+    return Point3(same[0] ? EK::FT(a.x) : p->x(), same[1] ? EK::FT(a.y) : p->y(),
+                  same[2] ? EK::FT(a.z) : p->z());
 }
 
 int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
@@ -1365,6 +1385,56 @@ int Engine::Ray_Class(int s, const Piece &piece) {
     return CLASS_OUTSIDE;
 }
 
+// Joins the pieces of side s that share an edge not on the other surface.
+// The edges are grouped by their lower end in a counting sort, which walks
+// memory in order where a hash of every piece edge would miss the cache at
+// each look-up; the edges on the other surface go in as piece -1, and an
+// edge among them joins nothing.
+template <typename Root>
+void Engine::Join_Across_Edges(int s, Root &root, std::vector<int> *parent) {
+    Side &sd = side[s];
+    int n = (int)sd.pieces.size();
+    struct End {
+        int high, piece;
+    };
+    std::vector<int> start(exact.size() + 1, 0);
+    auto low_of = [](uint64_t key) { return (int)(key >> 32); };
+    auto high_of = [](uint64_t key) { return (int)(uint32_t)key; };
+    for (int i = 0; i < n; i++) {
+        if (sd.pieces[i].on_other) continue;
+        for (int k = 0; k < 3; k++)
+            start[low_of(Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3])) +
+                  1]++;
+    }
+    sd.cut_edges.For_Each_Key([&](uint64_t key) { start[low_of(key) + 1]++; });
+    for (size_t v = 1; v < start.size(); v++) start[v] += start[v - 1];
+    std::vector<End> ends((size_t)start.back());
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    sd.cut_edges.For_Each_Key(
+        [&](uint64_t key) { ends[(size_t)fill[low_of(key)]++] = End{high_of(key), -1}; });
+    for (int i = 0; i < n; i++) {
+        if (sd.pieces[i].on_other) continue;
+        for (int k = 0; k < 3; k++) {
+            uint64_t key = Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]);
+            ends[(size_t)fill[low_of(key)]++] = End{high_of(key), i};
+        }
+    }
+    for (size_t v = 0; v + 1 < start.size(); v++) {
+        End *first = ends.data() + start[v], *last = ends.data() + start[v + 1];
+        if (last - first < 2) continue;
+        // Equal ends side by side, the cut marker of each first.
+        std::sort(first, last, [](const End &x, const End &y) {
+            return x.high != y.high ? x.high < y.high : x.piece < y.piece;
+        });
+        for (End *e = first; e < last;) {
+            End *run = e;
+            while (e < last && e->high == run->high) e++;
+            if (run->piece < 0) continue;
+            for (End *o = run + 1; o < e; o++) (*parent)[root(o->piece)] = root(run->piece);
+        }
+    }
+}
+
 // Pieces joined by an edge that does not lie on the other surface are on
 // the same side of it: one cast per connected region.
 void Engine::Classify(int s) {
@@ -1376,16 +1446,7 @@ void Engine::Classify(int s) {
         while (parent[i] != i) i = parent[i] = parent[parent[i]];
         return i;
     };
-    EdgeMap owner((size_t)n * 3 / 2);
-    for (int i = 0; i < n; i++) {
-        if (sd.pieces[i].on_other) continue;
-        for (int k = 0; k < 3; k++) {
-            uint64_t key = Edge_Key(sd.pieces[i].corners[k], sd.pieces[i].corners[(k + 1) % 3]);
-            if (!sd.cut_edges.Empty() && sd.cut_edges.Contains(key)) continue;
-            int first = owner.Find_Or_Add(key, i);
-            if (first != i) parent[root(i)] = root(first);
-        }
-    }
+    Join_Across_Edges(s, root, &parent);
     // A region's ray starts inside a piece with area where it has one. A
     // region of pieces without area alone (a triangle of an operand whose
     // corners rounded into line) beside pieces on the other surface lies on
