@@ -709,12 +709,10 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         place[v] = at;
         return true;
     };
-    // Moves rounded vertex v by a few units in the last place, to where
-    // every triangle around it turns the right way; false where none does.
-    auto nudge = [&](int v, int keep_axis) {
-        std::vector<int> star = live(v);
+    // The moves of a corner by up to reach units in the last place on each
+    // axis (none along keep_axis, when it is one), nearest first.
+    auto nearest_offsets = [](int reach, int keep_axis) {
         std::vector<std::array<int, 3>> offsets;
-        const int reach = keep_axis > 2 ? 2 : 6;
         for (int i = -reach; i <= reach; i++)
             for (int j = -reach; j <= reach; j++)
                 for (int k = -reach; k <= reach; k++) {
@@ -725,27 +723,39 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                                                             const std::array<int, 3> &y) {
             return abs(x[0]) + abs(x[1]) + abs(x[2]) < abs(y[0]) + abs(y[1]) + abs(y[2]);
         });
+        return offsets;
+    };
+    // Where offset o takes corner v, and whether every triangle of its star
+    // still turns the right way there; *change is the volume the move adds.
+    auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
+                          Vector *at, double *change) {
         Vector from = place[v];
+        double c[3] = {from.x, from.y, from.z};
+        for (int a = 0; a < 3; a++)
+            for (int n = 0; n < abs(o[a]); n++)
+                c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
+        *at = Vec(c[0], c[1], c[2]);
+        *change = 0;
+        for (int t : star) {
+            if (!turns_right(t, v, *at)) return false;
+            const std::array<int, 3> &q = corners[t];
+            Vector p[3];
+            for (int m = 0; m < 3; m++) p[m] = q[m] == v ? *at : place[q[m]];
+            *change += tet(from, p[0], p[1], p[2]) - tet(from, place[q[0]], place[q[1]], place[q[2]]);
+        }
+        return true;
+    };
+    // Moves rounded vertex v by a few units in the last place, to where
+    // every triangle around it turns the right way; false where none does.
+    auto nudge = [&](int v, int keep_axis) {
+        std::vector<int> star = live(v);
+        const std::vector<std::array<int, 3>> offsets =
+            nearest_offsets(keep_axis > 2 ? 2 : 6, keep_axis);
         for (const auto &o : offsets) {
-            double c[3] = {from.x, from.y, from.z};
-            for (int a = 0; a < 3; a++)
-                for (int n = 0; n < abs(o[a]); n++)
-                    c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
-            Vector at = Vec(c[0], c[1], c[2]);
-            bool right = true;
-            double change = 0;
-            for (int t : star) {
-                if (!turns_right(t, v, at)) {
-                    right = false;
-                    break;
-                }
-                const std::array<int, 3> &q = corners[t];
-                Vector p[3];
-                for (int m = 0; m < 3; m++) p[m] = q[m] == v ? at : place[q[m]];
-                change += tet(from, p[0], p[1], p[2]) -
-                          tet(from, place[q[0]], place[q[1]], place[q[2]]);
-            }
-            if (!right || spent + fabs(change) > volume_budget) continue;
+            Vector at;
+            double change;
+            if (!try_offset(v, star, o, &at, &change) || spent + fabs(change) > volume_budget)
+                continue;
             spent += fabs(change);
             place[v] = at;
             moved[v] = 1;
@@ -945,38 +955,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     std::vector<std::array<int, 3>> offsets;  // nearest first
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
-        if (offsets.empty()) {
-            const int reach = 3;
-            for (int i = -reach; i <= reach; i++)
-                for (int j = -reach; j <= reach; j++)
-                    for (int k = -reach; k <= reach; k++)
-                        if (i || j || k) offsets.push_back({i, j, k});
-            std::stable_sort(offsets.begin(), offsets.end(), [](const std::array<int, 3> &x,
-                                                                const std::array<int, 3> &y) {
-                return abs(x[0]) + abs(x[1]) + abs(x[2]) < abs(y[0]) + abs(y[1]) + abs(y[2]);
-            });
-        }
+        if (offsets.empty()) offsets = nearest_offsets(3, 3);
         Vector from = place[v];
         for (const auto &o : offsets) {
-            double c[3] = {from.x, from.y, from.z};
-            for (int a = 0; a < 3; a++)
-                for (int n = 0; n < abs(o[a]); n++)
-                    c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
-            Vector at = Vec(c[0], c[1], c[2]);
-            bool right = true;
-            double change = 0;
-            for (int t : star) {
-                if (!turns_right(t, v, at)) {
-                    right = false;
-                    break;
-                }
-                const std::array<int, 3> &q = corners[t];
-                Vector p[3];
-                for (int m = 0; m < 3; m++) p[m] = q[m] == v ? at : place[q[m]];
-                change += tet(from, p[0], p[1], p[2]) -
-                          tet(from, place[q[0]], place[q[1]], place[q[2]]);
-            }
-            if (!right || spent + fabs(change) > volume_budget) continue;
+            Vector at;
+            double change;
+            if (!try_offset(v, star, o, &at, &change) || spent + fabs(change) > volume_budget)
+                continue;
             place[v] = at;
             bool apart = !Flat(place, corners[other]);
             for (size_t i = 0; i < star.size() && apart; i++)
