@@ -272,8 +272,6 @@ void Free_Keep(SceneKeep *keep) {
     keep->radiance.zone_text = keep->radiance.exposure_text = keep->radiance.indirect_text = NULL;
 }
 
-char *Copy_Or_Null(const char *text) { return text ? Strdup_Or_Exit(text) : NULL; }
-
 bool Keep_Scene(SceneKeep *keep, const Scene *scene) {
     FILE *copy = tmpfile();
     if (!copy) return false;
@@ -294,14 +292,14 @@ bool Keep_Scene(SceneKeep *keep, const Scene *scene) {
     keep->ambient_light = scene->ambient_light;
     keep->camera = scene->camera;
     for (int t = 0; t < LastTarget; t++)
-        keep->declarations[t] = Copy_Or_Null(scene->Declarations[t]);
+        keep->declarations[t] = Strdup_Or_Exit(scene->Declarations[t]);
     // Options a Radiance scene never set are kept as the file holds them.
     const RadianceOptions &options = scene->radiance_options;
     keep->radiance = scene->target_renderer == Radiance ? Radiance_Options_As_Set(&options)
                                                                : options;
-    keep->radiance.zone_text = Copy_Or_Null(keep->radiance.zone_text);
-    keep->radiance.exposure_text = Copy_Or_Null(keep->radiance.exposure_text);
-    keep->radiance.indirect_text = Copy_Or_Null(keep->radiance.indirect_text);
+    keep->radiance.zone_text = Strdup_Or_Exit(keep->radiance.zone_text);
+    keep->radiance.exposure_text = Strdup_Or_Exit(keep->radiance.exposure_text);
+    keep->radiance.indirect_text = Strdup_Or_Exit(keep->radiance.indirect_text);
     return true;
 }
 

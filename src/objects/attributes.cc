@@ -23,7 +23,7 @@ void Copy_Attributes(Attributes *dest, const Attributes *src) {
     if (!dest || !src || dest == src) return;
     *dest = *src;
     for (int i = 0; i < LastTarget; i++)
-        dest->target_text[i] = src->target_text[i] ? Strdup_Or_Exit(src->target_text[i]) : NULL;
+        dest->target_text[i] = Strdup_Or_Exit(src->target_text[i]);
 }
 
 void Free_Attributes(Attributes *record) {

@@ -291,7 +291,7 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
     if (source->aliases) {
         copy->aliases = New(char *, NUM_TARGETS);
         for (int i = 0; i < NUM_TARGETS; i++)
-            copy->aliases[i] = source->aliases[i] ? Strdup_Or_Exit(source->aliases[i]) : NULL;
+            copy->aliases[i] = Strdup_Or_Exit(source->aliases[i]);
     }
     if (source->lod) {
         copy->lod = New(LOD, 1);

@@ -59,8 +59,6 @@ void Scene_Reset(void) {
     current_scene.scene_changed = 0;
 }
 
-static char *Copy_Text(const char *text) { return text ? Strdup_Or_Exit(text) : NULL; }
-
 void Scene_Start_Merge_Record(Scene *record, const Scene *open) {
     memset(record, 0, sizeof(*record));
     record->scene_version = CURRENT_SCENE_VERSION;
@@ -71,9 +69,9 @@ void Scene_Start_Merge_Record(Scene *record, const Scene *open) {
     record->ambient_light = open->ambient_light;
     record->radiance_options = open->radiance_options;
     RadianceOptions &options = record->radiance_options;
-    options.zone_text = Copy_Text(options.zone_text);
-    options.exposure_text = Copy_Text(options.exposure_text);
-    options.indirect_text = Copy_Text(options.indirect_text);
+    options.zone_text = Strdup_Or_Exit(options.zone_text);
+    options.exposure_text = Strdup_Or_Exit(options.exposure_text);
+    options.indirect_text = Strdup_Or_Exit(options.indirect_text);
     Init_Base_Objects(record);
     record->layer_table = Hash_Create();
     for (int i = 0; i < open->num_layer_entries; i++) {
