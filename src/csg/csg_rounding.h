@@ -5,7 +5,6 @@
 #define KIVO_CSG_CSG_ROUNDING_H
 
 #include <array>
-#include <utility>
 #include <vector>
 
 #include "objects/csg_types.h"
@@ -13,15 +12,6 @@
 // The most volume, relative to the operands', that mending the rounded
 // result may change: features of the size of a rounding hold far less.
 const double ROUNDING_VOLUME = 1e-11;
-
-// The pairs of triangles (each once, the lower first) of a closed surface,
-// corners at place, that meet other than at the corners and the edge they
-// share, decided exactly on the doubles. Only pairs with a corner marked
-// moved are looked at (the others are taken as the exact result's own), and
-// triangles without area are left out. What the mending below searches.
-void Rounded_Crossings(const std::vector<Vector> &place,
-                       const std::vector<std::array<int, 3>> &corners,
-                       const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing);
 
 // The signed volume the triangles of p enclose.
 double Solid_Volume(const CSGPolyhedron *p);

@@ -23,7 +23,7 @@
 #pragma GCC diagnostic pop
 
 #include "csg/csg_poly.h"
-#include "csg/csg_rounding.h"
+#include "csg/csg_crossings.h"
 #include "csg_engine_helpers.h"
 #include "objects/model_test_fixture.h"
 

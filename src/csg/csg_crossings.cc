@@ -1,0 +1,560 @@
+#include "csg/csg_crossings.h"
+
+#include <float.h>
+#include <math.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
+
+FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
+
+
+// Signs of small determinants on doubles where the rounding of the
+// arithmetic cannot have changed them (the usual forward error bounds),
+// and 0 where it could: a quick and certain answer to nearly every
+// question the search asks, leaving the exact predicates the rest.
+const double HALF_ULP = DBL_EPSILON / 2;
+const double DET3_ERROR = (7 + 56 * HALF_ULP) * HALF_ULP;
+const double DET2_ERROR = (3 + 16 * HALF_ULP) * HALF_ULP;
+// Far above what products that underflow can lose in all.
+const double UNDERFLOW_ERROR = 1e-300;
+
+// det[a; b; c], for rows each exact or one rounded difference of doubles.
+inline int Sure_Sign(const Vector &a, const Vector &b, const Vector &c) {
+    double bxcy = b.x * c.y, cxby = c.x * b.y, cxay = c.x * a.y, axcy = a.x * c.y,
+           axby = a.x * b.y, bxay = b.x * a.y;
+    double det = a.z * (bxcy - cxby) + b.z * (cxay - axcy) + c.z * (axby - bxay);
+    double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(a.z) +
+                       (fabs(cxay) + fabs(axcy)) * fabs(b.z) + (fabs(axby) + fabs(bxay)) * fabs(c.z);
+    double bound = DET3_ERROR * permanent + UNDERFLOW_ERROR;
+    return det > bound ? 1 : det < -bound ? -1 : 0;
+}
+
+// The side of the plane through p0, p1, p2 that q lies on.
+inline int Sure_Side(const Vector &p0, const Vector &p1, const Vector &p2, const Vector &q) {
+    return Sure_Sign(VSub(p0, q), VSub(p1, q), VSub(p2, q));
+}
+
+// The way a, b, c turn seen along an axis (0 x, 1 y, 2 z).
+inline int Sure_Turn(const Vector &a, const Vector &b, const Vector &c, int axis) {
+    const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
+    double l = (VComp(a, i) - VComp(c, i)) * (VComp(b, j) - VComp(c, j)),
+           r = (VComp(a, j) - VComp(c, j)) * (VComp(b, i) - VComp(c, i));
+    double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
+    return det > bound ? 1 : det < -bound ? -1 : 0;
+}
+
+int Least_Slanted_Axis(Vector n) {
+    return fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0 : fabs(n.y) >= fabs(n.z) ? 1 : 2;
+}
+
+// True where triangles t and u surely meet nowhere beyond the corners and
+// the edge they share; false where the exact test must tell. Two that
+// share an edge are apart where they are not in one plane; others where
+// the other's corners (but a shared one) lie all on one side of the plane
+// of either, or, seen along the axis t is least slanted to, beyond an
+// edge of either.
+bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                  const std::array<int, 3> &u) {
+    int shared = 0, ti = -1, ui = -1;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] == u[j]) shared++, ti = i, ui = j;
+    if (shared == 3) return false;
+    const Vector p[3] = {place[t[0]], place[t[1]], place[t[2]]},
+                 q[3] = {place[u[0]], place[u[1]], place[u[2]]};
+    if (shared == 2) {
+        int a = 0, b = 0;
+        while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
+        while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
+        return Sure_Side(p[(a + 1) % 3], p[(a + 2) % 3], p[a], q[b]) != 0;
+    }
+    // Both in one plane across an axis (faces flush with each other, caps
+    // of one height): what they share there is all they share.
+    int across = -1;
+    for (int a = 0; a < 3 && across < 0; a++) {
+        double h = VComp(p[0], a);
+        if (VComp(p[1], a) == h && VComp(p[2], a) == h && VComp(q[0], a) == h &&
+            VComp(q[1], a) == h && VComp(q[2], a) == h)
+            across = a;
+    }
+    auto one_side = [](const Vector *plane, const Vector *other, int skip) {
+        int side = 0;
+        for (int k = 0; k < 3; k++) {
+            if (k == skip) continue;
+            int s = Sure_Side(plane[0], plane[1], plane[2], other[k]);
+            if (!s || (side && s != side)) return false;
+            side = s;
+        }
+        return true;
+    };
+    if (across < 0 && (one_side(p, q, ui) || one_side(q, p, ti))) return true;
+    // xs, ys: the shared corner of each, -1 where none; on the line of an
+    // edge through it, it is skipped.
+    auto beyond_edge = [](const Vector *x, int xs, const Vector *y, int ys, int axis) {
+        for (int k = 0; k < 3; k++) {
+            int s = Sure_Turn(x[k], x[(k + 1) % 3], x[(k + 2) % 3], axis);
+            if (!s) continue;
+            bool all = true;
+            for (int j = 0; j < 3 && all; j++) {
+                if (j == ys && (k == xs || (k + 1) % 3 == xs)) continue;
+                all = Sure_Turn(x[k], x[(k + 1) % 3], y[j], axis) == -s;
+            }
+            if (all) return true;
+        }
+        return false;
+    };
+    auto apart_along = [&](int axis) {
+        return beyond_edge(p, ti, q, ui, axis) || beyond_edge(q, ui, p, ti, axis);
+    };
+    if (across >= 0) return apart_along(across);
+    // Seen along the axis either is least slanted to (a wall seen from
+    // above is a line that may touch the floor's triangle).
+    const int axis_t = Least_Slanted_Axis(VCross(VSub(p[1], p[0]), VSub(p[2], p[0]))),
+              axis_u = Least_Slanted_Axis(VCross(VSub(q[1], q[0]), VSub(q[2], q[0])));
+    return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
+}
+
+// Whether no two of the d triangles around v meet beyond v and the edge
+// two neighbours share, by a cheap reason that holds for nearly every
+// vertex: their far edges close one ring around v, and seen along one
+// direction each of them turns the same way and the ring goes round v
+// once. Seen so they then overlap nowhere, and each is seen without
+// overlapping itself. False where the reason does not hold or the
+// arithmetic cannot be sure of it.
+bool Fan_Is_Star(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners,
+                 int v, const int *fan, int d, std::vector<std::pair<int, int>> *links,
+                 std::vector<Vector> *arms, std::vector<Vector> *normals) {
+    if (d < 3) return false;
+    links->clear();
+    for (int i = 0; i < d; i++) {
+        const std::array<int, 3> &c = corners[fan[i]];
+        int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
+        int a = c[(k + 1) % 3], b = c[(k + 2) % 3];
+        if (a == v || b == v || a == b) return false;
+        links->push_back({a, b});
+    }
+    std::sort(links->begin(), links->end());
+    for (int i = 1; i < d; i++)
+        if ((*links)[i].first == (*links)[i - 1].first) return false;
+    // The ring: a walk from the first far corner that comes back to it
+    // after d steps and not before has met each once.
+    const Vector o = place[v];
+    arms->clear();
+    const int start = (*links)[0].first;
+    for (int step = 0, at = start; step < d; step++) {
+        if (step > 0 && at == start) return false;
+        arms->push_back(VSub(place[at], o));
+        auto next = std::lower_bound(links->begin(), links->end(), std::make_pair(at, INT_MIN));
+        if (next == links->end() || next->first != at) return false;
+        at = next->second;
+        if (step == d - 1 && at != start) return false;
+    }
+    const std::vector<Vector> &arm = *arms;
+    normals->clear();
+    Vector n = Vec(0, 0, 0);
+    for (int i = 0; i < d; i++) {
+        Vector c = VCross(arm[i], arm[(i + 1) % d]);
+        double length2 = VMod2(c);
+        if (!(length2 > 0) || !isfinite(length2)) return false;
+        normals->push_back(VScale(1 / sqrt(length2), c));
+        n = VAdd(n, normals->back());
+    }
+    // Seen along the mean of the triangles' normals; at a crease where
+    // more triangles lie on one side, along the middle of the two normals
+    // furthest apart.
+    auto all_turn = [&](Vector along) {
+        for (int i = 0; i < d; i++)
+            if (Sure_Sign(arm[i], arm[(i + 1) % d], along) != 1) return false;
+        return true;
+    };
+    if (!all_turn(n)) {
+        if (d > 64) return false;
+        int a = 0, b = 1;
+        double least = HUGE_VAL;
+        for (int i = 0; i < d; i++)
+            for (int j = i + 1; j < d; j++) {
+                double c = VDot((*normals)[i], (*normals)[j]);
+                if (c < least) least = c, a = i, b = j;
+            }
+        n = VAdd((*normals)[a], (*normals)[b]);
+        if (!all_turn(n)) return false;
+    }
+    // Once round: a direction inside the first triangle's angle lies in
+    // no other's.
+    double l0 = VMod(arm[0]), l1 = VMod(arm[1]);
+    Vector r = VAdd(VScale(1 / l0, arm[0]), VScale(1 / l1, arm[1]));
+    if (Sure_Sign(arm[0], r, n) != 1 || Sure_Sign(r, arm[1], n) != 1) return false;
+    for (int i = 1; i < d; i++)
+        if (Sure_Sign(arm[i], r, n) != -1 && Sure_Sign(r, arm[(i + 1) % d], n) != -1) return false;
+    return true;
+}
+}  // namespace
+
+bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
+    return c[0] == c[1] || c[1] == c[2] || c[2] == c[0] ||
+           CGAL::collinear(Point(place[c[0]]), Point(place[c[1]]), Point(place[c[2]]));
+}
+// Whether triangles t and u (neither flat) meet other than along the
+// corners and edge they share, decided exactly on the doubles: two that
+// share an edge only where they lie in one plane on one side of it, two
+// that share a corner where the edge across it of either meets the other,
+// and two that share nothing anywhere (also where corners of different
+// numbers lie at one place).
+bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                     const std::array<int, 3> &u) {
+    int shared = 0, ti = -1, ui = -1;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] == u[j]) shared++, ti = i, ui = j;
+    if (shared == 3) return true;
+    if (shared == 1) {
+        // Two that share a corner cross only where the edge across it of
+        // either meets the other: first by boxes.
+        auto box_meets = [&](const std::array<int, 3> &x, int skip, const std::array<int, 3> &y) {
+            Vector a = place[x[(skip + 1) % 3]], b = place[x[(skip + 2) % 3]];
+            Vector y0 = place[y[0]], y1 = place[y[1]], y2 = place[y[2]];
+            return fmin(a.x, b.x) <= fmax(y0.x, fmax(y1.x, y2.x)) &&
+                   fmax(a.x, b.x) >= fmin(y0.x, fmin(y1.x, y2.x)) &&
+                   fmin(a.y, b.y) <= fmax(y0.y, fmax(y1.y, y2.y)) &&
+                   fmax(a.y, b.y) >= fmin(y0.y, fmin(y1.y, y2.y)) &&
+                   fmin(a.z, b.z) <= fmax(y0.z, fmax(y1.z, y2.z)) &&
+                   fmax(a.z, b.z) >= fmin(y0.z, fmin(y1.z, y2.z));
+        };
+        if (!box_meets(u, ui, t) && !box_meets(t, ti, u)) return false;
+    }
+    // First seen along the axis t is least slanted to: what crosses in
+    // space overlaps there, so a line there with the two on its two sides
+    // (only a shared corner on it) settles nearly every pair cheaply.
+    Vector n = VCross(VSub(place[t[1]], place[t[0]]), VSub(place[t[2]], place[t[0]]));
+    int axis = fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0
+               : fabs(n.y) >= fabs(n.z)                          ? 1
+                                                                 : 2;
+    FK::Point_2 f[3], g[3];
+    for (int k = 0; k < 3; k++) {
+        Vector a = place[t[k]], b = place[u[k]];
+        f[k] = axis == 0 ? FK::Point_2(a.y, a.z) : axis == 1 ? FK::Point_2(a.z, a.x) : FK::Point_2(a.x, a.y);
+        g[k] = axis == 0 ? FK::Point_2(b.y, b.z) : axis == 1 ? FK::Point_2(b.z, b.x) : FK::Point_2(b.x, b.y);
+    }
+    if (shared == 2) {
+        // Across the shared edge on the two sides there: no fold.
+        int a = 0, b = 0;
+        while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
+        while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
+        int s0 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], f[a]);
+        int s1 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], g[b]);
+        if (s0 && s1 && s0 != s1) return false;
+    } else {
+        auto separates = [&](const FK::Point_2 *x, const std::array<int, 3> &xi,
+                             const FK::Point_2 *y, const std::array<int, 3> &yi) {
+            for (int k = 0; k < 3; k++) {
+                int s = CGAL::orientation(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
+                if (!s) continue;
+                bool all = true;
+                for (int j = 0; j < 3 && all; j++) {
+                    if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
+                    all = CGAL::orientation(x[k], x[(k + 1) % 3], y[j]) == -s;
+                }
+                if (all) return true;
+            }
+            return false;
+        };
+        if (separates(f, t, g, u) || separates(g, u, f, t)) return false;
+    }
+    FK::Point_3 p[3], q[3];
+    for (int k = 0; k < 3; k++) p[k] = Point(place[t[k]]), q[k] = Point(place[u[k]]);
+    if (shared == 2) {
+        int a = -1, b = -1;  // the corner of each off the shared edge
+        for (int i = 0; i < 3; i++)
+            if (t[i] != u[0] && t[i] != u[1] && t[i] != u[2]) a = i;
+        for (int j = 0; j < 3; j++)
+            if (u[j] != t[0] && u[j] != t[1] && u[j] != t[2]) b = j;
+        const FK::Point_3 &e0 = p[(a + 1) % 3], &e1 = p[(a + 2) % 3];
+        if (!CGAL::coplanar(e0, e1, p[a], q[b])) return false;
+        // In one plane: a fold where the two lie on one side of the edge,
+        // decided in that plane (the normal of a needle, in doubles, can
+        // vanish, and an axis picked by it need not keep the sides).
+        return CGAL::coplanar_orientation(e0, e1, p[a], q[b]) == CGAL::POSITIVE;
+    }
+    // Corners strictly on one side of the other's plane: nothing beyond
+    // the shared corner meets (the quick answer for nearly every pair).
+    auto apart = [](const FK::Point_3 *plane, const FK::Point_3 *other, int skip) {
+        int side = 0;
+        for (int k = 0; k < 3; k++) {
+            if (k == skip) continue;
+            int o = CGAL::orientation(plane[0], plane[1], plane[2], other[k]);
+            if (o == 0 || (side && o != side)) return false;
+            side = o;
+        }
+        return true;
+    };
+    if (apart(p, q, shared == 1 ? ui : -1) || apart(q, p, shared == 1 ? ti : -1)) return false;
+    FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
+    if (shared == 1)
+        return CGAL::do_intersect(tt, FK::Segment_3(q[(ui + 1) % 3], q[(ui + 2) % 3])) ||
+               CGAL::do_intersect(tu, FK::Segment_3(p[(ti + 1) % 3], p[(ti + 2) % 3]));
+    return CGAL::do_intersect(tt, tu);
+}
+
+// The pairs of live triangles that cross (each once, the lower first).
+// Only a triangle with a rounded or moved corner, or one a mend changed
+// (corners other than its original ones), can cross: the others are the
+// exact result's own. Pairs that share a corner are settled around it,
+// nearly always by the shape of the fan there alone; the others are found
+// by one sweep of boxes along an axis.
+void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners,
+                    const std::vector<std::array<int, 3>> &original, const std::vector<char> &alive,
+                    const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing) {
+    crossing->clear();
+    const int nt = (int)corners.size(), nv = (int)place.size();
+    auto box_of = [&](int t) {
+        Cuboid b;
+        b.min = b.max = place[corners[t][0]];
+        for (int k = 1; k < 3; k++) {
+            Vector p = place[corners[t][k]];
+            b.min = Vec(p.x < b.min.x ? p.x : b.min.x, p.y < b.min.y ? p.y : b.min.y,
+                        p.z < b.min.z ? p.z : b.min.z);
+            b.max = Vec(p.x > b.max.x ? p.x : b.max.x, p.y > b.max.y ? p.y : b.max.y,
+                        p.z > b.max.z ? p.z : b.max.z);
+        }
+        return b;
+    };
+    auto test = [&](int t, int u) {
+        if (!Surely_Apart(place, corners[t], corners[u]) &&
+            Triangles_Cross(place, corners[t], corners[u]))
+            crossing->push_back({std::min(t, u), std::max(t, u)});
+    };
+    std::vector<int> suspect;
+    std::vector<char> is_suspect(nt, 0);
+    int others = 0;  // live triangles that are no suspects
+    for (int t = 0; t < nt; t++) {
+        if (!alive[t]) continue;
+        const std::array<int, 3> &c = corners[t];
+        if ((!moved[c[0]] && !moved[c[1]] && !moved[c[2]] && c == original[t]) ||
+            Flat(place, c)) {
+            others++;
+            continue;
+        }
+        is_suspect[t] = 1;
+        suspect.push_back(t);
+    }
+    if (suspect.empty()) return;
+
+    // The live triangles around each corner of a suspect.
+    std::vector<int> slot(nv, -1), needed;
+    for (int t : suspect)
+        for (int v : corners[t])
+            if (slot[v] < 0) slot[v] = (int)needed.size(), needed.push_back(v);
+    const int nn = (int)needed.size();
+    std::vector<int> first(nn + 1, 0), fan;
+    for (int t = 0; t < nt; t++)
+        if (alive[t])
+            for (int v : corners[t])
+                if (slot[v] >= 0) first[slot[v] + 1]++;
+    for (int i = 0; i < nn; i++) first[i + 1] += first[i];
+    fan.resize(first[nn]);
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (int t = 0; t < nt; t++)
+            if (alive[t])
+                for (int v : corners[t])
+                    if (slot[v] >= 0) fan[fill[slot[v]]++] = t;
+    }
+    std::vector<char> star(nn, 0);
+    {
+        std::vector<std::pair<int, int>> links;
+        std::vector<Vector> arms, normals;
+        for (int i = 0; i < nn; i++)
+            star[i] = Fan_Is_Star(place, corners, needed[i], &fan[first[i]], first[i + 1] - first[i],
+                                  &links, &arms, &normals);
+    }
+    // Around the rest, every pair with a suspect in it, once: at the least
+    // corner the two share, and not at all where a corner they share is a
+    // star's (each corner they share is a suspect's).
+    std::vector<signed char> flat(nt, -1);
+    auto flat_other = [&](int t) {
+        if (flat[t] < 0) flat[t] = Flat(place, corners[t]);
+        return flat[t] != 0;
+    };
+    for (int i = 0; i < nn; i++) {
+        if (star[i]) continue;
+        const int v = needed[i];
+        for (int x = first[i]; x < first[i + 1]; x++)
+            for (int y = x + 1; y < first[i + 1]; y++) {
+                int t = fan[x], u = fan[y];
+                if (t == u || (!is_suspect[t] && !is_suspect[u])) continue;
+                if ((!is_suspect[t] && flat_other(t)) || (!is_suspect[u] && flat_other(u)))
+                    continue;
+                bool here = true;
+                for (int a = 0; a < 3 && here; a++)
+                    for (int b = 0; b < 3 && here; b++)
+                        if (corners[t][a] == corners[u][b])
+                            here = corners[t][a] >= v && !star[slot[corners[t][a]]];
+                if (here) test(t, u);
+            }
+    }
+
+    // The rest share no corner and are found by their boxes: the suspects
+    // among themselves, and with the other live triangles near them. Those
+    // are picked by a coarse grid of the cells the suspects' boxes cover,
+    // marked and asked by sums over corners of boxes of cells
+    // (three-dimensional prefix sums), so that a large box (a cube's face)
+    // costs eight look-ups, not a loop over every cell it spans. The grid
+    // has about as many cells as there are other triangles to ask, and at
+    // most 16 a side: a finer one costs more to sum than it saves.
+    auto share_corner = [&](int t, int u) {
+        const std::array<int, 3> &a = corners[t], &b = corners[u];
+        return a[0] == b[0] || a[0] == b[1] || a[0] == b[2] || a[1] == b[0] || a[1] == b[1] ||
+               a[1] == b[2] || a[2] == b[0] || a[2] == b[1] || a[2] == b[2];
+    };
+    auto overlap = [](const Cuboid &b, const Cuboid &c) {
+        return c.min.x <= b.max.x && b.min.x <= c.max.x && c.min.y <= b.max.y &&
+               b.min.y <= c.max.y && c.min.z <= b.max.z && b.min.z <= c.max.z;
+    };
+    std::vector<Cuboid> boxes(suspect.size());
+    for (size_t i = 0; i < suspect.size(); i++) boxes[i] = box_of(suspect[i]);
+    Cuboid all = boxes[0];
+    for (const Cuboid &b : boxes) {
+        all.min = Vec(b.min.x < all.min.x ? b.min.x : all.min.x,
+                      b.min.y < all.min.y ? b.min.y : all.min.y,
+                      b.min.z < all.min.z ? b.min.z : all.min.z);
+        all.max = Vec(b.max.x > all.max.x ? b.max.x : all.max.x,
+                      b.max.y > all.max.y ? b.max.y : all.max.y,
+                      b.max.z > all.max.z ? b.max.z : all.max.z);
+    }
+    std::vector<int> near_ids;
+    std::vector<Cuboid> near_boxes;
+    if (others > 0) {
+        int G = 1;
+        while (G < 16 && G * G * G < 4 * others) G++;
+        const int S = G + 1;
+        double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
+        for (int a = 0; a < 3; a++) {
+            double e = VComp(all.max, a) - low[a];
+            cell[a] = e > 0 ? G / e : 0;
+        }
+        auto range = [&](const Cuboid &b, int a, int *from, int *to) {
+            double lo = (VComp(b.min, a) - low[a]) * cell[a],
+                   hi = (VComp(b.max, a) - low[a]) * cell[a];
+            *from = lo < 0 ? 0 : lo >= G ? G - 1 : (int)lo;
+            *to = hi < 0 ? 0 : hi >= G ? G - 1 : (int)hi;
+        };
+        // sum[(i * S + j) * S + k]: over cells below (i, j, k) on every axis.
+        auto at = [S](int i, int j, int k) { return ((size_t)i * S + j) * S + k; };
+        auto integrate = [&](std::vector<int> *sum) {
+            for (int i = 1; i < S; i++)
+                for (int j = 0; j < S; j++)
+                    for (int k = 0; k < S; k++) (*sum)[at(i, j, k)] += (*sum)[at(i - 1, j, k)];
+            for (int i = 0; i < S; i++)
+                for (int j = 1; j < S; j++)
+                    for (int k = 0; k < S; k++) (*sum)[at(i, j, k)] += (*sum)[at(i, j - 1, k)];
+            for (int i = 0; i < S; i++)
+                for (int j = 0; j < S; j++)
+                    for (int k = 1; k < S; k++) (*sum)[at(i, j, k)] += (*sum)[at(i, j, k - 1)];
+        };
+        // The covering count of each cell, from +1/-1 at the corners of
+        // each box's cells; then 1 per covered cell, summed again.
+        std::vector<int> count((size_t)S * S * S, 0), occupied((size_t)S * S * S, 0);
+        for (const Cuboid &b : boxes) {
+            int f[3], e[3];
+            for (int a = 0; a < 3; a++) range(b, a, &f[a], &e[a]), e[a]++;
+            for (int c = 0; c < 8; c++) {
+                int i = c & 1 ? e[0] : f[0], j = c & 2 ? e[1] : f[1], k = c & 4 ? e[2] : f[2];
+                count[at(i, j, k)] += __builtin_parity(c) ? -1 : 1;
+            }
+        }
+        integrate(&count);
+        for (int i = 0; i < G; i++)
+            for (int j = 0; j < G; j++)
+                for (int k = 0; k < G; k++) occupied[at(i + 1, j + 1, k + 1)] = count[at(i, j, k)] > 0;
+        integrate(&occupied);
+        for (int t = 0; t < nt; t++) {
+            if (!alive[t] || is_suspect[t]) continue;
+            Cuboid b = box_of(t);
+            if (!overlap(b, all)) continue;
+            int f[3], e[3];
+            for (int a = 0; a < 3; a++) range(b, a, &f[a], &e[a]), e[a]++;
+            // The covered cells of b's: the sum at its top corner less those
+            // below it on one axis, and so on in turn.
+            int n = 0;
+            for (int c = 0; c < 8; c++) {
+                int i = c & 1 ? e[0] : f[0], j = c & 2 ? e[1] : f[1], k = c & 4 ? e[2] : f[2];
+                n += __builtin_parity(c) ? occupied[at(i, j, k)] : -occupied[at(i, j, k)];
+            }
+            if (n > 0) near_ids.push_back(t), near_boxes.push_back(b);
+        }
+    }
+    // One sweep along the axis the boxes are least long on against the
+    // whole: each pair whose boxes overlap or touch is met once, from the
+    // one whose box starts first.
+    int sweep = 0;
+    double best = HUGE_VAL;
+    for (int a = 0; a < 3; a++) {
+        double e = VComp(all.max, a) - VComp(all.min, a), spans = 0;
+        for (const Cuboid &b : boxes) spans += VComp(b.max, a) - VComp(b.min, a);
+        for (const Cuboid &b : near_boxes) spans += VComp(b.max, a) - VComp(b.min, a);
+        double share = e > 0 ? spans / e : HUGE_VAL;
+        if (share < best) best = share, sweep = a;
+    }
+    // Each list sorted by where its boxes start on that axis.
+    auto sorted = [sweep](const std::vector<int> &ids, const std::vector<Cuboid> &from,
+                          std::vector<int> *ids_out, std::vector<Cuboid> *boxes_out) {
+        std::vector<int> order(ids.size());
+        for (size_t i = 0; i < order.size(); i++) order[i] = (int)i;
+        std::sort(order.begin(), order.end(), [&](int i, int j) {
+            return VComp(from[i].min, sweep) < VComp(from[j].min, sweep);
+        });
+        ids_out->resize(ids.size());
+        boxes_out->resize(ids.size());
+        for (size_t i = 0; i < order.size(); i++)
+            (*ids_out)[i] = ids[order[i]], (*boxes_out)[i] = from[order[i]];
+    };
+    std::vector<int> s_id, c_id;
+    std::vector<Cuboid> s_box, c_box;
+    sorted(suspect, boxes, &s_id, &s_box);
+    sorted(near_ids, near_boxes, &c_id, &c_box);
+    const size_t ns = s_id.size(), nc = c_id.size();
+    for (size_t x = 0; x < ns; x++) {
+        const Cuboid &b = s_box[x];
+        const double end = VComp(b.max, sweep);
+        for (size_t y = x + 1; y < ns && VComp(s_box[y].min, sweep) <= end; y++)
+            if (overlap(b, s_box[y]) && !share_corner(s_id[x], s_id[y])) test(s_id[x], s_id[y]);
+    }
+    for (size_t x = 0, y = 0; x < ns && y < nc;) {
+        if (VComp(s_box[x].min, sweep) <= VComp(c_box[y].min, sweep)) {
+            const Cuboid &b = s_box[x];
+            const double end = VComp(b.max, sweep);
+            for (size_t k = y; k < nc && VComp(c_box[k].min, sweep) <= end; k++)
+                if (overlap(b, c_box[k]) && !share_corner(s_id[x], c_id[k]) && !flat_other(c_id[k]))
+                    test(s_id[x], c_id[k]);
+            x++;
+        } else {
+            const Cuboid &b = c_box[y];
+            const double end = VComp(b.max, sweep);
+            for (size_t k = x; k < ns && VComp(s_box[k].min, sweep) <= end; k++)
+                if (overlap(b, s_box[k]) && !share_corner(c_id[y], s_id[k]) && !flat_other(c_id[y]))
+                    test(s_id[k], c_id[y]);
+            y++;
+        }
+    }
+    std::sort(crossing->begin(), crossing->end());
+}
+
+void Rounded_Crossings(const std::vector<Vector> &place,
+                       const std::vector<std::array<int, 3>> &corners,
+                       const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing) {
+    std::vector<char> alive(corners.size(), 1);
+    Find_Crossings(place, corners, corners, alive, moved, crossing);
+}
