@@ -523,6 +523,10 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     std::vector<int> plane_of(nt, -1);
     std::vector<std::array<signed char, 3>> turns(nt);
     std::vector<signed char> plane_axis(nt, -1);
+    // Bounds on the diagonals of the plane, i + j and i - j, widened past
+    // their rounding: a sliver across the axes has a long box but is
+    // short along one diagonal.
+    std::vector<std::array<double, 4>> diagonals(nt);
     {
         struct Member {
             int axis;
@@ -555,12 +559,25 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
                 plane_of[t] = (int)lo, plane_axis[t] = (signed char)axis;
                 for (int c = 0; c < 3; c++)
                     turns[t][c] = (signed char)Sure_Turn(p[c], p[(c + 1) % 3], p[(c + 2) % 3], axis);
+                const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
+                std::array<double, 4> &d = diagonals[t];
+                d = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+                for (int c = 0; c < 3; c++) {
+                    const double sum = VComp(p[c], i) + VComp(p[c], j),
+                                 difference = VComp(p[c], i) - VComp(p[c], j);
+                    const double e = fabs(sum) * (2 * DBL_EPSILON) + DBL_MIN,
+                                 f = fabs(difference) * (2 * DBL_EPSILON) + DBL_MIN;
+                    d[0] = fmin(d[0], sum - e), d[1] = fmax(d[1], sum + e);
+                    d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
+                }
             }
         }
     }
     // For a pair that shares no corner.
     auto test_apart = [&](int t, int u) {
         if (plane_of[t] >= 0 && plane_of[t] == plane_of[u]) {
+            const std::array<double, 4> &a = diagonals[t], &b = diagonals[u];
+            if (a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2]) return;
             if (!Surely_Apart_In_Plane(place, corners[t], turns[t].data(), corners[u],
                                        turns[u].data(), plane_axis[t]) &&
                 Triangles_Cross(place, corners[t], corners[u]))
