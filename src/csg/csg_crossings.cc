@@ -520,13 +520,18 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     // Triangles in one plane across an axis (flush faces, cut-up caps) are
     // often slivers whose boxes overlap many of their plane's: what each
     // pair there asks of them alone is asked once.
-    std::vector<int> plane_of(nt, -1);
-    std::vector<std::array<signed char, 3>> turns(nt);
-    std::vector<signed char> plane_axis(nt, -1);
-    // Bounds on the diagonals of the plane, i + j and i - j, widened past
-    // their rounding: a sliver across the axes has a long box but is
-    // short along one diagonal.
-    std::vector<std::array<double, 4>> diagonals(nt);
+    // Worked out when a pair first asks.
+    struct In_Plane {
+        int plane, axis;
+        bool ready;
+        signed char turn[3];  // of corners k, k + 1, k + 2 seen along axis
+        // Bounds on the diagonals of the plane, i + j and i - j, widened
+        // past their rounding: a sliver across the axes has a long box but
+        // is short along one diagonal.
+        double diagonal[4];
+    };
+    std::vector<In_Plane> in_plane;
+    std::vector<int> in_plane_of;  // by triangle, -1 where none; empty where no plane has two
     {
         struct Member {
             int axis;
@@ -552,34 +557,45 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
                  hi++) {
             }
             if (hi - lo < 2) continue;
+            if (in_plane_of.empty()) in_plane_of.assign(nt, -1);
             for (size_t k = lo; k < hi; k++) {
                 const int t = members[k].id, axis = members[k].axis;
-                const Vector p[3] = {place[corners[t][0]], place[corners[t][1]],
-                                     place[corners[t][2]]};
-                plane_of[t] = (int)lo, plane_axis[t] = (signed char)axis;
-                for (int c = 0; c < 3; c++)
-                    turns[t][c] = (signed char)Sure_Turn(p[c], p[(c + 1) % 3], p[(c + 2) % 3], axis);
-                const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
-                std::array<double, 4> &d = diagonals[t];
-                d = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
-                for (int c = 0; c < 3; c++) {
-                    const double sum = VComp(p[c], i) + VComp(p[c], j),
-                                 difference = VComp(p[c], i) - VComp(p[c], j);
-                    const double e = fabs(sum) * (2 * DBL_EPSILON) + DBL_MIN,
-                                 f = fabs(difference) * (2 * DBL_EPSILON) + DBL_MIN;
-                    d[0] = fmin(d[0], sum - e), d[1] = fmax(d[1], sum + e);
-                    d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
-                }
+                In_Plane m;
+                m.plane = (int)lo, m.axis = axis, m.ready = false;
+                in_plane_of[t] = (int)in_plane.size();
+                in_plane.push_back(m);
             }
         }
     }
+    auto make_ready = [&](int t, In_Plane *m) {
+        if (m->ready) return;
+        m->ready = true;
+        const int axis = m->axis;
+        const Vector p[3] = {place[corners[t][0]], place[corners[t][1]], place[corners[t][2]]};
+        for (int c = 0; c < 3; c++)
+            m->turn[c] = (signed char)Sure_Turn(p[c], p[(c + 1) % 3], p[(c + 2) % 3], axis);
+        const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
+        double *d = m->diagonal;
+        d[0] = d[2] = HUGE_VAL, d[1] = d[3] = -HUGE_VAL;
+        for (int c = 0; c < 3; c++) {
+            const double sum = VComp(p[c], i) + VComp(p[c], j),
+                         difference = VComp(p[c], i) - VComp(p[c], j);
+            const double e = fabs(sum) * (2 * DBL_EPSILON) + DBL_MIN,
+                         f = fabs(difference) * (2 * DBL_EPSILON) + DBL_MIN;
+            d[0] = fmin(d[0], sum - e), d[1] = fmax(d[1], sum + e);
+            d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
+        }
+    };
     // For a pair that shares no corner.
     auto test_apart = [&](int t, int u) {
-        if (plane_of[t] >= 0 && plane_of[t] == plane_of[u]) {
-            const std::array<double, 4> &a = diagonals[t], &b = diagonals[u];
+        const int x = in_plane_of.empty() ? -1 : in_plane_of[t],
+                  y = in_plane_of.empty() ? -1 : in_plane_of[u];
+        if (x >= 0 && y >= 0 && in_plane[x].plane == in_plane[y].plane) {
+            make_ready(t, &in_plane[x]), make_ready(u, &in_plane[y]);
+            const double *a = in_plane[x].diagonal, *b = in_plane[y].diagonal;
             if (a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2]) return;
-            if (!Surely_Apart_In_Plane(place, corners[t], turns[t].data(), corners[u],
-                                       turns[u].data(), plane_axis[t]) &&
+            if (!Surely_Apart_In_Plane(place, corners[t], in_plane[x].turn, corners[u],
+                                       in_plane[y].turn, in_plane[x].axis) &&
                 Triangles_Cross(place, corners[t], corners[u]))
                 crossing->push_back({std::min(t, u), std::max(t, u)});
             return;
