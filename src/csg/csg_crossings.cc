@@ -127,6 +127,27 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
 }
 
+// Surely_Apart for two triangles in one plane across axis that share no
+// corner, with the turn of each seen from each corner (turn[k]: corners
+// k, k + 1, k + 2) worked out once per triangle rather than once per pair.
+bool Surely_Apart_In_Plane(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                           const signed char *t_turn, const std::array<int, 3> &u,
+                           const signed char *u_turn, int axis) {
+    const Vector p[3] = {place[t[0]], place[t[1]], place[t[2]]},
+                 q[3] = {place[u[0]], place[u[1]], place[u[2]]};
+    auto beyond_edge = [axis](const Vector *x, const signed char *turn, const Vector *y) {
+        for (int k = 0; k < 3; k++) {
+            const int s = turn[k];
+            if (s && Sure_Turn(x[k], x[(k + 1) % 3], y[0], axis) == -s &&
+                Sure_Turn(x[k], x[(k + 1) % 3], y[1], axis) == -s &&
+                Sure_Turn(x[k], x[(k + 1) % 3], y[2], axis) == -s)
+                return true;
+        }
+        return false;
+    };
+    return beyond_edge(p, t_turn, q) || beyond_edge(q, u_turn, p);
+}
+
 // Whether no two of the d triangles around v meet beyond v and the edge
 // two neighbours share, by a cheap reason that holds for nearly every
 // vertex: their far edges close one ring around v, and seen along one
@@ -496,6 +517,91 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             if (n > 0) near_ids.push_back(t), near_boxes.push_back(b);
         }
     }
+    // Triangles in one plane across an axis (flush faces, cut-up caps) are
+    // often slivers whose boxes overlap many of their plane's: what each
+    // pair there asks of them alone is asked once.
+    // Worked out when a pair first asks.
+    struct In_Plane {
+        int plane, axis;
+        bool ready;
+        signed char turn[3];  // of corners k, k + 1, k + 2 seen along axis
+        // Bounds on the diagonals of the plane, i + j and i - j, widened
+        // past their rounding: a sliver across the axes has a long box but
+        // is short along one diagonal.
+        double diagonal[4];
+    };
+    std::vector<In_Plane> in_plane;
+    std::vector<int> in_plane_of;  // by triangle, -1 where none; empty where no plane has two
+    {
+        struct Member {
+            int axis;
+            double height;
+            int id;
+        };
+        std::vector<Member> members;
+        auto add = [&](int t, const Cuboid &b) {
+            for (int a = 0; a < 3; a++)
+                if (VComp(b.min, a) == VComp(b.max, a)) {
+                    members.push_back({a, VComp(b.min, a), t});
+                    return;
+                }
+        };
+        for (size_t i = 0; i < suspect.size(); i++) add(suspect[i], boxes[i]);
+        for (size_t i = 0; i < near_ids.size(); i++) add(near_ids[i], near_boxes[i]);
+        std::sort(members.begin(), members.end(), [](const Member &a, const Member &b) {
+            return a.axis != b.axis ? a.axis < b.axis : a.height < b.height;
+        });
+        for (size_t lo = 0, hi; lo < members.size(); lo = hi) {
+            for (hi = lo; hi < members.size() && members[hi].axis == members[lo].axis &&
+                          members[hi].height == members[lo].height;
+                 hi++) {
+            }
+            if (hi - lo < 2) continue;
+            if (in_plane_of.empty()) in_plane_of.assign(nt, -1);
+            for (size_t k = lo; k < hi; k++) {
+                const int t = members[k].id, axis = members[k].axis;
+                In_Plane m;
+                m.plane = (int)lo, m.axis = axis, m.ready = false;
+                in_plane_of[t] = (int)in_plane.size();
+                in_plane.push_back(m);
+            }
+        }
+    }
+    auto make_ready = [&](int t, In_Plane *m) {
+        if (m->ready) return;
+        m->ready = true;
+        const int axis = m->axis;
+        const Vector p[3] = {place[corners[t][0]], place[corners[t][1]], place[corners[t][2]]};
+        for (int c = 0; c < 3; c++)
+            m->turn[c] = (signed char)Sure_Turn(p[c], p[(c + 1) % 3], p[(c + 2) % 3], axis);
+        const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
+        double *d = m->diagonal;
+        d[0] = d[2] = HUGE_VAL, d[1] = d[3] = -HUGE_VAL;
+        for (int c = 0; c < 3; c++) {
+            const double sum = VComp(p[c], i) + VComp(p[c], j),
+                         difference = VComp(p[c], i) - VComp(p[c], j);
+            const double e = fabs(sum) * (2 * DBL_EPSILON) + DBL_MIN,
+                         f = fabs(difference) * (2 * DBL_EPSILON) + DBL_MIN;
+            d[0] = fmin(d[0], sum - e), d[1] = fmax(d[1], sum + e);
+            d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
+        }
+    };
+    // For a pair that shares no corner.
+    auto test_apart = [&](int t, int u) {
+        const int x = in_plane_of.empty() ? -1 : in_plane_of[t],
+                  y = in_plane_of.empty() ? -1 : in_plane_of[u];
+        if (x >= 0 && y >= 0 && in_plane[x].plane == in_plane[y].plane) {
+            make_ready(t, &in_plane[x]), make_ready(u, &in_plane[y]);
+            const double *a = in_plane[x].diagonal, *b = in_plane[y].diagonal;
+            if (a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2]) return;
+            if (!Surely_Apart_In_Plane(place, corners[t], in_plane[x].turn, corners[u],
+                                       in_plane[y].turn, in_plane[x].axis) &&
+                Triangles_Cross(place, corners[t], corners[u]))
+                crossing->push_back({std::min(t, u), std::max(t, u)});
+            return;
+        }
+        test(t, u);
+    };
     // One sweep along the axis the boxes are least long on against the
     // whole: each pair whose boxes overlap or touch is met once, from the
     // one whose box starts first.
@@ -530,7 +636,8 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         const Cuboid &b = s_box[x];
         const double end = VComp(b.max, sweep);
         for (size_t y = x + 1; y < ns && VComp(s_box[y].min, sweep) <= end; y++)
-            if (overlap(b, s_box[y]) && !share_corner(s_id[x], s_id[y])) test(s_id[x], s_id[y]);
+            if (overlap(b, s_box[y]) && !share_corner(s_id[x], s_id[y]))
+                test_apart(s_id[x], s_id[y]);
     }
     for (size_t x = 0, y = 0; x < ns && y < nc;) {
         if (VComp(s_box[x].min, sweep) <= VComp(c_box[y].min, sweep)) {
@@ -538,14 +645,14 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             const double end = VComp(b.max, sweep);
             for (size_t k = y; k < nc && VComp(c_box[k].min, sweep) <= end; k++)
                 if (overlap(b, c_box[k]) && !share_corner(s_id[x], c_id[k]) && !flat_other(c_id[k]))
-                    test(s_id[x], c_id[k]);
+                    test_apart(s_id[x], c_id[k]);
             x++;
         } else {
             const Cuboid &b = c_box[y];
             const double end = VComp(b.max, sweep);
             for (size_t k = x; k < ns && VComp(s_box[k].min, sweep) <= end; k++)
                 if (overlap(b, s_box[k]) && !share_corner(c_id[y], s_id[k]) && !flat_other(c_id[y]))
-                    test(s_id[k], c_id[y]);
+                    test_apart(s_id[k], c_id[y]);
             y++;
         }
     }

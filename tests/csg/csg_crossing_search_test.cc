@@ -2,8 +2,8 @@
 // pair tested exactly: the search settles most pairs by the shape of the
 // fan around a shared corner and by signs in doubles with an error bound,
 // and must find exactly the pairs the plain test finds, on surfaces bent
-// by a few units in the last place, jolted, dented, wound twice round a
-// corner, and at every scale.
+// by a few units in the last place, jolted, slid within their flat faces,
+// dented, wound twice round a corner, and at every scale.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -118,6 +118,22 @@ MeshView Twice_Wound() {
     return m;
 }
 
+// A flat sheet across z of 5 by 5 squares, each cut in two: pairs in one
+// plane that share no corner, as where flush faces are cut up.
+MeshView Flat_Sheet() {
+    MeshView m;
+    const int n = 5;
+    for (int i = 0; i <= n; i++)
+        for (int j = 0; j <= n; j++) m.positions.push_back(Vec(i * 0.4 - 1, j * 0.4 - 1, 1));
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            int a = i * (n + 1) + j, b = a + n + 1;
+            m.corners.push_back({a, b, b + 1});
+            m.corners.push_back({a, b + 1, a + 1});
+        }
+    return m;
+}
+
 class CSGCrossingSearchTest : public ModelTest {
 protected:
     MeshView Shape(int type, int level) {
@@ -138,10 +154,14 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                                  {"cylinder", Shape(cylinder_obj, 2)},
                                  {"cone", Shape(cone_obj, 2)},
                                  {"cube", Shape(cube_obj, 0)},
-                                 {"twice wound", Twice_Wound()}};
+                                 {"twice wound", Twice_Wound()},
+                                 {"flat sheet", Flat_Sheet()}};
     const Vector scales[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {1e6, 1, 1e-6}};
-    enum { ULPS, JOLT, DENT, BENDS };
-    const char *const bend_names[BENDS] = {"a few units in the last place", "jolted", "dented"};
+    // Slid: jolted across z alone, so that caps and faces across z stay
+    // in their planes and cross there.
+    enum { ULPS, JOLT, DENT, SLID, BENDS };
+    const char *const bend_names[BENDS] = {"a few units in the last place", "jolted", "dented",
+                                           "slid in planes across z"};
     std::mt19937 random(35);
     int cases = 0, crossing_cases = 0;
     long pairs = 0;
@@ -164,6 +184,8 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                         if (bend == JOLT && moved[v])
                             p = VAdd(p, VScale(0.4 * edge, Vec(unit(random), unit(random),
                                                                unit(random))));
+                        if (bend == SLID && moved[v])
+                            p = VAdd(p, VScale(1.2 * edge, Vec(unit(random), unit(random), 0)));
                         if (bend == DENT && v == nv / 2) p = VScale(-0.5, p);
                         p = Vec(p.x * scale.x, p.y * scale.y, p.z * scale.z);
                         if (bend == ULPS && moved[v]) {
