@@ -206,6 +206,7 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Vector scale;
         Vector turn;  // degrees about x, y and z, after the scale
         Vector b_at;  // where b is moved to, before the scale and turn
+        Vector b_size = {1, 1, 1};  // b's size along its own axes
     };
     const CrossCase cases[] = {
         {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
@@ -217,6 +218,8 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          {30, 20, 10}, {0, 0, 0}},
         {"cone minus itself moved half its width, turned", cone_obj, 3, cone_obj, 3, DIFFERENCE,
          {1e3, 1e3, 1e3}, {30, 20, 10}, {0.5, 0, 0}},
+        {"cone minus a cylinder standing on its base, turned", cone_obj, 1, cylinder_obj, 0,
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.25, 0, -0.5}, {0.5, 0.5, 0.5}},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
          {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}},
     };
@@ -232,6 +235,8 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Rotation_From_Angles(c.turn, &turn);
         t.matrix = Matrix_Multiply(turn, t.matrix);
         Transformation moved = t;
+        moved.matrix = Matrix_Multiply(t.matrix, Placement(c.b_size.x, c.b_size.y, c.b_size.z,
+                                                           Vec(0, 0, 0)).matrix);
         moved.displacement = MVMul(t.matrix, c.b_at);
         CSGPolyhedron *a = Shape(c.type_a, t, c.level_a), *b = Shape(c.type_b, moved, c.level_b);
         MeshView ma = View_Of(a), mb = View_Of(b);
