@@ -124,15 +124,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         // Fewer of the triangles it touches may turn the wrong way after it
         // than before, and the volume between the old and the new surface
         // (closed, so measured from any point) must stay in the budget.
-        std::vector<int> moved = live(u), at_v = live(v);
-        moved.insert(moved.end(), at_v.begin(), at_v.end());
-        std::sort(moved.begin(), moved.end());
-        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+        std::vector<int> touched = live(u), at_v = live(v);
+        touched.insert(touched.end(), at_v.begin(), at_v.end());
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         double change = 0;
         Vector o = place[v];
         int wrong_before = 0, wrong_after = 0;
         std::vector<int> wrong;
-        for (int t : moved) {
+        for (int t : touched) {
             const std::array<int, 3> &c = corners[t];
             double before = tet(o, place[c[0]], place[c[1]], place[c[2]]);
             bool was_right = turns_right(t, -1, Vec(0, 0, 0));
@@ -400,7 +400,11 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         if (!whole) {
             for (size_t i = 0; i < star.size(); i++) corners[star[i]] = saved[i];
-            for (int t : gone) alive[t] = 1;
+            // live() above dropped them from their corners' lists.
+            for (int t : gone) {
+                alive[t] = 1;
+                for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
+            }
             return false;
         }
         spent += fabs(change);
@@ -551,7 +555,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     mended_any = true;
                     continue;
                 }
+                // live() above dropped them from their corners' lists.
                 alive[t] = alive[u] = 1;
+                for (int w : ct) {
+                    around[w].push_back(t);
+                    around[w].push_back(u);
+                }
             }
             // Corner pairs of the two, nearest first.
             std::vector<std::pair<double, std::pair<int, int>>> close;

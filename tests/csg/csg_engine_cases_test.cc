@@ -250,6 +250,40 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
     }
 }
 
+TEST_F(CSGEngineCasesTest, AResultLessAnEarlierOperandOfItStaysClosed) {
+    // Turned, two cubes' common part united with a sphere, then that part
+    // taken away again. The mend tried a sliver's removal and undid it, but
+    // lost the sliver's triangles from its lists of triangles round each
+    // corner; a collapse beside them then left the surface open, and the
+    // operation was refused.
+    Matrix frame;
+    Rotation_From_Angles(Vec(30, 20, 10), &frame);
+    frame = Matrix_Multiply(frame, Placement(1e3, 1e3, 1e3, Vec(0, 0, 0)).matrix);
+    auto placed = [&](double size, double angle, Vector at) {
+        Transformation t;
+        Matrix own = MIdentity();
+        own.x = Vec(cos(angle) * size, -sin(angle) * size, 0);
+        own.y = Vec(sin(angle) * size, cos(angle) * size, 0);
+        own.z = Vec(0, 0, size);
+        t.matrix = Matrix_Multiply(frame, own);
+        t.displacement = MVMul(frame, at);
+        return t;
+    };
+    CSGPolyhedron *a = Shape(cube_obj, placed(0.5, 0, Vec(0.25, 0, 0)), 0);
+    CSGPolyhedron *b = Shape(cube_obj, placed(1, 0, Vec(0.25, 0.5, 0)), 0);
+    CSGPolyhedron *s = Shape(sphere_obj, placed(0.75, 0.5, Vec(0.5, 0, 0)), 1);
+    CSGPolyhedron *common = CSG_Combine(a, b, INTERSECTION);
+    ASSERT_NE(common, nullptr);
+    CSGPolyhedron *united = CSG_Combine(common, s, UNION);
+    ASSERT_NE(united, nullptr);
+    CSGPolyhedron *r = CSG_Combine(united, common, DIFFERENCE);
+    // The common part lies in the union (up to rounding): the difference
+    // holds the rest of the union's volume.
+    double whole = Volume(View_Of(united)), part = Volume(View_Of(common));
+    Expect_Exact_Or_Refused(r, whole - part, whole + part, true);
+    for (CSGPolyhedron *p : {a, b, s, common, united, r}) Free_CSG_Polyhedron(p);
+}
+
 TEST_F(CSGEngineCasesTest, ConvexClippingOracleHoldsAtEveryScale) {
     // Two cubes overlapping by half along x and three quarters along y: the
     // clipping that judges the convex cases must give 3/8 of a cube at any
