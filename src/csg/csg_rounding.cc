@@ -124,15 +124,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         // Fewer of the triangles it touches may turn the wrong way after it
         // than before, and the volume between the old and the new surface
         // (closed, so measured from any point) must stay in the budget.
-        std::vector<int> moved = live(u), at_v = live(v);
-        moved.insert(moved.end(), at_v.begin(), at_v.end());
-        std::sort(moved.begin(), moved.end());
-        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+        std::vector<int> touched = live(u), at_v = live(v);
+        touched.insert(touched.end(), at_v.begin(), at_v.end());
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         double change = 0;
         Vector o = place[v];
         int wrong_before = 0, wrong_after = 0;
         std::vector<int> wrong;
-        for (int t : moved) {
+        for (int t : touched) {
             const std::array<int, 3> &c = corners[t];
             double before = tet(o, place[c[0]], place[c[1]], place[c[2]]);
             bool was_right = turns_right(t, -1, Vec(0, 0, 0));
@@ -400,7 +400,11 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         if (!whole) {
             for (size_t i = 0; i < star.size(); i++) corners[star[i]] = saved[i];
-            for (int t : gone) alive[t] = 1;
+            // live() above dropped them from their corners' lists.
+            for (int t : gone) {
+                alive[t] = 1;
+                for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
+            }
             return false;
         }
         spent += fabs(change);
@@ -408,14 +412,85 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         around[go].clear();
         return true;
     };
+    // Boxes of triangles as they lie now, and whether two meet.
+    struct Box {
+        double lo[3], hi[3];
+    };
+    auto box_of = [&](int t) {
+        Box b;
+        for (int a = 0; a < 3; a++) {
+            double x0 = VComp(place[corners[t][0]], a), x1 = VComp(place[corners[t][1]], a),
+                   x2 = VComp(place[corners[t][2]], a);
+            b.lo[a] = std::min(x0, std::min(x1, x2));
+            b.hi[a] = std::max(x0, std::max(x1, x2));
+        }
+        return b;
+    };
+    auto boxes_meet = [](const Box &p, const Box &q) {
+        for (int a = 0; a < 3; a++)
+            if (p.hi[a] < q.lo[a] || q.hi[a] < p.lo[a]) return false;
+        return true;
+    };
+    // Per triangle of star, the other live triangles whose boxes come
+    // within a few units in the last place of its box: all that a move of
+    // its corner by so little can make it cross. The pairs within star are
+    // listed too, each once.
+    std::vector<std::vector<int>> near;
+    auto near_star = [&](const std::vector<int> &star) {
+        near.assign(star.size(), std::vector<int>());
+        std::vector<Box> wide(star.size());
+        for (size_t i = 0; i < star.size(); i++) {
+            // Widened by 4 units in the last place of its largest value on
+            // each axis, which a corner moving by 3 of its own stays in.
+            wide[i] = box_of(star[i]);
+            for (int a = 0; a < 3; a++) {
+                double most = std::max(fabs(wide[i].lo[a]), fabs(wide[i].hi[a]));
+                double pad = 4 * (nextafter(most, INFINITY) - most);
+                wide[i].lo[a] -= pad;
+                wide[i].hi[a] += pad;
+            }
+        }
+        Box all = wide[0];
+        for (const Box &w : wide)
+            for (int a = 0; a < 3; a++) {
+                all.lo[a] = std::min(all.lo[a], w.lo[a]);
+                all.hi[a] = std::max(all.hi[a], w.hi[a]);
+            }
+        for (int t = 0; t < nt; t++) {
+            if (!alive[t]) continue;
+            Box b = box_of(t);
+            if (!boxes_meet(b, all)) continue;
+            size_t self = std::lower_bound(star.begin(), star.end(), t) - star.begin();
+            bool in_star = self < star.size() && star[self] == t;
+            for (size_t i = in_star ? self + 1 : 0; i < star.size(); i++)
+                if (boxes_meet(b, wide[i])) near[i].push_back(t);
+        }
+    };
+    // The pairs of near (above) that cross.
+    auto star_crossings = [&](const std::vector<int> &star) {
+        int count = 0;
+        for (size_t i = 0; i < star.size(); i++) {
+            if (Flat(place, corners[star[i]])) continue;
+            Box b = box_of(star[i]);
+            for (int w : near[i])
+                count += boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
+                         Triangles_Cross(place, corners[star[i]], corners[w]);
+        }
+        return count;
+    };
     // Moves rounded vertex v by a few units in the last place, to where no
-    // triangle around it crosses triangle `other` and all turn the right
-    // way: sheets a rounding apart, rounded through each other.
+    // triangle around it crosses triangle `other`, all turn the right way,
+    // and they cross fewer triangles than before: sheets a rounding apart,
+    // rounded through each other. A move that only looked at `other` could
+    // push the corner through a triangle beside it, and the rounds would go
+    // back and forth.
     std::vector<std::array<int, 3>> offsets;  // nearest first
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
+        if (star.empty()) return false;  // gone in a merge earlier in the round
         if (offsets.empty()) offsets = nearest_offsets(3, 3);
         Vector from = place[v];
+        int before = -1;
         for (const auto &o : offsets) {
             Vector at;
             double change;
@@ -426,6 +501,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             for (size_t i = 0; i < star.size() && apart; i++)
                 apart = star[i] == other || Flat(place, corners[star[i]]) ||
                         !Triangles_Cross(place, corners[star[i]], corners[other]);
+            if (apart) {
+                if (before < 0) {
+                    place[v] = from;
+                    near_star(star);
+                    before = star_crossings(star);
+                    place[v] = at;
+                }
+                apart = star_crossings(star) < before;
+            }
             if (!apart) {
                 place[v] = from;
                 continue;
@@ -471,7 +555,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     mended_any = true;
                     continue;
                 }
+                // live() above dropped them from their corners' lists.
                 alive[t] = alive[u] = 1;
+                for (int w : ct) {
+                    around[w].push_back(t);
+                    around[w].push_back(u);
+                }
             }
             // Corner pairs of the two, nearest first.
             std::vector<std::pair<double, std::pair<int, int>>> close;

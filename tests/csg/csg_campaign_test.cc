@@ -126,8 +126,13 @@ const Frame frames[] = {
     {"x1e9", {1e9, 1e9, 1e9}, {0, 0, 0}},
     {"stretch", {1e6, 1, 1e-6}, {0, 0, 0}},
     {"uneven", {3, 1, 0.25}, {0, 0, 0}},
+    {"turned", {1e3, 1e3, 1e3}, {30, 20, 10}},
 };
 const int FRAMES = (int)(sizeof frames / sizeof frames[0]);
+// The frames that only scale or stretch: the named cases and the nearly
+// coincident ones are taken in these; the seeded cases and the chains draw
+// from every frame.
+const int SCALED_FRAMES = 6;
 
 Matrix Frame_Matrix(const Frame &f) {
     Matrix turn;
@@ -375,7 +380,7 @@ TEST_P(CSGCampaignFrameTest, OperationsOnCopiesFlushFacesAndConcentricShapes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest, testing::Range(0, FRAMES),
+INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest, testing::Range(0, SCALED_FRAMES),
                          [](const testing::TestParamInfo<int> &info) {
                              std::string name = frames[info.param].name;
                              std::replace(name.begin(), name.end(), '-', '_');
@@ -418,7 +423,7 @@ TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
     // The sanitizer build takes them a level coarser, in the stretched frame.
     const int sanitized_frames[] = {4}, all_frames[] = {0, 1, 2, 3, 4, 5};
     const int *frame_list = SANITIZED ? sanitized_frames : all_frames;
-    int count = SANITIZED ? 1 : FRAMES;
+    int count = SANITIZED ? 1 : SCALED_FRAMES;
     for (int f = 0; f < count; f++)
         for (Named n : named) {
             if (SANITIZED) {

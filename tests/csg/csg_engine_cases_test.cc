@@ -206,6 +206,7 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Vector scale;
         Vector turn;  // degrees about x, y and z, after the scale
         Vector b_at;  // where b is moved to, before the scale and turn
+        Vector b_size = {1, 1, 1};  // b's size along its own axes
     };
     const CrossCase cases[] = {
         {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
@@ -217,6 +218,8 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          {30, 20, 10}, {0, 0, 0}},
         {"cone minus itself moved half its width, turned", cone_obj, 3, cone_obj, 3, DIFFERENCE,
          {1e3, 1e3, 1e3}, {30, 20, 10}, {0.5, 0, 0}},
+        {"cone minus a cylinder standing on its base, turned", cone_obj, 1, cylinder_obj, 0,
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.25, 0, -0.5}, {0.5, 0.5, 0.5}},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
          {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}},
     };
@@ -232,6 +235,8 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Rotation_From_Angles(c.turn, &turn);
         t.matrix = Matrix_Multiply(turn, t.matrix);
         Transformation moved = t;
+        moved.matrix = Matrix_Multiply(t.matrix, Placement(c.b_size.x, c.b_size.y, c.b_size.z,
+                                                           Vec(0, 0, 0)).matrix);
         moved.displacement = MVMul(t.matrix, c.b_at);
         CSGPolyhedron *a = Shape(c.type_a, t, c.level_a), *b = Shape(c.type_b, moved, c.level_b);
         MeshView ma = View_Of(a), mb = View_Of(b);
@@ -243,6 +248,40 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);
     }
+}
+
+TEST_F(CSGEngineCasesTest, AResultLessAnEarlierOperandOfItStaysClosed) {
+    // Turned, two cubes' common part united with a sphere, then that part
+    // taken away again. The mend tried a sliver's removal and undid it, but
+    // lost the sliver's triangles from its lists of triangles round each
+    // corner; a collapse beside them then left the surface open, and the
+    // operation was refused.
+    Matrix frame;
+    Rotation_From_Angles(Vec(30, 20, 10), &frame);
+    frame = Matrix_Multiply(frame, Placement(1e3, 1e3, 1e3, Vec(0, 0, 0)).matrix);
+    auto placed = [&](double size, double angle, Vector at) {
+        Transformation t;
+        Matrix own = MIdentity();
+        own.x = Vec(cos(angle) * size, -sin(angle) * size, 0);
+        own.y = Vec(sin(angle) * size, cos(angle) * size, 0);
+        own.z = Vec(0, 0, size);
+        t.matrix = Matrix_Multiply(frame, own);
+        t.displacement = MVMul(frame, at);
+        return t;
+    };
+    CSGPolyhedron *a = Shape(cube_obj, placed(0.5, 0, Vec(0.25, 0, 0)), 0);
+    CSGPolyhedron *b = Shape(cube_obj, placed(1, 0, Vec(0.25, 0.5, 0)), 0);
+    CSGPolyhedron *s = Shape(sphere_obj, placed(0.75, 0.5, Vec(0.5, 0, 0)), 1);
+    CSGPolyhedron *common = CSG_Combine(a, b, INTERSECTION);
+    ASSERT_NE(common, nullptr);
+    CSGPolyhedron *united = CSG_Combine(common, s, UNION);
+    ASSERT_NE(united, nullptr);
+    CSGPolyhedron *r = CSG_Combine(united, common, DIFFERENCE);
+    // The common part lies in the union (up to rounding): the difference
+    // holds the rest of the union's volume.
+    double whole = Volume(View_Of(united)), part = Volume(View_Of(common));
+    Expect_Exact_Or_Refused(r, whole - part, whole + part, true);
+    for (CSGPolyhedron *p : {a, b, s, common, united, r}) Free_CSG_Polyhedron(p);
 }
 
 TEST_F(CSGEngineCasesTest, ConvexClippingOracleHoldsAtEveryScale) {

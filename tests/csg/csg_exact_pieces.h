@@ -261,10 +261,18 @@ inline bool Common_Volume_Of_Any(const Piece &p, const Piece &q, Exact::FT *volu
 }
 
 // The exact volume of a op b (0 union, 1 intersection, 2 difference),
-// rounded once. False with *why set where the pieces cannot be made or the
-// library cannot intersect two of them.
+// rounded once. False with *why set where the pieces cannot be made, an
+// operand crosses itself, or the library cannot intersect two of them.
 inline bool Volume_By_Pieces(const MeshView &a, const MeshView &b, int op, double *volume,
                              std::string *why) {
+    // The sum holds only for pieces that bound solids apart from each
+    // other: where an operand's sheets cross at its touching point, a
+    // piece's exact volumes with the other operand's mean nothing.
+    for (const MeshView *m : {&a, &b})
+        if (!crossing_check::Crossing_Fault(*m).empty()) {
+            *why = "an operand crosses itself where its solids touch";
+            return false;
+        }
     std::vector<Piece> pa = Exact_Pieces(a, why);
     if (!why->empty()) return false;
     std::vector<Piece> pb = Exact_Pieces(b, why);

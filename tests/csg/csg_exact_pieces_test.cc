@@ -58,6 +58,33 @@ TEST(CSGExactPiecesTest, OperandsTouchingAtAPointAreJudgedByTheirPieces) {
     EXPECT_EQ(volume, 2 - 2 * 0.125);
 }
 
+// Sheets that cross where an operand's solids touch bound no solids the
+// pieces could sum: the judge declines, where it once gave a difference of
+// negative volume.
+TEST(CSGExactPiecesTest, AnOperandCrossingItselfAtItsTouchingPointIsNotJudged) {
+    // A unit cube and a tetrahedron on its corner (1, 1, 1), one vertex
+    // there, reaching into the cube from it: each piece a solid, the two
+    // crossing.
+    MeshView a;
+    Add_Box(&a, Vec(0, 0, 0), Vec(1, 1, 1));
+    const int corner = 7;
+    int base = (int)a.positions.size();
+    for (Vector p : {Vec(0, 0, 1.2), Vec(1.2, 0, 0), Vec(2, 2, 2)}) a.positions.push_back(p);
+    const int faces[4][3] = {{corner, base, base + 1}, {corner, base + 1, base + 2},
+                             {corner, base + 2, base}, {base, base + 2, base + 1}};
+    for (const auto &f : faces) a.corners.push_back({f[0], f[1], f[2]});
+    if (Volume(a) < 1)  // the tetrahedron turned inward: turn it out
+        for (size_t t = 12; t < a.corners.size(); t++) std::swap(a.corners[t][1], a.corners[t][2]);
+    MeshView b;
+    Add_Box(&b, Vec(0.5, 0.5, 0.5), Vec(1.5, 1.5, 1.5));
+    for (int op = 0; op < 3; op++) {
+        std::string why;
+        double volume = -1;
+        EXPECT_FALSE(exact_pieces::Volume_By_Pieces(a, b, op, &volume, &why)) << op << " " << volume;
+        EXPECT_EQ(why, "an operand crosses itself where its solids touch");
+    }
+}
+
 // A piece that touches itself is summed from tetrahedra: taken whole, the
 // two cubes give the same volumes as their pieces do.
 TEST(CSGExactPiecesTest, APieceTouchingItselfIsJudgedByTetrahedra) {
