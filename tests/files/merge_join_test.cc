@@ -41,6 +41,11 @@ std::string Saved(const Scene *scene) {
     fclose(f);
     std::string saved(text, size);
     free(text);
+    // The second line is the time of the save: two saves a second apart
+    // differ there alone.
+    size_t date = saved.find('\n');
+    if (date != std::string::npos && saved.compare(date + 1, 2, "# ") == 0)
+        saved.erase(date + 1, saved.find('\n', date + 1) - date);
     return saved;
 }
 
