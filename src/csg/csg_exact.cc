@@ -245,8 +245,9 @@ public:
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
     // Where an edge of a meets an edge of b, by the two edge keys.
     std::map<std::pair<uint64_t, uint64_t>, int> edge_meetings;
-    // For a crossing made so, the edge it lies inside.
-    std::vector<uint64_t> on_edge;
+    // For a crossing made so, the edges it lies inside: one of each operand
+    // at most (an edge of one through an edge of the other).
+    std::vector<std::array<uint64_t, 2>> on_edge;
     std::vector<Vector> rounded;  // of the crossings, NaN until asked for
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
@@ -260,6 +261,11 @@ public:
         registered.assign(originals, 0);
         Merge_Equal_Vertices();
         for (int s = 0; s < 2; s++) Find_Degenerate(s);
+    }
+
+    FK::Point_3 Fk_Point(int id) const {
+        Vector v = Original_Position(id);
+        return FK::Point_3(v.x, v.y, v.z);
     }
 
     Vector Original_Position(int id) const {
@@ -304,6 +310,22 @@ public:
             rounded[id] = Vec(Approx(p.x()), Approx(p.y()), Approx(p.z()));
         }
         return rounded[id];
+    }
+
+    // Notes that crossing id lies inside the edge of key.
+    void Mark_On_Edge(int id, uint64_t key) {
+        if (id < originals) return;
+        if (on_edge.size() <= (size_t)id) on_edge.resize((size_t)id + 1, {NO_EDGE, NO_EDGE});
+        std::array<uint64_t, 2> &marks = on_edge[(size_t)id];
+        if (marks[0] == key || marks[1] == key) return;
+        if (marks[0] == NO_EDGE)
+            marks[0] = key;
+        else if (marks[1] == NO_EDGE)
+            marks[1] = key;
+    }
+    bool Is_On_Edge(int id, uint64_t key) const {
+        return id >= originals && (size_t)id < on_edge.size() &&
+               (on_edge[(size_t)id][0] == key || on_edge[(size_t)id][1] == key);
     }
 
     // Whether a point's rounded place is its exact one: an operand's vertex,
@@ -489,6 +511,8 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
     const Point3 *at = crossing ? boost::get<Point3>(&*crossing) : NULL;
     if (!at) return 0;
     out[0] = Point_Id(*at);
+    Mark_On_Edge(out[0], edges.first);
+    Mark_On_Edge(out[0], edges.second);
     edge_meetings.emplace(edges, out[0]);
     return 1;
 }
@@ -656,10 +680,8 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
     crossings.emplace(name, id);
-    if (id >= originals) {
-        if ((int)on_edge.size() <= id) on_edge.resize((size_t)id + 1, NO_EDGE);
-        on_edge[id] = Edge_Key(u, v);
-    }
+    Mark_On_Edge(id, Edge_Key(u, v));
+    if (edges.first != 0 || edges.second != 0) Mark_On_Edge(id, s == 0 ? edges.second : edges.first);
     return id;
 }
 
@@ -994,30 +1016,31 @@ void Engine::Intersect() {
 
 // The constrained triangulation of a cut triangle in its projection on the
 // coordinate plane it is least slanted to, which is one to one on its plane.
-// A cut triangle crossed only by segments of pairs in general position,
-// divided by the constrained triangulation of the points rounded to doubles
-// (far faster than on exact points, most of which lie exactly on an edge).
-// The division is taken only when it is one of the exact points too: the
-// triangle's edges with their crossings in exact order as the boundary,
-// every segment an edge, every point used, and every piece turning the
-// right way in exact arithmetic. False otherwise.
+// A cut triangle divided by the constrained triangulation of its points
+// rounded to doubles (far faster than on exact points, most of which lie
+// exactly on an edge, so that every exact test of them is degenerate). The
+// division is taken only when it is one of the exact points too: the
+// triangle's edges with the points known to lie on them in exact order as
+// the boundary, every segment an edge, every point used, and every piece
+// turning the right way in exact arithmetic. Such pieces cover the triangle
+// once, whatever the cut: from pairs in general position or not, with
+// touching points, or with the other's triangles in its plane (each piece
+// then told whether it lies on them). False otherwise.
 bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
     typedef CGAL::Constrained_triangulation_face_base_2<FK> RoundedFaceBase;
     typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
     typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
         RoundedCDT;
-    if (!cut.generic || !cut.points.empty() || !cut.coplanar.empty()) return false;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     // The commonest cut, one chord from edge to edge, needs no triangulation:
     // a corner cut off and the four-sided rest (convex) halved.
-    if (cut.segments.size() == 1) {
+    if (cut.segments.size() == 1 && cut.points.empty() && cut.coplanar.empty()) {
         int ends[2] = {cut.segments[0].first, cut.segments[0].second}, edge_of[2] = {-1, -1};
         for (int e = 0; e < 2; e++)
             for (int k = 0; k < 3; k++)
-                if (ends[e] < (int)on_edge.size() &&
-                    on_edge[ends[e]] == Edge_Key(c[k], c[(k + 1) % 3]))
+                if (Is_On_Edge(ends[e], Edge_Key(c[k], c[(k + 1) % 3])))
                     edge_of[e] = k;
         if (edge_of[0] >= 0 && edge_of[1] >= 0 && edge_of[0] != edge_of[1]) {
             // p inside edge i (from c[i]), q inside the edge that ends at c[i].
@@ -1052,10 +1075,21 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         uint64_t key = Edge_Key(from, to);
         Vector a = Position(from), d = VSub(Position(to), a);
         std::vector<std::pair<double, int>> inside;
-        for (const auto &segment : cut.segments)
-            for (int id : {segment.first, segment.second})
-                if (id < (int)on_edge.size() && on_edge[id] == key)
-                    inside.push_back({VDot(VSub(Position(id), a), d), id});
+        // Crossings marked as inside the edge, and the other's corners on it.
+        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to);
+        auto consider = [&](int id) {
+            if (id == c[0] || id == c[1] || id == c[2]) return;
+            if (id < originals ? CGAL::collinear(f_from, f_to, Fk_Point(id)) &&
+                                     CGAL::collinear_are_strictly_ordered_along_line(
+                                         f_from, Fk_Point(id), f_to)
+                               : Is_On_Edge(id, key))
+                inside.push_back({VDot(VSub(Position(id), a), d), id});
+        };
+        for (const auto &segment : cut.segments) {
+            consider(segment.first);
+            consider(segment.second);
+        }
+        for (int id : cut.points) consider(id);
         std::sort(inside.begin(), inside.end());
         inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
         CGAL::Comparison_result way = CGAL::compare_xyz(Exact(from), Exact(to));
@@ -1080,8 +1114,11 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     std::vector<RoundedCDT::Vertex_handle> ring;
     for (int id : chain) ring.push_back(add(id));
     std::vector<std::pair<RoundedCDT::Vertex_handle, RoundedCDT::Vertex_handle>> constraints;
-    for (const auto &segment : cut.segments)
-        constraints.push_back({add(segment.first), add(segment.second)});
+    for (const auto &segment : cut.segments) {
+        RoundedCDT::Vertex_handle v = add(segment.first), w = add(segment.second);
+        if (segment.first != segment.second) constraints.push_back({v, w});
+    }
+    for (int id : cut.points) add(id);
     if (merged) return false;
     for (size_t k = 0; k < ring.size(); k++)
         cdt.insert_constraint(ring[k], ring[(k + 1) % ring.size()]);
@@ -1113,19 +1150,22 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
     std::vector<Piece> pieces;
     std::unordered_set<int> used;
+    std::vector<std::array<double, 4>> boxes;
+    if (!cut.coplanar.empty()) boxes = Coplanar_Boxes(s, cut, axis);
     for (RoundedCDT::Face_handle f : cdt.finite_face_handles()) {
         if (outside.count(f)) continue;
         Piece piece;
         for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
-        if (CGAL::orientation(Project(Exact(piece.corners[0]), axis),
-                              Project(Exact(piece.corners[1]), axis),
-                              Project(Exact(piece.corners[2]), axis)) != CGAL::POSITIVE)
-            return false;
+        Point2 q[3];
+        for (int k = 0; k < 3; k++) q[k] = Project(Exact(piece.corners[k]), axis);
+        if (CGAL::orientation(q[0], q[1], q[2]) != CGAL::POSITIVE) return false;
         for (int k = 0; k < 3; k++) used.insert(piece.corners[k]);
         if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
         piece.source = t;
         piece.on_other = 0;
         piece.flat = false;
+        if (!cut.coplanar.empty())
+            piece.on_other = On_Other(s, cut, boxes, axis, facing, CGAL::centroid(q[0], q[1], q[2]));
         pieces.push_back(piece);
     }
     if (used.size() != cdt.number_of_vertices()) return false;
@@ -1153,7 +1193,8 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         return false;
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
-        side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
+        if (segment.first != segment.second)
+            side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
     return true;
 }
 
@@ -1228,7 +1269,6 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
 }
 
 void Engine::Divide(int s, int t, const Cut &cut) {
-    if (Divide_Rounded(s, t, cut)) return;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     int axis = Dominant_Axis(tri.plane_normal);
@@ -1258,6 +1298,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         side[s].pieces.push_back(piece);
         return;
     }
+    if (Divide_Rounded(s, t, cut)) return;
     CDT cdt;
     auto add = [&](int id) {
         CDT::Vertex_handle v = cdt.insert(Project(Exact(id), axis));
