@@ -58,9 +58,94 @@ typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
 typedef CGAL::Triangulation_data_structure_2<VertexBase, FaceBase> TDS;
 typedef CGAL::Constrained_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
 
-struct Less_Point {
-    bool operator()(const Point3 &a, const Point3 &b) const {
-        return CGAL::compare_xyz(a, b) == CGAL::SMALLER;
+// Exact points told apart by their intervals, compared exactly only where
+// the intervals of two of them overlap on every axis (the same point found
+// twice, or two within rounding of each other). An ordered map compares
+// exactly wherever one coordinate ties, as crossings of symmetric operands
+// do. Each point is entered in the cells its box touches: a cell is a run
+// of 2^24 doubles on each axis, in the order of the numbers, so a point
+// and an equal one share the cell of their exact place.
+class ExactPointTable {
+public:
+    // The id entered at p's place, else id, which p is entered with.
+    int Find_Or_Add(const Point3 &p, int id, const std::vector<Point3> &points) {
+        uint64_t low[3], high[3];
+        if (!Cells_Of(p, low, high)) {
+            CGAL::exact(p);
+            if (!Cells_Of(p, low, high)) {
+                // Only where the exact number lies beyond the doubles.
+                low[0] = low[1] = low[2] = 0;
+                high[0] = high[1] = high[2] = 0;
+            }
+        }
+        const auto &box = CGAL::approx(p);
+        for (uint64_t x = low[0]; x <= high[0]; x++)
+            for (uint64_t y = low[1]; y <= high[1]; y++)
+                for (uint64_t z = low[2]; z <= high[2]; z++) {
+                    uint64_t key = Mix(x, y, z);
+                    size_t mask = slots_.size() - 1;
+                    for (size_t i = key & mask; slots_[i].id >= 0; i = (i + 1) & mask) {
+                        if (slots_[i].key != key) continue;
+                        const Point3 &q = points[(size_t)slots_[i].id];
+                        const auto &other = CGAL::approx(q);
+                        if (!CGAL::possibly(box.x() == other.x()) ||
+                            !CGAL::possibly(box.y() == other.y()) ||
+                            !CGAL::possibly(box.z() == other.z()))
+                            continue;
+                        if (q == p) return slots_[i].id;
+                    }
+                }
+        for (uint64_t x = low[0]; x <= high[0]; x++)
+            for (uint64_t y = low[1]; y <= high[1]; y++)
+                for (uint64_t z = low[2]; z <= high[2]; z++) Insert(Mix(x, y, z), id);
+        return id;
+    }
+
+private:
+    struct Slot {
+        uint64_t key;
+        int id;  // -1 for an empty slot
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(64, Slot{0, -1});
+    size_t count_ = 0;
+
+    // The double's place in the order of the doubles, as an unsigned number.
+    static uint64_t Order(double d) {
+        d += 0.0;  // -0 is 0
+        uint64_t u;
+        memcpy(&u, &d, sizeof(u));
+        return u >> 63 ? ~u : u | (uint64_t)1 << 63;
+    }
+    // The cells p's box touches on each axis; false where that is more than
+    // two on an axis or the box is not finite.
+    static bool Cells_Of(const Point3 &p, uint64_t low[3], uint64_t high[3]) {
+        const auto &box = CGAL::approx(p);
+        const CGAL::Interval_nt<false> axes[3] = {box.x(), box.y(), box.z()};
+        for (int k = 0; k < 3; k++) {
+            if (!std::isfinite(axes[k].inf()) || !std::isfinite(axes[k].sup())) return false;
+            low[k] = Order(axes[k].inf()) >> 24;
+            high[k] = Order(axes[k].sup()) >> 24;
+            if (high[k] - low[k] > 1) return false;
+        }
+        return true;
+    }
+    static uint64_t Mix(uint64_t x, uint64_t y, uint64_t z) {
+        uint64_t h = x * 0x9E3779B97F4A7C15ull ^ y * 0xC2B2AE3D27D4EB4Full ^ z * 0x165667B19E3779F9ull;
+        return h ^ h >> 31;
+    }
+    void Insert(uint64_t key, int id) {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<Slot> old(slots_.size() * 2, Slot{0, -1});
+            old.swap(slots_);
+            count_ = 0;
+            for (const Slot &slot : old)
+                if (slot.id >= 0) Insert(slot.key, slot.id);
+        }
+        size_t mask = slots_.size() - 1;
+        size_t i = key & mask;
+        while (slots_[i].id >= 0) i = (i + 1) & mask;
+        slots_[i] = Slot{key, id};
+        count_++;
     }
 };
 
@@ -239,7 +324,7 @@ public:
     std::vector<Point3> exact;   // every id's point, originals filled on demand
     std::vector<char> has_exact;
     std::vector<char> registered;  // originals entered in ids
-    std::map<Point3, int, Less_Point> ids;
+    ExactPointTable ids;
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
@@ -289,16 +374,15 @@ public:
     void Register(int id) {
         if (registered[id]) return;
         registered[id] = 1;
-        ids.emplace(Exact(id), id);
+        ids.Find_Or_Add(Exact(id), id, exact);
     }
 
     int Point_Id(const Point3 &p) {
-        auto found = ids.find(p);
-        if (found != ids.end()) return found->second;
-        int id = (int)exact.size();
-        exact.push_back(p);
-        has_exact.push_back(1);
-        ids.emplace(p, id);
+        int id = ids.Find_Or_Add(p, (int)exact.size(), exact);
+        if (id == (int)exact.size()) {
+            exact.push_back(p);
+            has_exact.push_back(1);
+        }
         return id;
     }
 
