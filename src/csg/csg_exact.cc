@@ -614,18 +614,33 @@ void Engine::Coplanar_Pair(int ta, int tb) {
     cut[0]->generic = cut[1]->generic = false;
     cut[0]->coplanar.push_back(tb);
     cut[1]->coplanar.push_back(ta);
-    auto fk_point = [&](int id) {
-        Vector q = Original_Position(id);
-        return FK::Point_3(q.x, q.y, q.z);
-    };
+    // Decided in the projection on a coordinate plane that keeps their
+    // area, where the predicates on doubles are filtered statically.
+    int axis = 0;
+    for (int k = 0; k < 3; k++) {
+        axis = k;
+        if (CGAL::orientation(Flat(Original_Position(Corner_Id(0, ta, 0)), axis),
+                              Flat(Original_Position(Corner_Id(0, ta, 1)), axis),
+                              Flat(Original_Position(Corner_Id(0, ta, 2)), axis)) !=
+            CGAL::COLLINEAR)
+            break;
+    }
+    auto fk_point = [&](int id) { return Flat(Original_Position(id), axis); };
     auto fk_edge = [&](int s, int k) {
-        return FK::Segment_3(fk_point(Corner_Id(s, t[s], k)),
+        return FK::Segment_2(fk_point(Corner_Id(s, t[s], k)),
                              fk_point(Corner_Id(s, t[s], (k + 1) % 3)));
+    };
+    // Where q lies from the line through p and r: on it, on w's side or not.
+    auto coplanar_orientation = [](const FK::Point_2 &p, const FK::Point_2 &r,
+                                   const FK::Point_2 &w, const FK::Point_2 &q) {
+        CGAL::Orientation at = CGAL::orientation(p, r, q);
+        if (at == CGAL::COLLINEAR) return CGAL::COLLINEAR;
+        return at == CGAL::orientation(p, r, w) ? CGAL::POSITIVE : CGAL::NEGATIVE;
     };
     for (int s = 0; s < 2; s++) {
         int o = 1 - s;
         int c[3], oc[3];
-        FK::Point_3 f[3];
+        FK::Point_2 f[3];
         bool rim[3], other_rim[3];
         for (int k = 0; k < 3; k++) {
             c[k] = Corner_Id(s, t[s], k);
@@ -650,7 +665,7 @@ void Engine::Coplanar_Pair(int ta, int tb) {
         // The other's rim across this triangle: its piece in the triangle
         // runs between the rim edge's ends inside it and its meetings with
         // the triangle's edges.
-        FK::Triangle_3 fk_this(f[0], f[1], f[2]);
+        FK::Triangle_2 fk_this(f[0], f[1], f[2]);
         for (int k = 0; k < 3; k++) {
             if (!other_rim[k] || !CGAL::do_intersect(fk_edge(o, k), fk_this)) continue;
             int ids[8], edges[8], n = 0;
@@ -666,18 +681,18 @@ void Engine::Coplanar_Pair(int ta, int tb) {
             };
             for (int end = 0; end < 2; end++) {
                 int id = oc[(k + end) % 3];
-                FK::Point_3 q = fk_point(id);
+                FK::Point_2 q = fk_point(id);
                 int on = 0;
                 bool in = true;
                 for (int e = 0; e < 3 && in; e++) {
                     CGAL::Orientation side_of =
-                        CGAL::coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
+                        coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
                     in = side_of != CGAL::NEGATIVE;
                     if (side_of == CGAL::COLLINEAR) on |= 1 << e;
                 }
                 if (in) note(id, on);
             }
-            FK::Segment_3 along_rim = fk_edge(o, k);
+            FK::Segment_2 along_rim = fk_edge(o, k);
             for (int e = 0; e < 3; e++) {
                 if (!CGAL::do_intersect(along_rim, fk_edge(s, e))) continue;
                 int met[2];
@@ -698,7 +713,7 @@ void Engine::Coplanar_Pair(int ta, int tb) {
         // The other's edges across this triangle's rim.
         for (int e = 0; e < 3; e++) {
             if (!rim[e]) continue;
-            FK::Segment_3 own = fk_edge(s, e);
+            FK::Segment_2 own = fk_edge(s, e);
             for (int k = 0; k < 3; k++) {
                 if (!CGAL::do_intersect(own, fk_edge(o, k))) continue;
                 int met[2];
@@ -950,6 +965,28 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
     return true;
 }
 
+// Whether two triangles meet. Two in one plane (the caps of two fans there
+// overlap pair by pair) are told in their projection on a coordinate plane
+// that keeps the first's area: the same answer, by predicates on doubles
+// that are filtered statically, where the test in space takes intervals
+// for each of its orientations within the plane.
+bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b) {
+    for (int k = 0; k < 3; k++)
+        if (CGAL::orientation(a[0], a[1], a[2], b[k]) != CGAL::COPLANAR)
+            return CGAL::do_intersect(a, b);
+    for (int axis = 0; axis < 3; axis++) {
+        auto flat = [axis](const FK::Point_3 &p) {
+            return axis == 0   ? FK::Point_2(p.y(), p.z())
+                   : axis == 1 ? FK::Point_2(p.z(), p.x())
+                               : FK::Point_2(p.x(), p.y());
+        };
+        FK::Triangle_2 fa(flat(a[0]), flat(a[1]), flat(a[2]));
+        if (fa.orientation() == CGAL::COLLINEAR) continue;
+        return CGAL::do_intersect(fa, FK::Triangle_2(flat(b[0]), flat(b[1]), flat(b[2])));
+    }
+    return CGAL::do_intersect(a, b);  // a has no area
+}
+
 void Engine::Intersect() {
     const CSGPolyhedron *a = side[0].p, *b = side[1].p;
     for (int s = 0; s < 2; s++) Build_Box_Tree(&side[s].tree, side[s].p);
@@ -983,7 +1020,7 @@ void Engine::Intersect() {
                 int cb = Corner_Id(1, tb, k);
                 shared = cb == ca[0] || cb == ca[1] || cb == ca[2];
             }
-            if (shared || CGAL::do_intersect(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
+            if (shared || Triangles_Meet(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
         }
     }
     for (const auto &pair : pairs)
@@ -1176,16 +1213,27 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         for (int id : cut.points) consider(id);
         std::sort(inside.begin(), inside.end());
         inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
-        CGAL::Comparison_result way = CGAL::compare_xyz(Exact(from), Exact(to));
+        // All lie on the edge's line: ordered along it by the coordinate
+        // its ends differ in most. Comparing every coordinate in turn would
+        // take the exact numbers wherever the first ties, as it does along
+        // an edge across that axis.
+        int along = Dominant_Axis(d);
+        auto order = [&](int p, int q) {
+            const Point3 &x = Exact(p), &y = Exact(q);
+            return along == 0   ? CGAL::compare_x(x, y)
+                   : along == 1 ? CGAL::compare_y(x, y)
+                                : CGAL::compare_z(x, y);
+        };
+        CGAL::Comparison_result way = order(from, to);
         int previous = from;
         chain.push_back(from);
         for (const auto &stop : inside) {
             if (stop.second == previous) return false;
-            if (CGAL::compare_xyz(Exact(previous), Exact(stop.second)) != way) return false;
+            if (order(previous, stop.second) != way) return false;
             chain.push_back(stop.second);
             previous = stop.second;
         }
-        if (CGAL::compare_xyz(Exact(previous), Exact(to)) != way) return false;
+        if (order(previous, to) != way) return false;
     }
     RoundedCDT cdt;
     bool merged = false;
