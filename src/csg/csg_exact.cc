@@ -32,6 +32,7 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/intersections.h>
 #pragma GCC diagnostic pop
@@ -52,6 +53,7 @@ typedef EK::Point_2 Point2;
 
 struct Vertex_Id {
     int id = -1;
+    bool used = false;  // a corner of a piece kept
 };
 typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, EK> VertexBase;
 typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
@@ -390,8 +392,26 @@ public:
         if (id < originals) return Original_Position(id);
         if ((int)rounded.size() <= id) rounded.resize(exact.size(), Vec(NAN, NAN, NAN));
         if (isnan(rounded[id].x)) {
+            // From the point's own intervals: asking each coordinate would
+            // make a number of it to be asked.
             const Point3 &p = exact[id];
-            rounded[id] = Vec(Approx(p.x()), Approx(p.y()), Approx(p.z()));
+            auto wide = [](const CGAL::Interval_nt<false> &i) {
+                return i.sup() - i.inf() > 1e-13 * fmax(fabs(i.inf()), fabs(i.sup()));
+            };
+            CGAL::Interval_nt<false> at[3] = {CGAL::approx(p).x(), CGAL::approx(p).y(),
+                                              CGAL::approx(p).z()};
+            bool refine[3] = {wide(at[0]), wide(at[1]), wide(at[2])};
+            if (refine[0] || refine[1] || refine[2]) {
+                CGAL::exact(p);
+                const auto &tight = CGAL::approx(p);
+                const CGAL::Interval_nt<false> now[3] = {tight.x(), tight.y(), tight.z()};
+                for (int k = 0; k < 3; k++)
+                    if (refine[k]) at[k] = now[k];
+            }
+            auto middle = [](const CGAL::Interval_nt<false> &i) {
+                return i.inf() == i.sup() ? i.inf() : 0.5 * (i.inf() + i.sup());
+            };
+            rounded[id] = Vec(middle(at[0]), middle(at[1]), middle(at[2]));
         }
         return rounded[id];
     }
@@ -422,6 +442,26 @@ public:
         std::pair<double, double> x = CGAL::to_interval(p.x()), y = CGAL::to_interval(p.y()),
                                   z = CGAL::to_interval(p.z());
         return x.first == x.second && y.first == y.second && z.first == z.second;
+    }
+
+    // The turn of three points seen along axis, as Project gives them: from
+    // the intervals the points hold where those tell it, exactly otherwise.
+    CGAL::Orientation Turn_Of(const int ids[3], int axis) {
+        typedef CGAL::Interval_nt<false> Interval;
+        {
+            CGAL::Protect_FPU_rounding<true> upward;
+            Interval u[3], v[3];
+            for (int k = 0; k < 3; k++) {
+                const auto &box = CGAL::approx(Exact(ids[k]));
+                u[k] = axis == 0 ? box.y() : axis == 1 ? box.z() : box.x();
+                v[k] = axis == 0 ? box.z() : axis == 1 ? box.x() : box.y();
+            }
+            Interval d = (u[1] - u[0]) * (v[2] - v[0]) - (v[1] - v[0]) * (u[2] - u[0]);
+            if (d.inf() > 0) return CGAL::POSITIVE;
+            if (d.sup() < 0) return CGAL::NEGATIVE;
+        }
+        return CGAL::orientation(Project(Exact(ids[0]), axis), Project(Exact(ids[1]), axis),
+                                 Project(Exact(ids[2]), axis));
     }
 
     void Merge_Equal_Vertices();
@@ -1149,7 +1189,8 @@ void Engine::Intersect() {
 // then told whether it lies on them). False otherwise.
 bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
-    typedef CGAL::Constrained_triangulation_face_base_2<FK> RoundedFaceBase;
+    typedef CGAL::Triangulation_face_base_with_info_2<char, FK> RoundedFaceInfo;  // 1 outside
+    typedef CGAL::Constrained_triangulation_face_base_2<FK, RoundedFaceInfo> RoundedFaceBase;
     typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
     typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
         RoundedCDT;
@@ -1263,11 +1304,11 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     for (const auto &constraint : constraints)
         if (!cdt.is_edge(constraint.first, constraint.second)) return false;
     // The faces on the inner side of the boundary.
-    std::unordered_set<RoundedCDT::Face_handle> outside;
+    for (RoundedCDT::Face_handle f : cdt.all_face_handles()) f->info() = 0;
     std::vector<RoundedCDT::Face_handle> stack;
     RoundedCDT::Face_circulator around = cdt.incident_faces(cdt.infinite_vertex()), done = around;
     do {
-        outside.insert(around);
+        around->info() = 1;
         stack.push_back(around);
     } while (++around != done);
     while (!stack.empty()) {
@@ -1275,44 +1316,52 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         stack.pop_back();
         for (int k = 0; k < 3; k++) {
             RoundedCDT::Face_handle g = f->neighbor(k);
-            if (f->is_constrained(k)) continue;
-            if (outside.insert(g).second) stack.push_back(g);
+            if (f->is_constrained(k) || g->info()) continue;
+            g->info() = 1;
+            stack.push_back(g);
         }
     }
     auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
     std::vector<Piece> pieces;
-    std::unordered_set<int> used;
+    size_t used = 0;
     std::vector<std::array<double, 4>> boxes;
     if (!cut.coplanar.empty()) boxes = Coplanar_Boxes(s, cut, axis);
     for (RoundedCDT::Face_handle f : cdt.finite_face_handles()) {
-        if (outside.count(f)) continue;
+        if (f->info()) continue;
         Piece piece;
         for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
-        Point2 q[3];
-        for (int k = 0; k < 3; k++) q[k] = Project(Exact(piece.corners[k]), axis);
-        if (CGAL::orientation(q[0], q[1], q[2]) != CGAL::POSITIVE) return false;
-        for (int k = 0; k < 3; k++) used.insert(piece.corners[k]);
+        if (Turn_Of(piece.corners, axis) != CGAL::POSITIVE) return false;
+        for (int k = 0; k < 3; k++) {
+            bool &known = f->vertex(k)->info().used;
+            used += !known;
+            known = true;
+        }
         if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
         piece.source = t;
         piece.on_other = 0;
         piece.flat = false;
-        if (!cut.coplanar.empty())
+        if (!cut.coplanar.empty()) {
+            Point2 q[3];
+            for (int k = 0; k < 3; k++) q[k] = Project(Exact(f->vertex(k)->info().id), axis);
             piece.on_other = On_Other(s, cut, boxes, axis, facing, CGAL::centroid(q[0], q[1], q[2]));
+        }
         pieces.push_back(piece);
     }
-    if (used.size() != cdt.number_of_vertices()) return false;
+    if (used != cdt.number_of_vertices()) return false;
     // The pieces must make a disk bounded by the triangle's edges alone
     // (rounding may have folded the boundary): every edge used once, those
     // without a partner exactly the boundary's, and V - E + F = 1.
-    std::unordered_set<uint64_t> directed;
+    std::vector<uint64_t> directed;
+    directed.reserve(3 * pieces.size());
     for (const Piece &piece : pieces)
-        for (int k = 0; k < 3; k++)
-            if (!directed.insert(key(piece.corners[k], piece.corners[(k + 1) % 3])).second)
-                return false;
+        for (int k = 0; k < 3; k++) directed.push_back(key(piece.corners[k], piece.corners[(k + 1) % 3]));
+    std::sort(directed.begin(), directed.end());
+    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return false;
+    auto has = [&](uint64_t e) { return std::binary_search(directed.begin(), directed.end(), e); };
     size_t lonely = 0, undirected = 0;
     for (uint64_t e : directed) {
         int from = (int)(e >> 32), to = (int)(uint32_t)e;
-        if (!directed.count(key(to, from)))
+        if (!has(key(to, from)))
             lonely++;
         else if (from > to)
             continue;
@@ -1320,9 +1369,8 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     }
     if (lonely != chain.size()) return false;
     for (size_t k = 0; k < chain.size(); k++)
-        if (!directed.count(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
-    if ((long long)used.size() - (long long)undirected + (long long)pieces.size() != 1)
-        return false;
+        if (!has(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
+    if ((long long)used - (long long)undirected + (long long)pieces.size() != 1) return false;
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
         if (segment.first != segment.second)
