@@ -480,6 +480,14 @@ public:
     std::vector<std::array<double, 4>> Coplanar_Boxes(int s, const Cut &cut, int axis);
     int On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes, int axis,
                  CGAL::Orientation facing, const Point2 &centre);
+    // The same for the piece with these corners, whose centre is made
+    // exactly only where its interval does not tell.
+    int On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes, int axis,
+                 CGAL::Orientation facing, const int corners[3]);
+    template <typename Centre>
+    int On_Other_At(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                    int axis, CGAL::Orientation facing, std::pair<double, double> cu,
+                    std::pair<double, double> cv, Centre centre);
     bool Divide_Rounded(int s, int t, const Cut &cut);
     template <typename Root>
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
@@ -1341,9 +1349,9 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         piece.on_other = 0;
         piece.flat = false;
         if (!cut.coplanar.empty()) {
-            Point2 q[3];
-            for (int k = 0; k < 3; k++) q[k] = Project(Exact(f->vertex(k)->info().id), axis);
-            piece.on_other = On_Other(s, cut, boxes, axis, facing, CGAL::centroid(q[0], q[1], q[2]));
+            const int corners[3] = {f->vertex(0)->info().id, f->vertex(1)->info().id,
+                                    f->vertex(2)->info().id};
+            piece.on_other = On_Other(s, cut, boxes, axis, facing, corners);
         }
         pieces.push_back(piece);
     }
@@ -1404,13 +1412,48 @@ std::vector<std::array<double, 4>> Engine::Coplanar_Boxes(int s, const Cut &cut,
 
 int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
                      int axis, CGAL::Orientation facing, const Point2 &centre) {
+    return On_Other_At(s, cut, boxes, axis, facing, CGAL::to_interval(centre.x()),
+                       CGAL::to_interval(centre.y()), [&]() -> const Point2 & { return centre; });
+}
+
+int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                     int axis, CGAL::Orientation facing, const int corners[3]) {
+    typedef CGAL::Interval_nt<false> Interval;
+    std::pair<double, double> cu, cv;
+    {
+        CGAL::Protect_FPU_rounding<true> upward;
+        Interval u(0), v(0);
+        for (int k = 0; k < 3; k++) {
+            const auto &box = CGAL::approx(Exact(corners[k]));
+            u += axis == 0 ? box.y() : axis == 1 ? box.z() : box.x();
+            v += axis == 0 ? box.z() : axis == 1 ? box.x() : box.y();
+        }
+        u /= 3;
+        v /= 3;
+        cu = {u.inf(), u.sup()};
+        cv = {v.inf(), v.sup()};
+    }
+    Point2 centre;
+    bool made = false;
+    return On_Other_At(s, cut, boxes, axis, facing, cu, cv, [&]() -> const Point2 & {
+        if (!made)
+            centre = CGAL::centroid(Project(Exact(corners[0]), axis),
+                                    Project(Exact(corners[1]), axis),
+                                    Project(Exact(corners[2]), axis));
+        made = true;
+        return centre;
+    });
+}
+
+template <typename Centre>
+int Engine::On_Other_At(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                        int axis, CGAL::Orientation facing, std::pair<double, double> cu,
+                        std::pair<double, double> cv, Centre centre) {
     // Only the other's triangles whose boxes may hold the centre (by its
     // interval) need a test, and the side of an edge the centre lies on is
     // taken from its interval where that tells it (the corners are
     // doubles), exactly otherwise.
     typedef CGAL::Interval_nt<false> Interval;
-    std::pair<double, double> cu = CGAL::to_interval(centre.x()),
-                              cv = CGAL::to_interval(centre.y());
     for (int pass = 0; pass < 2; pass++)
         for (size_t i = 0; i < cut.coplanar.size(); i++) {
             const std::array<double, 4> &box = boxes[i];
@@ -1440,7 +1483,7 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
                 if (!known)
                     o = CGAL::orientation(
                         Project(Exact(Corner_Id(1 - s, other, k)), axis),
-                        Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis), centre);
+                        Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis), centre());
                 in = o == way || (pass == 1 && o == CGAL::COLLINEAR);
             }
             if (in) return way == facing ? CLASS_SAME : CLASS_OPPOSITE;
