@@ -1521,7 +1521,14 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         side[s].pieces.push_back(piece);
         return;
     }
-    if (Divide_Rounded(s, t, cut)) return;
+    // Where every point is a double (faces flush along the axes), the exact
+    // division takes no exact number and costs less than the rounded one
+    // and its checks.
+    bool rounded = cut.generic && cut.points.empty() && cut.coplanar.empty();
+    for (size_t i = 0; i < cut.segments.size() && !rounded; i++)
+        rounded = !On_Doubles(cut.segments[i].first) || !On_Doubles(cut.segments[i].second);
+    for (size_t i = 0; i < cut.points.size() && !rounded; i++) rounded = !On_Doubles(cut.points[i]);
+    if (rounded && Divide_Rounded(s, t, cut)) return;
     CDT cdt;
     auto add = [&](int id) {
         CDT::Vertex_handle v = cdt.insert(Project(Exact(id), axis));
