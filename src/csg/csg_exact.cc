@@ -307,6 +307,26 @@ FK::Point_2 Flat(Vector v, int axis) {
                        : FK::Point_2(v.x, v.y);
 }
 
+// As CGAL::coplanar_orientation for four points in one plane, p, q and r
+// not in line: told in a projection that keeps the area of p, q, r, where
+// the predicate on doubles is filtered statically.
+CGAL::Orientation Coplanar_Side(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r,
+                                const FK::Point_3 &s) {
+    for (int axis = 0; axis < 3; axis++) {
+        auto flat = [axis](const FK::Point_3 &v) {
+            return axis == 0   ? FK::Point_2(v.y(), v.z())
+                   : axis == 1 ? FK::Point_2(v.z(), v.x())
+                               : FK::Point_2(v.x(), v.y());
+        };
+        CGAL::Orientation of_r = CGAL::orientation(flat(p), flat(q), flat(r));
+        if (of_r == CGAL::COLLINEAR) continue;
+        CGAL::Orientation of_s = CGAL::orientation(flat(p), flat(q), flat(s));
+        if (of_s == CGAL::COLLINEAR) return CGAL::COLLINEAR;
+        return of_r == of_s ? CGAL::POSITIVE : CGAL::NEGATIVE;
+    }
+    return CGAL::coplanar_orientation(p, q, r, s);
+}
+
 // A double within 1e-13 (relative) of an exact number, refined when its
 // interval is wider (crossings of nearly parallel surfaces).
 double Approx(const EK::FT &x) {
@@ -591,7 +611,7 @@ bool Engine::Edge_Goes_On_Flat(int s, int t, int k) {
             };
             if (x >= 0 &&
                 CGAL::orientation(point(u), point(v), point(w), point(x)) == CGAL::COPLANAR &&
-                CGAL::coplanar_orientation(point(u), point(v), point(w), point(x)) ==
+                Coplanar_Side(point(u), point(v), point(w), point(x)) ==
                     CGAL::NEGATIVE)
                 known = 2;
         }
@@ -971,7 +991,7 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
         for (int k = 0; k < 3; k++) {
             const FK::Point_3 &w = f[o][k], &x = f[o][(k + 1) % 3];
             if (!e.crossing) {
-                if (CGAL::coplanar_orientation(w, x, f[o][(k + 2) % 3], f[e.s][e.k]) ==
+                if (Coplanar_Side(w, x, f[o][(k + 2) % 3], f[e.s][e.k]) ==
                     CGAL::NEGATIVE)
                     return false;
                 continue;
@@ -1122,7 +1142,7 @@ void Engine::Intersect() {
                 // Out of the other's plane, or in it on the other side of
                 // the edge: the two meet in the edge.
                 if (plane_side(0, b_other) != CGAL::COPLANAR ||
-                    CGAL::coplanar_orientation(fk_point(u), fk_point(v), fk_point(a_other),
+                    Coplanar_Side(fk_point(u), fk_point(v), fk_point(a_other),
                                                fk_point(b_other)) == CGAL::NEGATIVE) {
                     ca.segments.push_back({u, v});
                     cb.segments.push_back({u, v});
