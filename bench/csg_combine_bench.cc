@@ -224,6 +224,10 @@ BENCHMARK(BM_EngineUnion)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
+    // The heap as the program sets it up at its start: without it each
+    // operation's scratch is given back to the system and faulted in again
+    // by the next, a cost the program does not pay.
+    Set_Up_Allocator();
     Connect_Model_Layers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

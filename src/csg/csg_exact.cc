@@ -32,6 +32,7 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/intersections.h>
 #pragma GCC diagnostic pop
@@ -52,15 +53,101 @@ typedef EK::Point_2 Point2;
 
 struct Vertex_Id {
     int id = -1;
+    bool used = false;  // a corner of a piece kept
 };
 typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, EK> VertexBase;
 typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
 typedef CGAL::Triangulation_data_structure_2<VertexBase, FaceBase> TDS;
 typedef CGAL::Constrained_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
 
-struct Less_Point {
-    bool operator()(const Point3 &a, const Point3 &b) const {
-        return CGAL::compare_xyz(a, b) == CGAL::SMALLER;
+// Exact points told apart by their intervals, compared exactly only where
+// the intervals of two of them overlap on every axis (the same point found
+// twice, or two within rounding of each other). An ordered map compares
+// exactly wherever one coordinate ties, as crossings of symmetric operands
+// do. Each point is entered in the cells its box touches: a cell is a run
+// of 2^24 doubles on each axis, in the order of the numbers, so a point
+// and an equal one share the cell of their exact place.
+class ExactPointTable {
+public:
+    // The id entered at p's place, else id, which p is entered with.
+    int Find_Or_Add(const Point3 &p, int id, const std::vector<Point3> &points) {
+        uint64_t low[3], high[3];
+        if (!Cells_Of(p, low, high)) {
+            CGAL::exact(p);
+            if (!Cells_Of(p, low, high)) {
+                // Only where the exact number lies beyond the doubles.
+                low[0] = low[1] = low[2] = 0;
+                high[0] = high[1] = high[2] = 0;
+            }
+        }
+        const auto &box = CGAL::approx(p);
+        for (uint64_t x = low[0]; x <= high[0]; x++)
+            for (uint64_t y = low[1]; y <= high[1]; y++)
+                for (uint64_t z = low[2]; z <= high[2]; z++) {
+                    uint64_t key = Mix(x, y, z);
+                    size_t mask = slots_.size() - 1;
+                    for (size_t i = key & mask; slots_[i].id >= 0; i = (i + 1) & mask) {
+                        if (slots_[i].key != key) continue;
+                        const Point3 &q = points[(size_t)slots_[i].id];
+                        const auto &other = CGAL::approx(q);
+                        if (!CGAL::possibly(box.x() == other.x()) ||
+                            !CGAL::possibly(box.y() == other.y()) ||
+                            !CGAL::possibly(box.z() == other.z()))
+                            continue;
+                        if (q == p) return slots_[i].id;
+                    }
+                }
+        for (uint64_t x = low[0]; x <= high[0]; x++)
+            for (uint64_t y = low[1]; y <= high[1]; y++)
+                for (uint64_t z = low[2]; z <= high[2]; z++) Insert(Mix(x, y, z), id);
+        return id;
+    }
+
+private:
+    struct Slot {
+        uint64_t key;
+        int id;  // -1 for an empty slot
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(64, Slot{0, -1});
+    size_t count_ = 0;
+
+    // The double's place in the order of the doubles, as an unsigned number.
+    static uint64_t Order(double d) {
+        d += 0.0;  // -0 is 0
+        uint64_t u;
+        memcpy(&u, &d, sizeof(u));
+        return u >> 63 ? ~u : u | (uint64_t)1 << 63;
+    }
+    // The cells p's box touches on each axis; false where that is more than
+    // two on an axis or the box is not finite.
+    static bool Cells_Of(const Point3 &p, uint64_t low[3], uint64_t high[3]) {
+        const auto &box = CGAL::approx(p);
+        const CGAL::Interval_nt<false> axes[3] = {box.x(), box.y(), box.z()};
+        for (int k = 0; k < 3; k++) {
+            if (!std::isfinite(axes[k].inf()) || !std::isfinite(axes[k].sup())) return false;
+            low[k] = Order(axes[k].inf()) >> 24;
+            high[k] = Order(axes[k].sup()) >> 24;
+            if (high[k] - low[k] > 1) return false;
+        }
+        return true;
+    }
+    static uint64_t Mix(uint64_t x, uint64_t y, uint64_t z) {
+        uint64_t h = x * 0x9E3779B97F4A7C15ull ^ y * 0xC2B2AE3D27D4EB4Full ^ z * 0x165667B19E3779F9ull;
+        return h ^ h >> 31;
+    }
+    void Insert(uint64_t key, int id) {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<Slot> old(slots_.size() * 2, Slot{0, -1});
+            old.swap(slots_);
+            count_ = 0;
+            for (const Slot &slot : old)
+                if (slot.id >= 0) Insert(slot.key, slot.id);
+        }
+        size_t mask = slots_.size() - 1;
+        size_t i = key & mask;
+        while (slots_[i].id >= 0) i = (i + 1) & mask;
+        slots_[i] = Slot{key, id};
+        count_++;
     }
 };
 
@@ -220,6 +307,26 @@ FK::Point_2 Flat(Vector v, int axis) {
                        : FK::Point_2(v.x, v.y);
 }
 
+// As CGAL::coplanar_orientation for four points in one plane, p, q and r
+// not in line: told in a projection that keeps the area of p, q, r, where
+// the predicate on doubles is filtered statically.
+CGAL::Orientation Coplanar_Side(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r,
+                                const FK::Point_3 &s) {
+    for (int axis = 0; axis < 3; axis++) {
+        auto flat = [axis](const FK::Point_3 &v) {
+            return axis == 0   ? FK::Point_2(v.y(), v.z())
+                   : axis == 1 ? FK::Point_2(v.z(), v.x())
+                               : FK::Point_2(v.x(), v.y());
+        };
+        CGAL::Orientation of_r = CGAL::orientation(flat(p), flat(q), flat(r));
+        if (of_r == CGAL::COLLINEAR) continue;
+        CGAL::Orientation of_s = CGAL::orientation(flat(p), flat(q), flat(s));
+        if (of_s == CGAL::COLLINEAR) return CGAL::COLLINEAR;
+        return of_r == of_s ? CGAL::POSITIVE : CGAL::NEGATIVE;
+    }
+    return CGAL::coplanar_orientation(p, q, r, s);
+}
+
 // A double within 1e-13 (relative) of an exact number, refined when its
 // interval is wider (crossings of nearly parallel surfaces).
 double Approx(const EK::FT &x) {
@@ -239,14 +346,15 @@ public:
     std::vector<Point3> exact;   // every id's point, originals filled on demand
     std::vector<char> has_exact;
     std::vector<char> registered;  // originals entered in ids
-    std::map<Point3, int, Less_Point> ids;
+    ExactPointTable ids;
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
     std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
     // Where an edge of a meets an edge of b, by the two edge keys.
     std::map<std::pair<uint64_t, uint64_t>, int> edge_meetings;
-    // For a crossing made so, the edge it lies inside.
-    std::vector<uint64_t> on_edge;
+    // For a crossing made so, the edges it lies inside: one of each operand
+    // at most (an edge of one through an edge of the other).
+    std::vector<std::array<uint64_t, 2>> on_edge;
     std::vector<Vector> rounded;  // of the crossings, NaN until asked for
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
@@ -260,6 +368,11 @@ public:
         registered.assign(originals, 0);
         Merge_Equal_Vertices();
         for (int s = 0; s < 2; s++) Find_Degenerate(s);
+    }
+
+    FK::Point_3 Fk_Point(int id) const {
+        Vector v = Original_Position(id);
+        return FK::Point_3(v.x, v.y, v.z);
     }
 
     Vector Original_Position(int id) const {
@@ -283,16 +396,15 @@ public:
     void Register(int id) {
         if (registered[id]) return;
         registered[id] = 1;
-        ids.emplace(Exact(id), id);
+        ids.Find_Or_Add(Exact(id), id, exact);
     }
 
     int Point_Id(const Point3 &p) {
-        auto found = ids.find(p);
-        if (found != ids.end()) return found->second;
-        int id = (int)exact.size();
-        exact.push_back(p);
-        has_exact.push_back(1);
-        ids.emplace(p, id);
+        int id = ids.Find_Or_Add(p, (int)exact.size(), exact);
+        if (id == (int)exact.size()) {
+            exact.push_back(p);
+            has_exact.push_back(1);
+        }
         return id;
     }
 
@@ -300,10 +412,44 @@ public:
         if (id < originals) return Original_Position(id);
         if ((int)rounded.size() <= id) rounded.resize(exact.size(), Vec(NAN, NAN, NAN));
         if (isnan(rounded[id].x)) {
+            // From the point's own intervals: asking each coordinate would
+            // make a number of it to be asked.
             const Point3 &p = exact[id];
-            rounded[id] = Vec(Approx(p.x()), Approx(p.y()), Approx(p.z()));
+            auto wide = [](const CGAL::Interval_nt<false> &i) {
+                return i.sup() - i.inf() > 1e-13 * fmax(fabs(i.inf()), fabs(i.sup()));
+            };
+            CGAL::Interval_nt<false> at[3] = {CGAL::approx(p).x(), CGAL::approx(p).y(),
+                                              CGAL::approx(p).z()};
+            bool refine[3] = {wide(at[0]), wide(at[1]), wide(at[2])};
+            if (refine[0] || refine[1] || refine[2]) {
+                CGAL::exact(p);
+                const auto &tight = CGAL::approx(p);
+                const CGAL::Interval_nt<false> now[3] = {tight.x(), tight.y(), tight.z()};
+                for (int k = 0; k < 3; k++)
+                    if (refine[k]) at[k] = now[k];
+            }
+            auto middle = [](const CGAL::Interval_nt<false> &i) {
+                return i.inf() == i.sup() ? i.inf() : 0.5 * (i.inf() + i.sup());
+            };
+            rounded[id] = Vec(middle(at[0]), middle(at[1]), middle(at[2]));
         }
         return rounded[id];
+    }
+
+    // Notes that crossing id lies inside the edge of key.
+    void Mark_On_Edge(int id, uint64_t key) {
+        if (id < originals) return;
+        if (on_edge.size() <= (size_t)id) on_edge.resize((size_t)id + 1, {NO_EDGE, NO_EDGE});
+        std::array<uint64_t, 2> &marks = on_edge[(size_t)id];
+        if (marks[0] == key || marks[1] == key) return;
+        if (marks[0] == NO_EDGE)
+            marks[0] = key;
+        else if (marks[1] == NO_EDGE)
+            marks[1] = key;
+    }
+    bool Is_On_Edge(int id, uint64_t key) const {
+        return id >= originals && (size_t)id < on_edge.size() &&
+               (on_edge[(size_t)id][0] == key || on_edge[(size_t)id][1] == key);
     }
 
     // Whether a point's rounded place is its exact one: an operand's vertex,
@@ -316,6 +462,26 @@ public:
         std::pair<double, double> x = CGAL::to_interval(p.x()), y = CGAL::to_interval(p.y()),
                                   z = CGAL::to_interval(p.z());
         return x.first == x.second && y.first == y.second && z.first == z.second;
+    }
+
+    // The turn of three points seen along axis, as Project gives them: from
+    // the intervals the points hold where those tell it, exactly otherwise.
+    CGAL::Orientation Turn_Of(const int ids[3], int axis) {
+        typedef CGAL::Interval_nt<false> Interval;
+        {
+            CGAL::Protect_FPU_rounding<true> upward;
+            Interval u[3], v[3];
+            for (int k = 0; k < 3; k++) {
+                const auto &box = CGAL::approx(Exact(ids[k]));
+                u[k] = axis == 0 ? box.y() : axis == 1 ? box.z() : box.x();
+                v[k] = axis == 0 ? box.z() : axis == 1 ? box.x() : box.y();
+            }
+            Interval d = (u[1] - u[0]) * (v[2] - v[0]) - (v[1] - v[0]) * (u[2] - u[0]);
+            if (d.inf() > 0) return CGAL::POSITIVE;
+            if (d.sup() < 0) return CGAL::NEGATIVE;
+        }
+        return CGAL::orientation(Project(Exact(ids[0]), axis), Project(Exact(ids[1]), axis),
+                                 Project(Exact(ids[2]), axis));
     }
 
     void Merge_Equal_Vertices();
@@ -334,6 +500,14 @@ public:
     std::vector<std::array<double, 4>> Coplanar_Boxes(int s, const Cut &cut, int axis);
     int On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes, int axis,
                  CGAL::Orientation facing, const Point2 &centre);
+    // The same for the piece with these corners, whose centre is made
+    // exactly only where its interval does not tell.
+    int On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes, int axis,
+                 CGAL::Orientation facing, const int corners[3]);
+    template <typename Centre>
+    int On_Other_At(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                    int axis, CGAL::Orientation facing, std::pair<double, double> cu,
+                    std::pair<double, double> cv, Centre centre);
     bool Divide_Rounded(int s, int t, const Cut &cut);
     template <typename Root>
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
@@ -437,7 +611,7 @@ bool Engine::Edge_Goes_On_Flat(int s, int t, int k) {
             };
             if (x >= 0 &&
                 CGAL::orientation(point(u), point(v), point(w), point(x)) == CGAL::COPLANAR &&
-                CGAL::coplanar_orientation(point(u), point(v), point(w), point(x)) ==
+                Coplanar_Side(point(u), point(v), point(w), point(x)) ==
                     CGAL::NEGATIVE)
                 known = 2;
         }
@@ -489,6 +663,8 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
     const Point3 *at = crossing ? boost::get<Point3>(&*crossing) : NULL;
     if (!at) return 0;
     out[0] = Point_Id(*at);
+    Mark_On_Edge(out[0], edges.first);
+    Mark_On_Edge(out[0], edges.second);
     edge_meetings.emplace(edges, out[0]);
     return 1;
 }
@@ -506,18 +682,33 @@ void Engine::Coplanar_Pair(int ta, int tb) {
     cut[0]->generic = cut[1]->generic = false;
     cut[0]->coplanar.push_back(tb);
     cut[1]->coplanar.push_back(ta);
-    auto fk_point = [&](int id) {
-        Vector q = Original_Position(id);
-        return FK::Point_3(q.x, q.y, q.z);
-    };
+    // Decided in the projection on a coordinate plane that keeps their
+    // area, where the predicates on doubles are filtered statically.
+    int axis = 0;
+    for (int k = 0; k < 3; k++) {
+        axis = k;
+        if (CGAL::orientation(Flat(Original_Position(Corner_Id(0, ta, 0)), axis),
+                              Flat(Original_Position(Corner_Id(0, ta, 1)), axis),
+                              Flat(Original_Position(Corner_Id(0, ta, 2)), axis)) !=
+            CGAL::COLLINEAR)
+            break;
+    }
+    auto fk_point = [&](int id) { return Flat(Original_Position(id), axis); };
     auto fk_edge = [&](int s, int k) {
-        return FK::Segment_3(fk_point(Corner_Id(s, t[s], k)),
+        return FK::Segment_2(fk_point(Corner_Id(s, t[s], k)),
                              fk_point(Corner_Id(s, t[s], (k + 1) % 3)));
+    };
+    // Where q lies from the line through p and r: on it, on w's side or not.
+    auto coplanar_orientation = [](const FK::Point_2 &p, const FK::Point_2 &r,
+                                   const FK::Point_2 &w, const FK::Point_2 &q) {
+        CGAL::Orientation at = CGAL::orientation(p, r, q);
+        if (at == CGAL::COLLINEAR) return CGAL::COLLINEAR;
+        return at == CGAL::orientation(p, r, w) ? CGAL::POSITIVE : CGAL::NEGATIVE;
     };
     for (int s = 0; s < 2; s++) {
         int o = 1 - s;
         int c[3], oc[3];
-        FK::Point_3 f[3];
+        FK::Point_2 f[3];
         bool rim[3], other_rim[3];
         for (int k = 0; k < 3; k++) {
             c[k] = Corner_Id(s, t[s], k);
@@ -542,7 +733,7 @@ void Engine::Coplanar_Pair(int ta, int tb) {
         // The other's rim across this triangle: its piece in the triangle
         // runs between the rim edge's ends inside it and its meetings with
         // the triangle's edges.
-        FK::Triangle_3 fk_this(f[0], f[1], f[2]);
+        FK::Triangle_2 fk_this(f[0], f[1], f[2]);
         for (int k = 0; k < 3; k++) {
             if (!other_rim[k] || !CGAL::do_intersect(fk_edge(o, k), fk_this)) continue;
             int ids[8], edges[8], n = 0;
@@ -558,18 +749,18 @@ void Engine::Coplanar_Pair(int ta, int tb) {
             };
             for (int end = 0; end < 2; end++) {
                 int id = oc[(k + end) % 3];
-                FK::Point_3 q = fk_point(id);
+                FK::Point_2 q = fk_point(id);
                 int on = 0;
                 bool in = true;
                 for (int e = 0; e < 3 && in; e++) {
                     CGAL::Orientation side_of =
-                        CGAL::coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
+                        coplanar_orientation(f[e], f[(e + 1) % 3], f[(e + 2) % 3], q);
                     in = side_of != CGAL::NEGATIVE;
                     if (side_of == CGAL::COLLINEAR) on |= 1 << e;
                 }
                 if (in) note(id, on);
             }
-            FK::Segment_3 along_rim = fk_edge(o, k);
+            FK::Segment_2 along_rim = fk_edge(o, k);
             for (int e = 0; e < 3; e++) {
                 if (!CGAL::do_intersect(along_rim, fk_edge(s, e))) continue;
                 int met[2];
@@ -590,7 +781,7 @@ void Engine::Coplanar_Pair(int ta, int tb) {
         // The other's edges across this triangle's rim.
         for (int e = 0; e < 3; e++) {
             if (!rim[e]) continue;
-            FK::Segment_3 own = fk_edge(s, e);
+            FK::Segment_2 own = fk_edge(s, e);
             for (int k = 0; k < 3; k++) {
                 if (!CGAL::do_intersect(own, fk_edge(o, k))) continue;
                 int met[2];
@@ -656,10 +847,8 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
     crossings.emplace(name, id);
-    if (id >= originals) {
-        if ((int)on_edge.size() <= id) on_edge.resize((size_t)id + 1, NO_EDGE);
-        on_edge[id] = Edge_Key(u, v);
-    }
+    Mark_On_Edge(id, Edge_Key(u, v));
+    if (edges.first != 0 || edges.second != 0) Mark_On_Edge(id, s == 0 ? edges.second : edges.first);
     return id;
 }
 
@@ -802,7 +991,7 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
         for (int k = 0; k < 3; k++) {
             const FK::Point_3 &w = f[o][k], &x = f[o][(k + 1) % 3];
             if (!e.crossing) {
-                if (CGAL::coplanar_orientation(w, x, f[o][(k + 2) % 3], f[e.s][e.k]) ==
+                if (Coplanar_Side(w, x, f[o][(k + 2) % 3], f[e.s][e.k]) ==
                     CGAL::NEGATIVE)
                     return false;
                 continue;
@@ -844,6 +1033,28 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
     return true;
 }
 
+// Whether two triangles meet. Two in one plane (the caps of two fans there
+// overlap pair by pair) are told in their projection on a coordinate plane
+// that keeps the first's area: the same answer, by predicates on doubles
+// that are filtered statically, where the test in space takes intervals
+// for each of its orientations within the plane.
+bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b) {
+    for (int k = 0; k < 3; k++)
+        if (CGAL::orientation(a[0], a[1], a[2], b[k]) != CGAL::COPLANAR)
+            return CGAL::do_intersect(a, b);
+    for (int axis = 0; axis < 3; axis++) {
+        auto flat = [axis](const FK::Point_3 &p) {
+            return axis == 0   ? FK::Point_2(p.y(), p.z())
+                   : axis == 1 ? FK::Point_2(p.z(), p.x())
+                               : FK::Point_2(p.x(), p.y());
+        };
+        FK::Triangle_2 fa(flat(a[0]), flat(a[1]), flat(a[2]));
+        if (fa.orientation() == CGAL::COLLINEAR) continue;
+        return CGAL::do_intersect(fa, FK::Triangle_2(flat(b[0]), flat(b[1]), flat(b[2])));
+    }
+    return CGAL::do_intersect(a, b);  // a has no area
+}
+
 void Engine::Intersect() {
     const CSGPolyhedron *a = side[0].p, *b = side[1].p;
     for (int s = 0; s < 2; s++) Build_Box_Tree(&side[s].tree, side[s].p);
@@ -877,7 +1088,7 @@ void Engine::Intersect() {
                 int cb = Corner_Id(1, tb, k);
                 shared = cb == ca[0] || cb == ca[1] || cb == ca[2];
             }
-            if (shared || CGAL::do_intersect(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
+            if (shared || Triangles_Meet(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
         }
     }
     for (const auto &pair : pairs)
@@ -931,7 +1142,7 @@ void Engine::Intersect() {
                 // Out of the other's plane, or in it on the other side of
                 // the edge: the two meet in the edge.
                 if (plane_side(0, b_other) != CGAL::COPLANAR ||
-                    CGAL::coplanar_orientation(fk_point(u), fk_point(v), fk_point(a_other),
+                    Coplanar_Side(fk_point(u), fk_point(v), fk_point(a_other),
                                                fk_point(b_other)) == CGAL::NEGATIVE) {
                     ca.segments.push_back({u, v});
                     cb.segments.push_back({u, v});
@@ -994,30 +1205,32 @@ void Engine::Intersect() {
 
 // The constrained triangulation of a cut triangle in its projection on the
 // coordinate plane it is least slanted to, which is one to one on its plane.
-// A cut triangle crossed only by segments of pairs in general position,
-// divided by the constrained triangulation of the points rounded to doubles
-// (far faster than on exact points, most of which lie exactly on an edge).
-// The division is taken only when it is one of the exact points too: the
-// triangle's edges with their crossings in exact order as the boundary,
-// every segment an edge, every point used, and every piece turning the
-// right way in exact arithmetic. False otherwise.
+// A cut triangle divided by the constrained triangulation of its points
+// rounded to doubles (far faster than on exact points, most of which lie
+// exactly on an edge, so that every exact test of them is degenerate). The
+// division is taken only when it is one of the exact points too: the
+// triangle's edges with the points known to lie on them in exact order as
+// the boundary, every segment an edge, every point used, and every piece
+// turning the right way in exact arithmetic. Such pieces cover the triangle
+// once, whatever the cut: from pairs in general position or not, with
+// touching points, or with the other's triangles in its plane (each piece
+// then told whether it lies on them). False otherwise.
 bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
-    typedef CGAL::Constrained_triangulation_face_base_2<FK> RoundedFaceBase;
+    typedef CGAL::Triangulation_face_base_with_info_2<char, FK> RoundedFaceInfo;  // 1 outside
+    typedef CGAL::Constrained_triangulation_face_base_2<FK, RoundedFaceInfo> RoundedFaceBase;
     typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
     typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
         RoundedCDT;
-    if (!cut.generic || !cut.points.empty() || !cut.coplanar.empty()) return false;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     // The commonest cut, one chord from edge to edge, needs no triangulation:
     // a corner cut off and the four-sided rest (convex) halved.
-    if (cut.segments.size() == 1) {
+    if (cut.segments.size() == 1 && cut.points.empty() && cut.coplanar.empty()) {
         int ends[2] = {cut.segments[0].first, cut.segments[0].second}, edge_of[2] = {-1, -1};
         for (int e = 0; e < 2; e++)
             for (int k = 0; k < 3; k++)
-                if (ends[e] < (int)on_edge.size() &&
-                    on_edge[ends[e]] == Edge_Key(c[k], c[(k + 1) % 3]))
+                if (Is_On_Edge(ends[e], Edge_Key(c[k], c[(k + 1) % 3])))
                     edge_of[e] = k;
         if (edge_of[0] >= 0 && edge_of[1] >= 0 && edge_of[0] != edge_of[1]) {
             // p inside edge i (from c[i]), q inside the edge that ends at c[i].
@@ -1052,22 +1265,44 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         uint64_t key = Edge_Key(from, to);
         Vector a = Position(from), d = VSub(Position(to), a);
         std::vector<std::pair<double, int>> inside;
-        for (const auto &segment : cut.segments)
-            for (int id : {segment.first, segment.second})
-                if (id < (int)on_edge.size() && on_edge[id] == key)
-                    inside.push_back({VDot(VSub(Position(id), a), d), id});
+        // Crossings marked as inside the edge, and the other's corners on it.
+        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to);
+        auto consider = [&](int id) {
+            if (id == c[0] || id == c[1] || id == c[2]) return;
+            if (id < originals ? CGAL::collinear(f_from, f_to, Fk_Point(id)) &&
+                                     CGAL::collinear_are_strictly_ordered_along_line(
+                                         f_from, Fk_Point(id), f_to)
+                               : Is_On_Edge(id, key))
+                inside.push_back({VDot(VSub(Position(id), a), d), id});
+        };
+        for (const auto &segment : cut.segments) {
+            consider(segment.first);
+            consider(segment.second);
+        }
+        for (int id : cut.points) consider(id);
         std::sort(inside.begin(), inside.end());
         inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
-        CGAL::Comparison_result way = CGAL::compare_xyz(Exact(from), Exact(to));
+        // All lie on the edge's line: ordered along it by the coordinate
+        // its ends differ in most. Comparing every coordinate in turn would
+        // take the exact numbers wherever the first ties, as it does along
+        // an edge across that axis.
+        int along = Dominant_Axis(d);
+        auto order = [&](int p, int q) {
+            const Point3 &x = Exact(p), &y = Exact(q);
+            return along == 0   ? CGAL::compare_x(x, y)
+                   : along == 1 ? CGAL::compare_y(x, y)
+                                : CGAL::compare_z(x, y);
+        };
+        CGAL::Comparison_result way = order(from, to);
         int previous = from;
         chain.push_back(from);
         for (const auto &stop : inside) {
             if (stop.second == previous) return false;
-            if (CGAL::compare_xyz(Exact(previous), Exact(stop.second)) != way) return false;
+            if (order(previous, stop.second) != way) return false;
             chain.push_back(stop.second);
             previous = stop.second;
         }
-        if (CGAL::compare_xyz(Exact(previous), Exact(to)) != way) return false;
+        if (order(previous, to) != way) return false;
     }
     RoundedCDT cdt;
     bool merged = false;
@@ -1080,8 +1315,11 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     std::vector<RoundedCDT::Vertex_handle> ring;
     for (int id : chain) ring.push_back(add(id));
     std::vector<std::pair<RoundedCDT::Vertex_handle, RoundedCDT::Vertex_handle>> constraints;
-    for (const auto &segment : cut.segments)
-        constraints.push_back({add(segment.first), add(segment.second)});
+    for (const auto &segment : cut.segments) {
+        RoundedCDT::Vertex_handle v = add(segment.first), w = add(segment.second);
+        if (segment.first != segment.second) constraints.push_back({v, w});
+    }
+    for (int id : cut.points) add(id);
     if (merged) return false;
     for (size_t k = 0; k < ring.size(); k++)
         cdt.insert_constraint(ring[k], ring[(k + 1) % ring.size()]);
@@ -1094,11 +1332,11 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     for (const auto &constraint : constraints)
         if (!cdt.is_edge(constraint.first, constraint.second)) return false;
     // The faces on the inner side of the boundary.
-    std::unordered_set<RoundedCDT::Face_handle> outside;
+    for (RoundedCDT::Face_handle f : cdt.all_face_handles()) f->info() = 0;
     std::vector<RoundedCDT::Face_handle> stack;
     RoundedCDT::Face_circulator around = cdt.incident_faces(cdt.infinite_vertex()), done = around;
     do {
-        outside.insert(around);
+        around->info() = 1;
         stack.push_back(around);
     } while (++around != done);
     while (!stack.empty()) {
@@ -1106,41 +1344,52 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         stack.pop_back();
         for (int k = 0; k < 3; k++) {
             RoundedCDT::Face_handle g = f->neighbor(k);
-            if (f->is_constrained(k)) continue;
-            if (outside.insert(g).second) stack.push_back(g);
+            if (f->is_constrained(k) || g->info()) continue;
+            g->info() = 1;
+            stack.push_back(g);
         }
     }
     auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
     std::vector<Piece> pieces;
-    std::unordered_set<int> used;
+    size_t used = 0;
+    std::vector<std::array<double, 4>> boxes;
+    if (!cut.coplanar.empty()) boxes = Coplanar_Boxes(s, cut, axis);
     for (RoundedCDT::Face_handle f : cdt.finite_face_handles()) {
-        if (outside.count(f)) continue;
+        if (f->info()) continue;
         Piece piece;
         for (int k = 0; k < 3; k++) piece.corners[k] = f->vertex(k)->info().id;
-        if (CGAL::orientation(Project(Exact(piece.corners[0]), axis),
-                              Project(Exact(piece.corners[1]), axis),
-                              Project(Exact(piece.corners[2]), axis)) != CGAL::POSITIVE)
-            return false;
-        for (int k = 0; k < 3; k++) used.insert(piece.corners[k]);
+        if (Turn_Of(piece.corners, axis) != CGAL::POSITIVE) return false;
+        for (int k = 0; k < 3; k++) {
+            bool &known = f->vertex(k)->info().used;
+            used += !known;
+            known = true;
+        }
         if (facing == CGAL::NEGATIVE) std::swap(piece.corners[0], piece.corners[2]);
         piece.source = t;
         piece.on_other = 0;
         piece.flat = false;
+        if (!cut.coplanar.empty()) {
+            const int corners[3] = {f->vertex(0)->info().id, f->vertex(1)->info().id,
+                                    f->vertex(2)->info().id};
+            piece.on_other = On_Other(s, cut, boxes, axis, facing, corners);
+        }
         pieces.push_back(piece);
     }
-    if (used.size() != cdt.number_of_vertices()) return false;
+    if (used != cdt.number_of_vertices()) return false;
     // The pieces must make a disk bounded by the triangle's edges alone
     // (rounding may have folded the boundary): every edge used once, those
     // without a partner exactly the boundary's, and V - E + F = 1.
-    std::unordered_set<uint64_t> directed;
+    std::vector<uint64_t> directed;
+    directed.reserve(3 * pieces.size());
     for (const Piece &piece : pieces)
-        for (int k = 0; k < 3; k++)
-            if (!directed.insert(key(piece.corners[k], piece.corners[(k + 1) % 3])).second)
-                return false;
+        for (int k = 0; k < 3; k++) directed.push_back(key(piece.corners[k], piece.corners[(k + 1) % 3]));
+    std::sort(directed.begin(), directed.end());
+    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return false;
+    auto has = [&](uint64_t e) { return std::binary_search(directed.begin(), directed.end(), e); };
     size_t lonely = 0, undirected = 0;
     for (uint64_t e : directed) {
         int from = (int)(e >> 32), to = (int)(uint32_t)e;
-        if (!directed.count(key(to, from)))
+        if (!has(key(to, from)))
             lonely++;
         else if (from > to)
             continue;
@@ -1148,12 +1397,12 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     }
     if (lonely != chain.size()) return false;
     for (size_t k = 0; k < chain.size(); k++)
-        if (!directed.count(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
-    if ((long long)used.size() - (long long)undirected + (long long)pieces.size() != 1)
-        return false;
+        if (!has(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
+    if ((long long)used - (long long)undirected + (long long)pieces.size() != 1) return false;
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
-        side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
+        if (segment.first != segment.second)
+            side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
     return true;
 }
 
@@ -1183,13 +1432,48 @@ std::vector<std::array<double, 4>> Engine::Coplanar_Boxes(int s, const Cut &cut,
 
 int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
                      int axis, CGAL::Orientation facing, const Point2 &centre) {
+    return On_Other_At(s, cut, boxes, axis, facing, CGAL::to_interval(centre.x()),
+                       CGAL::to_interval(centre.y()), [&]() -> const Point2 & { return centre; });
+}
+
+int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                     int axis, CGAL::Orientation facing, const int corners[3]) {
+    typedef CGAL::Interval_nt<false> Interval;
+    std::pair<double, double> cu, cv;
+    {
+        CGAL::Protect_FPU_rounding<true> upward;
+        Interval u(0), v(0);
+        for (int k = 0; k < 3; k++) {
+            const auto &box = CGAL::approx(Exact(corners[k]));
+            u += axis == 0 ? box.y() : axis == 1 ? box.z() : box.x();
+            v += axis == 0 ? box.z() : axis == 1 ? box.x() : box.y();
+        }
+        u /= 3;
+        v /= 3;
+        cu = {u.inf(), u.sup()};
+        cv = {v.inf(), v.sup()};
+    }
+    Point2 centre;
+    bool made = false;
+    return On_Other_At(s, cut, boxes, axis, facing, cu, cv, [&]() -> const Point2 & {
+        if (!made)
+            centre = CGAL::centroid(Project(Exact(corners[0]), axis),
+                                    Project(Exact(corners[1]), axis),
+                                    Project(Exact(corners[2]), axis));
+        made = true;
+        return centre;
+    });
+}
+
+template <typename Centre>
+int Engine::On_Other_At(int s, const Cut &cut, const std::vector<std::array<double, 4>> &boxes,
+                        int axis, CGAL::Orientation facing, std::pair<double, double> cu,
+                        std::pair<double, double> cv, Centre centre) {
     // Only the other's triangles whose boxes may hold the centre (by its
     // interval) need a test, and the side of an edge the centre lies on is
     // taken from its interval where that tells it (the corners are
     // doubles), exactly otherwise.
     typedef CGAL::Interval_nt<false> Interval;
-    std::pair<double, double> cu = CGAL::to_interval(centre.x()),
-                              cv = CGAL::to_interval(centre.y());
     for (int pass = 0; pass < 2; pass++)
         for (size_t i = 0; i < cut.coplanar.size(); i++) {
             const std::array<double, 4> &box = boxes[i];
@@ -1219,7 +1503,7 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
                 if (!known)
                     o = CGAL::orientation(
                         Project(Exact(Corner_Id(1 - s, other, k)), axis),
-                        Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis), centre);
+                        Project(Exact(Corner_Id(1 - s, other, (k + 1) % 3)), axis), centre());
                 in = o == way || (pass == 1 && o == CGAL::COLLINEAR);
             }
             if (in) return way == facing ? CLASS_SAME : CLASS_OPPOSITE;
@@ -1228,7 +1512,6 @@ int Engine::On_Other(int s, const Cut &cut, const std::vector<std::array<double,
 }
 
 void Engine::Divide(int s, int t, const Cut &cut) {
-    if (Divide_Rounded(s, t, cut)) return;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     int axis = Dominant_Axis(tri.plane_normal);
@@ -1258,6 +1541,14 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         side[s].pieces.push_back(piece);
         return;
     }
+    // Where every point is a double (faces flush along the axes), the exact
+    // division takes no exact number and costs less than the rounded one
+    // and its checks.
+    bool rounded = cut.generic && cut.points.empty() && cut.coplanar.empty();
+    for (size_t i = 0; i < cut.segments.size() && !rounded; i++)
+        rounded = !On_Doubles(cut.segments[i].first) || !On_Doubles(cut.segments[i].second);
+    for (size_t i = 0; i < cut.points.size() && !rounded; i++) rounded = !On_Doubles(cut.points[i]);
+    if (rounded && Divide_Rounded(s, t, cut)) return;
     CDT cdt;
     auto add = [&](int id) {
         CDT::Vertex_handle v = cdt.insert(Project(Exact(id), axis));

@@ -1,0 +1,80 @@
+// Cut triangles whose cut is not from pairs in general position: faces in
+// one plane that overlap, corners of one operand inside an edge of the
+// other, edges of the two crossing each other. Their pieces must meet their
+// neighbours' along the edges point for point and be told rightly whether
+// they lie on the other surface, in every frame: judged by closedness and by
+// the exact volume of each operation on the convex operands.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include "csg/csg_combine.h"
+#include "csg/csg_poly.h"
+#include "csg_engine_helpers.h"
+#include "objects/model_test_fixture.h"
+
+namespace {
+
+class CSGExactDivisionTest : public ModelTest {
+protected:
+    CSGPolyhedron *Shape(int type, Transformation t, int level) {
+        ObjectInstance *instance = Make(type, "shape");
+        Place(instance, t);
+        return Instance_To_CSG(instance, level);
+    }
+};
+
+TEST_F(CSGExactDivisionTest, FlushAndCrossingFacesGiveTheExactSolidInEveryFrame) {
+    struct Case {
+        const char *name;
+        int type_a, level_a, type_b, level_b;
+        double turn;  // degrees about z, of b alone
+        Vector b_at;  // where b is moved to, before the frame
+        bool only_union;
+    };
+    const Case cases[] = {
+        // Top and bottom faces overlap in one plane, their edges crossing.
+        {"cube and a copy moved along a face", cube_obj, 0, cube_obj, 0, 0, {1, 1, 0}, false},
+        // Four faces flush; b's corners lie inside a's edges.
+        {"cube and a copy moved half its width", cube_obj, 0, cube_obj, 0, 0, {1, 0, 0}, false},
+        // Every edge of the top of one crosses two of the other's in their plane.
+        {"cube and a copy turned 45 degrees", cube_obj, 0, cube_obj, 0, 45, {0, 0, 0}, false},
+        {"cone and itself moved half its width", cone_obj, 3, cone_obj, 3, 0, {1, 0, 0}, false},
+        {"cylinder and itself moved half its width", cylinder_obj, 4, cylinder_obj, 4, 0,
+         {1, 0, 0}, false},
+        // The caps of different densities lie in one plane; the coarse
+        // one's corners are corners of the fine one.
+        {"cylinders of levels 3 and 5 in one frame", cylinder_obj, 3, cylinder_obj, 5, 0,
+         {0, 0, 0}, true},
+    };
+    const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {2, 2, 0.5}};
+    for (const Case &c : cases)
+        for (Vector frame : frames) {
+            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.x) + " " +
+                         std::to_string(frame.z));
+            Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
+            Transformation moved = t;
+            Matrix turn;
+            Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
+            moved.matrix = Matrix_Multiply(t.matrix, turn);  // the frame keeps x and y alike
+            moved.displacement = MVMul(t.matrix, c.b_at);
+            CSGPolyhedron *a = Shape(c.type_a, t, c.level_a);
+            CSGPolyhedron *b = Shape(c.type_b, moved, c.level_b);
+            MeshView ma = View_Of(a), mb = View_Of(b);
+            double size = Volume(ma) + Volume(mb);
+            for (int op : {UNION, INTERSECTION, DIFFERENCE}) {
+                if (c.only_union && op != UNION) continue;
+                SCOPED_TRACE(op);
+                CSGPolyhedron *r = CSG_Combine(a, b, op);
+                ASSERT_TRUE(r != NULL) << "refused";
+                MeshView m = View_Of(r);
+                EXPECT_EQ(Closedness_Fault(m), "");
+                EXPECT_NEAR(Volume(m), Convex_Operation_Volume(ma, mb, op), 1e-9 * size);
+                Free_CSG_Polyhedron(r);
+            }
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+}
+
+}  // namespace
