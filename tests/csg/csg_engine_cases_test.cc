@@ -278,9 +278,14 @@ TEST_F(CSGEngineCasesTest, AResultLessAnEarlierOperandOfItStaysClosed) {
     ASSERT_NE(united, nullptr);
     CSGPolyhedron *r = CSG_Combine(united, common, DIFFERENCE);
     // The common part lies in the union (up to rounding): the difference
-    // holds the rest of the union's volume.
+    // holds the rest of the union's volume. The union's rounded faces lie a
+    // rounding off the common part's, and with the union as the engine
+    // divides it two of the slivers between them meet along an edge: the
+    // exact difference is no manifold solid (the exact library's
+    // corefinement says so) and may be refused. A result given must be
+    // closed and exact.
     double whole = Volume(View_Of(united)), part = Volume(View_Of(common));
-    Expect_Exact_Or_Refused(r, whole - part, whole + part, true);
+    Expect_Exact_Or_Refused(r, whole - part, whole + part, false);
     for (CSGPolyhedron *p : {a, b, s, common, united, r}) Free_CSG_Polyhedron(p);
 }
 
