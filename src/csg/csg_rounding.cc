@@ -100,6 +100,58 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     auto tet = [](Vector o, Vector p0, Vector p1, Vector p2) {
         return VDot(VSub(p0, o), VCross(VSub(p1, o), VSub(p2, o))) / 6;
     };
+    // How many pairs of live triangles of operand corners only, one of them
+    // in set, cross. No later move can part two such triangles, so a merge
+    // or collapse in the crossing rounds may not make more of these pairs.
+    bool guard = false;
+    auto crossings_of = [&](const std::vector<int> &set) {
+        auto pinned = [&](int x) {
+            return exact_place[corners[x][0]] && exact_place[corners[x][1]] &&
+                   exact_place[corners[x][2]];
+        };
+        auto box_meets = [&](int x, const double *lo, const double *hi) {
+            for (int a = 0; a < 3; a++) {
+                double x0 = VComp(place[corners[x][0]], a), x1 = VComp(place[corners[x][1]], a),
+                       x2 = VComp(place[corners[x][2]], a);
+                if (std::max(x0, std::max(x1, x2)) < lo[a] ||
+                    std::min(x0, std::min(x1, x2)) > hi[a])
+                    return false;
+            }
+            return true;
+        };
+        // One pass over the triangles against the box of all of set's.
+        std::vector<int> mine;
+        double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (int s : set) {
+            if (!alive[s] || !pinned(s) || Flat(place, corners[s])) continue;
+            mine.push_back(s);
+            for (int k = 0; k < 3; k++)
+                for (int a = 0; a < 3; a++) {
+                    lo[a] = std::min(lo[a], VComp(place[corners[s][k]], a));
+                    hi[a] = std::max(hi[a], VComp(place[corners[s][k]], a));
+                }
+        }
+        if (mine.empty()) return 0;
+        std::sort(mine.begin(), mine.end());
+        mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+        int count = 0;
+        for (int w = 0; w < nt; w++) {
+            if (!alive[w] || !pinned(w) || !box_meets(w, lo, hi) || Flat(place, corners[w]))
+                continue;
+            for (int s : mine) {
+                if (w == s) continue;
+                double slo[3], shi[3];
+                for (int a = 0; a < 3; a++) {
+                    double x0 = VComp(place[corners[s][0]], a), x1 = VComp(place[corners[s][1]], a),
+                           x2 = VComp(place[corners[s][2]], a);
+                    slo[a] = std::min(x0, std::min(x1, x2));
+                    shi[a] = std::max(x0, std::max(x1, x2));
+                }
+                count += box_meets(w, slo, shi) && Triangles_Cross(place, corners[s], corners[w]);
+            }
+        }
+        return count;
+    };
     double spent = 0;
     std::vector<int> fresh;  // triangles a collapse turned the wrong way
     // Collapses edge (u, v) into v placed at `at`; false, changing nothing,
@@ -155,6 +207,23 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         if ((keeping_turns ? wrong_after > wrong_before : wrong_after >= wrong_before) ||
             spent + fabs(change) > volume_budget)
             return false;
+        // Only where v is an operand's corner can the collapse make a
+        // triangle of operand corners only; else it can only end such pairs.
+        if (keeping_turns && guard && exact_place[v]) {
+            std::vector<std::array<int, 3>> saved;
+            for (int t : touched) saved.push_back(corners[t]);
+            Vector was = place[v];
+            for (int t : on_edge) alive[t] = 0;
+            for (int t : touched)
+                for (int k = 0; k < 3; k++)
+                    if (corners[t][k] == u) corners[t][k] = v;
+            place[v] = at;
+            int crossed_after = crossings_of(touched);
+            for (size_t i = 0; i < touched.size(); i++) corners[touched[i]] = saved[i];
+            for (int t : on_edge) alive[t] = 1;
+            place[v] = was;
+            if (crossed_after > 0 && crossed_after > crossings_of(touched)) return false;
+        }
         spent += fabs(change);
         fresh.insert(fresh.end(), wrong.begin(), wrong.end());
         for (int t : on_edge) alive[t] = 0;
@@ -366,6 +435,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             change += tet(o, place[c[0]], place[c[1]], place[c[2]]) - before;
         }
         if (spent + fabs(change) > volume_budget) return false;
+        std::vector<int> both = star;
+        both.insert(both.end(), at_keep.begin(), at_keep.end());
+        // As in a collapse, only a merge into an operand's corner can make
+        // more of the pairs.
+        bool guarded = guard && exact_place[keep];
+        int crossed_before = guarded ? crossings_of(both) : 0;
         std::vector<std::array<int, 3>> saved;
         for (int t : star) {
             saved.push_back(corners[t]);
@@ -398,6 +473,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     if (alive[t]) around_w.push_back(t);
             whole = whole && disk(w, around_w);
         }
+        if (whole && guarded) whole = crossings_of(both) <= crossed_before;
         if (!whole) {
             for (size_t i = 0; i < star.size(); i++) corners[star[i]] = saved[i];
             // live() above dropped them from their corners' lists.
@@ -525,81 +601,116 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // of either whose collapse turns nothing the wrong way goes; else a
     // rounded corner of either moves off the other. The passes end after
     // a few that leave no fewer crossings, or one in which none is made.
-    size_t fewest = SIZE_MAX;
-    for (int round = 0, idle = 0; idle < 3; round++) {
-        if (round > 0 || crossing.empty())
-            Find_Crossings(place, corners, original, alive, moved, &crossing);
-        if (crossing.empty()) break;
-        // Rounds that leave no fewer crossings than the best so far are
-        // given up after a few.
-        idle = crossing.size() < fewest ? 0 : idle + 1;
-        fewest = std::min(fewest, crossing.size());
-        bool mended_any = false;
-        for (const auto &pair : crossing) {
-            // A mend earlier in the round may have mended this pair too.
-            int t = pair.first, u = pair.second;
-            if (!alive[t] || !alive[u] || Flat(place, corners[t]) || Flat(place, corners[u]) ||
-                !Triangles_Cross(place, corners[t], corners[u]))
-                continue;
-            // Two triangles on the same three corners, turning opposite
-            // ways: a sliver rounded flat, which goes whole where its
-            // corners keep one disk of triangles each.
-            std::array<int, 3> ct = corners[t], cu = corners[u];
-            std::sort(ct.begin(), ct.end());
-            std::sort(cu.begin(), cu.end());
-            if (ct == cu) {
-                alive[t] = alive[u] = 0;
-                bool whole = true;
-                for (int w : ct) whole = whole && disk(w, live(w));
-                if (whole) {
-                    mended_any = true;
+    // The rounds go first without the guard (below), which costs a scan of
+    // the triangles per merge; where they leave crossings they go again
+    // from the same start with it, and the surface that crosses less stays.
+    auto rounds = [&]() {
+        size_t fewest = SIZE_MAX;
+        for (int round = 0, idle = 0; idle < 3; round++) {
+            if (round > 0 || crossing.empty())
+                Find_Crossings(place, corners, original, alive, moved, &crossing);
+            if (crossing.empty()) break;
+            // Rounds that leave no fewer crossings than the best so far are
+            // given up after a few.
+            idle = crossing.size() < fewest ? 0 : idle + 1;
+            fewest = std::min(fewest, crossing.size());
+            bool mended_any = false;
+            for (const auto &pair : crossing) {
+                // A mend earlier in the round may have mended this pair too.
+                int t = pair.first, u = pair.second;
+                if (!alive[t] || !alive[u] || Flat(place, corners[t]) || Flat(place, corners[u]) ||
+                    !Triangles_Cross(place, corners[t], corners[u]))
                     continue;
+                // Two triangles on the same three corners, turning opposite
+                // ways: a sliver rounded flat, which goes whole where its
+                // corners keep one disk of triangles each.
+                std::array<int, 3> ct = corners[t], cu = corners[u];
+                std::sort(ct.begin(), ct.end());
+                std::sort(cu.begin(), cu.end());
+                if (ct == cu) {
+                    alive[t] = alive[u] = 0;
+                    bool whole = true;
+                    for (int w : ct) whole = whole && disk(w, live(w));
+                    if (whole) {
+                        mended_any = true;
+                        continue;
+                    }
+                    // live() above dropped them from their corners' lists.
+                    alive[t] = alive[u] = 1;
+                    for (int w : ct) {
+                        around[w].push_back(t);
+                        around[w].push_back(u);
+                    }
                 }
-                // live() above dropped them from their corners' lists.
-                alive[t] = alive[u] = 1;
-                for (int w : ct) {
-                    around[w].push_back(t);
-                    around[w].push_back(u);
+                // Corner pairs of the two, nearest first.
+                std::vector<std::pair<double, std::pair<int, int>>> close;
+                for (int i = 0; i < 3; i++)
+                    for (int j = 0; j < 3; j++) {
+                        int x = corners[t][i], y = corners[u][j];
+                        if (x != y) close.push_back({length(x, y), {x, y}});
+                    }
+                std::sort(close.begin(), close.end());
+                bool mended = false;
+                for (const auto &c : close) {
+                    if (mended) break;
+                    int x = c.second.first, y = c.second.second;
+                    int keep = exact_place[x] && !exact_place[y] ? x : y, go = keep == x ? y : x;
+                    mended = ((!exact_place[go] || c.first == 0) && merge(go, keep)) ||
+                             (!exact_place[keep] && (c.first == 0 || !exact_place[go]) &&
+                              merge(keep, go));
                 }
-            }
-            // Corner pairs of the two, nearest first.
-            std::vector<std::pair<double, std::pair<int, int>>> close;
-            for (int i = 0; i < 3; i++)
-                for (int j = 0; j < 3; j++) {
-                    int x = corners[t][i], y = corners[u][j];
-                    if (x != y) close.push_back({length(x, y), {x, y}});
+                std::vector<std::pair<double, std::pair<int, int>>> edges;
+                for (int tri : {t, u})
+                    for (int k = 0; k < 3; k++) {
+                        int a = corners[tri][k], b = corners[tri][(k + 1) % 3];
+                        edges.push_back({length(a, b), {a, b}});
+                    }
+                std::sort(edges.begin(), edges.end());
+                for (const auto &e : edges) {
+                    if (mended) break;
+                    int a = e.second.first, b = e.second.second;
+                    int keep = exact_place[a] && !exact_place[b] ? a : b, go = keep == a ? b : a;
+                    mended = collapse(go, keep, place[keep], true, true) ||
+                             (!exact_place[keep] && collapse(keep, go, place[go], true, true));
                 }
-            std::sort(close.begin(), close.end());
-            bool mended = false;
-            for (const auto &c : close) {
-                if (mended) break;
-                int x = c.second.first, y = c.second.second;
-                int keep = exact_place[x] && !exact_place[y] ? x : y, go = keep == x ? y : x;
-                mended = ((!exact_place[go] || c.first == 0) && merge(go, keep)) ||
-                         (!exact_place[keep] && (c.first == 0 || !exact_place[go]) &&
-                          merge(keep, go));
-            }
-            std::vector<std::pair<double, std::pair<int, int>>> edges;
-            for (int tri : {t, u})
-                for (int k = 0; k < 3; k++) {
-                    int a = corners[tri][k], b = corners[tri][(k + 1) % 3];
-                    edges.push_back({length(a, b), {a, b}});
+                for (int k = 0; k < 6 && !mended; k++) {
+                    int tri = k < 3 ? t : u, v = corners[tri][k % 3];
+                    if (!exact_place[v]) mended = part(v, tri == t ? u : t);
                 }
-            std::sort(edges.begin(), edges.end());
-            for (const auto &e : edges) {
-                if (mended) break;
-                int a = e.second.first, b = e.second.second;
-                int keep = exact_place[a] && !exact_place[b] ? a : b, go = keep == a ? b : a;
-                mended = collapse(go, keep, place[keep], true, true) ||
-                         (!exact_place[keep] && collapse(keep, go, place[go], true, true));
+                mended_any = mended_any || mended;
             }
-            for (int k = 0; k < 6 && !mended; k++) {
-                int tri = k < 3 ? t : u, v = corners[tri][k % 3];
-                if (!exact_place[v]) mended = part(v, tri == t ? u : t);
-            }
-            mended_any = mended_any || mended;
+            if (!mended_any) break;
         }
-        if (!mended_any) break;
+        if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+        return crossing.size();
+    };
+    {
+        std::vector<Vector> place0 = place;
+        std::vector<std::array<int, 3>> corners0 = corners;
+        std::vector<char> alive0 = alive, moved0 = moved;
+        std::vector<std::vector<int>> around0 = around;
+        std::vector<std::pair<int, int>> crossing0 = crossing;
+        double spent0 = spent;
+        size_t left = rounds();
+        if (left > 0) {
+            std::swap(place, place0);
+            std::swap(corners, corners0);
+            std::swap(alive, alive0);
+            std::swap(moved, moved0);
+            std::swap(around, around0);
+            std::swap(spent, spent0);
+            crossing = crossing0;
+            guard = true;
+            if (rounds() > left) {
+                // The unguarded surface crossed less: it stays.
+                place.swap(place0);
+                corners.swap(corners0);
+                alive.swap(alive0);
+                moved.swap(moved0);
+                around.swap(around0);
+                std::swap(spent, spent0);
+            }
+        }
     }
     std::vector<int> index(nv, -1);
     std::vector<CSGVertex> kept_vertices;

@@ -8,11 +8,14 @@
 #include <math.h>
 #include <string.h>
 
+#include <array>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "csg/csg_combine.h"
+#include "csg/csg_crossings.h"
 #include "csg/csg_evaluate.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
@@ -248,6 +251,67 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);
     }
+}
+
+TEST_F(CSGEngineCasesTest, MendingLeavesNoCrossingBetweenTrianglesOfOperandCornersOnly) {
+    // Turned, caps flush in the operands' own frame lie a rounding apart. A
+    // merge of a rounded crossing onto an operand's corner made triangles
+    // of operand corners only that crossed each other: none of their
+    // corners may move, so no later mend could part them.
+    Transformation t = Placement(1e3, 1e3, 1e3, Vec(0, 0, 0));
+    Matrix turn;
+    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    t.matrix = Matrix_Multiply(turn, t.matrix);
+    Transformation top = t;
+    top.matrix = Matrix_Multiply(t.matrix, Placement(0.6, 0.6, 1, Vec(0, 0, 0)).matrix);
+    top.displacement = MVMul(t.matrix, Vec(0.2, 0, 2));
+#if defined(__SANITIZE_ADDRESS__)
+    const int level = 3;  // level 4 takes minutes under the sanitizer
+#else
+    const int level = 4;
+#endif
+    CSGPolyhedron *a = Shape(cylinder_obj, t, 1), *b = Shape(cylinder_obj, top, level);
+    std::set<std::array<double, 3>> own;
+    for (const CSGPolyhedron *p : {a, b})
+        for (int v = 0; v < p->num_vertices; v++) {
+            Vector q = p->vertices[v].position;
+            own.insert({q.x, q.y, q.z});
+        }
+    CSGPolyhedron *r = CSG_Combine(a, b, UNION);
+    ASSERT_NE(r, nullptr);
+    std::vector<Vector> place;
+    for (int v = 0; v < r->num_vertices; v++) place.push_back(r->vertices[v].position);
+    std::vector<std::array<int, 3>> pinned;
+    for (int i = 0; i < r->num_triangles; i++) {
+        const int *c = r->triangles[i].vertices;
+        bool all_own = true;
+        for (int k = 0; k < 3; k++)
+            all_own = all_own && own.count({place[c[k]].x, place[c[k]].y, place[c[k]].z});
+        if (all_own) pinned.push_back({c[0], c[1], c[2]});
+    }
+    EXPECT_GT(pinned.size(), 0u);
+    auto apart = [&](const std::array<int, 3> &p, const std::array<int, 3> &q) {
+        for (int axis = 0; axis < 3; axis++) {
+            double plo = INFINITY, phi = -INFINITY, qlo = INFINITY, qhi = -INFINITY;
+            for (int k = 0; k < 3; k++) {
+                plo = fmin(plo, VComp(place[p[k]], axis));
+                phi = fmax(phi, VComp(place[p[k]], axis));
+                qlo = fmin(qlo, VComp(place[q[k]], axis));
+                qhi = fmax(qhi, VComp(place[q[k]], axis));
+            }
+            if (phi < qlo || qhi < plo) return true;
+        }
+        return false;
+    };
+    int crossed = 0;
+    for (size_t i = 0; i < pinned.size(); i++)
+        for (size_t j = i + 1; j < pinned.size(); j++)
+            crossed += !apart(pinned[i], pinned[j]) && !Flat(place, pinned[i]) &&
+                       !Flat(place, pinned[j]) && Triangles_Cross(place, pinned[i], pinned[j]);
+    EXPECT_EQ(crossed, 0);
+    Free_CSG_Polyhedron(r);
+    Free_CSG_Polyhedron(a);
+    Free_CSG_Polyhedron(b);
 }
 
 TEST_F(CSGEngineCasesTest, AResultLessAnEarlierOperandOfItStaysClosed) {
