@@ -684,7 +684,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
         return crossing.size();
     };
-    {
+    // Most results cross nowhere: they pay for one search and no copies.
+    if (crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+    if (!crossing.empty()) {
         std::vector<Vector> place0 = place;
         std::vector<std::array<int, 3>> corners0 = corners;
         std::vector<char> alive0 = alive, moved0 = moved;
