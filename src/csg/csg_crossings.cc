@@ -60,6 +60,17 @@ int Least_Slanted_Axis(Vector n) {
     return fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0 : fabs(n.y) >= fabs(n.z) ? 1 : 2;
 }
 
+// How many corners triangles t and u share; *ti and *ui are where the
+// last of them is in each (-1 where none).
+int Shared_Corners(const std::array<int, 3> &t, const std::array<int, 3> &u, int *ti, int *ui) {
+    int shared = 0;
+    *ti = *ui = -1;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] == u[j]) shared++, *ti = i, *ui = j;
+    return shared;
+}
+
 // True where triangles t and u surely meet nowhere beyond the corners and
 // the edge they share; false where the exact test must tell. Two that
 // share an edge are apart where they are not in one plane; others where
@@ -68,10 +79,8 @@ int Least_Slanted_Axis(Vector n) {
 // edge of either.
 bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
                   const std::array<int, 3> &u) {
-    int shared = 0, ti = -1, ui = -1;
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            if (t[i] == u[j]) shared++, ti = i, ui = j;
+    int ti, ui;
+    const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return false;
     const Vector p[3] = {place[t[0]], place[t[1]], place[t[2]]},
                  q[3] = {place[u[0]], place[u[1]], place[u[2]]};
@@ -236,10 +245,8 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // numbers lie at one place).
 bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                      const std::array<int, 3> &u) {
-    int shared = 0, ti = -1, ui = -1;
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            if (t[i] == u[j]) shared++, ti = i, ui = j;
+    int ti, ui;
+    const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return true;
     if (shared == 1) {
         // Two that share a corner cross only where the edge across it of

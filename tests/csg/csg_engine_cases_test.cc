@@ -20,6 +20,7 @@
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
 #include "csg_engine_helpers.h"
+#include "csg_shape_fixture.h"
 #include "csg_self_crossing.h"
 #include "objects/model_test_fixture.h"
 
@@ -27,14 +28,7 @@ namespace {
 
 const char *const OP_NAMES[3] = {"union", "intersection", "difference"};
 
-class CSGEngineCasesTest : public ModelTest {
-protected:
-    CSGPolyhedron *Shape(int type, Transformation t, int level) {
-        ObjectInstance *instance = Make(type, "shape");
-        Place(instance, t);
-        return Instance_To_CSG(instance, level);
-    }
-};
+class CSGEngineCasesTest : public CSGShapeTest {};
 
 // A result is acceptable when it is NULL, or closed with every triangle's
 // plane normal facing the way its corners turn and the exact volume.
@@ -246,7 +240,9 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         double size = Volume(ma) + Volume(mb);
         CSGPolyhedron *r = CSG_Combine(a, b, c.op);
         Expect_Exact_Or_Refused(r, Convex_Operation_Volume(ma, mb, c.op), size, true);
-        if (r) EXPECT_EQ(crossing_check::Crossing_Fault(View_Of(r)), "");
+        if (r) {
+            EXPECT_EQ(crossing_check::Crossing_Fault(View_Of(r)), "");
+        }
         Free_CSG_Polyhedron(r);
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);

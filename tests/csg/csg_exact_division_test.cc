@@ -11,18 +11,12 @@
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
+#include "csg_shape_fixture.h"
 #include "objects/model_test_fixture.h"
 
 namespace {
 
-class CSGExactDivisionTest : public ModelTest {
-protected:
-    CSGPolyhedron *Shape(int type, Transformation t, int level) {
-        ObjectInstance *instance = Make(type, "shape");
-        Place(instance, t);
-        return Instance_To_CSG(instance, level);
-    }
-};
+class CSGExactDivisionTest : public CSGShapeTest {};
 
 TEST_F(CSGExactDivisionTest, FlushAndCrossingFacesGiveTheExactSolidInEveryFrame) {
     struct Case {

@@ -21,6 +21,7 @@
 #include "csg/csg_combine.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
+#include "csg_shape_fixture.h"
 #include "objects/model_test_fixture.h"
 
 namespace {
@@ -55,14 +56,8 @@ Transformation Turn(double angle) {
     return t;
 }
 
-class CSGNearCoincidentTest : public ModelTest {
+class CSGNearCoincidentTest : public CSGShapeTest {
 protected:
-    CSGPolyhedron *Shape(int type, Transformation t, int level) {
-        ObjectInstance *instance = Make(type, "shape");
-        Place(instance, t);
-        return Instance_To_CSG(instance, level);
-    }
-
     // All three operations on type at level against the same shape placed
     // by t; the result must be closed, outward and of the exact volume.
     void Check_Pair(int type, int level, Transformation t) {
