@@ -100,6 +100,25 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     auto tet = [](Vector o, Vector p0, Vector p1, Vector p2) {
         return VDot(VSub(p0, o), VCross(VSub(p1, o), VSub(p2, o))) / 6;
     };
+    // Boxes of triangles as they lie now, and whether two meet.
+    struct Box {
+        double lo[3], hi[3];
+    };
+    auto box_of = [&](int t) {
+        Box b;
+        for (int a = 0; a < 3; a++) {
+            double x0 = VComp(place[corners[t][0]], a), x1 = VComp(place[corners[t][1]], a),
+                   x2 = VComp(place[corners[t][2]], a);
+            b.lo[a] = std::min(x0, std::min(x1, x2));
+            b.hi[a] = std::max(x0, std::max(x1, x2));
+        }
+        return b;
+    };
+    auto boxes_meet = [](const Box &p, const Box &q) {
+        for (int a = 0; a < 3; a++)
+            if (p.hi[a] < q.lo[a] || q.hi[a] < p.lo[a]) return false;
+        return true;
+    };
     // How many pairs of live triangles of operand corners only, one of them
     // in set, cross. No later move can part two such triangles, so a merge
     // or collapse in the crossing rounds may not make more of these pairs.
@@ -109,46 +128,30 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             return exact_place[corners[x][0]] && exact_place[corners[x][1]] &&
                    exact_place[corners[x][2]];
         };
-        auto box_meets = [&](int x, const double *lo, const double *hi) {
-            for (int a = 0; a < 3; a++) {
-                double x0 = VComp(place[corners[x][0]], a), x1 = VComp(place[corners[x][1]], a),
-                       x2 = VComp(place[corners[x][2]], a);
-                if (std::max(x0, std::max(x1, x2)) < lo[a] ||
-                    std::min(x0, std::min(x1, x2)) > hi[a])
-                    return false;
-            }
-            return true;
-        };
         // One pass over the triangles against the box of all of set's.
         std::vector<int> mine;
-        double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-        for (int s : set) {
-            if (!alive[s] || !pinned(s) || Flat(place, corners[s])) continue;
-            mine.push_back(s);
-            for (int k = 0; k < 3; k++)
-                for (int a = 0; a < 3; a++) {
-                    lo[a] = std::min(lo[a], VComp(place[corners[s][k]], a));
-                    hi[a] = std::max(hi[a], VComp(place[corners[s][k]], a));
-                }
-        }
+        for (int s : set)
+            if (alive[s] && pinned(s) && !Flat(place, corners[s])) mine.push_back(s);
         if (mine.empty()) return 0;
         std::sort(mine.begin(), mine.end());
         mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+        std::vector<Box> mine_box;
+        Box all = box_of(mine[0]);
+        for (int s : mine) {
+            mine_box.push_back(box_of(s));
+            for (int a = 0; a < 3; a++) {
+                all.lo[a] = std::min(all.lo[a], mine_box.back().lo[a]);
+                all.hi[a] = std::max(all.hi[a], mine_box.back().hi[a]);
+            }
+        }
         int count = 0;
         for (int w = 0; w < nt; w++) {
-            if (!alive[w] || !pinned(w) || !box_meets(w, lo, hi) || Flat(place, corners[w]))
-                continue;
-            for (int s : mine) {
-                if (w == s) continue;
-                double slo[3], shi[3];
-                for (int a = 0; a < 3; a++) {
-                    double x0 = VComp(place[corners[s][0]], a), x1 = VComp(place[corners[s][1]], a),
-                           x2 = VComp(place[corners[s][2]], a);
-                    slo[a] = std::min(x0, std::min(x1, x2));
-                    shi[a] = std::max(x0, std::max(x1, x2));
-                }
-                count += box_meets(w, slo, shi) && Triangles_Cross(place, corners[s], corners[w]);
-            }
+            if (!alive[w] || !pinned(w)) continue;
+            Box b = box_of(w);
+            if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
+            for (size_t i = 0; i < mine.size(); i++)
+                count += mine[i] != w && boxes_meet(b, mine_box[i]) &&
+                         Triangles_Cross(place, corners[mine[i]], corners[w]);
         }
         return count;
     };
@@ -486,25 +489,6 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         spent += fabs(change);
         for (int t : star) around[keep].push_back(t);
         around[go].clear();
-        return true;
-    };
-    // Boxes of triangles as they lie now, and whether two meet.
-    struct Box {
-        double lo[3], hi[3];
-    };
-    auto box_of = [&](int t) {
-        Box b;
-        for (int a = 0; a < 3; a++) {
-            double x0 = VComp(place[corners[t][0]], a), x1 = VComp(place[corners[t][1]], a),
-                   x2 = VComp(place[corners[t][2]], a);
-            b.lo[a] = std::min(x0, std::min(x1, x2));
-            b.hi[a] = std::max(x0, std::max(x1, x2));
-        }
-        return b;
-    };
-    auto boxes_meet = [](const Box &p, const Box &q) {
-        for (int a = 0; a < 3; a++)
-            if (p.hi[a] < q.lo[a] || q.hi[a] < p.lo[a]) return false;
         return true;
     };
     // Per triangle of star, the other live triangles whose boxes come
