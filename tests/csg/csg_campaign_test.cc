@@ -531,12 +531,7 @@ int CSGCampaignTest::Chain(int c) {
     std::mt19937 rng(4242 + c);
     auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
     const int max_level = SANITIZED ? 1 : 2;
-    // Built without optimisation, the exact library's corefinement ran for
-    // minutes without an answer on the difference of chain 0's turned union
-    // and its own earlier operand, whose exact result is no manifold solid
-    // (built optimised it says so at once): there the chains keep to the
-    // scaled frames.
-    const Frame &f = frames[pick(SANITIZED ? SCALED_FRAMES : FRAMES)];
+    const Frame &f = frames[pick(FRAMES)];
     std::vector<CSGPolyhedron *> operands;
     const int types[] = {cube_obj, sphere_obj, cylinder_obj, cone_obj, torus_obj};
     auto shape = [&]() {
@@ -570,7 +565,7 @@ int CSGCampaignTest::Chain(int c) {
 }
 
 TEST_F(CSGCampaignTest, ChainsReusingTheirResultsHold) {
-    const int chains = SANITIZED ? 4 : 12;
+    const int chains = 12;
     int steps = 0, ran_chains = 0;
     for (int c = 0; c < chains; c++) {
         steps += Chain(c);
