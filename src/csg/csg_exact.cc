@@ -356,6 +356,13 @@ public:
     // at most (an edge of one through an edge of the other).
     std::vector<std::array<uint64_t, 2>> on_edge;
     std::vector<Vector> rounded;  // of the crossings, NaN until asked for
+    // For a crossing of an edge with a plane: the edge's ends and the
+    // plane's three corners, from which Position rounds it without the
+    // exact construction (u < 0 for other crossings).
+    struct Recipe {
+        int u = -1, v = -1, plane[3] = {-1, -1, -1};
+    };
+    std::vector<Recipe> recipes;  // by id less originals
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
         side[0].p = a;
@@ -421,7 +428,7 @@ public:
             CGAL::Interval_nt<false> at[3] = {CGAL::approx(p).x(), CGAL::approx(p).y(),
                                               CGAL::approx(p).z()};
             bool refine[3] = {wide(at[0]), wide(at[1]), wide(at[2])};
-            if (refine[0] || refine[1] || refine[2]) {
+            if ((refine[0] || refine[1] || refine[2]) && !Bracket(id, refine, at)) {
                 CGAL::exact(p);
                 const auto &tight = CGAL::approx(p);
                 const CGAL::Interval_nt<false> now[3] = {tight.x(), tight.y(), tight.z()};
@@ -434,6 +441,56 @@ public:
             rounded[id] = Vec(middle(at[0]), middle(at[1]), middle(at[2]));
         }
         return rounded[id];
+    }
+
+    // For a crossing of an edge with a plane, the doubles next below and
+    // above each coordinate asked for, from its exact value as a quotient
+    // of two determinants on the corners' doubles: exact sums of products
+    // of doubles, far cheaper than the rational construction. False for
+    // other points.
+    bool Bracket(int id, const bool refine[3], CGAL::Interval_nt<false> at[3]) {
+        size_t i = (size_t)(id - originals);
+        if (i >= recipes.size() || recipes[i].u < 0) return false;
+        const Recipe &r = recipes[i];
+        typedef CGAL::Mpzf Z;
+        // Differences of doubles, taken exactly.
+        auto minus = [](double x, double y) { return Z(x) - Z(y); };
+        Vector o = Original_Position(r.plane[0]), p1 = Original_Position(r.plane[1]),
+               p2 = Original_Position(r.plane[2]);
+        Vector u = Original_Position(r.u), v = Original_Position(r.v);
+        Z a[3] = {minus(p1.x, o.x), minus(p1.y, o.y), minus(p1.z, o.z)};
+        Z b[3] = {minus(p2.x, o.x), minus(p2.y, o.y), minus(p2.z, o.z)};
+        Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        auto height = [&](Vector q) {
+            return n[0] * minus(q.x, o.x) + n[1] * minus(q.y, o.y) + n[2] * minus(q.z, o.z);
+        };
+        // The crossing is (du v - dv u) / (du - dv).
+        Z du = height(u), dv = height(v), d = du - dv;
+        if (d.sign() == CGAL::ZERO) return false;
+        for (int k = 0; k < 3; k++) {
+            if (!refine[k]) continue;
+            Z num = du * Z(VComp(v, k)) - dv * Z(VComp(u, k));
+            // The sign of c less the exact coordinate.
+            auto above = [&](double c) { return (int)(Z(c) * d - num).sign() * (int)d.sign(); };
+            double c = num.to_double() / d.to_double();
+            if (!isfinite(c)) return false;
+            double low = c, high = c;
+            const int first = above(c);
+            bool found = first == 0;
+            for (int step = 0; step < 8 && !found; step++) {
+                double next = nextafter(first > 0 ? low : high, first > 0 ? -HUGE_VAL : HUGE_VAL);
+                int side_of = above(next);
+                if (first > 0)
+                    high = low, low = next;
+                else
+                    low = high, high = next;
+                if (side_of == 0) low = high = next;
+                found = side_of != first;
+            }
+            if (!found) return false;
+            at[k] = CGAL::Interval_nt<false>(low, high);
+        }
+        return true;
     }
 
     // Notes that crossing id lies inside the edge of key.
@@ -845,7 +902,14 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         if (known != edge_meetings.end()) id = known->second;
     }
     if (id < 0) {
+        size_t before = exact.size();
         id = Point_Id(Crossing_Point(s, u, v, t));
+        if (exact.size() > before) {
+            if (recipes.size() < exact.size() - originals) recipes.resize(exact.size() - originals);
+            Recipe &r = recipes[(size_t)(id - originals)];
+            r.u = u, r.v = v;
+            for (int k = 0; k < 3; k++) r.plane[k] = Corner_Id(1 - s, t, k);
+        }
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
     crossings.emplace(name, id);
