@@ -356,6 +356,13 @@ public:
     // at most (an edge of one through an edge of the other).
     std::vector<std::array<uint64_t, 2>> on_edge;
     std::vector<Vector> rounded;  // of the crossings, NaN until asked for
+    // For a crossing of an edge with a plane: the edge's ends and the
+    // plane's three corners, from which Position rounds it without the
+    // exact construction (u < 0 for other crossings).
+    struct Recipe {
+        int u = -1, v = -1, plane[3] = {-1, -1, -1};
+    };
+    std::vector<Recipe> recipes;  // by id less originals
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
         side[0].p = a;
@@ -421,7 +428,7 @@ public:
             CGAL::Interval_nt<false> at[3] = {CGAL::approx(p).x(), CGAL::approx(p).y(),
                                               CGAL::approx(p).z()};
             bool refine[3] = {wide(at[0]), wide(at[1]), wide(at[2])};
-            if (refine[0] || refine[1] || refine[2]) {
+            if ((refine[0] || refine[1] || refine[2]) && !Bracket(id, refine, at)) {
                 CGAL::exact(p);
                 const auto &tight = CGAL::approx(p);
                 const CGAL::Interval_nt<false> now[3] = {tight.x(), tight.y(), tight.z()};
@@ -434,6 +441,56 @@ public:
             rounded[id] = Vec(middle(at[0]), middle(at[1]), middle(at[2]));
         }
         return rounded[id];
+    }
+
+    // For a crossing of an edge with a plane, the doubles next below and
+    // above each coordinate asked for, from its exact value as a quotient
+    // of two determinants on the corners' doubles: exact sums of products
+    // of doubles, far cheaper than the rational construction. False for
+    // other points.
+    bool Bracket(int id, const bool refine[3], CGAL::Interval_nt<false> at[3]) {
+        size_t i = (size_t)(id - originals);
+        if (i >= recipes.size() || recipes[i].u < 0) return false;
+        const Recipe &r = recipes[i];
+        typedef CGAL::Mpzf Z;
+        // Differences of doubles, taken exactly.
+        auto minus = [](double x, double y) { return Z(x) - Z(y); };
+        Vector o = Original_Position(r.plane[0]), p1 = Original_Position(r.plane[1]),
+               p2 = Original_Position(r.plane[2]);
+        Vector u = Original_Position(r.u), v = Original_Position(r.v);
+        Z a[3] = {minus(p1.x, o.x), minus(p1.y, o.y), minus(p1.z, o.z)};
+        Z b[3] = {minus(p2.x, o.x), minus(p2.y, o.y), minus(p2.z, o.z)};
+        Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        auto height = [&](Vector q) {
+            return n[0] * minus(q.x, o.x) + n[1] * minus(q.y, o.y) + n[2] * minus(q.z, o.z);
+        };
+        // The crossing is (du v - dv u) / (du - dv).
+        Z du = height(u), dv = height(v), d = du - dv;
+        if (d.sign() == CGAL::ZERO) return false;
+        for (int k = 0; k < 3; k++) {
+            if (!refine[k]) continue;
+            Z num = du * Z(VComp(v, k)) - dv * Z(VComp(u, k));
+            // The sign of c less the exact coordinate.
+            auto above = [&](double c) { return (int)(Z(c) * d - num).sign() * (int)d.sign(); };
+            double c = num.to_double() / d.to_double();
+            if (!isfinite(c)) return false;
+            double low = c, high = c;
+            const int first = above(c);
+            bool found = first == 0;
+            for (int step = 0; step < 8 && !found; step++) {
+                double next = nextafter(first > 0 ? low : high, first > 0 ? -HUGE_VAL : HUGE_VAL);
+                int side_of = above(next);
+                if (first > 0)
+                    high = low, low = next;
+                else
+                    low = high, high = next;
+                if (side_of == 0) low = high = next;
+                found = side_of != first;
+            }
+            if (!found) return false;
+            at[k] = CGAL::Interval_nt<false>(low, high);
+        }
+        return true;
     }
 
     // Notes that crossing id lies inside the edge of key.
@@ -509,6 +566,8 @@ public:
                     int axis, CGAL::Orientation facing, std::pair<double, double> cu,
                     std::pair<double, double> cv, Centre centre);
     bool Divide_Rounded(int s, int t, const Cut &cut);
+    bool Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &chain, int axis,
+                     CGAL::Orientation facing);
     template <typename Root>
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
     void Classify(int s);
@@ -843,7 +902,14 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         if (known != edge_meetings.end()) id = known->second;
     }
     if (id < 0) {
+        size_t before = exact.size();
         id = Point_Id(Crossing_Point(s, u, v, t));
+        if (exact.size() > before) {
+            if (recipes.size() < exact.size() - originals) recipes.resize(exact.size() - originals);
+            Recipe &r = recipes[(size_t)(id - originals)];
+            r.u = u, r.v = v;
+            for (int k = 0; k < 3; k++) r.plane[k] = Corner_Id(1 - s, t, k);
+        }
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
     crossings.emplace(name, id);
@@ -1304,6 +1370,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         }
         if (order(previous, to) != way) return false;
     }
+    if (Divide_Path(s, t, cut, chain, axis, facing)) return true;
     RoundedCDT cdt;
     bool merged = false;
     auto add = [&](int id) {
@@ -1403,6 +1470,197 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     for (const auto &segment : cut.segments)
         if (segment.first != segment.second)
             side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
+    return true;
+}
+
+// The commonest cut after a single chord: one path of segments from a
+// point of the triangle's rim through points inside it to another. The
+// path parts the triangle into two polygons, each divided by cutting off
+// ears and then flipping diagonals until they are Delaunay, on the points
+// rounded to doubles: the constrained Delaunay triangulation the general
+// division makes of the same points, at a fraction of its cost (ties
+// between points on one circle may go the other way). The division is one
+// of the exact points when every piece turns as the triangle does in exact
+// arithmetic: the pieces make a disk whose rim is the triangle's, so they
+// then cover it once. False, with nothing added, for any other cut or
+// where a check fails.
+bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &chain, int axis,
+                         CGAL::Orientation facing) {
+    const int MAX_PATH = 8;
+    if (!cut.coplanar.empty() || cut.segments.size() < 2 || cut.segments.size() > MAX_PATH)
+        return false;
+    auto on_chain = [&](int id) {
+        for (int c : chain)
+            if (c == id) return true;
+        return false;
+    };
+    // The path's points with their two ends first, each point's segments.
+    int ids[MAX_PATH + 1], degree[MAX_PATH + 1] = {}, link[MAX_PATH + 1][2];
+    int n = 0;
+    auto index_of = [&](int id) {
+        for (int i = 0; i < n; i++)
+            if (ids[i] == id) return i;
+        if (n > MAX_PATH) return -1;
+        ids[n] = id;
+        return n++;
+    };
+    for (const auto &segment : cut.segments) {
+        if (segment.first == segment.second) return false;
+        int a = index_of(segment.first), b = index_of(segment.second);
+        if (a < 0 || b < 0 || degree[a] == 2 || degree[b] == 2) return false;
+        link[a][degree[a]++] = b;
+        link[b][degree[b]++] = a;
+    }
+    if (n != (int)cut.segments.size() + 1) return false;  // a cycle, a repeat or a branch
+    int start = -1, ends = 0;
+    for (int i = 0; i < n; i++) {
+        bool rim = on_chain(ids[i]);
+        if (degree[i] == 1) {
+            ends++;
+            if (!rim) return false;
+            if (start < 0) start = i;
+        } else if (rim) {
+            return false;  // the path touches the rim between its ends
+        }
+    }
+    if (ends != 2) return false;
+    for (int id : cut.points) {
+        bool found = false;
+        for (int i = 0; i < n && !found; i++) found = ids[i] == id;
+        if (!found) return false;
+    }
+    std::vector<int> path;  // from one end to the other
+    for (int i = start, previous = -1;;) {
+        path.push_back(ids[i]);
+        int next = link[i][0] == previous ? (degree[i] > 1 ? link[i][1] : -1) : link[i][0];
+        if (next < 0) break;
+        previous = i;
+        i = next;
+    }
+    if ((int)path.size() != n) return false;
+    const int rim = (int)chain.size();
+    int from = -1, to = -1;
+    for (int k = 0; k < rim; k++) {
+        if (chain[k] == path.front()) from = k;
+        if (chain[k] == path.back()) to = k;
+    }
+    // The two polygons, each turning as the chain does: along the rim from
+    // one end of the path to the other, and back along the path.
+    std::vector<int> polygons[2];
+    for (int side_of = 0; side_of < 2; side_of++) {
+        std::vector<int> &polygon = polygons[side_of];
+        int first = side_of == 0 ? from : to, last = side_of == 0 ? to : from;
+        for (int k = first;; k = (k + 1) % rim) {
+            polygon.push_back(chain[k]);
+            if (k == last) break;
+        }
+        if (side_of == 0)
+            for (int i = n - 2; i > 0; i--) polygon.push_back(path[i]);
+        else
+            for (int i = 1; i < n - 1; i++) polygon.push_back(path[i]);
+    }
+    // Distinct points must stay distinct once rounded.
+    std::vector<int> all(chain.begin(), chain.end());
+    all.insert(all.end(), path.begin() + 1, path.end() - 1);
+    std::vector<FK::Point_2> at(all.size());
+    for (size_t i = 0; i < all.size(); i++) at[i] = Flat(Position(all[i]), axis);
+    for (size_t i = 0; i < all.size(); i++)
+        for (size_t j = i + 1; j < all.size(); j++)
+            if (at[i] == at[j]) return false;
+    auto point = [&](int id) -> const FK::Point_2 & {
+        size_t i = 0;
+        while (all[i] != id) i++;
+        return at[i];
+    };
+    auto turn = [&](int a, int b, int c) {
+        return CGAL::orientation(point(a), point(b), point(c)) * facing;
+    };
+    // Pieces that all turn the right way once rounded then make a proper
+    // triangulation of the rounded rim only where that rim is a simple
+    // polygon: no edge of it meets another but at a corner they share, and
+    // no two in a row fold back on each other.
+    const int m = (int)chain.size();
+    for (int i = 0; i < m; i++) {
+        const FK::Point_2 &a = at[i], &b = at[(i + 1) % m], &c = at[(i + 2) % m];
+        if (CGAL::collinear(a, b, c) && !CGAL::collinear_are_ordered_along_line(a, b, c))
+            return false;
+        FK::Segment_2 e(a, b);
+        for (int j = i + 2; j < m; j++) {
+            if ((j + 1) % m == i) continue;
+            if (CGAL::do_intersect(e, FK::Segment_2(at[j], at[(j + 1) % m]))) return false;
+        }
+    }
+    std::vector<std::array<int, 3>> pieces;
+    for (const std::vector<int> &polygon : polygons) {
+        std::vector<int> left = polygon;
+        size_t first = pieces.size();
+        while (left.size() > 3) {
+            const size_t k = left.size();
+            bool cut_off = false;
+            for (size_t i = 0; i < k && !cut_off; i++) {
+                int a = left[(i + k - 1) % k], b = left[i], c = left[(i + 1) % k];
+                if (turn(a, b, c) != CGAL::POSITIVE) continue;
+                bool clear = true;
+                for (size_t j = 0; j < k && clear; j++) {
+                    int q = left[j];
+                    if (q == a || q == b || q == c) continue;
+                    clear = turn(a, b, q) == CGAL::NEGATIVE || turn(b, c, q) == CGAL::NEGATIVE ||
+                            turn(c, a, q) == CGAL::NEGATIVE;
+                }
+                if (!clear) continue;
+                pieces.push_back({a, b, c});
+                left.erase(left.begin() + (long)i);
+                cut_off = true;
+            }
+            if (!cut_off) return false;
+        }
+        if (turn(left[0], left[1], left[2]) != CGAL::POSITIVE) return false;
+        pieces.push_back({left[0], left[1], left[2]});
+        // Lawson's flips within the polygon: its rim and the path stay.
+        for (int round = 0, flipped = 1; flipped && round < 64; round++) {
+            flipped = 0;
+            for (size_t x = first; x < pieces.size(); x++)
+                for (size_t y = x + 1; y < pieces.size(); y++)
+                    for (int i = 0; i < 3; i++) {
+                        int u = pieces[x][i], v = pieces[x][(i + 1) % 3], w = pieces[x][(i + 2) % 3];
+                        int j = 0;
+                        while (j < 3 && !(pieces[y][j] == v && pieces[y][(j + 1) % 3] == u)) j++;
+                        if (j == 3) continue;
+                        int z = pieces[y][(j + 2) % 3];
+                        if (CGAL::side_of_oriented_circle(point(u), point(v), point(w), point(z)) *
+                                    facing != CGAL::ON_POSITIVE_SIDE ||
+                            turn(w, u, z) != CGAL::POSITIVE || turn(z, v, w) != CGAL::POSITIVE)
+                            continue;
+                        pieces[x] = {w, u, z};
+                        pieces[y] = {z, v, w};
+                        flipped = 1;
+                        break;
+                    }
+        }
+        // Four points on one circle leave the choice of diagonal open: the
+        // general division makes it.
+        for (size_t x = first; x < pieces.size(); x++)
+            for (size_t y = first; y < pieces.size(); y++)
+                for (int i = 0; i < 3 && x != y; i++) {
+                    int u = pieces[x][i], v = pieces[x][(i + 1) % 3], w = pieces[x][(i + 2) % 3];
+                    for (int j = 0; j < 3; j++)
+                        if (pieces[y][j] == v && pieces[y][(j + 1) % 3] == u &&
+                            CGAL::side_of_oriented_circle(point(u), point(v), point(w),
+                                                          point(pieces[y][(j + 2) % 3])) !=
+                                facing * CGAL::ON_NEGATIVE_SIDE)
+                            return false;
+                }
+    }
+    for (const auto &piece : pieces) {
+        int corners[3] = {piece[0], piece[1], piece[2]};
+        if (Turn_Of(corners, axis) != facing) return false;
+    }
+    for (const auto &piece : pieces) {
+        Piece p = {{piece[0], piece[1], piece[2]}, t, 0, false};
+        side[s].pieces.push_back(p);
+    }
+    for (const auto &segment : cut.segments)
+        side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
     return true;
 }
 

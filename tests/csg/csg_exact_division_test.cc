@@ -71,4 +71,56 @@ TEST_F(CSGExactDivisionTest, FlushAndCrossingFacesGiveTheExactSolidInEveryFrame)
         }
 }
 
+// Dense curved operands: most cut triangles are crossed by one path of a
+// few segments through points inside them, and many crossings have a
+// coordinate near zero whose interval alone rounds too coarsely. Shifted,
+// turned and of different densities, at every scale and stretched, where
+// rounding puts points of a path on the line of the triangle's rim.
+TEST_F(CSGExactDivisionTest, DenseSpheresCutAlongPathsGiveTheExactSolidInEveryFrame) {
+    struct Case {
+        const char *name;
+        int level_a, level_b;
+        double turn;  // degrees about z, of b alone
+        Vector b_at;
+    };
+    // The sanitized build takes a level less: the exact oracle is slow there.
+#if defined(__SANITIZE_ADDRESS__)
+    const int dense = 2;
+#else
+    const int dense = 3;
+#endif
+    const Case cases[] = {
+        {"dense spheres, one moved", dense, dense, 0, {0.61, 0.37, 0.23}},
+        {"spheres of different densities, one moved and turned", 1, dense, 17, {0.5, -0.3, 0.2}},
+        {"dense spheres, one moved along an axis", dense, dense, 0, {0.7, 0, 0}},
+    };
+    const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {2.5e5, 2.5e5, 1}};
+    for (const Case &c : cases)
+        for (Vector frame : frames) {
+            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.x) + " " +
+                         std::to_string(frame.z));
+            Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
+            Transformation moved = t;
+            Matrix turn;
+            Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
+            moved.matrix = Matrix_Multiply(t.matrix, turn);
+            moved.displacement = MVMul(t.matrix, c.b_at);
+            CSGPolyhedron *a = Shape(sphere_obj, t, c.level_a);
+            CSGPolyhedron *b = Shape(sphere_obj, moved, c.level_b);
+            MeshView ma = View_Of(a), mb = View_Of(b);
+            double size = Volume(ma) + Volume(mb);
+            for (int op : {UNION, INTERSECTION, DIFFERENCE}) {
+                SCOPED_TRACE(op);
+                CSGPolyhedron *r = CSG_Combine(a, b, op);
+                ASSERT_TRUE(r != NULL) << "refused";
+                MeshView m = View_Of(r);
+                EXPECT_EQ(Closedness_Fault(m), "");
+                EXPECT_NEAR(Volume(m), Convex_Operation_Volume(ma, mb, op), 1e-9 * size);
+                Free_CSG_Polyhedron(r);
+            }
+            Free_CSG_Polyhedron(a);
+            Free_CSG_Polyhedron(b);
+        }
+}
+
 }  // namespace
