@@ -83,12 +83,7 @@ TEST_F(CSGExactDivisionTest, DenseSpheresCutAlongPathsGiveTheExactSolidInEveryFr
         double turn;  // degrees about z, of b alone
         Vector b_at;
     };
-    // The sanitized build takes a level less: the exact oracle is slow there.
-#if defined(__SANITIZE_ADDRESS__)
-    const int dense = 2;
-#else
     const int dense = 3;
-#endif
     const Case cases[] = {
         {"dense spheres, one moved", dense, dense, 0, {0.61, 0.37, 0.23}},
         {"spheres of different densities, one moved and turned", 1, dense, 17, {0.5, -0.3, 0.2}},
