@@ -16,6 +16,7 @@
 #pragma GCC diagnostic pop
 
 #include "csg/csg_crossings.h"
+#include "csg/csg_film.h"
 #include "csg/csg_poly.h"
 
 namespace {
@@ -698,12 +699,25 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             }
         }
     }
+    // Crossings no move of corners parted: sheets a rounding apart, taken
+    // out and filled again from their rims.
+    std::vector<int> like(nt);
+    for (int t = 0; t < nt; t++) like[t] = t;
+    if (!crossing.empty()) {
+        Find_Crossings(place, corners, original, alive, moved, &crossing);
+        if (!crossing.empty()) {
+            std::vector<Rounded_Facing> film_facing = facing;
+            Film_Surface film = {&place, &exact_place, &corners, &normal_at,
+                                 &alive, &film_facing, &like};
+            Take_Out_Films(film, crossing, &spent, volume_budget);
+        }
+    }
     std::vector<int> index(nv, -1);
     std::vector<CSGVertex> kept_vertices;
     std::vector<CSGTriangle> kept;
-    for (int t = 0; t < nt; t++) {
+    for (int t = 0; t < (int)corners.size(); t++) {
         if (!alive[t]) continue;
-        CSGTriangle out = (*triangles)[t];
+        CSGTriangle out = (*triangles)[like[t]];
         for (int k = 0; k < 3; k++) {
             int &slot = index[corners[t][k]];
             if (slot < 0) {
