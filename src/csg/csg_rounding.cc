@@ -701,11 +701,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     }
     // Crossings no move of corners parted: sheets a rounding apart, taken
     // out and filled again from their rims.
-    std::vector<int> like(nt);
-    for (int t = 0; t < nt; t++) like[t] = t;
+    std::vector<int> like;  // per triangle, whose attributes it has; empty: its own
     if (!crossing.empty()) {
         Find_Crossings(place, corners, original, alive, moved, &crossing);
         if (!crossing.empty()) {
+            like.resize(nt);
+            for (int t = 0; t < nt; t++) like[t] = t;
             std::vector<Rounded_Facing> film_facing = facing;
             Film_Surface film = {&place, &exact_place, &corners, &normal_at,
                                  &alive, &film_facing, &like};
@@ -717,7 +718,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     std::vector<CSGTriangle> kept;
     for (int t = 0; t < (int)corners.size(); t++) {
         if (!alive[t]) continue;
-        CSGTriangle out = (*triangles)[like[t]];
+        CSGTriangle out = (*triangles)[like.empty() ? t : like[t]];
         for (int k = 0; k < 3; k++) {
             int &slot = index[corners[t][k]];
             if (slot < 0) {

@@ -379,7 +379,10 @@ TEST_P(CSGCampaignFrameTest, OperationsOnCopiesFlushFacesAndConcentricShapes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest, testing::Range(0, FRAMES),
+// The sanitized build keeps to the scaled frames: there the unoptimised
+// exact library takes minutes on the turned frame's operations.
+INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest,
+                         testing::Range(0, SANITIZED ? SCALED_FRAMES : FRAMES),
                          [](const testing::TestParamInfo<int> &info) {
                              std::string name = frames[info.param].name;
                              std::replace(name.begin(), name.end(), '-', '_');

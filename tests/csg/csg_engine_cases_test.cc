@@ -205,6 +205,7 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Vector b_at;  // where b is moved to, before the scale and turn
         Vector b_size = {1, 1, 1};  // b's size along its own axes
         double b_angle = 0;         // b's turn about its own axis, radians
+        bool dense = false;         // minutes under the sanitizer
     };
     const CrossCase cases[] = {
         {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
@@ -224,17 +225,19 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         {"cylinder minus a copy turned 1e-5, turned", cylinder_obj, 2, cylinder_obj, 2,
          DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
         {"cylinder on flush caps of a coarser one, turned", cylinder_obj, 1, cylinder_obj, 4,
-         UNION, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}},
+         UNION, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
+        {"cylinder on flush caps of a coarser one, turned, x1e-6", cylinder_obj, 1, cylinder_obj,
+         4, UNION, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
+        {"cylinder minus a copy turned 1e-5, turned, x1e9", cylinder_obj, 2, cylinder_obj, 2,
+         DIFFERENCE, {1e9, 1e9, 1e9}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
         {"dense cylinder minus a copy turned 1e-5, turned", cylinder_obj, 4, cylinder_obj, 4,
-         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5, true},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
-         {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}},
+         {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
     };
-    const int count = sizeof cases / sizeof cases[0];
-    for (int i = 0; i < count; i++) {
-        const CrossCase &c = cases[i];
+    for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
-        if (i == count - 1) break;  // the dense pair takes minutes under the sanitizer
+        if (c.dense) continue;
 #endif
         SCOPED_TRACE(c.name);
         Transformation t = Placement(c.scale.x, c.scale.y, c.scale.z, Vec(0, 0, 0));
