@@ -68,9 +68,11 @@ struct Film_Surface {
 // and none moves. A fill is made only where it leaves every corner one
 // disk of triangles, crosses no other triangle, and keeps the volume
 // changed within the budget (spent is what earlier mends used). Returns
-// how many sheets were filled again.
-int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &crossing,
-                   double *spent, double budget);
+// how many sheets were filled again. Rarely called: kept out of the way of
+// the code every operation runs.
+__attribute__((cold, noinline)) int Take_Out_Films(
+    Film_Surface s, const std::vector<std::pair<int, int>> &crossing, double *spent,
+    double budget);
 
 }  // namespace
 
