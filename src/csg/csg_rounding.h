@@ -43,6 +43,8 @@ struct Rounded_Facing {
 // vertices, which stay where they are; unrounded marks these and the
 // crossings that lie on doubles, where rounding lost nothing: a triangle of
 // such corners, unchanged, is the exact result's own and crosses nothing.
+// Crossings these mends leave, where faces flush only up to rounding keep
+// a film between them, go with the film (Take_Out_Films).
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
                           const std::vector<Rounded_Facing> &facing,
                           const std::vector<char> &exact_place,

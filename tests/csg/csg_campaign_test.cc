@@ -129,9 +129,8 @@ const Frame frames[] = {
     {"turned", {1e3, 1e3, 1e3}, {30, 20, 10}},
 };
 const int FRAMES = (int)(sizeof frames / sizeof frames[0]);
-// The frames that only scale or stretch: the named cases and the nearly
-// coincident ones are taken in these; the seeded cases and the chains draw
-// from every frame.
+// The frames that only scale or stretch: the sanitized build's chains keep
+// to these, whose exact operations the unoptimised library ends in time.
 const int SCALED_FRAMES = 6;
 
 Matrix Frame_Matrix(const Frame &f) {
@@ -380,7 +379,10 @@ TEST_P(CSGCampaignFrameTest, OperationsOnCopiesFlushFacesAndConcentricShapes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest, testing::Range(0, SCALED_FRAMES),
+// The sanitized build keeps to the scaled frames: there the unoptimised
+// exact library takes minutes on the turned frame's operations.
+INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest,
+                         testing::Range(0, SANITIZED ? SCALED_FRAMES : FRAMES),
                          [](const testing::TestParamInfo<int> &info) {
                              std::string name = frames[info.param].name;
                              std::replace(name.begin(), name.end(), '-', '_');
@@ -421,9 +423,9 @@ TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
          0},
     };
     // The sanitizer build takes them a level coarser, in the stretched frame.
-    const int sanitized_frames[] = {4}, all_frames[] = {0, 1, 2, 3, 4, 5};
+    const int sanitized_frames[] = {4}, all_frames[] = {0, 1, 2, 3, 4, 5, 6};
     const int *frame_list = SANITIZED ? sanitized_frames : all_frames;
-    int count = SANITIZED ? 1 : SCALED_FRAMES;
+    int count = SANITIZED ? 1 : FRAMES;
     for (int f = 0; f < count; f++)
         for (Named n : named) {
             if (SANITIZED) {

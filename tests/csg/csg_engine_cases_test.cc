@@ -204,6 +204,8 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Vector turn;  // degrees about x, y and z, after the scale
         Vector b_at;  // where b is moved to, before the scale and turn
         Vector b_size = {1, 1, 1};  // b's size along its own axes
+        double b_angle = 0;         // b's turn about its own axis, radians
+        bool dense = false;         // minutes under the sanitizer
     };
     const CrossCase cases[] = {
         {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
@@ -217,14 +219,25 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          {1e3, 1e3, 1e3}, {30, 20, 10}, {0.5, 0, 0}},
         {"cone minus a cylinder standing on its base, turned", cone_obj, 1, cylinder_obj, 0,
          DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.25, 0, -0.5}, {0.5, 0.5, 0.5}},
+        // Side faces crossing mid-facet a rounding apart, where they meet
+        // the caps; and a cap flush up to rounding on a coarser one, ending
+        // at the coarse rim while the other carries on.
+        {"cylinder minus a copy turned 1e-5, turned", cylinder_obj, 2, cylinder_obj, 2,
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
+        {"cylinder on flush caps of a coarser one, turned", cylinder_obj, 1, cylinder_obj, 4,
+         UNION, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
+        {"cylinder on flush caps of a coarser one, turned, x1e-6", cylinder_obj, 1, cylinder_obj,
+         4, UNION, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
+        {"cylinder minus a copy turned 1e-5, turned, x1e9", cylinder_obj, 2, cylinder_obj, 2,
+         DIFFERENCE, {1e9, 1e9, 1e9}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
+        {"dense cylinder minus a copy turned 1e-5, turned", cylinder_obj, 4, cylinder_obj, 4,
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5, true},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
-         {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}},
+         {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
     };
-    const int count = sizeof cases / sizeof cases[0];
-    for (int i = 0; i < count; i++) {
-        const CrossCase &c = cases[i];
+    for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
-        if (i == count - 1) break;  // the dense pair takes minutes under the sanitizer
+        if (c.dense) continue;
 #endif
         SCOPED_TRACE(c.name);
         Transformation t = Placement(c.scale.x, c.scale.y, c.scale.z, Vec(0, 0, 0));
@@ -232,8 +245,12 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Rotation_From_Angles(c.turn, &turn);
         t.matrix = Matrix_Multiply(turn, t.matrix);
         Transformation moved = t;
-        moved.matrix = Matrix_Multiply(t.matrix, Placement(c.b_size.x, c.b_size.y, c.b_size.z,
-                                                           Vec(0, 0, 0)).matrix);
+        Matrix own;
+        double cs = cos(c.b_angle), sn = sin(c.b_angle);
+        own.x = Vec(cs * c.b_size.x, -sn * c.b_size.y, 0);
+        own.y = Vec(sn * c.b_size.x, cs * c.b_size.y, 0);
+        own.z = Vec(0, 0, c.b_size.z);
+        moved.matrix = Matrix_Multiply(t.matrix, own);
         moved.displacement = MVMul(t.matrix, c.b_at);
         CSGPolyhedron *a = Shape(c.type_a, t, c.level_a), *b = Shape(c.type_b, moved, c.level_b);
         MeshView ma = View_Of(a), mb = View_Of(b);
