@@ -134,7 +134,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
     auto live = [&](int v) {
         std::vector<int> &list = around[v];
-        list.erase(std::remove_if(list.begin(), list.end(), [&](int t) { return !alive[t]; }),
+        // A list may still hold a triangle an edge flip or an undone move
+        // turned away from v.
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](int t) {
+                                      return !alive[t] || (corners[t][0] != v &&
+                                                           corners[t][1] != v && corners[t][2] != v);
+                                  }),
                    list.end());
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());

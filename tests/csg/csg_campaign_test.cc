@@ -129,9 +129,6 @@ const Frame frames[] = {
     {"turned", {1e3, 1e3, 1e3}, {30, 20, 10}},
 };
 const int FRAMES = (int)(sizeof frames / sizeof frames[0]);
-// The frames that only scale or stretch: the sanitized build's chains keep
-// to these, whose exact operations the unoptimised library ends in time.
-const int SCALED_FRAMES = 6;
 
 Matrix Frame_Matrix(const Frame &f) {
     Matrix turn;
@@ -379,10 +376,8 @@ TEST_P(CSGCampaignFrameTest, OperationsOnCopiesFlushFacesAndConcentricShapes) {
     }
 }
 
-// The sanitized build keeps to the scaled frames: there the unoptimised
-// exact library takes minutes on the turned frame's operations.
 INSTANTIATE_TEST_SUITE_P(EveryFrame, CSGCampaignFrameTest,
-                         testing::Range(0, SANITIZED ? SCALED_FRAMES : FRAMES),
+                         testing::Range(0, FRAMES),
                          [](const testing::TestParamInfo<int> &info) {
                              std::string name = frames[info.param].name;
                              std::replace(name.begin(), name.end(), '-', '_');

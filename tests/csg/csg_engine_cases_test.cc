@@ -230,8 +230,10 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          4, UNION, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
         {"cylinder minus a copy turned 1e-5, turned, x1e9", cylinder_obj, 2, cylinder_obj, 2,
          DIFFERENCE, {1e9, 1e9, 1e9}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
+        // Its mend flips edges and then collapses beside them: the corners'
+        // lists of triangles must drop what a flip turned away.
         {"dense cylinder minus a copy turned 1e-5, turned", cylinder_obj, 4, cylinder_obj, 4,
-         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5, true},
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
          {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
     };
