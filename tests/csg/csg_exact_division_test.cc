@@ -16,16 +16,48 @@
 
 namespace {
 
-class CSGExactDivisionTest : public CSGShapeTest {};
+// Two shapes in a frame, b turned about z and moved before the frame.
+struct Case {
+    const char *name;
+    int type_a, level_a, type_b, level_b;
+    double turn;  // degrees about z, of b alone
+    Vector b_at;  // where b is moved to, before the frame
+    bool only_union;
+};
+
+class CSGExactDivisionTest : public CSGShapeTest {
+protected:
+    // Each operation of the case in the frame is closed and exact.
+    void Expect_Exact(const Case &c, Vector frame) {
+        SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.x) + " " +
+                     std::to_string(frame.z));
+        Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
+        Transformation moved = t;
+        Matrix turn;
+        Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
+        moved.matrix = Matrix_Multiply(t.matrix, turn);  // the frames keep x and y alike
+        moved.displacement = MVMul(t.matrix, c.b_at);
+        CSGPolyhedron *a = Shape(c.type_a, t, c.level_a);
+        CSGPolyhedron *b = Shape(c.type_b, moved, c.level_b);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        double size = Volume(ma) + Volume(mb);
+        for (int op : {UNION, INTERSECTION, DIFFERENCE}) {
+            if (c.only_union && op != UNION) continue;
+            SCOPED_TRACE(op);
+            CSGPolyhedron *r = CSG_Combine(a, b, op);
+            EXPECT_TRUE(r != NULL) << "refused";
+            if (!r) continue;
+            MeshView m = View_Of(r);
+            EXPECT_EQ(Closedness_Fault(m), "");
+            EXPECT_NEAR(Volume(m), Convex_Operation_Volume(ma, mb, op), 1e-9 * size);
+            Free_CSG_Polyhedron(r);
+        }
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
+    }
+};
 
 TEST_F(CSGExactDivisionTest, FlushAndCrossingFacesGiveTheExactSolidInEveryFrame) {
-    struct Case {
-        const char *name;
-        int type_a, level_a, type_b, level_b;
-        double turn;  // degrees about z, of b alone
-        Vector b_at;  // where b is moved to, before the frame
-        bool only_union;
-    };
     const Case cases[] = {
         // Top and bottom faces overlap in one plane, their edges crossing.
         {"cube and a copy moved along a face", cube_obj, 0, cube_obj, 0, 0, {1, 1, 0}, false},
@@ -43,32 +75,7 @@ TEST_F(CSGExactDivisionTest, FlushAndCrossingFacesGiveTheExactSolidInEveryFrame)
     };
     const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {2, 2, 0.5}};
     for (const Case &c : cases)
-        for (Vector frame : frames) {
-            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.x) + " " +
-                         std::to_string(frame.z));
-            Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
-            Transformation moved = t;
-            Matrix turn;
-            Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
-            moved.matrix = Matrix_Multiply(t.matrix, turn);  // the frame keeps x and y alike
-            moved.displacement = MVMul(t.matrix, c.b_at);
-            CSGPolyhedron *a = Shape(c.type_a, t, c.level_a);
-            CSGPolyhedron *b = Shape(c.type_b, moved, c.level_b);
-            MeshView ma = View_Of(a), mb = View_Of(b);
-            double size = Volume(ma) + Volume(mb);
-            for (int op : {UNION, INTERSECTION, DIFFERENCE}) {
-                if (c.only_union && op != UNION) continue;
-                SCOPED_TRACE(op);
-                CSGPolyhedron *r = CSG_Combine(a, b, op);
-                ASSERT_TRUE(r != NULL) << "refused";
-                MeshView m = View_Of(r);
-                EXPECT_EQ(Closedness_Fault(m), "");
-                EXPECT_NEAR(Volume(m), Convex_Operation_Volume(ma, mb, op), 1e-9 * size);
-                Free_CSG_Polyhedron(r);
-            }
-            Free_CSG_Polyhedron(a);
-            Free_CSG_Polyhedron(b);
-        }
+        for (Vector frame : frames) Expect_Exact(c, frame);
 }
 
 // Dense curved operands: most cut triangles are crossed by one path of a
@@ -77,45 +84,18 @@ TEST_F(CSGExactDivisionTest, FlushAndCrossingFacesGiveTheExactSolidInEveryFrame)
 // turned and of different densities, at every scale and stretched, where
 // rounding puts points of a path on the line of the triangle's rim.
 TEST_F(CSGExactDivisionTest, DenseSpheresCutAlongPathsGiveTheExactSolidInEveryFrame) {
-    struct Case {
-        const char *name;
-        int level_a, level_b;
-        double turn;  // degrees about z, of b alone
-        Vector b_at;
-    };
     const int dense = 3;
     const Case cases[] = {
-        {"dense spheres, one moved", dense, dense, 0, {0.61, 0.37, 0.23}},
-        {"spheres of different densities, one moved and turned", 1, dense, 17, {0.5, -0.3, 0.2}},
-        {"dense spheres, one moved along an axis", dense, dense, 0, {0.7, 0, 0}},
+        {"dense spheres, one moved", sphere_obj, dense, sphere_obj, dense, 0, {0.61, 0.37, 0.23},
+         false},
+        {"spheres of different densities, one moved and turned", sphere_obj, 1, sphere_obj, dense,
+         17, {0.5, -0.3, 0.2}, false},
+        {"dense spheres, one moved along an axis", sphere_obj, dense, sphere_obj, dense, 0,
+         {0.7, 0, 0}, false},
     };
     const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {2.5e5, 2.5e5, 1}};
     for (const Case &c : cases)
-        for (Vector frame : frames) {
-            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.x) + " " +
-                         std::to_string(frame.z));
-            Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
-            Transformation moved = t;
-            Matrix turn;
-            Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
-            moved.matrix = Matrix_Multiply(t.matrix, turn);
-            moved.displacement = MVMul(t.matrix, c.b_at);
-            CSGPolyhedron *a = Shape(sphere_obj, t, c.level_a);
-            CSGPolyhedron *b = Shape(sphere_obj, moved, c.level_b);
-            MeshView ma = View_Of(a), mb = View_Of(b);
-            double size = Volume(ma) + Volume(mb);
-            for (int op : {UNION, INTERSECTION, DIFFERENCE}) {
-                SCOPED_TRACE(op);
-                CSGPolyhedron *r = CSG_Combine(a, b, op);
-                ASSERT_TRUE(r != NULL) << "refused";
-                MeshView m = View_Of(r);
-                EXPECT_EQ(Closedness_Fault(m), "");
-                EXPECT_NEAR(Volume(m), Convex_Operation_Volume(ma, mb, op), 1e-9 * size);
-                Free_CSG_Polyhedron(r);
-            }
-            Free_CSG_Polyhedron(a);
-            Free_CSG_Polyhedron(b);
-        }
+        for (Vector frame : frames) Expect_Exact(c, frame);
 }
 
 }  // namespace
