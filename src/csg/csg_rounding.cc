@@ -74,6 +74,41 @@ __attribute__((cold, noinline)) int Take_Out_Films(
     Film_Surface s, const std::vector<std::pair<int, int>> &crossing, double *spent,
     double budget);
 
+// Takes the films out of a surface before any corner is moved; true, with
+// the fill made, where nothing crosses after, else false with nothing
+// changed.
+__attribute__((cold, noinline)) bool Take_Films_First(
+    std::vector<Vector> *place, const std::vector<char> &exact_place,
+    std::vector<std::array<int, 3>> *corners, std::vector<std::array<int, 3>> *normal_at,
+    std::vector<char> *alive, const std::vector<Rounded_Facing> &facing,
+    const std::vector<std::array<int, 3>> &original, const std::vector<char> &moved,
+    std::vector<std::pair<int, int>> *crossing, double *spent, double budget,
+    std::vector<int> *like) {
+    int nt = (int)corners->size();
+    std::vector<char> alive_was = *alive;
+    std::vector<int> film_like(nt);
+    for (int t = 0; t < nt; t++) film_like[t] = t;
+    std::vector<Rounded_Facing> film_facing = facing;
+    double film_spent = *spent;
+    Film_Surface film = {place, &exact_place, corners, normal_at, alive, &film_facing, &film_like};
+    if (Take_Out_Films(film, *crossing, &film_spent, budget) > 0) {
+        // The fill's triangles are new: none is the exact result's own.
+        std::vector<std::array<int, 3>> was = original;
+        was.resize(corners->size(), std::array<int, 3>{-1, -1, -1});
+        std::vector<std::pair<int, int>> left;
+        Find_Crossings(*place, *corners, was, *alive, moved, &left);
+        if (left.empty()) {
+            *spent = film_spent;
+            like->swap(film_like);
+            return true;
+        }
+    }
+    corners->resize(nt);
+    normal_at->resize(nt);
+    alive->swap(alive_was);
+    return false;
+}
+
 }  // namespace
 
 double Solid_Volume(const CSGPolyhedron *p) {
@@ -728,6 +763,14 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     // Most results cross nowhere: they pay for one search and no copies.
     if (crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+    std::vector<int> like;  // per triangle, whose attributes it has; empty: its own
+    // Flush faces rounded through each other: the rounds below would test
+    // their nearly coplanar pairs exactly again and again and seldom part
+    // them, so the films go first. Kept only where nothing crosses after.
+    if (!crossing.empty() && Take_Films_First(&place, exact_place, &corners, &normal_at, &alive,
+                                              facing, original, moved, &crossing, &spent,
+                                              volume_budget, &like))
+        crossing.clear();
     if (!crossing.empty()) {
         std::vector<Vector> place0 = place;
         std::vector<std::array<int, 3>> corners0 = corners;
@@ -758,7 +801,6 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     }
     // Crossings no move of corners parted: sheets a rounding apart, taken
     // out and filled again from their rims.
-    std::vector<int> like;  // per triangle, whose attributes it has; empty: its own
     if (!crossing.empty()) {
         Find_Crossings(place, corners, original, alive, moved, &crossing);
         if (!crossing.empty()) {

@@ -225,9 +225,9 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         {"cylinder minus a copy turned 1e-5, turned", cylinder_obj, 2, cylinder_obj, 2,
          DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
         {"cylinder on flush caps of a coarser one, turned", cylinder_obj, 1, cylinder_obj, 4,
-         UNION, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
+         UNION, {1e3, 1e3, 1e3}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0},
         {"cylinder on flush caps of a coarser one, turned, x1e-6", cylinder_obj, 1, cylinder_obj,
-         4, UNION, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0, true},
+         4, UNION, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0},
         {"cylinder minus a copy turned 1e-5, turned, x1e9", cylinder_obj, 2, cylinder_obj, 2,
          DIFFERENCE, {1e9, 1e9, 1e9}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
         // Its mend flips edges and then collapses beside them: the corners'
