@@ -58,6 +58,30 @@ struct Film_Surface {
     std::vector<int> *like;
 };
 
+// Whether n triangles round corner v, the i-th of them corners_of(i), make
+// one disk: each (v, p, q) leads from p to q, and the leads close into a
+// single ring. Also true for none; false where one of them lacks v.
+template <typename CornersOf>
+inline bool One_Disk(int v, size_t n, CornersOf corners_of) {
+    std::unordered_map<int, int> lead;
+    for (size_t i = 0; i < n; i++) {
+        const std::array<int, 3> &c = corners_of(i);
+        int k = 0;
+        while (k < 3 && c[k] != v) k++;
+        if (k == 3 || !lead.emplace(c[(k + 1) % 3], c[(k + 2) % 3]).second) return false;
+    }
+    if (lead.empty()) return true;
+    int from = lead.begin()->first, at = from;
+    size_t steps = 0;
+    do {
+        auto next = lead.find(at);
+        if (next == lead.end()) return false;
+        at = next->second;
+        steps++;
+    } while (at != from && steps <= lead.size());
+    return at == from && steps == lead.size();
+}
+
 // For each pair of crossing triangles, where one of them lies in a sheet
 // of triangles all within a few units in the last place of one plane (two
 // flush faces and the film between them), the sheet is taken out and the
@@ -487,27 +511,10 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         left.erase(std::unique(left.begin(), left.end()), left.end());
         queue.swap(left);
     }
-    // Whether the triangles around v make one disk: each (v, p, q) leads
-    // from p to q, and the leads close into a single ring. Also true where
-    // none is left.
+    // Whether the triangles around v make one disk.
     auto disk = [&](int v, const std::vector<int> &star) {
-        std::unordered_map<int, int> lead;
-        for (int t : star) {
-            int k = 0;
-            while (corners[t][k] != v) k++;
-            if (!lead.emplace(corners[t][(k + 1) % 3], corners[t][(k + 2) % 3]).second)
-                return false;
-        }
-        if (lead.empty()) return true;
-        int from = lead.begin()->first, at = from;
-        size_t steps = 0;
-        do {
-            auto next = lead.find(at);
-            if (next == lead.end()) return false;
-            at = next->second;
-            steps++;
-        } while (at != from && steps <= lead.size());
-        return at == from && steps == lead.size();
+        return One_Disk(v, star.size(),
+                        [&](size_t i) -> const std::array<int, 3> & { return corners[star[i]]; });
     };
     // Merges vertex go into keep, placed where keep is, where the two share
     // no edge: the triangles that then lie on a triangle of the other way
@@ -1188,21 +1195,10 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             std::sort(entry.second.begin(), entry.second.end());
             entry.second.erase(std::unique(entry.second.begin(), entry.second.end()),
                                entry.second.end());
-            std::unordered_map<int, int> lead;
-            for (const auto &c : entry.second) {
-                int k = 0;
-                while (c[k] != v) k++;
-                if (!lead.emplace(c[(k + 1) % 3], c[(k + 2) % 3]).second) return false;
-            }
-            int start = lead.begin()->first, at = start;
-            size_t steps = 0;
-            do {
-                auto next = lead.find(at);
-                if (next == lead.end()) return false;
-                at = next->second;
-                steps++;
-            } while (at != start && steps <= lead.size());
-            if (at != start || steps != lead.size()) return false;
+            const auto &ring = entry.second;
+            if (!One_Disk(v, ring.size(),
+                          [&](size_t i) -> const std::array<int, 3> & { return ring[i]; }))
+                return false;
         }
         // Made: the sheet goes, the fill comes.
         *spent += fabs(change);
