@@ -185,7 +185,8 @@ protected:
     // and those of them whose triangles cross there: rounding leaves sheets
     // that meet at such a point through each other, which is not mended yet.
     int pinched = 0, crossing_at_touch = 0;
-    std::vector<std::string> unjudged;
+    std::vector<std::string> unjudged, crossing_touch;
+    std::string judging;
     void TearDown() override {
         printf(
             "[ campaign ] %d operations: %d judged against the exact result (%d of them piece by "
@@ -195,6 +196,8 @@ protected:
             ran, judged, by_pieces, not_manifold, slivers, refused_by_pieces, not_judged, pinched,
             crossing_at_touch);
         for (const std::string &u : unjudged) printf("[ campaign ] left open: %s\n", u.c_str());
+        for (const std::string &u : crossing_touch)
+            printf("[ campaign ] crosses where solids touch: %s\n", u.c_str());
         ModelTest::TearDown();
     }
 
@@ -211,6 +214,7 @@ protected:
         if (pinches) {
             pinched++;
             crossing_at_touch += !fault.empty();
+            if (!fault.empty()) crossing_touch.push_back(judging + ": " + fault);
         } else {
             EXPECT_EQ(fault, "");
         }
@@ -227,6 +231,7 @@ protected:
     CSGPolyhedron *Judge(const CSGPolyhedron *a, const CSGPolyhedron *b, int op,
                          const std::string &name, const Frame *convex = nullptr) {
         SCOPED_TRACE(name + " " + op_names[op]);
+        judging = name + " " + op_names[op];
         ran++;
         MeshView ma = View_Of(a), mb = View_Of(b);
         double exact = 0;
