@@ -268,32 +268,17 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
     }
 }
 
-TEST_F(CSGEngineCasesTest, MendingLeavesNoCrossingBetweenTrianglesOfOperandCornersOnly) {
-    // Turned, caps flush in the operands' own frame lie a rounding apart. A
-    // merge of a rounded crossing onto an operand's corner made triangles
-    // of operand corners only that crossed each other: none of their
-    // corners may move, so no later mend could part them.
-    Transformation t = Placement(1e3, 1e3, 1e3, Vec(0, 0, 0));
-    Matrix turn;
-    Rotation_From_Angles(Vec(30, 20, 10), &turn);
-    t.matrix = Matrix_Multiply(turn, t.matrix);
-    Transformation top = t;
-    top.matrix = Matrix_Multiply(t.matrix, Placement(0.6, 0.6, 1, Vec(0, 0, 0)).matrix);
-    top.displacement = MVMul(t.matrix, Vec(0.2, 0, 2));
-#if defined(__SANITIZE_ADDRESS__)
-    const int level = 3;  // level 4 takes minutes under the sanitizer
-#else
-    const int level = 4;
-#endif
-    CSGPolyhedron *a = Shape(cylinder_obj, t, 1), *b = Shape(cylinder_obj, top, level);
+// How many pairs of r's triangles whose corners all lie where a's or b's
+// vertices do cross each other; pinned is set to how many such triangles
+// there are.
+int Crossings_Of_Operand_Corner_Triangles(const CSGPolyhedron *a, const CSGPolyhedron *b,
+                                          const CSGPolyhedron *r, size_t *pinned_count) {
     std::set<std::array<double, 3>> own;
     for (const CSGPolyhedron *p : {a, b})
         for (int v = 0; v < p->num_vertices; v++) {
             Vector q = p->vertices[v].position;
             own.insert({q.x, q.y, q.z});
         }
-    CSGPolyhedron *r = CSG_Combine(a, b, UNION);
-    ASSERT_NE(r, nullptr);
     std::vector<Vector> place;
     for (int v = 0; v < r->num_vertices; v++) place.push_back(r->vertices[v].position);
     std::vector<std::array<int, 3>> pinned;
@@ -304,7 +289,7 @@ TEST_F(CSGEngineCasesTest, MendingLeavesNoCrossingBetweenTrianglesOfOperandCorne
             all_own = all_own && own.count({place[c[k]].x, place[c[k]].y, place[c[k]].z});
         if (all_own) pinned.push_back({c[0], c[1], c[2]});
     }
-    EXPECT_GT(pinned.size(), 0u);
+    *pinned_count = pinned.size();
     auto apart = [&](const std::array<int, 3> &p, const std::array<int, 3> &q) {
         for (int axis = 0; axis < 3; axis++) {
             double plo = INFINITY, phi = -INFINITY, qlo = INFINITY, qhi = -INFINITY;
@@ -323,7 +308,32 @@ TEST_F(CSGEngineCasesTest, MendingLeavesNoCrossingBetweenTrianglesOfOperandCorne
         for (size_t j = i + 1; j < pinned.size(); j++)
             crossed += !apart(pinned[i], pinned[j]) && !Flat(place, pinned[i]) &&
                        !Flat(place, pinned[j]) && Triangles_Cross(place, pinned[i], pinned[j]);
-    EXPECT_EQ(crossed, 0);
+    return crossed;
+}
+
+TEST_F(CSGEngineCasesTest, MendingLeavesNoCrossingBetweenTrianglesOfOperandCornersOnly) {
+    // Turned, caps flush in the operands' own frame lie a rounding apart. A
+    // merge of a rounded crossing onto an operand's corner made triangles
+    // of operand corners only that crossed each other: none of their
+    // corners may move, so no later mend could part them.
+    Transformation t = Placement(1e3, 1e3, 1e3, Vec(0, 0, 0));
+    Matrix turn;
+    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    t.matrix = Matrix_Multiply(turn, t.matrix);
+    Transformation top = t;
+    top.matrix = Matrix_Multiply(t.matrix, Placement(0.6, 0.6, 1, Vec(0, 0, 0)).matrix);
+    top.displacement = MVMul(t.matrix, Vec(0.2, 0, 2));
+#if defined(__SANITIZE_ADDRESS__)
+    const int level = 3;  // level 4 takes minutes under the sanitizer
+#else
+    const int level = 4;
+#endif
+    CSGPolyhedron *a = Shape(cylinder_obj, t, 1), *b = Shape(cylinder_obj, top, level);
+    CSGPolyhedron *r = CSG_Combine(a, b, UNION);
+    ASSERT_NE(r, nullptr);
+    size_t pinned = 0;
+    EXPECT_EQ(Crossings_Of_Operand_Corner_Triangles(a, b, r, &pinned), 0);
+    EXPECT_GT(pinned, 0u);
     Free_CSG_Polyhedron(r);
     Free_CSG_Polyhedron(a);
     Free_CSG_Polyhedron(b);
@@ -455,6 +465,46 @@ TEST_F(CSGEngineCasesTest, EvaluationOfARefusedCombinationGivesNothing) {
     EXPECT_TRUE(csg_work_failed);
     Clear_CSG_Work();
     Free_CSG_Tree(root, 0);
+}
+
+TEST_F(CSGEngineCasesTest, CubeLessAConeItGrazesKeepsOperandCornerTrianglesApart) {
+    // The cone stands on the cube's bottom, its apex on the top and its rim
+    // touches the sides; turned, all of that holds only up to rounding. The
+    // crossings rounding leaves are not all films, and collapsing their
+    // edges onto operand corners made triangles of operand corners only
+    // that crossed: no later move can part those, so the mend has to check
+    // its collapses for them.
+    struct GrazeCase {
+        const char *name;
+        double scale;
+        Vector turn;  // degrees about x, y and z, after the scale
+    };
+    const GrazeCase cases[] = {
+        {"turned 30 20 30", 1, {30, 20, 30}},
+        {"turned 20 60 25", 1, {20, 60, 25}},
+        {"turned 10 75 60, x1e-6", 1e-6, {10, 75, 60}},
+        {"turned 15 45 60, x1e9", 1e9, {15, 45, 60}},
+    };
+    for (const GrazeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Transformation t = Placement(c.scale, c.scale, c.scale, Vec(0, 0, 0));
+        Matrix turn;
+        Rotation_From_Angles(c.turn, &turn);
+        t.matrix = Matrix_Multiply(turn, t.matrix);
+        CSGPolyhedron *a = Shape(cube_obj, t, 0), *b = Shape(cone_obj, t, 2);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        CSGPolyhedron *r = CSG_Combine(a, b, DIFFERENCE);
+        Expect_Exact_Or_Refused(r, Convex_Operation_Volume(ma, mb, DIFFERENCE),
+                                Volume(ma) + Volume(mb), true);
+        if (r) {
+            EXPECT_EQ(crossing_check::Crossing_Fault(View_Of(r)), "");
+            size_t pinned = 0;
+            EXPECT_EQ(Crossings_Of_Operand_Corner_Triangles(a, b, r, &pinned), 0);
+        }
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
+    }
 }
 
 }  // namespace
