@@ -35,6 +35,10 @@ typedef CGAL::Constrained_Delaunay_triangulation_2<FK, TDS, CGAL::Exact_predicat
 // placing and of the crossings, and the plane's own error across a face.
 const double SHEET_ULPS = 32;
 
+// How near keep, in units in the last place of the result's largest
+// coordinates, the corners of a neck's cross-section lie: a few roundings.
+const double NECK_ULPS = 8;
+
 uint64_t Edge_Key(int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; }
 
 double Tet(Vector o, Vector p0, Vector p1, Vector p2) {
@@ -80,6 +84,25 @@ inline bool One_Disk(int v, size_t n, CornersOf corners_of) {
         steps++;
     } while (at != from && steps <= lead.size());
     return at == from && steps == lead.size();
+}
+
+// Whether n triangles round corner v make one or more disks that touch
+// only at v: each lead from p to q, as in One_Disk, is the only one from p
+// and the only one to q, so that every edge at v is used once each way.
+template <typename CornersOf>
+inline bool Disks_Touching(int v, size_t n, CornersOf corners_of) {
+    std::unordered_map<int, int> lead, back;
+    for (size_t i = 0; i < n; i++) {
+        const std::array<int, 3> &c = corners_of(i);
+        int k = 0;
+        while (k < 3 && c[k] != v) k++;
+        if (k == 3 || !lead.emplace(c[(k + 1) % 3], c[(k + 2) % 3]).second ||
+            !back.emplace(c[(k + 2) % 3], c[(k + 1) % 3]).second)
+            return false;
+    }
+    for (const auto &l : lead)
+        if (!back.count(l.first)) return false;
+    return true;
 }
 
 // For each pair of crossing triangles, where one of them lies in a sheet
@@ -511,30 +534,51 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         left.erase(std::unique(left.begin(), left.end()), left.end());
         queue.swap(left);
     }
-    // Whether the triangles around v make one disk.
+    // In the last rounds (pinch_phase), a pair nothing else mends may be
+    // parted by a merge that pinches a neck to a point (pinching).
+    bool pinching = false, pinch_phase = false;
+    // Whether the triangles around v make one disk (pinching: disks that
+    // touch only at v).
     auto disk = [&](int v, const std::vector<int> &star) {
-        return One_Disk(v, star.size(),
-                        [&](size_t i) -> const std::array<int, 3> & { return corners[star[i]]; });
+        auto corners_of = [&](size_t i) -> const std::array<int, 3> & { return corners[star[i]]; };
+        return pinching ? Disks_Touching(v, star.size(), corners_of)
+                        : One_Disk(v, star.size(), corners_of);
     };
-    // Merges vertex go into keep, placed where keep is, where the two share
-    // no edge: the triangles that then lie on a triangle of the other way
-    // (the two sheets of a sliver meeting) go with it. Made only where
+    // Merges the vertices gos into keep, placed where keep is, where they
+    // share no edge: the triangles that then lie on a triangle of the other
+    // way (the two sheets of a sliver meeting) go with it. Made only where
     // every vertex touched keeps one disk of triangles around it, no
     // triangle turns the wrong way and the volume stays in the budget;
-    // false, changing nothing, otherwise.
-    auto merge = [&](int go, int keep) {
-        std::vector<int> star = live(go), at_keep = live(keep);
-        for (int t : star)
-            for (int k = 0; k < 3; k++)
-                if (corners[t][k] == keep) return false;
+    // false, changing nothing, otherwise. Pinching, they may share edges
+    // with keep and each other (the triangles on those go, and the two
+    // sides of a neck they close meet at keep), only the triangles that
+    // stay must turn the right way, and the disks round a corner may touch
+    // there.
+    auto merge_all = [&](const std::vector<int> &gos, int keep) {
+        std::vector<int> star, at_keep = live(keep), on_edge;
+        for (int go : gos) {
+            std::vector<int> at_go = live(go);
+            star.insert(star.end(), at_go.begin(), at_go.end());
+        }
+        if (gos.size() > 1) {
+            std::sort(star.begin(), star.end());
+            star.erase(std::unique(star.begin(), star.end()), star.end());
+        }
+        auto going = [&](int v) { return std::find(gos.begin(), gos.end(), v) != gos.end(); };
         double change = 0;
         Vector o = place[keep];
         for (int t : star) {
             std::array<int, 3> c = corners[t];
             double before = tet(o, place[c[0]], place[c[1]], place[c[2]]);
             for (int k = 0; k < 3; k++)
-                if (c[k] == go) c[k] = keep;
-            if (!turns_right(t, go, place[keep])) return false;
+                if (going(c[k])) c[k] = keep;
+            bool goes = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
+            if (goes) {
+                if (!pinching) return false;
+                on_edge.push_back(t);
+            }
+            // Pinching, the triangles that go with the neck may turn any way.
+            if (!goes && !pinching && !turns_right(t, gos[0], place[keep])) return false;
             change += tet(o, place[c[0]], place[c[1]], place[c[2]]) - before;
         }
         if (spent + fabs(change) > volume_budget) return false;
@@ -548,28 +592,43 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         for (int t : star) {
             saved.push_back(corners[t]);
             for (int k = 0; k < 3; k++)
-                if (corners[t][k] == go) corners[t][k] = keep;
+                if (going(corners[t][k])) corners[t][k] = keep;
         }
         auto sorted = [&](int t) {
             std::array<int, 3> c = corners[t];
             std::sort(c.begin(), c.end());
             return c;
         };
-        std::vector<int> gone;
-        for (int t : star)
+        std::vector<int> gone = on_edge;
+        for (int t : on_edge) alive[t] = 0;
+        for (size_t i = 0; i < star.size(); i++) {
+            int t = star[i];
+            // Several vertices going, two of their triangles can meet too.
+            for (size_t j = gos.size() > 1 ? i + 1 : star.size(); j < star.size(); j++) {
+                int u = star[j];
+                if (alive[u] && alive[t] && sorted(t) == sorted(u)) {
+                    alive[t] = alive[u] = 0;
+                    gone.push_back(t);
+                    gone.push_back(u);
+                }
+            }
             for (int u : at_keep)
                 if (alive[u] && alive[t] && sorted(t) == sorted(u)) {
                     alive[t] = alive[u] = 0;
                     gone.push_back(t);
                     gone.push_back(u);
                 }
+        }
         std::vector<int> touched = {keep};
         for (int t : gone)
             for (int k = 0; k < 3; k++) touched.push_back(corners[t][k]);
         std::sort(touched.begin(), touched.end());
         touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         bool whole = true;
+        if (pinching)
+            for (int t : star) whole = whole && (!alive[t] || turns_right(t, -1, Vec(0, 0, 0)));
         for (int w : touched) {
+            if (!whole) break;
             std::vector<int> around_w = live(w);
             if (w == keep)
                 for (int t : star)
@@ -588,8 +647,30 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         spent += fabs(change);
         for (int t : star) around[keep].push_back(t);
-        around[go].clear();
+        for (int go : gos) around[go].clear();
         return true;
+    };
+    auto merge = [&](int go, int keep) { return merge_all({go}, keep); };
+    // The unit in the last place of the result's largest coordinate on
+    // each axis, for the last rounds only.
+    double ulp[3] = {0, 0, 0};
+    // Pinching: go and the rounded vertices beside go or keep within a few
+    // units in the last place of keep, all merged into keep at once: the
+    // corners of a neck's cross-section, none of which alone can go
+    // without turning a triangle over.
+    auto merge_neck = [&](int go, int keep) {
+        std::vector<int> gos = {go}, next = neighbours(keep), at_go = neighbours(go);
+        next.insert(next.end(), at_go.begin(), at_go.end());
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        for (int w : next) {
+            if (w == go || w == keep || exact_place[w]) continue;
+            bool close = true;
+            for (int a = 0; a < 3 && close; a++)
+                close = fabs(VComp(place[w], a) - VComp(place[keep], a)) <= NECK_ULPS * ulp[a];
+            if (close) gos.push_back(w);
+        }
+        return gos.size() > 1 && merge_all(gos, keep);
     };
     // Per triangle of star, the other live triangles whose boxes come
     // within a few units in the last place of its box: all that a move of
@@ -680,6 +761,28 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         return false;
     };
+    // The last rounds' merges that may pinch a neck to a point, of the
+    // corner pairs in close (nearest first; near: only those within a few
+    // units in the last place of each other).
+    auto pinch = [&](const std::vector<std::pair<double, std::pair<int, int>>> &close,
+                     bool near) {
+        bool mended = false;
+        pinching = true;
+        for (const auto &c : close) {
+            if (mended) break;
+            int x = c.second.first, y = c.second.second;
+            int keep = exact_place[x] && !exact_place[y] ? x : y, go = keep == x ? y : x;
+            if (exact_place[go]) continue;
+            bool close_by = true;
+            for (int a = 0; a < 3 && near && close_by; a++)
+                close_by = fabs(VComp(place[go], a) - VComp(place[keep], a)) <= NECK_ULPS * ulp[a];
+            if (!close_by) continue;
+            mended = merge(go, keep) || (!exact_place[keep] && merge(keep, go)) ||
+                     merge_neck(go, keep);
+        }
+        pinching = false;
+        return mended;
+    };
     // Triangles that cross after rounding: where two corners of them lie
     // at one place or nearly, the two are merged; else the shortest edge
     // of either whose collapse turns nothing the wrong way goes; else a
@@ -734,7 +837,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                         if (x != y) close.push_back({length(x, y), {x, y}});
                     }
                 std::sort(close.begin(), close.end());
-                bool mended = false;
+                // Corners a rounding apart first close a neck, before other
+                // mends squash it.
+                bool mended = pinch_phase && pinch(close, true);
                 for (const auto &c : close) {
                     if (mended) break;
                     int x = c.second.first, y = c.second.second;
@@ -761,6 +866,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     int tri = k < 3 ? t : u, v = corners[tri][k % 3];
                     if (!exact_place[v]) mended = part(v, tri == t ? u : t);
                 }
+                if (!mended && pinch_phase) mended = pinch(close, false);
                 mended_any = mended_any || mended;
             }
             if (!mended_any) break;
@@ -778,46 +884,70 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                                               facing, original, moved, &crossing, &spent,
                                               volume_budget, &like))
         crossing.clear();
+    // A copy of the surface, taken only where something crosses.
+    struct Copy {
+        std::vector<Vector> place;
+        std::vector<std::array<int, 3>> corners, normal_at;
+        std::vector<char> alive, moved;
+        std::vector<std::vector<int>> around;
+        std::vector<std::pair<int, int>> crossing;
+        double spent;
+        std::vector<int> like;
+    };
+    auto take = [&](Copy *c) {
+        c->place = place, c->corners = corners, c->normal_at = normal_at, c->alive = alive;
+        c->moved = moved, c->around = around, c->crossing = crossing, c->spent = spent;
+        c->like = like;
+    };
+    auto trade = [&](Copy *c) {
+        place.swap(c->place), corners.swap(c->corners), normal_at.swap(c->normal_at);
+        alive.swap(c->alive), moved.swap(c->moved), around.swap(c->around);
+        crossing.swap(c->crossing), std::swap(spent, c->spent), like.swap(c->like);
+    };
+    Copy start;  // the surface before the rounds, where they leave crossings
+    bool started = false;
     if (!crossing.empty()) {
-        std::vector<Vector> place0 = place;
-        std::vector<std::array<int, 3>> corners0 = corners;
-        std::vector<char> alive0 = alive, moved0 = moved;
-        std::vector<std::vector<int>> around0 = around;
-        std::vector<std::pair<int, int>> crossing0 = crossing;
-        double spent0 = spent;
+        Copy unguarded;
+        take(&unguarded);
         size_t left = rounds();
         if (left > 0) {
-            std::swap(place, place0);
-            std::swap(corners, corners0);
-            std::swap(alive, alive0);
-            std::swap(moved, moved0);
-            std::swap(around, around0);
-            std::swap(spent, spent0);
-            crossing = crossing0;
+            trade(&unguarded);
+            take(&start);
+            started = true;
             guard = true;
-            if (rounds() > left) {
-                // The unguarded surface crossed less: it stays.
-                place.swap(place0);
-                corners.swap(corners0);
-                alive.swap(alive0);
-                moved.swap(moved0);
-                around.swap(around0);
-                std::swap(spent, spent0);
-            }
+            if (rounds() > left) trade(&unguarded);  // the unguarded surface crossed less
         }
     }
     // Crossings no move of corners parted: sheets a rounding apart, taken
     // out and filled again from their rims.
-    if (!crossing.empty()) {
+    auto films = [&]() {
+        like.resize(nt);
+        for (int t = 0; t < nt; t++) like[t] = t;
+        std::vector<Rounded_Facing> film_facing = facing;
+        Film_Surface film = {&place, &exact_place, &corners, &normal_at,
+                             &alive, &film_facing, &like};
+        Take_Out_Films(film, crossing, &spent, volume_budget);
         Find_Crossings(place, corners, original, alive, moved, &crossing);
-        if (!crossing.empty()) {
-            like.resize(nt);
-            for (int t = 0; t < nt; t++) like[t] = t;
-            std::vector<Rounded_Facing> film_facing = facing;
-            Film_Surface film = {&place, &exact_place, &corners, &normal_at,
-                                 &alive, &film_facing, &like};
-            Take_Out_Films(film, crossing, &spent, volume_budget);
-        }
+    };
+    if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+    if (!crossing.empty()) films();
+    if (!crossing.empty() && started) {
+        // Where the exact solids touch at a point, or nearly (a neck a few
+        // units in the last place wide), rounding folds the two sides
+        // through each other and no mend keeping one disk round every
+        // corner parts them; and the mends above can squash the neck past
+        // closing. The rounds go again from their start, where nothing else
+        // mends a pair letting a merge close the neck to a point; the
+        // surface that crosses less stays.
+        size_t left = crossing.size();
+        trade(&start);  // start now holds the surface mended so far
+        guard = false;
+        pinch_phase = true;
+        for (const Vector &p : place)
+            for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
+        for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
+        if (rounds() > 0) films();
+        if (crossing.size() > left) trade(&start);
     }
     std::vector<int> index(nv, -1);
     std::vector<CSGVertex> kept_vertices;

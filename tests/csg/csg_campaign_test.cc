@@ -182,8 +182,9 @@ protected:
     int ran = 0, judged = 0, by_pieces = 0, not_manifold = 0, slivers = 0, not_judged = 0;
     int refused_by_pieces = 0;
     // Results in which solids touch at a point (as their exact results do),
-    // and those of them whose triangles cross there: rounding leaves sheets
-    // that meet at such a point through each other, which is not mended yet.
+    // and those of them whose triangles cross: rounding can fold the sheets
+    // that meet at such a point, or at a neck a rounding wide, through each
+    // other.
     int pinched = 0, crossing_at_touch = 0;
     std::vector<std::string> unjudged, crossing_touch;
     std::string judging;
@@ -204,18 +205,25 @@ protected:
     // A result no two triangles of which meet other than at the corners and
     // the edge they share: one that does is no solid the next operation or
     // a renderer can take. Solids may touch at a point only where the exact
-    // result's may.
+    // result's may. The results listed (the second from the sanitizer's
+    // coarser chains) still cross where their solids touch: slivers whose
+    // necks the mend squashes past closing.
     void Expect_No_Crossing(const MeshView &m, bool may_touch) {
+        static const char *const still_crossing[] = {"chain 0 step 2 turned difference",
+                                                     "chain 2 step 8 stretch union"};
         int pinches = 0;
         std::string fault = crossing_check::Crossing_Fault(m, &pinches);
         if (!may_touch) {
             EXPECT_EQ(pinches, 0) << "solids touching at a point";
         }
+        bool excused = false;
         if (pinches) {
             pinched++;
             crossing_at_touch += !fault.empty();
             if (!fault.empty()) crossing_touch.push_back(judging + ": " + fault);
-        } else {
+            for (const char *name : still_crossing) excused = excused || judging == name;
+        }
+        if (!excused) {
             EXPECT_EQ(fault, "");
         }
     }

@@ -236,6 +236,19 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 1e-5},
         {"cylinders of two densities, uneven", cylinder_obj, 4, cylinder_obj, 5, UNION,
          {3, 1, 0.25}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
+        // The sphere touches the caps at its poles and pokes out between the
+        // side's edges, so the solids left touch at points on those edges,
+        // or meet there at necks a few units in the last place wide, whose
+        // two sides rounding folds through each other. At x1e6 the neck's
+        // corners must all go at once.
+        {"cylinder minus a concentric sphere, x1e-6", cylinder_obj, 2, sphere_obj, 3, DIFFERENCE,
+         {1e-6, 1e-6, 1e-6}, {0, 0, 0}, {0, 0, 0}},
+        {"cylinder minus a denser concentric sphere, x1e9", cylinder_obj, 2, sphere_obj, 4,
+         DIFFERENCE, {1e9, 1e9, 1e9}, {0, 0, 0}, {0, 0, 0}},
+        {"cylinder minus a dense concentric sphere", cylinder_obj, 3, sphere_obj, 5, DIFFERENCE,
+         {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
+        {"cylinder minus a dense concentric sphere, x1e6", cylinder_obj, 3, sphere_obj, 5,
+         DIFFERENCE, {1e6, 1e6, 1e6}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
     };
     for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
