@@ -1807,10 +1807,79 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         rounded = !On_Doubles(cut.segments[i].first) || !On_Doubles(cut.segments[i].second);
     for (size_t i = 0; i < cut.points.size() && !rounded; i++) rounded = !On_Doubles(cut.points[i]);
     if (rounded && Divide_Rounded(s, t, cut)) return;
+    // The points inside each edge, in order along it. Located by the
+    // triangulation, such a point lies exactly on an edge, where every test
+    // of its side takes the exact numbers; it goes instead straight into
+    // the hull edge between its nearest neighbours entered before it, where
+    // the triangulation would have found it.
+    struct On_Edge {
+        int edge, rank;
+    };
+    std::unordered_map<int, On_Edge> edge_of;
+    std::vector<int> along_edge[3];
+    for (int k = 0; k < 3; k++) {
+        int from = c[k], to = c[(k + 1) % 3];
+        uint64_t key = Edge_Key(from, to);
+        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to);
+        std::vector<int> &inside = along_edge[k];
+        auto consider = [&](int id) {
+            if (id == c[0] || id == c[1] || id == c[2]) return;
+            if (id < originals ? CGAL::collinear(f_from, f_to, Fk_Point(id)) &&
+                                     CGAL::collinear_are_strictly_ordered_along_line(
+                                         f_from, Fk_Point(id), f_to)
+                               : Is_On_Edge(id, key))
+                inside.push_back(id);
+        };
+        for (const auto &segment : cut.segments) {
+            consider(segment.first);
+            consider(segment.second);
+        }
+        for (int id : cut.points) consider(id);
+        if (inside.empty()) continue;
+        std::sort(inside.begin(), inside.end());
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+        // Ordered by the coordinate the ends differ in most: the corners are
+        // doubles, so the sign of that difference is right.
+        Vector a = Original_Position(from), d = VSub(Original_Position(to), a);
+        int along = Dominant_Axis(d);
+        bool rising = VComp(d, along) > 0;
+        std::sort(inside.begin(), inside.end(), [&](int p, int q) {
+            const Point3 &x = Exact(p), &y = Exact(q);
+            CGAL::Comparison_result r = along == 0   ? CGAL::compare_x(x, y)
+                                        : along == 1 ? CGAL::compare_y(x, y)
+                                                     : CGAL::compare_z(x, y);
+            return rising ? r == CGAL::SMALLER : r == CGAL::LARGER;
+        });
+        for (int r = 0; r < (int)inside.size(); r++) edge_of.emplace(inside[r], On_Edge{k, r});
+    }
     CDT cdt;
+    std::unordered_map<int, CDT::Vertex_handle> entered;
     auto add = [&](int id) {
-        CDT::Vertex_handle v = cdt.insert(Project(Exact(id), axis));
+        auto known = entered.find(id);
+        if (known != entered.end()) return known->second;
+        CDT::Vertex_handle v;
+        auto on = edge_of.find(id);
+        CDT::Face_handle f;
+        int i;
+        if (on != edge_of.end() && cdt.dimension() == 2) {
+            const std::vector<int> &line = along_edge[on->second.edge];
+            int k = on->second.edge, low = c[k], high = c[(k + 1) % 3];
+            for (int r = on->second.rank - 1; r >= 0; r--)
+                if (entered.count(line[r])) {
+                    low = line[r];
+                    break;
+                }
+            for (int r = on->second.rank + 1; r < (int)line.size(); r++)
+                if (entered.count(line[r])) {
+                    high = line[r];
+                    break;
+                }
+            if (cdt.is_edge(entered[low], entered[high], f, i))
+                v = cdt.insert(Project(Exact(id), axis), CDT::EDGE, f, i);
+        }
+        if (v == CDT::Vertex_handle()) v = cdt.insert(Project(Exact(id), axis));
         v->info().id = id;
+        entered.emplace(id, v);
         return v;
     };
     for (int k = 0; k < 3; k++) add(c[k]);
