@@ -1980,7 +1980,28 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             const Point3 &t0 = Exact(Corner_Id(1 - s, j, 0));
             const Point3 &t1 = Exact(Corner_Id(1 - s, j, 1));
             const Point3 &t2 = Exact(Corner_Id(1 - s, j, 2));
-            CGAL::Orientation from = CGAL::orientation(t0, t1, t2, c);
+            // A start a rounding off the plane of a flush face takes the
+            // exact numbers to tell its side. There the line of the cast
+            // goes first: where it passes clear beside the triangle, the
+            // ends' sides of its plane cannot matter.
+            CGAL::Uncertain<CGAL::Orientation> start_side;
+            {
+                CGAL::Protect_FPU_rounding<true> upward;
+                start_side = CGAL::orientation(CGAL::approx(t0), CGAL::approx(t1),
+                                               CGAL::approx(t2), CGAL::approx(c));
+            }
+            const bool start_sure = start_side.is_certain();
+            CGAL::Orientation e0 = CGAL::COPLANAR, e1 = CGAL::COPLANAR, e2 = CGAL::COPLANAR;
+            if (!start_sure) {
+                e0 = CGAL::orientation(c, far, t0, t1);
+                e1 = CGAL::orientation(c, far, t1, t2);
+                e2 = CGAL::orientation(c, far, t2, t0);
+                bool beside = e0 != CGAL::COPLANAR && e1 != CGAL::COPLANAR &&
+                              e2 != CGAL::COPLANAR && !(e0 == e1 && e1 == e2);
+                if (beside) continue;
+            }
+            CGAL::Orientation from =
+                start_sure ? start_side.make_certain() : CGAL::orientation(t0, t1, t2, c);
             CGAL::Orientation to = CGAL::orientation(t0, t1, t2, far);
             if (from == CGAL::COPLANAR && to == CGAL::COPLANAR) {
                 clean = false;
@@ -1989,9 +2010,11 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             // The start is on no triangle of the other surface, and the far
             // end beyond all of them.
             if (from == to || from == CGAL::COPLANAR || to == CGAL::COPLANAR) continue;
-            CGAL::Orientation e0 = CGAL::orientation(c, far, t0, t1);
-            CGAL::Orientation e1 = CGAL::orientation(c, far, t1, t2);
-            CGAL::Orientation e2 = CGAL::orientation(c, far, t2, t0);
+            if (start_sure) {
+                e0 = CGAL::orientation(c, far, t0, t1);
+                e1 = CGAL::orientation(c, far, t1, t2);
+                e2 = CGAL::orientation(c, far, t2, t0);
+            }
             if (e0 == CGAL::COPLANAR || e1 == CGAL::COPLANAR || e2 == CGAL::COPLANAR) {
                 clean = false;
                 break;
