@@ -13,6 +13,7 @@
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <array>
@@ -25,6 +26,7 @@
 #include "export/model_layers.h"
 #include "objects/allocation.h"
 #include "objects/base_objects.h"
+#include "objects/geometry.h"
 #include "objects/instances.h"
 #include "objects/layers.h"
 #include "objects/preferences.h"
@@ -72,6 +74,26 @@ Transformation Quarter_Turn() {
     Transformation t = At(Vec(0, 0, 0));
     t.matrix.x = Vec(0, -1, 0);
     t.matrix.y = Vec(1, 0, 0);
+    return t;
+}
+
+// The coincident classes again in a frame scaled by 1e3 and turned by 30,
+// 20 and 10 degrees about x, y and z: flush faces there are flush only up
+// to rounding. b is sized along its own axes, turned about its own axis by
+// angle, then moved to at; all before the frame.
+Transformation Turned_Frame(Vector at = {0, 0, 0}, Vector size = {1, 1, 1}, double angle = 0) {
+    Transformation frame = Placed(1e3, 1e3, 1e3, Vec(0, 0, 0));
+    Matrix turn;
+    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    frame.matrix = Matrix_Multiply(turn, frame.matrix);
+    Matrix own;
+    double cs = cos(angle), sn = sin(angle);
+    own.x = Vec(cs * size.x, -sn * size.y, 0);
+    own.y = Vec(sn * size.x, cs * size.y, 0);
+    own.z = Vec(0, 0, size.z);
+    Transformation t = frame;
+    t.matrix = Matrix_Multiply(frame.matrix, own);
+    t.displacement = MVMul(frame.matrix, at);
     return t;
 }
 
@@ -174,8 +196,13 @@ struct Compared {
     long engine_triangles, peer_triangles;
 };
 
+// Set from CSG_BENCH_ONLY: only figures whose names hold it are measured,
+// for profiling one case.
+const char *only = nullptr;
+
 Compared Compare(const char *name, Operands o, int op, double bound) {
     Compared c = {0, 0, 0, 0};
+    if (only && !strstr(name, only)) return c;
     // Rounds of about 50 ms each, at least one operation.
     double once = Seconds([&] { c.engine_triangles = Engine_Once(o, op); });
     int repeats = once > 0.05 ? 1 : (int)(0.05 / fmax(once, 1e-6)) + 1;
@@ -242,6 +269,9 @@ int main(int argc, char **argv) {
         KIVO_BENCH_MANIFOLD_DIR);
 #endif
 
+    only = getenv("CSG_BENCH_ONLY");
+    if (only) printf("Only the figures named with \"%s\".\n", only);
+
     printf("\nDense operands\n");
     struct Dense {
         const char *name;
@@ -255,6 +285,7 @@ int main(int argc, char **argv) {
         {"cube - cylinder", Cube_Cylinder, DIFFERENCE, SMALL_BOUND},
     };
     for (const Dense &d : dense) {
+        if (only) break;
         double engine[6] = {};
         double inputs[6] = {};
         for (int level = 3; level <= 5; level++) {
@@ -338,6 +369,47 @@ int main(int argc, char **argv) {
          DIFFERENCE},
     };
     for (const Coincident &c : coincident) Compare(c.name, c.o, c.op, SMALL_BOUND);
+
+    printf("\nCoincident operands, turned (x1e3, turned 30, 20, 10 degrees)\n");
+    CSGPolyhedron *turned_cone = Shape(cone_obj, 3, Turned_Frame());
+    const Coincident turned[] = {
+        {"cylinders of levels 1 and 4 with flush caps, turned",
+         {Shape(cylinder_obj, 1, Turned_Frame()),
+          Shape(cylinder_obj, 4, Turned_Frame(Vec(0.2, 0, 2), Vec(0.6, 0.6, 1)))},
+         UNION},
+        {"cylinders of levels 1 and 5 with flush caps, turned",
+         {Shape(cylinder_obj, 1, Turned_Frame()),
+          Shape(cylinder_obj, 5, Turned_Frame(Vec(0.2, 0, 2), Vec(0.6, 0.6, 1)))},
+         UNION},
+        {"cylinder - a copy turned 1e-5, level 4, turned",
+         {Shape(cylinder_obj, 4, Turned_Frame()),
+          Shape(cylinder_obj, 4, Turned_Frame(ORIGIN, Vec(1, 1, 1), 1e-5))},
+         DIFFERENCE},
+        {"cone - itself moved half its width, level 3, turned",
+         {turned_cone, Shape(cone_obj, 3, Turned_Frame(Vec(0.5, 0, 0)))},
+         DIFFERENCE},
+        {"cube - cone, level 1, turned",
+         {Shape(cube_obj, 0, Turned_Frame()), Shape(cone_obj, 1, Turned_Frame())},
+         DIFFERENCE},
+        {"cone u identical cone, level 3, turned",
+         {turned_cone, Shape(cone_obj, 3, Turned_Frame())},
+         UNION},
+        {"cone - identical cone, level 3, turned",
+         {turned_cone, Shape(cone_obj, 3, Turned_Frame())},
+         DIFFERENCE},
+        {"cylinder u itself moved half its width, level 5, turned",
+         {Shape(cylinder_obj, 5, Turned_Frame()),
+          Shape(cylinder_obj, 5, Turned_Frame(Vec(0.5, 0, 0)))},
+         UNION},
+        {"cube u a copy moved along a face, turned",
+         {Shape(cube_obj, 0, Turned_Frame()), Shape(cube_obj, 0, Turned_Frame(Vec(0.5, 0.5, 0)))},
+         UNION},
+        {"sphere - itself turned 90 degrees, level 3, turned",
+         {Shape(sphere_obj, 3, Turned_Frame()),
+          Shape(sphere_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2))},
+         DIFFERENCE},
+    };
+    for (const Coincident &c : turned) Compare(c.name, c.o, c.op, SMALL_BOUND);
 
     printf("\n%d figure%s over %s bound%s.\n", failures, failures == 1 ? "" : "s",
            failures == 1 ? "its" : "their", failures == 1 ? "" : "s");

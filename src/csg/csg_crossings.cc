@@ -12,6 +12,8 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Intersections_3/internal/Segment_3_Triangle_3_do_intersect.h>
+#include <CGAL/Intersections_3/internal/Triangle_3_Triangle_3_do_intersect.h>
 #pragma GCC diagnostic pop
 
 namespace {
@@ -19,6 +21,40 @@ namespace {
 typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
 
 FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
+
+// The sides of points to planes one test of two triangles has worked out.
+// Nearly coplanar triangles (sheets a rounding apart) leave most of them
+// to the exact arithmetic, and the triangles' meeting test asks the same
+// ones again as the quick tests before it.
+struct Known_Sides {
+    struct Side {
+        FK::Point_3 p[4];
+        CGAL::Orientation o;
+    };
+    Side known[12];
+    int count = 0;
+};
+
+// The filtered kernel, with its sides taken from the ones known.
+struct Recalling_Kernel : FK {
+    struct Orientation_3 {
+        typedef CGAL::Orientation result_type;
+        Known_Sides *sides;
+        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
+                                     const FK::Point_3 &c, const FK::Point_3 &d) const {
+            for (int i = 0; i < sides->count; i++) {
+                const Known_Sides::Side &k = sides->known[i];
+                if (k.p[3] == d && k.p[0] == a && k.p[1] == b && k.p[2] == c) return k.o;
+            }
+            CGAL::Orientation o = CGAL::orientation(a, b, c, d);
+            if (sides->count < 12) sides->known[sides->count++] = {{a, b, c, d}, o};
+            return o;
+        }
+    };
+    Known_Sides *sides;
+    explicit Recalling_Kernel(Known_Sides *s) : sides(s) {}
+    Orientation_3 orientation_3_object() const { return Orientation_3{sides}; }
+};
 
 
 // Signs of small determinants on doubles where the rounding of the
@@ -318,11 +354,14 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     }
     // Corners strictly on one side of the other's plane: nothing beyond
     // the shared corner meets (the quick answer for nearly every pair).
-    auto apart = [](const FK::Point_3 *plane, const FK::Point_3 *other, int skip) {
+    Known_Sides sides;
+    Recalling_Kernel kernel(&sides);
+    Recalling_Kernel::Orientation_3 orientation = kernel.orientation_3_object();
+    auto apart = [&](const FK::Point_3 *plane, const FK::Point_3 *other, int skip) {
         int side = 0;
         for (int k = 0; k < 3; k++) {
             if (k == skip) continue;
-            int o = CGAL::orientation(plane[0], plane[1], plane[2], other[k]);
+            int o = orientation(plane[0], plane[1], plane[2], other[k]);
             if (o == 0 || (side && o != side)) return false;
             side = o;
         }
@@ -330,10 +369,11 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     };
     if (apart(p, q, shared == 1 ? ui : -1) || apart(q, p, shared == 1 ? ti : -1)) return false;
     FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
+    using CGAL::Intersections::internal::do_intersect;
     if (shared == 1)
-        return CGAL::do_intersect(tt, FK::Segment_3(q[(ui + 1) % 3], q[(ui + 2) % 3])) ||
-               CGAL::do_intersect(tu, FK::Segment_3(p[(ti + 1) % 3], p[(ti + 2) % 3]));
-    return CGAL::do_intersect(tt, tu);
+        return do_intersect(tt, FK::Segment_3(q[(ui + 1) % 3], q[(ui + 2) % 3]), kernel) ||
+               do_intersect(tu, FK::Segment_3(p[(ti + 1) % 3], p[(ti + 2) % 3]), kernel);
+    return do_intersect(tt, tu, kernel);
 }
 
 // The pairs of live triangles that cross (each once, the lower first).

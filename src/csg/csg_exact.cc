@@ -1807,10 +1807,79 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         rounded = !On_Doubles(cut.segments[i].first) || !On_Doubles(cut.segments[i].second);
     for (size_t i = 0; i < cut.points.size() && !rounded; i++) rounded = !On_Doubles(cut.points[i]);
     if (rounded && Divide_Rounded(s, t, cut)) return;
+    // The points inside each edge, in order along it. Located by the
+    // triangulation, such a point lies exactly on an edge, where every test
+    // of its side takes the exact numbers; it goes instead straight into
+    // the hull edge between its nearest neighbours entered before it, where
+    // the triangulation would have found it.
+    struct On_Edge {
+        int edge, rank;
+    };
+    std::unordered_map<int, On_Edge> edge_of;
+    std::vector<int> along_edge[3];
+    for (int k = 0; k < 3; k++) {
+        int from = c[k], to = c[(k + 1) % 3];
+        uint64_t key = Edge_Key(from, to);
+        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to);
+        std::vector<int> &inside = along_edge[k];
+        auto consider = [&](int id) {
+            if (id == c[0] || id == c[1] || id == c[2]) return;
+            if (id < originals ? CGAL::collinear(f_from, f_to, Fk_Point(id)) &&
+                                     CGAL::collinear_are_strictly_ordered_along_line(
+                                         f_from, Fk_Point(id), f_to)
+                               : Is_On_Edge(id, key))
+                inside.push_back(id);
+        };
+        for (const auto &segment : cut.segments) {
+            consider(segment.first);
+            consider(segment.second);
+        }
+        for (int id : cut.points) consider(id);
+        if (inside.empty()) continue;
+        std::sort(inside.begin(), inside.end());
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+        // Ordered by the coordinate the ends differ in most: the corners are
+        // doubles, so the sign of that difference is right.
+        Vector a = Original_Position(from), d = VSub(Original_Position(to), a);
+        int along = Dominant_Axis(d);
+        bool rising = VComp(d, along) > 0;
+        std::sort(inside.begin(), inside.end(), [&](int p, int q) {
+            const Point3 &x = Exact(p), &y = Exact(q);
+            CGAL::Comparison_result r = along == 0   ? CGAL::compare_x(x, y)
+                                        : along == 1 ? CGAL::compare_y(x, y)
+                                                     : CGAL::compare_z(x, y);
+            return rising ? r == CGAL::SMALLER : r == CGAL::LARGER;
+        });
+        for (int r = 0; r < (int)inside.size(); r++) edge_of.emplace(inside[r], On_Edge{k, r});
+    }
     CDT cdt;
+    std::unordered_map<int, CDT::Vertex_handle> entered;
     auto add = [&](int id) {
-        CDT::Vertex_handle v = cdt.insert(Project(Exact(id), axis));
+        auto known = entered.find(id);
+        if (known != entered.end()) return known->second;
+        CDT::Vertex_handle v;
+        auto on = edge_of.find(id);
+        CDT::Face_handle f;
+        int i;
+        if (on != edge_of.end() && cdt.dimension() == 2) {
+            const std::vector<int> &line = along_edge[on->second.edge];
+            int k = on->second.edge, low = c[k], high = c[(k + 1) % 3];
+            for (int r = on->second.rank - 1; r >= 0; r--)
+                if (entered.count(line[r])) {
+                    low = line[r];
+                    break;
+                }
+            for (int r = on->second.rank + 1; r < (int)line.size(); r++)
+                if (entered.count(line[r])) {
+                    high = line[r];
+                    break;
+                }
+            if (cdt.is_edge(entered[low], entered[high], f, i))
+                v = cdt.insert(Project(Exact(id), axis), CDT::EDGE, f, i);
+        }
+        if (v == CDT::Vertex_handle()) v = cdt.insert(Project(Exact(id), axis));
         v->info().id = id;
+        entered.emplace(id, v);
         return v;
     };
     for (int k = 0; k < 3; k++) add(c[k]);
@@ -1911,7 +1980,28 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             const Point3 &t0 = Exact(Corner_Id(1 - s, j, 0));
             const Point3 &t1 = Exact(Corner_Id(1 - s, j, 1));
             const Point3 &t2 = Exact(Corner_Id(1 - s, j, 2));
-            CGAL::Orientation from = CGAL::orientation(t0, t1, t2, c);
+            // A start a rounding off the plane of a flush face takes the
+            // exact numbers to tell its side. There the line of the cast
+            // goes first: where it passes clear beside the triangle, the
+            // ends' sides of its plane cannot matter.
+            CGAL::Uncertain<CGAL::Orientation> start_side;
+            {
+                CGAL::Protect_FPU_rounding<true> upward;
+                start_side = CGAL::orientation(CGAL::approx(t0), CGAL::approx(t1),
+                                               CGAL::approx(t2), CGAL::approx(c));
+            }
+            const bool start_sure = start_side.is_certain();
+            CGAL::Orientation e0 = CGAL::COPLANAR, e1 = CGAL::COPLANAR, e2 = CGAL::COPLANAR;
+            if (!start_sure) {
+                e0 = CGAL::orientation(c, far, t0, t1);
+                e1 = CGAL::orientation(c, far, t1, t2);
+                e2 = CGAL::orientation(c, far, t2, t0);
+                bool beside = e0 != CGAL::COPLANAR && e1 != CGAL::COPLANAR &&
+                              e2 != CGAL::COPLANAR && !(e0 == e1 && e1 == e2);
+                if (beside) continue;
+            }
+            CGAL::Orientation from =
+                start_sure ? start_side.make_certain() : CGAL::orientation(t0, t1, t2, c);
             CGAL::Orientation to = CGAL::orientation(t0, t1, t2, far);
             if (from == CGAL::COPLANAR && to == CGAL::COPLANAR) {
                 clean = false;
@@ -1920,9 +2010,11 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             // The start is on no triangle of the other surface, and the far
             // end beyond all of them.
             if (from == to || from == CGAL::COPLANAR || to == CGAL::COPLANAR) continue;
-            CGAL::Orientation e0 = CGAL::orientation(c, far, t0, t1);
-            CGAL::Orientation e1 = CGAL::orientation(c, far, t1, t2);
-            CGAL::Orientation e2 = CGAL::orientation(c, far, t2, t0);
+            if (start_sure) {
+                e0 = CGAL::orientation(c, far, t0, t1);
+                e1 = CGAL::orientation(c, far, t1, t2);
+                e2 = CGAL::orientation(c, far, t2, t0);
+            }
             if (e0 == CGAL::COPLANAR || e1 == CGAL::COPLANAR || e2 == CGAL::COPLANAR) {
                 clean = false;
                 break;
