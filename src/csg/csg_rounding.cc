@@ -122,12 +122,13 @@ __attribute__((cold, noinline)) int Take_Out_Films(
     double budget);
 
 // Takes the films out of a surface before any corner is moved; true, with
-// the fill made, where nothing crosses after, else false with nothing
+// the fill made and crossing left as the pairs still crossing, where those
+// are fewer than half and all were crossing before, else false with nothing
 // changed.
 __attribute__((cold, noinline)) bool Take_Films_First(
     std::vector<Vector> *place, const std::vector<char> &exact_place,
     std::vector<std::array<int, 3>> *corners, std::vector<std::array<int, 3>> *normal_at,
-    std::vector<char> *alive, const std::vector<Rounded_Facing> &facing,
+    std::vector<char> *alive, std::vector<Rounded_Facing> *facing,
     const std::vector<std::array<int, 3>> &original, const std::vector<char> &moved,
     std::vector<std::pair<int, int>> *crossing, double *spent, double budget,
     std::vector<int> *like) {
@@ -135,7 +136,7 @@ __attribute__((cold, noinline)) bool Take_Films_First(
     std::vector<char> alive_was = *alive;
     std::vector<int> film_like(nt);
     for (int t = 0; t < nt; t++) film_like[t] = t;
-    std::vector<Rounded_Facing> film_facing = facing;
+    std::vector<Rounded_Facing> film_facing = *facing;
     double film_spent = *spent;
     Film_Surface film = {place, &exact_place, corners, normal_at, alive, &film_facing, &film_like};
     if (Take_Out_Films(film, *crossing, &film_spent, budget) > 0) {
@@ -144,9 +145,19 @@ __attribute__((cold, noinline)) bool Take_Films_First(
         was.resize(corners->size(), std::array<int, 3>{-1, -1, -1});
         std::vector<std::pair<int, int>> left;
         Find_Crossings(*place, *corners, was, *alive, moved, &left);
-        if (left.empty()) {
+        // Where the films were most of the pairs, the rounds mend what the
+        // fill leaves without grinding through the films again; a fill that
+        // made a pair of its own is not kept.
+        std::vector<std::pair<int, int>> had = *crossing;
+        std::sort(had.begin(), had.end());
+        bool kept = 2 * left.size() < had.size();
+        for (size_t i = 0; i < left.size() && kept; i++)
+            kept = std::binary_search(had.begin(), had.end(), left[i]);
+        if (kept) {
             *spent = film_spent;
             like->swap(film_like);
+            facing->swap(film_facing);
+            crossing->swap(left);
             return true;
         }
     }
@@ -169,7 +180,7 @@ double Solid_Volume(const CSGPolyhedron *p) {
 }
 
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
-                          const std::vector<Rounded_Facing> &facing,
+                          const std::vector<Rounded_Facing> &facing_in,
                           const std::vector<char> &exact_place,
                           const std::vector<char> &unrounded, double volume_budget) {
     int nv = (int)vertices->size(), nt = (int)triangles->size();
@@ -181,7 +192,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             corners[t][k] = (*triangles)[t].vertices[k];
             normal_at[t][k] = (*triangles)[t].normals[k];
         }
-    const std::vector<std::array<int, 3>> original = corners;
+    // Both grow where a fill of films made before the rounds is kept.
+    std::vector<std::array<int, 3>> original = corners;
+    std::vector<Rounded_Facing> facing = facing_in;
     // Per vertex: not where the exact result has it, rounded or moved since.
     std::vector<char> moved(nv);
     for (int i = 0; i < nv; i++) moved[i] = !unrounded[i];
@@ -285,7 +298,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             }
         }
         int count = 0;
-        for (int w = 0; w < nt; w++) {
+        for (int w = 0; w < (int)corners.size(); w++) {
             if (!alive[w] || !pinned(w)) continue;
             Box b = box_of(w);
             if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
@@ -697,7 +710,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 all.lo[a] = std::min(all.lo[a], w.lo[a]);
                 all.hi[a] = std::max(all.hi[a], w.hi[a]);
             }
-        for (int t = 0; t < nt; t++) {
+        for (int t = 0; t < (int)corners.size(); t++) {
             if (!alive[t]) continue;
             Box b = box_of(t);
             if (!boxes_meet(b, all)) continue;
@@ -877,13 +890,6 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // Most results cross nowhere: they pay for one search and no copies.
     if (crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
     std::vector<int> like;  // per triangle, whose attributes it has; empty: its own
-    // Flush faces rounded through each other: the rounds below would test
-    // their nearly coplanar pairs exactly again and again and seldom part
-    // them, so the films go first. Kept only where nothing crosses after.
-    if (!crossing.empty() && Take_Films_First(&place, exact_place, &corners, &normal_at, &alive,
-                                              facing, original, moved, &crossing, &spent,
-                                              volume_budget, &like))
-        crossing.clear();
     // A copy of the surface, taken only where something crosses.
     struct Copy {
         std::vector<Vector> place;
@@ -904,50 +910,85 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         alive.swap(c->alive), moved.swap(c->moved), around.swap(c->around);
         crossing.swap(c->crossing), std::swap(spent, c->spent), like.swap(c->like);
     };
-    Copy start;  // the surface before the rounds, where they leave crossings
-    bool started = false;
-    if (!crossing.empty()) {
-        Copy unguarded;
-        take(&unguarded);
-        size_t left = rounds();
-        if (left > 0) {
-            trade(&unguarded);
-            take(&start);
-            started = true;
-            guard = true;
-            if (rounds() > left) trade(&unguarded);  // the unguarded surface crossed less
-        }
+    // Flush faces rounded through each other: the rounds below would test
+    // their nearly coplanar pairs exactly again and again and seldom part
+    // them, so the films go first. Kept where the pairs left are fewer than
+    // half and none new; the rounds mend those. Where they cannot, everything goes
+    // again from the surface before the fill, with the films in.
+    Copy whole;
+    bool partly = false;
+    if (!crossing.empty()) take(&whole);
+    if (!crossing.empty() && Take_Films_First(&place, exact_place, &corners, &normal_at, &alive,
+                                              &facing, original, moved, &crossing, &spent,
+                                              volume_budget, &like)) {
+        // The fill's triangles are new: none is the exact result's own.
+        original.resize(corners.size(), std::array<int, 3>{-1, -1, -1});
+        for (int t = nt; t < (int)corners.size(); t++)
+            if (alive[t])
+                for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
+        partly = !crossing.empty();
     }
-    // Crossings no move of corners parted: sheets a rounding apart, taken
-    // out and filled again from their rims.
-    auto films = [&]() {
-        like.resize(nt);
-        for (int t = 0; t < nt; t++) like[t] = t;
-        std::vector<Rounded_Facing> film_facing = facing;
-        Film_Surface film = {&place, &exact_place, &corners, &normal_at,
-                             &alive, &film_facing, &like};
-        Take_Out_Films(film, crossing, &spent, volume_budget);
-        Find_Crossings(place, corners, original, alive, moved, &crossing);
-    };
-    if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
-    if (!crossing.empty()) films();
-    if (!crossing.empty() && started) {
-        // Where the exact solids touch at a point, or nearly (a neck a few
-        // units in the last place wide), rounding folds the two sides
-        // through each other and no mend keeping one disk round every
-        // corner parts them; and the mends above can squash the neck past
-        // closing. The rounds go again from their start, where nothing else
-        // mends a pair letting a merge close the neck to a point; the
-        // surface that crosses less stays.
-        size_t left = crossing.size();
-        trade(&start);  // start now holds the surface mended so far
+    // The rounds, then the films they leave, then the necks; crossing is
+    // left as what still crosses.
+    auto mend = [&]() {
         guard = false;
-        pinch_phase = true;
-        for (const Vector &p : place)
-            for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
-        for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
-        if (rounds() > 0) films();
-        if (crossing.size() > left) trade(&start);
+        pinch_phase = false;
+        for (int a = 0; a < 3; a++) ulp[a] = 0;
+        Copy start;  // the surface before the rounds, where they leave crossings
+        bool started = false;
+        if (!crossing.empty()) {
+            Copy unguarded;
+            take(&unguarded);
+            size_t left = rounds();
+            if (left > 0) {
+                trade(&unguarded);
+                take(&start);
+                started = true;
+                guard = true;
+                if (rounds() > left) trade(&unguarded);  // the unguarded surface crossed less
+            }
+        }
+        // Crossings no move of corners parted: sheets a rounding apart, taken
+        // out and filled again from their rims.
+        auto films = [&]() {
+            if (like.empty()) {
+                like.resize(corners.size());
+                for (int t = 0; t < (int)like.size(); t++) like[t] = t;
+            }
+            std::vector<Rounded_Facing> film_facing = facing;
+            film_facing.resize(corners.size());
+            Film_Surface film = {&place, &exact_place, &corners, &normal_at,
+                                 &alive, &film_facing, &like};
+            Take_Out_Films(film, crossing, &spent, volume_budget);
+            original.resize(corners.size(), std::array<int, 3>{-1, -1, -1});
+            Find_Crossings(place, corners, original, alive, moved, &crossing);
+        };
+        if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+        if (!crossing.empty()) films();
+        if (!crossing.empty() && started) {
+            // Where the exact solids touch at a point, or nearly (a neck a few
+            // units in the last place wide), rounding folds the two sides
+            // through each other and no mend keeping one disk round every
+            // corner parts them; and the mends above can squash the neck past
+            // closing. The rounds go again from their start, where nothing else
+            // mends a pair letting a merge close the neck to a point; the
+            // surface that crosses less stays.
+            size_t left = crossing.size();
+            trade(&start);  // start now holds the surface mended so far
+            guard = false;
+            pinch_phase = true;
+            for (const Vector &p : place)
+                for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
+            for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
+            if (rounds() > 0) films();
+            if (crossing.size() > left) trade(&start);
+        }
+    };
+    mend();
+    if (partly && !crossing.empty()) {
+        trade(&whole);  // whole now holds the surface mended with the fill
+        mend();
+        if (crossing.size() > whole.crossing.size()) trade(&whole);
     }
     std::vector<int> index(nv, -1);
     std::vector<CSGVertex> kept_vertices;

@@ -249,6 +249,17 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
         {"cylinder minus a dense concentric sphere, x1e6", cylinder_obj, 3, sphere_obj, 5,
          DIFFERENCE, {1e6, 1e6, 1e6}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0, true},
+        // Films left beside crossings that are not films: the side of a
+        // cone a hair off the cube's, an inner cylinder flush with both
+        // caps. Putting the films back for the rounds to grind through cost
+        // tens of seconds.
+        {"cube minus a cone moved 1e-9, turned", cube_obj, 0, cone_obj, 4, DIFFERENCE,
+         {1, 1, 1}, {45, 30, 15}, {1e-9, 0, 0}},
+        {"cylinder minus one inside flush with both caps, turned", cylinder_obj, 1, cylinder_obj,
+         4, DIFFERENCE, {1e3, 1e3, 1e3}, {45, 30, 15}, {0.2, 0, 0}, {0.6, 0.6, 1}, 0},
+        {"cylinder minus one inside flush with both caps, turned, x1e-6", cylinder_obj, 3,
+         cylinder_obj, 4, DIFFERENCE, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 0},
+         {0.6, 0.6, 1}, 0},
     };
     for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
