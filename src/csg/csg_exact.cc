@@ -508,6 +508,14 @@ public:
         return id >= originals && (size_t)id < on_edge.size() &&
                (on_edge[(size_t)id][0] == key || on_edge[(size_t)id][1] == key);
     }
+    // Whether point id lies inside the edge from-to, not at its ends: a
+    // crossing marked as made there, or an operand's vertex on it.
+    bool Inside_Edge(int id, int from, int to) const {
+        if (id >= originals) return Is_On_Edge(id, Edge_Key(from, to));
+        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to), p = Fk_Point(id);
+        return CGAL::collinear(f_from, f_to, p) &&
+               CGAL::collinear_are_strictly_ordered_along_line(f_from, p, f_to);
+    }
 
     // Whether a point's rounded place is its exact one: an operand's vertex,
     // or a crossing whose interval is one double on every axis (an edge
@@ -1328,18 +1336,12 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     std::vector<int> chain;
     for (int k = 0; k < 3; k++) {
         int from = c[k], to = c[(k + 1) % 3];
-        uint64_t key = Edge_Key(from, to);
         Vector a = Position(from), d = VSub(Position(to), a);
         std::vector<std::pair<double, int>> inside;
         // Crossings marked as inside the edge, and the other's corners on it.
-        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to);
         auto consider = [&](int id) {
             if (id == c[0] || id == c[1] || id == c[2]) return;
-            if (id < originals ? CGAL::collinear(f_from, f_to, Fk_Point(id)) &&
-                                     CGAL::collinear_are_strictly_ordered_along_line(
-                                         f_from, Fk_Point(id), f_to)
-                               : Is_On_Edge(id, key))
-                inside.push_back({VDot(VSub(Position(id), a), d), id});
+            if (Inside_Edge(id, from, to)) inside.push_back({VDot(VSub(Position(id), a), d), id});
         };
         for (const auto &segment : cut.segments) {
             consider(segment.first);
@@ -1819,16 +1821,10 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     std::vector<int> along_edge[3];
     for (int k = 0; k < 3; k++) {
         int from = c[k], to = c[(k + 1) % 3];
-        uint64_t key = Edge_Key(from, to);
-        FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to);
         std::vector<int> &inside = along_edge[k];
         auto consider = [&](int id) {
             if (id == c[0] || id == c[1] || id == c[2]) return;
-            if (id < originals ? CGAL::collinear(f_from, f_to, Fk_Point(id)) &&
-                                     CGAL::collinear_are_strictly_ordered_along_line(
-                                         f_from, Fk_Point(id), f_to)
-                               : Is_On_Edge(id, key))
-                inside.push_back(id);
+            if (Inside_Edge(id, from, to)) inside.push_back(id);
         };
         for (const auto &segment : cut.segments) {
             consider(segment.first);
