@@ -77,14 +77,15 @@ Transformation Quarter_Turn() {
     return t;
 }
 
-// The coincident classes again in a frame scaled by 1e3 and turned by 30,
-// 20 and 10 degrees about x, y and z: flush faces there are flush only up
+// The coincident classes again in a frame scaled (by 1e3) and turned (by 30,
+// 20 and 10 degrees about x, y and z): flush faces there are flush only up
 // to rounding. b is sized along its own axes, turned about its own axis by
 // angle, then moved to at; all before the frame.
-Transformation Turned_Frame(Vector at = {0, 0, 0}, Vector size = {1, 1, 1}, double angle = 0) {
-    Transformation frame = Placed(1e3, 1e3, 1e3, Vec(0, 0, 0));
+Transformation Turned_Frame(Vector at = {0, 0, 0}, Vector size = {1, 1, 1}, double angle = 0,
+                            double scale = 1e3, Vector angles = {30, 20, 10}) {
+    Transformation frame = Placed(scale, scale, scale, Vec(0, 0, 0));
     Matrix turn;
-    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    Rotation_From_Angles(angles, &turn);
     frame.matrix = Matrix_Multiply(turn, frame.matrix);
     Matrix own;
     double cs = cos(angle), sn = sin(angle);
@@ -407,6 +408,21 @@ int main(int argc, char **argv) {
         {"sphere - itself turned 90 degrees, level 3, turned",
          {Shape(sphere_obj, 3, Turned_Frame()),
           Shape(sphere_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2))},
+         DIFFERENCE},
+        // Ran away in the mend once: its first film step was put back where
+        // anything but the films crossed.
+        {"cube - cone moved 1e-9, level 4, x1 turned 45 30 15",
+         {Shape(cube_obj, 0, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, Vec(45, 30, 15))),
+          Shape(cone_obj, 4, Turned_Frame(Vec(1e-9, 0, 0), Vec(1, 1, 1), 0, 1, Vec(45, 30, 15)))},
+         DIFFERENCE},
+        {"cylinder - one flush with both its caps, levels 1 and 4, turned 45 30 15",
+         {Shape(cylinder_obj, 1, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e3, Vec(45, 30, 15))),
+          Shape(cylinder_obj, 4,
+                Turned_Frame(Vec(0.2, 0, 0), Vec(0.6, 0.6, 1), 0, 1e3, Vec(45, 30, 15)))},
+         DIFFERENCE},
+        {"cylinder - one flush with both its caps, levels 3 and 4, x1e-6 turned",
+         {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e-6)),
+          Shape(cylinder_obj, 4, Turned_Frame(Vec(0.2, 0, 0), Vec(0.6, 0.6, 1), 0, 1e-6))},
          DIFFERENCE},
     };
     for (const Coincident &c : turned) Compare(c.name, c.o, c.op, SMALL_BOUND);
