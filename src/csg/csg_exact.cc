@@ -2260,7 +2260,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
     }
     double size = fabs(Solid_Volume(a)) + fabs(Solid_Volume(b));
     if (!triangles.empty())
-        Mend_Rounded_Surface(&vertices, &triangles, facing, exact_place, unrounded,
+        Mend_Rounded_Surface(&vertices, &triangles, std::move(facing), exact_place, unrounded,
                              ROUNDING_VOLUME * size);
     r->num_vertices = r->max_vertices = (int)vertices.size();
     if (!vertices.empty()) {

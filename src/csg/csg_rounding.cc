@@ -180,7 +180,7 @@ double Solid_Volume(const CSGPolyhedron *p) {
 }
 
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
-                          const std::vector<Rounded_Facing> &facing_in,
+                          std::vector<Rounded_Facing> facing,
                           const std::vector<char> &exact_place,
                           const std::vector<char> &unrounded, double volume_budget) {
     int nv = (int)vertices->size(), nt = (int)triangles->size();
@@ -192,9 +192,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             corners[t][k] = (*triangles)[t].vertices[k];
             normal_at[t][k] = (*triangles)[t].normals[k];
         }
-    // Both grow where a fill of films made before the rounds is kept.
+    // original and facing grow where a fill of films made before the rounds is kept.
     std::vector<std::array<int, 3>> original = corners;
-    std::vector<Rounded_Facing> facing = facing_in;
     // Per vertex: not where the exact result has it, rounded or moved since.
     std::vector<char> moved(nv);
     for (int i = 0; i < nv; i++) moved[i] = !unrounded[i];

@@ -46,7 +46,7 @@ struct Rounded_Facing {
 // Crossings these mends leave, where faces flush only up to rounding keep
 // a film between them, go with the film (Take_Out_Films).
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
-                          const std::vector<Rounded_Facing> &facing,
+                          std::vector<Rounded_Facing> facing,
                           const std::vector<char> &exact_place,
                           const std::vector<char> &unrounded, double volume_budget);
 
