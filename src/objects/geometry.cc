@@ -43,23 +43,33 @@ Matrix Matrix_Invert(Matrix m) {
     double c2 = m01 * m12 - m02 * m11;
     double d = m00 * c0 - m10 * c1 + m20 * c2;
 
-    // Singular relative to the matrix's own size: the determinant against
-    // the product of the rows' lengths, its largest value for those rows. A
-    // primitive scaled to 1e-6 of a unit keeps its inverse; rows nearly in
-    // one plane do not.
+    // The adjugate, whose rows over d are the inverse's.
+    Vector adj[3] = {Vec(c0, -c1, c2),
+                     Vec(m12 * m20 - m10 * m22, m00 * m22 - m02 * m20, m02 * m10 - m00 * m12),
+                     Vec(m10 * m21 - m11 * m20, m01 * m20 - m00 * m21, m00 * m11 - m01 * m10)};
+    // Singular relative to the matrix's own size, by two measures that a
+    // scale leaves alone: how near its rows come to one plane (the
+    // determinant against the product of their lengths, its largest value
+    // for them), which keeps any stretch along the axes; and its condition
+    // number (|m| |adj m| / |d|, Frobenius norms), which no turn on either
+    // side changes, so a stretch turned keeps its inverse too, up to where
+    // doubles hold two digits of it. Rows nearly in one plane are refused.
     double rows = sqrt(m00 * m00 + m01 * m01 + m02 * m02) *
                   sqrt(m10 * m10 + m11 * m11 + m12 * m12) * sqrt(m20 * m20 + m21 * m21 + m22 * m22);
+    double norms = sqrt(m00 * m00 + m01 * m01 + m02 * m02 + m10 * m10 + m11 * m11 + m12 * m12 +
+                        m20 * m20 + m21 * m21 + m22 * m22) *
+                   sqrt(VMod2(adj[0]) + VMod2(adj[1]) + VMod2(adj[2]));
+    const double largest_condition = 1e14;
+    bool regular = fabs(d) > EPSILON * rows || fabs(d) * largest_condition > norms;
     Matrix r;
-    if (!(fabs(d) > EPSILON * rows) || !isfinite(d)) {
+    if (!regular || !isfinite(d)) {
         // The all-zero matrix is how callers recognise a singular one.
         memset(&r, 0, sizeof(r));
         return r;
     }
-    r.x = Vec(c0 / d, -c1 / d, c2 / d);
-    r.y =
-        Vec((m12 * m20 - m10 * m22) / d, (m00 * m22 - m02 * m20) / d, (m02 * m10 - m00 * m12) / d);
-    r.z =
-        Vec((m10 * m21 - m11 * m20) / d, (m01 * m20 - m00 * m21) / d, (m00 * m11 - m01 * m10) / d);
+    r.x = Vec(adj[0].x / d, adj[0].y / d, adj[0].z / d);
+    r.y = Vec(adj[1].x / d, adj[1].y / d, adj[1].z / d);
+    r.z = Vec(adj[2].x / d, adj[2].y / d, adj[2].z / d);
     return r;
 }
 

@@ -290,8 +290,7 @@ ObjectInstance *Copy_Instance(ObjectInstance *source) {
     }
     if (source->aliases) {
         copy->aliases = New(char *, NUM_TARGETS);
-        for (int i = 0; i < NUM_TARGETS; i++)
-            copy->aliases[i] = Strdup_Or_Exit(source->aliases[i]);
+        for (int i = 0; i < NUM_TARGETS; i++) copy->aliases[i] = Strdup_Or_Exit(source->aliases[i]);
     }
     if (source->lod) {
         copy->lod = New(LOD, 1);
@@ -401,7 +400,10 @@ int Transform_Instance(ObjectInstance *instance, Transformation t, int replace) 
     // own fields as far as the compiler knows, which would make it reload the
     // matrices for every vertex.
     const Matrix inv = instance->inverse;
-    if (VZero(inv.x) && VZero(inv.y) && VZero(inv.z)) {
+    // Exactly zero where refused: an inverse of tiny rows (a primitive made
+    // 1e14 times larger) is an inverse.
+    auto zero = [](Vector v) { return v.x == 0 && v.y == 0 && v.z == 0; };
+    if (zero(inv.x) && zero(inv.y) && zero(inv.z)) {
         instance->transform = old;
         instance->inverse = old_inverse;
         return 0;

@@ -74,31 +74,58 @@ TEST(Matrix4Multiply, SumsOverTheInnerIndex) {
 }
 
 TEST(MatrixInvert, DeterminantThreshold) {
+    Matrix turn;
+    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    Matrix stretch = Rows(Vec(1e6, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1e-6));
+    Matrix flat = Rows(Vec(1, 0, 0), Vec(0, 1, 0), Vec(1, 1, 1e-14));
+    // The inverses of the turned stretches, from their factors'.
+    Matrix back = Rows(Vec(turn.x.x, turn.y.x, turn.z.x), Vec(turn.x.y, turn.y.y, turn.z.y),
+                       Vec(turn.x.z, turn.y.z, turn.z.z));
+    Matrix shrink = Rows(Vec(1e-6, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1e6));
+    Matrix inverses[3] = {Matrix_Multiply(shrink, back), Matrix_Multiply(back, shrink),
+                          Matrix_Multiply(back, Matrix_Multiply(shrink, back))};
+    // tol bounds inv m - I; where the stretch between axes is 1e12 it bounds
+    // the inverse's error instead, against its largest element. Turned on
+    // both sides, the product's rounding alone moves its inverse by a few
+    // in a hundred; what matters there is that it is not refused.
     struct Case {
         const char *name;
         Matrix m;
         bool singular;
+        double tol;
+        const Matrix *want = NULL;
     } cases[] = {
-        {"identity", MIdentity(), false},
-        {"det exactly 1e-13", Rows(Vec(1e-13, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)), false},
-        {"det -1e-13", Rows(Vec(-1e-13, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)), false},
-        {"det 5e-14, a thin axis", Rows(Vec(5e-14, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)), false},
-        {"scaled to 1e-6", Rows(Vec(1e-6, 0, 0), Vec(0, 1e-6, 0), Vec(0, 0, 1e-6)), false},
-        {"stretched 1e6 by 1e-6",
-         Rows(Vec(1e6, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1e-6)), false},
-        {"rows nearly in a plane", Rows(Vec(1, 0, 0), Vec(0, 1, 0), Vec(1, 1, 1e-14)), true},
+        {"identity", MIdentity(), false, 1e-12},
+        {"det exactly 1e-13", Rows(Vec(1e-13, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)), false, 1e-12},
+        {"det -1e-13", Rows(Vec(-1e-13, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)), false, 1e-12},
+        {"det 5e-14, a thin axis", Rows(Vec(5e-14, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)), false,
+         1e-12},
+        {"scaled to 1e-6", Rows(Vec(1e-6, 0, 0), Vec(0, 1e-6, 0), Vec(0, 0, 1e-6)), false, 1e-12},
+        {"stretched 1e6 by 1e-6", stretch, false, 1e-12},
+        {"stretched, then turned", Matrix_Multiply(turn, stretch), false, 1e-9, &inverses[0]},
+        {"turned, then stretched", Matrix_Multiply(stretch, turn), false, 1e-9, &inverses[1]},
+        {"turned, stretched, turned", Matrix_Multiply(turn, Matrix_Multiply(stretch, turn)), false,
+         0.1, &inverses[2]},
+        {"rows nearly in a plane", flat, true, 0},
         {"rows nearly in a plane, scaled 1e6",
-         Rows(Vec(1e6, 0, 0), Vec(0, 1e6, 0), Vec(1e6, 1e6, 1e-8)), true},
-        {"zero", Rows(Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0)), true},
-        {"dependent rows", Rows(Vec(1, 2, 3), Vec(2, 4, 6), Vec(0, 1, 1)), true},
+         Rows(Vec(1e6, 0, 0), Vec(0, 1e6, 0), Vec(1e6, 1e6, 1e-8)), true, 0},
+        {"rows nearly in a plane, turned", Matrix_Multiply(turn, flat), true, 0},
+        {"rows nearly in a plane, turned on both sides",
+         Matrix_Multiply(turn, Matrix_Multiply(flat, turn)), true, 0},
+        {"zero", Rows(Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0)), true, 0},
+        {"dependent rows", Rows(Vec(1, 2, 3), Vec(2, 4, 6), Vec(0, 1, 1)), true, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Matrix inv = Matrix_Invert(c.m);
         EXPECT_EQ(c.singular, IsZeroMatrix(inv));
-        if (!c.singular) {
-            Matrix p = Matrix_Multiply(inv, c.m);
-            ExpectMatrixNear(MIdentity(), p, 1e-12);
+        if (c.want) {
+            double largest = 0;
+            for (const Vector *row : {&c.want->x, &c.want->y, &c.want->z})
+                for (int j = 0; j < 3; j++) largest = fmax(largest, fabs(VComp(*row, j)));
+            ExpectMatrixNear(*c.want, inv, c.tol * largest);
+        } else if (!c.singular) {
+            ExpectMatrixNear(MIdentity(), Matrix_Multiply(inv, c.m), c.tol);
         }
     }
     ExpectMatrixNear(MIdentity(), Matrix_Invert(MIdentity()), 0);

@@ -364,6 +364,22 @@ TEST_F(InstancesTest, TransformRefusesSingularMatricesAndComposes) {
     for (int i = 0; i < cube->num_vertices; i++)
         Expect_Vector(cube->world_vertices[i], before[i], 0);
 
+    // Far from singular for their size: made 1e14 times larger, and stretched
+    // 1e6 by 1e-6 and then turned.
+    Matrix turn;
+    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    Transformation large = TIdentity(), stretched_turned = TIdentity();
+    large.matrix = MScale(1e14, MIdentity());
+    // Stretching scales the turn's columns.
+    stretched_turned.matrix = turn;
+    for (Vector *row :
+         {&stretched_turned.matrix.x, &stretched_turned.matrix.y, &stretched_turned.matrix.z})
+        row->x *= 1e6, row->z *= 1e-6;
+    for (const Transformation &t : {large, stretched_turned}) {
+        ObjectInstance *shape = Make(cube_obj);
+        EXPECT_EQ(Transform_Instance(shape, t, 1), 1);
+    }
+
     Transformation shift = TIdentity();
     shift.displacement = Vec(1, 2, 3);
     EXPECT_EQ(Transform_Instance(cube, shift, 0), 1);
