@@ -51,14 +51,155 @@ typedef CGAL::Exact_predicates_exact_constructions_kernel EK;
 typedef EK::Point_3 Point3;
 typedef EK::Point_2 Point2;
 
+typedef EK::Approximate_kernel AK;
+typedef EK::Exact_kernel XK;
+typedef CGAL::Lazy<AK::Point_3, XK::Point_3, EK::E2A> Lazy_Point;
+typedef CGAL::Lazy<AK::Point_2, XK::Point_2, EK::E2A> Lazy_Point2;
+typedef CGAL::Mpzf Z;
+
+// How a point was made from doubles: an operand's vertex u, or the crossing
+// of segment (u, v) with the plane through o, p and q.
+struct Recipe_Points {
+    bool crossing = false;
+    Vector u, v, o, p, q;
+};
+
+// The point as integers over a common divisor, (h[0], h[1], h[2]) / h[3]:
+// exact sums of products of the doubles, with no divisor to cancel.
+void Homogeneous(const Recipe_Points &r, Z h[4]) {
+    if (!r.crossing) {
+        h[0] = Z(r.u.x), h[1] = Z(r.u.y), h[2] = Z(r.u.z), h[3] = Z(1.0);
+        return;
+    }
+    auto minus = [](double x, double y) { return Z(x) - Z(y); };
+    const Vector &o = r.o;
+    Z a[3] = {minus(r.p.x, o.x), minus(r.p.y, o.y), minus(r.p.z, o.z)};
+    Z b[3] = {minus(r.q.x, o.x), minus(r.q.y, o.y), minus(r.q.z, o.z)};
+    Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    auto height = [&](const Vector &w) {
+        return n[0] * minus(w.x, o.x) + n[1] * minus(w.y, o.y) + n[2] * minus(w.z, o.z);
+    };
+    // (du v - dv u) / (du - dv) for the heights du, dv of the ends.
+    Z du = height(r.u), dv = height(r.v);
+    for (int k = 0; k < 3; k++) h[k] = du * Z(VComp(r.v, k)) - dv * Z(VComp(r.u, k));
+    h[3] = du - dv;
+}
+
+// A point of a cut triangle projected along an axis, as the division sees
+// it. Its exact value is its point's; the exact sides and orders the
+// division asks of it are told from its integers where it has them, which
+// cost no common divisor at each step as rationals do.
+class Projected_Rep final : public Lazy_Point2::Self_rep {
+public:
+    Projected_Rep(const AK::Point_2 &approx, const Point3 &from, int axis,
+                  const Recipe_Points *recipe)
+        : Lazy_Point2::Self_rep(approx), from_(from), axis_(axis) {
+        this->set_depth(1);
+        if (recipe) recipe_ = *recipe, state_ = 1;
+    }
+    void update_exact() const override {
+        const XK::Point_3 &e = CGAL::exact(from_);
+        auto *p = new typename Lazy_Point2::Self_rep::Indirect(
+            axis_ == 0 ? XK::Point_2(e.y(), e.z())
+                       : axis_ == 1 ? XK::Point_2(e.z(), e.x()) : XK::Point_2(e.x(), e.y()));
+        this->set_at(p);
+        this->set_ptr(p);
+    }
+    // The projected point as (h[0], h[1]) / h[2]; NULL where it has no recipe.
+    const Z *Integers() const {
+        if (state_ == 1) {
+            Z h[4];
+            Homogeneous(recipe_, h);
+            const int i = axis_ == 0 ? 1 : axis_ == 1 ? 2 : 0, j = axis_ == 0 ? 2 : axis_ == 1 ? 0 : 1;
+            h_[0] = std::move(h[i]), h_[1] = std::move(h[j]), h_[2] = std::move(h[3]);
+            state_ = 2;
+        }
+        return state_ == 2 ? h_ : NULL;
+    }
+
+private:
+    Point3 from_;
+    int axis_;
+    Recipe_Points recipe_;
+    mutable int state_ = 0;  // 0 no recipe, 1 not yet worked out, 2 h_ known
+    mutable Z h_[3];
+};
+
+const Z *Integers_Of(const Point2 &p) {
+    // The handle shows its representation only so.
+    const CGAL::Rep *rep =
+        static_cast<const CGAL::Rep *>(static_cast<const CGAL::Handle &>(p.rep()).for_compact_container());
+    const Projected_Rep *r = dynamic_cast<const Projected_Rep *>(rep);
+    return r ? r->Integers() : NULL;
+}
+
+// Whether p's interval is one double on each axis, and that point.
+typedef FK::Point_2 Double_Point;
+inline bool On_Doubles(const Point2 &p, Double_Point *d) {
+    const auto &a = CGAL::approx(p);
+    if (a.x().inf() != a.x().sup() || a.y().inf() != a.y().sup()) return false;
+    *d = Double_Point(a.x().inf(), a.y().inf());
+    return true;
+}
+
+// The exact kernel, with the division's sides and orders told from the
+// integers of its points where all have them: the same answers.
+struct Divide_Traits : EK {
+    struct Orientation_2 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const Point2 &p, const Point2 &q, const Point2 &r) const {
+            Double_Point d[3];
+            if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]) && On_Doubles(r, &d[2]))
+                return CGAL::orientation(d[0], d[1], d[2]);
+            {
+                CGAL::Protect_FPU_rounding<true> upward;
+                CGAL::Uncertain<CGAL::Orientation> o =
+                    AK::Orientation_2()(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
+                if (CGAL::is_certain(o)) return CGAL::get_certain(o);
+            }
+            const Z *a = Integers_Of(p), *b = Integers_Of(q), *c = Integers_Of(r);
+            if (!a || !b || !c) return EK().orientation_2_object()(p, q, r);
+            Z det = a[0] * (b[1] * c[2] - c[1] * b[2]) - a[1] * (b[0] * c[2] - c[0] * b[2]) +
+                    a[2] * (b[0] * c[1] - c[0] * b[1]);
+            return CGAL::Orientation(det.sign() * a[2].sign() * b[2].sign() * c[2].sign());
+        }
+    };
+    template <int K>
+    struct Compare_2 {
+        typedef CGAL::Comparison_result result_type;
+        CGAL::Comparison_result operator()(const Point2 &p, const Point2 &q) const {
+            Double_Point d[2];
+            if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]))
+                return K == 0 ? CGAL::compare(d[0].x(), d[1].x()) : CGAL::compare(d[0].y(), d[1].y());
+            {
+                CGAL::Protect_FPU_rounding<true> upward;
+                const auto &x = CGAL::approx(p), &y = CGAL::approx(q);
+                CGAL::Uncertain<CGAL::Comparison_result> c =
+                    K == 0 ? CGAL::compare(x.x(), y.x()) : CGAL::compare(x.y(), y.y());
+                if (CGAL::is_certain(c)) return CGAL::get_certain(c);
+            }
+            const Z *a = Integers_Of(p), *b = Integers_Of(q);
+            if (!a || !b)
+                return K == 0 ? EK().compare_x_2_object()(p, q) : EK().compare_y_2_object()(p, q);
+            Z e = a[K] * b[2] - b[K] * a[2];
+            return CGAL::Comparison_result(e.sign() * a[2].sign() * b[2].sign());
+        }
+    };
+    typedef Compare_2<0> Compare_x_2;
+    typedef Compare_2<1> Compare_y_2;
+    Orientation_2 orientation_2_object() const { return Orientation_2(); }
+    Compare_x_2 compare_x_2_object() const { return Compare_x_2(); }
+    Compare_y_2 compare_y_2_object() const { return Compare_y_2(); }
+};
+
 struct Vertex_Id {
     int id = -1;
     bool used = false;  // a corner of a piece kept
 };
-typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, EK> VertexBase;
-typedef CGAL::Constrained_triangulation_face_base_2<EK> FaceBase;
+typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, Divide_Traits> VertexBase;
+typedef CGAL::Constrained_triangulation_face_base_2<Divide_Traits> FaceBase;
 typedef CGAL::Triangulation_data_structure_2<VertexBase, FaceBase> TDS;
-typedef CGAL::Constrained_triangulation_2<EK, TDS, CGAL::Exact_intersections_tag> CDT;
+typedef CGAL::Constrained_triangulation_2<Divide_Traits, TDS, CGAL::Exact_intersections_tag> CDT;
 
 // Exact points told apart by their intervals, compared exactly only where
 // the intervals of two of them overlap on every axis (the same point found
@@ -338,6 +479,83 @@ double Approx(const EK::FT &x) {
     return i.first == i.second ? i.first : 0.5 * (i.first + i.second);
 }
 
+// The exact place where segment (u, v), whose ends lie strictly on either
+// side of the plane through o, p and q, crosses it: (du v - dv u) / (du - dv)
+// for the heights du, dv of the ends, taken as sums of products of doubles
+// without a common divisor to cancel at every step, and divided once.
+XK::Point_3 Exact_Crossing(const Vector &u, const Vector &v, const Vector &o, const Vector &p,
+                           const Vector &q) {
+    typedef CGAL::Mpzf Z;
+    auto minus = [](double x, double y) { return Z(x) - Z(y); };
+    Z a[3] = {minus(p.x, o.x), minus(p.y, o.y), minus(p.z, o.z)};
+    Z b[3] = {minus(q.x, o.x), minus(q.y, o.y), minus(q.z, o.z)};
+    Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    auto height = [&](const Vector &w) {
+        return n[0] * minus(w.x, o.x) + n[1] * minus(w.y, o.y) + n[2] * minus(w.z, o.z);
+    };
+    Z du = height(u), dv = height(v);
+    mpq_class d = mpq_class(du - dv);
+    mpq_class c[3];
+    for (int k = 0; k < 3; k++) {
+        if (VComp(u, k) == VComp(v, k)) {
+            c[k] = VComp(u, k);
+            continue;
+        }
+        c[k] = mpq_class(du * Z(VComp(v, k)) - dv * Z(VComp(u, k)));
+        c[k] /= d;
+    }
+    return XK::Point_3(c[0], c[1], c[2]);
+}
+
+// A crossing point whose exact value is made only when asked for, from the
+// doubles it was found from.
+class Crossing_Rep final : public Lazy_Point::Self_rep {
+public:
+    Crossing_Rep(const AK::Point_3 &approx, Vector u, Vector v, Vector o, Vector p, Vector q)
+        : Lazy_Point::Self_rep(approx), u_(u), v_(v), o_(o), p_(p), q_(q) {
+        this->set_depth(1);
+    }
+    void update_exact() const override {
+        auto *e = new typename Lazy_Point::Self_rep::Indirect(Exact_Crossing(u_, v_, o_, p_, q_));
+        this->set_at(e);
+        this->set_ptr(e);
+    }
+
+private:
+    Vector u_, v_, o_, p_, q_;
+};
+
+// The crossing of segment (u, v) with the plane through o, p and q, its
+// ends strictly on either side. Its intervals are those the interval
+// construction gives where that decides, else those of the exact point;
+// where the ends share a coordinate the crossing has it too, exactly, and is
+// given that double, so that it compares and rounds without the exact
+// numbers (an interval straddling it would take them at every comparison).
+Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q) {
+    AK::Point_3 approx;
+    bool decided = false;
+    {
+        CGAL::Protect_FPU_rounding<true> upward;
+        auto at = [](Vector w) { return AK::Point_3(w.x, w.y, w.z); };
+        // The interval construction reports a sign it cannot tell by throwing.
+        try {
+            auto x = AK::Intersect_3()(AK::Plane_3(at(o), at(p), at(q)), AK::Segment_3(at(u), at(v)));
+            const AK::Point_3 *point = x ? boost::get<AK::Point_3>(&*x) : NULL;
+            if (point) {
+                approx = *point;
+                decided = true;
+            }
+        } catch (CGAL::Uncertain_conversion_exception &) {
+        }
+    }
+    if (!decided) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
+    CGAL::Interval_nt<false> c[3] = {approx.x(), approx.y(), approx.z()};
+    for (int k = 0; k < 3; k++)
+        if (VComp(u, k) == VComp(v, k) && c[k].inf() != c[k].sup()) c[k] = VComp(u, k);
+    return Point3(
+        Lazy_Point(new Crossing_Rep(AK::Point_3(c[0], c[1], c[2]), u, v, o, p, q)));
+}
+
 class Engine {
 public:
     Side side[2];
@@ -545,8 +763,33 @@ public:
             if (d.inf() > 0) return CGAL::POSITIVE;
             if (d.sup() < 0) return CGAL::NEGATIVE;
         }
-        return CGAL::orientation(Project(Exact(ids[0]), axis), Project(Exact(ids[1]), axis),
-                                 Project(Exact(ids[2]), axis));
+        return Divide_Traits::Orientation_2()(Projected(ids[0], axis), Projected(ids[1], axis),
+                                              Projected(ids[2], axis));
+    }
+
+    // Point id projected as Project gives it, knowing how it was made from
+    // doubles where it was: an operand's vertex or an edge's crossing with
+    // a plane.
+    Point2 Projected(int id, int axis) {
+        const Point3 &q = Exact(id);
+        const auto &box = CGAL::approx(q);
+        AK::Point_2 approx = axis == 0   ? AK::Point_2(box.y(), box.z())
+                             : axis == 1 ? AK::Point_2(box.z(), box.x())
+                                         : AK::Point_2(box.x(), box.y());
+        Recipe_Points made;
+        bool known = true;
+        if (id < originals) {
+            made.u = Original_Position(id);
+        } else if ((size_t)(id - originals) < recipes.size() && recipes[id - originals].u >= 0) {
+            const Recipe &r = recipes[id - originals];
+            made.crossing = true;
+            made.u = Original_Position(r.u), made.v = Original_Position(r.v);
+            made.o = Original_Position(r.plane[0]), made.p = Original_Position(r.plane[1]),
+            made.q = Original_Position(r.plane[2]);
+        } else {
+            known = false;
+        }
+        return Point2(Lazy_Point2(new Projected_Rep(approx, q, axis, known ? &made : NULL)));
     }
 
     void Merge_Equal_Vertices();
@@ -862,23 +1105,10 @@ void Engine::Coplanar_Pair(int ta, int tb) {
 // The crossing of edge (u, v) of side s, whose ends lie strictly on either
 // side of the plane of triangle t of the other, with that plane.
 Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
-    EK::Plane_3 plane(Exact(Corner_Id(1 - s, t, 0)), Exact(Corner_Id(1 - s, t, 1)),
-                      Exact(Corner_Id(1 - s, t, 2)));
-    auto x = CGAL::intersection(plane, EK::Segment_3(Exact(u), Exact(v)));
-    const Point3 *p = x ? boost::get<Point3>(&*x) : NULL;
-    if (!p) return Exact(u);
-    // Where the edge's ends share a coordinate, the crossing has it too,
-    // exactly. Given as that double, it compares and rounds without the
-    // exact construction; the interval of the construction would straddle
-    // it and force the exact numbers at every comparison.
-    Vector a = Original_Position(u), b = Original_Position(v);
-    const auto &approx = CGAL::approx(*p);
-    auto loose = [](const CGAL::Interval_nt<false> &i) { return i.inf() != i.sup(); };
-    bool same[3] = {a.x == b.x && loose(approx.x()), a.y == b.y && loose(approx.y()),
-                    a.z == b.z && loose(approx.z())};
-    if (!same[0] && !same[1] && !same[2]) return *p;
-    return Point3(same[0] ? EK::FT(a.x) : p->x(), same[1] ? EK::FT(a.y) : p->y(),
-                  same[2] ? EK::FT(a.z) : p->z());
+    const int plane[3] = {Corner_Id(1 - s, t, 0), Corner_Id(1 - s, t, 1), Corner_Id(1 - s, t, 2)};
+    return Edge_Plane_Crossing(Original_Position(u), Original_Position(v),
+                               Original_Position(plane[0]), Original_Position(plane[1]),
+                               Original_Position(plane[2]));
 }
 
 int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
@@ -1871,9 +2101,9 @@ void Engine::Divide(int s, int t, const Cut &cut) {
                     break;
                 }
             if (cdt.is_edge(entered[low], entered[high], f, i))
-                v = cdt.insert(Project(Exact(id), axis), CDT::EDGE, f, i);
+                v = cdt.insert(Projected(id, axis), CDT::EDGE, f, i);
         }
-        if (v == CDT::Vertex_handle()) v = cdt.insert(Project(Exact(id), axis));
+        if (v == CDT::Vertex_handle()) v = cdt.insert(Projected(id, axis));
         v->info().id = id;
         entered.emplace(id, v);
         return v;
