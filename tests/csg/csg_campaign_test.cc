@@ -479,14 +479,29 @@ TEST_F(CSGCampaignTest, SeededCasesOfEveryClassHold) {
     // Shapes with faces or caps flat at z = ±1 (the torus has none).
     auto flat_type = [&]() { return types[pick(4) == 0 ? 0 : 2 + pick(2)]; };
     const double turns[] = {1.5707963267948966, 1e-5, 0.3, 3.141592653589793};
-    enum { IDENTICAL, MOVED, TURNED, FLUSH, INSIDE, CONCENTRIC, SIDE_BY_SIDE, CLASSES };
-    static const char *const class_names[] = {"identical", "moved",      "turned",      "flush",
-                                              "inside",    "concentric", "side by side"};
+    enum { IDENTICAL, MOVED, TURNED, FLUSH, INSIDE, CONCENTRIC, SIDE_BY_SIDE, TOUCHING, CLASSES };
+    static const char *const class_names[] = {"identical",    "moved",   "turned",
+                                              "flush",        "inside",  "concentric",
+                                              "side by side", "touching"};
+    // Shapes touching at a point are also taken turned in other ways and at
+    // other scales: rounding leaves the touching point a few units in the
+    // last place inside or outside, differently in each frame.
+    std::vector<Frame> touching_frames(frames, frames + FRAMES);
+    touching_frames.insert(touching_frames.end(),
+                           {{"turned 45 30 15", {1e3, 1e3, 1e3}, {45, 30, 15}},
+                            {"turned 60 10 40 x1", {1, 1, 1}, {60, 10, 40}},
+                            {"turned 7 11 13", {1e3, 1e3, 1e3}, {7, 11, 13}},
+                            {"turned x1e-6", {1e-6, 1e-6, 1e-6}, {30, 20, 10}},
+                            {"turned x1e9", {1e9, 1e9, 1e9}, {30, 20, 10}},
+                            {"turned uneven", {3, 1, 0.25}, {30, 20, 10}}});
     int cases = 0;
     for (int k = 0; k < CLASSES; k++)
         for (int i = 0; i < per_class; i++) {
-            const Frame &f = frames[pick(FRAMES)];
-            int t = k == FLUSH || k == INSIDE || k == SIDE_BY_SIDE ? flat_type() : any_type();
+            const Frame &f = k == TOUCHING ? touching_frames[pick((int)touching_frames.size())]
+                                           : frames[pick(FRAMES)];
+            int t = k == FLUSH || k == INSIDE || k == SIDE_BY_SIDE ? flat_type()
+                    : k == TOUCHING ? (pick(3) ? cube_obj : cylinder_obj)
+                                    : any_type();
             Shape a = {t, level(t), 0, UNIT, ORIGIN}, b = a;
             switch (k) {
                 case IDENTICAL:
@@ -523,6 +538,18 @@ TEST_F(CSGCampaignTest, SeededCasesOfEveryClassHold) {
                     b.at = Vec(2, pick(2) ? 0.5 : 0, pick(2) ? 0.5 : 0);
                     if (t != cube_obj) b.at = Vec(0, 0, 2);
                     break;
+                case TOUCHING: {
+                    // A sphere or cone of half the size touching a side at a
+                    // point (its rim, its equator or its apex): inside, in a
+                    // corner touching three sides, or outside; maybe turned.
+                    b.type = pick(2) ? sphere_obj : cone_obj;
+                    b.level = 1 + pick(max_level);
+                    b.size = Vec(0.5, 0.5, 0.5);
+                    const Vector touching_at[] = {{0.5, 0, 0}, {0.5, 0.5, 0.5}, {1.5, 0, 0}};
+                    b.at = touching_at[pick(3)];
+                    b.angle = pick(2) ? 0 : 0.3;
+                    break;
+                }
             }
             int op = pick(3);
             std::string name = std::string(class_names[k]) + " " + std::to_string(i) + " types " +
