@@ -64,6 +64,23 @@ struct Recipe_Points {
     Vector u, v, o, p, q;
 };
 
+// The crossing of segment (u, v) with the plane through o, p and q as
+// (h[0], h[1], h[2]) / h[3] = (du v - dv u) / (du - dv), for the heights du,
+// dv of the ends over the plane: exact sums of products of the doubles.
+void Crossing_Over(const Vector &u, const Vector &v, const Vector &o, const Vector &p,
+                   const Vector &q, Z h[4]) {
+    auto minus = [](double x, double y) { return Z(x) - Z(y); };
+    Z a[3] = {minus(p.x, o.x), minus(p.y, o.y), minus(p.z, o.z)};
+    Z b[3] = {minus(q.x, o.x), minus(q.y, o.y), minus(q.z, o.z)};
+    Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    auto height = [&](const Vector &w) {
+        return n[0] * minus(w.x, o.x) + n[1] * minus(w.y, o.y) + n[2] * minus(w.z, o.z);
+    };
+    Z du = height(u), dv = height(v);
+    for (int k = 0; k < 3; k++) h[k] = du * Z(VComp(v, k)) - dv * Z(VComp(u, k));
+    h[3] = du - dv;
+}
+
 // The point as integers over a common divisor, (h[0], h[1], h[2]) / h[3]:
 // exact sums of products of the doubles, with no divisor to cancel.
 void Homogeneous(const Recipe_Points &r, Z h[4]) {
@@ -71,18 +88,7 @@ void Homogeneous(const Recipe_Points &r, Z h[4]) {
         h[0] = Z(r.u.x), h[1] = Z(r.u.y), h[2] = Z(r.u.z), h[3] = Z(1.0);
         return;
     }
-    auto minus = [](double x, double y) { return Z(x) - Z(y); };
-    const Vector &o = r.o;
-    Z a[3] = {minus(r.p.x, o.x), minus(r.p.y, o.y), minus(r.p.z, o.z)};
-    Z b[3] = {minus(r.q.x, o.x), minus(r.q.y, o.y), minus(r.q.z, o.z)};
-    Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    auto height = [&](const Vector &w) {
-        return n[0] * minus(w.x, o.x) + n[1] * minus(w.y, o.y) + n[2] * minus(w.z, o.z);
-    };
-    // (du v - dv u) / (du - dv) for the heights du, dv of the ends.
-    Z du = height(r.u), dv = height(r.v);
-    for (int k = 0; k < 3; k++) h[k] = du * Z(VComp(r.v, k)) - dv * Z(VComp(r.u, k));
-    h[3] = du - dv;
+    Crossing_Over(r.u, r.v, r.o, r.p, r.q, h);
 }
 
 // A point of a cut triangle projected along an axis, as the division sees
@@ -485,23 +491,16 @@ double Approx(const EK::FT &x) {
 // without a common divisor to cancel at every step, and divided once.
 XK::Point_3 Exact_Crossing(const Vector &u, const Vector &v, const Vector &o, const Vector &p,
                            const Vector &q) {
-    typedef CGAL::Mpzf Z;
-    auto minus = [](double x, double y) { return Z(x) - Z(y); };
-    Z a[3] = {minus(p.x, o.x), minus(p.y, o.y), minus(p.z, o.z)};
-    Z b[3] = {minus(q.x, o.x), minus(q.y, o.y), minus(q.z, o.z)};
-    Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    auto height = [&](const Vector &w) {
-        return n[0] * minus(w.x, o.x) + n[1] * minus(w.y, o.y) + n[2] * minus(w.z, o.z);
-    };
-    Z du = height(u), dv = height(v);
-    mpq_class d = mpq_class(du - dv);
+    Z h[4];
+    Crossing_Over(u, v, o, p, q, h);
+    mpq_class d = mpq_class(h[3]);
     mpq_class c[3];
     for (int k = 0; k < 3; k++) {
         if (VComp(u, k) == VComp(v, k)) {
             c[k] = VComp(u, k);
             continue;
         }
-        c[k] = mpq_class(du * Z(VComp(v, k)) - dv * Z(VComp(u, k)));
+        c[k] = mpq_class(h[k]);
         c[k] /= d;
     }
     return XK::Point_3(c[0], c[1], c[2]);
@@ -670,24 +669,14 @@ public:
         size_t i = (size_t)(id - originals);
         if (i >= recipes.size() || recipes[i].u < 0) return false;
         const Recipe &r = recipes[i];
-        typedef CGAL::Mpzf Z;
-        // Differences of doubles, taken exactly.
-        auto minus = [](double x, double y) { return Z(x) - Z(y); };
-        Vector o = Original_Position(r.plane[0]), p1 = Original_Position(r.plane[1]),
-               p2 = Original_Position(r.plane[2]);
-        Vector u = Original_Position(r.u), v = Original_Position(r.v);
-        Z a[3] = {minus(p1.x, o.x), minus(p1.y, o.y), minus(p1.z, o.z)};
-        Z b[3] = {minus(p2.x, o.x), minus(p2.y, o.y), minus(p2.z, o.z)};
-        Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        auto height = [&](Vector q) {
-            return n[0] * minus(q.x, o.x) + n[1] * minus(q.y, o.y) + n[2] * minus(q.z, o.z);
-        };
-        // The crossing is (du v - dv u) / (du - dv).
-        Z du = height(u), dv = height(v), d = du - dv;
+        Z h[4];
+        Crossing_Over(Original_Position(r.u), Original_Position(r.v), Original_Position(r.plane[0]),
+                      Original_Position(r.plane[1]), Original_Position(r.plane[2]), h);
+        const Z &d = h[3];
         if (d.sign() == CGAL::ZERO) return false;
         for (int k = 0; k < 3; k++) {
             if (!refine[k]) continue;
-            Z num = du * Z(VComp(v, k)) - dv * Z(VComp(u, k));
+            const Z &num = h[k];
             // The sign of c less the exact coordinate.
             auto above = [&](double c) { return (int)(Z(c) * d - num).sign() * (int)d.sign(); };
             double c = num.to_double() / d.to_double();
