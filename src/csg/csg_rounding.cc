@@ -1,5 +1,6 @@
 #include "csg/csg_rounding.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdint.h>
 
@@ -719,15 +720,17 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 if (boxes_meet(b, wide[i])) near[i].push_back(t);
         }
     };
-    // The pairs of near (above) that cross.
-    auto star_crossings = [&](const std::vector<int> &star) {
+    // The pairs of near (above) that cross, counted up to limit.
+    auto star_crossings = [&](const std::vector<int> &star, int limit) {
         int count = 0;
-        for (size_t i = 0; i < star.size(); i++) {
+        for (size_t i = 0; i < star.size() && count < limit; i++) {
             if (Flat(place, corners[star[i]])) continue;
             Box b = box_of(star[i]);
-            for (int w : near[i])
+            for (size_t j = 0; j < near[i].size() && count < limit; j++) {
+                int w = near[i][j];
                 count += boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
                          Triangles_Cross(place, corners[star[i]], corners[w]);
+            }
         }
         return count;
     };
@@ -758,10 +761,16 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 if (before < 0) {
                     place[v] = from;
                     near_star(star);
-                    before = star_crossings(star);
+                    before = star_crossings(star, INT_MAX);
                     place[v] = at;
                 }
-                apart = star_crossings(star) < before;
+                // Only whether the move lowers the count matters, and
+                // none can lower a count of none.
+                if (before == 0) {
+                    place[v] = from;
+                    return false;
+                }
+                apart = star_crossings(star, before) < before;
             }
             if (!apart) {
                 place[v] = from;
@@ -962,7 +971,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             original.resize(corners.size(), std::array<int, 3>{-1, -1, -1});
             Find_Crossings(place, corners, original, alive, moved, &crossing);
         };
-        if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+        // crossing is what the rounds left, or what came in where they did not run.
         if (!crossing.empty()) films();
         if (!crossing.empty() && started) {
             // Where the exact solids touch at a point, or nearly (a neck a few
@@ -1312,9 +1321,12 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         // turn in the projection.
         int like[2] = {-1, -1};
         double largest[2] = {0, 0};
-        for (int t : set) {
+        std::vector<int> turn(set.size());
+        for (size_t i = 0; i < set.size(); i++) {
+            int t = set[i];
             const std::array<int, 3> &c = corners[t];
             int o2 = CGAL::orientation(flat(place[c[0]]), flat(place[c[1]]), flat(place[c[2]]));
+            turn[i] = o2;
             if (o2 == 0) continue;
             int side = o2 > 0;
             double size = VMod(area_vector(t));
@@ -1376,21 +1388,21 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             alive[t] = 0;
             for (int k = 0; k < 3; k++) owner.erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
         }
+        // The normal of the last of the sheet's triangles turning each way
+        // at each corner: a fill's triangle takes it where one has it.
+        std::unordered_map<uint64_t, int> normal_of;
+        for (size_t i = 0; i < set.size(); i++) {
+            if (turn[i] == 0) continue;
+            int t = set[i];
+            for (int j = 0; j < 3; j++)
+                normal_of[Edge_Key(corners[t][j], turn[i] > 0)] = (*s.normal_at)[t][j];
+        }
         for (size_t i = 0; i < fill.size(); i++) {
             int from_t = like[way[i] > 0];
             std::array<int, 3> normals;
             for (int k = 0; k < 3; k++) {
-                normals[k] = (*s.normal_at)[from_t][0];
-                // The normal of a sheet's triangle turning the same way at
-                // the same corner, where one has it.
-                for (int t : set) {
-                    const std::array<int, 3> &c = corners[t];
-                    int o2 =
-                        CGAL::orientation(flat(place[c[0]]), flat(place[c[1]]), flat(place[c[2]]));
-                    if (o2 != way[i]) continue;
-                    for (int j = 0; j < 3; j++)
-                        if (c[j] == fill[i][k]) normals[k] = (*s.normal_at)[t][j];
-                }
+                auto found = normal_of.find(Edge_Key(fill[i][k], way[i] > 0));
+                normals[k] = found != normal_of.end() ? found->second : (*s.normal_at)[from_t][0];
             }
             corners.push_back(fill[i]);
             s.normal_at->push_back(normals);
