@@ -482,17 +482,24 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     // Where offset o takes corner v, and whether every triangle of its star
     // still turns the right way there; *change is the volume the move adds.
+    // Most offsets turn some triangle over, and the one that turned over
+    // at the last offset tried (*wrong, an index in star) is asked first.
     auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
-                          Vector *at, double *change) {
+                          Vector *at, double *change, size_t *wrong) {
         Vector from = place[v];
         double c[3] = {from.x, from.y, from.z};
         for (int a = 0; a < 3; a++)
             for (int n = 0; n < abs(o[a]); n++)
                 c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
         *at = Vec(c[0], c[1], c[2]);
+        if (*wrong < star.size() && !turns_right(star[*wrong], v, *at)) return false;
+        for (size_t i = 0; i < star.size(); i++)
+            if (!turns_right(star[i], v, *at)) {
+                *wrong = i;
+                return false;
+            }
         *change = 0;
         for (int t : star) {
-            if (!turns_right(t, v, *at)) return false;
             const std::array<int, 3> &q = corners[t];
             Vector p[3];
             for (int m = 0; m < 3; m++) p[m] = q[m] == v ? *at : place[q[m]];
@@ -506,10 +513,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         std::vector<int> star = live(v);
         const std::vector<std::array<int, 3>> offsets =
             nearest_offsets(keep_axis > 2 ? 2 : 6, keep_axis);
+        size_t wrong = 0;
         for (const auto &o : offsets) {
             Vector at;
             double change;
-            if (!try_offset(v, star, o, &at, &change) || spent + fabs(change) > volume_budget)
+            if (!try_offset(v, star, o, &at, &change, &wrong) ||
+                spent + fabs(change) > volume_budget)
                 continue;
             spent += fabs(change);
             epoch++;
@@ -839,11 +848,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             m.fails.assign(offsets.size(), 0);
         }
         Vector from = place[v];
+        size_t wrong = 0;
         for (size_t j = 0; j < offsets.size(); j++) {
             if (m.fails[j]) continue;
             Vector at;
             double change;
-            if (!try_offset(v, star, offsets[j], &at, &change) ||
+            if (!try_offset(v, star, offsets[j], &at, &change, &wrong) ||
                 spent + fabs(change) > volume_budget) {
                 m.fails[j] = 1;
                 continue;
