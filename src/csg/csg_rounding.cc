@@ -1,5 +1,6 @@
 #include "csg/csg_rounding.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdint.h>
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,72 @@ inline bool Disks_Touching(int v, size_t n, CornersOf corners_of) {
     return true;
 }
 
+// The surface as it was when its crossings were last found, and those.
+struct Found_Crossings {
+    std::vector<Vector> place;
+    std::vector<std::array<int, 3>> corners;
+    std::vector<char> alive;
+    std::vector<std::pair<int, int>> crossing;
+};
+
+void Remember(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners,
+              const std::vector<char> &alive, const std::vector<std::pair<int, int>> &crossing,
+              Found_Crossings *found) {
+    found->place = place, found->corners = corners, found->alive = alive;
+    found->crossing = crossing;
+}
+
+// What Find_Crossings finds now, from what it found for the surface in
+// found: whether two triangles cross is decided by their corners alone, so
+// only the pairs with a triangle whose corners changed or moved since are
+// asked again (a mend moves few corners; the pairs of the others keep
+// their verdicts), found by a search of the triangles round those corners.
+void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &place,
+                     const std::vector<std::array<int, 3>> &corners,
+                     const std::vector<std::array<int, 3>> &original,
+                     const std::vector<char> &alive, const std::vector<char> &moved,
+                     std::vector<std::pair<int, int>> *crossing) {
+    const int nv = (int)place.size(), nt = (int)corners.size();
+    std::vector<char> shifted(nv, 1);
+    for (int v = 0; v < nv && v < (int)found.place.size(); v++) {
+        const Vector &p = place[v], &q = found.place[v];
+        shifted[v] = p.x != q.x || p.y != q.y || p.z != q.z;
+    }
+    std::vector<char> changed(nt, 0), around_changed(nv, 0);
+    bool any = false;
+    for (int t = 0; t < nt; t++) {
+        if (!alive[t]) continue;
+        const std::array<int, 3> &c = corners[t];
+        changed[t] = t >= (int)found.corners.size() || !found.alive[t] ||
+                     c != found.corners[t] || shifted[c[0]] || shifted[c[1]] || shifted[c[2]];
+        if (changed[t]) {
+            any = true;
+            for (int v : c) around_changed[v] = 1;
+        }
+    }
+    crossing->clear();
+    for (const auto &pair : found.crossing)
+        if (alive[pair.first] && alive[pair.second] && !changed[pair.first] &&
+            !changed[pair.second])
+            crossing->push_back(pair);
+    if (!any) return;
+    // Every triangle with a corner round a changed one is searched (its
+    // corners as they are taken as its own), and of what that finds the
+    // pairs with a changed triangle kept where the whole search would
+    // look at them.
+    std::vector<std::pair<int, int>> fresh;
+    Find_Crossings(place, corners, corners, alive, around_changed, &fresh);
+    auto looked_at = [&](int t) {
+        const std::array<int, 3> &c = corners[t];
+        return moved[c[0]] || moved[c[1]] || moved[c[2]] || c != original[t];
+    };
+    for (const auto &pair : fresh)
+        if ((changed[pair.first] || changed[pair.second]) &&
+            (looked_at(pair.first) || looked_at(pair.second)))
+            crossing->push_back(pair);
+    std::sort(crossing->begin(), crossing->end());
+}
+
 // For each pair of crossing triangles, where one of them lies in a sheet
 // of triangles all within a few units in the last place of one plane (two
 // flush faces and the film between them), the sheet is taken out and the
@@ -139,12 +207,14 @@ __attribute__((cold, noinline)) bool Take_Films_First(
     std::vector<Rounded_Facing> film_facing = *facing;
     double film_spent = *spent;
     Film_Surface film = {place, &exact_place, corners, normal_at, alive, &film_facing, &film_like};
+    Found_Crossings before;
+    Remember(*place, *corners, *alive, *crossing, &before);
     if (Take_Out_Films(film, *crossing, &film_spent, budget) > 0) {
         // The fill's triangles are new: none is the exact result's own.
         std::vector<std::array<int, 3>> was = original;
         was.resize(corners->size(), std::array<int, 3>{-1, -1, -1});
         std::vector<std::pair<int, int>> left;
-        Find_Crossings(*place, *corners, was, *alive, moved, &left);
+        Crossings_Since(before, *place, *corners, was, *alive, moved, &left);
         // Where the films were most of the pairs, the rounds mend what the
         // fill leaves without grinding through the films again; a fill that
         // made a pair of its own is not kept.
@@ -308,6 +378,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         return count;
     };
     double spent = 0;
+    long epoch = 0;  // counts the changes mends make to the surface
     std::vector<int> fresh;  // triangles a collapse turned the wrong way
     // Collapses edge (u, v) into v placed at `at`; false, changing nothing,
     // where that is not allowed. A collapse mending a fold must lower the
@@ -380,6 +451,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             if (crossed_after > 0 && crossed_after > crossings_of(touched)) return false;
         }
         spent += fabs(change);
+        epoch++;
         fresh.insert(fresh.end(), wrong.begin(), wrong.end());
         for (int t : on_edge) alive[t] = 0;
         for (int t : live(u)) {
@@ -410,17 +482,24 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     // Where offset o takes corner v, and whether every triangle of its star
     // still turns the right way there; *change is the volume the move adds.
+    // Most offsets turn some triangle over, and the one that turned over
+    // at the last offset tried (*wrong, an index in star) is asked first.
     auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
-                          Vector *at, double *change) {
+                          Vector *at, double *change, size_t *wrong) {
         Vector from = place[v];
         double c[3] = {from.x, from.y, from.z};
         for (int a = 0; a < 3; a++)
             for (int n = 0; n < abs(o[a]); n++)
                 c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
         *at = Vec(c[0], c[1], c[2]);
+        if (*wrong < star.size() && !turns_right(star[*wrong], v, *at)) return false;
+        for (size_t i = 0; i < star.size(); i++)
+            if (!turns_right(star[i], v, *at)) {
+                *wrong = i;
+                return false;
+            }
         *change = 0;
         for (int t : star) {
-            if (!turns_right(t, v, *at)) return false;
             const std::array<int, 3> &q = corners[t];
             Vector p[3];
             for (int m = 0; m < 3; m++) p[m] = q[m] == v ? *at : place[q[m]];
@@ -434,12 +513,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         std::vector<int> star = live(v);
         const std::vector<std::array<int, 3>> offsets =
             nearest_offsets(keep_axis > 2 ? 2 : 6, keep_axis);
+        size_t wrong = 0;
         for (const auto &o : offsets) {
             Vector at;
             double change;
-            if (!try_offset(v, star, o, &at, &change) || spent + fabs(change) > volume_budget)
+            if (!try_offset(v, star, o, &at, &change, &wrong) ||
+                spent + fabs(change) > volume_budget)
                 continue;
             spent += fabs(change);
+            epoch++;
             place[v] = at;
             moved[v] = 1;
             return true;
@@ -473,6 +555,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                         tet(o, place[a], place[b], place[m]) - tet(o, place[b], place[a], place[x]);
         if (spent + fabs(change) > volume_budget) return false;
         spent += fabs(change);
+        epoch++;
         int na = normal_at[t][k], nb = normal_at[t][(k + 1) % 3], nm_ = normal_at[t][(k + 2) % 3],
             nx = normal_at[u][(j + 2) % 3];
         corners[t] = {m, a, x};
@@ -658,6 +741,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             return false;
         }
         spent += fabs(change);
+        epoch++;
         for (int t : star) around[keep].push_back(t);
         for (int go : gos) around[go].clear();
         return true;
@@ -688,8 +772,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // within a few units in the last place of its box: all that a move of
     // its corner by so little can make it cross. The pairs within star are
     // listed too, each once.
-    std::vector<std::vector<int>> near;
-    auto near_star = [&](const std::vector<int> &star) {
+    auto near_star = [&](const std::vector<int> &star, std::vector<std::vector<int>> *lists) {
+        std::vector<std::vector<int>> &near = *lists;
         near.assign(star.size(), std::vector<int>());
         std::vector<Box> wide(star.size());
         for (size_t i = 0; i < star.size(); i++) {
@@ -719,15 +803,18 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 if (boxes_meet(b, wide[i])) near[i].push_back(t);
         }
     };
-    // The pairs of near (above) that cross.
-    auto star_crossings = [&](const std::vector<int> &star) {
+    // The pairs of near (above) that cross, counted up to limit.
+    auto star_crossings = [&](const std::vector<int> &star,
+                              const std::vector<std::vector<int>> &near, int limit) {
         int count = 0;
-        for (size_t i = 0; i < star.size(); i++) {
+        for (size_t i = 0; i < star.size() && count < limit; i++) {
             if (Flat(place, corners[star[i]])) continue;
             Box b = box_of(star[i]);
-            for (int w : near[i])
+            for (size_t j = 0; j < near[i].size() && count < limit; j++) {
+                int w = near[i][j];
                 count += boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
                          Triangles_Cross(place, corners[star[i]], corners[w]);
+            }
         }
         return count;
     };
@@ -738,30 +825,59 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // push the corner through a triangle beside it, and the rounds would go
     // back and forth.
     std::vector<std::array<int, 3>> offsets;  // nearest first
+    // A corner is tried again for each pair it is in, often with nothing
+    // changed between: what a try found that holds whatever the other
+    // triangle is (the count round the corner before, and each offset
+    // that turns a triangle over, spends too much or crosses no fewer) is
+    // kept per corner until a mend changes the surface (epoch).
+    struct Part_Memo {
+        long epoch;
+        int before;  // -1 not counted yet
+        std::vector<std::vector<int>> near;
+        std::vector<char> fails;  // per offset
+    };
+    std::unordered_map<int, Part_Memo> part_memo;
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
         if (star.empty()) return false;  // gone in a merge earlier in the round
         if (offsets.empty()) offsets = nearest_offsets(3, 3);
+        Part_Memo &m = part_memo[v];
+        if (m.epoch != epoch || m.fails.empty()) {
+            m.epoch = epoch;
+            m.before = -1;
+            m.fails.assign(offsets.size(), 0);
+        }
         Vector from = place[v];
-        int before = -1;
-        for (const auto &o : offsets) {
+        size_t wrong = 0;
+        for (size_t j = 0; j < offsets.size(); j++) {
+            if (m.fails[j]) continue;
             Vector at;
             double change;
-            if (!try_offset(v, star, o, &at, &change) || spent + fabs(change) > volume_budget)
+            if (!try_offset(v, star, offsets[j], &at, &change, &wrong) ||
+                spent + fabs(change) > volume_budget) {
+                m.fails[j] = 1;
                 continue;
+            }
             place[v] = at;
             bool apart = !Flat(place, corners[other]);
             for (size_t i = 0; i < star.size() && apart; i++)
                 apart = star[i] == other || Flat(place, corners[star[i]]) ||
                         !Triangles_Cross(place, corners[star[i]], corners[other]);
             if (apart) {
-                if (before < 0) {
+                if (m.before < 0) {
                     place[v] = from;
-                    near_star(star);
-                    before = star_crossings(star);
+                    near_star(star, &m.near);
+                    m.before = star_crossings(star, m.near, INT_MAX);
                     place[v] = at;
                 }
-                apart = star_crossings(star) < before;
+                // Only whether the move lowers the count matters, and
+                // none can lower a count of none.
+                if (m.before == 0) {
+                    place[v] = from;
+                    return false;
+                }
+                apart = star_crossings(star, m.near, m.before) < m.before;
+                if (!apart) m.fails[j] = 1;
             }
             if (!apart) {
                 place[v] = from;
@@ -769,6 +885,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             }
             spent += fabs(change);
             moved[v] = 1;
+            epoch++;
             return true;
         }
         return false;
@@ -803,22 +920,40 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // The rounds go first without the guard (below), which costs a scan of
     // the triangles per merge; where they leave crossings they go again
     // from the same start with it, and the surface that crosses less stays.
+    Found_Crossings found;
     auto rounds = [&]() {
+        epoch++;  // the surface may have been traded or filled since
         size_t fewest = SIZE_MAX;
         for (int round = 0, idle = 0; idle < 3; round++) {
-            if (round > 0 || crossing.empty())
+            if (round == 0 && crossing.empty())
                 Find_Crossings(place, corners, original, alive, moved, &crossing);
+            else if (round > 0)
+                Crossings_Since(found, place, corners, original, alive, moved, &crossing);
             if (crossing.empty()) break;
+            Remember(place, corners, alive, crossing, &found);
             // Rounds that leave no fewer crossings than the best so far are
             // given up after a few.
             idle = crossing.size() < fewest ? 0 : idle + 1;
             fewest = std::min(fewest, crossing.size());
             bool mended_any = false;
+            // Whether triangle t is as it was when crossing was found.
+            auto as_found = [&](int t) {
+                const std::array<int, 3> &c = corners[t];
+                if (c != found.corners[t]) return false;
+                for (int v : c) {
+                    const Vector &p = place[v], &q = found.place[v];
+                    if (p.x != q.x || p.y != q.y || p.z != q.z) return false;
+                }
+                return true;
+            };
             for (const auto &pair : crossing) {
-                // A mend earlier in the round may have mended this pair too.
+                // A mend earlier in the round may have mended this pair too;
+                // a pair neither of whose triangles changed still crosses.
                 int t = pair.first, u = pair.second;
-                if (!alive[t] || !alive[u] || Flat(place, corners[t]) || Flat(place, corners[u]) ||
-                    !Triangles_Cross(place, corners[t], corners[u]))
+                if (!alive[t] || !alive[u]) continue;
+                if ((!as_found(t) || !as_found(u)) &&
+                    (Flat(place, corners[t]) || Flat(place, corners[u]) ||
+                     !Triangles_Cross(place, corners[t], corners[u])))
                     continue;
                 // Two triangles on the same three corners, turning opposite
                 // ways: a sliver rounded flat, which goes whole where its
@@ -831,6 +966,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     bool whole = true;
                     for (int w : ct) whole = whole && disk(w, live(w));
                     if (whole) {
+                        epoch++;
                         mended_any = true;
                         continue;
                     }
@@ -883,7 +1019,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             }
             if (!mended_any) break;
         }
-        if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+        if (!crossing.empty())
+            Crossings_Since(found, place, corners, original, alive, moved, &crossing);
         return crossing.size();
     };
     // Most results cross nowhere: they pay for one search and no copies.
@@ -958,11 +1095,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             film_facing.resize(corners.size());
             Film_Surface film = {&place, &exact_place, &corners, &normal_at,
                                  &alive, &film_facing, &like};
+            Remember(place, corners, alive, crossing, &found);
             Take_Out_Films(film, crossing, &spent, volume_budget);
             original.resize(corners.size(), std::array<int, 3>{-1, -1, -1});
-            Find_Crossings(place, corners, original, alive, moved, &crossing);
+            Crossings_Since(found, place, corners, original, alive, moved, &crossing);
         };
-        if (!crossing.empty()) Find_Crossings(place, corners, original, alive, moved, &crossing);
+        // crossing is what the rounds left, or what came in where they did not run.
         if (!crossing.empty()) films();
         if (!crossing.empty() && started) {
             // Where the exact solids touch at a point, or nearly (a neck a few
@@ -1139,6 +1277,9 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             if (p.hi[a] < q.lo[a] || q.hi[a] < p.lo[a]) return false;
         return true;
     };
+    // Corners stay where they are here, so each triangle's box is made once.
+    std::vector<Box> boxes(corners.size());
+    for (int t = 0; t < (int)corners.size(); t++) boxes[t] = box_of(t);
     // The live triangles joined to seed across edges whose corners all lie
     // within reach of the plane through o with unit normal n.
     std::vector<int> mark(corners.size(), 0);
@@ -1312,9 +1453,12 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         // turn in the projection.
         int like[2] = {-1, -1};
         double largest[2] = {0, 0};
-        for (int t : set) {
+        std::vector<int> turn(set.size());
+        for (size_t i = 0; i < set.size(); i++) {
+            int t = set[i];
             const std::array<int, 3> &c = corners[t];
             int o2 = CGAL::orientation(flat(place[c[0]]), flat(place[c[1]]), flat(place[c[2]]));
+            turn[i] = o2;
             if (o2 == 0) continue;
             int side = o2 > 0;
             double size = VMod(area_vector(t));
@@ -1346,7 +1490,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         bool clear = true;
         for (size_t w = 0; w < first_new && clear; w++) {
             if (!alive[w] || mark[w] == stamp) continue;
-            Box b = box_of((int)w);
+            const Box &b = boxes[w];
             if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
             for (size_t i = 0; i < fill.size() && clear; i++)
                 clear = !boxes_meet(b, fill_box[i]) ||
@@ -1376,21 +1520,21 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             alive[t] = 0;
             for (int k = 0; k < 3; k++) owner.erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
         }
+        // The normal of the last of the sheet's triangles turning each way
+        // at each corner: a fill's triangle takes it where one has it.
+        std::unordered_map<uint64_t, int> normal_of;
+        for (size_t i = 0; i < set.size(); i++) {
+            if (turn[i] == 0) continue;
+            int t = set[i];
+            for (int j = 0; j < 3; j++)
+                normal_of[Edge_Key(corners[t][j], turn[i] > 0)] = (*s.normal_at)[t][j];
+        }
         for (size_t i = 0; i < fill.size(); i++) {
             int from_t = like[way[i] > 0];
             std::array<int, 3> normals;
             for (int k = 0; k < 3; k++) {
-                normals[k] = (*s.normal_at)[from_t][0];
-                // The normal of a sheet's triangle turning the same way at
-                // the same corner, where one has it.
-                for (int t : set) {
-                    const std::array<int, 3> &c = corners[t];
-                    int o2 =
-                        CGAL::orientation(flat(place[c[0]]), flat(place[c[1]]), flat(place[c[2]]));
-                    if (o2 != way[i]) continue;
-                    for (int j = 0; j < 3; j++)
-                        if (c[j] == fill[i][k]) normals[k] = (*s.normal_at)[t][j];
-                }
+                auto found = normal_of.find(Edge_Key(fill[i][k], way[i] > 0));
+                normals[k] = found != normal_of.end() ? found->second : (*s.normal_at)[from_t][0];
             }
             corners.push_back(fill[i]);
             s.normal_at->push_back(normals);
@@ -1398,11 +1542,16 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             s.facing->push_back({axis, way[i]});
             s.like->push_back((*s.like)[from_t]);
             mark.push_back(0);
+            boxes.push_back(box_of((int)corners.size() - 1));
             enter((int)corners.size() - 1);
         }
         return true;
     };
     int made = 0;
+    // A triangle crosses several others, so the same attempt comes up for
+    // several pairs: one that failed fails again until a fill changes the
+    // surface (a failed attempt leaves nothing behind).
+    std::unordered_set<uint64_t> failed;
     for (const auto &pair : crossing) {
         int t = pair.first, u = pair.second;
         if (!alive[t] || !alive[u] || Flat(place, corners[t]) || Flat(place, corners[u]) ||
@@ -1421,8 +1570,14 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             std::sort(near.begin(), near.end(), [&](int x, int y) {
                 return VMod2(area_vector(x)) > VMod2(area_vector(y));
             });
-            for (size_t i = 0; i < near.size() && i < 4 && !done; i++) done = take_out(seed, near[i]);
+            for (size_t i = 0; i < near.size() && i < 4 && !done; i++) {
+                uint64_t attempt = Edge_Key(seed, near[i]);
+                if (failed.count(attempt)) continue;
+                done = take_out(seed, near[i]);
+                if (!done) failed.insert(attempt);
+            }
         }
+        if (done) failed.clear();
         made += done;
     }
     return made;
