@@ -1127,6 +1127,30 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         mend();
         if (crossing.size() > whole.crossing.size()) trade(&whole);
     }
+    // Two flat triangles on the same three corners turning opposite ways
+    // are a sliver rounded to nothing (solids touching at a point leave
+    // one): their edges cancel, so taking them out leaves the surface closed
+    // and its volume as it was.
+    std::map<std::array<int, 3>, std::vector<int>> flat_at;
+    for (int t = 0; t < (int)corners.size(); t++) {
+        if (!alive[t] || !Flat(place, corners[t])) continue;
+        std::array<int, 3> key = corners[t];
+        std::sort(key.begin(), key.end());
+        std::vector<int> &same = flat_at[key];
+        auto twin = std::find_if(same.begin(), same.end(), [&](int u) {
+            const std::array<int, 3> &c = corners[t], &d = corners[u];
+            // d runs through c's corners backwards.
+            for (int k = 0; k < 3; k++)
+                if (d[k] == c[0]) return d[(k + 2) % 3] == c[1] && d[(k + 1) % 3] == c[2];
+            return false;
+        });
+        if (twin == same.end()) {
+            same.push_back(t);
+            continue;
+        }
+        alive[t] = alive[*twin] = 0;
+        same.erase(twin);
+    }
     std::vector<int> index(nv, -1);
     std::vector<CSGVertex> kept_vertices;
     std::vector<CSGTriangle> kept;

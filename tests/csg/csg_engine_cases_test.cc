@@ -260,6 +260,21 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         {"cylinder minus one inside flush with both caps, turned, x1e-6", cylinder_obj, 3,
          cylinder_obj, 4, DIFFERENCE, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, {0.2, 0, 0},
          {0.6, 0.6, 1}, 0},
+        // Slivers far thinner than doubles, which round to flat films of two
+        // triangles on the same corners: all the result where solids touch
+        // only at a point, or left inside it where one grazes the other.
+        {"cone's apex on a cube's face, intersected, turned", cone_obj, 1, cube_obj, 0,
+         INTERSECTION, {1, 1, 1}, {60, 10, 40}, {0.2, 0, 2}, {0.6, 0.6, 1}, 0},
+        {"sphere's pole on a cone's base, intersected, turned", sphere_obj, 1, cone_obj, 3,
+         INTERSECTION, {1, 1, 1}, {30, 20, 10}, {0.2, 0, 2}, {0.6, 0.6, 1}, 1e-5},
+        {"cone minus a concentric cube, turned", cone_obj, 1, cube_obj, 0, DIFFERENCE, {1, 1, 1},
+         {60, 10, 40}, {0, 0, 0}, {0.5, 0.5, 1}, 0},
+        {"sphere minus a cube touching it inside, turned uneven", sphere_obj, 3, cube_obj, 0,
+         DIFFERENCE, {3, 1, 0.25}, {30, 20, 10}, {0.5, 0, 0}, {0.5, 0.5, 0.5}, 0},
+        {"sphere minus a finer copy turned 90 degrees", sphere_obj, 1, sphere_obj, 2, DIFFERENCE,
+         {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 1.5707963267948966},
+        {"cone minus a cube in its own frame, turned", cone_obj, 1, cube_obj, 0, DIFFERENCE,
+         {1e3, 1e3, 1e3}, {45, 30, 15}, {0, 0, 0}},
     };
     for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
