@@ -3,11 +3,14 @@
 // sphere unions and differences, a cube minus a dense cylinder, small
 // operands at every level a CSG window's leaves have, and the coincident
 // classes (identical operands, a copy moved along a face or by half its
-// width, flush caps of different densities, a torus with itself). Each
-// ratio is printed beside its bound, and so is how the engine's time grows
-// from level 3 to level 5; the triangle counts of the dense results are
-// printed beside the peer's. Built without manifold, the program says so
-// and prints its own times alone.
+// width, flush caps of different densities, a torus with itself), the
+// same in turned frames, and operations that ran away in a broad search.
+// Each ratio is printed beside its bound, and so is how the engine's time
+// grows from level 3 to level 5; the triangle counts of the dense results
+// are printed beside the peer's. Built without manifold, the program says
+// so and prints its own times alone. CSG_BENCH_ONLY=<text> measures only
+// the figures whose names hold the text, CSG_BENCH_FINGERPRINTS prints a
+// hash of each result, CSG_BENCH_LONG adds the rows of over a minute.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -138,9 +141,31 @@ double Per_Operation(Work work, int repeats) {
     return total / repeats;
 }
 
-long Engine_Once(Operands o, int op) {
+// Set from CSG_BENCH_FINGERPRINTS: each figure's result is printed as a
+// hash of its vertices' bits and its triangles, so that two builds can be
+// shown to give the same results bit for bit.
+bool fingerprints = false;
+
+uint64_t Fingerprint(const CSGPolyhedron *r) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](const void *data, size_t size) {
+        const unsigned char *c = (const unsigned char *)data;
+        for (size_t i = 0; i < size; i++) h = (h ^ c[i]) * 0x100000001b3ull;
+    };
+    if (!r) return h;
+    for (int i = 0; i < r->num_vertices; i++) mix(&r->vertices[i].position, sizeof(Vector));
+    for (int t = 0; t < r->num_triangles; t++) {
+        mix(r->triangles[t].vertices, sizeof(r->triangles[t].vertices));
+        mix(r->triangles[t].normals, sizeof(r->triangles[t].normals));
+    }
+    for (int n = 0; n < r->num_normals; n++) mix(&r->normals[n], sizeof(Vector));
+    return h;
+}
+
+long Engine_Once(Operands o, int op, uint64_t *fingerprint = nullptr) {
     CSGPolyhedron *r = CSG_Combine(o.a, o.b, op);
     long triangles = r ? r->num_triangles : -1;
+    if (fingerprint) *fingerprint = Fingerprint(r);
     Free_CSG_Polyhedron(r);
     return triangles;
 }
@@ -205,9 +230,14 @@ Compared Compare(const char *name, Operands o, int op, double bound) {
     Compared c = {0, 0, 0, 0};
     if (only && !strstr(name, only)) return c;
     // Rounds of about 50 ms each, at least one operation.
-    double once = Seconds([&] { c.engine_triangles = Engine_Once(o, op); });
+    uint64_t print = 0;
+    double once = Seconds([&] { c.engine_triangles = Engine_Once(o, op, &print); });
+    if (fingerprints)
+        printf("%s: result %016llx, %ld triangles\n", name, (unsigned long long)print,
+               c.engine_triangles);
     int repeats = once > 0.05 ? 1 : (int)(0.05 / fmax(once, 1e-6)) + 1;
-    int rounds = once > 1.0 ? 3 : once > 0.2 ? 5 : 9;
+    // Over ten seconds the first operation is the figure.
+    int rounds = once > 10.0 ? 0 : once > 1.0 ? 3 : once > 0.2 ? 5 : 9;
     std::vector<double> mine, theirs;
 #ifdef KIVO_BENCH_WITH_MANIFOLD
     Peer peer = Peer_Of(o);
@@ -220,7 +250,11 @@ Compared Compare(const char *name, Operands o, int op, double bound) {
         if (peer.valid) theirs.push_back(Per_Operation([&] { Peer_Once(peer, op); }, peer_repeats));
 #endif
     }
-    c.engine = Median(mine);
+#ifdef KIVO_BENCH_WITH_MANIFOLD
+    while (peer.valid && theirs.size() < 3)
+        theirs.push_back(Per_Operation([&] { Peer_Once(peer, op); }, peer_repeats));
+#endif
+    c.engine = rounds == 0 ? once : Median(mine);
     char figure[160];
     int inputs = o.a->num_triangles + o.b->num_triangles;
 #ifdef KIVO_BENCH_WITH_MANIFOLD
@@ -271,6 +305,7 @@ int main(int argc, char **argv) {
 #endif
 
     only = getenv("CSG_BENCH_ONLY");
+    fingerprints = getenv("CSG_BENCH_FINGERPRINTS") != nullptr;
     if (only) printf("Only the figures named with \"%s\".\n", only);
 
     printf("\nDense operands\n");
@@ -426,6 +461,48 @@ int main(int argc, char **argv) {
          DIFFERENCE},
     };
     for (const Coincident &c : turned) Compare(c.name, c.o, c.op, SMALL_BOUND);
+
+    // Ran away in a broad search of placements and frames: solids of
+    // revolution less a copy turned a quarter about their axis, and a
+    // cylinder less a concentric torus stretched unevenly. Those taking
+    // over a minute run only with CSG_BENCH_LONG set.
+    printf("\nRunaways of a broad search\n");
+    const bool long_rows = getenv("CSG_BENCH_LONG") != nullptr;
+    const Vector TURNED = {30, 20, 10};
+    struct Runaway {
+        Coincident c;
+        bool long_row;
+    };
+    const Runaway runaways[] = {
+        {{"cylinder - a copy turned 90 degrees, level 3, x1 turned",
+          {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
+           Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
+          DIFFERENCE},
+         true},
+        {{"cone - a cylinder turned 90 degrees, level 3, x1 turned",
+          {Shape(cone_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
+           Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
+          DIFFERENCE},
+         false},
+        {{"cylinder - a concentric torus, level 3, stretched (3, 1, 0.25)",
+          {Shape(cylinder_obj, 3, Placed(3, 1, 0.25, ORIGIN)),
+           Shape(torus_obj, 3, Placed(1.5, 0.5, 0.25, ORIGIN))},
+          DIFFERENCE},
+         false},
+        {{"cylinder - a level 4 copy turned 90 degrees, level 3, x1e3 turned 59.7 87.8 47.7",
+          {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e3, Vec(59.7, 87.8, 47.7))),
+           Shape(cylinder_obj, 4,
+                 Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1e3, Vec(59.7, 87.8, 47.7)))},
+          DIFFERENCE},
+         false},
+    };
+    for (const Runaway &r : runaways) {
+        if (r.long_row && !long_rows) {
+            if (!only) printf("%s: over a minute, run with CSG_BENCH_LONG set\n", r.c.name);
+            continue;
+        }
+        Compare(r.c.name, r.c.o, r.c.op, SMALL_BOUND);
+    }
 
     printf("\n%d figure%s over %s bound%s.\n", failures, failures == 1 ? "" : "s",
            failures == 1 ? "its" : "their", failures == 1 ? "" : "s");

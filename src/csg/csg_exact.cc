@@ -555,6 +555,39 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q) {
         Lazy_Point(new Crossing_Rep(AK::Point_3(c[0], c[1], c[2]), u, v, o, p, q)));
 }
 
+class Engine;
+
+// For one pair of triangles, the side of each one's corners to the other's
+// plane: asked by the meeting test, the tests of shared corners and the
+// segment's construction alike, and exact (so slow) where the two are
+// nearly in one plane.
+struct Pair_Sides {
+    // [s][k]: corner k of side s's triangle; 2 where not yet asked.
+    signed char side[2][3] = {{2, 2, 2}, {2, 2, 2}};
+};
+
+// Corner k of side s's triangle of the pair, at corner, to the other's
+// plane through plane[0..2].
+CGAL::Orientation Corner_Side(Pair_Sides *known, int s, int k, const FK::Point_3 *plane,
+                              const FK::Point_3 &corner) {
+    signed char &o = known->side[s][k];
+    if (o == 2) o = (signed char)CGAL::orientation(plane[0], plane[1], plane[2], corner);
+    return CGAL::Orientation(o);
+}
+
+// The centroid of three points given as integers over divisors, h_i / w_i,
+// as (sum_i h_i W / w_i) / 3W with W = w0 w1 w2: a predicate linear in the
+// centroid is then told by one sum of products of integers.
+struct Centre_Form {
+    Z sum[3], three_w;
+    bool Make(Engine *engine, const int corners[3]);
+    // The sign of g . c + k at the centroid c.
+    CGAL::Sign Sign_Of(const Z g[3], const Z &k) const {
+        Z v = g[0] * sum[0] + g[1] * sum[1] + g[2] * sum[2] + k * three_w;
+        return CGAL::Sign((int)v.sign() * (int)three_w.sign());
+    }
+};
+
 class Engine {
 public:
     Side side[2];
@@ -700,6 +733,26 @@ public:
         return true;
     }
 
+    // Point id as integers over a common divisor, (h[0], h[1], h[2]) / h[3],
+    // where it was made from doubles (an operand's vertex or an edge's
+    // crossing with a plane); false otherwise.
+    bool Integers(int id, Z h[4]) {
+        Recipe_Points made;
+        if (id < originals) {
+            made.u = Original_Position(id);
+        } else if ((size_t)(id - originals) < recipes.size() && recipes[id - originals].u >= 0) {
+            const Recipe &r = recipes[id - originals];
+            made.crossing = true;
+            made.u = Original_Position(r.u), made.v = Original_Position(r.v);
+            made.o = Original_Position(r.plane[0]), made.p = Original_Position(r.plane[1]),
+            made.q = Original_Position(r.plane[2]);
+        } else {
+            return false;
+        }
+        Homogeneous(made, h);
+        return true;
+    }
+
     // Notes that crossing id lies inside the edge of key.
     void Mark_On_Edge(int id, uint64_t key) {
         if (id < originals) return;
@@ -788,8 +841,8 @@ public:
     void Coplanar_Pair(int ta, int tb);
     Point3 Crossing_Point(int s, int u, int v, int t);
     int Crossing_Id(int s, int u, int v, int t, bool strictly_inside = false);
-    bool Generic_Segment(int ta, int tb, int *start, int *end);
-    bool Chord_Overlap(int ta, int tb, int *start, int *end);
+    bool Generic_Segment(int ta, int tb, Pair_Sides *known, int *start, int *end);
+    bool Chord_Overlap(int ta, int tb, Pair_Sides *known, int *start, int *end);
     void Intersect();
     void Cut_Surface(int s);
     void Divide(int s, int t, const Cut &cut);
@@ -1151,7 +1204,7 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
 // the crossing of an edge of one triangle with the other's plane, strictly
 // inside that triangle, and is named so. False when the pair is not of that
 // kind (the exact construction decides it then).
-bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
+bool Engine::Generic_Segment(int ta, int tb, Pair_Sides *known, int *start, int *end) {
     int c[2][3];
     Vector p[2][3];
     FK::Point_3 f[2][3];
@@ -1167,7 +1220,7 @@ bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
     for (int s = 0; s < 2; s++) {
         CGAL::Orientation o[3];
         for (int k = 0; k < 3; k++) {
-            o[k] = CGAL::orientation(f[1 - s][0], f[1 - s][1], f[1 - s][2], f[s][k]);
+            o[k] = Corner_Side(known, s, k, f[1 - s], f[s][k]);
             if (o[k] == CGAL::COPLANAR) return false;
         }
         if (o[0] == o[1] && o[1] == o[2]) return false;
@@ -1241,7 +1294,7 @@ bool Engine::Generic_Segment(int ta, int tb, int *start, int *end) {
 // Only the ends kept are named. False when they do not meet, *start then
 // -1 when the two lie in one plane; true with *start == *end for a single
 // point.
-bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
+bool Engine::Chord_Overlap(int ta, int tb, Pair_Sides *known, int *start, int *end) {
     const int t[2] = {ta, tb};
     int c[2][3];
     FK::Point_3 f[2][3];
@@ -1261,8 +1314,7 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
     int ends[2];
     for (int s = 0; s < 2; s++) {
         CGAL::Orientation o[3];
-        for (int k = 0; k < 3; k++)
-            o[k] = CGAL::orientation(f[1 - s][0], f[1 - s][1], f[1 - s][2], f[s][k]);
+        for (int k = 0; k < 3; k++) o[k] = Corner_Side(known, s, k, f[1 - s], f[s][k]);
         if (o[0] == o[1] && o[1] == o[2]) {
             if (o[0] != CGAL::COPLANAR) *start = *end = 0;
             return false;
@@ -1330,11 +1382,70 @@ bool Engine::Chord_Overlap(int ta, int tb, int *start, int *end) {
 // overlap pair by pair) are told in their projection on a coordinate plane
 // that keeps the first's area: the same answer, by predicates on doubles
 // that are filtered statically, where the test in space takes intervals
-// for each of its orientations within the plane.
-bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b) {
+// for each of its orientations within the plane. Not in one plane, they
+// meet where the chords each cuts from the other's plane overlap: told by
+// the sides of their corners to the planes (asked of corner_side, which
+// keeps them for the rest of the pair's work) and two more orientations.
+template <typename Side_Of>
+bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b, Side_Of corner_side) {
+    auto side = [&](int s, int k) { return (int)corner_side(s, k); };
+    // The corner of a triangle alone on its side of the other's plane (or
+    // the first one on it, beside two on one side), as (corner, way); way
+    // 0 where all lie strictly on one side, 2 where all lie in the plane.
+    auto isolated = [&](int s, int *corner) {
+        int d0 = side(s, 0), d1 = side(s, 1), d2 = side(s, 2);
+        if (d0 != 0) {
+            if (d1 == d0) {
+                if (d2 == d0) return 0;
+                *corner = 2;
+                return -d0;
+            }
+            if (d2 == d0) {
+                *corner = 1;
+                return -d0;
+            }
+            *corner = 0;
+            return d0;
+        }
+        if (d1 != 0) {
+            if (d2 == d1) {
+                *corner = 0;
+                return -d1;
+            }
+            *corner = 1;
+            return d1;
+        }
+        if (d2 != 0) {
+            *corner = 2;
+            return d2;
+        }
+        return 2;
+    };
     for (int k = 0; k < 3; k++)
-        if (CGAL::orientation(a[0], a[1], a[2], b[k]) != CGAL::COPLANAR)
-            return CGAL::do_intersect(a, b);
+        if (side(1, k) != CGAL::COPLANAR) {
+            int i = 0, j = 0;
+            int way_a = isolated(0, &i);
+            if (way_a == 0) return false;
+            int way_b = isolated(1, &j);
+            if (way_b == 0) return false;
+            if (way_a == 2 || way_b == 2) return CGAL::do_intersect(a, b);
+            // Each chord's ends, from the edges at the lone corner v: (v, v + 1)
+            // and (v - 1, v) on its positive side, reversed on its negative.
+            const FK::Point_3 *min_a[2], *max_a[2], *min_b[2], *max_b[2];
+            auto ends = [](const FK::Triangle_3 &t, int v, int way, const FK::Point_3 *low[2],
+                           const FK::Point_3 *high[2]) {
+                const FK::Point_3 &p = t[v], &next = t[(v + 1) % 3], &prev = t[(v + 2) % 3];
+                if (way > 0) {
+                    low[0] = &p, low[1] = &next, high[0] = &prev, high[1] = &p;
+                } else {
+                    low[0] = &prev, low[1] = &p, high[0] = &p, high[1] = &next;
+                }
+            };
+            ends(a, i, way_a, min_a, max_a);
+            ends(b, j, way_b, min_b, max_b);
+            return CGAL::orientation(*min_a[0], *min_a[1], *min_b[0], *min_b[1]) != CGAL::POSITIVE &&
+                   CGAL::orientation(*max_a[0], *max_a[1], *max_b[1], *max_b[0]) != CGAL::POSITIVE;
+        }
     for (int axis = 0; axis < 3; axis++) {
         auto flat = [axis](const FK::Point_3 &p) {
             return axis == 0   ? FK::Point_2(p.y(), p.z())
@@ -1363,7 +1474,11 @@ void Engine::Intersect() {
     // First every pair that meets, so that the corners of all of them are
     // known before any crossing point is named: a crossing at a corner is
     // that corner.
-    std::vector<std::pair<int, int>> pairs;
+    struct Pair {
+        int first, second;
+        Pair_Sides sides;
+    };
+    std::vector<Pair> pairs;
     std::vector<int> candidates;
     for (int ta = 0; ta < a->num_triangles; ta++) {
         if (side[0].degenerate[ta] || !Boxes_Touch(a->triangles[ta].bounds, b->bounds)) continue;
@@ -1381,7 +1496,17 @@ void Engine::Intersect() {
                 int cb = Corner_Id(1, tb, k);
                 shared = cb == ca[0] || cb == ca[1] || cb == ca[2];
             }
-            if (shared || Triangles_Meet(fa, fk_triangle(1, tb))) pairs.push_back({ta, tb});
+            Pair pair = {ta, tb, Pair_Sides()};
+            if (shared) {
+                pairs.push_back(pair);
+                continue;
+            }
+            FK::Triangle_3 fb = fk_triangle(1, tb);
+            const FK::Point_3 corners[2][3] = {{fa[0], fa[1], fa[2]}, {fb[0], fb[1], fb[2]}};
+            if (Triangles_Meet(fa, fb, [&](int s, int k) {
+                    return Corner_Side(&pair.sides, s, k, corners[1 - s], corners[s][k]);
+                }))
+                pairs.push_back(pair);
         }
     }
     for (const auto &pair : pairs)
@@ -1393,7 +1518,7 @@ void Engine::Intersect() {
         Vector q = Original_Position(id);
         return FK::Point_3(q.x, q.y, q.z);
     };
-    for (const auto &pair : pairs) {
+    for (Pair &pair : pairs) {
         Cut &ca = side[0].cuts[pair.first];
         Cut &cb = side[1].cuts[pair.second];
         // Triangles that share corners (a solid and its copy, faces that
@@ -1424,9 +1549,12 @@ void Engine::Intersect() {
                 ca.generic = cb.generic = false;
                 continue;
             }
-            auto plane_side = [&](int s, int id) {
-                return CGAL::orientation(fk_point(c[s][0]), fk_point(c[s][1]), fk_point(c[s][2]),
-                                         fk_point(id));
+            FK::Point_3 f[2][3];
+            for (int s = 0; s < 2; s++)
+                for (int k = 0; k < 3; k++) f[s][k] = fk_point(c[s][k]);
+            // Corner k of the other triangle to side s's plane.
+            auto plane_side = [&](int s, int k) {
+                return Corner_Side(&pair.sides, 1 - s, k, f[s], f[1 - s][k]);
             };
             if (shared == 2) {
                 int u = c[0][at[0][0]], v = c[0][at[0][1]];
@@ -1434,7 +1562,7 @@ void Engine::Intersect() {
                     b_other = c[1][3 - at[1][0] - at[1][1]];
                 // Out of the other's plane, or in it on the other side of
                 // the edge: the two meet in the edge.
-                if (plane_side(0, b_other) != CGAL::COPLANAR ||
+                if (plane_side(0, 3 - at[1][0] - at[1][1]) != CGAL::COPLANAR ||
                     Coplanar_Side(fk_point(u), fk_point(v), fk_point(a_other),
                                                fk_point(b_other)) == CGAL::NEGATIVE) {
                     ca.segments.push_back({u, v});
@@ -1447,8 +1575,7 @@ void Engine::Intersect() {
                 bool apart = false;
                 for (int s = 0; s < 2 && !apart; s++) {
                     int i = (at[s][0] + 1) % 3, j = (at[s][0] + 2) % 3;
-                    CGAL::Orientation o1 = plane_side(1 - s, c[s][i]),
-                                      o2 = plane_side(1 - s, c[s][j]);
+                    CGAL::Orientation o1 = plane_side(1 - s, i), o2 = plane_side(1 - s, j);
                     apart = o1 == o2 && o1 != CGAL::COPLANAR;
                 }
                 // Else they meet beyond the corner only where the far edge of
@@ -1467,21 +1594,20 @@ void Engine::Intersect() {
                 }
                 if (apart) continue;
             }
-            if (plane_side(0, c[1][0]) == CGAL::COPLANAR &&
-                plane_side(0, c[1][1]) == CGAL::COPLANAR &&
-                plane_side(0, c[1][2]) == CGAL::COPLANAR) {
+            if (plane_side(0, 0) == CGAL::COPLANAR && plane_side(0, 1) == CGAL::COPLANAR &&
+                plane_side(0, 2) == CGAL::COPLANAR) {
                 Coplanar_Pair(pair.first, pair.second);
                 continue;
             }
         }
         int start, end;
-        if (Generic_Segment(pair.first, pair.second, &start, &end)) {
+        if (Generic_Segment(pair.first, pair.second, &pair.sides, &start, &end)) {
             ca.segments.push_back({start, end});
             cb.segments.push_back({start, end});
             continue;
         }
         ca.generic = cb.generic = false;
-        if (Chord_Overlap(pair.first, pair.second, &start, &end)) {
+        if (Chord_Overlap(pair.first, pair.second, &pair.sides, &start, &end)) {
             if (start == end) {
                 ca.points.push_back(start);
                 cb.points.push_back(start);
@@ -2158,6 +2284,17 @@ void Engine::Cut_Surface(int s) {
     }
 }
 
+bool Centre_Form::Make(Engine *engine, const int corners[3]) {
+    Z h[3][4];
+    for (int i = 0; i < 3; i++)
+        if (!engine->Integers(corners[i], h[i])) return false;
+    const Z others[3] = {h[1][3] * h[2][3], h[0][3] * h[2][3], h[0][3] * h[1][3]};
+    for (int k = 0; k < 3; k++)
+        sum[k] = h[0][k] * others[0] + h[1][k] * others[1] + h[2][k] * others[2];
+    three_w = Z(3.0) * h[0][3] * others[0];
+    return true;
+}
+
 // Inside or outside the other solid, for a piece that does not lie on its
 // surface: the parity of the other's triangles crossed by a segment from the
 // piece's centroid to beyond the other's box. A segment through an edge or a
@@ -2182,12 +2319,68 @@ int Engine::Ray_Class(int s, const Piece &piece) {
         {-0.2707, -0.6917, 0.6693}, {0.4457, 0.5233, -0.7261}, {-0.5821, -0.3331, -0.7417},
         {0.9013, 0.1237, -0.4153},
     };
+    // Where intervals do not tell a side, the centroid's integers do: every
+    // predicate of the cast is linear in the centroid, so its sign is that
+    // of a sum of products of integers, with no rational centroid to make.
+    Centre_Form form;
+    int form_state = 0;  // 0 not yet tried, 1 known, 2 some corner has no integers
+    auto form_known = [&]() {
+        if (form_state == 0) form_state = form.Make(this, piece.corners) ? 1 : 2;
+        return form_state == 1;
+    };
+    auto filtered = [](const Point3 &p, const Point3 &q, const Point3 &r, const Point3 &x) {
+        CGAL::Protect_FPU_rounding<true> upward;
+        return CGAL::orientation(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r),
+                                 CGAL::approx(x));
+    };
+    auto integer = [](double x) { return Z(x); };
+    auto vector_of = [&](const Vector &v, Z z[3]) {
+        z[0] = integer(v.x), z[1] = integer(v.y), z[2] = integer(v.z);
+    };
+    // The side of the plane through the other's t0, t1, t2 (at tv) that
+    // the centroid lies on, or the far end of the cast from it along far_v.
+    auto plane_side = [&](const Vector tv[3], const Vector &far_v, bool moved, const Point3 &t0,
+                          const Point3 &t1, const Point3 &t2, const Point3 &x) {
+        CGAL::Uncertain<CGAL::Orientation> o = filtered(t0, t1, t2, x);
+        if (CGAL::is_certain(o)) return CGAL::get_certain(o);
+        if (!form_known()) return CGAL::orientation(t0, t1, t2, x);
+        Z p0[3], a[3], b[3], far_d[3];
+        vector_of(tv[0], p0);
+        vector_of(far_v, far_d);
+        for (int k = 0; k < 3; k++) {
+            a[k] = integer(VComp(tv[1], k)) - p0[k];
+            b[k] = integer(VComp(tv[2], k)) - p0[k];
+        }
+        Z n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        Z shift[3];
+        for (int k = 0; k < 3; k++) shift[k] = moved ? far_d[k] - p0[k] : -p0[k];
+        return CGAL::Orientation(
+            form.Sign_Of(n, n[0] * shift[0] + n[1] * shift[1] + n[2] * shift[2]));
+    };
+    // The turn of the other's edge (u, w) about the cast from the centroid
+    // along far_v.
+    auto edge_turn = [&](const Vector &uv, const Vector &wv, const Vector &far_v, const Point3 &far,
+                         const Point3 &u, const Point3 &w) {
+        CGAL::Uncertain<CGAL::Orientation> o = filtered(c, far, u, w);
+        if (CGAL::is_certain(o)) return CGAL::get_certain(o);
+        if (!form_known()) return CGAL::orientation(c, far, u, w);
+        Z a[3], b[3], e[3], d[3];
+        vector_of(uv, a);
+        vector_of(wv, b);
+        vector_of(far_v, d);
+        for (int k = 0; k < 3; k++) e[k] = a[k] - b[k];
+        Z g[3] = {e[1] * d[2] - e[2] * d[1], e[2] * d[0] - e[0] * d[2], e[0] * d[1] - e[1] * d[0]};
+        Z ab[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                   a[0] * b[1] - a[1] * b[0]};
+        return CGAL::Orientation(form.Sign_Of(g, d[0] * ab[0] + d[1] * ab[1] + d[2] * ab[2]));
+    };
     std::vector<int> candidates;
     for (int attempt = 0; attempt < 70; attempt++) {
         Vector d = directions[attempt % 7];
         if (attempt >= 7) d = VAdd(d, VScale(0.01 * (attempt / 7), Vec(0.37, -0.11, 0.23)));
         Box_Tree_Ray(&other.tree, start, d, pad, &candidates);
-        Point3 far = c + EK::Vector_3(d.x * reach, d.y * reach, d.z * reach);
+        const Vector far_v = Vec(d.x * reach, d.y * reach, d.z * reach);
+        Point3 far = c + EK::Vector_3(far_v.x, far_v.y, far_v.z);
         bool clean = true;
         int crossings = 0;
         for (int j : candidates) {
@@ -2195,6 +2388,9 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             const Point3 &t0 = Exact(Corner_Id(1 - s, j, 0));
             const Point3 &t1 = Exact(Corner_Id(1 - s, j, 1));
             const Point3 &t2 = Exact(Corner_Id(1 - s, j, 2));
+            const Vector tv[3] = {Original_Position(Corner_Id(1 - s, j, 0)),
+                                  Original_Position(Corner_Id(1 - s, j, 1)),
+                                  Original_Position(Corner_Id(1 - s, j, 2))};
             // A start a rounding off the plane of a flush face takes the
             // exact numbers to tell its side. There the line of the cast
             // goes first: where it passes clear beside the triangle, the
@@ -2208,16 +2404,16 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             const bool start_sure = start_side.is_certain();
             CGAL::Orientation e0 = CGAL::COPLANAR, e1 = CGAL::COPLANAR, e2 = CGAL::COPLANAR;
             if (!start_sure) {
-                e0 = CGAL::orientation(c, far, t0, t1);
-                e1 = CGAL::orientation(c, far, t1, t2);
-                e2 = CGAL::orientation(c, far, t2, t0);
+                e0 = edge_turn(tv[0], tv[1], far_v, far, t0, t1);
+                e1 = edge_turn(tv[1], tv[2], far_v, far, t1, t2);
+                e2 = edge_turn(tv[2], tv[0], far_v, far, t2, t0);
                 bool beside = e0 != CGAL::COPLANAR && e1 != CGAL::COPLANAR &&
                               e2 != CGAL::COPLANAR && !(e0 == e1 && e1 == e2);
                 if (beside) continue;
             }
-            CGAL::Orientation from =
-                start_sure ? start_side.make_certain() : CGAL::orientation(t0, t1, t2, c);
-            CGAL::Orientation to = CGAL::orientation(t0, t1, t2, far);
+            CGAL::Orientation from = start_sure ? start_side.make_certain()
+                                                : plane_side(tv, far_v, false, t0, t1, t2, c);
+            CGAL::Orientation to = plane_side(tv, far_v, true, t0, t1, t2, far);
             if (from == CGAL::COPLANAR && to == CGAL::COPLANAR) {
                 clean = false;
                 break;
@@ -2226,9 +2422,9 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             // end beyond all of them.
             if (from == to || from == CGAL::COPLANAR || to == CGAL::COPLANAR) continue;
             if (start_sure) {
-                e0 = CGAL::orientation(c, far, t0, t1);
-                e1 = CGAL::orientation(c, far, t1, t2);
-                e2 = CGAL::orientation(c, far, t2, t0);
+                e0 = edge_turn(tv[0], tv[1], far_v, far, t0, t1);
+                e1 = edge_turn(tv[1], tv[2], far_v, far, t1, t2);
+                e2 = edge_turn(tv[2], tv[0], far_v, far, t2, t0);
             }
             if (e0 == CGAL::COPLANAR || e1 == CGAL::COPLANAR || e2 == CGAL::COPLANAR) {
                 clean = false;

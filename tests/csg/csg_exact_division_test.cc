@@ -98,4 +98,20 @@ TEST_F(CSGExactDivisionTest, DenseSpheresCutAlongPathsGiveTheExactSolidInEveryFr
         for (Vector frame : frames) Expect_Exact(c, frame);
 }
 
+// Shapes in one frame whose faces lie in the other's planes: the pieces'
+// centroids lie on a face of the other or within a rounding of one, where
+// only the exact sides tell the cast from each piece which triangles it
+// passes.
+TEST_F(CSGExactDivisionTest, PiecesOnTheOthersPlanesAreToldInsideOrOutExactly) {
+    const Case cases[] = {
+        {"cube and a cone in one frame", cube_obj, 0, cone_obj, 1, 0, {0, 0, 0}, false},
+        {"cube and a fine cone in one frame", cube_obj, 0, cone_obj, 3, 0, {0, 0, 0}, false},
+        {"cube and a cone turned about its axis", cube_obj, 0, cone_obj, 2, 10, {0, 0, 0}, false},
+        {"cylinder and a cone with flush caps", cylinder_obj, 3, cone_obj, 1, 0, {0, 0, 0}, false},
+    };
+    const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {3, 1, 1e-3}};
+    for (const Case &c : cases)
+        for (Vector frame : frames) Expect_Exact(c, frame);
+}
+
 }  // namespace
