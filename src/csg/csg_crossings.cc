@@ -193,6 +193,56 @@ bool Surely_Apart_In_Plane(const std::vector<Vector> &place, const std::array<in
     return beyond_edge(p, t_turn, q) || beyond_edge(q, u_turn, p);
 }
 
+// Where a triangle reaches along the three axes (its box, exact) and along
+// the ten diagonals of a cube's faces and body (widened past their
+// rounding). The slivers of a sheet turned off the axes have long boxes
+// that overlap many of the sheet's; along some diagonal most such pairs lie
+// apart, and two whose reaches are apart in any one direction are apart.
+const int DIRECTIONS = 13;
+struct Reach {
+    double lo[DIRECTIONS], hi[DIRECTIONS];
+};
+
+Reach Reach_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
+    // The diagonals' components are 0 or ±1: a sum of three is off by
+    // under 2.01 units in the last place of the sum of the magnitudes.
+    static const signed char diagonal[DIRECTIONS - 3][3] = {
+        {1, 1, 0}, {1, -1, 0}, {0, 1, 1}, {0, 1, -1}, {1, 0, 1},
+        {-1, 0, 1}, {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {-1, 1, 1}};
+    Reach r;
+    const Vector p[3] = {place[c[0]], place[c[1]], place[c[2]]};
+    for (int a = 0; a < 3; a++) {
+        double lo = VComp(p[0], a), hi = lo;
+        for (int k = 1; k < 3; k++) {
+            const double v = VComp(p[k], a);
+            lo = v < lo ? v : lo, hi = v > hi ? v : hi;
+        }
+        r.lo[a] = lo, r.hi[a] = hi;
+    }
+    double error[3];
+    for (int k = 0; k < 3; k++)
+        error[k] = (fabs(p[k].x) + fabs(p[k].y) + fabs(p[k].z)) * (3 * DBL_EPSILON) + UNDERFLOW_ERROR;
+    for (int d = 0; d < DIRECTIONS - 3; d++) {
+        const signed char *g = diagonal[d];
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (int k = 0; k < 3; k++) {
+            const double v = g[0] * p[k].x + g[1] * p[k].y + g[2] * p[k].z,
+                         down = v - error[k], up = v + error[k];
+            lo = down < lo ? down : lo, hi = up > hi ? up : hi;
+        }
+        r.lo[3 + d] = lo, r.hi[3 + d] = hi;
+    }
+    return r;
+}
+
+// Whether the reaches overlap or touch in every direction (asked so that a
+// coordinate that is not a number meets nothing, as boxes do).
+inline bool Reaches_Meet(const Reach &a, const Reach &b) {
+    for (int d = 0; d < DIRECTIONS; d++)
+        if (!(b.lo[d] <= a.hi[d] && a.lo[d] <= b.hi[d])) return false;
+    return true;
+}
+
 // Whether no two of the d triangles around v meet beyond v and the edge
 // two neighbours share, by a cheap reason that holds for nearly every
 // vertex: their far edges close one ring around v, and seen along one
@@ -649,56 +699,68 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         }
         test(t, u);
     };
-    // One sweep along the axis the boxes are least long on against the
-    // whole: each pair whose boxes overlap or touch is met once, from the
-    // one whose box starts first.
+    // One sweep along the direction the triangles' reaches are least long
+    // on against the whole: each pair whose reaches overlap or touch is met
+    // once, from the one whose reach starts first there.
+    std::vector<Reach> s_reach(suspect.size()), c_reach(near_ids.size());
+    for (size_t i = 0; i < suspect.size(); i++) s_reach[i] = Reach_Of(place, corners[suspect[i]]);
+    for (size_t i = 0; i < near_ids.size(); i++) c_reach[i] = Reach_Of(place, corners[near_ids[i]]);
     int sweep = 0;
     double best = HUGE_VAL;
-    for (int a = 0; a < 3; a++) {
-        double e = VComp(all.max, a) - VComp(all.min, a), spans = 0;
-        for (const Cuboid &b : boxes) spans += VComp(b.max, a) - VComp(b.min, a);
-        for (const Cuboid &b : near_boxes) spans += VComp(b.max, a) - VComp(b.min, a);
-        double share = e > 0 ? spans / e : HUGE_VAL;
-        if (share < best) best = share, sweep = a;
+    for (int d = 0; d < DIRECTIONS; d++) {
+        double low = HUGE_VAL, high = -HUGE_VAL, spans = 0;
+        for (const std::vector<Reach> *list : {&s_reach, &c_reach})
+            for (const Reach &r : *list)
+                low = r.lo[d] < low ? r.lo[d] : low, high = r.hi[d] > high ? r.hi[d] : high,
+                spans += r.hi[d] - r.lo[d];
+        // Not finite anywhere: never the sweep's.
+        double share = high > low ? spans / (high - low) : HUGE_VAL;
+        if (share < best) best = share, sweep = d;
     }
-    // Each list sorted by where its boxes start on that axis.
-    auto sorted = [sweep](const std::vector<int> &ids, const std::vector<Cuboid> &from,
-                          std::vector<int> *ids_out, std::vector<Cuboid> *boxes_out) {
+    // Each list sorted by where its reaches start in that direction.
+    auto sorted = [sweep](const std::vector<int> &ids, std::vector<Reach> *reach,
+                          std::vector<int> *ids_out, std::vector<double> *start) {
         std::vector<int> order(ids.size());
         for (size_t i = 0; i < order.size(); i++) order[i] = (int)i;
         std::sort(order.begin(), order.end(), [&](int i, int j) {
-            return VComp(from[i].min, sweep) < VComp(from[j].min, sweep);
+            return (*reach)[i].lo[sweep] < (*reach)[j].lo[sweep];
         });
+        std::vector<Reach> in_order(ids.size());
         ids_out->resize(ids.size());
-        boxes_out->resize(ids.size());
-        for (size_t i = 0; i < order.size(); i++)
-            (*ids_out)[i] = ids[order[i]], (*boxes_out)[i] = from[order[i]];
+        start->resize(ids.size());
+        for (size_t i = 0; i < order.size(); i++) {
+            (*ids_out)[i] = ids[order[i]], in_order[i] = (*reach)[order[i]];
+            (*start)[i] = in_order[i].lo[sweep];
+        }
+        reach->swap(in_order);
     };
     std::vector<int> s_id, c_id;
-    std::vector<Cuboid> s_box, c_box;
-    sorted(suspect, boxes, &s_id, &s_box);
-    sorted(near_ids, near_boxes, &c_id, &c_box);
+    std::vector<double> s_start, c_start;
+    sorted(suspect, &s_reach, &s_id, &s_start);
+    sorted(near_ids, &c_reach, &c_id, &c_start);
     const size_t ns = s_id.size(), nc = c_id.size();
     for (size_t x = 0; x < ns; x++) {
-        const Cuboid &b = s_box[x];
-        const double end = VComp(b.max, sweep);
-        for (size_t y = x + 1; y < ns && VComp(s_box[y].min, sweep) <= end; y++)
-            if (overlap(b, s_box[y]) && !share_corner(s_id[x], s_id[y]))
+        const Reach &r = s_reach[x];
+        const double end = r.hi[sweep];
+        for (size_t y = x + 1; y < ns && s_start[y] <= end; y++)
+            if (Reaches_Meet(r, s_reach[y]) && !share_corner(s_id[x], s_id[y]))
                 test_apart(s_id[x], s_id[y]);
     }
     for (size_t x = 0, y = 0; x < ns && y < nc;) {
-        if (VComp(s_box[x].min, sweep) <= VComp(c_box[y].min, sweep)) {
-            const Cuboid &b = s_box[x];
-            const double end = VComp(b.max, sweep);
-            for (size_t k = y; k < nc && VComp(c_box[k].min, sweep) <= end; k++)
-                if (overlap(b, c_box[k]) && !share_corner(s_id[x], c_id[k]) && !flat_other(c_id[k]))
+        if (s_start[x] <= c_start[y]) {
+            const Reach &r = s_reach[x];
+            const double end = r.hi[sweep];
+            for (size_t k = y; k < nc && c_start[k] <= end; k++)
+                if (Reaches_Meet(r, c_reach[k]) && !share_corner(s_id[x], c_id[k]) &&
+                    !flat_other(c_id[k]))
                     test_apart(s_id[x], c_id[k]);
             x++;
         } else {
-            const Cuboid &b = c_box[y];
-            const double end = VComp(b.max, sweep);
-            for (size_t k = x; k < ns && VComp(s_box[k].min, sweep) <= end; k++)
-                if (overlap(b, s_box[k]) && !share_corner(c_id[y], s_id[k]) && !flat_other(c_id[y]))
+            const Reach &r = c_reach[y];
+            const double end = r.hi[sweep];
+            for (size_t k = x; k < ns && s_start[k] <= end; k++)
+                if (Reaches_Meet(r, s_reach[k]) && !share_corner(c_id[y], s_id[k]) &&
+                    !flat_other(c_id[y]))
                     test_apart(s_id[k], c_id[y]);
             y++;
         }
