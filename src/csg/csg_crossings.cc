@@ -560,14 +560,16 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         const int S = G + 1;
         double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
         for (int a = 0; a < 3; a++) {
+            // One slab where the extent is too thin to divide (a flat
+            // surface jolted by the least double).
             double e = VComp(all.max, a) - low[a];
-            cell[a] = e > 0 ? G / e : 0;
+            cell[a] = e > 0 && G / e < HUGE_VAL ? G / e : 0;
         }
         auto range = [&](const Cuboid &b, int a, int *from, int *to) {
             double lo = (VComp(b.min, a) - low[a]) * cell[a],
                    hi = (VComp(b.max, a) - low[a]) * cell[a];
-            *from = lo < 0 ? 0 : lo >= G ? G - 1 : (int)lo;
-            *to = hi < 0 ? 0 : hi >= G ? G - 1 : (int)hi;
+            *from = !(lo > 0) ? 0 : lo >= G ? G - 1 : (int)lo;
+            *to = !(hi > 0) ? 0 : hi >= G ? G - 1 : (int)hi;
         };
         // sum[(i * S + j) * S + k]: over cells below (i, j, k) on every axis.
         auto at = [S](int i, int j, int k) { return ((size_t)i * S + j) * S + k; };
