@@ -200,7 +200,7 @@ bool Surely_Apart_In_Plane(const std::vector<Vector> &place, const std::array<in
 // apart, and two whose reaches are apart in any one direction are apart.
 const int DIRECTIONS = 13;
 struct Reach {
-    double lo[DIRECTIONS], hi[DIRECTIONS];
+    double bound[DIRECTIONS][2];  // low, high; the axes first
 };
 
 Reach Reach_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
@@ -217,7 +217,7 @@ Reach Reach_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
             const double v = VComp(p[k], a);
             lo = v < lo ? v : lo, hi = v > hi ? v : hi;
         }
-        r.lo[a] = lo, r.hi[a] = hi;
+        r.bound[a][0] = lo, r.bound[a][1] = hi;
     }
     double error[3];
     for (int k = 0; k < 3; k++)
@@ -230,7 +230,7 @@ Reach Reach_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
                          down = v - error[k], up = v + error[k];
             lo = down < lo ? down : lo, hi = up > hi ? up : hi;
         }
-        r.lo[3 + d] = lo, r.hi[3 + d] = hi;
+        r.bound[3 + d][0] = lo, r.bound[3 + d][1] = hi;
     }
     return r;
 }
@@ -239,7 +239,7 @@ Reach Reach_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // coordinate that is not a number meets nothing, as boxes do).
 inline bool Reaches_Meet(const Reach &a, const Reach &b) {
     for (int d = 0; d < DIRECTIONS; d++)
-        if (!(b.lo[d] <= a.hi[d] && a.lo[d] <= b.hi[d])) return false;
+        if (!(b.bound[d][0] <= a.bound[d][1] && a.bound[d][0] <= b.bound[d][1])) return false;
     return true;
 }
 
@@ -713,8 +713,9 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         double low = HUGE_VAL, high = -HUGE_VAL, spans = 0;
         for (const std::vector<Reach> *list : {&s_reach, &c_reach})
             for (const Reach &r : *list)
-                low = r.lo[d] < low ? r.lo[d] : low, high = r.hi[d] > high ? r.hi[d] : high,
-                spans += r.hi[d] - r.lo[d];
+                low = r.bound[d][0] < low ? r.bound[d][0] : low,
+                high = r.bound[d][1] > high ? r.bound[d][1] : high,
+                spans += r.bound[d][1] - r.bound[d][0];
         // Not finite anywhere: never the sweep's.
         double share = high > low ? spans / (high - low) : HUGE_VAL;
         if (share < best) best = share, sweep = d;
@@ -725,14 +726,14 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         std::vector<int> order(ids.size());
         for (size_t i = 0; i < order.size(); i++) order[i] = (int)i;
         std::sort(order.begin(), order.end(), [&](int i, int j) {
-            return (*reach)[i].lo[sweep] < (*reach)[j].lo[sweep];
+            return (*reach)[i].bound[sweep][0] < (*reach)[j].bound[sweep][0];
         });
         std::vector<Reach> in_order(ids.size());
         ids_out->resize(ids.size());
         start->resize(ids.size());
         for (size_t i = 0; i < order.size(); i++) {
             (*ids_out)[i] = ids[order[i]], in_order[i] = (*reach)[order[i]];
-            (*start)[i] = in_order[i].lo[sweep];
+            (*start)[i] = in_order[i].bound[sweep][0];
         }
         reach->swap(in_order);
     };
@@ -743,7 +744,7 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     const size_t ns = s_id.size(), nc = c_id.size();
     for (size_t x = 0; x < ns; x++) {
         const Reach &r = s_reach[x];
-        const double end = r.hi[sweep];
+        const double end = r.bound[sweep][1];
         for (size_t y = x + 1; y < ns && s_start[y] <= end; y++)
             if (Reaches_Meet(r, s_reach[y]) && !share_corner(s_id[x], s_id[y]))
                 test_apart(s_id[x], s_id[y]);
@@ -751,7 +752,7 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     for (size_t x = 0, y = 0; x < ns && y < nc;) {
         if (s_start[x] <= c_start[y]) {
             const Reach &r = s_reach[x];
-            const double end = r.hi[sweep];
+            const double end = r.bound[sweep][1];
             for (size_t k = y; k < nc && c_start[k] <= end; k++)
                 if (Reaches_Meet(r, c_reach[k]) && !share_corner(s_id[x], c_id[k]) &&
                     !flat_other(c_id[k]))
@@ -759,7 +760,7 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             x++;
         } else {
             const Reach &r = c_reach[y];
-            const double end = r.hi[sweep];
+            const double end = r.bound[sweep][1];
             for (size_t k = x; k < ns && s_start[k] <= end; k++)
                 if (Reaches_Meet(r, s_reach[k]) && !share_corner(c_id[y], s_id[k]) &&
                     !flat_other(c_id[y]))
