@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -112,9 +113,11 @@ int Shared_Corners(const std::array<int, 3> &t, const std::array<int, 3> &u, int
 // share an edge are apart where they are not in one plane; others where
 // the other's corners (but a shared one) lie all on one side of the plane
 // of either, or, seen along the axis t is least slanted to, beyond an
-// edge of either.
+// edge of either. also_apart is a further certain reason asked where the
+// sides of the corners settle nothing, before the views along the axes.
+template <typename Also>
 bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                  const std::array<int, 3> &u) {
+                  const std::array<int, 3> &u, Also also_apart) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return false;
@@ -146,6 +149,7 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         return true;
     };
     if (across < 0 && (one_side(p, q, ui) || one_side(q, p, ti))) return true;
+    if (also_apart()) return true;
     // xs, ys: the shared corner of each, -1 where none; on the line of an
     // edge through it, it is skipped.
     auto beyond_edge = [](const Vector *x, int xs, const Vector *y, int ys, int axis) {
@@ -172,6 +176,11 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
 }
 
+bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                  const std::array<int, 3> &u) {
+    return Surely_Apart(place, t, u, [] { return false; });
+}
+
 // Surely_Apart for two triangles in one plane across axis that share no
 // corner, with the turn of each seen from each corner (turn[k]: corners
 // k, k + 1, k + 2) worked out once per triangle rather than once per pair.
@@ -191,6 +200,47 @@ bool Surely_Apart_In_Plane(const std::vector<Vector> &place, const std::array<in
         return false;
     };
     return beyond_edge(p, t_turn, q) || beyond_edge(q, u_turn, p);
+}
+
+// Bounds of a triangle along the ten diagonals of a cube's faces and body,
+// widened past their rounding. The slivers of a sheet turned off the axes
+// have long boxes that overlap many of the sheet's; along some diagonal
+// most such pairs lie apart, and two whose bounds are apart in any one
+// direction are apart.
+struct Diagonals {
+    double bound[10][2];  // low, high
+};
+
+Diagonals Diagonals_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
+    // The components are 0 or ±1: a sum of three is off by under 2.01
+    // units in the last place of the sum of the magnitudes.
+    static const signed char diagonal[10][3] = {{1, 1, 0},  {1, -1, 0}, {0, 1, 1}, {0, 1, -1},
+                                                {1, 0, 1},  {-1, 0, 1}, {1, 1, 1}, {1, 1, -1},
+                                                {1, -1, 1}, {-1, 1, 1}};
+    const Vector p[3] = {place[c[0]], place[c[1]], place[c[2]]};
+    double error[3];
+    for (int k = 0; k < 3; k++)
+        error[k] = (fabs(p[k].x) + fabs(p[k].y) + fabs(p[k].z)) * (3 * DBL_EPSILON) + UNDERFLOW_ERROR;
+    Diagonals r;
+    for (int d = 0; d < 10; d++) {
+        const signed char *g = diagonal[d];
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (int k = 0; k < 3; k++) {
+            const double v = g[0] * p[k].x + g[1] * p[k].y + g[2] * p[k].z,
+                         down = v - error[k], up = v + error[k];
+            lo = down < lo ? down : lo, hi = up > hi ? up : hi;
+        }
+        r.bound[d][0] = lo, r.bound[d][1] = hi;
+    }
+    return r;
+}
+
+// Whether the bounds overlap or touch along every diagonal (asked so that
+// a coordinate that is not a number parts nothing, as with boxes).
+inline bool Diagonals_Meet(const Diagonals &a, const Diagonals &b) {
+    for (int d = 0; d < 10; d++)
+        if (b.bound[d][0] > a.bound[d][1] || a.bound[d][0] > b.bound[d][1]) return false;
+    return true;
 }
 
 // Whether no two of the d triangles around v meet beyond v and the edge
@@ -510,14 +560,16 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         const int S = G + 1;
         double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
         for (int a = 0; a < 3; a++) {
+            // One slab where the extent is too thin to divide (a flat
+            // surface jolted by the least double).
             double e = VComp(all.max, a) - low[a];
-            cell[a] = e > 0 ? G / e : 0;
+            cell[a] = e > 0 && G / e < HUGE_VAL ? G / e : 0;
         }
         auto range = [&](const Cuboid &b, int a, int *from, int *to) {
             double lo = (VComp(b.min, a) - low[a]) * cell[a],
                    hi = (VComp(b.max, a) - low[a]) * cell[a];
-            *from = lo < 0 ? 0 : lo >= G ? G - 1 : (int)lo;
-            *to = hi < 0 ? 0 : hi >= G ? G - 1 : (int)hi;
+            *from = !(lo > 0) ? 0 : lo >= G ? G - 1 : (int)lo;
+            *to = !(hi > 0) ? 0 : hi >= G ? G - 1 : (int)hi;
         };
         // sum[(i * S + j) * S + k]: over cells below (i, j, k) on every axis.
         auto at = [S](int i, int j, int k) { return ((size_t)i * S + j) * S + k; };
@@ -633,22 +685,6 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
         }
     };
-    // For a pair that shares no corner.
-    auto test_apart = [&](int t, int u) {
-        const int x = in_plane_of.empty() ? -1 : in_plane_of[t],
-                  y = in_plane_of.empty() ? -1 : in_plane_of[u];
-        if (x >= 0 && y >= 0 && in_plane[x].plane == in_plane[y].plane) {
-            make_ready(t, &in_plane[x]), make_ready(u, &in_plane[y]);
-            const double *a = in_plane[x].diagonal, *b = in_plane[y].diagonal;
-            if (a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2]) return;
-            if (!Surely_Apart_In_Plane(place, corners[t], in_plane[x].turn, corners[u],
-                                       in_plane[y].turn, in_plane[x].axis) &&
-                Triangles_Cross(place, corners[t], corners[u]))
-                crossing->push_back({std::min(t, u), std::max(t, u)});
-            return;
-        }
-        test(t, u);
-    };
     // One sweep along the axis the boxes are least long on against the
     // whole: each pair whose boxes overlap or touch is met once, from the
     // one whose box starts first.
@@ -679,12 +715,51 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     sorted(suspect, boxes, &s_id, &s_box);
     sorted(near_ids, near_boxes, &c_id, &c_box);
     const size_t ns = s_id.size(), nc = c_id.size();
+    // Bounds along the diagonals, worked out when a pair's boxes first meet.
+    // (Left unset until then: most are never asked.)
+    std::unique_ptr<Diagonals[]> s_diagonal(new Diagonals[ns]), c_diagonal(new Diagonals[nc]);
+    std::vector<char> s_ready(ns, 0), c_ready(nc, 0);
+    auto diagonals_meet = [&](size_t x, size_t y, bool near) {
+        if (!s_ready[x]) s_diagonal[x] = Diagonals_Of(place, corners[s_id[x]]), s_ready[x] = 1;
+        Diagonals *d = near ? c_diagonal.get() : s_diagonal.get();
+        std::vector<char> &ready = near ? c_ready : s_ready;
+        if (!ready[y]) d[y] = Diagonals_Of(place, corners[(near ? c_id : s_id)[y]]), ready[y] = 1;
+        return Diagonals_Meet(s_diagonal[x], d[y]);
+    };
+    // For a pair that shares no corner: the suspect at x and the one at y
+    // of the suspects or, with near, of the others.
+    auto test_apart = [&](size_t x, size_t y, bool near) {
+        const int t = s_id[x], u = (near ? c_id : s_id)[y];
+        const int a = in_plane_of.empty() ? -1 : in_plane_of[t],
+                  b = in_plane_of.empty() ? -1 : in_plane_of[u];
+        if (a >= 0 && b >= 0 && in_plane[a].plane == in_plane[b].plane) {
+            make_ready(t, &in_plane[a]), make_ready(u, &in_plane[b]);
+            const double *e = in_plane[a].diagonal, *f = in_plane[b].diagonal;
+            if (e[1] < f[0] || f[1] < e[0] || e[3] < f[2] || f[3] < e[2]) return;
+            if (!Surely_Apart_In_Plane(place, corners[t], in_plane[a].turn, corners[u],
+                                       in_plane[b].turn, in_plane[a].axis) &&
+                Triangles_Cross(place, corners[t], corners[u]))
+                crossing->push_back({std::min(t, u), std::max(t, u)});
+            return;
+        }
+        // Where either lies across an axis (a face of a box, a cap) the
+        // sides of the corners settle most pairs at once; elsewhere (sheets
+        // turned off the axes) the diagonals do, at less cost.
+        const Cuboid &e = s_box[x], &f = (near ? c_box : s_box)[y];
+        const bool across = e.min.x == e.max.x || e.min.y == e.max.y || e.min.z == e.max.z ||
+                            f.min.x == f.max.x || f.min.y == f.max.y || f.min.z == f.max.z;
+        if (!across && !diagonals_meet(x, y, near)) return;
+        if (!Surely_Apart(place, corners[t], corners[u],
+                          [&] { return across && !diagonals_meet(x, y, near); }) &&
+            Triangles_Cross(place, corners[t], corners[u]))
+            crossing->push_back({std::min(t, u), std::max(t, u)});
+    };
     for (size_t x = 0; x < ns; x++) {
         const Cuboid &b = s_box[x];
         const double end = VComp(b.max, sweep);
         for (size_t y = x + 1; y < ns && VComp(s_box[y].min, sweep) <= end; y++)
             if (overlap(b, s_box[y]) && !share_corner(s_id[x], s_id[y]))
-                test_apart(s_id[x], s_id[y]);
+                test_apart(x, y, false);
     }
     for (size_t x = 0, y = 0; x < ns && y < nc;) {
         if (VComp(s_box[x].min, sweep) <= VComp(c_box[y].min, sweep)) {
@@ -692,14 +767,14 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             const double end = VComp(b.max, sweep);
             for (size_t k = y; k < nc && VComp(c_box[k].min, sweep) <= end; k++)
                 if (overlap(b, c_box[k]) && !share_corner(s_id[x], c_id[k]) && !flat_other(c_id[k]))
-                    test_apart(s_id[x], c_id[k]);
+                    test_apart(x, k, true);
             x++;
         } else {
             const Cuboid &b = c_box[y];
             const double end = VComp(b.max, sweep);
             for (size_t k = x; k < ns && VComp(s_box[k].min, sweep) <= end; k++)
                 if (overlap(b, s_box[k]) && !share_corner(c_id[y], s_id[k]) && !flat_other(c_id[y]))
-                    test_apart(s_id[k], c_id[y]);
+                    test_apart(k, y, true);
             y++;
         }
     }

@@ -1,9 +1,11 @@
 // The search of a rounded surface for triangles that cross, against every
 // pair tested exactly: the search settles most pairs by the shape of the
-// fan around a shared corner and by signs in doubles with an error bound,
-// and must find exactly the pairs the plain test finds, on surfaces bent
-// by a few units in the last place, jolted, slid within their flat faces,
-// dented, wound twice round a corner, and at every scale.
+// fan around a shared corner, by bounds along axes and diagonals, and by
+// signs in doubles with an error bound, and must find exactly the pairs
+// the plain test finds, on surfaces bent by a few units in the last place,
+// jolted, slid within their flat faces, dented, wound twice round a
+// corner, on sheets of slivers lying over each other or touching, at every
+// scale, stretched and turned off the axes.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -134,6 +136,39 @@ MeshView Flat_Sheet() {
     return m;
 }
 
+// Two fans of slivers in the plane z = 0, the second's centre half a
+// radius along x and its rim turned half a step: flush caps of different
+// shapes, the pairs of the two lying over each other, and long boxes that
+// overlap nearly every other's. With touching, the second fan's rim lies on
+// the first's spokes and rim instead, so that pairs meet only where a
+// corner lies on an edge.
+MeshView Two_Fans(bool touching) {
+    MeshView m;
+    const int n = 24;
+    m.positions.push_back(Vec(0, 0, 0));
+    for (int i = 0; i < n; i++) {
+        double a = 2 * M_PI * i / n;
+        m.positions.push_back(Vec(cos(a), sin(a), 0));
+    }
+    for (int i = 0; i < n; i++) m.corners.push_back({0, 1 + i, 1 + (i + 1) % n});
+    const int centre = (int)m.positions.size();
+    if (touching) {
+        // Corners halfway along the first fan's spokes, and the second
+        // fan's centre on the first's rim between two of its corners.
+        m.positions.push_back(VScale(0.5, VAdd(m.positions[1], m.positions[2])));
+        for (int i = 0; i < n; i++) m.positions.push_back(VScale(0.5, m.positions[1 + i]));
+    } else {
+        m.positions.push_back(Vec(0.5, 0, 0));
+        for (int i = 0; i < n; i++) {
+            double a = 2 * M_PI * (i + 0.5) / n;
+            m.positions.push_back(Vec(0.5 + cos(a), sin(a), 0));
+        }
+    }
+    for (int i = 0; i < n; i++)
+        m.corners.push_back({centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+    return m;
+}
+
 class CSGCrossingSearchTest : public ModelTest {
 protected:
     MeshView Shape(int type, int level) {
@@ -155,8 +190,32 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                                  {"cone", Shape(cone_obj, 2)},
                                  {"cube", Shape(cube_obj, 0)},
                                  {"twice wound", Twice_Wound()},
-                                 {"flat sheet", Flat_Sheet()}};
-    const Vector scales[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {1e6, 1, 1e-6}};
+                                 {"flat sheet", Flat_Sheet()},
+                                 {"two fans over each other", Two_Fans(false)},
+                                 {"two fans touching", Two_Fans(true)}};
+    // Frames: scaled, stretched, and turned off the axes (flush faces there
+    // are flush only up to rounding), at every scale.
+    struct Frame {
+        std::string name;
+        Matrix m;
+    };
+    auto scaled = [](double x, double y, double z) {
+        Matrix m = MIdentity();
+        m.x.x = x, m.y.y = y, m.z.z = z;
+        return m;
+    };
+    auto turned = [](Matrix stretch) {
+        Matrix turn;
+        Rotation_From_Angles(Vec(30, 20, 10), &turn);
+        return Matrix_Multiply(turn, stretch);
+    };
+    const Frame frames[] = {{"x1", scaled(1, 1, 1)},
+                            {"x1e-6", scaled(1e-6, 1e-6, 1e-6)},
+                            {"x1e9", scaled(1e9, 1e9, 1e9)},
+                            {"stretched (1e6, 1, 1e-6)", scaled(1e6, 1, 1e-6)},
+                            {"x1e3 turned", turned(scaled(1e3, 1e3, 1e3))},
+                            {"x1e-6 turned", turned(scaled(1e-6, 1e-6, 1e-6))},
+                            {"stretched (1e2, 1, 1e-2) and turned", turned(scaled(1e2, 1, 1e-2))}};
     // Slid: jolted across z alone, so that caps and faces across z stay
     // in their planes and cross there.
     enum { ULPS, JOLT, DENT, SLID, BENDS };
@@ -166,7 +225,7 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
     int cases = 0, crossing_cases = 0;
     long pairs = 0;
     for (const Named &shape : shapes)
-        for (Vector scale : scales)
+        for (const Frame &frame : frames)
             for (int bend = 0; bend < BENDS; bend++)
                 for (bool all_moved : {true, false}) {
                     MeshView m = shape.mesh;
@@ -187,7 +246,7 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                         if (bend == SLID && moved[v])
                             p = VAdd(p, VScale(1.2 * edge, Vec(unit(random), unit(random), 0)));
                         if (bend == DENT && v == nv / 2) p = VScale(-0.5, p);
-                        p = Vec(p.x * scale.x, p.y * scale.y, p.z * scale.z);
+                        p = MVMul(frame.m, p);
                         if (bend == ULPS && moved[v]) {
                             double c[3] = {p.x, p.y, p.z};
                             for (double &x : c)
@@ -197,9 +256,7 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                         }
                     }
                     if (bend == DENT) moved[nv / 2] = 1;
-                    SCOPED_TRACE(shape.name + ", " + bend_names[bend] + ", scaled (" +
-                                 std::to_string(scale.x) + ", " + std::to_string(scale.y) + ", " +
-                                 std::to_string(scale.z) + ")" +
+                    SCOPED_TRACE(shape.name + ", " + bend_names[bend] + ", " + frame.name +
                                  (all_moved ? "" : ", half the vertices moved"));
                     std::vector<std::pair<int, int>> found;
                     Rounded_Crossings(m.positions, m.corners, moved, &found);
@@ -213,6 +270,31 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
     EXPECT_GT(crossing_cases, cases / 4);
     printf("[ crossings ] %d surfaces, %d with crossings, %ld crossing pairs in all\n", cases,
            crossing_cases, pairs);
+}
+
+// A corner of one triangle on the top edge of another along (1, 1, 1),
+// the rest of it above: the two touch at that corner alone. The three
+// corners' sums along the diagonal are equal exactly, yet rounded the
+// corner's comes out above the edge's ends: bounds along the diagonal
+// taken without their rounding would part the two.
+TEST_F(CSGCrossingSearchTest, FindsTrianglesTouchingWhereBoundsInDoublesWouldPartThem) {
+    MeshView m;
+    m.positions = {Vec(-0.33507650278000156, -1.0537747717719967, 0.4375651599387401),
+                   Vec(-0.3350765027800007, -1.0537747717719967, 0.43756515993873923),
+                   Vec(-0.6, -1.3, 0.2),
+                   Vec(-0.3350765027800014, -1.0537747717719967, 0.43756515993873996),
+                   Vec(-0.1, -0.9, 0.7),
+                   Vec(-0.4, -0.8, 0.6)};
+    m.corners = {{0, 1, 2}, {3, 4, 5}};
+    const Vector a = m.positions[0], b = m.positions[1], q = m.positions[3];
+    ASSERT_GT(q.x + q.y + q.z, a.x + a.y + a.z);
+    ASSERT_GT(q.x + q.y + q.z, b.x + b.y + b.z);
+    std::vector<char> moved(m.positions.size(), 1);
+    std::vector<std::pair<int, int>> found;
+    Rounded_Crossings(m.positions, m.corners, moved, &found);
+    const std::vector<std::pair<int, int>> touching = {{0, 1}};
+    EXPECT_EQ(All_Crossings(m, moved), touching);
+    EXPECT_EQ(found, touching);
 }
 
 }  // namespace
