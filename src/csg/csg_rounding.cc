@@ -184,7 +184,8 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
 // disk of triangles, crosses no other triangle, and keeps the volume
 // changed within the budget (spent is what earlier mends used). Returns
 // how many sheets were filled again. Rarely called: kept out of the way of
-// the code every operation runs.
+// the code every operation runs. A sheet without a rim is a whole piece
+// of the surface in the plane, and goes without a fill.
 __attribute__((cold, noinline)) int Take_Out_Films(
     Film_Surface s, const std::vector<std::pair<int, int>> &crossing, double *spent,
     double budget);
@@ -803,19 +804,34 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 if (boxes_meet(b, wide[i])) near[i].push_back(t);
         }
     };
-    // The pairs of near (above) that cross, counted up to limit.
+    // The pairs of near (above) that cross, counted up to limit. The pairs
+    // marked in first (per triangle of star, per entry of its near list)
+    // are asked before the others: a move of a corner seldom parts the
+    // pairs that crossed before it, and a count that reaches limit among
+    // them is settled without the rest. Where crossed is given, it is set
+    // to the marks of the pairs that cross (limit must then be past all).
     auto star_crossings = [&](const std::vector<int> &star,
-                              const std::vector<std::vector<int>> &near, int limit) {
+                              const std::vector<std::vector<int>> &near, int limit,
+                              const std::vector<std::vector<char>> *first,
+                              std::vector<std::vector<char>> *crossed) {
         int count = 0;
-        for (size_t i = 0; i < star.size() && count < limit; i++) {
-            if (Flat(place, corners[star[i]])) continue;
-            Box b = box_of(star[i]);
-            for (size_t j = 0; j < near[i].size() && count < limit; j++) {
-                int w = near[i][j];
-                count += boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
-                         Triangles_Cross(place, corners[star[i]], corners[w]);
-            }
+        if (crossed) {
+            crossed->resize(star.size());
+            for (size_t i = 0; i < star.size(); i++) (*crossed)[i].assign(near[i].size(), 0);
         }
+        auto cross = [&](size_t i, size_t j) {
+            int w = near[i][j];
+            bool c = boxes_meet(box_of(star[i]), box_of(w)) && !Flat(place, corners[w]) &&
+                     Triangles_Cross(place, corners[star[i]], corners[w]);
+            if (c && crossed) (*crossed)[i][j] = 1;
+            return c;
+        };
+        for (int pass = first ? 0 : 1; pass < 2; pass++)
+            for (size_t i = 0; i < star.size() && count < limit; i++) {
+                if (Flat(place, corners[star[i]])) continue;
+                for (size_t j = 0; j < near[i].size() && count < limit; j++)
+                    if (!first || (*first)[i][j] == (pass == 0)) count += cross(i, j);
+            }
         return count;
     };
     // Moves rounded vertex v by a few units in the last place, to where no
@@ -834,6 +850,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         long epoch;
         int before;  // -1 not counted yet
         std::vector<std::vector<int>> near;
+        std::vector<std::vector<char>> crossed;  // the pairs of near crossing before
         std::vector<char> fails;  // per offset
     };
     std::unordered_map<int, Part_Memo> part_memo;
@@ -867,7 +884,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 if (m.before < 0) {
                     place[v] = from;
                     near_star(star, &m.near);
-                    m.before = star_crossings(star, m.near, INT_MAX);
+                    m.before = star_crossings(star, m.near, INT_MAX, nullptr, &m.crossed);
                     place[v] = at;
                 }
                 // Only whether the move lowers the count matters, and
@@ -876,7 +893,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     place[v] = from;
                     return false;
                 }
-                apart = star_crossings(star, m.near, m.before) < m.before;
+                apart = star_crossings(star, m.near, m.before, &m.crossed, nullptr) < m.before;
                 if (!apart) m.fails[j] = 1;
             }
             if (!apart) {
@@ -1381,7 +1398,22 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                 points.push_back(corners[t][k]);
                 points.push_back(corners[t][(k + 1) % 3]);
             }
-        if (rim.empty()) return false;
+        if (rim.empty()) {
+            // A whole piece of the surface, both its sides within a few
+            // roundings of one plane: a sliver thinner than doubles hold. It
+            // goes whole, and what is left stays closed.
+            double change = 0;
+            for (int t : set)
+                change -= Tet(o, place[corners[t][0]], place[corners[t][1]], place[corners[t][2]]);
+            if (*spent + fabs(change) > budget) return false;
+            *spent += fabs(change);
+            for (int t : set) {
+                alive[t] = 0;
+                for (int k = 0; k < 3; k++)
+                    owner.erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
+            }
+            return true;
+        }
         std::sort(points.begin(), points.end());
         points.erase(std::unique(points.begin(), points.end()), points.end());
         // Operands' own corners inside the sheet stay where the fill needs
