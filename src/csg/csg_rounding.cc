@@ -819,18 +819,18 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             crossed->resize(star.size());
             for (size_t i = 0; i < star.size(); i++) (*crossed)[i].assign(near[i].size(), 0);
         }
-        auto cross = [&](size_t i, size_t j) {
-            int w = near[i][j];
-            bool c = boxes_meet(box_of(star[i]), box_of(w)) && !Flat(place, corners[w]) &&
-                     Triangles_Cross(place, corners[star[i]], corners[w]);
-            if (c && crossed) (*crossed)[i][j] = 1;
-            return c;
-        };
         for (int pass = first ? 0 : 1; pass < 2; pass++)
             for (size_t i = 0; i < star.size() && count < limit; i++) {
                 if (Flat(place, corners[star[i]])) continue;
-                for (size_t j = 0; j < near[i].size() && count < limit; j++)
-                    if (!first || (*first)[i][j] == (pass == 0)) count += cross(i, j);
+                Box b = box_of(star[i]);
+                for (size_t j = 0; j < near[i].size() && count < limit; j++) {
+                    if (first && (*first)[i][j] != (pass == 0)) continue;
+                    int w = near[i][j];
+                    bool c = boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
+                             Triangles_Cross(place, corners[star[i]], corners[w]);
+                    if (c && crossed) (*crossed)[i][j] = 1;
+                    count += c;
+                }
             }
         return count;
     };
