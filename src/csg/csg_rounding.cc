@@ -380,6 +380,14 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     double spent = 0;
     long epoch = 0;  // counts the changes mends make to the surface
+    // The triangles the mends in the rounds changed (corners, places or
+    // life), with the epoch after each, since the rounds last began
+    // (rounds_epoch): what a corner's memo of its tries is checked against.
+    std::vector<std::pair<long, int>> changed_log;
+    long rounds_epoch = 0;
+    auto log_changed = [&](const std::vector<int> &ts) {
+        for (int t : ts) changed_log.emplace_back(epoch, t);
+    };
     std::vector<int> fresh;  // triangles a collapse turned the wrong way
     // Collapses edge (u, v) into v placed at `at`; false, changing nothing,
     // where that is not allowed. A collapse mending a fold must lower the
@@ -453,6 +461,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         spent += fabs(change);
         epoch++;
+        log_changed(touched);
         fresh.insert(fresh.end(), wrong.begin(), wrong.end());
         for (int t : on_edge) alive[t] = 0;
         for (int t : live(u)) {
@@ -743,6 +752,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         spent += fabs(change);
         epoch++;
+        log_changed(star);
+        log_changed(gone);
         for (int t : star) around[keep].push_back(t);
         for (int go : gos) around[go].clear();
         return true;
@@ -773,7 +784,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // within a few units in the last place of its box: all that a move of
     // its corner by so little can make it cross. The pairs within star are
     // listed too, each once.
-    auto near_star = [&](const std::vector<int> &star, std::vector<std::vector<int>> *lists) {
+    auto near_star = [&](const std::vector<int> &star, std::vector<std::vector<int>> *lists,
+                         Box *region) {
         std::vector<std::vector<int>> &near = *lists;
         near.assign(star.size(), std::vector<int>());
         std::vector<Box> wide(star.size());
@@ -794,6 +806,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 all.lo[a] = std::min(all.lo[a], w.lo[a]);
                 all.hi[a] = std::max(all.hi[a], w.hi[a]);
             }
+        *region = all;
         for (int t = 0; t < (int)corners.size(); t++) {
             if (!alive[t]) continue;
             Box b = box_of(t);
@@ -845,24 +858,52 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // changed between: what a try found that holds whatever the other
     // triangle is (the count round the corner before, and each offset
     // that turns a triangle over, spends too much or crosses no fewer) is
-    // kept per corner until a mend changes the surface (epoch).
+    // kept per corner until a mend changes a triangle it depends on: one
+    // of its star or of their near lists, or one whose box now meets the
+    // region they span (a triangle coming near, or joining the star). The
+    // mends elsewhere leave it as it was.
     struct Part_Memo {
         long epoch;
+        size_t log_at;  // the entries of changed_log already checked
         int before;  // -1 not counted yet
         std::vector<std::vector<int>> near;
         std::vector<std::vector<char>> crossed;  // the pairs of near crossing before
         std::vector<char> fails;  // per offset
+        std::vector<int> members;  // star and near, sorted
+        Box region;
     };
     std::unordered_map<int, Part_Memo> part_memo;
+    auto memo_holds = [&](Part_Memo &m) {
+        if (m.fails.empty() || m.epoch < rounds_epoch || m.log_at > changed_log.size())
+            return false;
+        for (size_t i = m.log_at; i < changed_log.size(); i++) {
+            int t = changed_log[i].second;
+            if (std::binary_search(m.members.begin(), m.members.end(), t) ||
+                (alive[t] && boxes_meet(box_of(t), m.region)))
+                return false;
+        }
+        m.log_at = changed_log.size();
+        return true;
+    };
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
         if (star.empty()) return false;  // gone in a merge earlier in the round
         if (offsets.empty()) offsets = nearest_offsets(3, 3);
         Part_Memo &m = part_memo[v];
-        if (m.epoch != epoch || m.fails.empty()) {
+        if (!memo_holds(m)) {
             m.epoch = epoch;
+            m.log_at = changed_log.size();
             m.before = -1;
             m.fails.assign(offsets.size(), 0);
+            m.members = star;
+            m.region = box_of(star[0]);
+            for (int t : star) {
+                Box b = box_of(t);
+                for (int a = 0; a < 3; a++) {
+                    m.region.lo[a] = std::min(m.region.lo[a], b.lo[a]);
+                    m.region.hi[a] = std::max(m.region.hi[a], b.hi[a]);
+                }
+            }
         }
         Vector from = place[v];
         size_t wrong = 0;
@@ -883,7 +924,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             if (apart) {
                 if (m.before < 0) {
                     place[v] = from;
-                    near_star(star, &m.near);
+                    near_star(star, &m.near, &m.region);
+                    for (const std::vector<int> &list : m.near)
+                        m.members.insert(m.members.end(), list.begin(), list.end());
+                    std::sort(m.members.begin(), m.members.end());
+                    m.members.erase(std::unique(m.members.begin(), m.members.end()),
+                                    m.members.end());
                     m.before = star_crossings(star, m.near, INT_MAX, nullptr, &m.crossed);
                     place[v] = at;
                 }
@@ -903,6 +949,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             spent += fabs(change);
             moved[v] = 1;
             epoch++;
+            log_changed(star);
             return true;
         }
         return false;
@@ -940,6 +987,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     Found_Crossings found;
     auto rounds = [&]() {
         epoch++;  // the surface may have been traded or filled since
+        rounds_epoch = epoch;
+        changed_log.clear();
         size_t fewest = SIZE_MAX;
         for (int round = 0, idle = 0; idle < 3; round++) {
             if (round == 0 && crossing.empty())
@@ -984,6 +1033,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     for (int w : ct) whole = whole && disk(w, live(w));
                     if (whole) {
                         epoch++;
+                        log_changed({t, u});
                         mended_any = true;
                         continue;
                     }
