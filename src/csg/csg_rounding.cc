@@ -184,7 +184,8 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
 // disk of triangles, crosses no other triangle, and keeps the volume
 // changed within the budget (spent is what earlier mends used). Returns
 // how many sheets were filled again. Rarely called: kept out of the way of
-// the code every operation runs.
+// the code every operation runs. A sheet without a rim is a whole piece
+// of the surface in the plane, and goes without a fill.
 __attribute__((cold, noinline)) int Take_Out_Films(
     Film_Surface s, const std::vector<std::pair<int, int>> &crossing, double *spent,
     double budget);
@@ -379,6 +380,14 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     double spent = 0;
     long epoch = 0;  // counts the changes mends make to the surface
+    // The triangles the mends in the rounds changed (corners, places or
+    // life), with the epoch after each, since the rounds last began
+    // (rounds_epoch): what a corner's memo of its tries is checked against.
+    std::vector<std::pair<long, int>> changed_log;
+    long rounds_epoch = 0;
+    auto log_changed = [&](const std::vector<int> &ts) {
+        for (int t : ts) changed_log.emplace_back(epoch, t);
+    };
     std::vector<int> fresh;  // triangles a collapse turned the wrong way
     // Collapses edge (u, v) into v placed at `at`; false, changing nothing,
     // where that is not allowed. A collapse mending a fold must lower the
@@ -452,6 +461,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         spent += fabs(change);
         epoch++;
+        log_changed(touched);
         fresh.insert(fresh.end(), wrong.begin(), wrong.end());
         for (int t : on_edge) alive[t] = 0;
         for (int t : live(u)) {
@@ -742,6 +752,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         spent += fabs(change);
         epoch++;
+        log_changed(star);
+        log_changed(gone);
         for (int t : star) around[keep].push_back(t);
         for (int go : gos) around[go].clear();
         return true;
@@ -772,7 +784,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // within a few units in the last place of its box: all that a move of
     // its corner by so little can make it cross. The pairs within star are
     // listed too, each once.
-    auto near_star = [&](const std::vector<int> &star, std::vector<std::vector<int>> *lists) {
+    auto near_star = [&](const std::vector<int> &star, std::vector<std::vector<int>> *lists,
+                         Box *region) {
         std::vector<std::vector<int>> &near = *lists;
         near.assign(star.size(), std::vector<int>());
         std::vector<Box> wide(star.size());
@@ -793,6 +806,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 all.lo[a] = std::min(all.lo[a], w.lo[a]);
                 all.hi[a] = std::max(all.hi[a], w.hi[a]);
             }
+        *region = all;
         for (int t = 0; t < (int)corners.size(); t++) {
             if (!alive[t]) continue;
             Box b = box_of(t);
@@ -803,19 +817,34 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 if (boxes_meet(b, wide[i])) near[i].push_back(t);
         }
     };
-    // The pairs of near (above) that cross, counted up to limit.
+    // The pairs of near (above) that cross, counted up to limit. The pairs
+    // marked in first (per triangle of star, per entry of its near list)
+    // are asked before the others: a move of a corner seldom parts the
+    // pairs that crossed before it, and a count that reaches limit among
+    // them is settled without the rest. Where crossed is given, it is set
+    // to the marks of the pairs that cross (limit must then be past all).
     auto star_crossings = [&](const std::vector<int> &star,
-                              const std::vector<std::vector<int>> &near, int limit) {
+                              const std::vector<std::vector<int>> &near, int limit,
+                              const std::vector<std::vector<char>> *first,
+                              std::vector<std::vector<char>> *crossed) {
         int count = 0;
-        for (size_t i = 0; i < star.size() && count < limit; i++) {
-            if (Flat(place, corners[star[i]])) continue;
-            Box b = box_of(star[i]);
-            for (size_t j = 0; j < near[i].size() && count < limit; j++) {
-                int w = near[i][j];
-                count += boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
-                         Triangles_Cross(place, corners[star[i]], corners[w]);
-            }
+        if (crossed) {
+            crossed->resize(star.size());
+            for (size_t i = 0; i < star.size(); i++) (*crossed)[i].assign(near[i].size(), 0);
         }
+        for (int pass = first ? 0 : 1; pass < 2; pass++)
+            for (size_t i = 0; i < star.size() && count < limit; i++) {
+                if (Flat(place, corners[star[i]])) continue;
+                Box b = box_of(star[i]);
+                for (size_t j = 0; j < near[i].size() && count < limit; j++) {
+                    if (first && (*first)[i][j] != (pass == 0)) continue;
+                    int w = near[i][j];
+                    bool c = boxes_meet(b, box_of(w)) && !Flat(place, corners[w]) &&
+                             Triangles_Cross(place, corners[star[i]], corners[w]);
+                    if (c && crossed) (*crossed)[i][j] = 1;
+                    count += c;
+                }
+            }
         return count;
     };
     // Moves rounded vertex v by a few units in the last place, to where no
@@ -829,23 +858,52 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // changed between: what a try found that holds whatever the other
     // triangle is (the count round the corner before, and each offset
     // that turns a triangle over, spends too much or crosses no fewer) is
-    // kept per corner until a mend changes the surface (epoch).
+    // kept per corner until a mend changes a triangle it depends on: one
+    // of its star or of their near lists, or one whose box now meets the
+    // region they span (a triangle coming near, or joining the star). The
+    // mends elsewhere leave it as it was.
     struct Part_Memo {
         long epoch;
+        size_t log_at;  // the entries of changed_log already checked
         int before;  // -1 not counted yet
         std::vector<std::vector<int>> near;
+        std::vector<std::vector<char>> crossed;  // the pairs of near crossing before
         std::vector<char> fails;  // per offset
+        std::vector<int> members;  // star and near, sorted
+        Box region;
     };
     std::unordered_map<int, Part_Memo> part_memo;
+    auto memo_holds = [&](Part_Memo &m) {
+        if (m.fails.empty() || m.epoch < rounds_epoch || m.log_at > changed_log.size())
+            return false;
+        for (size_t i = m.log_at; i < changed_log.size(); i++) {
+            int t = changed_log[i].second;
+            if (std::binary_search(m.members.begin(), m.members.end(), t) ||
+                (alive[t] && boxes_meet(box_of(t), m.region)))
+                return false;
+        }
+        m.log_at = changed_log.size();
+        return true;
+    };
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
         if (star.empty()) return false;  // gone in a merge earlier in the round
         if (offsets.empty()) offsets = nearest_offsets(3, 3);
         Part_Memo &m = part_memo[v];
-        if (m.epoch != epoch || m.fails.empty()) {
+        if (!memo_holds(m)) {
             m.epoch = epoch;
+            m.log_at = changed_log.size();
             m.before = -1;
             m.fails.assign(offsets.size(), 0);
+            m.members = star;
+            m.region = box_of(star[0]);
+            for (int t : star) {
+                Box b = box_of(t);
+                for (int a = 0; a < 3; a++) {
+                    m.region.lo[a] = std::min(m.region.lo[a], b.lo[a]);
+                    m.region.hi[a] = std::max(m.region.hi[a], b.hi[a]);
+                }
+            }
         }
         Vector from = place[v];
         size_t wrong = 0;
@@ -866,8 +924,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             if (apart) {
                 if (m.before < 0) {
                     place[v] = from;
-                    near_star(star, &m.near);
-                    m.before = star_crossings(star, m.near, INT_MAX);
+                    near_star(star, &m.near, &m.region);
+                    for (const std::vector<int> &list : m.near)
+                        m.members.insert(m.members.end(), list.begin(), list.end());
+                    std::sort(m.members.begin(), m.members.end());
+                    m.members.erase(std::unique(m.members.begin(), m.members.end()),
+                                    m.members.end());
+                    m.before = star_crossings(star, m.near, INT_MAX, nullptr, &m.crossed);
                     place[v] = at;
                 }
                 // Only whether the move lowers the count matters, and
@@ -876,7 +939,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     place[v] = from;
                     return false;
                 }
-                apart = star_crossings(star, m.near, m.before) < m.before;
+                apart = star_crossings(star, m.near, m.before, &m.crossed, nullptr) < m.before;
                 if (!apart) m.fails[j] = 1;
             }
             if (!apart) {
@@ -886,6 +949,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             spent += fabs(change);
             moved[v] = 1;
             epoch++;
+            log_changed(star);
             return true;
         }
         return false;
@@ -923,6 +987,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     Found_Crossings found;
     auto rounds = [&]() {
         epoch++;  // the surface may have been traded or filled since
+        rounds_epoch = epoch;
+        changed_log.clear();
         size_t fewest = SIZE_MAX;
         for (int round = 0, idle = 0; idle < 3; round++) {
             if (round == 0 && crossing.empty())
@@ -967,6 +1033,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     for (int w : ct) whole = whole && disk(w, live(w));
                     if (whole) {
                         epoch++;
+                        log_changed({t, u});
                         mended_any = true;
                         continue;
                     }
@@ -1381,7 +1448,22 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                 points.push_back(corners[t][k]);
                 points.push_back(corners[t][(k + 1) % 3]);
             }
-        if (rim.empty()) return false;
+        if (rim.empty()) {
+            // A whole piece of the surface, both its sides within a few
+            // roundings of one plane: a sliver thinner than doubles hold. It
+            // goes whole, and what is left stays closed.
+            double change = 0;
+            for (int t : set)
+                change -= Tet(o, place[corners[t][0]], place[corners[t][1]], place[corners[t][2]]);
+            if (*spent + fabs(change) > budget) return false;
+            *spent += fabs(change);
+            for (int t : set) {
+                alive[t] = 0;
+                for (int k = 0; k < 3; k++)
+                    owner.erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
+            }
+            return true;
+        }
         std::sort(points.begin(), points.end());
         points.erase(std::unique(points.begin(), points.end()), points.end());
         // Operands' own corners inside the sheet stay where the fill needs

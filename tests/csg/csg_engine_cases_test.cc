@@ -275,6 +275,15 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 1.5707963267948966},
         {"cone minus a cube in its own frame, turned", cone_obj, 1, cube_obj, 0, DIFFERENCE,
          {1e3, 1e3, 1e3}, {45, 30, 15}, {0, 0, 0}},
+        // Slivers rounded to a flat piece of many triangles, both sides of
+        // it within a few roundings of one plane and nothing else joined.
+        {"cone minus a cube in its own frame, turned another way", cone_obj, 1, cube_obj, 0,
+         DIFFERENCE, {1e3, 1e3, 1e3}, {30, 20, 10}, {0, 0, 0}},
+        {"cylinder minus a wider coarse one flush with its caps, turned uneven", cylinder_obj,
+         3, cylinder_obj, 1, DIFFERENCE, {3, 1, 0.25}, {30, 20, 10}, {0, 0, 0},
+         {1.5, 1.5, 1}, 0},
+        {"cone minus a cylinder turned 90 degrees, turned", cone_obj, 3, cylinder_obj, 3,
+         DIFFERENCE, {1e3, 1e3, 1e3}, {7, 11, 13}, {0, 0, 0}, {1, 1, 1}, 1.5707963267948966},
     };
     for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
