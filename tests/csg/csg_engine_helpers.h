@@ -5,13 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <float.h>
+
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <math.h>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/convex_hull_3.h>
+#pragma GCC diagnostic pop
 
 #include "objects/csg_types.h"
 #include "objects/geometry.h"
@@ -161,85 +173,321 @@ inline void Expect_Box(Cuboid box, Vector min, Vector max, double tolerance = 1e
 
 // ---- an independent oracle for convex operands ------------------------------
 
-// The volume of the intersection of two convex closed meshes, by clipping
-// the faces of the first at every face plane of the second and closing each
-// cut with its cap. Accurate to rounding whatever the two overlap like, so
-// with vol(A∪B) = vol(A) + vol(B) − vol(A∩B) and vol(A−B) = vol(A) − vol(A∩B)
-// it gives the exact result of every operation on convex operands.
-inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
-    // Distances to a plane are rounded relative to the coordinates' size.
-    double reach = 0;
-    for (const MeshView *m : {&a, &b})
-        for (Vector p : m->positions) reach = fmax(reach, fmax(fabs(p.x), fmax(fabs(p.y), fabs(p.z))));
-    const double slack = 1e-12 * reach;
-    std::vector<std::vector<Vector>> faces;
-    for (const auto &c : a.corners)
-        faces.push_back({a.positions[c[0]], a.positions[c[1]], a.positions[c[2]]});
-    for (const auto &c : b.corners) {
-        Vector p0 = b.positions[c[0]], p1 = b.positions[c[1]], p2 = b.positions[c[2]];
-        Vector n = VCross(VSub(p1, p0), VSub(p2, p0));
-        double length = VMod(n);
-        if (length == 0) continue;
-        n = VScale(1 / length, n);
-        double h = VDot(n, p0);
-        // A plane that cuts nothing off (such as the second triangle of a
-        // face already clipped) would add its cap a second time.
-        bool cuts = false;
-        for (const auto &f : faces)
-            for (Vector x : f) cuts = cuts || VDot(n, x) - h > slack;
-        if (!cuts) continue;
-        std::vector<std::vector<Vector>> kept;
-        std::vector<Vector> cut;
-        for (auto &f : faces) {
-            bool inside = true;
-            for (Vector x : f) inside = inside && VDot(n, x) - h <= 0;
-            if (inside) {
-                kept.push_back(std::move(f));
-                continue;
+namespace convex_oracle {
+
+typedef CGAL::Exact_predicates_inexact_constructions_kernel Sided;  // exact signs of doubles
+typedef CGAL::Exact_predicates_exact_constructions_kernel Exact;
+
+struct Hull {
+    std::vector<Sided::Point_3> points;
+    std::vector<std::array<int, 3>> faces;  // counter-clockwise from outside
+    std::vector<std::pair<int, int>> edges;
+};
+
+// The convex hull of the corners a mesh uses; empty where they are flat.
+inline Hull Hull_Of(const MeshView &m) {
+    std::vector<Sided::Point_3> used;
+    std::vector<bool> seen(m.positions.size(), false);
+    for (const auto &c : m.corners)
+        for (int v : c)
+            if (!seen[v]) {
+                seen[v] = true;
+                used.emplace_back(m.positions[v].x, m.positions[v].y, m.positions[v].z);
             }
-            std::vector<Vector> out;
-            for (size_t i = 0; i < f.size(); i++) {
-                Vector p = f[i], q = f[(i + 1) % f.size()];
-                double dp = VDot(n, p) - h, dq = VDot(n, q) - h;
-                if (dp <= 0) out.push_back(p);
-                if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
-                    Vector x = VAdd(p, VScale(dp / (dp - dq), VSub(q, p)));
-                    out.push_back(x);
-                    cut.push_back(x);
-                }
-                if (dp == 0) cut.push_back(p);
-            }
-            if (out.size() >= 3) kept.push_back(out);
-        }
-        if (cut.size() >= 3) {
-            // The cap: the cut points around their centre, anticlockwise about n.
-            Vector centre = Vec(0, 0, 0);
-            for (Vector x : cut) centre = VAdd(centre, x);
-            centre = VScale(1.0 / cut.size(), centre);
-            Vector u = Vec(1, 0, 0);
-            if (fabs(n.x) > 0.9) u = Vec(0, 1, 0);
-            u = VCross(n, u);
-            u = VScale(1 / VMod(u), u);
-            Vector v = VCross(n, u);
-            std::sort(cut.begin(), cut.end(), [&](Vector x, Vector y) {
-                return atan2(VDot(VSub(x, centre), v), VDot(VSub(x, centre), u)) <
-                       atan2(VDot(VSub(y, centre), v), VDot(VSub(y, centre), u));
-            });
-            kept.push_back(cut);
-        }
-        faces.swap(kept);
+    Hull h;
+    if (used.size() < 4) return h;
+    typedef CGAL::Surface_mesh<Sided::Point_3> Mesh;
+    Mesh hull;
+    CGAL::convex_hull_3(used.begin(), used.end(), hull);
+    if (hull.number_of_faces() < 4 || !CGAL::is_closed(hull)) return h;
+    hull.collect_garbage();  // so that the indices run without gaps
+    for (auto v : hull.vertices()) h.points.push_back(hull.point(v));
+    for (auto f : hull.faces()) {
+        std::array<int, 3> face;
+        int k = 0;
+        for (auto v : CGAL::vertices_around_face(hull.halfedge(f), hull)) face[k++] = (int)v;
+        h.faces.push_back(face);
     }
-    double volume = 0;
-    for (const auto &f : faces)
-        for (size_t i = 1; i + 1 < f.size(); i++)
-            volume += VDot(f[0], VCross(f[i], f[i + 1])) / 6.0;
-    return volume;
+    for (auto e : hull.edges())
+        h.edges.push_back({(int)hull.source(hull.halfedge(e)), (int)hull.target(hull.halfedge(e))});
+    return h;
 }
 
-// The exact volume of op (0 union, 1 intersection, 2 difference) on convex a, b.
+inline Exact::Point_3 Exact_Point(const Sided::Point_3 &p) {
+    return Exact::Point_3(p.x(), p.y(), p.z());
+}
+
+// A tree of boxes over a hull's corners, to find those outside a plane
+// without visiting every corner.
+struct Corner_Tree {
+    struct Node {
+        double lo[3], hi[3];
+        int begin, end, left, right;
+    };
+    std::vector<int> order;
+    std::vector<Node> nodes;
+};
+
+inline int Build_Tree(Corner_Tree *tree, const std::vector<Sided::Point_3> &points, int begin,
+                      int end) {
+    Corner_Tree::Node node;
+    for (int k = 0; k < 3; k++) node.lo[k] = node.hi[k] = points[tree->order[begin]][k];
+    for (int i = begin; i < end; i++)
+        for (int k = 0; k < 3; k++) {
+            node.lo[k] = fmin(node.lo[k], points[tree->order[i]][k]);
+            node.hi[k] = fmax(node.hi[k], points[tree->order[i]][k]);
+        }
+    node.begin = begin;
+    node.end = end;
+    node.left = node.right = -1;
+    int at = (int)tree->nodes.size();
+    tree->nodes.push_back(node);
+    if (end - begin > 8) {
+        int axis = 0;
+        for (int k = 1; k < 3; k++)
+            if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis]) axis = k;
+        int middle = (begin + end) / 2;
+        std::nth_element(tree->order.begin() + begin, tree->order.begin() + middle,
+                         tree->order.begin() + end,
+                         [&](int x, int y) { return points[x][axis] < points[y][axis]; });
+        int left = Build_Tree(tree, points, begin, middle);
+        int right = Build_Tree(tree, points, middle, end);
+        tree->nodes[at].left = left;
+        tree->nodes[at].right = right;
+    }
+    return at;
+}
+
+// Adds to points what of every edge of a lies in b: the edge's ends where
+// they are inside, and where it enters and leaves b, exactly.
+inline void Clip_Edges(const Hull &a, const Hull &b, std::vector<Exact::Point_3> *points,
+                       std::vector<bool> *inside_taken) {
+    const int n = (int)a.edges.size();
+    // Per edge: whether some plane of b has it wholly outside, and the
+    // planes it crosses with one end outside.
+    std::vector<bool> outside(n, false);
+    std::vector<std::vector<int>> crossed(n), incident(a.points.size());
+    for (int e = 0; e < n; e++) {
+        incident[a.edges[e].first].push_back(e);
+        incident[a.edges[e].second].push_back(e);
+    }
+    Corner_Tree tree;
+    for (int v = 0; v < (int)a.points.size(); v++) tree.order.push_back(v);
+    Build_Tree(&tree, a.points, 0, (int)a.points.size());
+    double reach = 0;
+    for (const Hull *h : {&a, &b})
+        for (const Sided::Point_3 &p : h->points)
+            for (int k = 0; k < 3; k++) reach = fmax(reach, fabs(p[k]));
+    std::vector<int> beyond, stack;
+    for (int f = 0; f < (int)b.faces.size(); f++) {
+        const Sided::Point_3 &r = b.points[b.faces[f][0]], &s = b.points[b.faces[f][1]],
+                             &t = b.points[b.faces[f][2]];
+        // The plane in doubles, and a bound on its rounding: a box farther
+        // inside than that is inside exactly.
+        double u[3], w[3], normal[3], size = 0;
+        for (int k = 0; k < 3; k++) {
+            u[k] = s[k] - r[k];
+            w[k] = t[k] - r[k];
+        }
+        for (int k = 0; k < 3; k++) {
+            int i = (k + 1) % 3, j = (k + 2) % 3;
+            normal[k] = u[i] * w[j] - u[j] * w[i];
+            size += fabs(u[i] * w[j]) + fabs(u[j] * w[i]);
+        }
+        double bound = 64 * DBL_EPSILON * size * 2 * reach;
+        beyond.clear();
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const Corner_Tree::Node &node = tree.nodes[stack.back()];
+            stack.pop_back();
+            double farthest = 0;
+            for (int k = 0; k < 3; k++)
+                farthest += normal[k] * ((normal[k] > 0 ? node.hi[k] : node.lo[k]) - r[k]);
+            if (farthest < -bound) continue;
+            if (node.left >= 0) {
+                stack.push_back(node.left);
+                stack.push_back(node.right);
+                continue;
+            }
+            for (int i = node.begin; i < node.end; i++)
+                if (CGAL::orientation(r, s, t, a.points[tree.order[i]]) == CGAL::POSITIVE)
+                    beyond.push_back(tree.order[i]);
+        }
+        for (int v : beyond)
+            for (int e : incident[v]) {
+                if (outside[e]) continue;
+                int other = a.edges[e].first == v ? a.edges[e].second : a.edges[e].first;
+                if (CGAL::orientation(r, s, t, a.points[other]) == CGAL::POSITIVE)
+                    outside[e] = true;
+                else
+                    crossed[e].push_back(f);
+            }
+    }
+    for (int e = 0; e < n; e++) {
+        if (outside[e]) continue;
+        int ends[2] = {a.edges[e].first, a.edges[e].second};
+        if (crossed[e].empty()) {
+            for (int v : ends)
+                if (!(*inside_taken)[v]) {
+                    (*inside_taken)[v] = true;
+                    points->push_back(Exact_Point(a.points[v]));
+                }
+            continue;
+        }
+        // The part of the edge p + u (q - p) inside b is from the last
+        // entry to the first exit.
+        Exact::Point_3 p = Exact_Point(a.points[ends[0]]), q = Exact_Point(a.points[ends[1]]);
+        Exact::FT enter = 0, leave = 1;
+        for (int f : crossed[e]) {
+            Exact::Point_3 r = Exact_Point(b.points[b.faces[f][0]]);
+            Exact::Vector_3 normal = CGAL::cross_product(
+                Exact_Point(b.points[b.faces[f][1]]) - r, Exact_Point(b.points[b.faces[f][2]]) - r);
+            Exact::FT dp = normal * (p - r), dq = normal * (q - r), u = dp / (dp - dq);
+            if (dp > 0)
+                enter = CGAL::max(enter, u);
+            else
+                leave = CGAL::min(leave, u);
+        }
+        if (enter > leave) continue;
+        for (const Exact::FT &u : {enter, leave}) {
+            if (u == 0 || u == 1) {
+                int v = ends[u == 0 ? 0 : 1];
+                if ((*inside_taken)[v]) continue;
+                (*inside_taken)[v] = true;
+            }
+            points->push_back(p + u * (q - p));
+        }
+    }
+}
+
+typedef Exact::Exact_kernel::FT Rational;
+typedef CGAL::Interval_nt<false> Interval;  // inside a Protect_FPU_rounding
+
+template <class P>
+typename CGAL::Kernel_traits<P>::Kernel::FT Triple(const P &p, const P &q, const P &r) {
+    return p.x() * (q.y() * r.z() - q.z() * r.y()) + p.y() * (q.z() * r.x() - q.x() * r.z()) +
+           p.z() * (q.x() * r.y() - q.y() * r.x());
+}
+
+// A volume bracketed in intervals, and exactly where they are too wide
+// for its double (a thin shape far from axis-aligned cancels).
+struct Measure {
+    Interval approx;
+    std::function<Rational()> exact;
+};
+
+inline Measure Mesh_Volume(const MeshView &m) {
+    CGAL::Protect_FPU_rounding<true> rounding;
+    typedef CGAL::Simple_cartesian<Interval>::Point_3 Near;
+    Interval v = 0;
+    for (const auto &c : m.corners) {
+        Near p[3];
+        for (int k = 0; k < 3; k++) {
+            Vector x = m.positions[c[k]];
+            p[k] = Near(x.x, x.y, x.z);
+        }
+        v += Triple(p[0], p[1], p[2]);
+    }
+    return {v / 6, [&m]() -> Rational {
+                Rational v = 0;
+                for (const auto &c : m.corners) {
+                    Exact::Exact_kernel::Point_3 p[3];
+                    for (int k = 0; k < 3; k++) {
+                        Vector x = m.positions[c[k]];
+                        p[k] = Exact::Exact_kernel::Point_3(x.x, x.y, x.z);
+                    }
+                    v += Triple(p[0], p[1], p[2]);
+                }
+                return v / 6;
+            }};
+}
+
+typedef CGAL::Surface_mesh<Exact::Point_3> CommonHull;
+
+// Every corner of the intersection of two convex solids is a corner of one
+// inside the other or where an edge of one meets a face of the other, so
+// the intersection is the hull of what of every edge of each lies in the
+// other. Taken on the operands' hulls: a mesh whose corners rounding has
+// moved out of one plane is convex only to within that rounding. The hull
+// is left empty where the intersection is flat or nothing.
+inline void Common_Hull(const MeshView &a, const MeshView &b, CommonHull *hull) {
+    Hull ha = Hull_Of(a), hb = Hull_Of(b);
+    if (ha.faces.empty() || hb.faces.empty()) return;
+    std::vector<Exact::Point_3> points;
+    std::vector<bool> taken_a(ha.points.size(), false), taken_b(hb.points.size(), false);
+    Clip_Edges(ha, hb, &points, &taken_a);
+    Clip_Edges(hb, ha, &points, &taken_b);
+    size_t i = 1, j, k;
+    while (i < points.size() && points[i] == points[0]) i++;
+    for (j = i + 1; j < points.size() && CGAL::collinear(points[0], points[i], points[j]); j++) {
+    }
+    for (k = j + 1;
+         k < points.size() && CGAL::coplanar(points[0], points[i], points[j], points[k]); k++) {
+    }
+    if (k >= points.size()) return;
+    CGAL::convex_hull_3(points.begin(), points.end(), *hull);
+}
+
+inline Measure Hull_Volume(const CommonHull &hull) {
+    CGAL::Protect_FPU_rounding<true> rounding;
+    Interval v = 0;
+    for (auto f : hull.faces()) {
+        CGAL::Simple_cartesian<Interval>::Point_3 c[3];
+        int n = 0;
+        for (auto x : CGAL::vertices_around_face(hull.halfedge(f), hull))
+            c[n++] = CGAL::approx(hull.point(x));
+        v += Triple(c[0], c[1], c[2]);
+    }
+    return {v / 6, [&hull]() -> Rational {
+                Rational v = 0;
+                for (auto f : hull.faces()) {
+                    Exact::Exact_kernel::Point_3 c[3];
+                    int n = 0;
+                    for (auto x : CGAL::vertices_around_face(hull.halfedge(f), hull))
+                        c[n++] = CGAL::exact(hull.point(x));
+                    v += Triple(c[0], c[1], c[2]);
+                }
+                return v / 6;
+            }};
+}
+
+// The sum of the measures with the signs given, as the double nearest it
+// where the intervals tell it to a rounding, else exactly and rounded once.
+inline double Signed_Sum(const std::vector<std::pair<int, const Measure *>> &terms) {
+    {
+        CGAL::Protect_FPU_rounding<true> rounding;
+        Interval sum = 0;
+        for (const auto &t : terms) sum += t.first * t.second->approx;
+        double low = sum.inf(), high = sum.sup();
+        if (high - low <= 4 * DBL_EPSILON * fmax(fabs(low), fabs(high))) return (low + high) / 2;
+    }
+    Rational sum = 0;
+    for (const auto &t : terms) sum += t.first * t.second->exact();
+    return CGAL::to_double(sum);
+}
+
+}  // namespace convex_oracle
+
+// The volume of the intersection of two convex closed meshes, exactly or to
+// a rounding.
+inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
+    using namespace convex_oracle;
+    CommonHull hull;
+    Common_Hull(a, b, &hull);
+    Measure common = Hull_Volume(hull);
+    return Signed_Sum({{1, &common}});
+}
+
+// The volume of op (0 union, 1 intersection, 2 difference) on convex a, b,
+// exactly or to a rounding.
 inline double Convex_Operation_Volume(const MeshView &a, const MeshView &b, int op) {
-    double common = Convex_Intersection_Volume(a, b);
-    return op == 0 ? Volume(a) + Volume(b) - common : op == 1 ? common : Volume(a) - common;
+    using namespace convex_oracle;
+    CommonHull hull;
+    Common_Hull(a, b, &hull);
+    Measure common = Hull_Volume(hull), va = Mesh_Volume(a), vb = Mesh_Volume(b);
+    return op == 0   ? Signed_Sum({{1, &va}, {1, &vb}, {-1, &common}})
+           : op == 1 ? Signed_Sum({{1, &common}})
+                     : Signed_Sum({{1, &va}, {-1, &common}});
 }
 
 // The volume of the union of axis-aligned boxes, cell by cell.
