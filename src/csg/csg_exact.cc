@@ -738,18 +738,26 @@ public:
     // crossing with a plane); false otherwise.
     bool Integers(int id, Z h[4]) {
         Recipe_Points made;
-        if (id < originals) {
-            made.u = Original_Position(id);
-        } else if ((size_t)(id - originals) < recipes.size() && recipes[id - originals].u >= 0) {
-            const Recipe &r = recipes[id - originals];
-            made.crossing = true;
-            made.u = Original_Position(r.u), made.v = Original_Position(r.v);
-            made.o = Original_Position(r.plane[0]), made.p = Original_Position(r.plane[1]),
-            made.q = Original_Position(r.plane[2]);
-        } else {
-            return false;
-        }
+        if (!Made_From_Doubles(id, &made)) return false;
         Homogeneous(made, h);
+        return true;
+    }
+
+    // The doubles point id was made from: an operand's vertex, or the ends
+    // of an edge and three corners of the plane it crosses; false where it
+    // was made otherwise.
+    bool Made_From_Doubles(int id, Recipe_Points *made) {
+        if (id < originals) {
+            made->u = Original_Position(id);
+            return true;
+        }
+        if ((size_t)(id - originals) >= recipes.size() || recipes[id - originals].u < 0)
+            return false;
+        const Recipe &r = recipes[id - originals];
+        made->crossing = true;
+        made->u = Original_Position(r.u), made->v = Original_Position(r.v);
+        made->o = Original_Position(r.plane[0]), made->p = Original_Position(r.plane[1]),
+        made->q = Original_Position(r.plane[2]);
         return true;
     }
 
@@ -819,18 +827,7 @@ public:
                              : axis == 1 ? AK::Point_2(box.z(), box.x())
                                          : AK::Point_2(box.x(), box.y());
         Recipe_Points made;
-        bool known = true;
-        if (id < originals) {
-            made.u = Original_Position(id);
-        } else if ((size_t)(id - originals) < recipes.size() && recipes[id - originals].u >= 0) {
-            const Recipe &r = recipes[id - originals];
-            made.crossing = true;
-            made.u = Original_Position(r.u), made.v = Original_Position(r.v);
-            made.o = Original_Position(r.plane[0]), made.p = Original_Position(r.plane[1]),
-            made.q = Original_Position(r.plane[2]);
-        } else {
-            known = false;
-        }
+        const bool known = Made_From_Doubles(id, &made);
         return Point2(Lazy_Point2(new Projected_Rep(approx, q, axis, known ? &made : NULL)));
     }
 

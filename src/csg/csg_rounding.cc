@@ -294,6 +294,26 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         Find_Crossings(place, corners, original, alive, moved, &crossing);
         if (crossing.empty()) return;
     }
+    // The volume rounding itself may have changed: each triangle's area
+    // across an axis times a unit in the last place along it. In a frame
+    // stretched unevenly and turned, a needle's corner moved one unit there
+    // sweeps far more than a budget relative to the operands' volume, and
+    // no mend could be made; a mend may spend as much as the rounding did.
+    // Per axis it scales as the volume does, so no unit of length enters.
+    {
+        double most[3] = {0, 0, 0};
+        for (const Vector &p : place)
+            for (int a = 0; a < 3; a++) most[a] = std::max(most[a], fabs(VComp(p, a)));
+        double unit[3];
+        for (int a = 0; a < 3; a++) unit[a] = nextafter(most[a], INFINITY) - most[a];
+        double rounding = 0;
+        for (int t = 0; t < nt; t++) {
+            Vector p0 = place[corners[t][0]];
+            Vector n = VCross(VSub(place[corners[t][1]], p0), VSub(place[corners[t][2]], p0));
+            for (int a = 0; a < 3; a++) rounding += fabs(VComp(n, a)) / 2 * unit[a];
+        }
+        volume_budget = std::max(volume_budget, rounding);
+    }
     std::vector<std::vector<int>> around(nv);
     for (int t = 0; t < nt; t++)
         for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);

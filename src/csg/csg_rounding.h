@@ -37,8 +37,9 @@ struct Rounded_Facing {
 // common neighbours are the two corners across the edge, so the surface
 // stays a closed manifold; a mend never turns more triangles the wrong way
 // than it turns right, and the volume all mends change stays within a
-// budget relative to the operands' volume, so only features of the size of
-// a rounding go. A triangle none of these mends stays as it is. Vertices no
+// budget relative to the operands' volume, or within what the rounding
+// itself may have changed where that is more (needles in a frame stretched
+// unevenly), so only features of the size of a rounding go. A triangle none of these mends stays as it is. Vertices no
 // triangle uses any more are dropped. exact_place marks the operands' own
 // vertices, which stay where they are; unrounded marks these and the
 // crossings that lie on doubles, where rounding lost nothing: a triangle of

@@ -207,6 +207,9 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         Vector b_size = {1, 1, 1};  // b's size along its own axes
         double b_angle = 0;         // b's turn about its own axis, radians
         bool dense = false;         // minutes under the sanitizer
+        // Off where the frame is stretched so far that volumes summed in
+        // doubles lose every digit: there closedness and crossing judge.
+        bool volume_in_doubles = true;
     };
     const CrossCase cases[] = {
         {"cone minus a concentric cylinder, x1e9", cone_obj, 0, cylinder_obj, 1, DIFFERENCE,
@@ -285,6 +288,18 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          {1.5, 1.5, 1}, 0},
         {"cone minus a cylinder turned 90 degrees, turned", cone_obj, 3, cylinder_obj, 3,
          DIFFERENCE, {1e3, 1e3, 1e3}, {7, 11, 13}, {0, 0, 0}, {1, 1, 1}, 1.5707963267948966},
+        // Stretched a million times one way and shrunk as much another, then
+        // turned: the faces are needles a few thousand units in the last
+        // place wide, and moving a corner by one of them sweeps more volume
+        // than a budget relative to the solids' own.
+        {"cube and a cone in one frame, united, stretched then turned", cube_obj, 0, cone_obj,
+         1, UNION, {1e6, 1, 1e-6}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 0, false, false},
+        {"cube and a cylinder in one frame, intersected, stretched then turned", cube_obj, 0,
+         cylinder_obj, 1, INTERSECTION, {1e6, 1, 1e-6}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 0, false, false},
+        {"cube minus a cone in one frame, stretched then turned", cube_obj, 0, cone_obj, 1,
+         DIFFERENCE, {1e6, 1, 1e-6}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 0, false, false},
+        {"cube and a cylinder in one frame, united, stretched then turned", cube_obj, 0,
+         cylinder_obj, 1, UNION, {1e6, 1, 1e-6}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 0, false, false},
     };
     for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -307,7 +322,12 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
         MeshView ma = View_Of(a), mb = View_Of(b);
         double size = Volume(ma) + Volume(mb);
         CSGPolyhedron *r = CSG_Combine(a, b, c.op);
-        Expect_Exact_Or_Refused(r, Convex_Operation_Volume(ma, mb, c.op), size, true);
+        if (c.volume_in_doubles) {
+            Expect_Exact_Or_Refused(r, Convex_Operation_Volume(ma, mb, c.op), size, true);
+        } else {
+            ASSERT_NE(r, nullptr) << "refused";
+            EXPECT_EQ(Closedness_Fault(View_Of(r)), "");
+        }
         if (r) {
             EXPECT_EQ(crossing_check::Crossing_Fault(View_Of(r)), "");
         }
