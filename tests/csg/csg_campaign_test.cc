@@ -153,23 +153,6 @@ Transformation Placed(const Shape &s, const Frame &f) {
     return t;
 }
 
-// The volume of op on two convex operands put in frame f, by clipping in
-// the frame undone (whose tolerances are those of unit sizes). The
-// library's corefinement of two nearly coincident dense surfaces takes
-// minutes.
-double Convex_Volume(MeshView a, MeshView b, int op, const Frame &f) {
-    Matrix frame = Frame_Matrix(f), back = Matrix_Invert(frame);
-    for (MeshView *m : {&a, &b})
-        for (Vector &p : m->positions) p = MVMul(back, p);
-    // Each plane that cuts adds a face: the denser operand gives the faces.
-    double common = a.corners.size() > b.corners.size() ? Convex_Intersection_Volume(a, b)
-                                                        : Convex_Intersection_Volume(b, a);
-    double volume = op == UNION ? Volume(a) + Volume(b) - common
-                    : op == INTERSECTION ? common
-                                         : Volume(a) - common;
-    return volume * MDet(frame);
-}
-
 const char *const op_names[3] = {"union", "intersection", "difference"};
 
 class CSGCampaignTest : public ModelTest {
@@ -251,7 +234,7 @@ protected:
         if (a == b)
             exact = op == DIFFERENCE ? 0 : Volume(ma);
         else if (convex)
-            exact = Convex_Volume(ma, mb, op, *convex);
+            exact = Convex_Operation_Volume(ma, mb, op);
         else
             oracle = Exact_Volume(ma, mb, op, &exact, &may_touch, &why);
         testing::internal::CaptureStderr();

@@ -20,6 +20,7 @@
 #include "csg/csg_poly.h"
 #include "csg/csg_tree.h"
 #include "csg_engine_helpers.h"
+#include "csg_exact_pieces.h"
 #include "csg_shape_fixture.h"
 #include "csg_self_crossing.h"
 #include "objects/model_test_fixture.h"
@@ -446,9 +447,9 @@ TEST_F(CSGEngineCasesTest, AResultLessAnEarlierOperandOfItStaysClosed) {
     for (CSGPolyhedron *p : {a, b, s, common, united, r}) Free_CSG_Polyhedron(p);
 }
 
-TEST_F(CSGEngineCasesTest, ConvexClippingOracleHoldsAtEveryScale) {
+TEST_F(CSGEngineCasesTest, ConvexOracleHoldsAtEveryScale) {
     // Two cubes overlapping by half along x and three quarters along y: the
-    // clipping that judges the convex cases must give 3/8 of a cube at any
+    // oracle that judges the convex cases must give 3/8 of a cube at any
     // size.
     for (double scale : {1e-13, 1e-6, 1.0, 1e6, 1e9}) {
         SCOPED_TRACE(scale);
@@ -457,6 +458,74 @@ TEST_F(CSGEngineCasesTest, ConvexClippingOracleHoldsAtEveryScale) {
             Shape(cube_obj, Placement(scale, scale, scale, Vec(scale, 0.5 * scale, 0)), 0);
         double cube = 8 * scale * scale * scale;
         EXPECT_NEAR(Convex_Intersection_Volume(View_Of(a), View_Of(b)), 3 * cube / 8, 1e-12 * cube);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
+    }
+}
+
+// Where faces, caps or edges are flush or a plane is turned a hair, in a
+// turned or stretched frame, the convex oracle must agree with the exact
+// library's corefinement of the very same triangles: cutting in doubles
+// and closing each cut by its points sorted round their centre lost or
+// doubled caps there (and gave negative volumes).
+TEST_F(CSGEngineCasesTest, ConvexOracleAgreesWithExactCorefinement) {
+    struct Case {
+        const char *name;
+        int type_a, level_a, type_b, level_b;
+        double angle;  // of b about its axis
+        Vector size, at;  // of b
+        Vector scale, turn;  // the frame, turn in degrees
+        int op;
+    };
+    const Case cases[] = {
+        {"cylinder and cone, caps flush, the cone turned 1e-5", cylinder_obj, 1, cone_obj, 1, 1e-5,
+         {0.6, 0.6, 1}, {0.2, 0, 2}, {1, 1, 1}, {30, 20, 10}, UNION},
+        {"cube and cone, caps flush", cube_obj, 0, cone_obj, 2, 0, {0.6, 0.6, 1}, {0.2, 0, 2},
+         {1, 1, 1}, {30, 20, 10}, UNION},
+        {"cylinders touching cap to cap", cylinder_obj, 2, cylinder_obj, 2, 0, {0.5, 0.5, 0.5},
+         {0, 0, 1.5}, {1e3, 1e3, 1e3}, {7, 11, 13}, INTERSECTION},
+        {"cylinder and a cube on its base, stretched", cylinder_obj, 2, cube_obj, 0, 0,
+         {0.5, 0.5, 0.5}, {0.25, 0, -0.5}, {3, 1, 0.25}, {30, 20, 10}, INTERSECTION},
+        {"cone less itself turned 1e-9", cone_obj, 2, cone_obj, 2, 1e-9, {1, 1, 1}, {0, 0, 0},
+         {1, 1, 1}, {0, 0, 0}, DIFFERENCE},
+        {"sphere less itself turned 1e-9 at 1e9", sphere_obj, 1, sphere_obj, 1, 1e-9, {1, 1, 1},
+         {0, 0, 0}, {1e9, 1e9, 1e9}, {0, 0, 0}, DIFFERENCE},
+        {"cube less a cylinder, caps flush, turned 1e-5, stretched", cube_obj, 0, cylinder_obj, 2,
+         1e-5, {0.6, 0.6, 1}, {0.2, 0, 2}, {3, 1, 0.25}, {30, 20, 10}, DIFFERENCE},
+        {"cube less a cone, caps flush, turned 1e-5, at 1e-6", cube_obj, 0, cone_obj, 1, 1e-5,
+         {0.6, 0.6, 1}, {0.2, 0, 2}, {1e-6, 1e-6, 1e-6}, {30, 20, 10}, DIFFERENCE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix turn, frame = MIdentity();
+        Rotation_From_Angles(c.turn, &turn);
+        frame.x.x = c.scale.x;
+        frame.y.y = c.scale.y;
+        frame.z.z = c.scale.z;
+        frame = Matrix_Multiply(turn, frame);
+        Transformation ta, tb;
+        ta.matrix = frame;
+        ta.displacement = Vec(0, 0, 0);
+        double cs = cos(c.angle), sn = sin(c.angle);
+        Matrix own;
+        own.x = Vec(cs * c.size.x, -sn * c.size.y, 0);
+        own.y = Vec(sn * c.size.x, cs * c.size.y, 0);
+        own.z = Vec(0, 0, c.size.z);
+        tb.matrix = Matrix_Multiply(frame, own);
+        tb.displacement = MVMul(frame, c.at);
+        CSGPolyhedron *a = Shape(c.type_a, ta, c.level_a), *b = Shape(c.type_b, tb, c.level_b);
+        ASSERT_TRUE(a && b);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(ma),
+                                eb = exact_pieces::To_Exact_Mesh(mb), out;
+        namespace PMP = CGAL::Polygon_mesh_processing;
+        bool made = c.op == UNION          ? PMP::corefine_and_compute_union(ea, eb, out)
+                    : c.op == INTERSECTION ? PMP::corefine_and_compute_intersection(ea, eb, out)
+                                           : PMP::corefine_and_compute_difference(ea, eb, out);
+        ASSERT_TRUE(made);
+        double exact = out.number_of_faces() ? CGAL::to_double(PMP::volume(out)) : 0.0;
+        double size = fabs(Volume(ma)) + fabs(Volume(mb));
+        EXPECT_NEAR(Convex_Operation_Volume(ma, mb, c.op), exact, 1e-12 * size);
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);
     }

@@ -161,86 +161,11 @@ inline void Expect_Box(Cuboid box, Vector min, Vector max, double tolerance = 1e
 
 // ---- an independent oracle for convex operands ------------------------------
 
-// The volume of the intersection of two convex closed meshes, by clipping
-// the faces of the first at every face plane of the second and closing each
-// cut with its cap. Accurate to rounding whatever the two overlap like, so
-// with vol(A∪B) = vol(A) + vol(B) − vol(A∩B) and vol(A−B) = vol(A) − vol(A∩B)
-// it gives the exact result of every operation on convex operands.
-inline double Convex_Intersection_Volume(const MeshView &a, const MeshView &b) {
-    // Distances to a plane are rounded relative to the coordinates' size.
-    double reach = 0;
-    for (const MeshView *m : {&a, &b})
-        for (Vector p : m->positions) reach = fmax(reach, fmax(fabs(p.x), fmax(fabs(p.y), fabs(p.z))));
-    const double slack = 1e-12 * reach;
-    std::vector<std::vector<Vector>> faces;
-    for (const auto &c : a.corners)
-        faces.push_back({a.positions[c[0]], a.positions[c[1]], a.positions[c[2]]});
-    for (const auto &c : b.corners) {
-        Vector p0 = b.positions[c[0]], p1 = b.positions[c[1]], p2 = b.positions[c[2]];
-        Vector n = VCross(VSub(p1, p0), VSub(p2, p0));
-        double length = VMod(n);
-        if (length == 0) continue;
-        n = VScale(1 / length, n);
-        double h = VDot(n, p0);
-        // A plane that cuts nothing off (such as the second triangle of a
-        // face already clipped) would add its cap a second time.
-        bool cuts = false;
-        for (const auto &f : faces)
-            for (Vector x : f) cuts = cuts || VDot(n, x) - h > slack;
-        if (!cuts) continue;
-        std::vector<std::vector<Vector>> kept;
-        std::vector<Vector> cut;
-        for (auto &f : faces) {
-            bool inside = true;
-            for (Vector x : f) inside = inside && VDot(n, x) - h <= 0;
-            if (inside) {
-                kept.push_back(std::move(f));
-                continue;
-            }
-            std::vector<Vector> out;
-            for (size_t i = 0; i < f.size(); i++) {
-                Vector p = f[i], q = f[(i + 1) % f.size()];
-                double dp = VDot(n, p) - h, dq = VDot(n, q) - h;
-                if (dp <= 0) out.push_back(p);
-                if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
-                    Vector x = VAdd(p, VScale(dp / (dp - dq), VSub(q, p)));
-                    out.push_back(x);
-                    cut.push_back(x);
-                }
-                if (dp == 0) cut.push_back(p);
-            }
-            if (out.size() >= 3) kept.push_back(out);
-        }
-        if (cut.size() >= 3) {
-            // The cap: the cut points around their centre, anticlockwise about n.
-            Vector centre = Vec(0, 0, 0);
-            for (Vector x : cut) centre = VAdd(centre, x);
-            centre = VScale(1.0 / cut.size(), centre);
-            Vector u = Vec(1, 0, 0);
-            if (fabs(n.x) > 0.9) u = Vec(0, 1, 0);
-            u = VCross(n, u);
-            u = VScale(1 / VMod(u), u);
-            Vector v = VCross(n, u);
-            std::sort(cut.begin(), cut.end(), [&](Vector x, Vector y) {
-                return atan2(VDot(VSub(x, centre), v), VDot(VSub(x, centre), u)) <
-                       atan2(VDot(VSub(y, centre), v), VDot(VSub(y, centre), u));
-            });
-            kept.push_back(cut);
-        }
-        faces.swap(kept);
-    }
-    double volume = 0;
-    for (const auto &f : faces)
-        for (size_t i = 1; i + 1 < f.size(); i++)
-            volume += VDot(f[0], VCross(f[i], f[i + 1])) / 6.0;
-    return volume;
-}
-
-// The exact volume of op (0 union, 1 intersection, 2 difference) on convex a, b.
-inline double Convex_Operation_Volume(const MeshView &a, const MeshView &b, int op) {
-    double common = Convex_Intersection_Volume(a, b);
-    return op == 0 ? Volume(a) + Volume(b) - common : op == 1 ? common : Volume(a) - common;
-}
+// The volume of the intersection of two convex closed meshes, and of op
+// (0 union, 1 intersection, 2 difference) on convex a, b: exact up to a
+// rounding of the intersection's corners (csg_convex_oracle.cc).
+double Convex_Intersection_Volume(const MeshView &a, const MeshView &b);
+double Convex_Operation_Volume(const MeshView &a, const MeshView &b, int op);
 
 // The volume of the union of axis-aligned boxes, cell by cell.
 inline double Box_Union_Volume(const std::vector<Cuboid> &boxes) {
