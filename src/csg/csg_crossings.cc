@@ -336,15 +336,6 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     if (shared == 3) return true;
     const Vector P[3] = {place[t[0]], place[t[1]], place[t[2]]},
                  Q[3] = {place[u[0]], place[u[1]], place[u[2]]};
-    if (shared < 2) {
-        // Corners of different numbers at one place (the two sheets of a
-        // film, a corner rounded onto another): the two meet there, beyond
-        // a corner they share.
-        for (int i = 0; i < 3; i++)
-            for (int j = 0; j < 3; j++)
-                if (t[i] != u[j] && P[i].x == Q[j].x && P[i].y == Q[j].y && P[i].z == Q[j].z)
-                    return true;
-    }
     if (shared == 1) {
         // Two that share a corner cross only where the edge across it of
         // either meets the other: first by boxes.
@@ -405,6 +396,13 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
         return false;
     };
     if (separates(P, t, Q, u) || separates(Q, u, P, t)) return false;
+    // Corners of different numbers at one place (the two sheets of a film,
+    // a corner rounded onto another): the two meet there, beyond a corner
+    // they share.
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] != u[j] && P[i].x == Q[j].x && P[i].y == Q[j].y && P[i].z == Q[j].z)
+                return true;
     FK::Point_3 p[3], q[3];
     for (int k = 0; k < 3; k++) p[k] = Point(P[k]), q[k] = Point(Q[k]);
     // Corners strictly on one side of the other's plane: nothing beyond
