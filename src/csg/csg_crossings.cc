@@ -334,90 +334,101 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return true;
+    const Vector P[3] = {place[t[0]], place[t[1]], place[t[2]]},
+                 Q[3] = {place[u[0]], place[u[1]], place[u[2]]};
     if (shared == 1) {
         // Two that share a corner cross only where the edge across it of
         // either meets the other: first by boxes.
-        auto box_meets = [&](const std::array<int, 3> &x, int skip, const std::array<int, 3> &y) {
-            Vector a = place[x[(skip + 1) % 3]], b = place[x[(skip + 2) % 3]];
-            Vector y0 = place[y[0]], y1 = place[y[1]], y2 = place[y[2]];
-            return fmin(a.x, b.x) <= fmax(y0.x, fmax(y1.x, y2.x)) &&
-                   fmax(a.x, b.x) >= fmin(y0.x, fmin(y1.x, y2.x)) &&
-                   fmin(a.y, b.y) <= fmax(y0.y, fmax(y1.y, y2.y)) &&
-                   fmax(a.y, b.y) >= fmin(y0.y, fmin(y1.y, y2.y)) &&
-                   fmin(a.z, b.z) <= fmax(y0.z, fmax(y1.z, y2.z)) &&
-                   fmax(a.z, b.z) >= fmin(y0.z, fmin(y1.z, y2.z));
+        auto box_meets = [&](const Vector *x, int skip, const Vector *y) {
+            Vector a = x[(skip + 1) % 3], b = x[(skip + 2) % 3];
+            return fmin(a.x, b.x) <= fmax(y[0].x, fmax(y[1].x, y[2].x)) &&
+                   fmax(a.x, b.x) >= fmin(y[0].x, fmin(y[1].x, y[2].x)) &&
+                   fmin(a.y, b.y) <= fmax(y[0].y, fmax(y[1].y, y[2].y)) &&
+                   fmax(a.y, b.y) >= fmin(y[0].y, fmin(y[1].y, y[2].y)) &&
+                   fmin(a.z, b.z) <= fmax(y[0].z, fmax(y[1].z, y[2].z)) &&
+                   fmax(a.z, b.z) >= fmin(y[0].z, fmin(y[1].z, y[2].z));
         };
-        if (!box_meets(u, ui, t) && !box_meets(t, ti, u)) return false;
+        if (!box_meets(Q, ui, P) && !box_meets(P, ti, Q)) return false;
     }
     // First seen along the axis t is least slanted to: what crosses in
     // space overlaps there, so a line there with the two on its two sides
-    // (only a shared corner on it) settles nearly every pair cheaply.
-    Vector n = VCross(VSub(place[t[1]], place[t[0]]), VSub(place[t[2]], place[t[0]]));
-    int axis = fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0
-               : fabs(n.y) >= fabs(n.z)                          ? 1
-                                                                 : 2;
-    FK::Point_2 f[3], g[3];
-    for (int k = 0; k < 3; k++) {
-        Vector a = place[t[k]], b = place[u[k]];
-        f[k] = axis == 0 ? FK::Point_2(a.y, a.z) : axis == 1 ? FK::Point_2(a.z, a.x) : FK::Point_2(a.x, a.y);
-        g[k] = axis == 0 ? FK::Point_2(b.y, b.z) : axis == 1 ? FK::Point_2(b.z, b.x) : FK::Point_2(b.x, b.y);
-    }
+    // (only a shared corner on it) settles nearly every pair cheaply. Each
+    // turn and side is taken in doubles where their error bound settles it,
+    // exactly only where it does not.
+    const int axis = Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
+    auto flat_point = [axis](const Vector &a) {
+        return axis == 0 ? FK::Point_2(a.y, a.z) : axis == 1 ? FK::Point_2(a.z, a.x) : FK::Point_2(a.x, a.y);
+    };
+    auto turn = [&](const Vector &a, const Vector &b, const Vector &c) {
+        const int s = Sure_Turn(a, b, c, axis);
+        return s ? s : (int)CGAL::orientation(flat_point(a), flat_point(b), flat_point(c));
+    };
     if (shared == 2) {
         // Across the shared edge on the two sides there: no fold.
         int a = 0, b = 0;
         while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
         while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
-        int s0 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], f[a]);
-        int s1 = CGAL::orientation(f[(a + 1) % 3], f[(a + 2) % 3], g[b]);
+        int s0 = turn(P[(a + 1) % 3], P[(a + 2) % 3], P[a]);
+        int s1 = turn(P[(a + 1) % 3], P[(a + 2) % 3], Q[b]);
         if (s0 && s1 && s0 != s1) return false;
-    } else {
-        auto separates = [&](const FK::Point_2 *x, const std::array<int, 3> &xi,
-                             const FK::Point_2 *y, const std::array<int, 3> &yi) {
-            for (int k = 0; k < 3; k++) {
-                int s = CGAL::orientation(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
-                if (!s) continue;
-                bool all = true;
-                for (int j = 0; j < 3 && all; j++) {
-                    if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
-                    all = CGAL::orientation(x[k], x[(k + 1) % 3], y[j]) == -s;
-                }
-                if (all) return true;
-            }
-            return false;
-        };
-        if (separates(f, t, g, u) || separates(g, u, f, t)) return false;
-    }
-    FK::Point_3 p[3], q[3];
-    for (int k = 0; k < 3; k++) p[k] = Point(place[t[k]]), q[k] = Point(place[u[k]]);
-    if (shared == 2) {
-        int a = -1, b = -1;  // the corner of each off the shared edge
-        for (int i = 0; i < 3; i++)
-            if (t[i] != u[0] && t[i] != u[1] && t[i] != u[2]) a = i;
-        for (int j = 0; j < 3; j++)
-            if (u[j] != t[0] && u[j] != t[1] && u[j] != t[2]) b = j;
-        const FK::Point_3 &e0 = p[(a + 1) % 3], &e1 = p[(a + 2) % 3];
-        if (!CGAL::coplanar(e0, e1, p[a], q[b])) return false;
+        // Off the plane of the other: they meet along the edge alone.
+        if (Sure_Side(P[(a + 1) % 3], P[(a + 2) % 3], P[a], Q[b])) return false;
+        const FK::Point_3 e0 = Point(P[(a + 1) % 3]), e1 = Point(P[(a + 2) % 3]),
+                          pa = Point(P[a]), qb = Point(Q[b]);
+        if (!CGAL::coplanar(e0, e1, pa, qb)) return false;
         // In one plane: a fold where the two lie on one side of the edge,
         // decided in that plane (the normal of a needle, in doubles, can
         // vanish, and an axis picked by it need not keep the sides).
-        return CGAL::coplanar_orientation(e0, e1, p[a], q[b]) == CGAL::POSITIVE;
+        return CGAL::coplanar_orientation(e0, e1, pa, qb) == CGAL::POSITIVE;
     }
+    auto separates = [&](const Vector *x, const std::array<int, 3> &xi, const Vector *y,
+                         const std::array<int, 3> &yi) {
+        for (int k = 0; k < 3; k++) {
+            int s = turn(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
+            if (!s) continue;
+            bool all = true;
+            for (int j = 0; j < 3 && all; j++) {
+                if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
+                all = turn(x[k], x[(k + 1) % 3], y[j]) == -s;
+            }
+            if (all) return true;
+        }
+        return false;
+    };
+    if (separates(P, t, Q, u) || separates(Q, u, P, t)) return false;
+    // Corners of different numbers at one place (the two sheets of a film,
+    // a corner rounded onto another): the two meet there, beyond a corner
+    // they share.
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (t[i] != u[j] && P[i].x == Q[j].x && P[i].y == Q[j].y && P[i].z == Q[j].z)
+                return true;
+    FK::Point_3 p[3], q[3];
+    for (int k = 0; k < 3; k++) p[k] = Point(P[k]), q[k] = Point(Q[k]);
     // Corners strictly on one side of the other's plane: nothing beyond
     // the shared corner meets (the quick answer for nearly every pair).
+    // The sides found are kept for the meeting test.
     Known_Sides sides;
     Recalling_Kernel kernel(&sides);
     Recalling_Kernel::Orientation_3 orientation = kernel.orientation_3_object();
-    auto apart = [&](const FK::Point_3 *plane, const FK::Point_3 *other, int skip) {
+    auto apart = [&](const Vector *plane_at, const FK::Point_3 *plane, const Vector *other_at,
+                     const FK::Point_3 *other, int skip) {
         int side = 0;
         for (int k = 0; k < 3; k++) {
             if (k == skip) continue;
-            int o = orientation(plane[0], plane[1], plane[2], other[k]);
+            // (Sure_Side's sign is the other way round from orientation's.)
+            int o = -Sure_Side(plane_at[0], plane_at[1], plane_at[2], other_at[k]);
+            if (o && sides.count < 12)
+                sides.known[sides.count++] = {{plane[0], plane[1], plane[2], other[k]},
+                                              (CGAL::Orientation)o};
+            if (!o) o = orientation(plane[0], plane[1], plane[2], other[k]);
             if (o == 0 || (side && o != side)) return false;
             side = o;
         }
         return true;
     };
-    if (apart(p, q, shared == 1 ? ui : -1) || apart(q, p, shared == 1 ? ti : -1)) return false;
+    if (apart(P, p, Q, q, shared == 1 ? ui : -1) || apart(Q, q, P, p, shared == 1 ? ti : -1))
+        return false;
     FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
     using CGAL::Intersections::internal::do_intersect;
     if (shared == 1)

@@ -272,6 +272,102 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
            crossing_cases, pairs);
 }
 
+// Pairs of triangles built to meet each way the crossing test takes
+// shortcuts: sharing an edge folded onto the other or not and off its
+// plane, sharing a corner with far edges crossing, touching or apart,
+// sharing nothing in one plane or a rounding off it, a corner of one at a
+// corner of the other under another number, and a sheet lying over its own
+// copy; each at several scales, stretched and turned (where planes hold
+// only up to rounding), and jolted by a few units in the last place. The
+// test must give the plain exact verdict on every pair.
+TEST_F(CSGCrossingSearchTest, TellsEachPairAsThePlainExactTestsDo) {
+    auto scaled = [](double x, double y, double z) {
+        Matrix m = MIdentity();
+        m.x.x = x, m.y.y = y, m.z.z = z;
+        return m;
+    };
+    auto turned = [](Matrix stretch, Vector angles) {
+        Matrix turn;
+        Rotation_From_Angles(angles, &turn);
+        return Matrix_Multiply(turn, stretch);
+    };
+    const Matrix frames[] = {scaled(1, 1, 1),
+                             scaled(1e-6, 1e-6, 1e-6),
+                             scaled(1e9, 1e9, 1e9),
+                             scaled(1e6, 1, 1e-6),
+                             turned(scaled(1e3, 1e3, 1e3), Vec(30, 20, 10)),
+                             turned(scaled(1e-6, 1e-6, 1e-6), Vec(45, 30, 15)),
+                             turned(scaled(1e2, 1, 1e-2), Vec(30, 20, 10))};
+    // In the plane z = 0 before the frame: t is (0, 1, 2); u's corners are
+    // numbered 0-2 where shared with t, and 3-5 where its own.
+    enum { EDGE_FOLDED, EDGE_OPEN, EDGE_OFF_PLANE, CORNER, NOTHING, NOTHING_OFF_PLANE,
+           AT_A_CORNER, OVER_ITS_COPY, KINDS };
+    const char *const kind_names[KINDS] = {"sharing an edge, folded",
+                                           "sharing an edge, open",
+                                           "sharing an edge, off the plane",
+                                           "sharing a corner",
+                                           "sharing nothing, in one plane",
+                                           "sharing nothing, a rounding off the plane",
+                                           "a corner at the other's under another number",
+                                           "over its own copy"};
+    std::mt19937 random(3535);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto in_plane = [&] { return Vec(unit(random), unit(random), 0); };
+    int crossing[KINDS] = {0}, apart[KINDS] = {0};
+    for (int f = 0; f < (int)(sizeof(frames) / sizeof(frames[0])); f++)
+        for (int kind = 0; kind < KINDS; kind++) {
+            SCOPED_TRACE(std::string(kind_names[kind]) + ", frame " + std::to_string(f));
+            for (int trial = 0; trial < 300; trial++) {
+                std::vector<Vector> at = {in_plane(), in_plane(), in_plane()};
+                std::array<int, 3> u = {3, 4, 5};
+                const double lift = kind == EDGE_OFF_PLANE || kind == NOTHING_OFF_PLANE ? 1e-3 : 0;
+                Vector x = in_plane(), y = in_plane(), z = in_plane();
+                x.z = lift * unit(random);
+                y.z = lift * unit(random);
+                z.z = lift * unit(random);
+                // Folded: the free corner on t's own side of the edge.
+                if (kind == EDGE_FOLDED)
+                    x = VAdd(at[0], VScale(0.5 + 0.5 * unit(random), VSub(at[2], at[0])));
+                if (kind == EDGE_OPEN)
+                    x = VSub(VAdd(at[0], at[1]), VScale(0.5 + 0.5 * unit(random), at[2]));
+                at.push_back(x), at.push_back(y), at.push_back(z);
+                if (kind <= EDGE_OFF_PLANE) u = {1, 0, 3};
+                if (kind == CORNER) u = {0, 4, 5};
+                const int twin = (int)(random() % 3);
+                if (kind == OVER_ITS_COPY) at[3] = at[0], at[4] = at[2], at[5] = at[1];
+                MeshView m;
+                for (Vector &p : at) {
+                    p = MVMul(frames[f], p);
+                    if (kind == OVER_ITS_COPY || random() % 2) {
+                        double c[3] = {p.x, p.y, p.z};
+                        for (double &v : c)
+                            for (int n = (int)(random() % 3); n > 0; n--)
+                                v = nextafter(v, random() % 2 ? INFINITY : -INFINITY);
+                        p = Vec(c[0], c[1], c[2]);
+                    }
+                    m.positions.push_back(p);
+                }
+                if (kind == AT_A_CORNER) m.positions[3] = m.positions[twin];
+                const std::array<int, 3> t = {0, 1, 2};
+                if (Flat(m.positions, t) || Flat(m.positions, u)) continue;
+                const bool expected = Plainly_Cross(m, t, u);
+                EXPECT_EQ(Triangles_Cross(m.positions, t, u), expected)
+                    << "trial " << trial;
+                EXPECT_EQ(Triangles_Cross(m.positions, u, t), expected) << "trial " << trial;
+                (expected ? crossing : apart)[kind]++;
+            }
+        }
+    // Each kind but those whose verdict is fixed must give both, for the
+    // shortcuts to be tried either way.
+    for (int kind = 0; kind < KINDS; kind++) {
+        SCOPED_TRACE(kind_names[kind]);
+        EXPECT_GT(crossing[kind] + apart[kind], 0);
+        if (kind == AT_A_CORNER || kind == EDGE_OFF_PLANE) continue;
+        EXPECT_GT(crossing[kind], 0);
+        EXPECT_GT(apart[kind], 0);
+    }
+}
+
 // A corner of one triangle on the top edge of another along (1, 1, 1),
 // the rest of it above: the two touch at that corner alone. The three
 // corners' sums along the diagonal are equal exactly, yet rounded the
