@@ -506,6 +506,33 @@ XK::Point_3 Exact_Crossing(const Vector &u, const Vector &v, const Vector &o, co
     return XK::Point_3(c[0], c[1], c[2]);
 }
 
+// The doubles next below and above num / d (one double where it is one), as
+// the exact number's own interval is: by the signs of c d - num for doubles c
+// near the quotient. False where the quotient is not finite or lies further
+// from the first guess than a few doubles.
+bool Bracket_Quotient(const Z &num, const Z &d, CGAL::Interval_nt<false> *at) {
+    // The sign of c less the exact quotient.
+    auto above = [&](double c) { return (int)(Z(c) * d - num).sign() * (int)d.sign(); };
+    double c = num.to_double() / d.to_double();
+    if (!isfinite(c)) return false;
+    double low = c, high = c;
+    const int first = above(c);
+    bool found = first == 0;
+    for (int step = 0; step < 8 && !found; step++) {
+        double next = nextafter(first > 0 ? low : high, first > 0 ? -HUGE_VAL : HUGE_VAL);
+        int side_of = above(next);
+        if (first > 0)
+            high = low, low = next;
+        else
+            low = high, high = next;
+        if (side_of == 0) low = high = next;
+        found = side_of != first;
+    }
+    if (!found) return false;
+    *at = CGAL::Interval_nt<false>(low, high);
+    return true;
+}
+
 // A crossing point whose exact value is made only when asked for, from the
 // doubles it was found from.
 class Crossing_Rep final : public Lazy_Point::Self_rep {
@@ -523,6 +550,27 @@ public:
 private:
     Vector u_, v_, o_, p_, q_;
 };
+
+// The same where the interval construction cannot tell the ends' sides
+// (nearly in the plane, as flush faces turned are): the exact point's own
+// intervals from the integers of its quotient, the point itself made only
+// where asked for.
+__attribute__((noinline)) Point3 Near_Crossing(const Vector &u, const Vector &v, const Vector &o,
+                                               const Vector &p, const Vector &q) {
+    Z h[4];
+    Crossing_Over(u, v, o, p, q, h);
+    CGAL::Interval_nt<false> at[3];
+    bool known = h[3].sign() != CGAL::ZERO;
+    for (int k = 0; k < 3 && known; k++) {
+        if (VComp(u, k) == VComp(v, k))
+            at[k] = VComp(u, k);
+        else
+            known = Bracket_Quotient(h[k], h[3], &at[k]);
+    }
+    if (!known) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
+    return Point3(
+        Lazy_Point(new Crossing_Rep(AK::Point_3(at[0], at[1], at[2]), u, v, o, p, q)));
+}
 
 // The crossing of segment (u, v) with the plane through o, p and q, its
 // ends strictly on either side. Its intervals are those the interval
@@ -547,7 +595,7 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q) {
         } catch (CGAL::Uncertain_conversion_exception &) {
         }
     }
-    if (!decided) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
+    if (!decided) return Near_Crossing(u, v, o, p, q);
     CGAL::Interval_nt<false> c[3] = {approx.x(), approx.y(), approx.z()};
     for (int k = 0; k < 3; k++)
         if (VComp(u, k) == VComp(v, k) && c[k].inf() != c[k].sup()) c[k] = VComp(u, k);
@@ -705,31 +753,9 @@ public:
         Z h[4];
         Crossing_Over(Original_Position(r.u), Original_Position(r.v), Original_Position(r.plane[0]),
                       Original_Position(r.plane[1]), Original_Position(r.plane[2]), h);
-        const Z &d = h[3];
-        if (d.sign() == CGAL::ZERO) return false;
-        for (int k = 0; k < 3; k++) {
-            if (!refine[k]) continue;
-            const Z &num = h[k];
-            // The sign of c less the exact coordinate.
-            auto above = [&](double c) { return (int)(Z(c) * d - num).sign() * (int)d.sign(); };
-            double c = num.to_double() / d.to_double();
-            if (!isfinite(c)) return false;
-            double low = c, high = c;
-            const int first = above(c);
-            bool found = first == 0;
-            for (int step = 0; step < 8 && !found; step++) {
-                double next = nextafter(first > 0 ? low : high, first > 0 ? -HUGE_VAL : HUGE_VAL);
-                int side_of = above(next);
-                if (first > 0)
-                    high = low, low = next;
-                else
-                    low = high, high = next;
-                if (side_of == 0) low = high = next;
-                found = side_of != first;
-            }
-            if (!found) return false;
-            at[k] = CGAL::Interval_nt<false>(low, high);
-        }
+        if (h[3].sign() == CGAL::ZERO) return false;
+        for (int k = 0; k < 3; k++)
+            if (refine[k] && !Bracket_Quotient(h[k], h[3], &at[k])) return false;
         return true;
     }
 

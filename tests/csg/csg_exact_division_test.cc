@@ -31,11 +31,14 @@ protected:
     void Expect_Exact(const Case &c, Vector frame) {
         SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.x) + " " +
                      std::to_string(frame.z));
-        Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
+        Expect_Exact_In(c, Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0)));
+    }
+    // The same in frame t, which may turn the axes too.
+    void Expect_Exact_In(const Case &c, Transformation t) {
         Transformation moved = t;
         Matrix turn;
         Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
-        moved.matrix = Matrix_Multiply(t.matrix, turn);  // the frames keep x and y alike
+        moved.matrix = Matrix_Multiply(t.matrix, turn);
         moved.displacement = MVMul(t.matrix, c.b_at);
         CSGPolyhedron *a = Shape(c.type_a, t, c.level_a);
         CSGPolyhedron *b = Shape(c.type_b, moved, c.level_b);
@@ -112,6 +115,32 @@ TEST_F(CSGExactDivisionTest, PiecesOnTheOthersPlanesAreToldInsideOrOutExactly) {
     const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {3, 1, 1e-3}};
     for (const Case &c : cases)
         for (Vector frame : frames) Expect_Exact(c, frame);
+}
+
+// Turned frames: faces flush only up to rounding, where most crossings lie
+// within a rounding of the plane they cross (their intervals alone do not
+// tell the ends' sides) and the sides of corners and edges to the other's
+// planes take the exact numbers, asked again for each pair of triangles
+// around them.
+TEST_F(CSGExactDivisionTest, FlushFacesInTurnedFramesGiveTheExactSolid) {
+    const Case cases[] = {
+        {"cube and a copy moved along a face", cube_obj, 0, cube_obj, 0, 0, {0.5, 0.5, 0}, false},
+        {"cube and a cone in one frame", cube_obj, 0, cone_obj, 1, 0, {0, 0, 0}, false},
+        {"cylinder and itself moved half its width", cylinder_obj, 3, cylinder_obj, 3, 0,
+         {0.5, 0, 0}, false},
+        {"cylinders of levels 1 and 3 in one frame", cylinder_obj, 1, cylinder_obj, 3, 0,
+         {0, 0, 0}, true},
+    };
+    const double scales[] = {1, 1e3, 1e-6};
+    for (const Case &c : cases)
+        for (double scale : scales) {
+            SCOPED_TRACE(std::string(c.name) + ", turned, scale " + std::to_string(scale));
+            Transformation t = Placement(scale, scale, scale, Vec(0, 0, 0));
+            Matrix turn;
+            Rotation_From_Angles(Vec(30, 20, 10), &turn);
+            t.matrix = Matrix_Multiply(turn, t.matrix);
+            Expect_Exact_In(c, t);
+        }
 }
 
 }  // namespace
