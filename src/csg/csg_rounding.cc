@@ -397,6 +397,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         }
         for (int w = 0; w < (int)corners.size(); w++) {
             if (!alive[w]) continue;
+            // Most triangles lie wholly to one side of the region along x.
+            const std::array<int, 3> &c = corners[w];
+            double x0 = place[c[0]].x, x1 = place[c[1]].x, x2 = place[c[2]].x;
+            if ((x0 < all.lo[0] && x1 < all.lo[0] && x2 < all.lo[0]) ||
+                (x0 > all.hi[0] && x1 > all.hi[0] && x2 > all.hi[0]))
+                continue;
             Box b = box_of(w);
             if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
             bool pinned_w = pinned(w);
