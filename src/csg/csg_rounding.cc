@@ -362,10 +362,17 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             if (p.hi[a] < q.lo[a] || q.hi[a] < p.lo[a]) return false;
         return true;
     };
-    // How many pairs of live triangles of operand corners only, one of them
-    // in set, cross. No later move can part two such triangles, so a merge
-    // or collapse in the crossing rounds may not make more of these pairs.
+    // How many pairs of live triangles, one of them in set, cross, and how
+    // many of those are of operand corners only. Guarded, a merge or
+    // collapse in the crossing rounds may make no more pairs of either: no
+    // later move can part two triangles of operand corners, and one that
+    // parts its own pair by folding the triangles it changed through
+    // others sends the rounds after the crossing from corner to corner
+    // until they give up.
     bool guard = false;
+    struct Crossed {
+        int all, pinned;
+    };
     auto crossings_of = [&](const std::vector<int> &set) {
         auto pinned = [&](int x) {
             return exact_place[corners[x][0]] && exact_place[corners[x][1]] &&
@@ -374,8 +381,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         // One pass over the triangles against the box of all of set's.
         std::vector<int> mine;
         for (int s : set)
-            if (alive[s] && pinned(s) && !Flat(place, corners[s])) mine.push_back(s);
-        if (mine.empty()) return 0;
+            if (alive[s] && !Flat(place, corners[s])) mine.push_back(s);
+        Crossed count = {0, 0};
+        if (mine.empty()) return count;
         std::sort(mine.begin(), mine.end());
         mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
         std::vector<Box> mine_box;
@@ -387,14 +395,23 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 all.hi[a] = std::max(all.hi[a], mine_box.back().hi[a]);
             }
         }
-        int count = 0;
         for (int w = 0; w < (int)corners.size(); w++) {
-            if (!alive[w] || !pinned(w)) continue;
+            if (!alive[w]) continue;
+            // Most triangles lie wholly to one side of the region along x.
+            const std::array<int, 3> &c = corners[w];
+            double x0 = place[c[0]].x, x1 = place[c[1]].x, x2 = place[c[2]].x;
+            if ((x0 < all.lo[0] && x1 < all.lo[0] && x2 < all.lo[0]) ||
+                (x0 > all.hi[0] && x1 > all.hi[0] && x2 > all.hi[0]))
+                continue;
             Box b = box_of(w);
             if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
+            bool pinned_w = pinned(w);
             for (size_t i = 0; i < mine.size(); i++)
-                count += mine[i] != w && boxes_meet(b, mine_box[i]) &&
-                         Triangles_Cross(place, corners[mine[i]], corners[w]);
+                if (mine[i] != w && boxes_meet(b, mine_box[i]) &&
+                    Triangles_Cross(place, corners[mine[i]], corners[w])) {
+                    count.all++;
+                    count.pinned += pinned_w && pinned(mine[i]);
+                }
         }
         return count;
     };
@@ -462,9 +479,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         if ((keeping_turns ? wrong_after > wrong_before : wrong_after >= wrong_before) ||
             spent + fabs(change) > volume_budget)
             return false;
-        // Only where v is an operand's corner can the collapse make a
-        // triangle of operand corners only; else it can only end such pairs.
-        if (keeping_turns && guard && exact_place[v]) {
+        if (keeping_turns && guard) {
             std::vector<std::array<int, 3>> saved;
             for (int t : touched) saved.push_back(corners[t]);
             Vector was = place[v];
@@ -473,11 +488,17 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 for (int k = 0; k < 3; k++)
                     if (corners[t][k] == u) corners[t][k] = v;
             place[v] = at;
-            int crossed_after = crossings_of(touched);
+            Crossed after = crossings_of(touched);
             for (size_t i = 0; i < touched.size(); i++) corners[touched[i]] = saved[i];
             for (int t : on_edge) alive[t] = 1;
             place[v] = was;
-            if (crossed_after > 0 && crossed_after > crossings_of(touched)) return false;
+            // Only where v is an operand's corner can the collapse make a
+            // triangle of operand corners only; else it can only end such pairs.
+            if (after.all > 0) {
+                Crossed before = crossings_of(touched);
+                if (after.all > before.all || (exact_place[v] && after.pinned > before.pinned))
+                    return false;
+            }
         }
         spent += fabs(change);
         epoch++;
@@ -709,10 +730,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         if (spent + fabs(change) > volume_budget) return false;
         std::vector<int> both = star;
         both.insert(both.end(), at_keep.begin(), at_keep.end());
-        // As in a collapse, only a merge into an operand's corner can make
-        // more of the pairs.
-        bool guarded = guard && exact_place[keep];
-        int crossed_before = guarded ? crossings_of(both) : 0;
+        bool guarded = guard;
+        Crossed crossed_before = guarded ? crossings_of(both) : Crossed{0, 0};
         std::vector<std::array<int, 3>> saved;
         for (int t : star) {
             saved.push_back(corners[t]);
@@ -760,7 +779,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     if (alive[t]) around_w.push_back(t);
             whole = whole && disk(w, around_w);
         }
-        if (whole && guarded) whole = crossings_of(both) <= crossed_before;
+        if (whole && guarded) {
+            // As in a collapse, only a merge into an operand's corner can
+            // make more pairs of operand corners.
+            Crossed after = crossings_of(both);
+            whole = after.all <= crossed_before.all &&
+                    (!exact_place[keep] || after.pinned <= crossed_before.pinned);
+        }
         if (!whole) {
             for (size_t i = 0; i < star.size(); i++) corners[star[i]] = saved[i];
             // live() above dropped them from their corners' lists.

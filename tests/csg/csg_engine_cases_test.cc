@@ -300,6 +300,14 @@ TEST_F(CSGEngineCasesTest, RoundedResultsOfNearlyCoincidentShapesDoNotCrossThems
          DIFFERENCE, {1e6, 1, 1e-6}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 0, false, false},
         {"cube and a cylinder in one frame, united, stretched then turned", cube_obj, 0,
          cylinder_obj, 1, UNION, {1e6, 1, 1e-6}, {30, 20, 10}, {0, 0, 0}, {1, 1, 1}, 0, false, false},
+        // A merge or collapse that parts its pair but leaves the triangles
+        // it changed crossing others: the rounds chased the crossing from
+        // one corner to the next and gave up.
+        {"cube minus a cylinder turned 1e-9, turned", cube_obj, 0, cylinder_obj, 2, DIFFERENCE,
+         {1e3, 1e3, 1e3}, {45, 30, 15}, {0, 0, 0}, {1, 1, 1}, 1e-9},
+        {"cylinder and a copy moved 1e-7, united, stretched then turned", cylinder_obj, 1,
+         cylinder_obj, 1, UNION, {1e6, 1, 1e-6}, {30, 20, 10}, {1e-7, 0, 0}, {1, 1, 1}, 0, false,
+         false},
     };
     for (const CrossCase &c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
