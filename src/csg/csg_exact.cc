@@ -551,27 +551,6 @@ private:
     Vector u_, v_, o_, p_, q_;
 };
 
-// The same where the interval construction cannot tell the ends' sides
-// (nearly in the plane, as flush faces turned are): the exact point's own
-// intervals from the integers of its quotient, the point itself made only
-// where asked for.
-__attribute__((noinline)) Point3 Near_Crossing(const Vector &u, const Vector &v, const Vector &o,
-                                               const Vector &p, const Vector &q) {
-    Z h[4];
-    Crossing_Over(u, v, o, p, q, h);
-    CGAL::Interval_nt<false> at[3];
-    bool known = h[3].sign() != CGAL::ZERO;
-    for (int k = 0; k < 3 && known; k++) {
-        if (VComp(u, k) == VComp(v, k))
-            at[k] = VComp(u, k);
-        else
-            known = Bracket_Quotient(h[k], h[3], &at[k]);
-    }
-    if (!known) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
-    return Point3(
-        Lazy_Point(new Crossing_Rep(AK::Point_3(at[0], at[1], at[2]), u, v, o, p, q)));
-}
-
 // The crossing of segment (u, v) with the plane through o, p and q, its
 // ends strictly on either side. Its intervals are those the interval
 // construction gives where that decides, else those of the exact point;
@@ -595,7 +574,7 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q) {
         } catch (CGAL::Uncertain_conversion_exception &) {
         }
     }
-    if (!decided) return Near_Crossing(u, v, o, p, q);
+    if (!decided) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
     CGAL::Interval_nt<false> c[3] = {approx.x(), approx.y(), approx.z()};
     for (int k = 0; k < 3; k++)
         if (VComp(u, k) == VComp(v, k) && c[k].inf() != c[k].sup()) c[k] = VComp(u, k);
