@@ -120,8 +120,7 @@ TEST_F(CSGExactDivisionTest, PiecesOnTheOthersPlanesAreToldInsideOrOutExactly) {
 // Turned frames: faces flush only up to rounding, where most crossings lie
 // within a rounding of the plane they cross (their intervals alone do not
 // tell the ends' sides) and the sides of corners and edges to the other's
-// planes take the exact numbers, asked again for each pair of triangles
-// around them.
+// planes take the exact numbers.
 TEST_F(CSGExactDivisionTest, FlushFacesInTurnedFramesGiveTheExactSolid) {
     const Case cases[] = {
         {"cube and a copy moved along a face", cube_obj, 0, cube_obj, 0, 0, {0.5, 0.5, 0}, false},
