@@ -173,6 +173,113 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
     std::sort(crossing->begin(), crossing->end());
 }
 
+// The live triangles of a surface by the cells of a grid over it that
+// their boxes meet, so that a search round a few triangles costs what lies
+// near them, not the surface's size. A triangle that changes is entered
+// again where it now lies and stays listed where it was: a search gets
+// every triangle whose box now meets its own, and some others. Cells are
+// clamped at the grid's sides, so corners moved past them are still found.
+struct Box_Grid {
+    double lo[3] = {0, 0, 0}, step[3] = {1, 1, 1};
+    int n[3] = {1, 1, 1};
+    std::vector<std::vector<int>> cells;
+    std::vector<int> wide;  // triangles over too many cells to enter in each
+    std::vector<std::array<int, 6>> span;  // per triangle, the cells last entered
+    std::vector<unsigned> mark;
+    unsigned stamp = 0;
+
+    int Cell(int a, double x) const {
+        double f = (x - lo[a]) / step[a];
+        if (!(f > 0)) return 0;
+        if (f >= n[a]) return n[a] - 1;
+        return (int)f;
+    }
+    std::array<int, 6> Span(const Box &b) const {
+        return {Cell(0, b.lo[0]), Cell(1, b.lo[1]), Cell(2, b.lo[2]),
+                Cell(0, b.hi[0]), Cell(1, b.hi[1]), Cell(2, b.hi[2])};
+    }
+    static long Count(const std::array<int, 6> &r) {
+        return (long)(r[3] - r[0] + 1) * (r[4] - r[1] + 1) * (r[5] - r[2] + 1);
+    }
+    // Cells about twice a triangle's mean width on each axis (so that a
+    // stretched surface's grid is stretched alike), no more than about two
+    // per triangle.
+    void Build(const std::vector<Box> &boxes, const std::vector<char> &alive) {
+        int live = 0;
+        double width[3] = {0, 0, 0}, low[3] = {INFINITY, INFINITY, INFINITY},
+               high[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (size_t t = 0; t < boxes.size(); t++) {
+            if (!alive[t]) continue;
+            live++;
+            for (int a = 0; a < 3; a++) {
+                width[a] += boxes[t].hi[a] - boxes[t].lo[a];
+                low[a] = std::min(low[a], boxes[t].lo[a]);
+                high[a] = std::max(high[a], boxes[t].hi[a]);
+            }
+        }
+        for (int a = 0; a < 3; a++) {
+            double extent = live ? high[a] - low[a] : 0, mean = live ? width[a] / live : 0;
+            lo[a] = live ? low[a] : 0;
+            n[a] = 1;
+            if (extent > 0 && mean > 0) n[a] = (int)std::min(1024.0, std::max(1.0, extent / (2 * mean)));
+        }
+        while ((long)n[0] * n[1] * n[2] > 2L * live + 8) {
+            int a = n[0] >= n[1] && n[0] >= n[2] ? 0 : n[1] >= n[2] ? 1 : 2;
+            n[a] = (n[a] + 1) / 2;
+        }
+        for (int a = 0; a < 3; a++) {
+            double extent = live ? high[a] - low[a] : 0;
+            step[a] = extent > 0 ? extent / n[a] : 1;
+        }
+        cells.assign((size_t)n[0] * n[1] * n[2], std::vector<int>());
+        wide.clear();
+        span.assign(boxes.size(), std::array<int, 6>{0, 0, 0, -1, -1, -1});
+        mark.assign(boxes.size(), 0);
+        stamp = 0;
+        for (size_t t = 0; t < boxes.size(); t++)
+            if (alive[t]) Enter((int)t, boxes[t]);
+    }
+    void Enter(int t, const Box &b) {
+        std::array<int, 6> r = Span(b), &was = span[t];
+        if (was[0] <= r[0] && was[1] <= r[1] && was[2] <= r[2] && r[3] <= was[3] &&
+            r[4] <= was[4] && r[5] <= was[5])
+            return;  // listed in every cell it meets already
+        was = r;
+        if (Count(r) > 32) {
+            wide.push_back(t);
+            was = {0, 0, 0, n[0] - 1, n[1] - 1, n[2] - 1};
+            return;
+        }
+        for (int i = r[0]; i <= r[3]; i++)
+            for (int j = r[1]; j <= r[4]; j++)
+                for (int k = r[2]; k <= r[5]; k++)
+                    cells[((size_t)i * n[1] + j) * n[2] + k].push_back(t);
+    }
+    // Calls each(t) once for every triangle listed in a cell that box b
+    // meets; false, calling none, where b spans so much of the grid that a
+    // scan of every triangle costs less.
+    template <typename Each>
+    bool Near(const Box &b, Each each) {
+        std::array<int, 6> r = Span(b);
+        if (Count(r) * 4 > (long)cells.size() + 64) return false;
+        if (++stamp == 0) {
+            std::fill(mark.begin(), mark.end(), 0);
+            stamp = 1;
+        }
+        auto once = [&](int t) {
+            if (mark[t] == stamp) return;
+            mark[t] = stamp;
+            each(t);
+        };
+        for (int i = r[0]; i <= r[3]; i++)
+            for (int j = r[1]; j <= r[4]; j++)
+                for (int k = r[2]; k <= r[5]; k++)
+                    for (int t : cells[((size_t)i * n[1] + j) * n[2] + k]) once(t);
+        for (int t : wide) once(t);
+        return true;
+    }
+};
+
 // For each pair of crossing triangles, where one of them lies in a sheet
 // of triangles all within a few units in the last place of one plane (two
 // flush faces and the film between them), the sheet is taken out and the
@@ -344,9 +451,6 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         return VDot(VSub(p0, o), VCross(VSub(p1, o), VSub(p2, o))) / 6;
     };
     // Boxes of triangles as they lie now, and whether two meet.
-    struct Box {
-        double lo[3], hi[3];
-    };
     auto box_of = [&](int t) {
         Box b;
         for (int a = 0; a < 3; a++) {
@@ -361,6 +465,42 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         for (int a = 0; a < 3; a++)
             if (p.hi[a] < q.lo[a] || q.hi[a] < p.lo[a]) return false;
         return true;
+    };
+    // The triangles the mends in the rounds changed (corners, places or
+    // life), with the epoch after each, since the rounds last began
+    // (rounds_epoch): what a corner's memo of its tries is checked against.
+    std::vector<std::pair<long, int>> changed_log;
+    long rounds_epoch = 0;
+    // The live triangles by place, made when a search in the rounds first
+    // needs it and kept current from changed_log. A triangle a trial has
+    // changed (one of the sorted set `trial`) is entered once the trial is
+    // undone, at the next search.
+    Box_Grid grid;
+    bool grid_made = false;
+    size_t grid_log_at = 0;
+    std::vector<int> grid_later;
+    auto grid_near = [&](const Box &region, const std::vector<int> &trial,
+                         std::vector<int> *found) {
+        if (!grid_made) {
+            std::vector<Box> boxes(corners.size());
+            for (int t = 0; t < (int)corners.size(); t++)
+                if (alive[t]) boxes[t] = box_of(t);
+            grid.Build(boxes, alive);
+            grid_made = true;
+            grid_log_at = changed_log.size();
+            grid_later.clear();
+        }
+        std::vector<int> todo;
+        todo.swap(grid_later);
+        for (; grid_log_at < changed_log.size(); grid_log_at++)
+            todo.push_back(changed_log[grid_log_at].second);
+        for (int t : todo)
+            if (std::binary_search(trial.begin(), trial.end(), t))
+                grid_later.push_back(t);
+            else if (alive[t])
+                grid.Enter(t, box_of(t));
+        found->clear();
+        return grid.Near(region, [&](int t) { found->push_back(t); });
     };
     // How many pairs of live triangles, one of them in set, cross, and how
     // many of those are of operand corners only. Guarded, a merge or
@@ -395,16 +535,16 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 all.hi[a] = std::max(all.hi[a], mine_box.back().hi[a]);
             }
         }
-        for (int w = 0; w < (int)corners.size(); w++) {
-            if (!alive[w]) continue;
+        auto against = [&](int w) {
+            if (!alive[w]) return;
             // Most triangles lie wholly to one side of the region along x.
             const std::array<int, 3> &c = corners[w];
             double x0 = place[c[0]].x, x1 = place[c[1]].x, x2 = place[c[2]].x;
             if ((x0 < all.lo[0] && x1 < all.lo[0] && x2 < all.lo[0]) ||
                 (x0 > all.hi[0] && x1 > all.hi[0] && x2 > all.hi[0]))
-                continue;
+                return;
             Box b = box_of(w);
-            if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
+            if (!boxes_meet(b, all) || Flat(place, corners[w])) return;
             bool pinned_w = pinned(w);
             for (size_t i = 0; i < mine.size(); i++)
                 if (mine[i] != w && boxes_meet(b, mine_box[i]) &&
@@ -412,16 +552,23 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     count.all++;
                     count.pinned += pinned_w && pinned(mine[i]);
                 }
+        };
+        // The grid lists set's triangles where they lay before the trial
+        // that changed them, so they are asked as they are now.
+        std::vector<int> trial = set, near;
+        std::sort(trial.begin(), trial.end());
+        trial.erase(std::unique(trial.begin(), trial.end()), trial.end());
+        if (grid_near(all, trial, &near)) {
+            for (int w : near)
+                if (!std::binary_search(trial.begin(), trial.end(), w)) against(w);
+            for (int w : trial) against(w);
+        } else {
+            for (int w = 0; w < (int)corners.size(); w++) against(w);
         }
         return count;
     };
     double spent = 0;
     long epoch = 0;  // counts the changes mends make to the surface
-    // The triangles the mends in the rounds changed (corners, places or
-    // life), with the epoch after each, since the rounds last began
-    // (rounds_epoch): what a corner's memo of its tries is checked against.
-    std::vector<std::pair<long, int>> changed_log;
-    long rounds_epoch = 0;
     auto log_changed = [&](const std::vector<int> &ts) {
         for (int t : ts) changed_log.emplace_back(epoch, t);
     };
@@ -852,7 +999,11 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 all.hi[a] = std::max(all.hi[a], w.hi[a]);
             }
         *region = all;
-        for (int t = 0; t < (int)corners.size(); t++) {
+        std::vector<int> by_grid;
+        bool some = grid_near(all, {}, &by_grid);
+        if (some) std::sort(by_grid.begin(), by_grid.end());
+        for (size_t n = 0; n < (some ? by_grid.size() : corners.size()); n++) {
+            int t = some ? by_grid[n] : (int)n;
             if (!alive[t]) continue;
             Box b = box_of(t);
             if (!boxes_meet(b, all)) continue;
@@ -1034,6 +1185,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         epoch++;  // the surface may have been traded or filled since
         rounds_epoch = epoch;
         changed_log.clear();
+        grid_made = false;
         size_t fewest = SIZE_MAX;
         for (int round = 0, idle = 0; idle < 3; round++) {
             if (round == 0 && crossing.empty())
