@@ -1382,7 +1382,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
             for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
             if (rounds() > 0) films();
-            if (crossing.size() > left) trade(&start);
+            // Its merges leave touching points the exact solid lacks: worth
+            // it only where the surface then crosses less.
+            if (crossing.size() >= left) trade(&start);
         }
     };
     mend();

@@ -652,4 +652,27 @@ TEST_F(CSGEngineCasesTest, CubeLessAConeItGrazesKeepsOperandCornerTrianglesApart
     }
 }
 
+TEST_F(CSGEngineCasesTest, MendingTradesNoCrossingForATouchingPointItDoesNotPart) {
+    // The mend's last rounds may merge a neck to a point to part sheets
+    // rounded through each other. A torus in the cube's own place, the frame
+    // stretched and turned: those merges part nothing here, and their
+    // surface, crossing as often as before, pinched a corner the exact
+    // solid does not have.
+    Transformation t = Placement(3, 1, 0.25, Vec(0, 0, 0));
+    Matrix turn;
+    Rotation_From_Angles(Vec(30, 20, 10), &turn);
+    t.matrix = Matrix_Multiply(turn, t.matrix);
+    CSGPolyhedron *a = Shape(torus_obj, t, 1), *b = Shape(cube_obj, t, 0);
+    CSGPolyhedron *r = CSG_Combine(a, b, UNION);
+    ASSERT_NE(r, nullptr);
+    MeshView m = View_Of(r);
+    std::vector<std::array<int, 3>> fan;
+    int pinched = -1;
+    ASSERT_TRUE(crossing_check::Fans(m, &fan, &pinched));
+    EXPECT_EQ(pinched, 0);
+    Free_CSG_Polyhedron(r);
+    Free_CSG_Polyhedron(a);
+    Free_CSG_Polyhedron(b);
+}
+
 }  // namespace
