@@ -828,14 +828,32 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         queue.swap(left);
     }
     // In the last rounds (pinch_phase), a pair nothing else mends may be
-    // parted by a merge that pinches a neck to a point (pinching).
-    bool pinching = false, pinch_phase = false;
+    // parted by a merge that pinches a neck to a point (pinching). Held
+    // (keep_disks), such a merge may still take out a whole fin or neck
+    // end but leaves one disk round every corner that had one in the
+    // exact result.
+    bool pinching = false, pinch_phase = false, keep_disks = false;
+    // Per vertex, whether its triangles in the exact result make more than
+    // one disk: there the solids touch at a point, exactly.
+    std::vector<char> pinched_at_entry;
+    auto note_entry_pinches = [&]() {
+        if (!pinched_at_entry.empty()) return;
+        std::vector<std::vector<int>> at(nv);
+        for (int t = 0; t < nt; t++)
+            for (int k = 0; k < 3; k++) at[original[t][k]].push_back(t);
+        pinched_at_entry.assign(nv, 0);
+        for (int v = 0; v < nv; v++)
+            pinched_at_entry[v] = !One_Disk(v, at[v].size(), [&](size_t i) -> const std::array<int, 3> & {
+                return original[at[v][i]];
+            });
+    };
     // Whether the triangles around v make one disk (pinching: disks that
     // touch only at v).
     auto disk = [&](int v, const std::vector<int> &star) {
         auto corners_of = [&](size_t i) -> const std::array<int, 3> & { return corners[star[i]]; };
-        return pinching ? Disks_Touching(v, star.size(), corners_of)
-                        : One_Disk(v, star.size(), corners_of);
+        return pinching && (!keep_disks || pinched_at_entry[v])
+                   ? Disks_Touching(v, star.size(), corners_of)
+                   : One_Disk(v, star.size(), corners_of);
     };
     // Merges the vertices gos into keep, placed where keep is, where they
     // share no edge: the triangles that then lie on a triangle of the other
@@ -1152,11 +1170,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     // The last rounds' merges that may pinch a neck to a point, of the
     // corner pairs in close (nearest first; near: only those within a few
-    // units in the last place of each other).
+    // units in the last place of each other; keeping: only those that
+    // leave every disk, as keep_disks).
     auto pinch = [&](const std::vector<std::pair<double, std::pair<int, int>>> &close,
-                     bool near) {
+                     bool near, bool keeping) {
         bool mended = false;
         pinching = true;
+        keep_disks = keeping;
         for (const auto &c : close) {
             if (mended) break;
             int x = c.second.first, y = c.second.second;
@@ -1169,7 +1189,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             mended = merge(go, keep) || (!exact_place[keep] && merge(keep, go)) ||
                      merge_neck(go, keep);
         }
-        pinching = false;
+        pinching = keep_disks = false;
         return mended;
     };
     // Triangles that cross after rounding: where two corners of them lie
@@ -1250,8 +1270,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     }
                 std::sort(close.begin(), close.end());
                 // Corners a rounding apart first close a neck, before other
-                // mends squash it.
-                bool mended = pinch_phase && pinch(close, true);
+                // mends squash it, where every corner keeps its disk.
+                bool mended = pinch_phase && pinch(close, true, true);
                 for (const auto &c : close) {
                     if (mended) break;
                     int x = c.second.first, y = c.second.second;
@@ -1278,7 +1298,11 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     int tri = k < 3 ? t : u, v = corners[tri][k % 3];
                     if (!exact_place[v]) mended = part(v, tri == t ? u : t);
                 }
-                if (!mended && pinch_phase) mended = pinch(close, false);
+                // A merge that leaves a touching point the exact solid lacks
+                // comes only after every other mend of the pair, near first.
+                if (!mended && pinch_phase) mended = pinch(close, false, true);
+                if (!mended && pinch_phase) mended = pinch(close, true, false);
+                if (!mended && pinch_phase) mended = pinch(close, false, false);
                 mended_any = mended_any || mended;
             }
             if (!mended_any) break;
@@ -1378,6 +1402,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             trade(&start);  // start now holds the surface mended so far
             guard = false;
             pinch_phase = true;
+            note_entry_pinches();
             for (const Vector &p : place)
                 for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
             for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
