@@ -842,18 +842,21 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         for (int t = 0; t < nt; t++)
             for (int k = 0; k < 3; k++) at[original[t][k]].push_back(t);
         pinched_at_entry.assign(nv, 0);
-        for (int v = 0; v < nv; v++)
-            pinched_at_entry[v] = !One_Disk(v, at[v].size(), [&](size_t i) -> const std::array<int, 3> & {
+        for (int v = 0; v < nv; v++) {
+            auto corners_of = [&](size_t i) -> const std::array<int, 3> & {
                 return original[at[v][i]];
-            });
+            };
+            pinched_at_entry[v] = !One_Disk(v, at[v].size(), corners_of);
+        }
     };
+    // Whether the last merge tried keeping disks failed only for a pinch.
+    bool would_pinch = false;
     // Whether the triangles around v make one disk (pinching: disks that
-    // touch only at v).
+    // touch only at v; keeping disks, merge_all tells the two apart).
     auto disk = [&](int v, const std::vector<int> &star) {
         auto corners_of = [&](size_t i) -> const std::array<int, 3> & { return corners[star[i]]; };
-        return pinching && (!keep_disks || pinched_at_entry[v])
-                   ? Disks_Touching(v, star.size(), corners_of)
-                   : One_Disk(v, star.size(), corners_of);
+        return pinching ? Disks_Touching(v, star.size(), corners_of)
+                        : One_Disk(v, star.size(), corners_of);
     };
     // Merges the vertices gos into keep, placed where keep is, where they
     // share no edge: the triangles that then lie on a triangle of the other
@@ -936,14 +939,27 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         bool whole = true;
         if (pinching)
             for (int t : star) whole = whole && (!alive[t] || turns_right(t, -1, Vec(0, 0, 0)));
+        // Keeping disks, whether the merge would do letting every corner pinch.
+        bool loose = whole;
         for (int w : touched) {
-            if (!whole) break;
+            if (!whole && !(keep_disks && loose)) break;
             std::vector<int> around_w = live(w);
             if (w == keep)
                 for (int t : star)
                     if (alive[t]) around_w.push_back(t);
-            whole = whole && disk(w, around_w);
+            if (!keep_disks) {
+                whole = whole && disk(w, around_w);
+                continue;
+            }
+            auto corners_of = [&](size_t i) -> const std::array<int, 3> & {
+                return corners[around_w[i]];
+            };
+            bool one = One_Disk(w, around_w.size(), corners_of);
+            bool touching = one || Disks_Touching(w, around_w.size(), corners_of);
+            whole = whole && (one || (pinched_at_entry[w] && touching));
+            loose = loose && touching;
         }
+        would_pinch = keep_disks && !whole && loose;
         if (whole && guarded) {
             // As in a collapse, only a merge into an operand's corner can
             // make more pairs of operand corners.
@@ -1171,12 +1187,18 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // The last rounds' merges that may pinch a neck to a point, of the
     // corner pairs in close (nearest first; near: only those within a few
     // units in the last place of each other; keeping: only those that
-    // leave every disk, as keep_disks).
+    // leave every disk, as keep_disks), tried in turn from the from-th.
+    // Keeping, first_pinch is set to the first try that would have made
+    // a pinching merge (-1: none): nothing changes between a pass keeping
+    // disks and one that lets them pinch, so the latter starts there.
+    int first_pinch = -1;
     auto pinch = [&](const std::vector<std::pair<double, std::pair<int, int>>> &close,
-                     bool near, bool keeping) {
+                     bool near, bool keeping, int from) {
         bool mended = false;
         pinching = true;
         keep_disks = keeping;
+        first_pinch = -1;
+        int tries = 0;
         for (const auto &c : close) {
             if (mended) break;
             int x = c.second.first, y = c.second.second;
@@ -1186,8 +1208,17 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             for (int a = 0; a < 3 && near && close_by; a++)
                 close_by = fabs(VComp(place[go], a) - VComp(place[keep], a)) <= NECK_ULPS * ulp[a];
             if (!close_by) continue;
-            mended = merge(go, keep) || (!exact_place[keep] && merge(keep, go)) ||
-                     merge_neck(go, keep);
+            for (int kind = 0; kind < 3 && !mended; kind++) {
+                if (tries++ < from) continue;
+                would_pinch = false;
+                mended = kind == 0   ? merge(go, keep)
+                         : kind == 1 ? !exact_place[keep] && merge(keep, go)
+                                     : merge_neck(go, keep);
+                // The guard's count is not part of the disk test: with it
+                // on, every try is made again.
+                if (keeping && !mended && first_pinch < 0 && (would_pinch || guard))
+                    first_pinch = guard ? 0 : tries - 1;
+            }
         }
         pinching = keep_disks = false;
         return mended;
@@ -1271,7 +1302,8 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 std::sort(close.begin(), close.end());
                 // Corners a rounding apart first close a neck, before other
                 // mends squash it, where every corner keeps its disk.
-                bool mended = pinch_phase && pinch(close, true, true);
+                bool mended = pinch_phase && pinch(close, true, true, 0);
+                int near_pinch = pinch_phase ? first_pinch : -1, far_pinch = -1;
                 for (const auto &c : close) {
                     if (mended) break;
                     int x = c.second.first, y = c.second.second;
@@ -1300,9 +1332,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 }
                 // A merge that leaves a touching point the exact solid lacks
                 // comes only after every other mend of the pair, near first.
-                if (!mended && pinch_phase) mended = pinch(close, false, true);
-                if (!mended && pinch_phase) mended = pinch(close, true, false);
-                if (!mended && pinch_phase) mended = pinch(close, false, false);
+                if (!mended && pinch_phase) {
+                    mended = pinch(close, false, true, 0);
+                    far_pinch = first_pinch;
+                }
+                if (!mended && near_pinch >= 0) mended = pinch(close, true, false, near_pinch);
+                if (!mended && far_pinch >= 0) mended = pinch(close, false, false, far_pinch);
                 mended_any = mended_any || mended;
             }
             if (!mended_any) break;
