@@ -831,8 +831,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // parted by a merge that pinches a neck to a point (pinching). Held
     // (keep_disks), such a merge may still take out a whole fin or neck
     // end but leaves one disk round every corner that had one in the
-    // exact result.
-    bool pinching = false, pinch_phase = false, keep_disks = false;
+    // exact result; tried again (pinch_late), the rounds merge keeping
+    // disks first and pinch last.
+    bool pinching = false, pinch_phase = false, keep_disks = false, pinch_late = false;
     // Per vertex, whether its triangles in the exact result make more than
     // one disk: there the solids touch at a point, exactly.
     std::vector<char> pinched_at_entry;
@@ -848,6 +849,22 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             };
             pinched_at_entry[v] = !One_Disk(v, at[v].size(), corners_of);
         }
+    };
+    // How many corners' live triangles make more than one disk where the
+    // exact result's make one.
+    auto new_pinches = [&]() {
+        std::vector<std::vector<int>> at(nv);
+        for (int t = 0; t < (int)corners.size(); t++)
+            if (alive[t])
+                for (int k = 0; k < 3; k++) at[corners[t][k]].push_back(t);
+        size_t count = 0;
+        for (int v = 0; v < nv; v++) {
+            auto corners_of = [&](size_t i) -> const std::array<int, 3> & {
+                return corners[at[v][i]];
+            };
+            count += !pinched_at_entry[v] && !One_Disk(v, at[v].size(), corners_of);
+        }
+        return count;
     };
     // Whether the last merge tried keeping disks failed only for a pinch.
     bool would_pinch = false;
@@ -1301,9 +1318,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     }
                 std::sort(close.begin(), close.end());
                 // Corners a rounding apart first close a neck, before other
-                // mends squash it, where every corner keeps its disk.
-                bool mended = pinch_phase && pinch(close, true, true, 0);
-                int near_pinch = pinch_phase ? first_pinch : -1, far_pinch = -1;
+                // mends squash it (late: only where every disk stays).
+                bool mended = pinch_phase && pinch(close, true, pinch_late, 0);
+                int near_pinch = pinch_late ? first_pinch : -1, far_pinch = -1;
                 for (const auto &c : close) {
                     if (mended) break;
                     int x = c.second.first, y = c.second.second;
@@ -1330,11 +1347,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     int tri = k < 3 ? t : u, v = corners[tri][k % 3];
                     if (!exact_place[v]) mended = part(v, tri == t ? u : t);
                 }
-                // A merge that leaves a touching point the exact solid lacks
-                // comes only after every other mend of the pair, near first.
+                // Late, a merge that leaves a touching point the exact solid
+                // lacks comes only after every other mend of the pair, near
+                // first.
                 if (!mended && pinch_phase) {
-                    mended = pinch(close, false, true, 0);
-                    far_pinch = first_pinch;
+                    mended = pinch(close, false, pinch_late, 0);
+                    far_pinch = pinch_late ? first_pinch : -1;
                 }
                 if (!mended && near_pinch >= 0) mended = pinch(close, true, false, near_pinch);
                 if (!mended && far_pinch >= 0) mended = pinch(close, false, false, far_pinch);
@@ -1441,7 +1459,22 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             for (const Vector &p : place)
                 for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
             for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
+            Copy again;  // the start, for a second try
+            take(&again);
             if (rounds() > 0) films();
+            // Where that parted every pair but left touching points the
+            // exact solid lacks, the rounds go once more from the start
+            // merging keeping disks first and pinching only where nothing
+            // else parts a pair; that surface stays where it too crosses
+            // nowhere and has fewer such points.
+            size_t pinched = crossing.empty() ? new_pinches() : 0;
+            if (pinched > 0) {
+                trade(&again);  // again now holds the first try's surface
+                pinch_late = true;
+                if (rounds() > 0) films();
+                pinch_late = false;
+                if (!crossing.empty() || new_pinches() >= pinched) trade(&again);
+            }
             // Its merges leave touching points the exact solid lacks: worth
             // it only where the surface then crosses less.
             if (crossing.size() >= left) trade(&start);
