@@ -828,10 +828,48 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         queue.swap(left);
     }
     // In the last rounds (pinch_phase), a pair nothing else mends may be
-    // parted by a merge that pinches a neck to a point (pinching).
-    bool pinching = false, pinch_phase = false;
+    // parted by a merge that pinches a neck to a point (pinching). Held
+    // (keep_disks), such a merge may still take out a whole fin or neck
+    // end but leaves one disk round every corner that had one in the
+    // exact result; tried again (pinch_late), the rounds merge keeping
+    // disks first and pinch last.
+    bool pinching = false, pinch_phase = false, keep_disks = false, pinch_late = false;
+    // Per vertex, whether its triangles in the exact result make more than
+    // one disk: there the solids touch at a point, exactly.
+    std::vector<char> pinched_at_entry;
+    auto note_entry_pinches = [&]() {
+        if (!pinched_at_entry.empty()) return;
+        std::vector<std::vector<int>> at(nv);
+        for (int t = 0; t < nt; t++)
+            for (int k = 0; k < 3; k++) at[original[t][k]].push_back(t);
+        pinched_at_entry.assign(nv, 0);
+        for (int v = 0; v < nv; v++) {
+            auto corners_of = [&](size_t i) -> const std::array<int, 3> & {
+                return original[at[v][i]];
+            };
+            pinched_at_entry[v] = !One_Disk(v, at[v].size(), corners_of);
+        }
+    };
+    // How many corners' live triangles make more than one disk where the
+    // exact result's make one.
+    auto new_pinches = [&]() {
+        std::vector<std::vector<int>> at(nv);
+        for (int t = 0; t < (int)corners.size(); t++)
+            if (alive[t])
+                for (int k = 0; k < 3; k++) at[corners[t][k]].push_back(t);
+        size_t count = 0;
+        for (int v = 0; v < nv; v++) {
+            auto corners_of = [&](size_t i) -> const std::array<int, 3> & {
+                return corners[at[v][i]];
+            };
+            count += !pinched_at_entry[v] && !One_Disk(v, at[v].size(), corners_of);
+        }
+        return count;
+    };
+    // Whether the last merge tried keeping disks failed only for a pinch.
+    bool would_pinch = false;
     // Whether the triangles around v make one disk (pinching: disks that
-    // touch only at v).
+    // touch only at v; keeping disks, merge_all tells the two apart).
     auto disk = [&](int v, const std::vector<int> &star) {
         auto corners_of = [&](size_t i) -> const std::array<int, 3> & { return corners[star[i]]; };
         return pinching ? Disks_Touching(v, star.size(), corners_of)
@@ -918,14 +956,27 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         bool whole = true;
         if (pinching)
             for (int t : star) whole = whole && (!alive[t] || turns_right(t, -1, Vec(0, 0, 0)));
+        // Keeping disks, whether the merge would do letting every corner pinch.
+        bool loose = whole;
         for (int w : touched) {
-            if (!whole) break;
+            if (!whole && !(keep_disks && loose)) break;
             std::vector<int> around_w = live(w);
             if (w == keep)
                 for (int t : star)
                     if (alive[t]) around_w.push_back(t);
-            whole = whole && disk(w, around_w);
+            if (!keep_disks) {
+                whole = whole && disk(w, around_w);
+                continue;
+            }
+            auto corners_of = [&](size_t i) -> const std::array<int, 3> & {
+                return corners[around_w[i]];
+            };
+            bool one = One_Disk(w, around_w.size(), corners_of);
+            bool touching = one || Disks_Touching(w, around_w.size(), corners_of);
+            whole = whole && (one || (pinched_at_entry[w] && touching));
+            loose = loose && touching;
         }
+        would_pinch = keep_disks && !whole && loose;
         if (whole && guarded) {
             // As in a collapse, only a merge into an operand's corner can
             // make more pairs of operand corners.
@@ -1152,11 +1203,19 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     };
     // The last rounds' merges that may pinch a neck to a point, of the
     // corner pairs in close (nearest first; near: only those within a few
-    // units in the last place of each other).
+    // units in the last place of each other; keeping: only those that
+    // leave every disk, as keep_disks), tried in turn from the from-th.
+    // Keeping, first_pinch is set to the first try that would have made
+    // a pinching merge (-1: none): nothing changes between a pass keeping
+    // disks and one that lets them pinch, so the latter starts there.
+    int first_pinch = -1;
     auto pinch = [&](const std::vector<std::pair<double, std::pair<int, int>>> &close,
-                     bool near) {
+                     bool near, bool keeping, int from) {
         bool mended = false;
         pinching = true;
+        keep_disks = keeping;
+        first_pinch = -1;
+        int tries = 0;
         for (const auto &c : close) {
             if (mended) break;
             int x = c.second.first, y = c.second.second;
@@ -1166,10 +1225,19 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             for (int a = 0; a < 3 && near && close_by; a++)
                 close_by = fabs(VComp(place[go], a) - VComp(place[keep], a)) <= NECK_ULPS * ulp[a];
             if (!close_by) continue;
-            mended = merge(go, keep) || (!exact_place[keep] && merge(keep, go)) ||
-                     merge_neck(go, keep);
+            for (int kind = 0; kind < 3 && !mended; kind++) {
+                if (tries++ < from) continue;
+                would_pinch = false;
+                mended = kind == 0   ? merge(go, keep)
+                         : kind == 1 ? !exact_place[keep] && merge(keep, go)
+                                     : merge_neck(go, keep);
+                // The guard's count is not part of the disk test: with it
+                // on, every try is made again.
+                if (keeping && !mended && first_pinch < 0 && (would_pinch || guard))
+                    first_pinch = guard ? 0 : tries - 1;
+            }
         }
-        pinching = false;
+        pinching = keep_disks = false;
         return mended;
     };
     // Triangles that cross after rounding: where two corners of them lie
@@ -1250,8 +1318,9 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     }
                 std::sort(close.begin(), close.end());
                 // Corners a rounding apart first close a neck, before other
-                // mends squash it.
-                bool mended = pinch_phase && pinch(close, true);
+                // mends squash it (late: only where every disk stays).
+                bool mended = pinch_phase && pinch(close, true, pinch_late, 0);
+                int near_pinch = pinch_late ? first_pinch : -1, far_pinch = -1;
                 for (const auto &c : close) {
                     if (mended) break;
                     int x = c.second.first, y = c.second.second;
@@ -1278,7 +1347,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     int tri = k < 3 ? t : u, v = corners[tri][k % 3];
                     if (!exact_place[v]) mended = part(v, tri == t ? u : t);
                 }
-                if (!mended && pinch_phase) mended = pinch(close, false);
+                // Late, a merge that leaves a touching point the exact solid
+                // lacks comes only after every other mend of the pair, near
+                // first.
+                if (!mended && pinch_phase) {
+                    mended = pinch(close, false, pinch_late, 0);
+                    far_pinch = pinch_late ? first_pinch : -1;
+                }
+                if (!mended && near_pinch >= 0) mended = pinch(close, true, false, near_pinch);
+                if (!mended && far_pinch >= 0) mended = pinch(close, false, false, far_pinch);
                 mended_any = mended_any || mended;
             }
             if (!mended_any) break;
@@ -1378,10 +1455,26 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             trade(&start);  // start now holds the surface mended so far
             guard = false;
             pinch_phase = true;
+            note_entry_pinches();
             for (const Vector &p : place)
                 for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
             for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
+            Copy again;  // the start, for a second try
+            take(&again);
             if (rounds() > 0) films();
+            // Where that parted every pair but left touching points the
+            // exact solid lacks, the rounds go once more from the start
+            // merging keeping disks first and pinching only where nothing
+            // else parts a pair; that surface stays where it too crosses
+            // nowhere and has fewer such points.
+            size_t pinched = crossing.empty() ? new_pinches() : 0;
+            if (pinched > 0) {
+                trade(&again);  // again now holds the first try's surface
+                pinch_late = true;
+                if (rounds() > 0) films();
+                pinch_late = false;
+                if (!crossing.empty() || new_pinches() >= pinched) trade(&again);
+            }
             // Its merges leave touching points the exact solid lacks: worth
             // it only where the surface then crosses less.
             if (crossing.size() >= left) trade(&start);
