@@ -1749,10 +1749,16 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         if (flats[i].first == flats[i - 1].first) return false;
     RoundedCDT cdt;
     bool merged = false;
+    // Each point is looked for from the one entered before it, its
+    // neighbour along the rim or the cut most often.
+    RoundedCDT::Vertex_handle last;
     auto add = [&](int id) {
-        RoundedCDT::Vertex_handle v = cdt.insert(flat(id));
+        RoundedCDT::Vertex_handle v = last == RoundedCDT::Vertex_handle()
+                                          ? cdt.insert(flat(id))
+                                          : cdt.insert(flat(id), last->face());
         if (v->info().id >= 0 && v->info().id != id) merged = true;
         v->info().id = id;
+        last = v;
         return v;
     };
     std::vector<RoundedCDT::Vertex_handle> ring;
