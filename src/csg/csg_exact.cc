@@ -867,6 +867,13 @@ public:
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
     void Classify(int s);
     int Ray_Class(int s, const Piece &piece);
+
+    // Kept from one divided triangle to the next, for their memory.
+    std::vector<int> divide_ids;
+    std::vector<std::pair<double, int>> divide_inside;
+    std::vector<std::pair<FK::Point_2, int>> divide_flats;
+    std::vector<std::vector<int>> divide_polygons;
+    std::vector<int> divide_part;
 };
 
 // A vertex of b at the place of a vertex of a is that vertex. Two vertices
@@ -1679,24 +1686,32 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     };
     CGAL::Orientation facing = CGAL::orientation(flat(c[0]), flat(c[1]), flat(c[2]));
     if (facing == CGAL::COLLINEAR) return false;
+    // The cut's points but the corners, each once: a point is asked of
+    // each edge only once, and two that are one once rounded are found
+    // before any triangulation is made.
+    std::vector<int> &ids = divide_ids;
+    ids.clear();
+    for (const auto &segment : cut.segments) {
+        ids.push_back(segment.first);
+        ids.push_back(segment.second);
+    }
+    ids.insert(ids.end(), cut.points.begin(), cut.points.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [&](int id) { return id == c[0] || id == c[1] || id == c[2]; }),
+              ids.end());
     // The crossings inside each edge, in order from its first corner.
     std::vector<int> chain;
     for (int k = 0; k < 3; k++) {
         int from = c[k], to = c[(k + 1) % 3];
         Vector a = Position(from), d = VSub(Position(to), a);
-        std::vector<std::pair<double, int>> inside;
+        std::vector<std::pair<double, int>> &inside = divide_inside;
+        inside.clear();
         // Crossings marked as inside the edge, and the other's corners on it.
-        auto consider = [&](int id) {
-            if (id == c[0] || id == c[1] || id == c[2]) return;
+        for (int id : ids)
             if (Inside_Edge(id, from, to)) inside.push_back({VDot(VSub(Position(id), a), d), id});
-        };
-        for (const auto &segment : cut.segments) {
-            consider(segment.first);
-            consider(segment.second);
-        }
-        for (int id : cut.points) consider(id);
         std::sort(inside.begin(), inside.end());
-        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
         // All lie on the edge's line: ordered along it by the coordinate
         // its ends differ in most. Comparing every coordinate in turn would
         // take the exact numbers wherever the first ties, as it does along
@@ -1720,12 +1735,30 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         if (order(previous, to) != way) return false;
     }
     if (Divide_Path(s, t, cut, chain, axis, facing)) return true;
+    // Two points at one place once rounded: the triangulation would merge them.
+    std::vector<std::pair<FK::Point_2, int>> &flats = divide_flats;
+    flats.clear();
+    for (int k = 0; k < 3; k++) flats.push_back({flat(c[k]), c[k]});
+    for (int id : ids) flats.push_back({flat(id), id});
+    std::sort(flats.begin(), flats.end(),
+              [](const std::pair<FK::Point_2, int> &p, const std::pair<FK::Point_2, int> &q) {
+                  return p.first.x() < q.first.x() ||
+                         (p.first.x() == q.first.x() && p.first.y() < q.first.y());
+              });
+    for (size_t i = 1; i < flats.size(); i++)
+        if (flats[i].first == flats[i - 1].first) return false;
     RoundedCDT cdt;
     bool merged = false;
+    // Each point is looked for from the one entered before it, its
+    // neighbour along the rim or the cut most often.
+    RoundedCDT::Vertex_handle last;
     auto add = [&](int id) {
-        RoundedCDT::Vertex_handle v = cdt.insert(flat(id));
+        RoundedCDT::Vertex_handle v = last == RoundedCDT::Vertex_handle()
+                                          ? cdt.insert(flat(id))
+                                          : cdt.insert(flat(id), last->face());
         if (v->info().id >= 0 && v->info().id != id) merged = true;
         v->info().id = id;
+        last = v;
         return v;
     };
     std::vector<RoundedCDT::Vertex_handle> ring;
@@ -1822,95 +1855,114 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     return true;
 }
 
-// The commonest cut after a single chord: one path of segments from a
-// point of the triangle's rim through points inside it to another. The
-// path parts the triangle into two polygons, each divided by cutting off
-// ears and then flipping diagonals until they are Delaunay, on the points
-// rounded to doubles: the constrained Delaunay triangulation the general
-// division makes of the same points, at a fraction of its cost (ties
-// between points on one circle may go the other way). The division is one
-// of the exact points when every piece turns as the triangle does in exact
-// arithmetic: the pieces make a disk whose rim is the triangle's, so they
-// then cover it once. False, with nothing added, for any other cut or
-// where a check fails.
+// The commonest cuts after a single chord: paths of segments, each from a
+// point of the triangle's rim through points inside it to another, no two
+// meeting (a dense solid's triangle crossed by one path, or by two faces of
+// a box in two chords). Each path parts one polygon of the triangle into
+// two, and each polygon is divided by cutting off ears and then flipping
+// diagonals until they are Delaunay, on the points rounded to doubles: the
+// constrained Delaunay triangulation the general division makes of the
+// same points, at a fraction of its cost (ties between points on one
+// circle are left to it). The division is one of the exact points when
+// every piece turns as the triangle does in exact arithmetic: the pieces
+// make a disk whose rim is the triangle's, so they then cover it once.
+// False, with nothing added, for any other cut or where a check fails.
 bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &chain, int axis,
                          CGAL::Orientation facing) {
-    const int MAX_PATH = 8;
-    if (!cut.coplanar.empty() || cut.segments.size() < 2 || cut.segments.size() > MAX_PATH)
+    const int MAX_SEGMENTS = 12, MAX_IDS = 2 * MAX_SEGMENTS;
+    if (!cut.coplanar.empty() || cut.segments.size() < 2 || cut.segments.size() > MAX_SEGMENTS)
         return false;
     auto on_chain = [&](int id) {
         for (int c : chain)
             if (c == id) return true;
         return false;
     };
-    // The path's points with their two ends first, each point's segments.
-    int ids[MAX_PATH + 1], degree[MAX_PATH + 1] = {}, link[MAX_PATH + 1][2];
+    // The paths' points and each point's segments.
+    int ids[MAX_IDS], degree[MAX_IDS] = {}, link[MAX_IDS][2];
     int n = 0;
     auto index_of = [&](int id) {
         for (int i = 0; i < n; i++)
             if (ids[i] == id) return i;
-        if (n > MAX_PATH) return -1;
         ids[n] = id;
         return n++;
     };
     for (const auto &segment : cut.segments) {
         if (segment.first == segment.second) return false;
         int a = index_of(segment.first), b = index_of(segment.second);
-        if (a < 0 || b < 0 || degree[a] == 2 || degree[b] == 2) return false;
+        if (degree[a] == 2 || degree[b] == 2) return false;
         link[a][degree[a]++] = b;
         link[b][degree[b]++] = a;
     }
-    if (n != (int)cut.segments.size() + 1) return false;  // a cycle, a repeat or a branch
-    int start = -1, ends = 0;
-    for (int i = 0; i < n; i++) {
-        bool rim = on_chain(ids[i]);
-        if (degree[i] == 1) {
-            ends++;
-            if (!rim) return false;
-            if (start < 0) start = i;
-        } else if (rim) {
-            return false;  // the path touches the rim between its ends
-        }
-    }
-    if (ends != 2) return false;
+    // Ends on the rim, the points between them off it.
+    for (int i = 0; i < n; i++)
+        if ((degree[i] == 1) != on_chain(ids[i])) return false;
     for (int id : cut.points) {
         bool found = false;
         for (int i = 0; i < n && !found; i++) found = ids[i] == id;
         if (!found) return false;
     }
-    std::vector<int> path;  // from one end to the other
-    for (int i = start, previous = -1;;) {
-        path.push_back(ids[i]);
-        int next = link[i][0] == previous ? (degree[i] > 1 ? link[i][1] : -1) : link[i][0];
-        if (next < 0) break;
-        previous = i;
-        i = next;
-    }
-    if ((int)path.size() != n) return false;
-    const int rim = (int)chain.size();
-    int from = -1, to = -1;
-    for (int k = 0; k < rim; k++) {
-        if (chain[k] == path.front()) from = k;
-        if (chain[k] == path.back()) to = k;
-    }
-    // The two polygons, each turning as the chain does: along the rim from
-    // one end of the path to the other, and back along the path.
-    std::vector<int> polygons[2];
-    for (int side_of = 0; side_of < 2; side_of++) {
-        std::vector<int> &polygon = polygons[side_of];
-        int first = side_of == 0 ? from : to, last = side_of == 0 ? to : from;
-        for (int k = first;; k = (k + 1) % rim) {
-            polygon.push_back(chain[k]);
-            if (k == last) break;
+    // Each path from one end to the other, one after another in order;
+    // a point left over lies on a cycle.
+    int order[MAX_IDS], path_start[MAX_IDS + 1], paths = 0;
+    bool walked[MAX_IDS] = {};
+    int reached = 0;
+    for (int start = 0; start < n; start++) {
+        if (degree[start] != 1 || walked[start]) continue;
+        path_start[paths++] = reached;
+        for (int i = start, previous = -1;;) {
+            walked[i] = true;
+            order[reached++] = ids[i];
+            int next = link[i][0] == previous ? (degree[i] > 1 ? link[i][1] : -1) : link[i][0];
+            if (next < 0) break;
+            previous = i;
+            i = next;
         }
-        if (side_of == 0)
-            for (int i = n - 2; i > 0; i--) polygon.push_back(path[i]);
-        else
-            for (int i = 1; i < n - 1; i++) polygon.push_back(path[i]);
+    }
+    path_start[paths] = reached;
+    if (reached != n) return false;
+    // Parted path by path, each polygon turning as the chain does: along
+    // its rim from one end of the path to the other, and back along the
+    // path. A path's ends lie on one polygon's rim, each end on no other.
+    std::vector<std::vector<int>> &polygons = divide_polygons;
+    if (polygons.size() < (size_t)paths + 1) polygons.resize((size_t)paths + 1);
+    polygons[0].assign(chain.begin(), chain.end());
+    int made = 1;
+    for (int q = 0; q < paths; q++) {
+        const int *path = order + path_start[q], m = path_start[q + 1] - path_start[q];
+        int which = made, from = -1, to = -1;
+        for (int p = 0; p < made && which == made; p++) {
+            from = to = -1;
+            for (int k = 0; k < (int)polygons[p].size(); k++) {
+                if (polygons[p][k] == path[0]) from = k;
+                if (polygons[p][k] == path[m - 1]) to = k;
+            }
+            if (from >= 0 || to >= 0) which = p;
+        }
+        if (which == made || from < 0 || to < 0) return false;
+        const std::vector<int> &whole = polygons[which];
+        const int rim = (int)whole.size();
+        std::vector<int> *parts[2] = {&divide_part, &polygons[made]};
+        for (int side_of = 0; side_of < 2; side_of++) {
+            std::vector<int> &polygon = *parts[side_of];
+            polygon.clear();
+            int first = side_of == 0 ? from : to, last = side_of == 0 ? to : from;
+            for (int k = first;; k = (k + 1) % rim) {
+                polygon.push_back(whole[k]);
+                if (k == last) break;
+            }
+            if (side_of == 0)
+                for (int i = m - 2; i > 0; i--) polygon.push_back(path[i]);
+            else
+                for (int i = 1; i < m - 1; i++) polygon.push_back(path[i]);
+            if (polygon.size() < 3) return false;  // a segment along the rim
+        }
+        polygons[which].swap(divide_part);
+        made++;
     }
     // Distinct points must stay distinct once rounded.
     std::vector<int> all(chain.begin(), chain.end());
-    all.insert(all.end(), path.begin() + 1, path.end() - 1);
+    for (int q = 0; q < paths; q++)
+        all.insert(all.end(), order + path_start[q] + 1, order + path_start[q + 1] - 1);
     std::vector<FK::Point_2> at(all.size());
     for (size_t i = 0; i < all.size(); i++) at[i] = Flat(Position(all[i]), axis);
     for (size_t i = 0; i < all.size(); i++)
@@ -1940,8 +1992,8 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
         }
     }
     std::vector<std::array<int, 3>> pieces;
-    for (const std::vector<int> &polygon : polygons) {
-        std::vector<int> left = polygon;
+    for (int g = 0; g < made; g++) {
+        std::vector<int> &left = polygons[g];  // cut down ear by ear
         size_t first = pieces.size();
         while (left.size() > 3) {
             const size_t k = left.size();
@@ -2004,6 +2056,12 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
         int corners[3] = {piece[0], piece[1], piece[2]};
         if (Turn_Of(corners, axis) != facing) return false;
     }
+    // With several paths each piece starts at its ear's tip: where the
+    // rounded result is mended, which corner comes first can matter, and
+    // that is the order the mend was checked with. One path's pieces keep
+    // the order they always had.
+    if (paths > 1)
+        for (auto &piece : pieces) std::rotate(piece.begin(), piece.begin() + 1, piece.end());
     for (const auto &piece : pieces) {
         Piece p = {{piece[0], piece[1], piece[2]}, t, 0, false};
         side[s].pieces.push_back(p);

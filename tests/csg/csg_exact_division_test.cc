@@ -40,8 +40,12 @@ protected:
         Rotation_From_Angles(Vec(0, 0, c.turn), &turn);
         moved.matrix = Matrix_Multiply(t.matrix, turn);
         moved.displacement = MVMul(t.matrix, c.b_at);
-        CSGPolyhedron *a = Shape(c.type_a, t, c.level_a);
-        CSGPolyhedron *b = Shape(c.type_b, moved, c.level_b);
+        Expect_Exact_Pair(c, t, moved);
+    }
+    // The same with b placed by tb.
+    void Expect_Exact_Pair(const Case &c, Transformation ta, Transformation tb) {
+        CSGPolyhedron *a = Shape(c.type_a, ta, c.level_a);
+        CSGPolyhedron *b = Shape(c.type_b, tb, c.level_b);
         MeshView ma = View_Of(a), mb = View_Of(b);
         double size = Volume(ma) + Volume(mb);
         for (int op : {UNION, INTERSECTION, DIFFERENCE}) {
@@ -99,6 +103,54 @@ TEST_F(CSGExactDivisionTest, DenseSpheresCutAlongPathsGiveTheExactSolidInEveryFr
     const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {2.5e5, 2.5e5, 1}};
     for (const Case &c : cases)
         for (Vector frame : frames) Expect_Exact(c, frame);
+}
+
+// Triangles crossed by two faces of the other, each leaving a chord or a
+// path of two segments (where it passes a face's diagonal) from rim to
+// rim: a slab through a sphere, whose triangles it cuts nested about a
+// corner or across two corners, and a long cylinder through a box, whose
+// side triangles run from below the box to above it. The paths part each
+// triangle into three polygons, whose pieces must cover it once.
+TEST_F(CSGExactDivisionTest, TrianglesCrossedBySeveralPathsGiveTheExactSolidInEveryFrame) {
+    struct Pair_Case {
+        Case c;
+        Vector b_size;
+        Vector b_turn;  // degrees, before b is moved
+    };
+    const Pair_Case cases[] = {
+        {{"a slab through a sphere", sphere_obj, 2, cube_obj, 0, 0, {0.05, -0.1, 0.1}, false},
+         {1.5, 1.5, 0.05},
+         {0, 0, 0}},
+        {{"a slab through a sphere, tilted", sphere_obj, 2, cube_obj, 0, 0, {0, 0, 0.2}, false},
+         {1.5, 1.5, 0.07},
+         {17, 11, 0}},
+        {{"a long cylinder through a box", cube_obj, 0, cylinder_obj, 1, 0, {0.1, 0.2, 0}, false},
+         {0.5, 0.5, 2},
+         {0, 0, 0}},
+        {{"a long cylinder through a box, tilted",
+          cube_obj,
+          0,
+          cylinder_obj,
+          2,
+          0,
+          {0, 0, 0},
+          false},
+         {0.4, 0.4, 2},
+         {20, 5, 0}},
+    };
+    const Vector frames[] = {{1, 1, 1}, {1e-6, 1e-6, 1e-6}, {1e9, 1e9, 1e9}, {3, 1, 1e-3}};
+    for (const Pair_Case &pc : cases)
+        for (Vector frame : frames) {
+            SCOPED_TRACE(std::string(pc.c.name) + ", frame " + std::to_string(frame.x) + " " +
+                         std::to_string(frame.z));
+            Transformation t = Placement(frame.x, frame.y, frame.z, Vec(0, 0, 0));
+            Transformation b = Placement(pc.b_size.x, pc.b_size.y, pc.b_size.z, Vec(0, 0, 0));
+            Matrix turn;
+            Rotation_From_Angles(pc.b_turn, &turn);
+            b.matrix = Matrix_Multiply(t.matrix, Matrix_Multiply(turn, b.matrix));
+            b.displacement = MVMul(t.matrix, pc.c.b_at);
+            Expect_Exact_Pair(pc.c, t, b);
+        }
 }
 
 // Shapes in one frame whose faces lie in the other's planes: the pieces'
