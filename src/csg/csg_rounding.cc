@@ -1973,7 +1973,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             for (int w : around[v]) inside = inside && (!alive[w] || mark[w] == stamp);
             if (inside) points.push_back(v);
         }
-        std::inplace_merge(points.begin(), points.begin() + on_rim, points.end());
+        if (points.size() > on_rim) std::sort(points.begin(), points.end());
         for (size_t i = 0; i < points.size(); i++) slot[points[i]] = (int)i;
         auto point_of = [&](int v) { return slot[v]; };
         // Where the rim, projected, has two points at one place, a point on
