@@ -21,6 +21,7 @@
 #pragma GCC diagnostic pop
 
 #include "csg/csg_crossings.h"
+#include "csg/csg_film_rim.h"
 #include "csg/csg_poly.h"
 
 namespace {
@@ -1615,6 +1616,262 @@ void Flip_Flat_Triangles(CSGPolyhedron *r) {
 
 namespace {
 
+// Directed edges to the triangle last entered with each, in one flat table:
+// the film step looks an edge up for every step of every sheet it gathers.
+// Keys are Edge_Key of two corner numbers, never all ones.
+struct Edge_Owner {
+    static constexpr uint64_t EMPTY = ~(uint64_t)0, GONE = EMPTY - 1;
+    std::vector<uint64_t> key;
+    std::vector<int> value;
+    size_t taken = 0;  // slots holding a key or GONE
+    int shift = 64;
+
+    static size_t Hash(uint64_t k, int shift) {
+        return (size_t)((k * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    void Make(size_t n) {
+        size_t size = 16;
+        int bits = 4;
+        while (size < 2 * n + 16) size *= 2, bits++;
+        key.assign(size, EMPTY);
+        value.assign(size, -1);
+        taken = 0;
+        shift = 64 - bits;
+    }
+    int Find(uint64_t k) const {
+        size_t mask = key.size() - 1;
+        for (size_t i = Hash(k, shift);; i = (i + 1) & mask) {
+            if (key[i] == k) return value[i];
+            if (key[i] == EMPTY) return -1;
+        }
+    }
+    void Set(uint64_t k, int t) {
+        if (2 * (taken + 1) > key.size()) {
+            std::vector<uint64_t> old_key;
+            std::vector<int> old_value;
+            old_key.swap(key), old_value.swap(value);
+            size_t live = 0;
+            for (uint64_t x : old_key) live += x != EMPTY && x != GONE;
+            Make(live + 1);
+            for (size_t i = 0; i < old_key.size(); i++)
+                if (old_key[i] != EMPTY && old_key[i] != GONE) Set(old_key[i], old_value[i]);
+        }
+        size_t mask = key.size() - 1, free = SIZE_MAX;
+        for (size_t i = Hash(k, shift);; i = (i + 1) & mask) {
+            if (key[i] == k) {
+                value[i] = t;
+                return;
+            }
+            if (key[i] == GONE && free == SIZE_MAX) free = i;
+            if (key[i] == EMPTY) {
+                if (free == SIZE_MAX) {
+                    free = i;
+                    taken++;
+                }
+                key[free] = k, value[free] = t;
+                return;
+            }
+        }
+    }
+    void Erase(uint64_t k) {
+        size_t mask = key.size() - 1;
+        for (size_t i = Hash(k, shift);; i = (i + 1) & mask) {
+            if (key[i] == k) {
+                key[i] = GONE;
+                return;
+            }
+            if (key[i] == EMPTY) return;
+        }
+    }
+};
+
+FK::Point_2 Rim_Point(const std::array<double, 2> &p) { return FK::Point_2(p[0], p[1]); }
+
+// The film step's triangles by place, for the crossing checks of its
+// fills: made once, in two flat lists (each cell's triangles side by
+// side), with the triangles made later in a list of their own.
+struct Sheet_Grid {
+    double lo[3] = {0, 0, 0}, step[3] = {1, 1, 1};
+    int n[3] = {1, 1, 1};
+    std::vector<int> start, listed;  // cell c holds listed[start[c] .. start[c + 1])
+    std::vector<int> wide;           // over too many cells, and made later
+    std::vector<unsigned> mark;
+    unsigned stamp = 0;
+
+    int Cell(int a, double x) const {
+        double f = (x - lo[a]) / step[a];
+        if (!(f > 0)) return 0;
+        if (f >= n[a]) return n[a] - 1;
+        return (int)f;
+    }
+    std::array<int, 6> Span(const Box &b) const {
+        return {Cell(0, b.lo[0]), Cell(1, b.lo[1]), Cell(2, b.lo[2]),
+                Cell(0, b.hi[0]), Cell(1, b.hi[1]), Cell(2, b.hi[2])};
+    }
+    static long Count(const std::array<int, 6> &r) {
+        return (long)(r[3] - r[0] + 1) * (r[4] - r[1] + 1) * (r[5] - r[2] + 1);
+    }
+    size_t Index(int i, int j, int k) const { return ((size_t)i * n[1] + j) * n[2] + k; }
+    // Cells about twice a triangle's mean width on each axis, no more than
+    // about two per triangle.
+    void Build(const std::vector<Box> &boxes, const std::vector<char> &alive) {
+        int live = 0;
+        double width[3] = {0, 0, 0}, low[3] = {INFINITY, INFINITY, INFINITY},
+               high[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (size_t t = 0; t < boxes.size(); t++) {
+            if (!alive[t]) continue;
+            live++;
+            for (int a = 0; a < 3; a++) {
+                width[a] += boxes[t].hi[a] - boxes[t].lo[a];
+                low[a] = std::min(low[a], boxes[t].lo[a]);
+                high[a] = std::max(high[a], boxes[t].hi[a]);
+            }
+        }
+        for (int a = 0; a < 3; a++) {
+            double extent = live ? high[a] - low[a] : 0, mean = live ? width[a] / live : 0;
+            lo[a] = live ? low[a] : 0;
+            n[a] = 1;
+            if (extent > 0 && mean > 0)
+                n[a] = (int)std::min(1024.0, std::max(1.0, extent / (2 * mean)));
+        }
+        while ((long)n[0] * n[1] * n[2] > 2L * live + 8) {
+            int a = n[0] >= n[1] && n[0] >= n[2] ? 0 : n[1] >= n[2] ? 1 : 2;
+            n[a] = (n[a] + 1) / 2;
+        }
+        for (int a = 0; a < 3; a++) {
+            double extent = live ? high[a] - low[a] : 0;
+            step[a] = extent > 0 ? extent / n[a] : 1;
+        }
+        size_t cells = (size_t)n[0] * n[1] * n[2];
+        start.assign(cells + 1, 0);
+        wide.clear();
+        mark.assign(boxes.size(), 0);
+        stamp = 0;
+        for (int pass = 0; pass < 2; pass++) {
+            for (size_t t = 0; t < boxes.size(); t++) {
+                if (!alive[t]) continue;
+                std::array<int, 6> r = Span(boxes[t]);
+                if (Count(r) > 32) {
+                    if (pass == 0) wide.push_back((int)t);
+                    continue;
+                }
+                for (int i = r[0]; i <= r[3]; i++)
+                    for (int j = r[1]; j <= r[4]; j++)
+                        for (int k = r[2]; k <= r[5]; k++) {
+                            size_t c = Index(i, j, k);
+                            if (pass == 0)
+                                start[c + 1]++;
+                            else
+                                listed[start[c]++] = (int)t;
+                        }
+            }
+            if (pass == 0) {
+                for (size_t c = 0; c < cells; c++) start[c + 1] += start[c];
+                listed.resize(start[cells]);
+            } else {
+                // start[c] has moved on to where cell c + 1 begins.
+                for (size_t c = cells; c > 0; c--) start[c] = start[c - 1];
+                start[0] = 0;
+            }
+        }
+    }
+    void Add(int t) {
+        wide.push_back(t);
+        if (mark.size() <= (size_t)t) mark.resize(t + 1, 0);
+    }
+    // Calls each(t) once for every triangle listed in a cell that box b
+    // meets; false, calling none, where b spans so much of the grid that a
+    // scan of every triangle costs less.
+    template <typename Each>
+    bool Near(const Box &b, Each each) {
+        std::array<int, 6> r = Span(b);
+        if (Count(r) * 4 > (long)start.size() + 64) return false;
+        if (++stamp == 0) {
+            std::fill(mark.begin(), mark.end(), 0);
+            stamp = 1;
+        }
+        auto once = [&](int t) {
+            if (mark[t] == stamp) return;
+            mark[t] = stamp;
+            each(t);
+        };
+        for (int i = r[0]; i <= r[3]; i++)
+            for (int j = r[1]; j <= r[4]; j++)
+                for (int k = r[2]; k <= r[5]; k++) {
+                    size_t c = Index(i, j, k);
+                    for (int x = start[c]; x < start[c + 1]; x++) once(listed[x]);
+                }
+        for (int t : wide) once(t);
+        return true;
+    }
+};
+
+
+}  // namespace
+
+bool Rim_Tangled(const std::vector<std::array<double, 2>> &points,
+                 const std::vector<std::pair<int, int>> &rim) {
+    const int np = (int)points.size();
+    // Points by x, then y: two at one place lie side by side.
+    std::vector<int> by_x(np);
+    for (int i = 0; i < np; i++) by_x[i] = i;
+    std::sort(by_x.begin(), by_x.end(), [&](int a, int b) {
+        return points[a][0] < points[b][0] ||
+               (points[a][0] == points[b][0] && points[a][1] < points[b][1]);
+    });
+    for (int i = 1; i < np; i++)
+        if (points[by_x[i]][0] == points[by_x[i - 1]][0] &&
+            points[by_x[i]][1] == points[by_x[i - 1]][1])
+            return true;
+    struct Span {
+        double lo[2], hi[2];
+        int a, b;
+    };
+    std::vector<Span> edges;
+    edges.reserve(rim.size());
+    for (const auto &e : rim) {
+        const std::array<double, 2> &p = points[e.first], &q = points[e.second];
+        if (e.first == e.second) continue;
+        edges.push_back({{std::min(p[0], q[0]), std::min(p[1], q[1])},
+                         {std::max(p[0], q[0]), std::max(p[1], q[1])},
+                         e.first,
+                         e.second});
+    }
+    // A point inside an edge.
+    for (const Span &s : edges) {
+        FK::Point_2 a = Rim_Point(points[s.a]), b = Rim_Point(points[s.b]);
+        auto first = std::lower_bound(by_x.begin(), by_x.end(), s.lo[0],
+                                      [&](int i, double x) { return points[i][0] < x; });
+        for (auto it = first; it != by_x.end() && points[*it][0] <= s.hi[0]; ++it) {
+            const std::array<double, 2> &p = points[*it];
+            if (p[1] < s.lo[1] || p[1] > s.hi[1] || *it == s.a || *it == s.b) continue;
+            FK::Point_2 q = Rim_Point(p);
+            if (CGAL::orientation(a, q, b) == CGAL::COLLINEAR &&
+                CGAL::collinear_are_strictly_ordered_along_line(a, q, b))
+                return true;
+        }
+    }
+    // Two edges crossing inside both.
+    std::sort(edges.begin(), edges.end(),
+              [](const Span &p, const Span &q) { return p.lo[0] < q.lo[0]; });
+    for (size_t i = 0; i < edges.size(); i++) {
+        const Span &s = edges[i];
+        FK::Point_2 a = Rim_Point(points[s.a]), b = Rim_Point(points[s.b]);
+        for (size_t j = i + 1; j < edges.size() && edges[j].lo[0] <= s.hi[0]; j++) {
+            const Span &u = edges[j];
+            if (u.lo[1] > s.hi[1] || u.hi[1] < s.lo[1]) continue;
+            FK::Point_2 c = Rim_Point(points[u.a]), d = Rim_Point(points[u.b]);
+            int c_side = CGAL::orientation(a, b, c), d_side = CGAL::orientation(a, b, d);
+            if (c_side * d_side >= 0) continue;
+            int a_side = CGAL::orientation(c, d, a), b_side = CGAL::orientation(c, d, b);
+            if (a_side * b_side < 0) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
 int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &crossing,
                    double *spent, double budget) {
     const std::vector<Vector> &place = *s.place;
@@ -1626,19 +1883,34 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     for (const Vector &p : place)
         for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
     for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
-    std::unordered_map<uint64_t, int> owner;  // directed edge -> its triangle
+    Edge_Owner owner;  // directed edge -> its triangle
     std::vector<std::vector<int>> around(nv);
     auto enter = [&](int t) {
         for (int k = 0; k < 3; k++) {
-            owner[Edge_Key(corners[t][k], corners[t][(k + 1) % 3])] = t;
+            owner.Set(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]), t);
             around[corners[t][k]].push_back(t);
         }
     };
+    {
+        size_t live = 0;
+        for (int t = 0; t < (int)corners.size(); t++) live += alive[t] != 0;
+        owner.Make(3 * live);
+    }
     for (int t = 0; t < (int)corners.size(); t++)
         if (alive[t]) enter(t);
+    // What owner holds across each edge, kept per triangle until a fill
+    // changes the surface (epoch counts the changes).
+    int epoch = 0;
+    std::vector<std::array<int, 3>> next_to(corners.size());
+    std::vector<int> next_at(corners.size(), -1);
     auto across = [&](int t, int k) {
-        auto found = owner.find(Edge_Key(corners[t][(k + 1) % 3], corners[t][k]));
-        return found == owner.end() || !alive[found->second] ? -1 : found->second;
+        if (next_at[t] != epoch) {
+            for (int j = 0; j < 3; j++)
+                next_to[t][j] = owner.Find(Edge_Key(corners[t][(j + 1) % 3], corners[t][j]));
+            next_at[t] = epoch;
+        }
+        int w = next_to[t][k];
+        return w < 0 || !alive[w] ? -1 : w;
     };
     auto area_vector = [&](int t) {
         const std::array<int, 3> &c = corners[t];
@@ -1663,30 +1935,34 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // Corners stay where they are here, so each triangle's box is made once.
     std::vector<Box> boxes(corners.size());
     for (int t = 0; t < (int)corners.size(); t++) boxes[t] = box_of(t);
+    // The triangles by place, made once a second fill is checked for
+    // crossings: most calls check one or none.
+    Sheet_Grid grid;
+    bool grid_made = false;
+    int scans = 0;
     // The live triangles joined to seed across edges whose corners all lie
     // within reach of the plane through o with unit normal n.
     std::vector<int> mark(corners.size(), 0);
     int stamp = 0;
-    auto sheet = [&](int seed, Vector o, Vector n, double reach) {
+    auto sheet = [&](int seed, Vector o, Vector n, double reach, std::vector<int> *found) {
         auto in_plane = [&](int t) {
             for (int k = 0; k < 3; k++)
                 if (fabs(VDot(n, VSub(place[corners[t][k]], o))) > reach) return false;
             return true;
         };
-        std::vector<int> found;
+        found->clear();
         stamp++;
         if (mark.size() < corners.size()) mark.resize(corners.size(), 0);
-        if (!in_plane(seed)) return found;
-        found.push_back(seed);
+        if (!in_plane(seed)) return;
+        found->push_back(seed);
         mark[seed] = stamp;
-        for (size_t i = 0; i < found.size(); i++)
+        for (size_t i = 0; i < found->size(); i++)
             for (int k = 0; k < 3; k++) {
-                int w = across(found[i], k);
+                int w = across((*found)[i], k);
                 if (w < 0 || mark[w] == stamp || !in_plane(w)) continue;
                 mark[w] = stamp;
-                found.push_back(w);
+                found->push_back(w);
             }
-        return found;
     };
     auto fit = [&](const std::vector<int> &set, Vector along, Vector *o, Vector *n) {
         Vector sum = Vec(0, 0, 0), centre = Vec(0, 0, 0);
@@ -1701,6 +1977,20 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         *o = VScale(1.0 / (3 * set.size()), centre);
         return true;
     };
+    // Lists of every attempt, kept to save their memory.
+    std::vector<int> set, points, inner, turn, way;
+    std::vector<std::pair<int, int>> rim, rim_at;
+    std::vector<std::array<double, 2>> at;
+    std::vector<std::array<int, 3>> fill, ring;
+    std::vector<uint64_t> wanted, used;
+    std::vector<Box> fill_box;
+    std::vector<CDT::Vertex_handle> handle;
+    std::vector<const void *> faces;
+    std::vector<int> winding;
+    std::vector<CDT::Face_handle> todo;
+    // Each rim corner's place in points, for the attempt slot_at says.
+    std::vector<int> slot(nv, -1), slot_at(nv, -1);
+    int attempt = 0;
     // One attempt at the sheet through seed in the plane of triangle from.
     auto take_out = [&](int seed, int from) {
         Vector n = area_vector(from);
@@ -1708,14 +1998,13 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         n = VScale(1 / VMod(n), n);
         Vector o = VScale(1.0 / 3, VAdd(place[corners[from][0]],
                                         VAdd(place[corners[from][1]], place[corners[from][2]])));
-        std::vector<int> set;
         double reach = 0;
         for (int pass = 0; pass < 3; pass++) {
             reach = SHEET_ULPS * (fabs(n.x) * ulp[0] + fabs(n.y) * ulp[1] + fabs(n.z) * ulp[2]);
-            set = sheet(seed, o, n, reach);
+            sheet(seed, o, n, reach, &set);
             if (set.empty() || !fit(set, n, &o, &n)) return false;
         }
-        set = sheet(seed, o, n, reach);
+        sheet(seed, o, n, reach, &set);
         if (set.size() < 2) return false;
         // Projected along the axis the plane is least slanted to, in the
         // mend's own order of the other two, so that a triangle turning
@@ -1729,8 +2018,8 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                                : FK::Point_2(v.x, v.y);
         };
         // The rim: edges of the sheet whose triangle across is not in it.
-        std::vector<std::pair<int, int>> rim;
-        std::vector<int> points;
+        rim.clear();
+        points.clear();
         for (int t : set)
             for (int k = 0; k < 3; k++) {
                 int w = across(t, k);
@@ -1752,71 +2041,104 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             for (int t : set) {
                 alive[t] = 0;
                 for (int k = 0; k < 3; k++)
-                    owner.erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
+                    owner.Erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
             }
+            epoch++;
             return true;
         }
         std::sort(points.begin(), points.end());
         points.erase(std::unique(points.begin(), points.end()), points.end());
+        attempt++;
+        for (int v : points) slot_at[v] = attempt;
         // Operands' own corners inside the sheet stay where the fill needs
         // them; rounded ones inside go.
+        inner.clear();
         for (int t : set)
             for (int k = 0; k < 3; k++) {
                 int v = corners[t][k];
-                if ((*s.exact_place)[v] &&
-                    !std::binary_search(points.begin(), points.end(), v)) {
-                    bool inside = true;
-                    for (int w : around[v]) inside = inside && (!alive[w] || mark[w] == stamp);
-                    if (inside) points.push_back(v);
-                }
+                if ((*s.exact_place)[v] && slot_at[v] != attempt) inner.push_back(v);
             }
-        std::sort(points.begin(), points.end());
-        points.erase(std::unique(points.begin(), points.end()), points.end());
-        CDT cdt;
-        std::unordered_map<int, CDT::Vertex_handle> handle;
-        std::map<CDT::Vertex_handle, int> id_of;
-        for (int v : points) {
-            CDT::Vertex_handle h = cdt.insert(flat(place[v]));
-            if (!id_of.emplace(h, v).second) return false;  // two at one place
-            handle[v] = h;
+        std::sort(inner.begin(), inner.end());
+        inner.erase(std::unique(inner.begin(), inner.end()), inner.end());
+        size_t on_rim = points.size();
+        for (int v : inner) {
+            bool inside = true;
+            for (int w : around[v]) inside = inside && (!alive[w] || mark[w] == stamp);
+            if (inside) points.push_back(v);
         }
-        for (const auto &e : rim) cdt.insert_constraint(handle[e.first], handle[e.second]);
+        if (points.size() > on_rim) std::sort(points.begin(), points.end());
+        for (size_t i = 0; i < points.size(); i++) slot[points[i]] = (int)i;
+        auto point_of = [&](int v) { return slot[v]; };
+        // Where the rim, projected, has two points at one place, a point on
+        // an edge or two edges crossing, no triangulation keeps every rim
+        // edge: refused before one is built.
+        at.resize(points.size());
+        for (size_t i = 0; i < points.size(); i++) {
+            FK::Point_2 p = flat(place[points[i]]);
+            at[i] = {p.x(), p.y()};
+        }
+        rim_at.clear();
+        for (const auto &e : rim) rim_at.push_back({point_of(e.first), point_of(e.second)});
+        if (Rim_Tangled(at, rim_at)) return false;
+        CDT cdt;
+        handle.resize(points.size());
+        for (size_t i = 0; i < points.size(); i++) {
+            size_t had = cdt.number_of_vertices();
+            CDT::Vertex_handle h = cdt.insert(FK::Point_2(at[i][0], at[i][1]));
+            if (cdt.number_of_vertices() == had) return false;  // two at one place
+            h->info() = points[i];
+            handle[i] = h;
+        }
+        for (const auto &e : rim_at) cdt.insert_constraint(handle[e.first], handle[e.second]);
         if ((int)cdt.number_of_vertices() != (int)points.size()) return false;  // rims crossing
-        std::unordered_map<uint64_t, int> wanted;
-        for (const auto &e : rim) {
+        wanted.clear();
+        for (const auto &e : rim_at) {
             CDT::Face_handle f;
             int i;
             if (!cdt.is_edge(handle[e.first], handle[e.second], f, i)) return false;
-            wanted[Edge_Key(e.first, e.second)] = 1;
         }
-        auto id = [&](CDT::Vertex_handle h) { return cdt.is_infinite(h) ? -1 : id_of[h]; };
+        for (const auto &e : rim) wanted.push_back(Edge_Key(e.first, e.second));
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        auto is_wanted = [&](uint64_t k) {
+            return std::binary_search(wanted.begin(), wanted.end(), k);
+        };
+        auto id = [&](CDT::Vertex_handle h) { return cdt.is_infinite(h) ? -1 : h->info(); };
         // How often the rim winds round each face, from 0 outside: a face
         // the rim winds round once anticlockwise is filled turning way 1,
         // clockwise way -1.
-        std::map<CDT::Face_handle, int> winding;
-        std::vector<CDT::Face_handle> todo;
+        faces.clear();
+        for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f) faces.push_back(&*f);
+        std::sort(faces.begin(), faces.end());
+        const int UNKNOWN = INT_MIN;
+        winding.assign(faces.size(), UNKNOWN);
+        auto face_of = [&](CDT::Face_handle f) -> int & {
+            return winding[std::lower_bound(faces.begin(), faces.end(), (const void *)&*f) -
+                           faces.begin()];
+        };
+        todo.clear();
         for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f)
             if (cdt.is_infinite(f)) {
-                winding[f] = 0;
+                face_of(f) = 0;
                 todo.push_back(f);
             }
         while (!todo.empty()) {
             CDT::Face_handle f = todo.back();
             todo.pop_back();
-            int here = winding[f];
+            int here = face_of(f);
             for (int i = 0; i < 3; i++) {
                 CDT::Face_handle g = f->neighbor(i);
                 int a = id(f->vertex(f->ccw(i))), b = id(f->vertex(f->cw(i)));
                 int there = here;
                 if (a >= 0 && b >= 0)
-                    there += (int)wanted.count(Edge_Key(b, a)) - (int)wanted.count(Edge_Key(a, b));
-                auto known = winding.find(g);
-                if (known == winding.end()) {
+                    there += (int)is_wanted(Edge_Key(b, a)) - (int)is_wanted(Edge_Key(a, b));
+                int &known = face_of(g);
+                if (known == UNKNOWN) {
                     if (!cdt.is_infinite(g)) {
-                        winding[g] = there;
+                        known = there;
                         todo.push_back(g);
                     }
-                } else if (known->second != there && !cdt.is_infinite(g)) {
+                } else if (known != there && !cdt.is_infinite(g)) {
                     return false;
                 } else if (cdt.is_infinite(g) && there != 0) {
                     return false;
@@ -1825,11 +2147,11 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         }
         // The fill, with the attributes and normals of the sheet's
         // triangles that turn its way.
-        std::vector<std::array<int, 3>> fill;
-        std::vector<int> way;
+        fill.clear();
+        way.clear();
         for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-            int w = winding[f];
-            if (w == 0) continue;
+            int w = face_of(f);
+            if (w == 0 || w == UNKNOWN) continue;
             if (w != 1 && w != -1) return false;
             int c0 = id(f->vertex(0)), c1 = id(f->vertex(1)), c2 = id(f->vertex(2));
             fill.push_back(w == 1 ? std::array<int, 3>{c0, c1, c2}
@@ -1837,21 +2159,23 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             way.push_back(w);
         }
         // Every rim edge once in the fill, every other edge of it twice.
-        std::unordered_map<uint64_t, int> used;
+        used.clear();
         for (const auto &c : fill)
-            for (int k = 0; k < 3; k++) used[Edge_Key(c[k], c[(k + 1) % 3])]++;
-        for (const auto &u : used) {
-            if (u.second != 1) return false;
-            int a = (int)(u.first >> 32), b = (int)(uint32_t)u.first;
-            if (!wanted.count(u.first) && !used.count(Edge_Key(b, a))) return false;
+            for (int k = 0; k < 3; k++) used.push_back(Edge_Key(c[k], c[(k + 1) % 3]));
+        std::sort(used.begin(), used.end());
+        for (size_t i = 0; i < used.size(); i++) {
+            if (i + 1 < used.size() && used[i + 1] == used[i]) return false;
+            int a = (int)(used[i] >> 32), b = (int)(uint32_t)used[i];
+            if (!is_wanted(used[i]) && !std::binary_search(used.begin(), used.end(), Edge_Key(b, a)))
+                return false;
         }
-        for (const auto &e : wanted)
-            if (!used.count(e.first)) return false;
+        for (uint64_t e : wanted)
+            if (!std::binary_search(used.begin(), used.end(), e)) return false;
         // Which of the sheet's triangles turn which way, by the way they
         // turn in the projection.
         int like[2] = {-1, -1};
         double largest[2] = {0, 0};
-        std::vector<int> turn(set.size());
+        turn.resize(set.size());
         for (size_t i = 0; i < set.size(); i++) {
             int t = set[i];
             const std::array<int, 3> &c = corners[t];
@@ -1875,7 +2199,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         if (*spent + fabs(change) > budget) return false;
         // The fill may cross nothing left of the surface.
         Box all = box_of(set[0]);
-        std::vector<Box> fill_box;
+        fill_box.clear();
         size_t first_new = corners.size();
         for (const auto &c : fill) {
             corners.push_back(c);
@@ -1886,28 +2210,36 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             }
         }
         bool clear = true;
-        for (size_t w = 0; w < first_new && clear; w++) {
-            if (!alive[w] || mark[w] == stamp) continue;
+        auto against = [&](int w) {
+            if (!clear || (size_t)w >= first_new || !alive[w] || mark[w] == stamp) return;
             const Box &b = boxes[w];
-            if (!boxes_meet(b, all) || Flat(place, corners[w])) continue;
+            if (!boxes_meet(b, all) || Flat(place, corners[w])) return;
             for (size_t i = 0; i < fill.size() && clear; i++)
                 clear = !boxes_meet(b, fill_box[i]) ||
                         !Triangles_Cross(place, fill[i], corners[w]);
+        };
+        if (++scans == 2 && !grid_made) {
+            grid.Build(boxes, alive);
+            grid_made = true;
         }
+        if (!grid_made || !grid.Near(all, against))
+            for (size_t w = 0; w < first_new && clear; w++) against((int)w);
         corners.resize(first_new);
         if (!clear) return false;
         // Each corner of the fill keeps one disk of triangles round it.
-        std::unordered_map<int, std::vector<std::array<int, 3>>> star;
+        inner.clear();
         for (const auto &c : fill)
-            for (int k = 0; k < 3; k++) star[c[k]].push_back(c);
-        for (auto &entry : star) {
-            int v = entry.first;
+            for (int k = 0; k < 3; k++) inner.push_back(c[k]);
+        std::sort(inner.begin(), inner.end());
+        inner.erase(std::unique(inner.begin(), inner.end()), inner.end());
+        for (int v : inner) {
+            ring.clear();
+            for (const auto &c : fill)
+                if (c[0] == v || c[1] == v || c[2] == v) ring.push_back(c);
             for (int w : around[v])
-                if (alive[w] && mark[w] != stamp) entry.second.push_back(corners[w]);
-            std::sort(entry.second.begin(), entry.second.end());
-            entry.second.erase(std::unique(entry.second.begin(), entry.second.end()),
-                               entry.second.end());
-            const auto &ring = entry.second;
+                if (alive[w] && mark[w] != stamp) ring.push_back(corners[w]);
+            std::sort(ring.begin(), ring.end());
+            ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
             if (!One_Disk(v, ring.size(),
                           [&](size_t i) -> const std::array<int, 3> & { return ring[i]; }))
                 return false;
@@ -1916,7 +2248,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         *spent += fabs(change);
         for (int t : set) {
             alive[t] = 0;
-            for (int k = 0; k < 3; k++) owner.erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
+            for (int k = 0; k < 3; k++) owner.Erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
         }
         // The normal of the last of the sheet's triangles turning each way
         // at each corner: a fill's triangle takes it where one has it.
@@ -1941,39 +2273,55 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             s.like->push_back((*s.like)[from_t]);
             mark.push_back(0);
             boxes.push_back(box_of((int)corners.size() - 1));
+            next_to.push_back({-1, -1, -1});
+            next_at.push_back(-1);
             enter((int)corners.size() - 1);
+            if (grid_made) grid.Add((int)corners.size() - 1);
         }
+        epoch++;
         return true;
     };
     int made = 0;
     // A triangle crosses several others, so the same attempt comes up for
     // several pairs: one that failed fails again until a fill changes the
-    // surface (a failed attempt leaves nothing behind).
+    // surface (a failed attempt leaves nothing behind). A seed whose
+    // attempts have all failed since the last fill (tried_at, by epoch) is
+    // not looked at again until the next.
     std::unordered_set<uint64_t> failed;
+    std::vector<int> tried_at(corners.size(), -1);
+    std::vector<int> near;
+    std::vector<std::pair<double, int>> by_size;
     for (const auto &pair : crossing) {
         int t = pair.first, u = pair.second;
+        if (tried_at.size() < corners.size()) tried_at.resize(corners.size(), -1);
+        if (tried_at[t] == epoch && tried_at[u] == epoch) continue;
         if (!alive[t] || !alive[u] || Flat(place, corners[t]) || Flat(place, corners[u]) ||
             !Triangles_Cross(place, corners[t], corners[u]))
             continue;
         bool done = false;
         for (int seed : {t, u}) {
             if (done) break;
+            if (tried_at[seed] == epoch) continue;
             // The plane from the largest triangles round the seed.
-            std::vector<int> near;
+            near.clear();
             for (int k = 0; k < 3; k++)
                 for (int w : around[corners[seed][k]])
                     if (alive[w]) near.push_back(w);
             std::sort(near.begin(), near.end());
             near.erase(std::unique(near.begin(), near.end()), near.end());
-            std::sort(near.begin(), near.end(), [&](int x, int y) {
-                return VMod2(area_vector(x)) > VMod2(area_vector(y));
-            });
-            for (size_t i = 0; i < near.size() && i < 4 && !done; i++) {
-                uint64_t attempt = Edge_Key(seed, near[i]);
+            by_size.clear();
+            for (int w : near) by_size.push_back({VMod2(area_vector(w)), w});
+            std::sort(by_size.begin(), by_size.end(),
+                      [](const std::pair<double, int> &x, const std::pair<double, int> &y) {
+                          return x.first > y.first;
+                      });
+            for (size_t i = 0; i < by_size.size() && i < 4 && !done; i++) {
+                uint64_t attempt = Edge_Key(seed, by_size[i].second);
                 if (failed.count(attempt)) continue;
-                done = take_out(seed, near[i]);
+                done = take_out(seed, by_size[i].second);
                 if (!done) failed.insert(attempt);
             }
+            if (!done) tried_at[seed] = epoch;
         }
         if (done) failed.clear();
         made += done;
