@@ -71,6 +71,36 @@ inline bool In_Line(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_
     return Collinear(Of(p), Of(q), Of(r));
 }
 
+// The filtered kernel with its sides and turns in a plane from those
+// predicates, for the library's meeting tests of segments and triangles.
+struct Own_Kernel : FK {
+    struct Orientation_3 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_3 &p, const FK::Point_3 &q,
+                                     const FK::Point_3 &r, const FK::Point_3 &s) const {
+            return Orient(p, q, r, s);
+        }
+    };
+    struct Coplanar_orientation_3 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_3 &p, const FK::Point_3 &q,
+                                     const FK::Point_3 &r) const {
+            return CGAL::Orientation(Coplanar_Orientation(Of(p), Of(q), Of(r)));
+        }
+        CGAL::Orientation operator()(const FK::Point_3 &p, const FK::Point_3 &q,
+                                     const FK::Point_3 &r, const FK::Point_3 &s) const {
+            return CGAL::Orientation(Coplanar_Orientation(Of(p), Of(q), Of(r), Of(s)));
+        }
+    };
+    Orientation_3 orientation_3_object() const { return Orientation_3(); }
+    Coplanar_orientation_3 coplanar_orientation_3_object() const { return Coplanar_orientation_3(); }
+};
+
+template <typename A, typename B>
+bool Meet(const A &a, const B &b) {
+    return CGAL::Intersections::internal::do_intersect(a, b, Own_Kernel());
+}
+
 // How a point was made from doubles: an operand's vertex u, or the crossing
 // of segment (u, v) with the plane through o, p and q.
 struct Recipe_Points {
@@ -1444,7 +1474,7 @@ bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b, Side_Of co
             if (way_a == 0) return false;
             int way_b = isolated(1, &j);
             if (way_b == 0) return false;
-            if (way_a == 2 || way_b == 2) return CGAL::do_intersect(a, b);
+            if (way_a == 2 || way_b == 2) return Meet(a, b);
             // Each chord's ends, from the edges at the lone corner v: (v, v + 1)
             // and (v - 1, v) on its positive side, reversed on its negative.
             const FK::Point_3 *min_a[2], *max_a[2], *min_b[2], *max_b[2];
@@ -1472,7 +1502,7 @@ bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b, Side_Of co
         if (fa.orientation() == CGAL::COLLINEAR) continue;
         return CGAL::do_intersect(fa, FK::Triangle_2(flat(b[0]), flat(b[1]), flat(b[2])));
     }
-    return CGAL::do_intersect(a, b);  // a has no area
+    return Meet(a, b);  // a has no area
 }
 
 void Engine::Intersect() {
@@ -1605,8 +1635,7 @@ void Engine::Intersect() {
                         return FK::Segment_3(fk_point(c[s][(at[s][0] + 1) % 3]),
                                              fk_point(c[s][(at[s][0] + 2) % 3]));
                     };
-                    apart = !CGAL::do_intersect(far_edge(0), triangle(1)) &&
-                            !CGAL::do_intersect(far_edge(1), triangle(0));
+                    apart = !Meet(far_edge(0), triangle(1)) && !Meet(far_edge(1), triangle(0));
                 }
                 if (apart) continue;
             }

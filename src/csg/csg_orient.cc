@@ -14,15 +14,15 @@
 // and sums of such parts kept as expansions, lists of doubles of
 // increasing size that do not overlap, whose sign is that of the largest.
 // Exact where no step overflows or underflows: every input coordinate is 0
-// or between 2^-288 and 2^300 in size, so that every part of a product of
-// three (a multiple of 2^-1020) stays normal and every sum finite. Other
-// inputs go to the exact-geometry library.
+// or between 2^-250 and 2^300 in size, so that every part of a product of
+// three (a multiple of 2^-906) stays normal, as do its error bounds, and
+// every sum is finite. Other inputs go to the exact-geometry library.
 
 namespace {
 
 typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
 
-const double SMALLEST = 0x1p-288, LARGEST = 0x1p300;
+const double SMALLEST = 0x1p-250, LARGEST = 0x1p300;
 
 inline bool In_Range(double v) {
     const double a = fabs(v);
@@ -218,13 +218,14 @@ inline double Tail(double a, double b, double difference) {
 
 inline int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-// Shewchuk's bounds for the stages after the first: on the determinant of
-// the rounded differences taken exactly, and on it corrected to first
-// order in the differences' rounding errors.
+// Shewchuk's bounds for the turn's stages after the first: on the
+// determinant of the rounded differences taken exactly, and on it
+// corrected to first order in the differences' rounding errors.
 const double HALF_ULP = DBL_EPSILON / 2;
-const double DET3_B = (3 + 28 * HALF_ULP) * HALF_ULP, DET3_C = (26 + 288 * HALF_ULP) * HALF_ULP * HALF_ULP,
-             DET2_B = (2 + 12 * HALF_ULP) * HALF_ULP, DET2_C = (9 + 64 * HALF_ULP) * HALF_ULP * HALF_ULP,
+const double DET2_B = (2 + 12 * HALF_ULP) * HALF_ULP, DET2_C = (9 + 64 * HALF_ULP) * HALF_ULP * HALF_ULP,
              RESULT = (3 + 8 * HALF_ULP) * HALF_ULP;
+// Far above the error of the first-order correction below.
+const double FIRST_ORDER = 1000 * HALF_ULP * HALF_ULP;
 
 // Every stage but the first, of the same determinant as Exact_Orientation.
 int Full_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
@@ -251,33 +252,34 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
     // In range, a difference rounds to 0 only where it is 0 and a product
     // of two only where a factor is: each term is exactly 0.
     if (permanent == 0) return 0;
+    // The determinant of the exact differences, each its rounded value
+    // plus its rounding error (a tail), to first order in those errors and
+    // in the rounding errors of the products and sums of the rounded ones,
+    // each of which is found exactly. What is left out is below
+    // 5 HALF_ULP^2 of the permanent, and the correction's own rounding
+    // far below 200 HALF_ULP^2 of it (it is a sum of a few dozen terms each
+    // under 9 HALF_ULP of it, each rounded a dozen times at most).
     double bxcy0, cxby0, cxay0, axcy0, axby0, bxay0, unused;
     Two_Product(bdx, cdy, &unused, &bxcy0), Two_Product(cdx, bdy, &unused, &cxby0);
     Two_Product(cdx, ady, &unused, &cxay0), Two_Product(adx, cdy, &unused, &axcy0);
     Two_Product(adx, bdy, &unused, &axby0), Two_Product(bdx, ady, &unused, &bxay0);
-    double bc[4], ca[4], ab[4], adet[8], bdet[8], cdet[8], abdet[16], fin[24];
-    Two_Two_Diff(bxcy, bxcy0, cxby, cxby0, bc);
-    Two_Two_Diff(cxay, cxay0, axcy, axcy0, ca);
-    Two_Two_Diff(axby, axby0, bxay, bxay0, ab);
-    const int na = Scale(4, bc, adz, adet), nb = Scale(4, ca, bdz, bdet), nc = Scale(4, ab, cdz, cdet);
-    const int nab = Sum(na, adet, nb, bdet, abdet), n = Sum(nab, abdet, nc, cdet, fin);
-    double det = Estimate(n, fin), bound = DET3_B * permanent;
-    if (det >= bound || -det >= bound) return -Sign(det);
     const double adxt = Tail(p.x, s.x, adx), adyt = Tail(p.y, s.y, ady), adzt = Tail(p.z, s.z, adz),
                  bdxt = Tail(q.x, s.x, bdx), bdyt = Tail(q.y, s.y, bdy), bdzt = Tail(q.z, s.z, bdz),
                  cdxt = Tail(r.x, s.x, cdx), cdyt = Tail(r.y, s.y, cdy), cdzt = Tail(r.z, s.z, cdz);
-    // Exact differences: the sum of fin is the determinant.
-    if (adxt == 0 && adyt == 0 && adzt == 0 && bdxt == 0 && bdyt == 0 && bdzt == 0 && cdxt == 0 &&
-        cdyt == 0 && cdzt == 0)
-        return -Sign_Of(n, fin);
-    bound = DET3_C * permanent + RESULT * fabs(det);
-    det += (adz * ((bdx * cdyt + cdy * bdxt) - (bdy * cdxt + cdx * bdyt)) +
-            adzt * (bdx * cdy - bdy * cdx)) +
-           (bdz * ((cdx * adyt + ady * cdxt) - (cdy * adxt + adx * cdyt)) +
-            bdzt * (cdx * ady - cdy * adx)) +
-           (cdz * ((adx * bdyt + bdy * adxt) - (ady * bdxt + bdx * adyt)) +
-            cdzt * (adx * bdy - ady * bdx));
-    if (det >= bound || -det >= bound) return -Sign(det);
+    const double m1 = bxcy - cxby, m2 = cxay - axcy, m3 = axby - bxay;
+    const double m1t = Tail(bxcy, cxby, m1), m2t = Tail(cxay, axcy, m2), m3t = Tail(axby, bxay, m3);
+    double w1, w1t, w2, w2t, w3, w3t;
+    Two_Product(adz, m1, &w1, &w1t), Two_Product(bdz, m2, &w2, &w2t), Two_Product(cdz, m3, &w3, &w3t);
+    double s1, s1t, sum, sum_t;
+    Two_Sum(w1, w2, &s1, &s1t), Two_Sum(s1, w3, &sum, &sum_t);
+    const double c1 = (m1t + (bxcy0 - cxby0)) + ((bdx * cdyt + bdxt * cdy) - (cdx * bdyt + cdxt * bdy)),
+                 c2 = (m2t + (cxay0 - axcy0)) + ((cdx * adyt + cdxt * ady) - (adx * cdyt + adxt * cdy)),
+                 c3 = (m3t + (axby0 - bxay0)) + ((adx * bdyt + adxt * bdy) - (bdx * adyt + bdxt * ady));
+    const double correction = (s1t + sum_t) + (w1t + w2t + w3t) + (adz * c1 + bdz * c2 + cdz * c3) +
+                              (adzt * m1 + bdzt * m2 + cdzt * m3);
+    const double det = sum + correction;
+    const double bound = FIRST_ORDER * permanent + 2 * HALF_ULP * fabs(det);
+    if (det > bound || -det > bound) return -Sign(det);
     return Full_Orientation(p, q, r, s);
 }
 

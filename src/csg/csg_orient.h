@@ -1,9 +1,10 @@
 // Exact signs of small determinants of doubles: which side of a plane
 // through three points a fourth lies on, which way three points turn seen
 // along an axis, whether three lie on a line. First in doubles under a
-// forward error bound, where nearly every question is settled; then
-// exactly by sums of doubles without rounding (expansions), stopping at
-// the sign. Signs are as the exact-geometry library's: 1 positive (left
+// forward error bound, where nearly every question is settled; then with
+// the rounding errors of the differences, products and sums, each found
+// exactly, added to first order under a bound of the second; last exactly
+// by sums of doubles without rounding (expansions). Signs are as the exact-geometry library's: 1 positive (left
 // turn, above the plane's counterclockwise side), -1 negative, 0 on.
 // Free of that library's types.
 #ifndef KIVO_CSG_CSG_ORIENT_H

@@ -89,11 +89,14 @@ std::vector<Four> Hard_Cases() {
         {"mixed sizes", Vec(1e-9, 1, 1e9), Vec(1, 1e9, 1e-9), Vec(1e9, 1e-9, 1),
          Vec(1 + 1e-9, 1e9 + 1, 1e9 + 1e-9)},
         {"across zero", Vec(-1e-17, 1, 0), Vec(1, -1e-17, 0), Vec(0, 0, 1e-17), Vec(1e-17, 1e-17, 1e-17)},
+        // On the plane z = x + y exactly, with differences that round.
+        {"exactly coplanar, rounded differences", Vec(3 * 0x1p-60, 5 * 0x1p-60, 0x1p-57),
+         Vec(1, 2, 3), Vec(-0.5, 0.25, -0.25), Vec(0x1p-61, 3 * 0x1p-61, 0x1p-59)},
         {"a needle", Vec(0, 0, 0), Vec(1, 1e-16, 0), Vec(2, 2e-16, 0), Vec(1, 1e-16, 1e-300)},
     };
     // The same at every scale the exact stage takes, and past it on both
     // ends (subnormal differences, products that overflow).
-    const double scales[] = {1e-300, 1e-200, 1e-100, 1e-87, 0x1p-288, 1e-6, 1e6, 1e9,
+    const double scales[] = {1e-300, 1e-200, 1e-100, 1e-76, 0x1p-250, 1e-6, 1e6, 1e9,
                              1e86,   1e90,   0x1p300, 1e100, 1e200,  1e300};
     const Four base[] = {cases[4], cases[5], cases[7], cases[9]};
     auto finite = [](Vector v) { return isfinite(v.x) && isfinite(v.y) && isfinite(v.z); };
@@ -125,6 +128,12 @@ TEST(ExactOrientation, ExactWhereTheFilterCannotTell) {
     for (double z : {1.0, nextafter(1.0, 2.0), nextafter(1.0, 0.0), x + y})
         EXPECT_EQ(Orientation(p, q, r, Vec(x, y, z)), Library_Orientation(p, q, r, Vec(x, y, z)));
     EXPECT_EQ(Orientation(p, q, r, Vec(0.125, 0.5, 0.625)), 0);
+    const Vector a = Vec(3 * 0x1p-60, 5 * 0x1p-60, 0x1p-57), b = Vec(1, 2, 3),
+                 c = Vec(-0.5, 0.25, -0.25);
+    EXPECT_EQ(Orientation(a, b, c, Vec(0x1p-61, 3 * 0x1p-61, 0x1p-59)), 0);
+    EXPECT_EQ(Orientation(a, b, c, Vec(0x1p-61, 3 * 0x1p-61, nextafter(0x1p-59, 1.0))),
+              Library_Orientation(a, b, c, Vec(0x1p-61, 3 * 0x1p-61, nextafter(0x1p-59, 1.0))));
+    EXPECT_NE(Orientation(a, b, c, Vec(0x1p-61, 3 * 0x1p-61, nextafter(0x1p-59, 1.0))), 0);
     // A plane of integers: each side of it one unit away is told apart.
     const Vector i = Vec(0, 0, 0), j = Vec(1 << 26, 0, 0), k = Vec(0, 1 << 26, 0);
     EXPECT_EQ(Orientation(i, j, k, Vec(12345, 6789, 0)), 0);
