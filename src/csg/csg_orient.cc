@@ -341,9 +341,10 @@ bool Collinear(const Vector &p, const Vector &q, const Vector &r) {
         if (Sure_Turn(p, q, r, axis)) return false;
     for (int axis = 0; axis < 3; axis++) {
         const int i = Seen_I(axis), j = Seen_J(axis);
-        if (Exact_Orientation_2(VComp(p, i), VComp(p, j), VComp(q, i), VComp(q, j), VComp(r, i),
-                                VComp(r, j)))
-            return false;
+        const double pi = VComp(p, i), pj = VComp(p, j), qi = VComp(q, i), qj = VComp(q, j),
+                     ri = VComp(r, i), rj = VComp(r, j);
+        if ((pi == ri && qi == ri) || (pj == rj && qj == rj)) continue;
+        if (Exact_Orientation_2(pi, pj, qi, qj, ri, rj)) return false;
     }
     return true;
 }

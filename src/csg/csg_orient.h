@@ -85,7 +85,10 @@ inline int Orientation(const Vector &p, const Vector &q, const Vector &r, const 
 // The turn of p, q, r in the plane.
 inline int Orientation_2(double px, double py, double qx, double qy, double rx, double ry) {
     const int o = Sure_Turn_2(px, py, qx, qy, rx, ry);
-    return o ? o : Exact_Orientation_2(px, py, qx, qy, rx, ry);
+    if (o) return o;
+    // A coordinate the same at all three: in line across that axis.
+    if ((px == rx && qx == rx) || (py == ry && qy == ry)) return 0;
+    return Exact_Orientation_2(px, py, qx, qy, rx, ry);
 }
 
 // The turn of a, b, c seen along an axis, as Sure_Turn but exact.
