@@ -17,6 +17,8 @@
 #include <CGAL/Intersections_3/internal/Triangle_3_Triangle_3_do_intersect.h>
 #pragma GCC diagnostic pop
 
+#include "csg/csg_orient.h"
+
 namespace {
 
 typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
@@ -36,62 +38,51 @@ struct Known_Sides {
     int count = 0;
 };
 
-// The filtered kernel, with its sides taken from the ones known.
+inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
+
+// The filtered kernel, with its sides taken from the ones known, and its
+// sides and turns in a plane from the exact predicates on doubles.
 struct Recalling_Kernel : FK {
     struct Orientation_3 {
         typedef CGAL::Orientation result_type;
         Known_Sides *sides;
         CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
                                      const FK::Point_3 &c, const FK::Point_3 &d) const {
+            return Known(a, b, c, d, false);
+        }
+        // unsure: the filter has been asked and could not tell.
+        CGAL::Orientation Known(const FK::Point_3 &a, const FK::Point_3 &b, const FK::Point_3 &c,
+                                const FK::Point_3 &d, bool unsure) const {
             for (int i = 0; i < sides->count; i++) {
                 const Known_Sides::Side &k = sides->known[i];
                 if (k.p[3] == d && k.p[0] == a && k.p[1] == b && k.p[2] == c) return k.o;
             }
-            CGAL::Orientation o = CGAL::orientation(a, b, c, d);
+            const Vector p = Of(a), q = Of(b), r = Of(c), s = Of(d);
+            CGAL::Orientation o =
+                CGAL::Orientation(unsure ? ::Exact_Orientation(p, q, r, s) : ::Orientation(p, q, r, s));
             if (sides->count < 12) sides->known[sides->count++] = {{a, b, c, d}, o};
             return o;
+        }
+    };
+    struct Coplanar_orientation_3 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
+                                     const FK::Point_3 &c) const {
+            return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c)));
+        }
+        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
+                                     const FK::Point_3 &c, const FK::Point_3 &d) const {
+            return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c), Of(d)));
         }
     };
     Known_Sides *sides;
     explicit Recalling_Kernel(Known_Sides *s) : sides(s) {}
     Orientation_3 orientation_3_object() const { return Orientation_3{sides}; }
+    Coplanar_orientation_3 coplanar_orientation_3_object() const { return Coplanar_orientation_3(); }
 };
 
 
-// Signs of small determinants on doubles where the rounding of the
-// arithmetic cannot have changed them (the usual forward error bounds),
-// and 0 where it could: a quick and certain answer to nearly every
-// question the search asks, leaving the exact predicates the rest.
-const double HALF_ULP = DBL_EPSILON / 2;
-const double DET3_ERROR = (7 + 56 * HALF_ULP) * HALF_ULP;
-const double DET2_ERROR = (3 + 16 * HALF_ULP) * HALF_ULP;
-// Far above what products that underflow can lose in all.
-const double UNDERFLOW_ERROR = 1e-300;
-
-// det[a; b; c], for rows each exact or one rounded difference of doubles.
-inline int Sure_Sign(const Vector &a, const Vector &b, const Vector &c) {
-    double bxcy = b.x * c.y, cxby = c.x * b.y, cxay = c.x * a.y, axcy = a.x * c.y,
-           axby = a.x * b.y, bxay = b.x * a.y;
-    double det = a.z * (bxcy - cxby) + b.z * (cxay - axcy) + c.z * (axby - bxay);
-    double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(a.z) +
-                       (fabs(cxay) + fabs(axcy)) * fabs(b.z) + (fabs(axby) + fabs(bxay)) * fabs(c.z);
-    double bound = DET3_ERROR * permanent + UNDERFLOW_ERROR;
-    return det > bound ? 1 : det < -bound ? -1 : 0;
-}
-
-// The side of the plane through p0, p1, p2 that q lies on.
-inline int Sure_Side(const Vector &p0, const Vector &p1, const Vector &p2, const Vector &q) {
-    return Sure_Sign(VSub(p0, q), VSub(p1, q), VSub(p2, q));
-}
-
-// The way a, b, c turn seen along an axis (0 x, 1 y, 2 z).
-inline int Sure_Turn(const Vector &a, const Vector &b, const Vector &c, int axis) {
-    const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
-    double l = (VComp(a, i) - VComp(c, i)) * (VComp(b, j) - VComp(c, j)),
-           r = (VComp(a, j) - VComp(c, j)) * (VComp(b, i) - VComp(c, i));
-    double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
-    return det > bound ? 1 : det < -bound ? -1 : 0;
-}
+using orient_bounds::UNDERFLOW_ERROR;
 
 int Least_Slanted_Axis(Vector n) {
     return fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0 : fabs(n.y) >= fabs(n.z) ? 1 : 2;
@@ -321,7 +312,7 @@ bool Fan_Is_Star(const std::vector<Vector> &place, const std::vector<std::array<
 
 bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
     return c[0] == c[1] || c[1] == c[2] || c[2] == c[0] ||
-           CGAL::collinear(Point(place[c[0]]), Point(place[c[1]]), Point(place[c[2]]));
+           Collinear(place[c[0]], place[c[1]], place[c[2]]);
 }
 // Whether triangles t and u (neither flat) meet other than along the
 // corners and edge they share, decided exactly on the doubles: two that
@@ -356,13 +347,7 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     // turn and side is taken in doubles where their error bound settles it,
     // exactly only where it does not.
     const int axis = Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
-    auto flat_point = [axis](const Vector &a) {
-        return axis == 0 ? FK::Point_2(a.y, a.z) : axis == 1 ? FK::Point_2(a.z, a.x) : FK::Point_2(a.x, a.y);
-    };
-    auto turn = [&](const Vector &a, const Vector &b, const Vector &c) {
-        const int s = Sure_Turn(a, b, c, axis);
-        return s ? s : (int)CGAL::orientation(flat_point(a), flat_point(b), flat_point(c));
-    };
+    auto turn = [&](const Vector &a, const Vector &b, const Vector &c) { return Turn(a, b, c, axis); };
     if (shared == 2) {
         // Across the shared edge on the two sides there: no fold.
         int a = 0, b = 0;
@@ -373,13 +358,12 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
         if (s0 && s1 && s0 != s1) return false;
         // Off the plane of the other: they meet along the edge alone.
         if (Sure_Side(P[(a + 1) % 3], P[(a + 2) % 3], P[a], Q[b])) return false;
-        const FK::Point_3 e0 = Point(P[(a + 1) % 3]), e1 = Point(P[(a + 2) % 3]),
-                          pa = Point(P[a]), qb = Point(Q[b]);
-        if (!CGAL::coplanar(e0, e1, pa, qb)) return false;
+        const Vector &e0 = P[(a + 1) % 3], &e1 = P[(a + 2) % 3];
+        if (Exact_Orientation(e0, e1, P[a], Q[b])) return false;
         // In one plane: a fold where the two lie on one side of the edge,
         // decided in that plane (the normal of a needle, in doubles, can
         // vanish, and an axis picked by it need not keep the sides).
-        return CGAL::coplanar_orientation(e0, e1, pa, qb) == CGAL::POSITIVE;
+        return Coplanar_Orientation(e0, e1, P[a], Q[b]) == 1;
     }
     auto separates = [&](const Vector *x, const std::array<int, 3> &xi, const Vector *y,
                          const std::array<int, 3> &yi) {
@@ -421,7 +405,7 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
             if (o && sides.count < 12)
                 sides.known[sides.count++] = {{plane[0], plane[1], plane[2], other[k]},
                                               (CGAL::Orientation)o};
-            if (!o) o = orientation(plane[0], plane[1], plane[2], other[k]);
+            if (!o) o = orientation.Known(plane[0], plane[1], plane[2], other[k], true);
             if (o == 0 || (side && o != side)) return false;
             side = o;
         }

@@ -39,6 +39,7 @@
 
 #include "csg/csg_box_tree.h"
 #include "csg/csg_combine.h"
+#include "csg/csg_orient.h"
 #include "csg/csg_point_table.h"
 #include "csg/csg_poly.h"
 #include "csg/csg_rounding.h"
@@ -56,6 +57,49 @@ typedef EK::Exact_kernel XK;
 typedef CGAL::Lazy<AK::Point_3, XK::Point_3, EK::E2A> Lazy_Point;
 typedef CGAL::Lazy<AK::Point_2, XK::Point_2, EK::E2A> Lazy_Point2;
 typedef CGAL::Mpzf Z;
+
+// The exact predicates on doubles of csg_orient.h, on the library's points.
+inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
+inline CGAL::Orientation Orient(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r,
+                                const FK::Point_3 &s) {
+    return CGAL::Orientation(Orientation(Of(p), Of(q), Of(r), Of(s)));
+}
+inline CGAL::Orientation Orient(const FK::Point_2 &p, const FK::Point_2 &q, const FK::Point_2 &r) {
+    return CGAL::Orientation(Orientation_2(p.x(), p.y(), q.x(), q.y(), r.x(), r.y()));
+}
+inline bool In_Line(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r) {
+    return Collinear(Of(p), Of(q), Of(r));
+}
+
+// The filtered kernel with its sides and turns in a plane from those
+// predicates, for the library's meeting tests of segments and triangles.
+struct Own_Kernel : FK {
+    struct Orientation_3 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_3 &p, const FK::Point_3 &q,
+                                     const FK::Point_3 &r, const FK::Point_3 &s) const {
+            return Orient(p, q, r, s);
+        }
+    };
+    struct Coplanar_orientation_3 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_3 &p, const FK::Point_3 &q,
+                                     const FK::Point_3 &r) const {
+            return CGAL::Orientation(Coplanar_Orientation(Of(p), Of(q), Of(r)));
+        }
+        CGAL::Orientation operator()(const FK::Point_3 &p, const FK::Point_3 &q,
+                                     const FK::Point_3 &r, const FK::Point_3 &s) const {
+            return CGAL::Orientation(Coplanar_Orientation(Of(p), Of(q), Of(r), Of(s)));
+        }
+    };
+    Orientation_3 orientation_3_object() const { return Orientation_3(); }
+    Coplanar_orientation_3 coplanar_orientation_3_object() const { return Coplanar_orientation_3(); }
+};
+
+template <typename A, typename B>
+bool Meet(const A &a, const B &b) {
+    return CGAL::Intersections::internal::do_intersect(a, b, Own_Kernel());
+}
 
 // How a point was made from doubles: an operand's vertex u, or the crossing
 // of segment (u, v) with the plane through o, p and q.
@@ -156,7 +200,7 @@ struct Divide_Traits : EK {
         CGAL::Orientation operator()(const Point2 &p, const Point2 &q, const Point2 &r) const {
             Double_Point d[3];
             if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]) && On_Doubles(r, &d[2]))
-                return CGAL::orientation(d[0], d[1], d[2]);
+                return Orient(d[0], d[1], d[2]);
             {
                 CGAL::Protect_FPU_rounding<true> upward;
                 CGAL::Uncertain<CGAL::Orientation> o =
@@ -465,13 +509,13 @@ CGAL::Orientation Coplanar_Side(const FK::Point_3 &p, const FK::Point_3 &q, cons
                    : axis == 1 ? FK::Point_2(v.z(), v.x())
                                : FK::Point_2(v.x(), v.y());
         };
-        CGAL::Orientation of_r = CGAL::orientation(flat(p), flat(q), flat(r));
+        CGAL::Orientation of_r = Orient(flat(p), flat(q), flat(r));
         if (of_r == CGAL::COLLINEAR) continue;
-        CGAL::Orientation of_s = CGAL::orientation(flat(p), flat(q), flat(s));
+        CGAL::Orientation of_s = Orient(flat(p), flat(q), flat(s));
         if (of_s == CGAL::COLLINEAR) return CGAL::COLLINEAR;
         return of_r == of_s ? CGAL::POSITIVE : CGAL::NEGATIVE;
     }
-    return CGAL::coplanar_orientation(p, q, r, s);
+    return CGAL::Orientation(Coplanar_Orientation(Of(p), Of(q), Of(r), Of(s)));
 }
 
 // A double within 1e-13 (relative) of an exact number, refined when its
@@ -598,7 +642,7 @@ struct Pair_Sides {
 CGAL::Orientation Corner_Side(Pair_Sides *known, int s, int k, const FK::Point_3 *plane,
                               const FK::Point_3 &corner) {
     signed char &o = known->side[s][k];
-    if (o == 2) o = (signed char)CGAL::orientation(plane[0], plane[1], plane[2], corner);
+    if (o == 2) o = (signed char)Orient(plane[0], plane[1], plane[2], corner);
     return CGAL::Orientation(o);
 }
 
@@ -786,7 +830,7 @@ public:
     bool Inside_Edge(int id, int from, int to) const {
         if (id >= originals) return Is_On_Edge(id, Edge_Key(from, to));
         FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to), p = Fk_Point(id);
-        return CGAL::collinear(f_from, f_to, p) &&
+        return In_Line(f_from, f_to, p) &&
                CGAL::collinear_are_strictly_ordered_along_line(f_from, p, f_to);
     }
 
@@ -920,7 +964,7 @@ void Engine::Find_Degenerate(int s) {
         }
         Vector p0 = Original_Position(c0), p1 = Original_Position(c1), p2 = Original_Position(c2);
         side[s].degenerate[t] =
-            CGAL::collinear(FK::Point_3(p0.x, p0.y, p0.z), FK::Point_3(p1.x, p1.y, p1.z),
+            In_Line(FK::Point_3(p0.x, p0.y, p0.z), FK::Point_3(p1.x, p1.y, p1.z),
                             FK::Point_3(p2.x, p2.y, p2.z));
     }
 }
@@ -971,7 +1015,7 @@ bool Engine::Edge_Goes_On_Flat(int s, int t, int k) {
                 return FK::Point_3(q.x, q.y, q.z);
             };
             if (x >= 0 &&
-                CGAL::orientation(point(u), point(v), point(w), point(x)) == CGAL::COPLANAR &&
+                Orient(point(u), point(v), point(w), point(x)) == CGAL::COPLANAR &&
                 Coplanar_Side(point(u), point(v), point(w), point(x)) ==
                     CGAL::NEGATIVE)
                 known = 2;
@@ -990,7 +1034,7 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
         return FK::Point_3(v.x, v.y, v.z);
     };
     FK::Point_3 fp = point(p), fq = point(q), fw = point(w), fx = point(x);
-    bool w_on = CGAL::collinear(fp, fq, fw), x_on = CGAL::collinear(fp, fq, fx);
+    bool w_on = In_Line(fp, fq, fw), x_on = In_Line(fp, fq, fx);
     if (w_on && x_on) {
         int n = 0;
         const int ids[4] = {p, q, w, x};
@@ -1008,8 +1052,8 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
         out[0] = w_on ? w : x;
         return 1;
     }
-    if (CGAL::collinear(fw, fx, fp) || CGAL::collinear(fw, fx, fq)) {
-        out[0] = CGAL::collinear(fw, fx, fp) ? p : q;
+    if (In_Line(fw, fx, fp) || In_Line(fw, fx, fq)) {
+        out[0] = In_Line(fw, fx, fp) ? p : q;
         return 1;
     }
     std::pair<uint64_t, uint64_t> edges = s == 0 ? std::make_pair(Edge_Key(p, q), Edge_Key(w, x))
@@ -1048,7 +1092,7 @@ void Engine::Coplanar_Pair(int ta, int tb) {
     int axis = 0;
     for (int k = 0; k < 3; k++) {
         axis = k;
-        if (CGAL::orientation(Flat(Original_Position(Corner_Id(0, ta, 0)), axis),
+        if (Orient(Flat(Original_Position(Corner_Id(0, ta, 0)), axis),
                               Flat(Original_Position(Corner_Id(0, ta, 1)), axis),
                               Flat(Original_Position(Corner_Id(0, ta, 2)), axis)) !=
             CGAL::COLLINEAR)
@@ -1062,9 +1106,9 @@ void Engine::Coplanar_Pair(int ta, int tb) {
     // Where q lies from the line through p and r: on it, on w's side or not.
     auto coplanar_orientation = [](const FK::Point_2 &p, const FK::Point_2 &r,
                                    const FK::Point_2 &w, const FK::Point_2 &q) {
-        CGAL::Orientation at = CGAL::orientation(p, r, q);
+        CGAL::Orientation at = Orient(p, r, q);
         if (at == CGAL::COLLINEAR) return CGAL::COLLINEAR;
-        return at == CGAL::orientation(p, r, w) ? CGAL::POSITIVE : CGAL::NEGATIVE;
+        return at == Orient(p, r, w) ? CGAL::POSITIVE : CGAL::NEGATIVE;
     };
     for (int s = 0; s < 2; s++) {
         int o = 1 - s;
@@ -1180,11 +1224,11 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
     std::pair<uint64_t, uint64_t> edges = {0, 0};
     FK::Point_3 fu = point(u), fv = point(v);
     for (int k = 0; k < 3 && id < 0 && !strictly_inside; k++)
-        if (CGAL::collinear(fu, fv, point(Corner_Id(1 - s, t, k)))) id = Corner_Id(1 - s, t, k);
+        if (In_Line(fu, fv, point(Corner_Id(1 - s, t, k)))) id = Corner_Id(1 - s, t, k);
     for (int k = 0; k < 3 && id < 0 && !strictly_inside && edges.first == 0 && edges.second == 0;
          k++) {
         int w = Corner_Id(1 - s, t, k), x = Corner_Id(1 - s, t, (k + 1) % 3);
-        if (CGAL::orientation(fu, fv, point(w), point(x)) != CGAL::COPLANAR) continue;
+        if (Orient(fu, fv, point(w), point(x)) != CGAL::COPLANAR) continue;
         edges = s == 0 ? std::make_pair(name.edge, Edge_Key(w, x))
                        : std::make_pair(Edge_Key(w, x), name.edge);
         auto known = edge_meetings.find(edges);
@@ -1350,7 +1394,7 @@ bool Engine::Chord_Overlap(int ta, int tb, Pair_Sides *known, int *start, int *e
                     return false;
                 continue;
             }
-            CGAL::Orientation turn = CGAL::orientation(f[e.s][e.k], f[e.s][(e.k + 1) % 3], w, x);
+            CGAL::Orientation turn = Orient(f[e.s][e.k], f[e.s][(e.k + 1) % 3], w, x);
             positive = positive || turn == CGAL::POSITIVE;
             negative = negative || turn == CGAL::NEGATIVE;
         }
@@ -1360,10 +1404,10 @@ bool Engine::Chord_Overlap(int ta, int tb, Pair_Sides *known, int *start, int *e
         if (e.s == g.s) return e.crossing == g.crossing && e.k == g.k;
         if (!e.crossing && !g.crossing) return f[e.s][e.k] == f[g.s][g.k];
         if (e.crossing && g.crossing)
-            return CGAL::orientation(f[e.s][e.k], f[e.s][(e.k + 1) % 3], f[g.s][g.k],
+            return Orient(f[e.s][e.k], f[e.s][(e.k + 1) % 3], f[g.s][g.k],
                                      f[g.s][(g.k + 1) % 3]) == CGAL::COPLANAR;
         const End &x = e.crossing ? e : g, &corner = e.crossing ? g : e;
-        return CGAL::collinear(f[x.s][x.k], f[x.s][(x.k + 1) % 3], f[corner.s][corner.k]);
+        return In_Line(f[x.s][x.k], f[x.s][(x.k + 1) % 3], f[corner.s][corner.k]);
     };
     End kept[2];
     int count = 0;
@@ -1437,7 +1481,7 @@ bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b, Side_Of co
             if (way_a == 0) return false;
             int way_b = isolated(1, &j);
             if (way_b == 0) return false;
-            if (way_a == 2 || way_b == 2) return CGAL::do_intersect(a, b);
+            if (way_a == 2 || way_b == 2) return Meet(a, b);
             // Each chord's ends, from the edges at the lone corner v: (v, v + 1)
             // and (v - 1, v) on its positive side, reversed on its negative.
             const FK::Point_3 *min_a[2], *max_a[2], *min_b[2], *max_b[2];
@@ -1452,8 +1496,8 @@ bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b, Side_Of co
             };
             ends(a, i, way_a, min_a, max_a);
             ends(b, j, way_b, min_b, max_b);
-            return CGAL::orientation(*min_a[0], *min_a[1], *min_b[0], *min_b[1]) != CGAL::POSITIVE &&
-                   CGAL::orientation(*max_a[0], *max_a[1], *max_b[1], *max_b[0]) != CGAL::POSITIVE;
+            return Orient(*min_a[0], *min_a[1], *min_b[0], *min_b[1]) != CGAL::POSITIVE &&
+                   Orient(*max_a[0], *max_a[1], *max_b[1], *max_b[0]) != CGAL::POSITIVE;
         }
     for (int axis = 0; axis < 3; axis++) {
         auto flat = [axis](const FK::Point_3 &p) {
@@ -1465,7 +1509,7 @@ bool Triangles_Meet(const FK::Triangle_3 &a, const FK::Triangle_3 &b, Side_Of co
         if (fa.orientation() == CGAL::COLLINEAR) continue;
         return CGAL::do_intersect(fa, FK::Triangle_2(flat(b[0]), flat(b[1]), flat(b[2])));
     }
-    return CGAL::do_intersect(a, b);  // a has no area
+    return Meet(a, b);  // a has no area
 }
 
 void Engine::Intersect() {
@@ -1598,8 +1642,7 @@ void Engine::Intersect() {
                         return FK::Segment_3(fk_point(c[s][(at[s][0] + 1) % 3]),
                                              fk_point(c[s][(at[s][0] + 2) % 3]));
                     };
-                    apart = !CGAL::do_intersect(far_edge(0), triangle(1)) &&
-                            !CGAL::do_intersect(far_edge(1), triangle(0));
+                    apart = !Meet(far_edge(0), triangle(1)) && !Meet(far_edge(1), triangle(0));
                 }
                 if (apart) continue;
             }

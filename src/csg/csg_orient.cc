@@ -1,0 +1,370 @@
+#include "csg/csg_orient.h"
+
+#include <float.h>
+#include <math.h>
+
+// Third-party headers: their own warnings are not this program's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#pragma GCC diagnostic pop
+
+// The exact stages keep every bit: sums and products of doubles split into
+// a rounded part and its error, both doubles (the error-free transforms),
+// and sums of such parts kept as expansions, lists of doubles of
+// increasing size that do not overlap, whose sign is that of the largest.
+// Exact where no step overflows or underflows: every input coordinate is 0
+// or between 2^-250 and 2^300 in size, so that every part of a product of
+// three (a multiple of 2^-906) stays normal, as do its error bounds, and
+// every sum is finite. Other inputs go to the exact-geometry library.
+
+namespace {
+
+typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
+
+const double SMALLEST = 0x1p-250, LARGEST = 0x1p300;
+
+inline bool In_Range(double v) {
+    const double a = fabs(v);
+    return a <= LARGEST && (a >= SMALLEST || a == 0);
+}
+
+// a + b = *x + *y exactly.
+inline void Two_Sum(double a, double b, double *x, double *y) {
+    const double s = a + b, bv = s - a, av = s - bv;
+    *x = s;
+    *y = (a - av) + (b - bv);
+}
+
+// |a| >= |b| (or a == 0).
+inline void Fast_Two_Sum(double a, double b, double *x, double *y) {
+    const double s = a + b;
+    *x = s;
+    *y = b - (s - a);
+}
+
+inline void Two_Diff(double a, double b, double *x, double *y) {
+    const double s = a - b, bv = a - s, av = s + bv;
+    *x = s;
+    *y = (a - av) + (bv - b);
+}
+
+// a = high + low, each of at most 26 bits (Dekker's split).
+inline void Split(double a, double *high, double *low) {
+    const double c = 134217729.0 * a, big = c - a;
+    *high = c - big;
+    *low = a - *high;
+}
+
+// a * b = *x + *y exactly, b already split.
+inline void Two_Product_Split(double a, double b, double b_high, double b_low, double *x, double *y) {
+    const double p = a * b;
+    double a_high, a_low;
+    Split(a, &a_high, &a_low);
+    const double e1 = p - a_high * b_high, e2 = e1 - a_low * b_high, e3 = e2 - a_high * b_low;
+    *x = p;
+    *y = a_low * b_low - e3;
+}
+
+// The expansions below drop their zero parts; an expansion of no parts is 0.
+
+// h = e * b: at most twice e's length.
+int Scale(int elen, const double *e, double b, double *h) {
+    if (elen == 0 || b == 0) return 0;
+    double b_high, b_low, q, hh;
+    Split(b, &b_high, &b_low);
+    int n = 0;
+    Two_Product_Split(e[0], b, b_high, b_low, &q, &hh);
+    if (hh != 0) h[n++] = hh;
+    for (int i = 1; i < elen; i++) {
+        double p1, p0, sum;
+        Two_Product_Split(e[i], b, b_high, b_low, &p1, &p0);
+        Two_Sum(q, p0, &sum, &hh);
+        if (hh != 0) h[n++] = hh;
+        Fast_Two_Sum(p1, sum, &q, &hh);
+        if (hh != 0) h[n++] = hh;
+    }
+    if (q != 0) h[n++] = q;
+    return n;
+}
+
+// h = e + f (Shewchuk's fast expansion sum; needs round to nearest even).
+int Sum(int elen, const double *e, int flen, const double *f, double *h) {
+    if (elen == 0) {
+        for (int i = 0; i < flen; i++) h[i] = f[i];
+        return flen;
+    }
+    if (flen == 0) {
+        for (int i = 0; i < elen; i++) h[i] = e[i];
+        return elen;
+    }
+    double q, q_new, hh, enow = e[0], fnow = f[0];
+    int ei = 0, fi = 0, n = 0;
+    auto next_e = [&] { enow = ++ei < elen ? e[ei] : 0; };
+    auto next_f = [&] { fnow = ++fi < flen ? f[fi] : 0; };
+    if ((fnow > enow) == (fnow > -enow)) {
+        q = enow;
+        next_e();
+    } else {
+        q = fnow;
+        next_f();
+    }
+    if (ei < elen && fi < flen) {
+        if ((fnow > enow) == (fnow > -enow)) {
+            Fast_Two_Sum(enow, q, &q_new, &hh);
+            next_e();
+        } else {
+            Fast_Two_Sum(fnow, q, &q_new, &hh);
+            next_f();
+        }
+        q = q_new;
+        if (hh != 0) h[n++] = hh;
+        while (ei < elen && fi < flen) {
+            if ((fnow > enow) == (fnow > -enow)) {
+                Two_Sum(q, enow, &q_new, &hh);
+                next_e();
+            } else {
+                Two_Sum(q, fnow, &q_new, &hh);
+                next_f();
+            }
+            q = q_new;
+            if (hh != 0) h[n++] = hh;
+        }
+    }
+    while (ei < elen) {
+        Two_Sum(q, enow, &q_new, &hh);
+        next_e();
+        q = q_new;
+        if (hh != 0) h[n++] = hh;
+    }
+    while (fi < flen) {
+        Two_Sum(q, fnow, &q_new, &hh);
+        next_f();
+        q = q_new;
+        if (hh != 0) h[n++] = hh;
+    }
+    if (q != 0) h[n++] = q;
+    return n;
+}
+
+inline void Negate(int n, double *e) {
+    for (int i = 0; i < n; i++) e[i] = -e[i];
+}
+
+inline int Sign_Of(int n, const double *e) { return n == 0 ? 0 : e[n - 1] > 0 ? 1 : -1; }
+
+// A difference of two doubles as an expansion of at most two parts.
+struct Difference {
+    double part[2];
+    int n;
+};
+
+inline Difference Minus(double a, double b) {
+    Difference d;
+    double x, y;
+    Two_Diff(a, b, &x, &y);
+    d.n = 0;
+    if (y != 0) d.part[d.n++] = y;
+    if (x != 0) d.part[d.n++] = x;
+    return d;
+}
+
+// h = e * f for f of at most two parts: at most 4 times e's length.
+int Times(int elen, const double *e, const Difference &f, double *h) {
+    if (f.n == 0) return 0;
+    if (f.n == 1) return Scale(elen, e, f.part[0], h);
+    double a[64], b[64];
+    const int na = Scale(elen, e, f.part[0], a), nb = Scale(elen, e, f.part[1], b);
+    return Sum(na, a, nb, b, h);
+}
+
+// h = x * y - z * w: at most 16 parts.
+int Minor(const Difference &x, const Difference &y, const Difference &z, const Difference &w,
+          double *h) {
+    double a[8], b[8];
+    const int na = Times(x.n, x.part, y, a), nb = Times(z.n, z.part, w, b);
+    Negate(nb, b);
+    return Sum(na, a, nb, b, h);
+}
+
+// (a1 + a0) - (b1 + b0) = x[3] + x[2] + x[1] + x[0] exactly, in order
+// of size (some parts may be 0).
+inline void Two_Two_Diff(double a1, double a0, double b1, double b0, double x[4]) {
+    double i, j, zero;
+    Two_Diff(a0, b0, &i, &x[0]);
+    Two_Sum(a1, i, &j, &zero);
+    Two_Diff(zero, b1, &i, &x[1]);
+    Two_Sum(j, i, &x[3], &x[2]);
+}
+
+inline void Two_Product(double a, double b, double *x, double *y) {
+    double b_high, b_low;
+    Split(b, &b_high, &b_low);
+    Two_Product_Split(a, b, b_high, b_low, x, y);
+}
+
+// The sum of an expansion's parts in doubles: within a few units in the
+// last place of its value, and of its sign.
+inline double Estimate(int n, const double *e) {
+    double q = n ? e[0] : 0;
+    for (int i = 1; i < n; i++) q += e[i];
+    return q;
+}
+
+inline double Tail(double a, double b, double difference) {
+    const double bv = a - difference, av = difference + bv;
+    return (a - av) + (bv - b);
+}
+
+inline int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// Shewchuk's bounds for the turn's stages after the first: on the
+// determinant of the rounded differences taken exactly, and on it
+// corrected to first order in the differences' rounding errors.
+const double HALF_ULP = DBL_EPSILON / 2;
+const double DET2_B = (2 + 12 * HALF_ULP) * HALF_ULP, DET2_C = (9 + 64 * HALF_ULP) * HALF_ULP * HALF_ULP,
+             RESULT = (3 + 8 * HALF_ULP) * HALF_ULP;
+// Far above the error of the first-order correction below.
+const double FIRST_ORDER = 1000 * HALF_ULP * HALF_ULP;
+
+// Every stage but the first, of the same determinant as Exact_Orientation.
+int Full_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
+int Full_Orientation_2(double px, double py, double qx, double qy, double rx, double ry);
+
+}  // namespace
+
+int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    // det[a; b; c] of the rounded differences a = p - s, b = q - s, c = r - s.
+    const double adx = p.x - s.x, ady = p.y - s.y, adz = p.z - s.z, bdx = q.x - s.x,
+                 bdy = q.y - s.y, bdz = q.z - s.z, cdx = r.x - s.x, cdy = r.y - s.y,
+                 cdz = r.z - s.z;
+    const double bxcy = bdx * cdy, cxby = cdx * bdy, cxay = cdx * ady, axcy = adx * cdy,
+                 axby = adx * bdy, bxay = bdx * ady;
+    const double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(adz) +
+                             (fabs(cxay) + fabs(axcy)) * fabs(bdz) +
+                             (fabs(axby) + fabs(bxay)) * fabs(cdz);
+    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
+    bool in_range = true;
+    for (double v : all) in_range = in_range && In_Range(v);
+    if (!in_range)
+        return (int)CGAL::orientation(FK::Point_3(p.x, p.y, p.z), FK::Point_3(q.x, q.y, q.z),
+                                      FK::Point_3(r.x, r.y, r.z), FK::Point_3(s.x, s.y, s.z));
+    // In range, a difference rounds to 0 only where it is 0 and a product
+    // of two only where a factor is: each term is exactly 0.
+    if (permanent == 0) return 0;
+    // The determinant of the exact differences, each its rounded value
+    // plus its rounding error (a tail), to first order in those errors and
+    // in the rounding errors of the products and sums of the rounded ones,
+    // each of which is found exactly. What is left out is below
+    // 5 HALF_ULP^2 of the permanent, and the correction's own rounding
+    // far below 200 HALF_ULP^2 of it (it is a sum of a few dozen terms each
+    // under 9 HALF_ULP of it, each rounded a dozen times at most).
+    double bxcy0, cxby0, cxay0, axcy0, axby0, bxay0, unused;
+    Two_Product(bdx, cdy, &unused, &bxcy0), Two_Product(cdx, bdy, &unused, &cxby0);
+    Two_Product(cdx, ady, &unused, &cxay0), Two_Product(adx, cdy, &unused, &axcy0);
+    Two_Product(adx, bdy, &unused, &axby0), Two_Product(bdx, ady, &unused, &bxay0);
+    const double adxt = Tail(p.x, s.x, adx), adyt = Tail(p.y, s.y, ady), adzt = Tail(p.z, s.z, adz),
+                 bdxt = Tail(q.x, s.x, bdx), bdyt = Tail(q.y, s.y, bdy), bdzt = Tail(q.z, s.z, bdz),
+                 cdxt = Tail(r.x, s.x, cdx), cdyt = Tail(r.y, s.y, cdy), cdzt = Tail(r.z, s.z, cdz);
+    const double m1 = bxcy - cxby, m2 = cxay - axcy, m3 = axby - bxay;
+    const double m1t = Tail(bxcy, cxby, m1), m2t = Tail(cxay, axcy, m2), m3t = Tail(axby, bxay, m3);
+    double w1, w1t, w2, w2t, w3, w3t;
+    Two_Product(adz, m1, &w1, &w1t), Two_Product(bdz, m2, &w2, &w2t), Two_Product(cdz, m3, &w3, &w3t);
+    double s1, s1t, sum, sum_t;
+    Two_Sum(w1, w2, &s1, &s1t), Two_Sum(s1, w3, &sum, &sum_t);
+    const double c1 = (m1t + (bxcy0 - cxby0)) + ((bdx * cdyt + bdxt * cdy) - (cdx * bdyt + cdxt * bdy)),
+                 c2 = (m2t + (cxay0 - axcy0)) + ((cdx * adyt + cdxt * ady) - (adx * cdyt + adxt * cdy)),
+                 c3 = (m3t + (axby0 - bxay0)) + ((adx * bdyt + adxt * bdy) - (bdx * adyt + bdxt * ady));
+    const double correction = (s1t + sum_t) + (w1t + w2t + w3t) + (adz * c1 + bdz * c2 + cdz * c3) +
+                              (adzt * m1 + bdzt * m2 + cdzt * m3);
+    const double det = sum + correction;
+    const double bound = FIRST_ORDER * permanent + 2 * HALF_ULP * fabs(det);
+    if (det > bound || -det > bound) return -Sign(det);
+    return Full_Orientation(p, q, r, s);
+}
+
+namespace {
+int Full_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    // -det[a; b; c] for a = p - s, b = q - s, c = r - s.
+    const Difference ax = Minus(p.x, s.x), ay = Minus(p.y, s.y), az = Minus(p.z, s.z),
+                     bx = Minus(q.x, s.x), by = Minus(q.y, s.y), bz = Minus(q.z, s.z),
+                     cx = Minus(r.x, s.x), cy = Minus(r.y, s.y), cz = Minus(r.z, s.z);
+    double m[16], t1[64], t2[64], t3[64], u[128], det[192];
+    int n = Minor(bx, cy, cx, by, m);
+    const int n1 = Times(n, m, az, t1);
+    n = Minor(cx, ay, ax, cy, m);
+    const int n2 = Times(n, m, bz, t2);
+    n = Minor(ax, by, bx, ay, m);
+    const int n3 = Times(n, m, cz, t3);
+    const int nu = Sum(n1, t1, n2, t2, u);
+    return -Sign_Of(Sum(nu, u, n3, t3, det), det);
+}
+}  // namespace
+
+int Exact_Orientation_2(double px, double py, double qx, double qy, double rx, double ry) {
+    if (!In_Range(px) || !In_Range(py) || !In_Range(qx) || !In_Range(qy) || !In_Range(rx) ||
+        !In_Range(ry))
+        return (int)CGAL::orientation(FK::Point_2(px, py), FK::Point_2(qx, qy), FK::Point_2(rx, ry));
+    // (p - r) x (q - r) of the rounded differences.
+    const double acx = px - rx, bcx = qx - rx, acy = py - ry, bcy = qy - ry;
+    double left, left0, right, right0;
+    Two_Product(acx, bcy, &left, &left0), Two_Product(acy, bcx, &right, &right0);
+    const double sum = fabs(left) + fabs(right);
+    // In range, each product is 0 only where a factor is exactly.
+    if (sum == 0) return 0;
+    double b[4];
+    Two_Two_Diff(left, left0, right, right0, b);
+    double det = Estimate(4, b), bound = DET2_B * sum;
+    if (det >= bound || -det >= bound) return Sign(det);
+    const double acxt = Tail(px, rx, acx), bcxt = Tail(qx, rx, bcx), acyt = Tail(py, ry, acy),
+                 bcyt = Tail(qy, ry, bcy);
+    if (acxt == 0 && bcxt == 0 && acyt == 0 && bcyt == 0) return Sign(det);
+    bound = DET2_C * sum + RESULT * fabs(det);
+    det += (acx * bcyt + bcy * acxt) - (acy * bcxt + bcx * acyt);
+    if (det >= bound || -det >= bound) return Sign(det);
+    return Full_Orientation_2(px, py, qx, qy, rx, ry);
+}
+
+namespace {
+int Full_Orientation_2(double px, double py, double qx, double qy, double rx, double ry) {
+    // (p - r) x (q - r).
+    double det[16];
+    const int n = Minor(Minus(px, rx), Minus(qy, ry), Minus(py, ry), Minus(qx, rx), det);
+    return Sign_Of(n, det);
+}
+}  // namespace
+
+bool Collinear(const Vector &p, const Vector &q, const Vector &r) {
+    // In line where seen along every axis they are; the filter first on all
+    // three, as most are not.
+    for (int axis = 0; axis < 3; axis++)
+        if (Sure_Turn(p, q, r, axis)) return false;
+    for (int axis = 0; axis < 3; axis++) {
+        const int i = Seen_I(axis), j = Seen_J(axis);
+        const double pi = VComp(p, i), pj = VComp(p, j), qi = VComp(q, i), qj = VComp(q, j),
+                     ri = VComp(r, i), rj = VComp(r, j);
+        if ((pi == ri && qi == ri) || (pj == rj && qj == rj)) continue;
+        if (Exact_Orientation_2(pi, pj, qi, qj, ri, rj)) return false;
+    }
+    return true;
+}
+
+// Seen in the planes (x, y), (y, z) and (x, z) in turn, the first where p,
+// q, r do not lie in line, as the exact-geometry library does (so that the
+// way round of the three-point form is its own).
+int Coplanar_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    int o = Orientation_2(p.x, p.y, q.x, q.y, r.x, r.y);
+    if (o) return o * Orientation_2(p.x, p.y, q.x, q.y, s.x, s.y);
+    o = Orientation_2(p.y, p.z, q.y, q.z, r.y, r.z);
+    if (o) return o * Orientation_2(p.y, p.z, q.y, q.z, s.y, s.z);
+    o = Orientation_2(p.x, p.z, q.x, q.z, r.x, r.z);
+    return o * Orientation_2(p.x, p.z, q.x, q.z, s.x, s.z);
+}
+
+int Coplanar_Orientation(const Vector &p, const Vector &q, const Vector &r) {
+    int o = Orientation_2(p.x, p.y, q.x, q.y, r.x, r.y);
+    if (o) return o;
+    o = Orientation_2(p.y, p.z, q.y, q.z, r.y, r.z);
+    if (o) return o;
+    return Orientation_2(p.x, p.z, q.x, q.z, r.x, r.z);
+}
