@@ -174,20 +174,12 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
     std::sort(crossing->begin(), crossing->end());
 }
 
-// The live triangles of a surface by the cells of a grid over it that
-// their boxes meet, so that a search round a few triangles costs what lies
-// near them, not the surface's size. A triangle that changes is entered
-// again where it now lies and stays listed where it was: a search gets
-// every triangle whose box now meets its own, and some others. Cells are
-// clamped at the grid's sides, so corners moved past them are still found.
-struct Box_Grid {
+// The cells of a grid over the live triangles' boxes: about twice a
+// triangle's mean width on each axis (so that a stretched surface's grid
+// is stretched alike), no more than about two per triangle.
+struct Grid_Cells {
     double lo[3] = {0, 0, 0}, step[3] = {1, 1, 1};
     int n[3] = {1, 1, 1};
-    std::vector<std::vector<int>> cells;
-    std::vector<int> wide;  // triangles over too many cells to enter in each
-    std::vector<std::array<int, 6>> span;  // per triangle, the cells last entered
-    std::vector<unsigned> mark;
-    unsigned stamp = 0;
 
     int Cell(int a, double x) const {
         double f = (x - lo[a]) / step[a];
@@ -202,10 +194,8 @@ struct Box_Grid {
     static long Count(const std::array<int, 6> &r) {
         return (long)(r[3] - r[0] + 1) * (r[4] - r[1] + 1) * (r[5] - r[2] + 1);
     }
-    // Cells about twice a triangle's mean width on each axis (so that a
-    // stretched surface's grid is stretched alike), no more than about two
-    // per triangle.
-    void Build(const std::vector<Box> &boxes, const std::vector<char> &alive) {
+    size_t Index(int i, int j, int k) const { return ((size_t)i * n[1] + j) * n[2] + k; }
+    void Fit(const std::vector<Box> &boxes, const std::vector<char> &alive) {
         int live = 0;
         double width[3] = {0, 0, 0}, low[3] = {INFINITY, INFINITY, INFINITY},
                high[3] = {-INFINITY, -INFINITY, -INFINITY};
@@ -222,7 +212,8 @@ struct Box_Grid {
             double extent = live ? high[a] - low[a] : 0, mean = live ? width[a] / live : 0;
             lo[a] = live ? low[a] : 0;
             n[a] = 1;
-            if (extent > 0 && mean > 0) n[a] = (int)std::min(1024.0, std::max(1.0, extent / (2 * mean)));
+            if (extent > 0 && mean > 0)
+                n[a] = (int)std::min(1024.0, std::max(1.0, extent / (2 * mean)));
         }
         while ((long)n[0] * n[1] * n[2] > 2L * live + 8) {
             int a = n[0] >= n[1] && n[0] >= n[2] ? 0 : n[1] >= n[2] ? 1 : 2;
@@ -232,6 +223,24 @@ struct Box_Grid {
             double extent = live ? high[a] - low[a] : 0;
             step[a] = extent > 0 ? extent / n[a] : 1;
         }
+    }
+};
+
+// The live triangles of a surface by the cells of a grid over it that
+// their boxes meet, so that a search round a few triangles costs what lies
+// near them, not the surface's size. A triangle that changes is entered
+// again where it now lies and stays listed where it was: a search gets
+// every triangle whose box now meets its own, and some others. Cells are
+// clamped at the grid's sides, so corners moved past them are still found.
+struct Box_Grid : Grid_Cells {
+    std::vector<std::vector<int>> cells;
+    std::vector<int> wide;  // triangles over too many cells to enter in each
+    std::vector<std::array<int, 6>> span;  // per triangle, the cells last entered
+    std::vector<unsigned> mark;
+    unsigned stamp = 0;
+
+    void Build(const std::vector<Box> &boxes, const std::vector<char> &alive) {
+        Fit(boxes, alive);
         cells.assign((size_t)n[0] * n[1] * n[2], std::vector<int>());
         wide.clear();
         span.assign(boxes.size(), std::array<int, 6>{0, 0, 0, -1, -1, -1});
@@ -254,7 +263,7 @@ struct Box_Grid {
         for (int i = r[0]; i <= r[3]; i++)
             for (int j = r[1]; j <= r[4]; j++)
                 for (int k = r[2]; k <= r[5]; k++)
-                    cells[((size_t)i * n[1] + j) * n[2] + k].push_back(t);
+                    cells[Index(i, j, k)].push_back(t);
     }
     // Calls each(t) once for every triangle listed in a cell that box b
     // meets; false, calling none, where b spans so much of the grid that a
@@ -275,7 +284,7 @@ struct Box_Grid {
         for (int i = r[0]; i <= r[3]; i++)
             for (int j = r[1]; j <= r[4]; j++)
                 for (int k = r[2]; k <= r[5]; k++)
-                    for (int t : cells[((size_t)i * n[1] + j) * n[2] + k]) once(t);
+                    for (int t : cells[Index(i, j, k)]) once(t);
         for (int t : wide) once(t);
         return true;
     }
@@ -1690,58 +1699,14 @@ FK::Point_2 Rim_Point(const std::array<double, 2> &p) { return FK::Point_2(p[0],
 // The film step's triangles by place, for the crossing checks of its
 // fills: made once, in two flat lists (each cell's triangles side by
 // side), with the triangles made later in a list of their own.
-struct Sheet_Grid {
-    double lo[3] = {0, 0, 0}, step[3] = {1, 1, 1};
-    int n[3] = {1, 1, 1};
+struct Sheet_Grid : Grid_Cells {
     std::vector<int> start, listed;  // cell c holds listed[start[c] .. start[c + 1])
     std::vector<int> wide;           // over too many cells, and made later
     std::vector<unsigned> mark;
     unsigned stamp = 0;
 
-    int Cell(int a, double x) const {
-        double f = (x - lo[a]) / step[a];
-        if (!(f > 0)) return 0;
-        if (f >= n[a]) return n[a] - 1;
-        return (int)f;
-    }
-    std::array<int, 6> Span(const Box &b) const {
-        return {Cell(0, b.lo[0]), Cell(1, b.lo[1]), Cell(2, b.lo[2]),
-                Cell(0, b.hi[0]), Cell(1, b.hi[1]), Cell(2, b.hi[2])};
-    }
-    static long Count(const std::array<int, 6> &r) {
-        return (long)(r[3] - r[0] + 1) * (r[4] - r[1] + 1) * (r[5] - r[2] + 1);
-    }
-    size_t Index(int i, int j, int k) const { return ((size_t)i * n[1] + j) * n[2] + k; }
-    // Cells about twice a triangle's mean width on each axis, no more than
-    // about two per triangle.
     void Build(const std::vector<Box> &boxes, const std::vector<char> &alive) {
-        int live = 0;
-        double width[3] = {0, 0, 0}, low[3] = {INFINITY, INFINITY, INFINITY},
-               high[3] = {-INFINITY, -INFINITY, -INFINITY};
-        for (size_t t = 0; t < boxes.size(); t++) {
-            if (!alive[t]) continue;
-            live++;
-            for (int a = 0; a < 3; a++) {
-                width[a] += boxes[t].hi[a] - boxes[t].lo[a];
-                low[a] = std::min(low[a], boxes[t].lo[a]);
-                high[a] = std::max(high[a], boxes[t].hi[a]);
-            }
-        }
-        for (int a = 0; a < 3; a++) {
-            double extent = live ? high[a] - low[a] : 0, mean = live ? width[a] / live : 0;
-            lo[a] = live ? low[a] : 0;
-            n[a] = 1;
-            if (extent > 0 && mean > 0)
-                n[a] = (int)std::min(1024.0, std::max(1.0, extent / (2 * mean)));
-        }
-        while ((long)n[0] * n[1] * n[2] > 2L * live + 8) {
-            int a = n[0] >= n[1] && n[0] >= n[2] ? 0 : n[1] >= n[2] ? 1 : 2;
-            n[a] = (n[a] + 1) / 2;
-        }
-        for (int a = 0; a < 3; a++) {
-            double extent = live ? high[a] - low[a] : 0;
-            step[a] = extent > 0 ? extent / n[a] : 1;
-        }
+        Fit(boxes, alive);
         size_t cells = (size_t)n[0] * n[1] * n[2];
         start.assign(cells + 1, 0);
         wide.clear();
