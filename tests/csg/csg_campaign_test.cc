@@ -130,15 +130,7 @@ const Frame frames[] = {
 };
 const int FRAMES = (int)(sizeof frames / sizeof frames[0]);
 
-Matrix Frame_Matrix(const Frame &f) {
-    Matrix turn;
-    Rotation_From_Angles(f.turn, &turn);
-    Matrix scale = MIdentity();
-    scale.x.x = f.scale.x;
-    scale.y.y = f.scale.y;
-    scale.z.z = f.scale.z;
-    return Matrix_Multiply(turn, scale);
-}
+Matrix Frame_Matrix(const Frame &f) { return Stretched_Then_Turned(f.scale, f.turn); }
 
 Transformation Placed(const Shape &s, const Frame &f) {
     double c = cos(s.angle), n = sin(s.angle);

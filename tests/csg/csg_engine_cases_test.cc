@@ -505,12 +505,7 @@ TEST_F(CSGEngineCasesTest, ConvexOracleAgreesWithExactCorefinement) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Matrix turn, frame = MIdentity();
-        Rotation_From_Angles(c.turn, &turn);
-        frame.x.x = c.scale.x;
-        frame.y.y = c.scale.y;
-        frame.z.z = c.scale.z;
-        frame = Matrix_Multiply(turn, frame);
+        Matrix frame = Stretched_Then_Turned(c.scale, c.turn);
         Transformation ta, tb;
         ta.matrix = frame;
         ta.displacement = Vec(0, 0, 0);

@@ -29,6 +29,17 @@ inline Transformation Placement(double sx, double sy, double sz, Vector d) {
     return t;
 }
 
+// Stretched by scale along the axes, then turned by angles (degrees about
+// x, y and z): the frames the engine is judged in.
+inline Matrix Stretched_Then_Turned(Vector scale, Vector angles) {
+    Matrix turn, stretch = MIdentity();
+    Rotation_From_Angles(angles, &turn);
+    stretch.x.x = scale.x;
+    stretch.y.y = scale.y;
+    stretch.z.z = scale.z;
+    return Matrix_Multiply(turn, stretch);
+}
+
 inline void Place(ObjectInstance *instance, Transformation t) {
     ASSERT_TRUE(Transform_Instance(instance, t, 1));
 }
