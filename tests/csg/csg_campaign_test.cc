@@ -88,9 +88,7 @@ Oracle Exact_Volume(const MeshView &a, const MeshView &b, int op, double *volume
     namespace PMP = CGAL::Polygon_mesh_processing;
     bool made;
     try {
-        made = op == UNION          ? PMP::corefine_and_compute_union(ea, eb, out)
-               : op == INTERSECTION ? PMP::corefine_and_compute_intersection(ea, eb, out)
-                                    : PMP::corefine_and_compute_difference(ea, eb, out);
+        made = exact_pieces::Corefine(ea, eb, op, &out);
     } catch (const std::exception &e) {
         *why = std::string("the library failed: ") + e.what();
         return NOT_JUDGED;

@@ -522,10 +522,7 @@ TEST_F(CSGEngineCasesTest, ConvexOracleAgreesWithExactCorefinement) {
         exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(ma),
                                 eb = exact_pieces::To_Exact_Mesh(mb), out;
         namespace PMP = CGAL::Polygon_mesh_processing;
-        bool made = c.op == UNION          ? PMP::corefine_and_compute_union(ea, eb, out)
-                    : c.op == INTERSECTION ? PMP::corefine_and_compute_intersection(ea, eb, out)
-                                           : PMP::corefine_and_compute_difference(ea, eb, out);
-        ASSERT_TRUE(made);
+        ASSERT_TRUE(exact_pieces::Corefine(ea, eb, c.op, &out));
         double exact = out.number_of_faces() ? CGAL::to_double(PMP::volume(out)) : 0.0;
         double size = fabs(Volume(ma)) + fabs(Volume(mb));
         EXPECT_NEAR(Convex_Operation_Volume(ma, mb, c.op), exact, 1e-12 * size);

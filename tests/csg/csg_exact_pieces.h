@@ -37,6 +37,15 @@ namespace exact_pieces {
 typedef CGAL::Exact_predicates_exact_constructions_kernel Exact;
 typedef CGAL::Surface_mesh<Exact::Point_3> ExactMesh;
 
+// The library's exact corefinement of a and b by op (UNION, INTERSECTION
+// or DIFFERENCE); false where it cannot make a manifold result.
+inline bool Corefine(ExactMesh &a, ExactMesh &b, int op, ExactMesh *out) {
+    namespace PMP = CGAL::Polygon_mesh_processing;
+    return op == UNION          ? PMP::corefine_and_compute_union(a, b, *out)
+           : op == INTERSECTION ? PMP::corefine_and_compute_intersection(a, b, *out)
+                                : PMP::corefine_and_compute_difference(a, b, *out);
+}
+
 inline ExactMesh To_Exact_Mesh(const MeshView &m) {
     ExactMesh mesh;
     std::vector<ExactMesh::Vertex_index> v;

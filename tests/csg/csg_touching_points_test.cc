@@ -70,10 +70,7 @@ TEST_F(CSGTouchingPointsTest, MendingAddsNoTouchingPointTheExactSolidLacks) {
         exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(ma),
                                 eb = exact_pieces::To_Exact_Mesh(mb), out;
         namespace PMP = CGAL::Polygon_mesh_processing;
-        bool made = c.op == UNION          ? PMP::corefine_and_compute_union(ea, eb, out)
-                    : c.op == INTERSECTION ? PMP::corefine_and_compute_intersection(ea, eb, out)
-                                           : PMP::corefine_and_compute_difference(ea, eb, out);
-        ASSERT_TRUE(made);
+        ASSERT_TRUE(exact_pieces::Corefine(ea, eb, c.op, &out));
         int exact_pinched = 0;
         for (auto v : out.vertices()) exact_pinched += PMP::is_non_manifold_vertex(v, out);
         double exact = CGAL::to_double(PMP::volume(out));
