@@ -3,9 +3,10 @@
 #include <float.h>
 #include <math.h>
 
+#include <stdint.h>
+
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,54 @@ typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
 
 FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
 
+// Sides of corners to the planes of triangles, by the triangle's number
+// and the corner's, that only the exact stages could tell. On a sheet a
+// rounding off another each is asked by several pairs of one search: the
+// corners of a triangle are shared by its neighbours, which meet the same
+// triangles of the other sheet.
+class Side_Cache {
+public:
+    // 2 where not known.
+    int Find(int plane, int corner) const {
+        if (key_.empty()) return 2;
+        const uint64_t k = Key(plane, corner);
+        for (size_t i = Slot(k);; i = (i + 1) & (key_.size() - 1)) {
+            if (key_[i] == k) return side_[i];
+            if (key_[i] == EMPTY) return 2;
+        }
+    }
+    void Add(int plane, int corner, int side) {
+        if (2 * (used_ + 1) > key_.size()) Grow();
+        Put(Key(plane, corner), (signed char)side);
+    }
+
+private:
+    static constexpr uint64_t EMPTY = ~(uint64_t)0;
+    static uint64_t Key(int plane, int corner) {
+        return (uint64_t)(uint32_t)plane << 32 | (uint32_t)corner;
+    }
+    size_t Slot(uint64_t k) const {
+        return (size_t)((k * 0x9E3779B97F4A7C15ull) >> 32) & (key_.size() - 1);
+    }
+    void Put(uint64_t k, signed char side) {
+        size_t i = Slot(k);
+        while (key_[i] != EMPTY && key_[i] != k) i = (i + 1) & (key_.size() - 1);
+        if (key_[i] == EMPTY) used_++;
+        key_[i] = k, side_[i] = side;
+    }
+    void Grow() {
+        std::vector<uint64_t> key(key_.empty() ? 256 : 2 * key_.size(), EMPTY);
+        std::vector<signed char> side(key.size());
+        key.swap(key_), side.swap(side_);
+        used_ = 0;
+        for (size_t i = 0; i < key.size(); i++)
+            if (key[i] != EMPTY) Put(key[i], side[i]);
+    }
+    std::vector<uint64_t> key_;
+    std::vector<signed char> side_;
+    size_t used_ = 0;
+};
+
 // The sides of points to planes one test of two triangles has worked out.
 // Nearly coplanar triangles (sheets a rounding apart) leave most of them
 // to the exact arithmetic, and the triangles' meeting test asks the same
@@ -36,6 +85,33 @@ struct Known_Sides {
     };
     Side known[12];
     int count = 0;
+    // Where the search names the two triangles: their numbers, corners and
+    // corners' places, and the sides told for other pairs.
+    Side_Cache *cache = nullptr;
+    int id[2];
+    const std::array<int, 3> *corner[2];
+    const FK::Point_3 *at[2];
+    // The exact side of d to the plane through a, b, c, the filter unsure.
+    int Exact(const FK::Point_3 &a, const FK::Point_3 &b, const FK::Point_3 &c,
+              const FK::Point_3 &d) {
+        int plane = -1, other = -1;
+        if (cache)
+            for (int w = 0; w < 2 && plane < 0; w++)
+                if (a == at[w][0] && b == at[w][1] && c == at[w][2])
+                    for (int k = 0; k < 3; k++)
+                        if (d == at[1 - w][k]) {
+                            plane = id[w], other = (*corner[1 - w])[k];
+                            break;
+                        }
+        if (plane >= 0) {
+            const int o = cache->Find(plane, other);
+            if (o != 2) return o;
+        }
+        const int o = ::Exact_Orientation(Of(a), Of(b), Of(c), Of(d));
+        if (plane >= 0) cache->Add(plane, other, o);
+        return o;
+    }
+    static Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
 };
 
 inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
@@ -57,9 +133,20 @@ struct Recalling_Kernel : FK {
                 const Known_Sides::Side &k = sides->known[i];
                 if (k.p[3] == d && k.p[0] == a && k.p[1] == b && k.p[2] == c) return k.o;
             }
-            const Vector p = Of(a), q = Of(b), r = Of(c), s = Of(d);
-            CGAL::Orientation o =
-                CGAL::Orientation(unsure ? ::Exact_Orientation(p, q, r, s) : ::Orientation(p, q, r, s));
+            CGAL::Orientation o = CGAL::ZERO;
+            if (unsure) {
+                o = CGAL::Orientation(sides->Exact(a, b, c, d));
+            } else {
+                // As ::Orientation, with the exact stages recalled.
+                const Vector p = Of(a), q = Of(b), r = Of(c), s = Of(d);
+                const Vector e = VSub(p, s), f = VSub(q, s), g = VSub(r, s);
+                const int sure = Sure_Sign(e, f, g);
+                if (sure)
+                    o = CGAL::Orientation(-sure);
+                else if (!(e.x == 0 && f.x == 0 && g.x == 0) &&
+                         !(e.y == 0 && f.y == 0 && g.y == 0) && !(e.z == 0 && f.z == 0 && g.z == 0))
+                    o = CGAL::Orientation(sides->Exact(a, b, c, d));
+            }
             if (sides->count < 12) sides->known[sides->count++] = {{a, b, c, d}, o};
             return o;
         }
@@ -104,11 +191,9 @@ int Shared_Corners(const std::array<int, 3> &t, const std::array<int, 3> &u, int
 // share an edge are apart where they are not in one plane; others where
 // the other's corners (but a shared one) lie all on one side of the plane
 // of either, or, seen along the axis t is least slanted to, beyond an
-// edge of either. also_apart is a further certain reason asked where the
-// sides of the corners settle nothing, before the views along the axes.
-template <typename Also>
+// edge of either.
 bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                  const std::array<int, 3> &u, Also also_apart) {
+                  const std::array<int, 3> &u) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return false;
@@ -140,7 +225,6 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         return true;
     };
     if (across < 0 && (one_side(p, q, ui) || one_side(q, p, ti))) return true;
-    if (also_apart()) return true;
     // xs, ys: the shared corner of each, -1 where none; on the line of an
     // edge through it, it is skipped.
     auto beyond_edge = [](const Vector *x, int xs, const Vector *y, int ys, int axis) {
@@ -165,11 +249,6 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     const int axis_t = Least_Slanted_Axis(VCross(VSub(p[1], p[0]), VSub(p[2], p[0]))),
               axis_u = Least_Slanted_Axis(VCross(VSub(q[1], q[0]), VSub(q[2], q[0])));
     return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
-}
-
-bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                  const std::array<int, 3> &u) {
-    return Surely_Apart(place, t, u, [] { return false; });
 }
 
 // Surely_Apart for two triangles in one plane across axis that share no
@@ -320,8 +399,9 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // that share a corner where the edge across it of either meets the other,
 // and two that share nothing anywhere (also where corners of different
 // numbers lie at one place).
-bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                     const std::array<int, 3> &u) {
+// cache: where the search asks, with ids the triangles' numbers.
+static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                  const std::array<int, 3> &u, Side_Cache *cache, int t_id, int u_id) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return true;
@@ -393,6 +473,12 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     // the shared corner meets (the quick answer for nearly every pair).
     // The sides found are kept for the meeting test.
     Known_Sides sides;
+    if (cache) {
+        sides.cache = cache;
+        sides.id[0] = t_id, sides.id[1] = u_id;
+        sides.corner[0] = &t, sides.corner[1] = &u;
+        sides.at[0] = p, sides.at[1] = q;
+    }
     Recalling_Kernel kernel(&sides);
     Recalling_Kernel::Orientation_3 orientation = kernel.orientation_3_object();
     auto apart = [&](const Vector *plane_at, const FK::Point_3 *plane, const Vector *other_at,
@@ -421,12 +507,17 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
     return do_intersect(tt, tu, kernel);
 }
 
+bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                     const std::array<int, 3> &u) {
+    return Cross(place, t, u, nullptr, 0, 0);
+}
+
 // The pairs of live triangles that cross (each once, the lower first).
 // Only a triangle with a rounded or moved corner, or one a mend changed
 // (corners other than its original ones), can cross: the others are the
 // exact result's own. Pairs that share a corner are settled around it,
 // nearly always by the shape of the fan there alone; the others are found
-// by one sweep of boxes along an axis.
+// by one sweep of bounds along an axis or a diagonal.
 void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners,
                     const std::vector<std::array<int, 3>> &original, const std::vector<char> &alive,
                     const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing) {
@@ -444,9 +535,10 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         }
         return b;
     };
+    Side_Cache sides;
+    auto cross = [&](int t, int u) { return Cross(place, corners[t], corners[u], &sides, t, u); };
     auto test = [&](int t, int u) {
-        if (!Surely_Apart(place, corners[t], corners[u]) &&
-            Triangles_Cross(place, corners[t], corners[u]))
+        if (!Surely_Apart(place, corners[t], corners[u]) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
     };
     std::vector<int> suspect;
@@ -680,51 +772,73 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
         }
     };
-    // One sweep along the axis the boxes are least long on against the
-    // whole: each pair whose boxes overlap or touch is met once, from the
-    // one whose box starts first.
+    // Bounds along the ten diagonals of every triangle the sweep meets (the
+    // slivers of a sheet turned off the axes have long boxes that overlap
+    // many of the sheet's, and along some diagonal most such pairs lie
+    // apart), and the direction of the sweep: of the axes and diagonals, the
+    // one the bounds are least long on against the whole. Each pair whose
+    // bounds overlap or touch there is met once, from the one whose bounds
+    // start first.
+    std::vector<Diagonals> s_all(suspect.size()), c_all(near_ids.size());
+    for (size_t i = 0; i < suspect.size(); i++) s_all[i] = Diagonals_Of(place, corners[suspect[i]]);
+    for (size_t i = 0; i < near_ids.size(); i++)
+        c_all[i] = Diagonals_Of(place, corners[near_ids[i]]);
+    auto low_of = [](const Cuboid &b, const Diagonals &d, int a) {
+        return a < 3 ? VComp(b.min, a) : d.bound[a - 3][0];
+    };
+    auto high_of = [](const Cuboid &b, const Diagonals &d, int a) {
+        return a < 3 ? VComp(b.max, a) : d.bound[a - 3][1];
+    };
     int sweep = 0;
     double best = HUGE_VAL;
-    for (int a = 0; a < 3; a++) {
-        double e = VComp(all.max, a) - VComp(all.min, a), spans = 0;
-        for (const Cuboid &b : boxes) spans += VComp(b.max, a) - VComp(b.min, a);
-        for (const Cuboid &b : near_boxes) spans += VComp(b.max, a) - VComp(b.min, a);
-        double share = e > 0 ? spans / e : HUGE_VAL;
+    for (int a = 0; a < 13; a++) {
+        double low = HUGE_VAL, high = -HUGE_VAL, spans = 0;
+        for (size_t i = 0; i < suspect.size(); i++) {
+            const double l = low_of(boxes[i], s_all[i], a), h = high_of(boxes[i], s_all[i], a);
+            low = l < low ? l : low, high = h > high ? h : high, spans += h - l;
+        }
+        for (size_t i = 0; i < near_ids.size(); i++) {
+            const double l = low_of(near_boxes[i], c_all[i], a),
+                         h = high_of(near_boxes[i], c_all[i], a);
+            low = l < low ? l : low, high = h > high ? h : high, spans += h - l;
+        }
+        const double e = high - low, share = e > 0 ? spans / e : HUGE_VAL;
         if (share < best) best = share, sweep = a;
     }
-    // Each list sorted by where its boxes start on that axis.
-    auto sorted = [sweep](const std::vector<int> &ids, const std::vector<Cuboid> &from,
-                          std::vector<int> *ids_out, std::vector<Cuboid> *boxes_out) {
-        std::vector<int> order(ids.size());
-        for (size_t i = 0; i < order.size(); i++) order[i] = (int)i;
-        std::sort(order.begin(), order.end(), [&](int i, int j) {
-            return VComp(from[i].min, sweep) < VComp(from[j].min, sweep);
-        });
-        ids_out->resize(ids.size());
-        boxes_out->resize(ids.size());
-        for (size_t i = 0; i < order.size(); i++)
-            (*ids_out)[i] = ids[order[i]], (*boxes_out)[i] = from[order[i]];
+    // Each list sorted by where its bounds start in that direction; start
+    // and end kept apart from the rest, which the sweep reads only where
+    // they overlap.
+    struct Sorted {
+        std::vector<int> id;
+        std::vector<double> start, end;
+        std::vector<Cuboid> box;
+        std::vector<Diagonals> diagonals;
     };
-    std::vector<int> s_id, c_id;
-    std::vector<Cuboid> s_box, c_box;
-    sorted(suspect, boxes, &s_id, &s_box);
-    sorted(near_ids, near_boxes, &c_id, &c_box);
-    const size_t ns = s_id.size(), nc = c_id.size();
-    // Bounds along the diagonals, worked out when a pair's boxes first meet.
-    // (Left unset until then: most are never asked.)
-    std::unique_ptr<Diagonals[]> s_diagonal(new Diagonals[ns]), c_diagonal(new Diagonals[nc]);
-    std::vector<char> s_ready(ns, 0), c_ready(nc, 0);
-    auto diagonals_meet = [&](size_t x, size_t y, bool near) {
-        if (!s_ready[x]) s_diagonal[x] = Diagonals_Of(place, corners[s_id[x]]), s_ready[x] = 1;
-        Diagonals *d = near ? c_diagonal.get() : s_diagonal.get();
-        std::vector<char> &ready = near ? c_ready : s_ready;
-        if (!ready[y]) d[y] = Diagonals_Of(place, corners[(near ? c_id : s_id)[y]]), ready[y] = 1;
-        return Diagonals_Meet(s_diagonal[x], d[y]);
+    auto sorted = [&](const std::vector<int> &ids, const std::vector<Cuboid> &from,
+                      const std::vector<Diagonals> &along, Sorted *out) {
+        const size_t n = ids.size();
+        std::vector<std::pair<double, int>> order(n);
+        for (size_t i = 0; i < n; i++) order[i] = {low_of(from[i], along[i], sweep), (int)i};
+        std::sort(order.begin(), order.end(),
+                  [](const std::pair<double, int> &a, const std::pair<double, int> &b) {
+                      return a.first < b.first;
+                  });
+        out->id.resize(n), out->start.resize(n), out->end.resize(n), out->box.resize(n);
+        out->diagonals.resize(n);
+        for (size_t k = 0; k < n; k++) {
+            const int i = order[k].second;
+            out->id[k] = ids[i], out->start[k] = order[k].first;
+            out->end[k] = high_of(from[i], along[i], sweep);
+            out->box[k] = from[i], out->diagonals[k] = along[i];
+        }
     };
-    // For a pair that shares no corner: the suspect at x and the one at y
-    // of the suspects or, with near, of the others.
-    auto test_apart = [&](size_t x, size_t y, bool near) {
-        const int t = s_id[x], u = (near ? c_id : s_id)[y];
+    Sorted S, C;
+    sorted(suspect, boxes, s_all, &S);
+    sorted(near_ids, near_boxes, c_all, &C);
+    const size_t ns = S.id.size(), nc = C.id.size();
+    // For a pair that shares no corner and whose bounds meet: the suspect t
+    // and u, a suspect or another.
+    auto test_apart = [&](int t, int u) {
         const int a = in_plane_of.empty() ? -1 : in_plane_of[t],
                   b = in_plane_of.empty() ? -1 : in_plane_of[u];
         if (a >= 0 && b >= 0 && in_plane[a].plane == in_plane[b].plane) {
@@ -733,43 +847,36 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             if (e[1] < f[0] || f[1] < e[0] || e[3] < f[2] || f[3] < e[2]) return;
             if (!Surely_Apart_In_Plane(place, corners[t], in_plane[a].turn, corners[u],
                                        in_plane[b].turn, in_plane[a].axis) &&
-                Triangles_Cross(place, corners[t], corners[u]))
+                cross(t, u))
                 crossing->push_back({std::min(t, u), std::max(t, u)});
             return;
         }
-        // Where either lies across an axis (a face of a box, a cap) the
-        // sides of the corners settle most pairs at once; elsewhere (sheets
-        // turned off the axes) the diagonals do, at less cost.
-        const Cuboid &e = s_box[x], &f = (near ? c_box : s_box)[y];
-        const bool across = e.min.x == e.max.x || e.min.y == e.max.y || e.min.z == e.max.z ||
-                            f.min.x == f.max.x || f.min.y == f.max.y || f.min.z == f.max.z;
-        if (!across && !diagonals_meet(x, y, near)) return;
-        if (!Surely_Apart(place, corners[t], corners[u],
-                          [&] { return across && !diagonals_meet(x, y, near); }) &&
-            Triangles_Cross(place, corners[t], corners[u]))
+        if (!Surely_Apart(place, corners[t], corners[u]) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
     };
+    // Boxes overlap or touch where each pair of bounds is ordered (false on
+    // a coordinate that is not a number); the diagonals part a pair only
+    // where one surely ends before the other starts.
+    auto meet = [&](const Sorted &e, size_t x, const Sorted &f, size_t y) {
+        return overlap(e.box[x], f.box[y]) && Diagonals_Meet(e.diagonals[x], f.diagonals[y]);
+    };
     for (size_t x = 0; x < ns; x++) {
-        const Cuboid &b = s_box[x];
-        const double end = VComp(b.max, sweep);
-        for (size_t y = x + 1; y < ns && VComp(s_box[y].min, sweep) <= end; y++)
-            if (overlap(b, s_box[y]) && !share_corner(s_id[x], s_id[y]))
-                test_apart(x, y, false);
+        const double end = S.end[x];
+        for (size_t y = x + 1; y < ns && S.start[y] <= end; y++)
+            if (meet(S, x, S, y) && !share_corner(S.id[x], S.id[y])) test_apart(S.id[x], S.id[y]);
     }
     for (size_t x = 0, y = 0; x < ns && y < nc;) {
-        if (VComp(s_box[x].min, sweep) <= VComp(c_box[y].min, sweep)) {
-            const Cuboid &b = s_box[x];
-            const double end = VComp(b.max, sweep);
-            for (size_t k = y; k < nc && VComp(c_box[k].min, sweep) <= end; k++)
-                if (overlap(b, c_box[k]) && !share_corner(s_id[x], c_id[k]) && !flat_other(c_id[k]))
-                    test_apart(x, k, true);
+        if (S.start[x] <= C.start[y]) {
+            const double end = S.end[x];
+            for (size_t k = y; k < nc && C.start[k] <= end; k++)
+                if (meet(S, x, C, k) && !share_corner(S.id[x], C.id[k]) && !flat_other(C.id[k]))
+                    test_apart(S.id[x], C.id[k]);
             x++;
         } else {
-            const Cuboid &b = c_box[y];
-            const double end = VComp(b.max, sweep);
-            for (size_t k = x; k < ns && VComp(s_box[k].min, sweep) <= end; k++)
-                if (overlap(b, s_box[k]) && !share_corner(c_id[y], s_id[k]) && !flat_other(c_id[y]))
-                    test_apart(k, y, true);
+            const double end = C.end[y];
+            for (size_t k = x; k < ns && S.start[k] <= end; k++)
+                if (meet(S, k, C, y) && !share_corner(C.id[y], S.id[k]) && !flat_other(C.id[y]))
+                    test_apart(S.id[k], C.id[y]);
             y++;
         }
     }

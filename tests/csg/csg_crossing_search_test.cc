@@ -169,6 +169,18 @@ MeshView Two_Fans(bool touching) {
     return m;
 }
 
+// m and a copy of it under other numbers: two sheets at one place, a
+// rounding apart once bent, as where a shape meets its own copy. Pairs of
+// the two ask the same sides of corners to planes again and again, each
+// beyond what doubles can tell.
+MeshView Over_Its_Copy(MeshView m) {
+    const int nv = (int)m.positions.size(), nt = (int)m.corners.size();
+    for (int v = 0; v < nv; v++) m.positions.push_back(m.positions[v]);
+    for (int t = 0; t < nt; t++)
+        m.corners.push_back({m.corners[t][0] + nv, m.corners[t][1] + nv, m.corners[t][2] + nv});
+    return m;
+}
+
 class CSGCrossingSearchTest : public ModelTest {
 protected:
     MeshView Shape(int type, int level) {
@@ -192,7 +204,9 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                                  {"twice wound", Twice_Wound()},
                                  {"flat sheet", Flat_Sheet()},
                                  {"two fans over each other", Two_Fans(false)},
-                                 {"two fans touching", Two_Fans(true)}};
+                                 {"two fans touching", Two_Fans(true)},
+                                 {"cone over its copy", Over_Its_Copy(Shape(cone_obj, 1))},
+                                 {"two fans over their copy", Over_Its_Copy(Two_Fans(false))}};
     // Frames: scaled, stretched, and turned off the axes (flush faces there
     // are flush only up to rounding), at every scale.
     struct Frame {
