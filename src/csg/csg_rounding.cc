@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@
 
 #include "csg/csg_crossings.h"
 #include "csg/csg_film_rim.h"
+#include "csg/csg_orient.h"
 #include "csg/csg_poly.h"
 
 namespace {
@@ -65,28 +67,73 @@ struct Film_Surface {
     std::vector<int> *like;
 };
 
+// The moves of a corner by up to reach units in the last place on each
+// axis (none along keep_axis, when it is one), nearest first.
+std::vector<std::array<int, 3>> Nearest_Offsets(int reach, int keep_axis) {
+    std::vector<std::array<int, 3>> offsets;
+    for (int i = -reach; i <= reach; i++)
+        for (int j = -reach; j <= reach; j++)
+            for (int k = -reach; k <= reach; k++) {
+                std::array<int, 3> o = {i, j, k};
+                if ((i || j || k) && (keep_axis > 2 || !o[keep_axis])) offsets.push_back(o);
+            }
+    std::stable_sort(offsets.begin(), offsets.end(),
+                     [](const std::array<int, 3> &x, const std::array<int, 3> &y) {
+                         return abs(x[0]) + abs(x[1]) + abs(x[2]) <
+                                abs(y[0]) + abs(y[1]) + abs(y[2]);
+                     });
+    return offsets;
+}
+
+// The tables the mend asks, made once: a nudge's (up to 6 units, or 2 off
+// the source's plane; by keep_axis, 3 for none) and a parting move's.
+const std::vector<std::array<int, 3>> &Nudge_Offsets(int keep_axis) {
+    static const std::vector<std::array<int, 3>> table[4] = {
+        Nearest_Offsets(6, 0), Nearest_Offsets(6, 1), Nearest_Offsets(6, 2), Nearest_Offsets(2, 3)};
+    return table[keep_axis > 2 ? 3 : keep_axis];
+}
+
+const std::vector<std::array<int, 3>> &Part_Offsets() {
+    static const std::vector<std::array<int, 3>> table = Nearest_Offsets(3, 3);
+    return table;
+}
+
 // Whether n triangles round corner v, the i-th of them corners_of(i), make
 // one disk: each (v, p, q) leads from p to q, and the leads close into a
 // single ring. Also true for none; false where one of them lacks v.
+// Asked for nearly every corner a mend touches: the leads go in a sorted
+// array on the stack, not a hash table.
 template <typename CornersOf>
 inline bool One_Disk(int v, size_t n, CornersOf corners_of) {
-    std::unordered_map<int, int> lead;
+    if (n == 0) return true;
+    std::pair<int, int> small[32];
+    std::vector<std::pair<int, int>> big;
+    std::pair<int, int> *lead = small;
+    if (n > 32) {
+        big.resize(n);
+        lead = big.data();
+    }
     for (size_t i = 0; i < n; i++) {
         const std::array<int, 3> &c = corners_of(i);
         int k = 0;
         while (k < 3 && c[k] != v) k++;
-        if (k == 3 || !lead.emplace(c[(k + 1) % 3], c[(k + 2) % 3]).second) return false;
+        if (k == 3) return false;
+        lead[i] = {c[(k + 1) % 3], c[(k + 2) % 3]};
     }
-    if (lead.empty()) return true;
-    int from = lead.begin()->first, at = from;
+    std::sort(lead, lead + n);
+    for (size_t i = 1; i < n; i++)
+        if (lead[i].first == lead[i - 1].first) return false;
+    // Each lead's end must be another's start, round one ring through all.
+    int from = lead[0].first, at = from;
     size_t steps = 0;
     do {
-        auto next = lead.find(at);
-        if (next == lead.end()) return false;
+        const std::pair<int, int> *next =
+            std::lower_bound(lead, lead + n, std::make_pair(at, INT_MIN));
+        if (next == lead + n || next->first != at) return false;
         at = next->second;
         steps++;
-    } while (at != from && steps <= lead.size());
-    return at == from && steps == lead.size();
+    } while (at != from && steps <= n);
+    return at == from && steps == n;
 }
 
 // Whether n triangles round corner v make one or more disks that touch
@@ -94,17 +141,26 @@ inline bool One_Disk(int v, size_t n, CornersOf corners_of) {
 // and the only one to q, so that every edge at v is used once each way.
 template <typename CornersOf>
 inline bool Disks_Touching(int v, size_t n, CornersOf corners_of) {
-    std::unordered_map<int, int> lead, back;
+    int small[64];
+    std::vector<int> big;
+    int *starts = small, *ends = small + 32;
+    if (n > 32) {
+        big.resize(2 * n);
+        starts = big.data(), ends = big.data() + n;
+    }
     for (size_t i = 0; i < n; i++) {
         const std::array<int, 3> &c = corners_of(i);
         int k = 0;
         while (k < 3 && c[k] != v) k++;
-        if (k == 3 || !lead.emplace(c[(k + 1) % 3], c[(k + 2) % 3]).second ||
-            !back.emplace(c[(k + 2) % 3], c[(k + 1) % 3]).second)
-            return false;
+        if (k == 3) return false;
+        starts[i] = c[(k + 1) % 3], ends[i] = c[(k + 2) % 3];
     }
-    for (const auto &l : lead)
-        if (!back.count(l.first)) return false;
+    // Starts and ends each distinct, and every start an end: as many of
+    // each, so the two sets are the same.
+    std::sort(starts, starts + n);
+    std::sort(ends, ends + n);
+    for (size_t i = 0; i < n; i++)
+        if (starts[i] != ends[i] || (i > 0 && starts[i] == starts[i - 1])) return false;
     return true;
 }
 
@@ -172,6 +228,29 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
             (looked_at(pair.first) || looked_at(pair.second)))
             crossing->push_back(pair);
     std::sort(crossing->begin(), crossing->end());
+}
+
+// Crossings_Since after Take_Out_Films, without a search: a fill moves no
+// corner, changes no triangle but takes some out, and is made only where
+// its triangles cross none left of the surface (nor, as a triangulation in
+// a plane, each other), so what crosses is what crossed before less the
+// pairs that lost a triangle. Debug builds search as well and stop where
+// the two differ.
+void Crossings_After_Fills(const Found_Crossings &found, const std::vector<Vector> &place,
+                           const std::vector<std::array<int, 3>> &corners,
+                           const std::vector<std::array<int, 3>> &original,
+                           const std::vector<char> &alive, const std::vector<char> &moved,
+                           std::vector<std::pair<int, int>> *crossing) {
+    crossing->clear();
+    for (const auto &pair : found.crossing)
+        if (alive[pair.first] && alive[pair.second]) crossing->push_back(pair);
+#ifndef NDEBUG
+    std::vector<std::pair<int, int>> searched;
+    Crossings_Since(found, place, corners, original, alive, moved, &searched);
+    if (searched != *crossing) abort();
+#else
+    (void)place, (void)corners, (void)original, (void)moved;
+#endif
 }
 
 // The cells of a grid over the live triangles' boxes: about twice a
@@ -332,7 +411,7 @@ __attribute__((cold, noinline)) bool Take_Films_First(
         std::vector<std::array<int, 3>> was = original;
         was.resize(corners->size(), std::array<int, 3>{-1, -1, -1});
         std::vector<std::pair<int, int>> left;
-        Crossings_Since(before, *place, *corners, was, *alive, moved, &left);
+        Crossings_After_Fills(before, *place, *corners, was, *alive, moved, &left);
         // Where the films were most of the pairs, the rounds mend what the
         // fill leaves without grinding through the films again; a fill that
         // made a pair of its own is not kept.
@@ -385,20 +464,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // Per vertex: not where the exact result has it, rounded or moved since.
     std::vector<char> moved(nv);
     for (int i = 0; i < nv; i++) moved[i] = !unrounded[i];
-    auto flat = [&](Vector v, int axis) {
-        return axis == 0   ? FK::Point_2(v.y, v.z)
-               : axis == 1 ? FK::Point_2(v.z, v.x)
-                           : FK::Point_2(v.x, v.y);
-    };
     // With corner `from` of triangle t at `at` instead.
     auto turns_right = [&](int t, int from, Vector at) {
         const std::array<int, 3> &c = corners[t];
         if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) return false;
         Vector p[3];
         for (int k = 0; k < 3; k++) p[k] = c[k] == from ? at : place[c[k]];
-        int axis = facing[t].axis;
-        return CGAL::orientation(flat(p[0], axis), flat(p[1], axis), flat(p[2], axis)) ==
-               facing[t].way;
+        return Turn(p[0], p[1], p[2], facing[t].axis) == facing[t].way;
     };
     std::vector<int> queue;
     for (int t = 0; t < nt; t++)
@@ -624,9 +696,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             }
             Vector p[3];
             for (int k = 0; k < 3; k++) p[k] = c[k] == u || c[k] == v ? at : place[c[k]];
-            int axis = facing[t].axis;
-            if (CGAL::orientation(flat(p[0], axis), flat(p[1], axis), flat(p[2], axis)) !=
-                facing[t].way) {
+            if (Turn(p[0], p[1], p[2], facing[t].axis) != facing[t].way) {
                 if (strict && was_right) return false;
                 wrong_after++;
                 wrong.push_back(t);
@@ -672,33 +742,39 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         place[v] = at;
         return true;
     };
-    // The moves of a corner by up to reach units in the last place on each
-    // axis (none along keep_axis, when it is one), nearest first.
-    auto nearest_offsets = [](int reach, int keep_axis) {
-        std::vector<std::array<int, 3>> offsets;
-        for (int i = -reach; i <= reach; i++)
-            for (int j = -reach; j <= reach; j++)
-                for (int k = -reach; k <= reach; k++) {
-                    std::array<int, 3> o = {i, j, k};
-                    if ((i || j || k) && (keep_axis > 2 || !o[keep_axis])) offsets.push_back(o);
-                }
-        std::stable_sort(offsets.begin(), offsets.end(), [](const std::array<int, 3> &x,
-                                                            const std::array<int, 3> &y) {
-            return abs(x[0]) + abs(x[1]) + abs(x[2]) < abs(y[0]) + abs(y[1]) + abs(y[2]);
-        });
-        return offsets;
-    };
     // Where offset o takes corner v, and whether every triangle of its star
     // still turns the right way there; *change is the volume the move adds.
     // Most offsets turn some triangle over, and the one that turned over
     // at the last offset tried (*wrong, an index in star) is asked first.
+    // The doubles a few steps from the corner last tried, on each axis
+    // each way (steps[a][way][n] is n steps on), made as they are asked:
+    // a corner is tried at hundreds of offsets.
+    struct Steps {
+        int v = -1;
+        Vector from;
+        double at[3][2][8];
+        int made[3][2];
+    } steps;
     auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
                           Vector *at, double *change, size_t *wrong) {
         Vector from = place[v];
-        double c[3] = {from.x, from.y, from.z};
-        for (int a = 0; a < 3; a++)
-            for (int n = 0; n < abs(o[a]); n++)
-                c[a] = nextafter(c[a], o[a] > 0 ? INFINITY : -INFINITY);
+        // Compared bit for bit: 0 and -0 step alike but are kept as they are.
+        if (steps.v != v || memcmp(&steps.from, &from, sizeof from) != 0) {
+            steps.v = v, steps.from = from;
+            for (int a = 0; a < 3; a++)
+                for (int way = 0; way < 2; way++) {
+                    steps.at[a][way][0] = VComp(from, a);
+                    steps.made[a][way] = 0;
+                }
+        }
+        double c[3];
+        for (int a = 0; a < 3; a++) {
+            int way = o[a] > 0, n = abs(o[a]);
+            double *ladder = steps.at[a][way];
+            for (int &made = steps.made[a][way]; made < n; made++)
+                ladder[made + 1] = nextafter(ladder[made], way ? INFINITY : -INFINITY);
+            c[a] = ladder[n];
+        }
         *at = Vec(c[0], c[1], c[2]);
         if (*wrong < star.size() && !turns_right(star[*wrong], v, *at)) return false;
         for (size_t i = 0; i < star.size(); i++)
@@ -719,8 +795,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // every triangle around it turns the right way; false where none does.
     auto nudge = [&](int v, int keep_axis) {
         std::vector<int> star = live(v);
-        const std::vector<std::array<int, 3>> offsets =
-            nearest_offsets(keep_axis > 2 ? 2 : 6, keep_axis);
+        const std::vector<std::array<int, 3>> &offsets = Nudge_Offsets(keep_axis);
         size_t wrong = 0;
         for (const auto &o : offsets) {
             Vector at;
@@ -754,8 +829,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         if (std::binary_search(nm.begin(), nm.end(), x)) return false;
         int axis = facing[t].axis;
         auto right = [&](int p, int q, int r) {
-            return CGAL::orientation(flat(place[p], axis), flat(place[q], axis),
-                                     flat(place[r], axis)) == facing[t].way;
+            return Turn(place[p], place[q], place[r], axis) == facing[t].way;
         };
         if (!right(m, a, x) || !right(m, x, b)) return false;
         Vector o = place[m];
@@ -1110,7 +1184,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // rounded through each other. A move that only looked at `other` could
     // push the corner through a triangle beside it, and the rounds would go
     // back and forth.
-    std::vector<std::array<int, 3>> offsets;  // nearest first
+    const std::vector<std::array<int, 3>> &offsets = Part_Offsets();  // nearest first
     // A corner is tried again for each pair it is in, often with nothing
     // changed between: what a try found that holds whatever the other
     // triangle is (the count round the corner before, and each offset
@@ -1145,7 +1219,6 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
         if (star.empty()) return false;  // gone in a merge earlier in the round
-        if (offsets.empty()) offsets = nearest_offsets(3, 3);
         Part_Memo &m = part_memo[v];
         if (!memo_holds(m)) {
             m.epoch = epoch;
@@ -1449,7 +1522,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             Remember(place, corners, alive, crossing, &found);
             Take_Out_Films(film, crossing, &spent, volume_budget);
             original.resize(corners.size(), std::array<int, 3>{-1, -1, -1});
-            Crossings_Since(found, place, corners, original, alive, moved, &crossing);
+            Crossings_After_Fills(found, place, corners, original, alive, moved, &crossing);
         };
         // crossing is what the rounds left, or what came in where they did not run.
         if (!crossing.empty()) films();
@@ -1549,14 +1622,20 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
 
 void Flip_Flat_Triangles(CSGPolyhedron *r) {
     auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
-    auto point = [&](int v) {
-        Vector q = r->vertices[v].position;
-        return FK::Point_3(q.x, q.y, q.z);
+    auto point = [&](int v) { return r->vertices[v].position; };
+    // For p, q, s in line: whether q lies strictly between p and s.
+    auto between = [](Vector p, Vector q, Vector s) {
+        for (int a = 0; a < 3; a++) {
+            double pa = VComp(p, a), qa = VComp(q, a), sa = VComp(s, a);
+            if (pa < qa) return qa < sa;
+            if (qa < pa) return sa < qa;
+        }
+        return false;
     };
     bool any = false;
     for (int t = 0; t < r->num_triangles && !any; t++) {
         const int *c = r->triangles[t].vertices;
-        any = CGAL::collinear(point(c[0]), point(c[1]), point(c[2]));
+        any = Collinear(point(c[0]), point(c[1]), point(c[2]));
     }
     if (!any) return;
     std::unordered_map<uint64_t, int> owner;
@@ -1579,12 +1658,11 @@ void Flip_Flat_Triangles(CSGPolyhedron *r) {
         for (int t = 0; t < r->num_triangles; t++) {
             CSGTriangle *fin = &r->triangles[t];
             int *c = fin->vertices;
-            if (!CGAL::collinear(point(c[0]), point(c[1]), point(c[2]))) continue;
+            if (!Collinear(point(c[0]), point(c[1]), point(c[2]))) continue;
             for (int k = 0; k < 3; k++) {
                 // m between p and n: the fin is m -> n -> p.
                 int m = c[k], n = c[(k + 1) % 3], p = c[(k + 2) % 3];
-                if (!CGAL::collinear_are_strictly_ordered_along_line(point(p), point(m), point(n)))
-                    continue;
+                if (!between(point(p), point(m), point(n))) continue;
                 auto across = owner.find(key(p, n));
                 if (across == owner.end() || across->second == t) break;
                 CSGTriangle *other = &r->triangles[across->second];
@@ -1694,7 +1772,20 @@ struct Edge_Owner {
     }
 };
 
-FK::Point_2 Rim_Point(const std::array<double, 2> &p) { return FK::Point_2(p[0], p[1]); }
+int Rim_Turn(const std::array<double, 2> &a, const std::array<double, 2> &b,
+             const std::array<double, 2> &c) {
+    return Orientation_2(a[0], a[1], b[0], b[1], c[0], c[1]);
+}
+
+// For a, q, b in line: whether q lies strictly between a and b.
+bool Strictly_Between(const std::array<double, 2> &a, const std::array<double, 2> &q,
+                      const std::array<double, 2> &b) {
+    if (a[0] < q[0]) return q[0] < b[0];
+    if (q[0] < a[0]) return b[0] < q[0];
+    if (a[1] < q[1]) return q[1] < b[1];
+    if (q[1] < a[1]) return b[1] < q[1];
+    return false;
+}
 
 // The film step's triangles by place, for the crossing checks of its
 // fills: made once, in two flat lists (each cell's triangles side by
@@ -1804,16 +1895,13 @@ bool Rim_Tangled(const std::vector<std::array<double, 2>> &points,
     }
     // A point inside an edge.
     for (const Span &s : edges) {
-        FK::Point_2 a = Rim_Point(points[s.a]), b = Rim_Point(points[s.b]);
+        const std::array<double, 2> &a = points[s.a], &b = points[s.b];
         auto first = std::lower_bound(by_x.begin(), by_x.end(), s.lo[0],
                                       [&](int i, double x) { return points[i][0] < x; });
         for (auto it = first; it != by_x.end() && points[*it][0] <= s.hi[0]; ++it) {
             const std::array<double, 2> &p = points[*it];
             if (p[1] < s.lo[1] || p[1] > s.hi[1] || *it == s.a || *it == s.b) continue;
-            FK::Point_2 q = Rim_Point(p);
-            if (CGAL::orientation(a, q, b) == CGAL::COLLINEAR &&
-                CGAL::collinear_are_strictly_ordered_along_line(a, q, b))
-                return true;
+            if (Rim_Turn(a, p, b) == 0 && Strictly_Between(a, p, b)) return true;
         }
     }
     // Two edges crossing inside both.
@@ -1821,14 +1909,14 @@ bool Rim_Tangled(const std::vector<std::array<double, 2>> &points,
               [](const Span &p, const Span &q) { return p.lo[0] < q.lo[0]; });
     for (size_t i = 0; i < edges.size(); i++) {
         const Span &s = edges[i];
-        FK::Point_2 a = Rim_Point(points[s.a]), b = Rim_Point(points[s.b]);
+        const std::array<double, 2> &a = points[s.a], &b = points[s.b];
         for (size_t j = i + 1; j < edges.size() && edges[j].lo[0] <= s.hi[0]; j++) {
             const Span &u = edges[j];
             if (u.lo[1] > s.hi[1] || u.hi[1] < s.lo[1]) continue;
-            FK::Point_2 c = Rim_Point(points[u.a]), d = Rim_Point(points[u.b]);
-            int c_side = CGAL::orientation(a, b, c), d_side = CGAL::orientation(a, b, d);
+            const std::array<double, 2> &c = points[u.a], &d = points[u.b];
+            int c_side = Rim_Turn(a, b, c), d_side = Rim_Turn(a, b, d);
             if (c_side * d_side >= 0) continue;
-            int a_side = CGAL::orientation(c, d, a), b_side = CGAL::orientation(c, d, b);
+            int a_side = Rim_Turn(c, d, a), b_side = Rim_Turn(c, d, b);
             if (a_side * b_side < 0) return true;
         }
     }
@@ -2144,7 +2232,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         for (size_t i = 0; i < set.size(); i++) {
             int t = set[i];
             const std::array<int, 3> &c = corners[t];
-            int o2 = CGAL::orientation(flat(place[c[0]]), flat(place[c[1]]), flat(place[c[2]]));
+            int o2 = Turn(place[c[0]], place[c[1]], place[c[2]], axis);
             turn[i] = o2;
             if (o2 == 0) continue;
             int side = o2 > 0;
