@@ -274,10 +274,6 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
     const double bxcy = bdx * cdy, cxby = cdx * bdy, cxay = cdx * ady, axcy = adx * cdy,
                  axby = adx * bdy, bxay = bdx * ady;
     const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
-    // Values under 2^15 units: differences under 2^16, minors under 2^33,
-    // the determinant under 2^51, all exact.
-    if (On_Grid(all, 12, 15))
-        return -Sign(adz * (bxcy - cxby) + bdz * (cxay - axcy) + cdz * (axby - bxay));
     const double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(adz) +
                              (fabs(cxay) + fabs(axcy)) * fabs(bdz) +
                              (fabs(axby) + fabs(bxay)) * fabs(cdz);
@@ -326,6 +322,20 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
         w3t == 0 && s1t == 0 && sum_t == 0)
         return -Sign(sum);
     return Full_Orientation(p, q, r, s);
+}
+
+int Past_Filter_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
+    // Values under 2^15 units: differences under 2^16, minors under 2^33,
+    // the determinant under 2^51, all exact.
+    if (On_Grid(all, 12, 15)) {
+        const double adx = p.x - s.x, ady = p.y - s.y, adz = p.z - s.z, bdx = q.x - s.x,
+                     bdy = q.y - s.y, bdz = q.z - s.z, cdx = r.x - s.x, cdy = r.y - s.y,
+                     cdz = r.z - s.z;
+        return -Sign(adz * (bdx * cdy - cdx * bdy) + bdz * (cdx * ady - adx * cdy) +
+                     cdz * (adx * bdy - bdx * ady));
+    }
+    return Exact_Orientation(p, q, r, s);
 }
 
 namespace {

@@ -43,6 +43,7 @@ void Expect_Same_Signs(const Vector &p, const Vector &q, const Vector &r, const 
     SCOPED_TRACE(what);
     EXPECT_EQ(Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
+    EXPECT_EQ(Past_Filter_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Orientation(s, r, q, p), Library_Orientation(s, r, q, p));
     EXPECT_EQ(Collinear(p, q, s), CGAL::collinear(P(p), P(q), P(s)));
     EXPECT_EQ(Collinear(p, r, s), CGAL::collinear(P(p), P(r), P(s)));
@@ -169,7 +170,8 @@ TEST(ExactOrientation, AgreesWithTheLibraryOnGrids) {
         asked++;
         const int library = Library_Orientation(p, q, r, s);
         on_plane += library == 0;
-        if (Orientation(p, q, r, s) != library || Exact_Orientation(p, q, r, s) != library)
+        if (Orientation(p, q, r, s) != library || Exact_Orientation(p, q, r, s) != library ||
+            Past_Filter_Orientation(p, q, r, s) != library)
             disagreements++;
         const bool line = CGAL::collinear(P(p), P(q), P(s));
         in_line += line;
