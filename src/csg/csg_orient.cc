@@ -2,6 +2,8 @@
 
 #include <float.h>
 #include <math.h>
+#include <stdint.h>
+#include <string.h>
 
 // Third-party headers: their own warnings are not this program's.
 #pragma GCC diagnostic push
@@ -227,6 +229,37 @@ const double DET2_B = (2 + 12 * HALF_ULP) * HALF_ULP, DET2_C = (9 + 64 * HALF_UL
 // Far above the error of the first-order correction below.
 const double FIRST_ORDER = 1000 * HALF_ULP * HALF_ULP;
 
+// Whether every value is an integer multiple of one unit, a power of two
+// 2^-300 or more, and under 2^span units in size, 2^300 at most: then
+// differences, products and sums of a few stay exact up to a bound on
+// span, and the doubles' determinant is the determinant. Points of an
+// axis-aligned model at modest coordinates are such, and are often exactly
+// in one plane, where no error bound can tell.
+inline bool On_Grid(const double *v, int n, int span) {
+    uint64_t bits;
+    // A first value of more bits than span (any in a turned frame) is
+    // off every such grid: told before the rest is looked at.
+    memcpy(&bits, &v[0], sizeof bits);
+    if (v[0] != 0 && 53 - __builtin_ctzll(bits | 1ull << 52) > span) return false;
+    double largest = 0;
+    for (int i = 0; i < n; i++) {
+        const double size = fabs(v[i]);
+        largest = size > largest ? size : largest;
+    }
+    memcpy(&bits, &largest, sizeof bits);
+    // largest < 2^top; the unit is 2^(top - span).
+    const int top = (int)(bits >> 52) - 1022;
+    if (top > 300 || top - span < -300) return largest == 0;
+    // 1.5 * 2^52 units: a value plus it rounds to a whole number of units
+    // (in any rounding mode), exactly where the value is one.
+    const uint64_t shift_bits = (uint64_t)(1023 + 52 + top - span) << 52 | 1ull << 51;
+    double shift;
+    memcpy(&shift, &shift_bits, sizeof shift);
+    for (int i = 0; i < n; i++)
+        if ((v[i] + shift) - shift != v[i]) return false;
+    return true;
+}
+
 // Every stage but the first, of the same determinant as Exact_Orientation.
 int Full_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
 int Full_Orientation_2(double px, double py, double qx, double qy, double rx, double ry);
@@ -240,10 +273,10 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
                  cdz = r.z - s.z;
     const double bxcy = bdx * cdy, cxby = cdx * bdy, cxay = cdx * ady, axcy = adx * cdy,
                  axby = adx * bdy, bxay = bdx * ady;
+    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
     const double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(adz) +
                              (fabs(cxay) + fabs(axcy)) * fabs(bdz) +
                              (fabs(axby) + fabs(bxay)) * fabs(cdz);
-    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
     bool in_range = true;
     for (double v : all) in_range = in_range && In_Range(v);
     if (!in_range)
@@ -280,7 +313,29 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
     const double det = sum + correction;
     const double bound = FIRST_ORDER * permanent + 2 * HALF_ULP * fabs(det);
     if (det > bound || -det > bound) return -Sign(det);
+    // Every difference, product and sum exact (points on a coarse grid, as
+    // an axis-aligned model's are): sum is the determinant, 0 where they
+    // lie in one plane, which no bound above can tell.
+    if (adxt == 0 && adyt == 0 && adzt == 0 && bdxt == 0 && bdyt == 0 && bdzt == 0 && cdxt == 0 &&
+        cdyt == 0 && cdzt == 0 && bxcy0 == 0 && cxby0 == 0 && cxay0 == 0 && axcy0 == 0 &&
+        axby0 == 0 && bxay0 == 0 && m1t == 0 && m2t == 0 && m3t == 0 && w1t == 0 && w2t == 0 &&
+        w3t == 0 && s1t == 0 && sum_t == 0)
+        return -Sign(sum);
     return Full_Orientation(p, q, r, s);
+}
+
+int Past_Filter_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
+    // Values under 2^15 units: differences under 2^16, minors under 2^33,
+    // the determinant under 2^51, all exact.
+    if (On_Grid(all, 12, 15)) {
+        const double adx = p.x - s.x, ady = p.y - s.y, adz = p.z - s.z, bdx = q.x - s.x,
+                     bdy = q.y - s.y, bdz = q.z - s.z, cdx = r.x - s.x, cdy = r.y - s.y,
+                     cdz = r.z - s.z;
+        return -Sign(adz * (bdx * cdy - cdx * bdy) + bdz * (cdx * ady - adx * cdy) +
+                     cdz * (adx * bdy - bdx * ady));
+    }
+    return Exact_Orientation(p, q, r, s);
 }
 
 namespace {
@@ -307,6 +362,10 @@ int Exact_Orientation_2(double px, double py, double qx, double qy, double rx, d
         return (int)CGAL::orientation(FK::Point_2(px, py), FK::Point_2(qx, qy), FK::Point_2(rx, ry));
     // (p - r) x (q - r) of the rounded differences.
     const double acx = px - rx, bcx = qx - rx, acy = py - ry, bcy = qy - ry;
+    // Values under 2^25 units: differences under 2^26, products under
+    // 2^52, their difference under 2^53, all exact.
+    const double all[6] = {px, py, qx, qy, rx, ry};
+    if (On_Grid(all, 6, 25)) return Sign(acx * bcy - acy * bcx);
     double left, left0, right, right0;
     Two_Product(acx, bcy, &left, &left0), Two_Product(acy, bcx, &right, &right0);
     const double sum = fabs(left) + fabs(right);
@@ -334,18 +393,29 @@ int Full_Orientation_2(double px, double py, double qx, double qy, double rx, do
 }
 }  // namespace
 
+namespace {
+// The sign of a * b - c * d where rounding cannot have changed it, else 0.
+inline int Sure_Minor(double a, double b, double c, double d) {
+    using namespace orient_bounds;
+    const double l = a * b, r = c * d;
+    const double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
+    return det > bound ? 1 : det < -bound ? -1 : 0;
+}
+}  // namespace
+
 bool Collinear(const Vector &p, const Vector &q, const Vector &r) {
     // In line where seen along every axis they are; the filter first on all
-    // three, as most are not.
-    for (int axis = 0; axis < 3; axis++)
-        if (Sure_Turn(p, q, r, axis)) return false;
-    for (int axis = 0; axis < 3; axis++) {
-        const int i = Seen_I(axis), j = Seen_J(axis);
-        const double pi = VComp(p, i), pj = VComp(p, j), qi = VComp(q, i), qj = VComp(q, j),
-                     ri = VComp(r, i), rj = VComp(r, j);
-        if ((pi == ri && qi == ri) || (pj == rj && qj == rj)) continue;
-        if (Exact_Orientation_2(pi, pj, qi, qj, ri, rj)) return false;
-    }
+    // three, as most are not, each on differences taken once.
+    const double ax = p.x - r.x, ay = p.y - r.y, az = p.z - r.z, bx = q.x - r.x, by = q.y - r.y,
+                 bz = q.z - r.z;
+    if (Sure_Minor(ax, by, ay, bx) || Sure_Minor(ay, bz, az, by) || Sure_Minor(az, bx, ax, bz))
+        return false;
+    // A coordinate the same at all three (a difference of doubles is 0 only
+    // where they are equal): in line seen along any axis it is seen in.
+    const bool x_same = ax == 0 && bx == 0, y_same = ay == 0 && by == 0, z_same = az == 0 && bz == 0;
+    if (!x_same && !y_same && Exact_Orientation_2(p.x, p.y, q.x, q.y, r.x, r.y)) return false;
+    if (!y_same && !z_same && Exact_Orientation_2(p.y, p.z, q.y, q.z, r.y, r.z)) return false;
+    if (!z_same && !x_same && Exact_Orientation_2(p.z, p.x, q.z, q.x, r.z, r.x)) return false;
     return true;
 }
 

@@ -66,6 +66,10 @@ inline int Sure_Turn(const Vector &a, const Vector &b, const Vector &c, int axis
 // The exact stages alone (no filter first), for callers that have asked
 // the filter already.
 int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
+// The same, for four points the filter left undecided without a coordinate
+// common to all: points on a coarse grid (an axis-aligned model's) first,
+// decided in doubles, as they are often exactly in one plane.
+int Past_Filter_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
 int Exact_Orientation_2(double px, double py, double qx, double qy, double rx, double ry);
 
 // The side of s to the plane through p, q, r: positive where p, q, r turn
@@ -79,7 +83,7 @@ inline int Orientation(const Vector &p, const Vector &q, const Vector &r, const 
     if ((a.x == 0 && b.x == 0 && c.x == 0) || (a.y == 0 && b.y == 0 && c.y == 0) ||
         (a.z == 0 && b.z == 0 && c.z == 0))
         return 0;
-    return Exact_Orientation(p, q, r, s);
+    return Past_Filter_Orientation(p, q, r, s);
 }
 
 // The turn of p, q, r in the plane.

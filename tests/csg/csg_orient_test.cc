@@ -43,6 +43,7 @@ void Expect_Same_Signs(const Vector &p, const Vector &q, const Vector &r, const 
     SCOPED_TRACE(what);
     EXPECT_EQ(Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
+    EXPECT_EQ(Past_Filter_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Orientation(s, r, q, p), Library_Orientation(s, r, q, p));
     EXPECT_EQ(Collinear(p, q, s), CGAL::collinear(P(p), P(q), P(s)));
     EXPECT_EQ(Collinear(p, r, s), CGAL::collinear(P(p), P(r), P(s)));
@@ -139,6 +140,84 @@ TEST(ExactOrientation, ExactWhereTheFilterCannotTell) {
     EXPECT_EQ(Orientation(i, j, k, Vec(12345, 6789, 0)), 0);
     EXPECT_EQ(Orientation(i, j, k, Vec(12345, 6789, 0x1p-200)), 1);
     EXPECT_EQ(Orientation(i, j, k, Vec(12345, 6789, -0x1p-200)), -1);
+}
+
+// Points on grids, as an axis-aligned model's are: whole numbers of a
+// power of two, from a few bits to more than the doubles' determinant can
+// hold exactly, at every scale (and past the exact stages' range), a
+// fourth point exactly in the plane of three by whole steps along two
+// edges, or on a line, or a unit off either.
+TEST(ExactOrientation, AgreesWithTheLibraryOnGrids) {
+    std::mt19937_64 random(36);
+    std::uniform_int_distribution<int> step(-3, 3), pick(0, 3);
+    const int widths[] = {2, 4, 8, 12, 14, 15, 16, 17, 20, 24, 25, 26, 27, 30};
+    const double units[] = {1, 0.5, 0x1p-20, 0x1p20, 0x1p-280, 0x1p-300, 0x1p-310, 0x1p250, 0x1p290};
+    int disagreements = 0, asked = 0, on_plane = 0, in_line = 0;
+    for (int n = 0; n < 100000; n++) {
+        const int width = widths[n % 14];
+        const double unit = units[(n / 14) % 9];
+        std::uniform_int_distribution<long long> coordinate(-(1ll << width) / 8, (1ll << width) / 8);
+        auto point = [&] {
+            return Vec((double)coordinate(random), (double)coordinate(random),
+                       (double)coordinate(random));
+        };
+        const Vector a = point(), b = point(), c = point();
+        Vector d = pick(random) == 0
+                       ? VAdd(a, VScale(step(random), VSub(b, a)))
+                       : VAdd(a, VAdd(VScale(step(random), VSub(b, a)), VScale(step(random), VSub(c, a))));
+        if (pick(random) == 0) d.x += 1;
+        const Vector p = Scaled(unit, a), q = Scaled(unit, b), r = Scaled(unit, c), s = Scaled(unit, d);
+        asked++;
+        const int library = Library_Orientation(p, q, r, s);
+        on_plane += library == 0;
+        if (Orientation(p, q, r, s) != library || Exact_Orientation(p, q, r, s) != library ||
+            Past_Filter_Orientation(p, q, r, s) != library)
+            disagreements++;
+        const bool line = CGAL::collinear(P(p), P(q), P(s));
+        in_line += line;
+        if (Collinear(p, q, s) != line) disagreements++;
+        for (int axis = 0; axis < 3; axis++) {
+            const int i = Seen_I(axis), j = Seen_J(axis);
+            const FK::Point_2 fp(VComp(p, i), VComp(p, j)), fq(VComp(q, i), VComp(q, j)),
+                fs(VComp(s, i), VComp(s, j));
+            if (Exact_Orientation_2(fp.x(), fp.y(), fq.x(), fq.y(), fs.x(), fs.y()) !=
+                (int)CGAL::orientation(fp, fq, fs))
+                disagreements++;
+        }
+    }
+    // Three points a unit of area off one line (u y - v x = 1), whose
+    // products are too long for doubles from about 26 bits on.
+    const int long_widths[] = {20, 24, 26, 27, 28, 29};
+    for (int n = 0; n < 20000; n++) {
+        const int width = long_widths[n % 6];
+        std::uniform_int_distribution<long long> coordinate((1ll << width) / 4, (1ll << width) / 2);
+        long long x = coordinate(random), y = coordinate(random);
+        // a x + b y = gcd(x, y) by Euclid's steps; then u = b, v = -a and
+        // whole steps along (x, y) to 0 < u <= x.
+        long long r0 = x, r1 = y, a0 = 1, a1 = 0, b0 = 0, b1 = 1;
+        while (r1 != 0) {
+            const long long k = r0 / r1;
+            std::swap(r0, r1), r1 -= k * r0;
+            std::swap(a0, a1), a1 -= k * a0;
+            std::swap(b0, b1), b1 -= k * b0;
+        }
+        if (r0 != 1) continue;
+        const long long k = b0 > 0 ? -((b0 - 1) / x) : (x - b0) / x, u = b0 + k * x,
+                        v = -a0 + k * y;
+        const double unit = units[n % 9];
+        const Vector p = Scaled(unit, Vec(0, 0, 1)), q = Scaled(unit, Vec((double)x, (double)y, 1)),
+                     s = Scaled(unit, Vec((double)u, (double)v, 1));
+        asked++;
+        // Differences from p, the last, are the long ones.
+        const int library = (int)CGAL::orientation(FK::Point_2(q.x, q.y), FK::Point_2(s.x, s.y),
+                                                   FK::Point_2(p.x, p.y));
+        if (library == 0 || Exact_Orientation_2(q.x, q.y, s.x, s.y, p.x, p.y) != library ||
+            Turn(q, s, p, 2) != library || Collinear(q, s, p))
+            disagreements++;
+    }
+    EXPECT_EQ(disagreements, 0) << "of " << asked << " cases";
+    EXPECT_GT(on_plane, asked / 8);
+    EXPECT_GT(in_line, asked / 40);
 }
 
 // Near-degenerate points at random: three corners of a triangle and a
