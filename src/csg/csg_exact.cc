@@ -2265,10 +2265,11 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     int axis = Dominant_Axis(tri.plane_normal);
     CGAL::Orientation facing = CGAL::COLLINEAR;
+    // The corners are doubles: their turn needs no exact point.
     for (int tries = 0; tries < 3 && facing == CGAL::COLLINEAR; tries++) {
         if (tries > 0) axis = (axis + 1) % 3;
-        facing = CGAL::orientation(Project(Exact(c[0]), axis), Project(Exact(c[1]), axis),
-                                   Project(Exact(c[2]), axis));
+        facing = Orient(Flat(Original_Position(c[0]), axis), Flat(Original_Position(c[1]), axis),
+                        Flat(Original_Position(c[2]), axis));
     }
     // Met only in its corners and along its edges (a solid and its copy):
     // the triangle stays whole.
