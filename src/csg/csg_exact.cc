@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -135,6 +136,18 @@ void Homogeneous(const Recipe_Points &r, Z h[4]) {
     Crossing_Over(r.u, r.v, r.o, r.p, r.q, h);
 }
 
+// A point's integers, worked out on first asking and then kept for every
+// triangle it is a corner or a cut point of and every test of them.
+struct Point_Integers {
+    Recipe_Points recipe;
+    bool known = false;
+    Z h[4];
+    const Z *Get() {
+        if (!known) Homogeneous(recipe, h), known = true;
+        return h;
+    }
+};
+
 // A point of a cut triangle projected along an axis, as the division sees
 // it. Its exact value is its point's; the exact sides and orders the
 // division asks of it are told from its integers where it has them, which
@@ -142,10 +155,9 @@ void Homogeneous(const Recipe_Points &r, Z h[4]) {
 class Projected_Rep final : public Lazy_Point2::Self_rep {
 public:
     Projected_Rep(const AK::Point_2 &approx, const Point3 &from, int axis,
-                  const Recipe_Points *recipe)
-        : Lazy_Point2::Self_rep(approx), from_(from), axis_(axis) {
+                  Point_Integers *integers)
+        : Lazy_Point2::Self_rep(approx), from_(from), axis_(axis), integers_(integers) {
         this->set_depth(1);
-        if (recipe) recipe_ = *recipe, state_ = 1;
     }
     void update_exact() const override {
         const XK::Point_3 &e = CGAL::exact(from_);
@@ -155,32 +167,36 @@ public:
         this->set_at(p);
         this->set_ptr(p);
     }
-    // The projected point as (h[0], h[1]) / h[2]; NULL where it has no recipe.
-    const Z *Integers() const {
-        if (state_ == 1) {
-            Z h[4];
-            Homogeneous(recipe_, h);
-            const int i = axis_ == 0 ? 1 : axis_ == 1 ? 2 : 0, j = axis_ == 0 ? 2 : axis_ == 1 ? 0 : 1;
-            h_[0] = std::move(h[i]), h_[1] = std::move(h[j]), h_[2] = std::move(h[3]);
-            state_ = 2;
-        }
-        return state_ == 2 ? h_ : NULL;
+    // The projected point as (*h[0], *h[1]) / *h[2]; false where it has no
+    // recipe.
+    bool Integers(const Z *h[3]) const {
+        if (!integers_) return false;
+        const Z *all = integers_->Get();
+        h[0] = &all[axis_ == 0 ? 1 : axis_ == 1 ? 2 : 0];
+        h[1] = &all[axis_ == 0 ? 2 : axis_ == 1 ? 0 : 1];
+        h[2] = &all[3];
+        return true;
     }
 
 private:
     Point3 from_;
     int axis_;
-    Recipe_Points recipe_;
-    mutable int state_ = 0;  // 0 no recipe, 1 not yet worked out, 2 h_ known
-    mutable Z h_[3];
+    Point_Integers *integers_;  // NULL where the point has no recipe
 };
 
-const Z *Integers_Of(const Point2 &p) {
+bool Integers_Of(const Point2 &p, const Z *h[3]) {
     // The handle shows its representation only so.
     const CGAL::Rep *rep =
         static_cast<const CGAL::Rep *>(static_cast<const CGAL::Handle &>(p.rep()).for_compact_container());
     const Projected_Rep *r = dynamic_cast<const Projected_Rep *>(rep);
-    return r ? r->Integers() : NULL;
+    return r && r->Integers(h);
+}
+
+// The turn of three points given as (*h[0], *h[1]) / *h[2].
+CGAL::Orientation Integer_Turn(const Z *const a[3], const Z *const b[3], const Z *const c[3]) {
+    Z det = *a[0] * (*b[1] * *c[2] - *c[1] * *b[2]) - *a[1] * (*b[0] * *c[2] - *c[0] * *b[2]) +
+            *a[2] * (*b[0] * *c[1] - *c[0] * *b[1]);
+    return CGAL::Orientation(det.sign() * a[2]->sign() * b[2]->sign() * c[2]->sign());
 }
 
 // Whether p's interval is one double on each axis, and that point.
@@ -207,11 +223,10 @@ struct Divide_Traits : EK {
                     AK::Orientation_2()(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
                 if (CGAL::is_certain(o)) return CGAL::get_certain(o);
             }
-            const Z *a = Integers_Of(p), *b = Integers_Of(q), *c = Integers_Of(r);
-            if (!a || !b || !c) return EK().orientation_2_object()(p, q, r);
-            Z det = a[0] * (b[1] * c[2] - c[1] * b[2]) - a[1] * (b[0] * c[2] - c[0] * b[2]) +
-                    a[2] * (b[0] * c[1] - c[0] * b[1]);
-            return CGAL::Orientation(det.sign() * a[2].sign() * b[2].sign() * c[2].sign());
+            const Z *a[3], *b[3], *c[3];
+            if (!Integers_Of(p, a) || !Integers_Of(q, b) || !Integers_Of(r, c))
+                return EK().orientation_2_object()(p, q, r);
+            return Integer_Turn(a, b, c);
         }
     };
     template <int K>
@@ -228,11 +243,11 @@ struct Divide_Traits : EK {
                     K == 0 ? CGAL::compare(x.x(), y.x()) : CGAL::compare(x.y(), y.y());
                 if (CGAL::is_certain(c)) return CGAL::get_certain(c);
             }
-            const Z *a = Integers_Of(p), *b = Integers_Of(q);
-            if (!a || !b)
+            const Z *a[3], *b[3];
+            if (!Integers_Of(p, a) || !Integers_Of(q, b))
                 return K == 0 ? EK().compare_x_2_object()(p, q) : EK().compare_y_2_object()(p, q);
-            Z e = a[K] * b[2] - b[K] * a[2];
-            return CGAL::Comparison_result(e.sign() * a[2].sign() * b[2].sign());
+            Z e = *a[K] * *b[2] - *b[K] * *a[2];
+            return CGAL::Comparison_result(e.sign() * a[2]->sign() * b[2]->sign());
         }
     };
     typedef Compare_2<0> Compare_x_2;
@@ -862,8 +877,36 @@ public:
             if (d.inf() > 0) return CGAL::POSITIVE;
             if (d.sup() < 0) return CGAL::NEGATIVE;
         }
-        return Divide_Traits::Orientation_2()(Projected(ids[0], axis), Projected(ids[1], axis),
-                                              Projected(ids[2], axis));
+        // From the integers kept for each point, without a projected point
+        // made for the question.
+        Point_Integers *known[3] = {Integers_Known(ids[0]), Integers_Known(ids[1]),
+                                    Integers_Known(ids[2])};
+        const bool doubles = On_Doubles(ids[0]) && On_Doubles(ids[1]) && On_Doubles(ids[2]);
+        if (!known[0] || !known[1] || !known[2] || doubles)
+            return Divide_Traits::Orientation_2()(Projected(ids[0], axis), Projected(ids[1], axis),
+                                                  Projected(ids[2], axis));
+        const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
+        const Z *h[3][3];
+        for (int k = 0; k < 3; k++) {
+            const Z *all = known[k]->Get();
+            h[k][0] = &all[i], h[k][1] = &all[j], h[k][2] = &all[3];
+        }
+        return Integer_Turn(h[0], h[1], h[2]);
+    }
+
+    // The integers of point id, kept from the first asking; NULL where it
+    // was not made from doubles.
+    std::vector<std::unique_ptr<Point_Integers>> point_integers;
+    Point_Integers *Integers_Known(int id) {
+        if (point_integers.size() <= (size_t)id) point_integers.resize(exact.size());
+        std::unique_ptr<Point_Integers> &slot = point_integers[(size_t)id];
+        if (!slot) {
+            Recipe_Points made;
+            if (!Made_From_Doubles(id, &made)) return NULL;
+            slot.reset(new Point_Integers);
+            slot->recipe = made;
+        }
+        return slot.get();
     }
 
     // Point id projected as Project gives it, knowing how it was made from
@@ -875,9 +918,7 @@ public:
         AK::Point_2 approx = axis == 0   ? AK::Point_2(box.y(), box.z())
                              : axis == 1 ? AK::Point_2(box.z(), box.x())
                                          : AK::Point_2(box.x(), box.y());
-        Recipe_Points made;
-        const bool known = Made_From_Doubles(id, &made);
-        return Point2(Lazy_Point2(new Projected_Rep(approx, q, axis, known ? &made : NULL)));
+        return Point2(Lazy_Point2(new Projected_Rep(approx, q, axis, Integers_Known(id))));
     }
 
     void Merge_Equal_Vertices();
@@ -2224,10 +2265,11 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
     int axis = Dominant_Axis(tri.plane_normal);
     CGAL::Orientation facing = CGAL::COLLINEAR;
+    // The corners are doubles: their turn needs no exact point.
     for (int tries = 0; tries < 3 && facing == CGAL::COLLINEAR; tries++) {
         if (tries > 0) axis = (axis + 1) % 3;
-        facing = CGAL::orientation(Project(Exact(c[0]), axis), Project(Exact(c[1]), axis),
-                                   Project(Exact(c[2]), axis));
+        facing = Orient(Flat(Original_Position(c[0]), axis), Flat(Original_Position(c[1]), axis),
+                        Flat(Original_Position(c[2]), axis));
     }
     // Met only in its corners and along its edges (a solid and its copy):
     // the triangle stays whole.
@@ -2298,6 +2340,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     }
     CDT cdt;
     std::unordered_map<int, CDT::Vertex_handle> entered;
+    CDT::Vertex_handle last;
     auto add = [&](int id) {
         auto known = entered.find(id);
         if (known != entered.end()) return known->second;
@@ -2321,9 +2364,24 @@ void Engine::Divide(int s, int t, const Cut &cut) {
             if (cdt.is_edge(entered[low], entered[high], f, i))
                 v = cdt.insert(Projected(id, axis), CDT::EDGE, f, i);
         }
-        if (v == CDT::Vertex_handle()) v = cdt.insert(Projected(id, axis));
+        if (v == CDT::Vertex_handle()) {
+            // Looked for from the point entered before it, most often its
+            // neighbour along the cut. Only a point found inside a face or
+            // at a vertex goes in from there: any walk finds that place, so
+            // the triangulation is the one a walk from afar makes.
+            Point2 at = Projected(id, axis);
+            CDT::Locate_type lt = CDT::OUTSIDE_AFFINE_HULL;
+            int li = 0;
+            CDT::Face_handle near;
+            if (last != CDT::Vertex_handle() && cdt.dimension() == 2)
+                near = cdt.locate(at, lt, li, last->face());
+            v = near != CDT::Face_handle() && (lt == CDT::FACE || lt == CDT::VERTEX)
+                    ? cdt.insert(at, lt, near, li)
+                    : cdt.insert(at);
+        }
         v->info().id = id;
         entered.emplace(id, v);
+        last = v;
         return v;
     };
     for (int k = 0; k < 3; k++) add(c[k]);
@@ -2388,9 +2446,12 @@ void Engine::Cut_Surface(int s) {
 }
 
 bool Centre_Form::Make(Engine *engine, const int corners[3]) {
-    Z h[3][4];
-    for (int i = 0; i < 3; i++)
-        if (!engine->Integers(corners[i], h[i])) return false;
+    const Z *h[3];
+    for (int i = 0; i < 3; i++) {
+        Point_Integers *known = engine->Integers_Known(corners[i]);
+        if (!known) return false;
+        h[i] = known->Get();
+    }
     const Z others[3] = {h[1][3] * h[2][3], h[0][3] * h[2][3], h[0][3] * h[1][3]};
     for (int k = 0; k < 3; k++)
         sum[k] = h[0][k] * others[0] + h[1][k] * others[1] + h[2][k] * others[2];

@@ -194,4 +194,27 @@ TEST_F(CSGExactDivisionTest, FlushFacesInTurnedFramesGiveTheExactSolid) {
         }
 }
 
+// A shape moved a hair off another's frame, turned: crossings a rounding
+// apart, so that triangles whose cut points round to one place are divided
+// exactly, each crossing a corner or cut point of several triangles of
+// both operands seen along different axes.
+TEST_F(CSGExactDivisionTest, CutPointsARoundingApartAreDividedExactlyInTurnedFrames) {
+    const Case cases[] = {
+        {"cube and a cone moved 1e-9", cube_obj, 0, cone_obj, 1, 0, {1e-9, 0, 0}, false},
+        {"cube and a fine cone moved 1e-9", cube_obj, 0, cone_obj, 4, 0, {1e-9, 0, 0}, false},
+        {"cube and a cone moved 1e-9 along two axes", cube_obj, 0, cone_obj, 2, 0,
+         {1e-9, -1e-9, 0}, false},
+    };
+    const double scales[] = {1, 1e-6, 1e9};
+    for (const Case &c : cases)
+        for (double scale : scales) {
+            SCOPED_TRACE(std::string(c.name) + ", turned, scale " + std::to_string(scale));
+            Transformation t = Placement(scale, scale, scale, Vec(0, 0, 0));
+            Matrix turn;
+            Rotation_From_Angles(Vec(45, 30, 15), &turn);
+            t.matrix = Matrix_Multiply(turn, t.matrix);
+            Expect_Exact_In(c, t);
+        }
+}
+
 }  // namespace
