@@ -42,6 +42,15 @@ protected:
         moved.displacement = MVMul(t.matrix, c.b_at);
         Expect_Exact_Pair(c, t, moved);
     }
+    // The same scaled evenly, then turned by angles (degrees).
+    void Expect_Exact_Turned(const Case &c, double scale, Vector angles) {
+        SCOPED_TRACE(std::string(c.name) + ", turned, scale " + std::to_string(scale));
+        Transformation t = Placement(scale, scale, scale, Vec(0, 0, 0));
+        Matrix turn;
+        Rotation_From_Angles(angles, &turn);
+        t.matrix = Matrix_Multiply(turn, t.matrix);
+        Expect_Exact_In(c, t);
+    }
     // The same with b placed by tb.
     void Expect_Exact_Pair(const Case &c, Transformation ta, Transformation tb) {
         CSGPolyhedron *a = Shape(c.type_a, ta, c.level_a);
@@ -182,16 +191,8 @@ TEST_F(CSGExactDivisionTest, FlushFacesInTurnedFramesGiveTheExactSolid) {
         {"cylinders of levels 1 and 3 in one frame", cylinder_obj, 1, cylinder_obj, 3, 0,
          {0, 0, 0}, true},
     };
-    const double scales[] = {1, 1e3, 1e-6};
     for (const Case &c : cases)
-        for (double scale : scales) {
-            SCOPED_TRACE(std::string(c.name) + ", turned, scale " + std::to_string(scale));
-            Transformation t = Placement(scale, scale, scale, Vec(0, 0, 0));
-            Matrix turn;
-            Rotation_From_Angles(Vec(30, 20, 10), &turn);
-            t.matrix = Matrix_Multiply(turn, t.matrix);
-            Expect_Exact_In(c, t);
-        }
+        for (double scale : {1.0, 1e3, 1e-6}) Expect_Exact_Turned(c, scale, Vec(30, 20, 10));
 }
 
 // A shape moved a hair off another's frame, turned: crossings a rounding
@@ -205,16 +206,8 @@ TEST_F(CSGExactDivisionTest, CutPointsARoundingApartAreDividedExactlyInTurnedFra
         {"cube and a cone moved 1e-9 along two axes", cube_obj, 0, cone_obj, 2, 0,
          {1e-9, -1e-9, 0}, false},
     };
-    const double scales[] = {1, 1e-6, 1e9};
     for (const Case &c : cases)
-        for (double scale : scales) {
-            SCOPED_TRACE(std::string(c.name) + ", turned, scale " + std::to_string(scale));
-            Transformation t = Placement(scale, scale, scale, Vec(0, 0, 0));
-            Matrix turn;
-            Rotation_From_Angles(Vec(45, 30, 15), &turn);
-            t.matrix = Matrix_Multiply(turn, t.matrix);
-            Expect_Exact_In(c, t);
-        }
+        for (double scale : {1.0, 1e-6, 1e9}) Expect_Exact_Turned(c, scale, Vec(45, 30, 15));
 }
 
 }  // namespace
