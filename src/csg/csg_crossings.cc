@@ -4,9 +4,11 @@
 #include <math.h>
 
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -74,81 +76,130 @@ private:
     size_t used_ = 0;
 };
 
-// The sides of points to planes one test of two triangles has worked out.
-// Nearly coplanar triangles (sheets a rounding apart) leave most of them
-// to the exact arithmetic, and the triangles' meeting test asks the same
-// ones again as the quick tests before it.
-struct Known_Sides {
-    struct Side {
-        FK::Point_3 p[4];
-        CGAL::Orientation o;
-    };
-    Side known[12];
-    int count = 0;
-    // Where the search names the two triangles: their numbers, corners and
-    // corners' places, and the sides told for other pairs.
-    Side_Cache *cache = nullptr;
-    int id[2];
-    const std::array<int, 3> *corner[2];
-    const FK::Point_3 *at[2];
-    // The exact side of d to the plane through a, b, c, the filter unsure.
-    int Exact(const FK::Point_3 &a, const FK::Point_3 &b, const FK::Point_3 &c,
-              const FK::Point_3 &d) {
-        int plane = -1, other = -1;
-        if (cache)
-            for (int w = 0; w < 2 && plane < 0; w++)
-                if (a == at[w][0] && b == at[w][1] && c == at[w][2])
-                    for (int k = 0; k < 3; k++)
-                        if (d == at[1 - w][k]) {
-                            plane = id[w], other = (*corner[1 - w])[k];
-                            break;
-                        }
-        if (plane >= 0) {
-            const int o = cache->Find(plane, other);
-            if (o != 2) return o;
-        }
-        const int o = ::Exact_Orientation(Of(a), Of(b), Of(c), Of(d));
-        if (plane >= 0) cache->Add(plane, other, o);
-        return o;
-    }
-    static Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
-};
-
 inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
 
-// The filtered kernel, with its sides taken from the ones known, and its
-// sides and turns in a plane from the exact predicates on doubles.
+// The sets of four of six corners: a slot for each (by a mask of six
+// bits; -1 for other masks), and the corners of each slot.
+struct Fours {
+    signed char slot[64];
+    signed char four[15][4];  // the corners of each slot, in increasing order
+    constexpr Fours() : slot(), four() {
+        int n = 0;
+        for (int m = 0; m < 64; m++) {
+            slot[m] = -1;
+            int bits = 0;
+            for (int i = 0; i < 6; i++) bits += m >> i & 1;
+            if (bits != 4) continue;
+            int k = 0;
+            for (int i = 0; i < 6; i++)
+                if (m >> i & 1) four[n][k++] = (signed char)i;
+            slot[m] = (signed char)n++;
+        }
+    }
+};
+constexpr Fours FOURS{};
+
+// The orientations of four of the six corners of two triangles (t's 0-2,
+// u's 3-5) that one test of the two has worked out. Nearly coplanar
+// triangles (sheets a rounding apart) leave most of them to the exact
+// arithmetic, and the triangles' meeting test asks the same ones again as
+// the quick tests before it. Every orientation it asks is of four of the
+// corners: each is kept once, for the four in increasing order.
+struct Pair_Sides {
+    Vector at[6];
+    FK::Point_3 point[6];
+    signed char known[15];  // 2 where not known
+    // Where the search names the two triangles: their numbers and corners'
+    // numbers, and the signs told for other pairs.
+    Side_Cache *cache = nullptr;
+    int id[2];
+    int corner[6];
+
+    // Where the meeting test's triangles and segments keep their corners,
+    // and which corners those are: the test asks by reference to them.
+    struct Held {
+        const FK::Point_3 *first;
+        int count;
+        signed char corner[3];
+    };
+    Held held[2];
+    int holders = 0;
+    void Hold(const FK::Point_3 *first, int count, int a, int b, int c) {
+        held[holders++] = {first, count, {(signed char)a, (signed char)b, (signed char)c}};
+    }
+    int Index(const FK::Point_3 &x) const {
+        for (int h = 0; h < holders; h++) {
+            const uintptr_t d = (uintptr_t)&x - (uintptr_t)held[h].first;
+            if (d < held[h].count * sizeof(FK::Point_3))
+                return held[h].corner[d / sizeof(FK::Point_3)];
+        }
+        for (int i = 0; i < 6; i++)
+            if (x.x() == point[i].x() && x.y() == point[i].y() && x.z() == point[i].z()) return i;
+        return -1;
+    }
+    // The orientation of corners i < j < k < l, where the filter has been
+    // asked (unsure) or not.
+    int Work_Out(int i, int j, int k, int l, bool unsure) {
+        const Vector &p = at[i], &q = at[j], &r = at[k], &s = at[l];
+        if (!unsure) {
+            const Vector e = VSub(p, s), f = VSub(q, s), g = VSub(r, s);
+            const int sure = Sure_Sign(e, f, g);
+            if (sure) return -sure;
+            if ((e.x == 0 && f.x == 0 && g.x == 0) || (e.y == 0 && f.y == 0 && g.y == 0) ||
+                (e.z == 0 && f.z == 0 && g.z == 0))
+                return 0;
+        }
+        if (!cache) return ::Exact_Orientation(p, q, r, s);
+        // Three corners of one and one of the other: a side to a plane,
+        // kept as the side of u's corner to t's plane, or of t's corner to
+        // u's (as i, j, k, l: the opposite of that).
+        if (k < 3) {
+            int o = cache->Find(id[0], corner[l]);
+            if (o == 2) cache->Add(id[0], corner[l], o = ::Exact_Orientation(p, q, r, s));
+            return o;
+        }
+        if (j >= 3) {
+            int o = cache->Find(id[1], corner[i]);
+            if (o == 2) cache->Add(id[1], corner[i], o = ::Exact_Orientation(q, r, s, p));
+            return -o;
+        }
+        // An edge of each: not kept for the search (by the corners' numbers
+        // they cost more to look up than the few asked again save).
+        return ::Exact_Orientation(p, q, r, s);
+    }
+    // The orientation of corners a, b, c, d (numbers 0-5).
+    int Side(int a, int b, int c, int d, bool unsure) {
+        const Fours &f = FOURS;
+        const int slot = f.slot[1 << a | 1 << b | 1 << c | 1 << d];
+        if (slot < 0) return 0;  // a corner twice
+        const int odd = ((a > b) + (a > c) + (a > d) + (b > c) + (b > d) + (c > d)) & 1;
+        int o = known[slot];
+        if (o == 2) {
+            const signed char *v = f.four[slot];
+            known[slot] = (signed char)(o = Work_Out(v[0], v[1], v[2], v[3], unsure));
+        }
+        return odd ? -o : o;
+    }
+    // Marks a side the filter told.
+    void Tell(int a, int b, int c, int d, int side) {
+        const int odd = ((a > b) + (a > c) + (a > d) + (b > c) + (b > d) + (c > d)) & 1;
+        known[FOURS.slot[1 << a | 1 << b | 1 << c | 1 << d]] = (signed char)(odd ? -side : side);
+    }
+};
+
+// The filtered kernel, with its orientations taken from the ones known, and
+// its sides and turns in a plane from the exact predicates on doubles.
 struct Recalling_Kernel : FK {
     struct Orientation_3 {
         typedef CGAL::Orientation result_type;
-        Known_Sides *sides;
+        Pair_Sides *sides;
         CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
                                      const FK::Point_3 &c, const FK::Point_3 &d) const {
-            return Known(a, b, c, d, false);
-        }
-        // unsure: the filter has been asked and could not tell.
-        CGAL::Orientation Known(const FK::Point_3 &a, const FK::Point_3 &b, const FK::Point_3 &c,
-                                const FK::Point_3 &d, bool unsure) const {
-            for (int i = 0; i < sides->count; i++) {
-                const Known_Sides::Side &k = sides->known[i];
-                if (k.p[3] == d && k.p[0] == a && k.p[1] == b && k.p[2] == c) return k.o;
-            }
-            CGAL::Orientation o = CGAL::ZERO;
-            if (unsure) {
-                o = CGAL::Orientation(sides->Exact(a, b, c, d));
-            } else {
-                // As ::Orientation, with the exact stages recalled.
-                const Vector p = Of(a), q = Of(b), r = Of(c), s = Of(d);
-                const Vector e = VSub(p, s), f = VSub(q, s), g = VSub(r, s);
-                const int sure = Sure_Sign(e, f, g);
-                if (sure)
-                    o = CGAL::Orientation(-sure);
-                else if (!(e.x == 0 && f.x == 0 && g.x == 0) &&
-                         !(e.y == 0 && f.y == 0 && g.y == 0) && !(e.z == 0 && f.z == 0 && g.z == 0))
-                    o = CGAL::Orientation(sides->Exact(a, b, c, d));
-            }
-            if (sides->count < 12) sides->known[sides->count++] = {{a, b, c, d}, o};
-            return o;
+            const int i = sides->Index(a), j = sides->Index(b), k = sides->Index(c),
+                      l = sides->Index(d);
+            if ((i | j | k | l) < 0)
+                return CGAL::Orientation(::Orientation(Of(a), Of(b), Of(c), Of(d)));
+            return CGAL::Orientation(sides->Side(i, j, k, l, false));
         }
     };
     struct Coplanar_orientation_3 {
@@ -162,12 +213,11 @@ struct Recalling_Kernel : FK {
             return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c), Of(d)));
         }
     };
-    Known_Sides *sides;
-    explicit Recalling_Kernel(Known_Sides *s) : sides(s) {}
+    Pair_Sides *sides;
+    explicit Recalling_Kernel(Pair_Sides *s) : sides(s) {}
     Orientation_3 orientation_3_object() const { return Orientation_3{sides}; }
     Coplanar_orientation_3 coplanar_orientation_3_object() const { return Coplanar_orientation_3(); }
 };
-
 
 using orient_bounds::UNDERFLOW_ERROR;
 
@@ -186,14 +236,81 @@ int Shared_Corners(const std::array<int, 3> &t, const std::array<int, 3> &u, int
     return shared;
 }
 
-// True where triangles t and u surely meet nowhere beyond the corners and
-// the edge they share; false where the exact test must tell. Two that
-// share an edge are apart where they are not in one plane; others where
-// the other's corners (but a shared one) lie all on one side of the plane
-// of either, or, seen along the axis t is least slanted to, beyond an
-// edge of either.
+// What one search keeps of each triangle it asks about: the axis it is
+// least slanted to, and seen along each axis the way its corners turn
+// from each corner (turn[a][k]: corners k, k + 1, k + 2). A triangle meets
+// many others in one search, and these were worked out again for each.
+class Triangle_Views {
+public:
+    Triangle_Views(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners)
+        : place_(place),
+          corners_(corners),
+          axis_(corners.size(), 0),
+          turned_(corners.size(), 0),
+          turn_(new signed char[9 * corners.size()]) {}
+    int Axis(int t) {
+        if (!axis_[t]) {
+            const Vector p0 = place_[corners_[t][0]], p1 = place_[corners_[t][1]],
+                         p2 = place_[corners_[t][2]];
+            axis_[t] = (signed char)(1 + Least_Slanted_Axis(VCross(VSub(p1, p0), VSub(p2, p0))));
+        }
+        return axis_[t] - 1;
+    }
+    const signed char *Turn(int t, int axis) {
+        signed char *turn = &turn_[9 * (size_t)t + 3 * axis];
+        if (!(turned_[t] >> axis & 1)) {
+            const Vector p[3] = {place_[corners_[t][0]], place_[corners_[t][1]],
+                                 place_[corners_[t][2]]};
+            for (int k = 0; k < 3; k++)
+                turn[k] = (signed char)Sure_Turn(p[k], p[(k + 1) % 3], p[(k + 2) % 3], axis);
+            turned_[t] |= (unsigned char)(1 << axis);
+        }
+        return turn;
+    }
+
+private:
+    const std::vector<Vector> &place_;
+    const std::vector<std::array<int, 3>> &corners_;
+    std::vector<signed char> axis_;      // 1 + the axis, 0 where not known
+    std::vector<unsigned char> turned_;  // bit a: the turns along axis a are known
+    std::unique_ptr<signed char[]> turn_;
+};
+
+// Sure_Turn along a fixed axis.
+template <int A>
+inline int Sure_Turn_Along(const Vector &a, const Vector &b, const Vector &c) {
+    constexpr int i = A == 0 ? 1 : A == 1 ? 2 : 0, j = A == 0 ? 2 : A == 1 ? 0 : 1;
+    return Sure_Turn_2(VComp(a, i), VComp(a, j), VComp(b, i), VComp(b, j), VComp(c, i),
+                       VComp(c, j));
+}
+
+// Whether, seen along axis A, the corners of y (but its shared corner ys on
+// the line of an edge of x through x's shared corner xs, -1 where none) lie
+// all beyond an edge of x; turn: x's own turns along A.
+template <int A>
+bool Beyond_Edge(const Vector *x, const signed char *turn, int xs, const Vector *y, int ys) {
+    for (int k = 0; k < 3; k++) {
+        const int s = turn[k];
+        if (!s) continue;
+        const Vector &a = x[k], &b = x[(k + 1) % 3];
+        bool all = true;
+        for (int j = 0; j < 3 && all; j++) {
+            if (j == ys && (k == xs || (k + 1) % 3 == xs)) continue;
+            all = Sure_Turn_Along<A>(a, b, y[j]) == -s;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+// True where triangles t and u (numbers tn, un) surely meet nowhere beyond
+// the corners and the edge they share; false where the exact test must
+// tell. Two that share an edge are apart where they are not in one plane;
+// others where the other's corners (but a shared one) lie all on one side
+// of the plane of either, or, seen along the axis t is least slanted to
+// (or else u's), beyond an edge of either.
 bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                  const std::array<int, 3> &u) {
+                  const std::array<int, 3> &u, int tn, int un, Triangle_Views *views) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return false;
@@ -225,29 +342,21 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         return true;
     };
     if (across < 0 && (one_side(p, q, ui) || one_side(q, p, ti))) return true;
-    // xs, ys: the shared corner of each, -1 where none; on the line of an
-    // edge through it, it is skipped.
-    auto beyond_edge = [](const Vector *x, int xs, const Vector *y, int ys, int axis) {
-        for (int k = 0; k < 3; k++) {
-            int s = Sure_Turn(x[k], x[(k + 1) % 3], x[(k + 2) % 3], axis);
-            if (!s) continue;
-            bool all = true;
-            for (int j = 0; j < 3 && all; j++) {
-                if (j == ys && (k == xs || (k + 1) % 3 == xs)) continue;
-                all = Sure_Turn(x[k], x[(k + 1) % 3], y[j], axis) == -s;
-            }
-            if (all) return true;
-        }
-        return false;
-    };
     auto apart_along = [&](int axis) {
-        return beyond_edge(p, ti, q, ui, axis) || beyond_edge(q, ui, p, ti, axis);
+        const signed char *tt = views->Turn(tn, axis), *tu = views->Turn(un, axis);
+        switch (axis) {
+            case 0:
+                return Beyond_Edge<0>(p, tt, ti, q, ui) || Beyond_Edge<0>(q, tu, ui, p, ti);
+            case 1:
+                return Beyond_Edge<1>(p, tt, ti, q, ui) || Beyond_Edge<1>(q, tu, ui, p, ti);
+            default:
+                return Beyond_Edge<2>(p, tt, ti, q, ui) || Beyond_Edge<2>(q, tu, ui, p, ti);
+        }
     };
     if (across >= 0) return apart_along(across);
     // Seen along the axis either is least slanted to (a wall seen from
     // above is a line that may touch the floor's triangle).
-    const int axis_t = Least_Slanted_Axis(VCross(VSub(p[1], p[0]), VSub(p[2], p[0]))),
-              axis_u = Least_Slanted_Axis(VCross(VSub(q[1], q[0]), VSub(q[2], q[0])));
+    const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
     return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
 }
 
@@ -467,43 +576,49 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         for (int j = 0; j < 3; j++)
             if (t[i] != u[j] && P[i].x == Q[j].x && P[i].y == Q[j].y && P[i].z == Q[j].z)
                 return true;
-    FK::Point_3 p[3], q[3];
-    for (int k = 0; k < 3; k++) p[k] = Point(P[k]), q[k] = Point(Q[k]);
     // Corners strictly on one side of the other's plane: nothing beyond
     // the shared corner meets (the quick answer for nearly every pair).
     // The sides found are kept for the meeting test.
-    Known_Sides sides;
-    if (cache) {
-        sides.cache = cache;
-        sides.id[0] = t_id, sides.id[1] = u_id;
-        sides.corner[0] = &t, sides.corner[1] = &u;
-        sides.at[0] = p, sides.at[1] = q;
+    Pair_Sides sides;
+    for (int k = 0; k < 3; k++) {
+        sides.at[k] = P[k], sides.at[3 + k] = Q[k];
+        sides.point[k] = Point(P[k]), sides.point[3 + k] = Point(Q[k]);
+        sides.corner[k] = t[k], sides.corner[3 + k] = u[k];
     }
+    memset(sides.known, 2, sizeof sides.known);
+    if (cache) sides.cache = cache, sides.id[0] = t_id, sides.id[1] = u_id;
     Recalling_Kernel kernel(&sides);
-    Recalling_Kernel::Orientation_3 orientation = kernel.orientation_3_object();
-    auto apart = [&](const Vector *plane_at, const FK::Point_3 *plane, const Vector *other_at,
-                     const FK::Point_3 *other, int skip) {
+    // Corners of the other (o: 0 t, 3 u) to the plane of one (at 3 - o).
+    auto apart = [&](int plane, int other, int skip) {
+        const Vector *a = sides.at + plane;
         int side = 0;
         for (int k = 0; k < 3; k++) {
             if (k == skip) continue;
             // (Sure_Side's sign is the other way round from orientation's.)
-            int o = -Sure_Side(plane_at[0], plane_at[1], plane_at[2], other_at[k]);
-            if (o && sides.count < 12)
-                sides.known[sides.count++] = {{plane[0], plane[1], plane[2], other[k]},
-                                              (CGAL::Orientation)o};
-            if (!o) o = orientation.Known(plane[0], plane[1], plane[2], other[k], true);
+            int o = -Sure_Side(a[0], a[1], a[2], sides.at[other + k]);
+            if (o)
+                sides.Tell(plane, plane + 1, plane + 2, other + k, o);
+            else
+                o = sides.Side(plane, plane + 1, plane + 2, other + k, true);
             if (o == 0 || (side && o != side)) return false;
             side = o;
         }
         return true;
     };
-    if (apart(P, p, Q, q, shared == 1 ? ui : -1) || apart(Q, q, P, p, shared == 1 ? ti : -1))
-        return false;
-    FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
+    if (apart(0, 3, shared == 1 ? ui : -1) || apart(3, 0, shared == 1 ? ti : -1)) return false;
+    const FK::Point_3 *p = sides.point, *q = sides.point + 3;
+    const FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
     using CGAL::Intersections::internal::do_intersect;
-    if (shared == 1)
-        return do_intersect(tt, FK::Segment_3(q[(ui + 1) % 3], q[(ui + 2) % 3]), kernel) ||
-               do_intersect(tu, FK::Segment_3(p[(ti + 1) % 3], p[(ti + 2) % 3]), kernel);
+    if (shared == 1) {
+        const int a = (ui + 1) % 3, b = (ui + 2) % 3, c = (ti + 1) % 3, d = (ti + 2) % 3;
+        const FK::Segment_3 su(q[a], q[b]), st(p[c], p[d]);
+        sides.Hold(&tt.vertex(0), 3, 0, 1, 2), sides.Hold(&su.source(), 2, 3 + a, 3 + b, -1);
+        if (do_intersect(tt, su, kernel)) return true;
+        sides.holders = 0;
+        sides.Hold(&tu.vertex(0), 3, 3, 4, 5), sides.Hold(&st.source(), 2, c, d, -1);
+        return do_intersect(tu, st, kernel);
+    }
+    sides.Hold(&tt.vertex(0), 3, 0, 1, 2), sides.Hold(&tu.vertex(0), 3, 3, 4, 5);
     return do_intersect(tt, tu, kernel);
 }
 
@@ -536,9 +651,10 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         return b;
     };
     Side_Cache sides;
+    Triangle_Views views(place, corners);
     auto cross = [&](int t, int u) { return Cross(place, corners[t], corners[u], &sides, t, u); };
     auto test = [&](int t, int u) {
-        if (!Surely_Apart(place, corners[t], corners[u]) && cross(t, u))
+        if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
     };
     std::vector<int> suspect;
@@ -851,7 +967,7 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
                 crossing->push_back({std::min(t, u), std::max(t, u)});
             return;
         }
-        if (!Surely_Apart(place, corners[t], corners[u]) && cross(t, u))
+        if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
     };
     // Boxes overlap or touch where each pair of bounds is ordered (false on

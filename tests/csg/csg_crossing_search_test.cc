@@ -102,15 +102,19 @@ MeshView Welded(const CSGPolyhedron *p) {
 
 // Two cones on a ring that goes twice round their axis (a five-pointed
 // star): seen along the axis every triangle turns the same way, yet the
-// fans overlap themselves.
-MeshView Twice_Wound() {
+// fans overlap themselves. Every other rim corner is lifted by lift, and
+// the tips are height above and below the ring; with neither the cones
+// are flat, one on the other, and bent a rounding off their plane their
+// triangles fold over others they share a corner or an edge with, nearly
+// in one plane.
+MeshView Twice_Wound(double height, double lift) {
     MeshView m;
-    m.positions.push_back(Vec(0, 0, 1));
-    m.positions.push_back(Vec(0, 0, -1));
+    m.positions.push_back(Vec(0, 0, height));
+    m.positions.push_back(Vec(0, 0, -height));
     const int order[5] = {0, 2, 4, 1, 3};
     for (int i = 0; i < 5; i++) {
         double a = 2 * M_PI * order[i] / 5;
-        m.positions.push_back(Vec(cos(a), sin(a), 0.1 * (i % 2)));
+        m.positions.push_back(Vec(cos(a), sin(a), lift * (i % 2)));
     }
     for (int i = 0; i < 5; i++) {
         int r = 2 + i, s = 2 + (i + 1) % 5;
@@ -201,7 +205,8 @@ TEST_F(CSGCrossingSearchTest, FindsExactlyThePairsThatEveryPairTestedFinds) {
                                  {"cylinder", Shape(cylinder_obj, 2)},
                                  {"cone", Shape(cone_obj, 2)},
                                  {"cube", Shape(cube_obj, 0)},
-                                 {"twice wound", Twice_Wound()},
+                                 {"twice wound", Twice_Wound(1, 0.1)},
+                                 {"twice wound flat", Twice_Wound(0, 0)},
                                  {"flat sheet", Flat_Sheet()},
                                  {"two fans over each other", Two_Fans(false)},
                                  {"two fans touching", Two_Fans(true)},
