@@ -2332,6 +2332,13 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             };
             if (!fill_by_place || !fill_grid.Near(b, test))
                 for (size_t i = 0; i < fill.size() && clear; i++) test((int)i);
+#ifndef NDEBUG
+            // Debug builds test it against every triangle of the fill too.
+            bool crossed = false;
+            for (size_t i = 0; i < fill.size() && !crossed; i++)
+                crossed = boxes_meet(b, fill_box[i]) && Triangles_Cross(place, fill[i], corners[w]);
+            if (crossed == clear) abort();
+#endif
         };
         if (++scans == 2 && !grid_made) {
             grid.Build(boxes, alive);
