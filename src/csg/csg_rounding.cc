@@ -183,7 +183,7 @@ void Remember(const std::vector<Vector> &place, const std::vector<std::array<int
 // found: whether two triangles cross is decided by their corners alone, so
 // only the pairs with a triangle whose corners changed or moved since are
 // asked again (a mend moves few corners; the pairs of the others keep
-// their verdicts), found by a search of the triangles round those corners.
+// their verdicts), found by a search that looks at those triangles alone.
 void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &place,
                      const std::vector<std::array<int, 3>> &corners,
                      const std::vector<std::array<int, 3>> &original,
@@ -195,17 +195,14 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
         const Vector &p = place[v], &q = found.place[v];
         shifted[v] = p.x != q.x || p.y != q.y || p.z != q.z;
     }
-    std::vector<char> changed(nt, 0), around_changed(nv, 0);
+    std::vector<char> changed(nt, 0);
     bool any = false;
     for (int t = 0; t < nt; t++) {
         if (!alive[t]) continue;
         const std::array<int, 3> &c = corners[t];
         changed[t] = t >= (int)found.corners.size() || !found.alive[t] ||
                      c != found.corners[t] || shifted[c[0]] || shifted[c[1]] || shifted[c[2]];
-        if (changed[t]) {
-            any = true;
-            for (int v : c) around_changed[v] = 1;
-        }
+        any = any || changed[t];
     }
     crossing->clear();
     for (const auto &pair : found.crossing)
@@ -213,20 +210,49 @@ void Crossings_Since(const Found_Crossings &found, const std::vector<Vector> &pl
             !changed[pair.second])
             crossing->push_back(pair);
     if (!any) return;
-    // Every triangle with a corner round a changed one is searched (its
-    // corners as they are taken as its own), and of what that finds the
-    // pairs with a changed triangle kept where the whole search would
-    // look at them.
-    std::vector<std::pair<int, int>> fresh;
-    Find_Crossings(place, corners, corners, alive, around_changed, &fresh);
+    // The search looks at a triangle whose corners differ from its own in
+    // the list it is given, and finds every crossing pair with one of those
+    // in it: the changed triangles are given other corners, the rest their
+    // own. Of what it finds, the pairs are kept where the whole search
+    // would look at them.
     auto looked_at = [&](int t) {
         const std::array<int, 3> &c = corners[t];
         return moved[c[0]] || moved[c[1]] || moved[c[2]] || c != original[t];
     };
-    for (const auto &pair : fresh)
-        if ((changed[pair.first] || changed[pair.second]) &&
-            (looked_at(pair.first) || looked_at(pair.second)))
-            crossing->push_back(pair);
+    auto search = [&](const std::vector<std::array<int, 3>> &own,
+                      const std::vector<char> &moved_now, std::vector<std::pair<int, int>> *kept) {
+        std::vector<std::pair<int, int>> fresh;
+        Find_Crossings(place, corners, own, alive, moved_now, &fresh);
+        kept->clear();
+        for (const auto &pair : fresh)
+            if ((changed[pair.first] || changed[pair.second]) &&
+                (looked_at(pair.first) || looked_at(pair.second)))
+                kept->push_back(pair);
+    };
+    std::vector<std::pair<int, int>> kept;
+    {
+        std::vector<std::array<int, 3>> own = corners;
+        for (int t = 0; t < nt; t++)
+            if (changed[t]) own[t] = {-1, -1, -1};
+        search(own, std::vector<char>(nv, 0), &kept);
+    }
+#ifndef NDEBUG
+    // Debug builds also search every triangle round a changed one, and stop
+    // where the two differ.
+    {
+        std::vector<char> around_changed(nv, 0);
+        for (int t = 0; t < nt; t++)
+            if (changed[t])
+                for (int v : corners[t]) around_changed[v] = 1;
+        std::vector<std::pair<int, int>> wide;
+        search(corners, around_changed, &wide);
+        std::sort(wide.begin(), wide.end());
+        std::vector<std::pair<int, int>> mine = kept;
+        std::sort(mine.begin(), mine.end());
+        if (wide != mine) abort();
+    }
+#endif
+    crossing->insert(crossing->end(), kept.begin(), kept.end());
     std::sort(crossing->begin(), crossing->end());
 }
 
@@ -1937,19 +1963,41 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         for (int a = 0; a < 3; a++) ulp[a] = std::max(ulp[a], fabs(VComp(p, a)));
     for (int a = 0; a < 3; a++) ulp[a] = nextafter(ulp[a], INFINITY) - ulp[a];
     Edge_Owner owner;  // directed edge -> its triangle
-    std::vector<std::vector<int>> around(nv);
+    // The triangles round each corner, dead ones too: those live at the
+    // start in one flat list (corner v's from round_at[v] to round_at[v + 1]),
+    // a fill's in a chain per corner (entry 3 (t - nt) + k for corner k of
+    // triangle t, later_next leading to the one made before).
+    const int nt = (int)corners.size();
+    std::vector<int> round_at(nv + 1, 0), round, later_head(nv, -1), later_next;
     auto enter = [&](int t) {
         for (int k = 0; k < 3; k++) {
             owner.Set(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]), t);
-            around[corners[t][k]].push_back(t);
+            if (t >= nt) {
+                later_next.push_back(later_head[corners[t][k]]);
+                later_head[corners[t][k]] = 3 * (t - nt) + k;
+            }
         }
+    };
+    auto each_round = [&](int v, auto each) {
+        for (int i = round_at[v]; i < round_at[v + 1]; i++) each(round[i]);
+        for (int e = later_head[v]; e >= 0; e = later_next[e]) each(nt + e / 3);
     };
     {
         size_t live = 0;
-        for (int t = 0; t < (int)corners.size(); t++) live += alive[t] != 0;
+        for (int t = 0; t < nt; t++)
+            if (alive[t]) {
+                live++;
+                for (int v : corners[t]) round_at[v + 1]++;
+            }
         owner.Make(3 * live);
+        for (int v = 0; v < nv; v++) round_at[v + 1] += round_at[v];
+        round.resize(round_at[nv]);
+        std::vector<int> fill_at(round_at.begin(), round_at.end() - 1);
+        for (int t = 0; t < nt; t++)
+            if (alive[t])
+                for (int v : corners[t]) round[fill_at[v]++] = t;
     }
-    for (int t = 0; t < (int)corners.size(); t++)
+    for (int t = 0; t < nt; t++)
         if (alive[t]) enter(t);
     // What owner holds across each edge, kept per triangle until a fill
     // changes the surface (epoch counts the changes).
@@ -2037,6 +2085,10 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     std::vector<std::array<int, 3>> fill, ring;
     std::vector<uint64_t> wanted, used;
     std::vector<Box> fill_box;
+    std::vector<char> fill_alive;
+    Sheet_Grid fill_grid;
+    std::vector<std::pair<int, int>> by_corner;
+    std::vector<int> normal_of;
     std::vector<CDT::Vertex_handle> handle;
     std::vector<const void *> faces;
     std::vector<int> winding;
@@ -2116,7 +2168,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         size_t on_rim = points.size();
         for (int v : inner) {
             bool inside = true;
-            for (int w : around[v]) inside = inside && (!alive[w] || mark[w] == stamp);
+            each_round(v, [&](int w) { inside = inside && (!alive[w] || mark[w] == stamp); });
             if (inside) points.push_back(v);
         }
         if (points.size() > on_rim) std::sort(points.begin(), points.end());
@@ -2263,13 +2315,30 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             }
         }
         bool clear = true;
+        // A large fill's triangles by place, so that a triangle near it is
+        // tested against those whose boxes meet its own, not all of them.
+        const bool fill_by_place = fill.size() > 8;
+        if (fill_by_place) {
+            fill_alive.assign(fill.size(), 1);
+            fill_grid.Build(fill_box, fill_alive);
+        }
         auto against = [&](int w) {
             if (!clear || (size_t)w >= first_new || !alive[w] || mark[w] == stamp) return;
             const Box &b = boxes[w];
             if (!boxes_meet(b, all) || Flat(place, corners[w])) return;
-            for (size_t i = 0; i < fill.size() && clear; i++)
-                clear = !boxes_meet(b, fill_box[i]) ||
-                        !Triangles_Cross(place, fill[i], corners[w]);
+            auto test = [&](int i) {
+                if (clear && boxes_meet(b, fill_box[i]))
+                    clear = !Triangles_Cross(place, fill[i], corners[w]);
+            };
+            if (!fill_by_place || !fill_grid.Near(b, test))
+                for (size_t i = 0; i < fill.size() && clear; i++) test((int)i);
+#ifndef NDEBUG
+            // Debug builds test it against every triangle of the fill too.
+            bool crossed = false;
+            for (size_t i = 0; i < fill.size() && !crossed; i++)
+                crossed = boxes_meet(b, fill_box[i]) && Triangles_Cross(place, fill[i], corners[w]);
+            if (crossed == clear) abort();
+#endif
         };
         if (++scans == 2 && !grid_made) {
             grid.Build(boxes, alive);
@@ -2279,18 +2348,20 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             for (size_t w = 0; w < first_new && clear; w++) against((int)w);
         corners.resize(first_new);
         if (!clear) return false;
-        // Each corner of the fill keeps one disk of triangles round it.
-        inner.clear();
-        for (const auto &c : fill)
-            for (int k = 0; k < 3; k++) inner.push_back(c[k]);
-        std::sort(inner.begin(), inner.end());
-        inner.erase(std::unique(inner.begin(), inner.end()), inner.end());
-        for (int v : inner) {
+        // Each corner of the fill keeps one disk of triangles round it: the
+        // fill's own there (found by corner) and those left.
+        by_corner.clear();
+        for (size_t i = 0; i < fill.size(); i++)
+            for (int k = 0; k < 3; k++) by_corner.push_back({fill[i][k], (int)i});
+        std::sort(by_corner.begin(), by_corner.end());
+        for (size_t i = 0, j; i < by_corner.size(); i = j) {
+            const int v = by_corner[i].first;
             ring.clear();
-            for (const auto &c : fill)
-                if (c[0] == v || c[1] == v || c[2] == v) ring.push_back(c);
-            for (int w : around[v])
+            for (j = i; j < by_corner.size() && by_corner[j].first == v; j++)
+                ring.push_back(fill[by_corner[j].second]);
+            each_round(v, [&](int w) {
                 if (alive[w] && mark[w] != stamp) ring.push_back(corners[w]);
+            });
             std::sort(ring.begin(), ring.end());
             ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
             if (!One_Disk(v, ring.size(),
@@ -2304,20 +2375,25 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             for (int k = 0; k < 3; k++) owner.Erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
         }
         // The normal of the last of the sheet's triangles turning each way
-        // at each corner: a fill's triangle takes it where one has it.
-        std::unordered_map<uint64_t, int> normal_of;
+        // at each corner: a fill's triangle takes it where one has it. The
+        // fill's corners are the points, so it is kept by a point's place
+        // in them (INT_MIN for none).
+        normal_of.assign(2 * points.size(), INT_MIN);
         for (size_t i = 0; i < set.size(); i++) {
             if (turn[i] == 0) continue;
             int t = set[i];
-            for (int j = 0; j < 3; j++)
-                normal_of[Edge_Key(corners[t][j], turn[i] > 0)] = (*s.normal_at)[t][j];
+            for (int j = 0; j < 3; j++) {
+                int v = corners[t][j], at_v = slot[v];
+                if (at_v >= 0 && (size_t)at_v < points.size() && points[at_v] == v)
+                    normal_of[2 * at_v + (turn[i] > 0)] = (*s.normal_at)[t][j];
+            }
         }
         for (size_t i = 0; i < fill.size(); i++) {
             int from_t = like[way[i] > 0];
             std::array<int, 3> normals;
             for (int k = 0; k < 3; k++) {
-                auto found = normal_of.find(Edge_Key(fill[i][k], way[i] > 0));
-                normals[k] = found != normal_of.end() ? found->second : (*s.normal_at)[from_t][0];
+                int known = normal_of[2 * slot[fill[i][k]] + (way[i] > 0)];
+                normals[k] = known != INT_MIN ? known : (*s.normal_at)[from_t][0];
             }
             corners.push_back(fill[i]);
             s.normal_at->push_back(normals);
@@ -2340,7 +2416,9 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // surface (a failed attempt leaves nothing behind). A seed whose
     // attempts have all failed since the last fill (tried_at, by epoch) is
     // not looked at again until the next.
-    std::unordered_set<uint64_t> failed;
+    Edge_Owner failed;  // attempt -> 1
+    failed.Make(64);
+    bool any_failed = false;
     std::vector<int> tried_at(corners.size(), -1);
     std::vector<int> near;
     std::vector<std::pair<double, int>> by_size;
@@ -2358,8 +2436,9 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             // The plane from the largest triangles round the seed.
             near.clear();
             for (int k = 0; k < 3; k++)
-                for (int w : around[corners[seed][k]])
+                each_round(corners[seed][k], [&](int w) {
                     if (alive[w]) near.push_back(w);
+                });
             std::sort(near.begin(), near.end());
             near.erase(std::unique(near.begin(), near.end()), near.end());
             by_size.clear();
@@ -2370,13 +2449,13 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                       });
             for (size_t i = 0; i < by_size.size() && i < 4 && !done; i++) {
                 uint64_t attempt = Edge_Key(seed, by_size[i].second);
-                if (failed.count(attempt)) continue;
+                if (failed.Find(attempt) >= 0) continue;
                 done = take_out(seed, by_size[i].second);
-                if (!done) failed.insert(attempt);
+                if (!done) failed.Set(attempt, 1), any_failed = true;
             }
             if (!done) tried_at[seed] = epoch;
         }
-        if (done) failed.clear();
+        if (done && any_failed) failed.Make(64), any_failed = false;
         made += done;
     }
     return made;
