@@ -634,29 +634,16 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q, Z h
         // The interval construction reports a sign it cannot tell by
         // throwing, which costs more than the construction: the ends' sides
         // it asks first are asked here on the same intervals, without.
-        // With the ends certainly apart the construction is that of the
-        // line through them with the plane, as the library's would be.
         const AK::Plane_3 plane(at(o), at(p), at(q));
         const AK::Oriented_side_3 side_of;
-        const CGAL::Uncertain<CGAL::Oriented_side> from = side_of(plane, at(u)),
-                                                    to = side_of(plane, at(v));
-        if (CGAL::is_certain(from) && CGAL::is_certain(to)) {
-            const bool apart = from.make_certain() != CGAL::ON_ORIENTED_BOUNDARY &&
-                               to.make_certain() != CGAL::ON_ORIENTED_BOUNDARY &&
-                               from.make_certain() != to.make_certain();
+        if (CGAL::is_certain(side_of(plane, at(u))) && CGAL::is_certain(side_of(plane, at(v)))) {
             try {
-                const AK::Point_3 *point = NULL;
-                if (apart) {
-                    auto x = CGAL::Intersections::internal::intersection(
-                        plane, AK::Line_3(at(u), at(v)), AK());
-                    point = x ? boost::get<AK::Point_3>(&*x) : NULL;
-                    if (point) approx = *point;
-                } else {
-                    auto x = AK::Intersect_3()(plane, AK::Segment_3(at(u), at(v)));
-                    point = x ? boost::get<AK::Point_3>(&*x) : NULL;
-                    if (point) approx = *point;
+                auto x = AK::Intersect_3()(plane, AK::Segment_3(at(u), at(v)));
+                const AK::Point_3 *point = x ? boost::get<AK::Point_3>(&*x) : NULL;
+                if (point) {
+                    approx = *point;
+                    decided = true;
                 }
-                decided = point != NULL;
             } catch (CGAL::Uncertain_conversion_exception &) {
             }
         }
