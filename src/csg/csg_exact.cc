@@ -277,6 +277,12 @@ class ExactPointTable {
 public:
     // The id entered at p's place, else id, which p is entered with.
     int Find_Or_Add(const Point3 &p, int id, const std::vector<Point3> &points) {
+        return Find_Or_Add(p, id, points, [&](int other) { return points[(size_t)other] == p; });
+    }
+    // The same, with same(other) telling exactly whether the point entered
+    // as other is p, for points whose intervals overlap on every axis.
+    template <typename Same>
+    int Find_Or_Add(const Point3 &p, int id, const std::vector<Point3> &points, Same same) {
         uint64_t low[3], high[3];
         if (!Cells_Of(p, low, high)) {
             CGAL::exact(p);
@@ -300,7 +306,7 @@ public:
                             !CGAL::possibly(box.y() == other.y()) ||
                             !CGAL::possibly(box.z() == other.z()))
                             continue;
-                        if (q == p) return slots_[i].id;
+                        if (same(slots_[i].id)) return slots_[i].id;
                     }
                 }
         for (uint64_t x = low[0]; x <= high[0]; x++)
@@ -616,24 +622,50 @@ private:
 // where the ends share a coordinate the crossing has it too, exactly, and is
 // given that double, so that it compares and rounds without the exact
 // numbers (an interval straddling it would take them at every comparison).
-Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q) {
+// Where the point's integers are worked out on the way, they are left in
+// h and *integers set.
+Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q, Z h[4],
+                           bool *integers) {
     AK::Point_3 approx;
     bool decided = false;
     {
         CGAL::Protect_FPU_rounding<true> upward;
         auto at = [](Vector w) { return AK::Point_3(w.x, w.y, w.z); };
-        // The interval construction reports a sign it cannot tell by throwing.
-        try {
-            auto x = AK::Intersect_3()(AK::Plane_3(at(o), at(p), at(q)), AK::Segment_3(at(u), at(v)));
-            const AK::Point_3 *point = x ? boost::get<AK::Point_3>(&*x) : NULL;
-            if (point) {
-                approx = *point;
-                decided = true;
+        // The interval construction reports a sign it cannot tell by
+        // throwing, which costs more than the construction: the ends' sides
+        // it asks first are asked here on the same intervals, without.
+        const AK::Plane_3 plane(at(o), at(p), at(q));
+        const AK::Oriented_side_3 side_of;
+        if (CGAL::is_certain(side_of(plane, at(u))) && CGAL::is_certain(side_of(plane, at(v)))) {
+            try {
+                auto x = AK::Intersect_3()(plane, AK::Segment_3(at(u), at(v)));
+                const AK::Point_3 *point = x ? boost::get<AK::Point_3>(&*x) : NULL;
+                if (point) {
+                    approx = *point;
+                    decided = true;
+                }
+            } catch (CGAL::Uncertain_conversion_exception &) {
             }
-        } catch (CGAL::Uncertain_conversion_exception &) {
         }
     }
-    if (!decided) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
+    if (!decided) {
+        // The exact point's own intervals from its integers, its rational
+        // made only when asked for (most such points are compared and
+        // rounded by their intervals alone).
+        Crossing_Over(u, v, o, p, q, h);
+        *integers = true;
+        CGAL::Interval_nt<false> c[3];
+        bool bracketed = h[3].sign() != CGAL::ZERO;
+        for (int k = 0; k < 3 && bracketed; k++) {
+            if (VComp(u, k) == VComp(v, k))
+                c[k] = VComp(u, k) + 0.0;
+            else if ((bracketed = Bracket_Quotient(h[k], h[3], &c[k])))
+                c[k] = CGAL::Interval_nt<false>(c[k].inf() + 0.0, c[k].sup() + 0.0);  // -0 is 0
+        }
+        if (!bracketed) return Point3(Lazy_Point(Exact_Crossing(u, v, o, p, q)));
+        return Point3(
+            Lazy_Point(new Crossing_Rep(AK::Point_3(c[0], c[1], c[2]), u, v, o, p, q)));
+    }
     CGAL::Interval_nt<false> c[3] = {approx.x(), approx.y(), approx.z()};
     for (int k = 0; k < 3; k++)
         if (VComp(u, k) == VComp(v, k) && c[k].inf() != c[k].sup()) c[k] = VComp(u, k);
@@ -699,6 +731,9 @@ public:
         int u = -1, v = -1, plane[3] = {-1, -1, -1};
     };
     std::vector<Recipe> recipes;  // by id less originals
+    // By id less originals: 1 where the point's intervals are its exact
+    // point's own (a crossing bracketed from its integers).
+    std::vector<char> exact_bracket;
 
     Engine(const CSGPolyhedron *a, const CSGPolyhedron *b) {
         side[0].p = a;
@@ -926,7 +961,7 @@ public:
     bool Edge_Goes_On_Flat(int s, int t, int k);
     int Edge_Meeting(int s, int p, int q, int w, int x, int out[2]);
     void Coplanar_Pair(int ta, int tb);
-    Point3 Crossing_Point(int s, int u, int v, int t);
+    Point3 Crossing_Point(int s, int u, int v, int t, Z h[4], bool *integers);
     int Crossing_Id(int s, int u, int v, int t, bool strictly_inside = false);
     bool Generic_Segment(int ta, int tb, Pair_Sides *known, int *start, int *end);
     bool Chord_Overlap(int ta, int tb, Pair_Sides *known, int *start, int *end);
@@ -1240,11 +1275,11 @@ void Engine::Coplanar_Pair(int ta, int tb) {
 
 // The crossing of edge (u, v) of side s, whose ends lie strictly on either
 // side of the plane of triangle t of the other, with that plane.
-Point3 Engine::Crossing_Point(int s, int u, int v, int t) {
+Point3 Engine::Crossing_Point(int s, int u, int v, int t, Z h[4], bool *integers) {
     const int plane[3] = {Corner_Id(1 - s, t, 0), Corner_Id(1 - s, t, 1), Corner_Id(1 - s, t, 2)};
     return Edge_Plane_Crossing(Original_Position(u), Original_Position(v),
                                Original_Position(plane[0]), Original_Position(plane[1]),
-                               Original_Position(plane[2]));
+                               Original_Position(plane[2]), h, integers);
 }
 
 int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
@@ -1277,12 +1312,55 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
     }
     if (id < 0) {
         size_t before = exact.size();
-        id = Point_Id(Crossing_Point(s, u, v, t));
+        Z h[4];
+        bool integers = false;
+        const Point3 point = Crossing_Point(s, u, v, t, h, &integers);
+        Recipe_Points made;
+        made.crossing = true;
+        made.u = Original_Position(u), made.v = Original_Position(v);
+        made.o = Original_Position(Corner_Id(1 - s, t, 0));
+        made.p = Original_Position(Corner_Id(1 - s, t, 1));
+        made.q = Original_Position(Corner_Id(1 - s, t, 2));
+        // Points a rounding apart are told apart by their integers, not by
+        // making both rationals. A point's exact value narrows its intervals
+        // to the exact point's own, and the division's choices follow them:
+        // made as it would be by comparing rationals, where that changes
+        // them (a point whose intervals are its exact point's already,
+        // an operand's vertex or one bracketed so, needs none).
+        const bool bracketed = integers;
+        auto same = [&](int other) {
+            Point_Integers *known = Integers_Known(other);
+            if (!known) return exact[(size_t)other] == point;
+            if (!integers) Homogeneous(made, h), integers = true;
+            const Z *g = known->Get();
+            bool equal = true;
+            for (int k = 0; k < 3 && equal; k++) equal = h[k] * g[3] == g[k] * h[3];
+            if (!bracketed) CGAL::exact(point);
+            if (other >= originals && !exact_bracket[(size_t)(other - originals)])
+                CGAL::exact(exact[(size_t)other]);
+            return equal;
+        };
+        id = ids.Find_Or_Add(point, (int)exact.size(), exact, same);
+        if (id == (int)exact.size()) {
+            exact.push_back(point);
+            has_exact.push_back(1);
+        }
         if (exact.size() > before) {
             if (recipes.size() < exact.size() - originals) recipes.resize(exact.size() - originals);
             Recipe &r = recipes[(size_t)(id - originals)];
             r.u = u, r.v = v;
             for (int k = 0; k < 3; k++) r.plane[k] = Corner_Id(1 - s, t, k);
+            if (exact_bracket.size() < recipes.size()) exact_bracket.resize(recipes.size(), 0);
+            exact_bracket[(size_t)(id - originals)] = bracketed;
+            if (integers) {
+                // Kept for the division, which asks for them.
+                if (point_integers.size() <= (size_t)id) point_integers.resize(exact.size());
+                std::unique_ptr<Point_Integers> &slot = point_integers[(size_t)id];
+                slot.reset(new Point_Integers);
+                slot->recipe = made;
+                for (int k = 0; k < 4; k++) slot->h[k] = h[k];
+                slot->known = true;
+            }
         }
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
