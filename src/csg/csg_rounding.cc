@@ -874,6 +874,36 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         around[x].push_back(t);
         return true;
     };
+    // Flips edge k of triangle t as flip does, where the corner across it
+    // is one of triangle other's, which t crosses, and that leaves the two
+    // triangles flipped crossing fewer and no more pairs of operand corners:
+    // a corner rounded across the long edge of a sliver onto the face
+    // beside it, which no move of the face's far corners parts, joins that
+    // face instead.
+    auto flip_apart = [&](int t, int k, int other) {
+        int a = corners[t][k], b = corners[t][(k + 1) % 3], u = -1, x = -1;
+        for (int w : live(a))
+            for (int i = 0; i < 3; i++)
+                if (w != t && corners[w][i] == b && corners[w][(i + 1) % 3] == a)
+                    u = w, x = corners[w][(i + 2) % 3];
+        const std::array<int, 3> &o = corners[other];
+        if (u < 0 || u == other || (x != o[0] && x != o[1] && x != o[2])) return false;
+        std::array<int, 3> ct = corners[t], cu = corners[u], nt_ = normal_at[t], nu = normal_at[u];
+        double spent_was = spent;
+        // Most edges fail flip's own tests, which cost far less than a count.
+        if (!flip(t, k)) return false;
+        Crossed after = crossings_of({t, u});
+        std::array<int, 3> ft = corners[t], fu = corners[u], gt = normal_at[t], gu = normal_at[u];
+        corners[t] = ct, corners[u] = cu, normal_at[t] = nt_, normal_at[u] = nu;
+        Crossed before = crossings_of({t, u});
+        if (after.all < before.all && after.pinned <= before.pinned) {
+            corners[t] = ft, corners[u] = fu, normal_at[t] = gt, normal_at[u] = gu;
+            log_changed({t, u});
+            return true;
+        }
+        spent = spent_was;
+        return false;
+    };
     // The extent of the result on each axis: edges are compared in it, so
     // that a stretched result's short edges are short on every axis.
     Vector low = place[0], high = place[0];
@@ -1594,6 +1624,28 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         trade(&whole);  // whole now holds the surface mended with the fill
         mend();
         if (crossing.size() > whole.crossing.size()) trade(&whole);
+    }
+    // Where solids touch at a point and sheets a rounding apart meet there,
+    // a sliver along an edge can keep an operand's corner across its long
+    // edge, and no move or merge of corners parts what that folds through
+    // the face beside it: the edge is flipped. Made only on what the mends
+    // leave crossing, while that grows fewer.
+    for (int pass = 0; pass < 3 && !crossing.empty(); pass++) {
+        grid_made = false;  // the surface may have been traded since the grid was made
+        std::vector<std::pair<int, int>> was = crossing;
+        Remember(place, corners, alive, crossing, &found);
+        bool flipped = false;
+        for (const auto &pair : was) {
+            bool done = false;
+            for (int side = 0; side < 2; side++)
+                for (int k = 0; k < 3 && !done && alive[pair.first] && alive[pair.second]; k++)
+                    done = side ? flip_apart(pair.second, k, pair.first)
+                                : flip_apart(pair.first, k, pair.second);
+            flipped = flipped || done;
+        }
+        if (!flipped) break;
+        Crossings_Since(found, place, corners, original, alive, moved, &crossing);
+        if (crossing.size() >= was.size()) break;
     }
     // Two flat triangles on the same three corners turning opposite ways
     // are a sliver rounded to nothing (solids touching at a point leave

@@ -178,27 +178,19 @@ protected:
     // A result no two triangles of which meet other than at the corners and
     // the edge they share: one that does is no solid the next operation or
     // a renderer can take. Solids may touch at a point only where the exact
-    // result's may. The results listed (the second from the sanitizer's
-    // coarser chains) still cross where their solids touch: slivers whose
-    // necks the mend squashes past closing.
+    // result's may.
     void Expect_No_Crossing(const MeshView &m, bool may_touch) {
-        static const char *const still_crossing[] = {"chain 0 step 2 turned difference",
-                                                     "chain 2 step 8 stretch union"};
         int pinches = 0;
         std::string fault = crossing_check::Crossing_Fault(m, &pinches);
         if (!may_touch) {
             EXPECT_EQ(pinches, 0) << "solids touching at a point";
         }
-        bool excused = false;
         if (pinches) {
             pinched++;
             crossing_at_touch += !fault.empty();
             if (!fault.empty()) crossing_touch.push_back(judging + ": " + fault);
-            for (const char *name : still_crossing) excused = excused || judging == name;
         }
-        if (!excused) {
-            EXPECT_EQ(fault, "");
-        }
+        EXPECT_EQ(fault, "");
     }
 
     CSGPolyhedron *Make_Shape(const Shape &s, const Frame &f) {

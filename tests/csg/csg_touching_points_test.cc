@@ -3,8 +3,10 @@
 // result at points where the exact solid has none.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <math.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -88,6 +90,156 @@ TEST_F(CSGTouchingPointsTest, MendingAddsNoTouchingPointTheExactSolidLacks) {
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);
     }
+}
+
+// A chain of operations from one shape, each combining the result so far
+// with a new shape or one of the chain's own earlier operands (numbered in
+// the order the chain made them, results included). The last result's
+// solids touch at points where sheets of its operands lie a rounding
+// apart, and rounding folds them through each other there.
+struct Chain_Shape {
+    int type, level;
+    double angle;  // about z
+    double size;
+    Vector at;
+};
+struct Chain_Step {
+    int reuse;  // the earlier operand taken; -1: the next shape
+    int op;
+};
+struct Chain_Frame {
+    const char *name;
+    Vector scale, turn;
+};
+struct Chain_Case {
+    const char *name;
+    std::vector<Chain_Shape> shapes;
+    std::vector<Chain_Step> steps;
+    std::vector<Chain_Frame> frames;
+};
+
+// The last step's exact volume and whether its solids may touch at a
+// point: of the operands' pieces where one of them touches itself.
+bool Exact_Step(const MeshView &a, const MeshView &b, int op, double *volume, int *pinches) {
+    for (const MeshView *m : {&a, &b}) {
+        std::vector<std::array<int, 3>> fan;
+        int own = 0;
+        EXPECT_TRUE(crossing_check::Fans(*m, &fan, &own));
+        if (own) {
+            std::string why;
+            *pinches = INT_MAX;
+            bool made = exact_pieces::Volume_By_Pieces(a, b, op, volume, &why);
+            EXPECT_TRUE(made) << why;
+            return made;
+        }
+    }
+    exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(a),
+                            eb = exact_pieces::To_Exact_Mesh(b), out;
+    namespace PMP = CGAL::Polygon_mesh_processing;
+    if (!exact_pieces::Corefine(ea, eb, op, &out)) return false;
+    // Touching points: vertices the library's result holds as one, and
+    // points it holds twice.
+    *pinches = 0;
+    std::vector<exact_pieces::Exact::Point_3> points;
+    for (auto v : out.vertices()) {
+        *pinches += PMP::is_non_manifold_vertex(v, out);
+        points.push_back(out.point(v));
+    }
+    std::sort(points.begin(), points.end());
+    for (size_t i = 1; i < points.size(); i++) *pinches += points[i] == points[i - 1];
+    *volume = CGAL::to_double(PMP::volume(out));
+    return true;
+}
+
+TEST_F(CSGTouchingPointsTest, ChainResultsCrossNowhereWhereTheirSolidsTouch) {
+    const Chain_Case cases[] = {
+        // Two cubes' common part (two of its corners made twice, a rounding
+        // apart) united with a sphere whose surface passes through its
+        // corners, less that part again: the sphere outside it, touching
+        // its corners, with slivers where the sphere's rounded cuts lie a
+        // rounding off its faces. A sliver along an edge was left with its
+        // corner across the long edge of the face beside it.
+        {"a sphere less a box touching it at its corners",
+         {{cube_obj, 0, 0, 0.5, {0.25, 0, 0}},
+          {cube_obj, 0, 0, 1, {0.25, 0.5, 0}},
+          {sphere_obj, 1, 0.5, 0.75, {0.5, 0, 0}}},
+         {{-1, INTERSECTION}, {-1, UNION}, {2, DIFFERENCE}},
+         {{"turned", {1e3, 1e3, 1e3}, {30, 20, 10}},
+          {"x1", {1, 1, 1}, {0, 0, 0}},
+          {"turned 45 30 15", {1, 1, 1}, {45, 30, 15}},
+          {"turned x1e-6", {1e-6, 1e-6, 1e-6}, {30, 20, 10}},
+          {"turned 7 11 13 x1e9", {1e9, 1e9, 1e9}, {7, 11, 13}},
+          {"stretch", {1e6, 1, 1e-6}, {0, 0, 0}}}},
+        // A sphere less a torus, a smaller turned sphere and the torus
+        // again, cut by cones and a cube, less a turned cube, united with
+        // that smaller sphere again: an operand that touches itself at a
+        // point, judged by its pieces.
+        {"a chain of nine steps reusing its operands",
+         {{sphere_obj, 1, 0, 1, {0.25, 0, 0}},
+          {torus_obj, 1, 0, 0.5, {0.5, 0.5, 0}},
+          {sphere_obj, 0, 0.5, 0.75, {0.25, 0, 0}},
+          {cone_obj, 0, 0, 1, {0.5, 0.5, 0}},
+          {cube_obj, 0, 0, 1, {0, 0.5, 0}},
+          {cone_obj, 1, 0.5, 1, {0.5, 0.5, 0}},
+          {cube_obj, 0, 0.5, 0.75, {0, 0.5, 0}}},
+         {{-1, DIFFERENCE},
+          {-1, DIFFERENCE},
+          {1, DIFFERENCE},
+          {-1, INTERSECTION},
+          {-1, INTERSECTION},
+          {8, INTERSECTION},
+          {-1, INTERSECTION},
+          {-1, DIFFERENCE},
+          {3, UNION}},
+         {{"stretch", {1e6, 1, 1e-6}, {0, 0, 0}},
+          {"x1", {1, 1, 1}, {0, 0, 0}},
+          {"uneven", {3, 1, 0.25}, {0, 0, 0}},
+          {"turned", {1e3, 1e3, 1e3}, {30, 20, 10}}}},
+    };
+    for (const Chain_Case &c : cases)
+        for (const Chain_Frame &f : c.frames) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.name);
+            Matrix frame = Stretched_Then_Turned(f.scale, f.turn);
+            auto make = [&](const Chain_Shape &s) {
+                Matrix own = MIdentity();
+                own.x = Vec(cos(s.angle) * s.size, -sin(s.angle) * s.size, 0);
+                own.y = Vec(sin(s.angle) * s.size, cos(s.angle) * s.size, 0);
+                own.z = Vec(0, 0, s.size);
+                Transformation t;
+                t.matrix = Matrix_Multiply(frame, own);
+                t.displacement = MVMul(frame, s.at);
+                return Shape(s.type, t, s.level);
+            };
+            size_t next = 0;
+            std::vector<CSGPolyhedron *> operands = {make(c.shapes[next++])};
+            CSGPolyhedron *chain = operands[0];
+            for (const Chain_Step &step : c.steps) {
+                CSGPolyhedron *other =
+                    step.reuse >= 0 ? operands[step.reuse] : make(c.shapes[next++]);
+                operands.push_back(other);
+                CSGPolyhedron *r = chain && other ? CSG_Combine(chain, other, step.op) : nullptr;
+                operands.push_back(r);
+                chain = r;
+            }
+            size_t n = operands.size();
+            for (size_t i = 0; i + 1 < n; i++) ASSERT_NE(operands[i], nullptr) << "operand " << i;
+            MeshView ma = View_Of(operands[n - 3]), mb = View_Of(operands[n - 2]);
+            double exact = 0;
+            int exact_pinches = 0;
+            ASSERT_TRUE(Exact_Step(ma, mb, c.steps.back().op, &exact, &exact_pinches));
+            ASSERT_NE(chain, nullptr) << "exact volume " << exact;
+            MeshView m = View_Of(chain);
+            EXPECT_EQ(Closedness_Fault(m), "");
+            EXPECT_NEAR(Volume(m), exact, 1e-9 * (fabs(Volume(ma)) + fabs(Volume(mb))));
+            int pinches = -1;
+            EXPECT_EQ(crossing_check::Crossing_Fault(m, &pinches), "");
+            // Solids touch at a point only where the exact ones do somewhere.
+            EXPECT_TRUE(pinches == 0 || exact_pinches > 0) << pinches << " touching points";
+            for (size_t i = 0; i < n; i++)
+                if (std::find(operands.begin(), operands.begin() + i, operands[i]) ==
+                    operands.begin() + i)
+                    Free_CSG_Polyhedron(operands[i]);
+        }
 }
 
 }  // namespace
