@@ -948,6 +948,13 @@ public:
     bool Divide_Rounded(int s, int t, const Cut &cut);
     bool Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &chain, int axis,
                      CGAL::Orientation facing);
+    struct Rounded_Segment {
+        int a, b;
+        FK::Point_2 p, q;
+        double low_x, low_y, high_x, high_y;
+    };
+    bool Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut,
+                               const std::vector<std::pair<FK::Point_2, int>> &flats);
     template <typename Root>
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
     void Classify(int s);
@@ -959,6 +966,7 @@ public:
     std::vector<std::pair<FK::Point_2, int>> divide_flats;
     std::vector<std::vector<int>> divide_polygons;
     std::vector<int> divide_part;
+    std::vector<Rounded_Segment> divide_segments;
 };
 
 // A vertex of b at the place of a vertex of a is that vertex. Two vertices
@@ -1831,6 +1839,11 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
               });
     for (size_t i = 1; i < flats.size(); i++)
         if (flats[i].first == flats[i - 1].first) return false;
+    // Debug builds triangulate such a cut too, and stop where it divides.
+    const bool meet = Rounded_Segments_Meet(chain, cut, flats);
+#ifdef NDEBUG
+    if (meet) return false;
+#endif
     RoundedCDT cdt;
     bool merged = false;
     // Each point is looked for from the one entered before it, its
@@ -1932,11 +1945,61 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     for (size_t k = 0; k < chain.size(); k++)
         if (!has(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
     if ((long long)used - (long long)undirected + (long long)pieces.size() != 1) return false;
+#ifndef NDEBUG
+    if (meet) abort();
+#endif
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
         if (segment.first != segment.second)
             side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
     return true;
+}
+
+// Whether, once rounded, a point lies inside a segment of the rim (chain)
+// or the cut, or two of those segments cross: the triangulation would
+// split or cross the segments there, and the division on the rounded
+// points fails its checks. Told before any triangulation is made, with
+// each segment's box tried first.
+bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut,
+                                   const std::vector<std::pair<FK::Point_2, int>> &flats) {
+    auto at = [&](int id) {
+        for (const auto &f : flats)
+            if (f.second == id) return f.first;
+        return FK::Point_2(NAN, NAN);  // every id is among the flats
+    };
+    std::vector<Rounded_Segment> &segments = divide_segments;
+    segments.clear();
+    auto add = [&](int a, int b) {
+        FK::Point_2 p = at(a), q = at(b);
+        segments.push_back({a, b, p, q, fmin(p.x(), q.x()), fmin(p.y(), q.y()), fmax(p.x(), q.x()),
+                            fmax(p.y(), q.y())});
+    };
+    for (size_t k = 0; k < chain.size(); k++) add(chain[k], chain[(k + 1) % chain.size()]);
+    for (const auto &segment : cut.segments)
+        if (segment.first != segment.second) add(segment.first, segment.second);
+    for (const auto &f : flats) {
+        const double x = f.first.x(), y = f.first.y();
+        for (const Rounded_Segment &e : segments) {
+            if (f.second == e.a || f.second == e.b || x < e.low_x || x > e.high_x || y < e.low_y ||
+                y > e.high_y)
+                continue;
+            if (CGAL::collinear(e.p, e.q, f.first) &&
+                CGAL::collinear_are_strictly_ordered_along_line(e.p, f.first, e.q))
+                return true;
+        }
+    }
+    for (size_t i = 0; i < segments.size(); i++)
+        for (size_t j = i + 1; j < segments.size(); j++) {
+            const Rounded_Segment &e = segments[i], &g = segments[j];
+            // Segments with a common end meet beyond it only along one
+            // line, where the end of one lies inside the other.
+            if (e.a == g.a || e.a == g.b || e.b == g.a || e.b == g.b) continue;
+            if (e.high_x < g.low_x || g.high_x < e.low_x || e.high_y < g.low_y ||
+                g.high_y < e.low_y)
+                continue;
+            if (CGAL::do_intersect(FK::Segment_2(e.p, e.q), FK::Segment_2(g.p, g.q))) return true;
+        }
+    return false;
 }
 
 // The commonest cuts after a single chord: paths of segments, each from a
@@ -2052,11 +2115,15 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
     for (size_t i = 0; i < all.size(); i++)
         for (size_t j = i + 1; j < all.size(); j++)
             if (at[i] == at[j]) return false;
-    auto point = [&](int id) -> const FK::Point_2 & {
-        size_t i = 0;
-        while (all[i] != id) i++;
-        return at[i];
-    };
+    // The polygons are cut and flipped on the points' places in all; the
+    // pieces take the points' ids once made.
+    for (int g = 0; g < made; g++)
+        for (int &id : polygons[g]) {
+            int i = 0;
+            while (all[(size_t)i] != id) i++;
+            id = i;
+        }
+    auto point = [&](int i) -> const FK::Point_2 & { return at[(size_t)i]; };
     auto turn = [&](int a, int b, int c) {
         return CGAL::orientation(point(a), point(b), point(c)) * facing;
     };
@@ -2136,6 +2203,8 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
                             return false;
                 }
     }
+    for (auto &piece : pieces)
+        for (int &corner : piece) corner = all[(size_t)corner];
     for (const auto &piece : pieces) {
         int corners[3] = {piece[0], piece[1], piece[2]};
         if (Turn_Of(corners, axis) != facing) return false;
