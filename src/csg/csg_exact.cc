@@ -855,10 +855,11 @@ public:
     // number itself, which would make every crossing exact.
     bool On_Doubles(int id) {
         if (id < originals) return true;
-        const Point3 &p = exact[id];
-        std::pair<double, double> x = CGAL::to_interval(p.x()), y = CGAL::to_interval(p.y()),
-                                  z = CGAL::to_interval(p.z());
-        return x.first == x.second && y.first == y.second && z.first == z.second;
+        // The point's own intervals: a coordinate asked of it is a number
+        // made for the question.
+        const auto &box = CGAL::approx(exact[id]);
+        return box.x().inf() == box.x().sup() && box.y().inf() == box.y().sup() &&
+               box.z().inf() == box.z().sup();
     }
 
     // The turn of three points seen along axis, as Project gives them: from
