@@ -2126,7 +2126,7 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
         }
     auto point = [&](int i) -> const FK::Point_2 & { return at[(size_t)i]; };
     auto turn = [&](int a, int b, int c) {
-        return CGAL::orientation(point(a), point(b), point(c)) * facing;
+        return Orient(point(a), point(b), point(c)) * facing;
     };
     // Pieces that all turn the right way once rounded then make a proper
     // triangulation of the rounded rim only where that rim is a simple
