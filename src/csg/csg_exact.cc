@@ -954,7 +954,7 @@ public:
         FK::Point_2 p, q;
         double low_x, low_y, high_x, high_y;
     };
-    bool Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut,
+    bool Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut, int axis,
                                const std::vector<std::pair<FK::Point_2, int>> &flats);
     template <typename Root>
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
@@ -968,6 +968,8 @@ public:
     std::vector<std::vector<int>> divide_polygons;
     std::vector<int> divide_part;
     std::vector<Rounded_Segment> divide_segments;
+    std::vector<std::pair<double, int>> divide_starts;
+    std::vector<int> divide_active;
 };
 
 // A vertex of b at the place of a vertex of a is that vertex. Two vertices
@@ -1841,7 +1843,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     for (size_t i = 1; i < flats.size(); i++)
         if (flats[i].first == flats[i - 1].first) return false;
     // Debug builds triangulate such a cut too, and stop where it divides.
-    const bool meet = Rounded_Segments_Meet(chain, cut, flats);
+    const bool meet = Rounded_Segments_Meet(chain, cut, axis, flats);
 #ifdef NDEBUG
     if (meet) return false;
 #endif
@@ -1959,47 +1961,67 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
 // Whether, once rounded, a point lies inside a segment of the rim (chain)
 // or the cut, or two of those segments cross: the triangulation would
 // split or cross the segments there, and the division on the rounded
-// points fails its checks. Told before any triangulation is made, with
-// each segment's box tried first.
-bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut,
+// points fails its checks. Told before any triangulation is made, in one
+// sweep along x: a point or a segment is tried only against the segments
+// begun before it whose spans in x reach it. The flats (the points seen
+// along axis) come in order of x.
+bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut, int axis,
                                    const std::vector<std::pair<FK::Point_2, int>> &flats) {
-    auto at = [&](int id) {
-        for (const auto &f : flats)
-            if (f.second == id) return f.first;
-        return FK::Point_2(NAN, NAN);  // every id is among the flats
-    };
     std::vector<Rounded_Segment> &segments = divide_segments;
     segments.clear();
     auto add = [&](int a, int b) {
-        FK::Point_2 p = at(a), q = at(b);
+        const FK::Point_2 p = Flat(Position(a), axis), q = Flat(Position(b), axis);
         segments.push_back({a, b, p, q, fmin(p.x(), q.x()), fmin(p.y(), q.y()), fmax(p.x(), q.x()),
                             fmax(p.y(), q.y())});
     };
     for (size_t k = 0; k < chain.size(); k++) add(chain[k], chain[(k + 1) % chain.size()]);
     for (const auto &segment : cut.segments)
         if (segment.first != segment.second) add(segment.first, segment.second);
-    for (const auto &f : flats) {
-        const double x = f.first.x(), y = f.first.y();
-        for (const Rounded_Segment &e : segments) {
-            if (f.second == e.a || f.second == e.b || x < e.low_x || x > e.high_x || y < e.low_y ||
-                y > e.high_y)
-                continue;
+    std::vector<std::pair<double, int>> &starts = divide_starts;
+    starts.clear();
+    for (size_t i = 0; i < segments.size(); i++) starts.push_back({segments[i].low_x, (int)i});
+    std::sort(starts.begin(), starts.end());
+    std::vector<int> &active = divide_active;
+    active.clear();
+    auto prune = [&](double x) {
+        for (size_t k = 0; k < active.size();)
+            if (segments[(size_t)active[k]].high_x < x) {
+                active[k] = active.back();
+                active.pop_back();
+            } else {
+                k++;
+            }
+    };
+    // A segment's start goes before a point at its x (the point may lie on it).
+    size_t next = 0;
+    for (size_t f_at = 0; f_at <= flats.size(); f_at++) {
+        const double x = f_at < flats.size() ? flats[f_at].first.x() : INFINITY;
+        for (; next < starts.size() && starts[next].first <= x; next++) {
+            const Rounded_Segment &g = segments[(size_t)starts[next].second];
+            prune(g.low_x);
+            for (int e_at : active) {
+                const Rounded_Segment &e = segments[(size_t)e_at];
+                // Segments with a common end meet beyond it only along one
+                // line, where the end of one lies inside the other.
+                if (e.a == g.a || e.a == g.b || e.b == g.a || e.b == g.b) continue;
+                if (e.high_y < g.low_y || g.high_y < e.low_y) continue;
+                if (CGAL::do_intersect(FK::Segment_2(e.p, e.q), FK::Segment_2(g.p, g.q)))
+                    return true;
+            }
+            active.push_back(starts[next].second);
+        }
+        if (f_at == flats.size()) break;
+        const auto &f = flats[f_at];
+        const double y = f.first.y();
+        prune(x);
+        for (int e_at : active) {
+            const Rounded_Segment &e = segments[(size_t)e_at];
+            if (f.second == e.a || f.second == e.b || y < e.low_y || y > e.high_y) continue;
             if (CGAL::collinear(e.p, e.q, f.first) &&
                 CGAL::collinear_are_strictly_ordered_along_line(e.p, f.first, e.q))
                 return true;
         }
     }
-    for (size_t i = 0; i < segments.size(); i++)
-        for (size_t j = i + 1; j < segments.size(); j++) {
-            const Rounded_Segment &e = segments[i], &g = segments[j];
-            // Segments with a common end meet beyond it only along one
-            // line, where the end of one lies inside the other.
-            if (e.a == g.a || e.a == g.b || e.b == g.a || e.b == g.b) continue;
-            if (e.high_x < g.low_x || g.high_x < e.low_x || e.high_y < g.low_y ||
-                g.high_y < e.low_y)
-                continue;
-            if (CGAL::do_intersect(FK::Segment_2(e.p, e.q), FK::Segment_2(g.p, g.q))) return true;
-        }
     return false;
 }
 
