@@ -890,10 +890,11 @@ public:
     // number itself, which would make every crossing exact.
     bool On_Doubles(int id) {
         if (id < originals) return true;
-        const Point3 &p = exact[id];
-        std::pair<double, double> x = CGAL::to_interval(p.x()), y = CGAL::to_interval(p.y()),
-                                  z = CGAL::to_interval(p.z());
-        return x.first == x.second && y.first == y.second && z.first == z.second;
+        // The point's own intervals: a coordinate asked of it is a number
+        // made for the question.
+        const auto &box = CGAL::approx(exact[id]);
+        return box.x().inf() == box.x().sup() && box.y().inf() == box.y().sup() &&
+               box.z().inf() == box.z().sup();
     }
 
     // The turn of three points seen along axis, as Project gives them: from
@@ -983,6 +984,13 @@ public:
     bool Divide_Rounded(int s, int t, const Cut &cut);
     bool Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &chain, int axis,
                      CGAL::Orientation facing);
+    struct Rounded_Segment {
+        int a, b;
+        FK::Point_2 p, q;
+        double low_x, low_y, high_x, high_y;
+    };
+    bool Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut, int axis,
+                               const std::vector<std::pair<FK::Point_2, int>> &flats);
     template <typename Root>
     void Join_Across_Edges(int s, Root &root, std::vector<int> *parent);
     void Classify(int s);
@@ -994,6 +1002,9 @@ public:
     std::vector<std::pair<FK::Point_2, int>> divide_flats;
     std::vector<std::vector<int>> divide_polygons;
     std::vector<int> divide_part;
+    std::vector<Rounded_Segment> divide_segments;
+    std::vector<std::pair<double, int>> divide_starts;
+    std::vector<int> divide_active;
 };
 
 // A vertex of b at the place of a vertex of a is that vertex. Two vertices
@@ -1909,6 +1920,11 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
               });
     for (size_t i = 1; i < flats.size(); i++)
         if (flats[i].first == flats[i - 1].first) return false;
+    // Debug builds triangulate such a cut too, and stop where it divides.
+    const bool meet = Rounded_Segments_Meet(chain, cut, axis, flats);
+#ifdef NDEBUG
+    if (meet) return false;
+#endif
     RoundedCDT cdt;
     bool merged = false;
     // Each point is looked for from the one entered before it, its
@@ -2010,11 +2026,81 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     for (size_t k = 0; k < chain.size(); k++)
         if (!has(key(chain[k], chain[(k + 1) % chain.size()]))) return false;
     if ((long long)used - (long long)undirected + (long long)pieces.size() != 1) return false;
+#ifndef NDEBUG
+    if (meet) abort();
+#endif
     side[s].pieces.insert(side[s].pieces.end(), pieces.begin(), pieces.end());
     for (const auto &segment : cut.segments)
         if (segment.first != segment.second)
             side[s].cut_edges.Insert(Edge_Key(segment.first, segment.second));
     return true;
+}
+
+// Whether, once rounded, a point lies inside a segment of the rim (chain)
+// or the cut, or two of those segments cross: the triangulation would
+// split or cross the segments there, and the division on the rounded
+// points fails its checks. Told before any triangulation is made, in one
+// sweep along x: a point or a segment is tried only against the segments
+// begun before it whose spans in x reach it. The flats (the points seen
+// along axis) come in order of x.
+bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut, int axis,
+                                   const std::vector<std::pair<FK::Point_2, int>> &flats) {
+    std::vector<Rounded_Segment> &segments = divide_segments;
+    segments.clear();
+    auto add = [&](int a, int b) {
+        const FK::Point_2 p = Flat(Position(a), axis), q = Flat(Position(b), axis);
+        segments.push_back({a, b, p, q, fmin(p.x(), q.x()), fmin(p.y(), q.y()), fmax(p.x(), q.x()),
+                            fmax(p.y(), q.y())});
+    };
+    for (size_t k = 0; k < chain.size(); k++) add(chain[k], chain[(k + 1) % chain.size()]);
+    for (const auto &segment : cut.segments)
+        if (segment.first != segment.second) add(segment.first, segment.second);
+    std::vector<std::pair<double, int>> &starts = divide_starts;
+    starts.clear();
+    for (size_t i = 0; i < segments.size(); i++) starts.push_back({segments[i].low_x, (int)i});
+    std::sort(starts.begin(), starts.end());
+    std::vector<int> &active = divide_active;
+    active.clear();
+    auto prune = [&](double x) {
+        for (size_t k = 0; k < active.size();)
+            if (segments[(size_t)active[k]].high_x < x) {
+                active[k] = active.back();
+                active.pop_back();
+            } else {
+                k++;
+            }
+    };
+    // A segment's start goes before a point at its x (the point may lie on it).
+    size_t next = 0;
+    for (size_t f_at = 0; f_at <= flats.size(); f_at++) {
+        const double x = f_at < flats.size() ? flats[f_at].first.x() : INFINITY;
+        for (; next < starts.size() && starts[next].first <= x; next++) {
+            const Rounded_Segment &g = segments[(size_t)starts[next].second];
+            prune(g.low_x);
+            for (int e_at : active) {
+                const Rounded_Segment &e = segments[(size_t)e_at];
+                // Segments with a common end meet beyond it only along one
+                // line, where the end of one lies inside the other.
+                if (e.a == g.a || e.a == g.b || e.b == g.a || e.b == g.b) continue;
+                if (e.high_y < g.low_y || g.high_y < e.low_y) continue;
+                if (CGAL::do_intersect(FK::Segment_2(e.p, e.q), FK::Segment_2(g.p, g.q)))
+                    return true;
+            }
+            active.push_back(starts[next].second);
+        }
+        if (f_at == flats.size()) break;
+        const auto &f = flats[f_at];
+        const double y = f.first.y();
+        prune(x);
+        for (int e_at : active) {
+            const Rounded_Segment &e = segments[(size_t)e_at];
+            if (f.second == e.a || f.second == e.b || y < e.low_y || y > e.high_y) continue;
+            if (CGAL::collinear(e.p, e.q, f.first) &&
+                CGAL::collinear_are_strictly_ordered_along_line(e.p, f.first, e.q))
+                return true;
+        }
+    }
+    return false;
 }
 
 // The commonest cuts after a single chord: paths of segments, each from a
@@ -2130,13 +2216,17 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
     for (size_t i = 0; i < all.size(); i++)
         for (size_t j = i + 1; j < all.size(); j++)
             if (at[i] == at[j]) return false;
-    auto point = [&](int id) -> const FK::Point_2 & {
-        size_t i = 0;
-        while (all[i] != id) i++;
-        return at[i];
-    };
+    // The polygons are cut and flipped on the points' places in all; the
+    // pieces take the points' ids once made.
+    for (int g = 0; g < made; g++)
+        for (int &id : polygons[g]) {
+            int i = 0;
+            while (all[(size_t)i] != id) i++;
+            id = i;
+        }
+    auto point = [&](int i) -> const FK::Point_2 & { return at[(size_t)i]; };
     auto turn = [&](int a, int b, int c) {
-        return CGAL::orientation(point(a), point(b), point(c)) * facing;
+        return Orient(point(a), point(b), point(c)) * facing;
     };
     // Pieces that all turn the right way once rounded then make a proper
     // triangulation of the rounded rim only where that rim is a simple
@@ -2214,6 +2304,8 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
                             return false;
                 }
     }
+    for (auto &piece : pieces)
+        for (int &corner : piece) corner = all[(size_t)corner];
     for (const auto &piece : pieces) {
         int corners[3] = {piece[0], piece[1], piece[2]};
         if (Turn_Of(corners, axis) != facing) return false;

@@ -205,6 +205,10 @@ TEST_F(CSGExactDivisionTest, CutPointsARoundingApartAreDividedExactlyInTurnedFra
         {"cube and a fine cone moved 1e-9", cube_obj, 0, cone_obj, 4, 0, {1e-9, 0, 0}, false},
         {"cube and a cone moved 1e-9 along two axes", cube_obj, 0, cone_obj, 2, 0,
          {1e-9, -1e-9, 0}, false},
+        // Sides crossing at a hair's angle: cut segments that cross, and
+        // cut points on another's segment, once rounded.
+        {"cylinders of levels 2 and 3, one turned 1e-5 radians", cylinder_obj, 2, cylinder_obj, 3,
+         1e-5 * 180 / M_PI, {0, 0, 0}, false},
     };
     for (const Case &c : cases)
         for (double scale : {1.0, 1e-6, 1e9}) Expect_Exact_Turned(c, scale, Vec(45, 30, 15));
