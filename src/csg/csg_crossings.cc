@@ -138,16 +138,13 @@ struct Pair_Sides {
         return -1;
     }
     // The orientation of corners i < j < k < l, where the filter has been
-    // asked (unsure) or not.
-    int Work_Out(int i, int j, int k, int l, bool unsure) {
+    // asked (unsure) or not. Out of line: Side is asked far more often than
+    // it finds nothing known, and inlined this slows it.
+    __attribute__((noinline)) int Work_Out(int i, int j, int k, int l, bool unsure) {
         const Vector &p = at[i], &q = at[j], &r = at[k], &s = at[l];
         if (!unsure) {
-            const Vector e = VSub(p, s), f = VSub(q, s), g = VSub(r, s);
-            const int sure = Sure_Sign(e, f, g);
-            if (sure) return -sure;
-            if ((e.x == 0 && f.x == 0 && g.x == 0) || (e.y == 0 && f.y == 0 && g.y == 0) ||
-                (e.z == 0 && f.z == 0 && g.z == 0))
-                return 0;
+            const int quick = Quick_Orientation(p, q, r, s);
+            if (quick != 2) return quick;
         }
         if (!cache) return ::Exact_Orientation(p, q, r, s);
         // Three corners of one and one of the other: a side to a plane,

@@ -72,9 +72,10 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
 int Past_Filter_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
 int Exact_Orientation_2(double px, double py, double qx, double qy, double rx, double ry);
 
-// The side of s to the plane through p, q, r: positive where p, q, r turn
-// counterclockwise seen from s.
-inline int Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+// The side of s to the plane through p, q, r as far as doubles tell it at
+// once: the filter's sign, 0 for four points with a coordinate in common,
+// else 2.
+inline int Quick_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
     const Vector a = VSub(p, s), b = VSub(q, s), c = VSub(r, s);
     const int o = Sure_Sign(a, b, c);
     if (o) return -o;
@@ -83,7 +84,14 @@ inline int Orientation(const Vector &p, const Vector &q, const Vector &r, const 
     if ((a.x == 0 && b.x == 0 && c.x == 0) || (a.y == 0 && b.y == 0 && c.y == 0) ||
         (a.z == 0 && b.z == 0 && c.z == 0))
         return 0;
-    return Past_Filter_Orientation(p, q, r, s);
+    return 2;
+}
+
+// The side of s to the plane through p, q, r: positive where p, q, r turn
+// counterclockwise seen from s.
+inline int Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    const int o = Quick_Orientation(p, q, r, s);
+    return o != 2 ? o : Past_Filter_Orientation(p, q, r, s);
 }
 
 // The turn of p, q, r in the plane.
