@@ -533,14 +533,22 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     // turn and side is taken in doubles where their error bound settles it,
     // exactly only where it does not.
     const int axis = Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
-    auto turn = [&](const Vector &a, const Vector &b, const Vector &c) { return Turn(a, b, c, axis); };
+    // The six corners seen along it (t's 0-2, u's 3-5).
+    double seen_i[6], seen_j[6];
+    for (int k = 0; k < 3; k++) {
+        seen_i[k] = VComp(P[k], Seen_I(axis)), seen_j[k] = VComp(P[k], Seen_J(axis));
+        seen_i[3 + k] = VComp(Q[k], Seen_I(axis)), seen_j[3 + k] = VComp(Q[k], Seen_J(axis));
+    }
+    auto turn = [&](int a, int b, int c) {
+        return Orientation_2(seen_i[a], seen_j[a], seen_i[b], seen_j[b], seen_i[c], seen_j[c]);
+    };
     if (shared == 2) {
         // Across the shared edge on the two sides there: no fold.
         int a = 0, b = 0;
         while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
         while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
-        int s0 = turn(P[(a + 1) % 3], P[(a + 2) % 3], P[a]);
-        int s1 = turn(P[(a + 1) % 3], P[(a + 2) % 3], Q[b]);
+        int s0 = turn((a + 1) % 3, (a + 2) % 3, a);
+        int s1 = turn((a + 1) % 3, (a + 2) % 3, 3 + b);
         if (s0 && s1 && s0 != s1) return false;
         // Off the plane of the other: they meet along the edge alone.
         if (Sure_Side(P[(a + 1) % 3], P[(a + 2) % 3], P[a], Q[b])) return false;
@@ -551,21 +559,24 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         // vanish, and an axis picked by it need not keep the sides).
         return Coplanar_Orientation(e0, e1, P[a], Q[b]) == 1;
     }
-    auto separates = [&](const Vector *x, const std::array<int, 3> &xi, const Vector *y,
-                         const std::array<int, 3> &yi) {
+    // Whether the line of an edge of one (corners x, x + 1, x + 2) has the
+    // other's corners (y, ...) beyond it, all but those the edge shares.
+    // The way the one's corners turn is the same from each corner.
+    auto separates = [&](int x, const std::array<int, 3> &xi, int y, const std::array<int, 3> &yi) {
+        const int s = turn(x, x + 1, x + 2);
+        if (!s) return false;
         for (int k = 0; k < 3; k++) {
-            int s = turn(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
-            if (!s) continue;
+            const int k1 = (k + 1) % 3;
             bool all = true;
             for (int j = 0; j < 3 && all; j++) {
-                if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
-                all = turn(x[k], x[(k + 1) % 3], y[j]) == -s;
+                if (yi[j] == xi[k] || yi[j] == xi[k1]) continue;
+                all = turn(x + k, x + k1, y + j) == -s;
             }
             if (all) return true;
         }
         return false;
     };
-    if (separates(P, t, Q, u) || separates(Q, u, P, t)) return false;
+    if (separates(0, t, 3, u) || separates(3, u, 0, t)) return false;
     // Corners of different numbers at one place (the two sheets of a film,
     // a corner rounded onto another): the two meet there, beyond a corner
     // they share.

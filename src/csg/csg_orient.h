@@ -66,6 +66,10 @@ inline int Sure_Turn(const Vector &a, const Vector &b, const Vector &c, int axis
 // The exact stages alone (no filter first), for callers that have asked
 // the filter already.
 int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
+// The same with each product's rounding error found by splitting the
+// factors in halves, as where the processor has no fused multiply-add
+// (Exact_Orientation uses one where it has).
+int Split_Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
 // The same, for four points the filter left undecided without a coordinate
 // common to all: points on a coarse grid (an axis-aligned model's) first,
 // decided in doubles, as they are often exactly in one plane.

@@ -43,6 +43,7 @@ void Expect_Same_Signs(const Vector &p, const Vector &q, const Vector &r, const 
     SCOPED_TRACE(what);
     EXPECT_EQ(Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
+    EXPECT_EQ(Split_Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Past_Filter_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Orientation(s, r, q, p), Library_Orientation(s, r, q, p));
     EXPECT_EQ(Collinear(p, q, s), CGAL::collinear(P(p), P(q), P(s)));
@@ -171,6 +172,7 @@ TEST(ExactOrientation, AgreesWithTheLibraryOnGrids) {
         const int library = Library_Orientation(p, q, r, s);
         on_plane += library == 0;
         if (Orientation(p, q, r, s) != library || Exact_Orientation(p, q, r, s) != library ||
+            Split_Exact_Orientation(p, q, r, s) != library ||
             Past_Filter_Orientation(p, q, r, s) != library)
             disagreements++;
         const bool line = CGAL::collinear(P(p), P(q), P(s));
@@ -259,6 +261,10 @@ TEST(ExactOrientation, AgreesWithTheLibraryOnRandomNearDegenerateCases) {
         asked++;
         const int library = Library_Orientation(a, b, c, d);
         if (Orientation(a, b, c, d) != library) disagreements++;
+        // Both ways of finding the products' errors, whichever the
+        // processor uses.
+        if (Exact_Orientation(a, b, c, d) != library) disagreements++;
+        if (Split_Exact_Orientation(a, b, c, d) != library) disagreements++;
         if (!Sure_Side(a, b, c, d)) (library ? off_plane : on_plane)++;
         for (int axis = 0; axis < 3; axis++) {
             const int i = Seen_I(axis), j = Seen_J(axis);
