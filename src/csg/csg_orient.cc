@@ -287,16 +287,18 @@ int Full_Orientation_2(double px, double py, double qx, double qy, double rx, do
 
 namespace {
 
-// a * b = *x + *y exactly: by a fused multiply-add (the error of the
-// rounded product, itself exact) or by Dekker's splits, the same values.
+// The rounding error of the product a * b, found exactly: by a fused
+// multiply-add (the error is a double) or by Dekker's splits, the same.
 template <bool FUSED>
-inline void Exact_Product(double a, double b, double *x, double *y) {
+inline double Product_Error(double a, double b) {
+    double product, error;
     if (FUSED) {
-        *x = a * b;
-        *y = __builtin_fma(a, b, -*x);
+        product = a * b;
+        error = __builtin_fma(a, b, -product);
     } else {
-        Two_Product(a, b, x, y);
+        Two_Product(a, b, &product, &error);
     }
+    return error;
 }
 
 // The stages after the filter, for points in range (see Exact_Orientation).
@@ -307,10 +309,8 @@ __attribute__((always_inline)) inline int Staged_Orientation(const Vector &p, co
     const double adx = p.x - s.x, ady = p.y - s.y, adz = p.z - s.z, bdx = q.x - s.x,
                  bdy = q.y - s.y, bdz = q.z - s.z, cdx = r.x - s.x, cdy = r.y - s.y,
                  cdz = r.z - s.z;
-    double bxcy, cxby, cxay, axcy, axby, bxay, bxcy0, cxby0, cxay0, axcy0, axby0, bxay0;
-    Exact_Product<FUSED>(bdx, cdy, &bxcy, &bxcy0), Exact_Product<FUSED>(cdx, bdy, &cxby, &cxby0);
-    Exact_Product<FUSED>(cdx, ady, &cxay, &cxay0), Exact_Product<FUSED>(adx, cdy, &axcy, &axcy0);
-    Exact_Product<FUSED>(adx, bdy, &axby, &axby0), Exact_Product<FUSED>(bdx, ady, &bxay, &bxay0);
+    const double bxcy = bdx * cdy, cxby = cdx * bdy, cxay = cdx * ady, axcy = adx * cdy,
+                 axby = adx * bdy, bxay = bdx * ady;
     const double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(adz) +
                              (fabs(cxay) + fabs(axcy)) * fabs(bdz) +
                              (fabs(axby) + fabs(bxay)) * fabs(cdz);
@@ -324,14 +324,17 @@ __attribute__((always_inline)) inline int Staged_Orientation(const Vector &p, co
     // 5 HALF_ULP^2 of the permanent, and the correction's own rounding
     // far below 200 HALF_ULP^2 of it (it is a sum of a few dozen terms each
     // under 9 HALF_ULP of it, each rounded a dozen times at most).
+    const double bxcy0 = Product_Error<FUSED>(bdx, cdy), cxby0 = Product_Error<FUSED>(cdx, bdy),
+                 cxay0 = Product_Error<FUSED>(cdx, ady), axcy0 = Product_Error<FUSED>(adx, cdy),
+                 axby0 = Product_Error<FUSED>(adx, bdy), bxay0 = Product_Error<FUSED>(bdx, ady);
     const double adxt = Tail(p.x, s.x, adx), adyt = Tail(p.y, s.y, ady), adzt = Tail(p.z, s.z, adz),
                  bdxt = Tail(q.x, s.x, bdx), bdyt = Tail(q.y, s.y, bdy), bdzt = Tail(q.z, s.z, bdz),
                  cdxt = Tail(r.x, s.x, cdx), cdyt = Tail(r.y, s.y, cdy), cdzt = Tail(r.z, s.z, cdz);
     const double m1 = bxcy - cxby, m2 = cxay - axcy, m3 = axby - bxay;
     const double m1t = Tail(bxcy, cxby, m1), m2t = Tail(cxay, axcy, m2), m3t = Tail(axby, bxay, m3);
-    double w1, w1t, w2, w2t, w3, w3t;
-    Exact_Product<FUSED>(adz, m1, &w1, &w1t), Exact_Product<FUSED>(bdz, m2, &w2, &w2t);
-    Exact_Product<FUSED>(cdz, m3, &w3, &w3t);
+    const double w1 = adz * m1, w2 = bdz * m2, w3 = cdz * m3;
+    const double w1t = Product_Error<FUSED>(adz, m1), w2t = Product_Error<FUSED>(bdz, m2),
+                 w3t = Product_Error<FUSED>(cdz, m3);
     double s1, s1t, sum, sum_t;
     Two_Sum(w1, w2, &s1, &s1t), Two_Sum(s1, w3, &sum, &sum_t);
     const double c1 = (m1t + (bxcy0 - cxby0)) + ((bdx * cdyt + bdxt * cdy) - (cdx * bdyt + cdxt * bdy)),
@@ -377,6 +380,19 @@ int Library_Orientation(const Vector &p, const Vector &q, const Vector &r, const
 
 int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
     if (!In_Range(p, q, r, s)) return Library_Orientation(p, q, r, s);
+    return Exact_Orientation_In_Range(p, q, r, s);
+}
+
+bool In_Exact_Range(const Vector *points, int n) {
+    bool in_range = true;
+    for (int i = 0; i < n; i++) {
+        const double all[3] = {points[i].x, points[i].y, points[i].z};
+        in_range = in_range && All_In_Range(all, 3);
+    }
+    return in_range;
+}
+
+int Exact_Orientation_In_Range(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
     static const bool fused = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
     return fused ? Fused_Orientation(p, q, r, s) : Split_Orientation(p, q, r, s);
 }

@@ -44,6 +44,10 @@ void Expect_Same_Signs(const Vector &p, const Vector &q, const Vector &r, const 
     EXPECT_EQ(Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Split_Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
+    const Vector four[4] = {p, q, r, s};
+    if (In_Exact_Range(four, 4)) {
+        EXPECT_EQ(Exact_Orientation_In_Range(p, q, r, s), Library_Orientation(p, q, r, s));
+    }
     EXPECT_EQ(Past_Filter_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Orientation(s, r, q, p), Library_Orientation(s, r, q, p));
     EXPECT_EQ(Collinear(p, q, s), CGAL::collinear(P(p), P(q), P(s)));
@@ -112,6 +116,43 @@ std::vector<Four> Hard_Cases() {
     cases.push_back({"subnormal", Vec(tiny, 0, 0), Vec(0, tiny, 0), Vec(0, 0, tiny), Vec(2 * tiny, 3 * tiny, -tiny)});
     cases.push_back({"subnormal beside one", Vec(1, tiny, 0), Vec(1, 0, tiny), Vec(1, tiny, tiny), Vec(1, 0, 0)});
     return cases;
+}
+
+// The range the exact stages take as it is: 0, or a size from 2^-250 to
+// 2^300, either sign; one unit in the last place past either end is not.
+TEST(ExactOrientation, TellsTheRangeItTakesAsItIs) {
+    const struct {
+        double v;
+        bool in_range;
+    } cases[] = {
+        {0, true},
+        {-0.0, true},
+        {1, true},
+        {0x1p-250, true},
+        {-0x1p-250, true},
+        {nextafter(0x1p-250, 0), false},
+        {0x1p300, true},
+        {-0x1p300, true},
+        {nextafter(0x1p300, HUGE_VAL), false},
+        {-nextafter(0x1p300, HUGE_VAL), false},
+        {4.9e-324, false},
+        {HUGE_VAL, false},
+        {-HUGE_VAL, false},
+        {NAN, false},
+    };
+    for (const auto &c : cases)
+        for (int at = 0; at < 3; at++) {
+            Vector points[2] = {Vec(1, 2, 3), Vec(0.5, 0.25, -4)};
+            *VCompPtr(&points[1], at) = c.v;
+            EXPECT_EQ(In_Exact_Range(points, 2), c.in_range) << c.v << " at " << at;
+            // One point out of range and the orientation still exact, by
+            // the library.
+            const Vector p = Vec(0.1, 0.2, 0.3), q = Vec(1.7, -0.4, 0.9), r = Vec(-0.8, 1.3, 2.2);
+            if (!isnan(c.v) && !isinf(c.v)) {
+                EXPECT_EQ(Exact_Orientation(p, q, r, points[1]), Library_Orientation(p, q, r, points[1]));
+                EXPECT_EQ(Exact_Orientation(points[1], p, q, r), Library_Orientation(points[1], p, q, r));
+            }
+        }
 }
 
 TEST(ExactOrientation, AgreesWithTheLibraryOnHardCases) {
