@@ -31,23 +31,31 @@ inline bool In_Range(double v) {
     return a <= LARGEST && (a >= SMALLEST || a == 0);
 }
 
-// Whether every one of n values is in range, on their bits without a sign
-// (ordered as the sizes are, NaN above infinity): the largest at most
-// LARGEST's, and less one the smallest at least SMALLEST's less one, where
-// 0 less one wraps round to the largest of all. No branch for each value.
-inline bool All_In_Range(const double *v, int n) {
-    uint64_t smallest, largest;
-    memcpy(&smallest, &SMALLEST, sizeof smallest), memcpy(&largest, &LARGEST, sizeof largest);
+// Whether values are in range, on their bits without a sign (ordered as
+// the sizes are, NaN above infinity): the largest at most LARGEST's, and
+// less one the smallest at least SMALLEST's less one, where 0 less one
+// wraps round to the largest of all. No branch for each value.
+struct Range_Check {
     uint64_t high = 0, low = ~(uint64_t)0;
-#pragma GCC unroll 12
-    for (int i = 0; i < n; i++) {
+    void Add(double v) {
         uint64_t bits;
-        memcpy(&bits, &v[i], sizeof bits);
+        memcpy(&bits, &v, sizeof bits);
         bits &= ~(uint64_t)0 >> 1;
         high = bits > high ? bits : high;
         low = bits - 1 < low ? bits - 1 : low;
     }
-    return high <= largest && low >= smallest - 1;
+    bool In_Range() const {
+        uint64_t smallest, largest;
+        memcpy(&smallest, &SMALLEST, sizeof smallest), memcpy(&largest, &LARGEST, sizeof largest);
+        return high <= largest && low >= smallest - 1;
+    }
+};
+
+inline bool All_In_Range(const double *v, int n) {
+    Range_Check range;
+#pragma GCC unroll 12
+    for (int i = 0; i < n; i++) range.Add(v[i]);
+    return range.In_Range();
 }
 
 // a + b = *x + *y exactly.
@@ -384,12 +392,9 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
 }
 
 bool In_Exact_Range(const Vector *points, int n) {
-    bool in_range = true;
-    for (int i = 0; i < n; i++) {
-        const double all[3] = {points[i].x, points[i].y, points[i].z};
-        in_range = in_range && All_In_Range(all, 3);
-    }
-    return in_range;
+    Range_Check range;
+    for (int i = 0; i < n; i++) range.Add(points[i].x), range.Add(points[i].y), range.Add(points[i].z);
+    return range.In_Range();
 }
 
 int Exact_Orientation_In_Range(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
