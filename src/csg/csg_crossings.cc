@@ -135,22 +135,23 @@ struct Pair_Sides {
 
     // Where the meeting test's triangles and segments keep their corners,
     // and which corners those are: the test asks by reference to them.
+    // Every test asks of two holders (a triangle and a triangle or a
+    // segment), held before it.
     struct Held {
-        const FK::Point_3 *first;
-        int count;
+        uintptr_t first;
+        uintptr_t bytes;
         signed char corner[3];
     };
-    Held held[2];
+    Held held[2] = {};
     int holders = 0;
     void Hold(const FK::Point_3 *first, int count, int a, int b, int c) {
-        held[holders++] = {first, count, {(signed char)a, (signed char)b, (signed char)c}};
+        held[holders++] = {(uintptr_t)first, count * sizeof(FK::Point_3),
+                           {(signed char)a, (signed char)b, (signed char)c}};
     }
     int Index(const FK::Point_3 &x) const {
-        for (int h = 0; h < holders; h++) {
-            const uintptr_t d = (uintptr_t)&x - (uintptr_t)held[h].first;
-            if (d < held[h].count * sizeof(FK::Point_3))
-                return held[h].corner[d / sizeof(FK::Point_3)];
-        }
+        const uintptr_t d0 = (uintptr_t)&x - held[0].first, d1 = (uintptr_t)&x - held[1].first;
+        if (d0 < held[0].bytes) return held[0].corner[d0 / sizeof(FK::Point_3)];
+        if (d1 < held[1].bytes) return held[1].corner[d1 / sizeof(FK::Point_3)];
         for (int i = 0; i < 6; i++)
             if (x.x() == point[i].x() && x.y() == point[i].y() && x.z() == point[i].z()) return i;
         return -1;
