@@ -156,13 +156,14 @@ struct Pair_Sides {
             if (x.x() == point[i].x() && x.y() == point[i].y() && x.z() == point[i].z()) return i;
         return -1;
     }
-    // The orientation of corners i < j < k < l, where the filter has been
-    // asked (unsure) or not. Out of line: Side is asked far more often than
-    // it finds nothing known, and inlined this slows it.
+    // The exact stages for four of the corners, their range checked once.
     int Exact(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
         if (in_range < 0) in_range = In_Exact_Range(at, 6);
         return in_range ? Exact_Orientation_In_Range(p, q, r, s) : ::Exact_Orientation(p, q, r, s);
     }
+    // The orientation of corners i < j < k < l, where the filter has been
+    // asked (unsure) or not. Out of line: Side is asked far more often than
+    // it finds nothing known, and inlined this slows it.
     __attribute__((noinline)) int Work_Out(int i, int j, int k, int l, bool unsure) {
         const Vector &p = at[i], &q = at[j], &r = at[k], &s = at[l];
         if (!unsure) {
