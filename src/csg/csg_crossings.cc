@@ -79,11 +79,15 @@ private:
 inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
 
 // The sets of four of six corners: a slot for each (by a mask of six
-// bits; -1 for other masks), and the corners of each slot.
+// bits; -1 for other masks), and the corners of each slot; and for four
+// corners in any order (three bits each, the first lowest), twice the
+// slot of their set plus the parity of the order (-1 where a corner is
+// there twice).
 struct Fours {
     signed char slot[64];
     signed char four[15][4];  // the corners of each slot, in increasing order
-    constexpr Fours() : slot(), four() {
+    signed char order[1 << 12];
+    constexpr Fours() : slot(), four(), order() {
         int n = 0;
         for (int m = 0; m < 64; m++) {
             slot[m] = -1;
@@ -95,6 +99,17 @@ struct Fours {
                 if (m >> i & 1) four[n][k++] = (signed char)i;
             slot[m] = (signed char)n++;
         }
+        for (int i = 0; i < 1 << 12; i++) order[i] = -1;
+        for (int a = 0; a < 6; a++)
+            for (int b = 0; b < 6; b++)
+                for (int c = 0; c < 6; c++)
+                    for (int d = 0; d < 6; d++) {
+                        const int m = slot[1 << a | 1 << b | 1 << c | 1 << d];
+                        if (m < 0) continue;
+                        const int odd =
+                            ((a > b) + (a > c) + (a > d) + (b > c) + (b > d) + (c > d)) & 1;
+                        order[a | b << 3 | c << 6 | d << 9] = (signed char)(2 * m + odd);
+                    }
     }
 };
 constexpr Fours FOURS{};
@@ -109,6 +124,9 @@ struct Pair_Sides {
     Vector at[6];
     FK::Point_3 point[6];
     signed char known[15];  // 2 where not known
+    // Whether the exact stages take all six corners as they are (-1 where
+    // not yet asked: most pairs need no exact stage).
+    int in_range = -1;
     // Where the search names the two triangles: their numbers and corners'
     // numbers, and the signs told for other pairs.
     Side_Cache *cache = nullptr;
@@ -117,25 +135,31 @@ struct Pair_Sides {
 
     // Where the meeting test's triangles and segments keep their corners,
     // and which corners those are: the test asks by reference to them.
+    // Every test asks of two holders (a triangle and a triangle or a
+    // segment), held before it.
     struct Held {
-        const FK::Point_3 *first;
-        int count;
+        uintptr_t first;
+        uintptr_t bytes;
         signed char corner[3];
     };
-    Held held[2];
+    Held held[2] = {};
     int holders = 0;
     void Hold(const FK::Point_3 *first, int count, int a, int b, int c) {
-        held[holders++] = {first, count, {(signed char)a, (signed char)b, (signed char)c}};
+        held[holders++] = {(uintptr_t)first, count * sizeof(FK::Point_3),
+                           {(signed char)a, (signed char)b, (signed char)c}};
     }
     int Index(const FK::Point_3 &x) const {
-        for (int h = 0; h < holders; h++) {
-            const uintptr_t d = (uintptr_t)&x - (uintptr_t)held[h].first;
-            if (d < held[h].count * sizeof(FK::Point_3))
-                return held[h].corner[d / sizeof(FK::Point_3)];
-        }
+        const uintptr_t d0 = (uintptr_t)&x - held[0].first, d1 = (uintptr_t)&x - held[1].first;
+        if (d0 < held[0].bytes) return held[0].corner[d0 / sizeof(FK::Point_3)];
+        if (d1 < held[1].bytes) return held[1].corner[d1 / sizeof(FK::Point_3)];
         for (int i = 0; i < 6; i++)
             if (x.x() == point[i].x() && x.y() == point[i].y() && x.z() == point[i].z()) return i;
         return -1;
+    }
+    // The exact stages for four of the corners, their range checked once.
+    int Exact(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+        if (in_range < 0) in_range = In_Exact_Range(at, 6);
+        return in_range ? Exact_Orientation_In_Range(p, q, r, s) : ::Exact_Orientation(p, q, r, s);
     }
     // The orientation of corners i < j < k < l, where the filter has been
     // asked (unsure) or not. Out of line: Side is asked far more often than
@@ -146,30 +170,30 @@ struct Pair_Sides {
             const int quick = Quick_Orientation(p, q, r, s);
             if (quick != 2) return quick;
         }
-        if (!cache) return ::Exact_Orientation(p, q, r, s);
+        if (!cache) return Exact(p, q, r, s);
         // Three corners of one and one of the other: a side to a plane,
         // kept as the side of u's corner to t's plane, or of t's corner to
         // u's (as i, j, k, l: the opposite of that).
         if (k < 3) {
             int o = cache->Find(id[0], corner[l]);
-            if (o == 2) cache->Add(id[0], corner[l], o = ::Exact_Orientation(p, q, r, s));
+            if (o == 2) cache->Add(id[0], corner[l], o = Exact(p, q, r, s));
             return o;
         }
         if (j >= 3) {
             int o = cache->Find(id[1], corner[i]);
-            if (o == 2) cache->Add(id[1], corner[i], o = ::Exact_Orientation(q, r, s, p));
+            if (o == 2) cache->Add(id[1], corner[i], o = Exact(q, r, s, p));
             return -o;
         }
         // An edge of each: not kept for the search (by the corners' numbers
         // they cost more to look up than the few asked again save).
-        return ::Exact_Orientation(p, q, r, s);
+        return Exact(p, q, r, s);
     }
     // The orientation of corners a, b, c, d (numbers 0-5).
     int Side(int a, int b, int c, int d, bool unsure) {
         const Fours &f = FOURS;
-        const int slot = f.slot[1 << a | 1 << b | 1 << c | 1 << d];
-        if (slot < 0) return 0;  // a corner twice
-        const int odd = ((a > b) + (a > c) + (a > d) + (b > c) + (b > d) + (c > d)) & 1;
+        const int order = f.order[a | b << 3 | c << 6 | d << 9];
+        if (order < 0) return 0;  // a corner twice
+        const int slot = order >> 1, odd = order & 1;
         int o = known[slot];
         if (o == 2) {
             const signed char *v = f.four[slot];
@@ -179,8 +203,8 @@ struct Pair_Sides {
     }
     // Marks a side the filter told.
     void Tell(int a, int b, int c, int d, int side) {
-        const int odd = ((a > b) + (a > c) + (a > d) + (b > c) + (b > d) + (c > d)) & 1;
-        known[FOURS.slot[1 << a | 1 << b | 1 << c | 1 << d]] = (signed char)(odd ? -side : side);
+        const int order = FOURS.order[a | b << 3 | c << 6 | d << 9];
+        known[order >> 1] = (signed char)(order & 1 ? -side : side);
     }
 };
 
@@ -533,14 +557,22 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     // turn and side is taken in doubles where their error bound settles it,
     // exactly only where it does not.
     const int axis = Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
-    auto turn = [&](const Vector &a, const Vector &b, const Vector &c) { return Turn(a, b, c, axis); };
+    // The six corners seen along it (t's 0-2, u's 3-5).
+    double seen_i[6], seen_j[6];
+    for (int k = 0; k < 3; k++) {
+        seen_i[k] = VComp(P[k], Seen_I(axis)), seen_j[k] = VComp(P[k], Seen_J(axis));
+        seen_i[3 + k] = VComp(Q[k], Seen_I(axis)), seen_j[3 + k] = VComp(Q[k], Seen_J(axis));
+    }
+    auto turn = [&](int a, int b, int c) {
+        return Orientation_2(seen_i[a], seen_j[a], seen_i[b], seen_j[b], seen_i[c], seen_j[c]);
+    };
     if (shared == 2) {
         // Across the shared edge on the two sides there: no fold.
         int a = 0, b = 0;
         while (t[a] == u[0] || t[a] == u[1] || t[a] == u[2]) a++;
         while (u[b] == t[0] || u[b] == t[1] || u[b] == t[2]) b++;
-        int s0 = turn(P[(a + 1) % 3], P[(a + 2) % 3], P[a]);
-        int s1 = turn(P[(a + 1) % 3], P[(a + 2) % 3], Q[b]);
+        int s0 = turn((a + 1) % 3, (a + 2) % 3, a);
+        int s1 = turn((a + 1) % 3, (a + 2) % 3, 3 + b);
         if (s0 && s1 && s0 != s1) return false;
         // Off the plane of the other: they meet along the edge alone.
         if (Sure_Side(P[(a + 1) % 3], P[(a + 2) % 3], P[a], Q[b])) return false;
@@ -551,21 +583,32 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         // vanish, and an axis picked by it need not keep the sides).
         return Coplanar_Orientation(e0, e1, P[a], Q[b]) == 1;
     }
-    auto separates = [&](const Vector *x, const std::array<int, 3> &xi, const Vector *y,
-                         const std::array<int, 3> &yi) {
+    // Whether the line of an edge of one (corners x, x + 1, x + 2) has the
+    // other's corners (y, ...) beyond it, all but those the edge shares.
+    // The way the one's corners turn is the same from each corner. Each
+    // turn of an edge's ends and a corner is first filtered from the
+    // edge's start, so that the edge's difference is taken once (the bound
+    // holds from any of the three); exactly where that cannot tell.
+    using orient_bounds::DET2_ERROR;
+    auto separates = [&](int x, const std::array<int, 3> &xi, int y, const std::array<int, 3> &yi) {
+        const int s = turn(x, x + 1, x + 2);
+        if (!s) return false;
         for (int k = 0; k < 3; k++) {
-            int s = turn(x[k], x[(k + 1) % 3], x[(k + 2) % 3]);
-            if (!s) continue;
+            const int k1 = (k + 1) % 3, a = x + k, b = x + k1;
+            const double di = seen_i[b] - seen_i[a], dj = seen_j[b] - seen_j[a];
             bool all = true;
             for (int j = 0; j < 3 && all; j++) {
-                if (yi[j] == xi[k] || yi[j] == xi[(k + 1) % 3]) continue;
-                all = turn(x[k], x[(k + 1) % 3], y[j]) == -s;
+                if (yi[j] == xi[k] || yi[j] == xi[k1]) continue;
+                const int c = y + j;
+                const double l = di * (seen_j[c] - seen_j[a]), r = dj * (seen_i[c] - seen_i[a]);
+                const double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
+                all = (det > bound ? 1 : det < -bound ? -1 : turn(a, b, c)) == -s;
             }
             if (all) return true;
         }
         return false;
     };
-    if (separates(P, t, Q, u) || separates(Q, u, P, t)) return false;
+    if (separates(0, t, 3, u) || separates(3, u, 0, t)) return false;
     // Corners of different numbers at one place (the two sheets of a film,
     // a corner rounded onto another): the two meet there, beyond a corner
     // they share.

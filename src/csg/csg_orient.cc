@@ -31,6 +31,33 @@ inline bool In_Range(double v) {
     return a <= LARGEST && (a >= SMALLEST || a == 0);
 }
 
+// Whether values are in range, on their bits without a sign (ordered as
+// the sizes are, NaN above infinity): the largest at most LARGEST's, and
+// less one the smallest at least SMALLEST's less one, where 0 less one
+// wraps round to the largest of all. No branch for each value.
+struct Range_Check {
+    uint64_t high = 0, low = ~(uint64_t)0;
+    void Add(double v) {
+        uint64_t bits;
+        memcpy(&bits, &v, sizeof bits);
+        bits &= ~(uint64_t)0 >> 1;
+        high = bits > high ? bits : high;
+        low = bits - 1 < low ? bits - 1 : low;
+    }
+    bool In_Range() const {
+        uint64_t smallest, largest;
+        memcpy(&smallest, &SMALLEST, sizeof smallest), memcpy(&largest, &LARGEST, sizeof largest);
+        return high <= largest && low >= smallest - 1;
+    }
+};
+
+inline bool All_In_Range(const double *v, int n) {
+    Range_Check range;
+#pragma GCC unroll 12
+    for (int i = 0; i < n; i++) range.Add(v[i]);
+    return range.In_Range();
+}
+
 // a + b = *x + *y exactly.
 inline void Two_Sum(double a, double b, double *x, double *y) {
     const double s = a + b, bv = s - a, av = s - bv;
@@ -266,22 +293,35 @@ int Full_Orientation_2(double px, double py, double qx, double qy, double rx, do
 
 }  // namespace
 
-int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+namespace {
+
+// The rounding error of the product a * b, found exactly: by a fused
+// multiply-add (the error is a double) or by Dekker's splits, the same.
+template <bool FUSED>
+inline double Product_Error(double a, double b) {
+    double product, error;
+    if (FUSED) {
+        product = a * b;
+        error = __builtin_fma(a, b, -product);
+    } else {
+        Two_Product(a, b, &product, &error);
+    }
+    return error;
+}
+
+// The stages after the filter, for points in range (see Exact_Orientation).
+template <bool FUSED>
+__attribute__((always_inline)) inline int Staged_Orientation(const Vector &p, const Vector &q,
+                                                             const Vector &r, const Vector &s) {
     // det[a; b; c] of the rounded differences a = p - s, b = q - s, c = r - s.
     const double adx = p.x - s.x, ady = p.y - s.y, adz = p.z - s.z, bdx = q.x - s.x,
                  bdy = q.y - s.y, bdz = q.z - s.z, cdx = r.x - s.x, cdy = r.y - s.y,
                  cdz = r.z - s.z;
     const double bxcy = bdx * cdy, cxby = cdx * bdy, cxay = cdx * ady, axcy = adx * cdy,
                  axby = adx * bdy, bxay = bdx * ady;
-    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
     const double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(adz) +
                              (fabs(cxay) + fabs(axcy)) * fabs(bdz) +
                              (fabs(axby) + fabs(bxay)) * fabs(cdz);
-    bool in_range = true;
-    for (double v : all) in_range = in_range && In_Range(v);
-    if (!in_range)
-        return (int)CGAL::orientation(FK::Point_3(p.x, p.y, p.z), FK::Point_3(q.x, q.y, q.z),
-                                      FK::Point_3(r.x, r.y, r.z), FK::Point_3(s.x, s.y, s.z));
     // In range, a difference rounds to 0 only where it is 0 and a product
     // of two only where a factor is: each term is exactly 0.
     if (permanent == 0) return 0;
@@ -292,17 +332,17 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
     // 5 HALF_ULP^2 of the permanent, and the correction's own rounding
     // far below 200 HALF_ULP^2 of it (it is a sum of a few dozen terms each
     // under 9 HALF_ULP of it, each rounded a dozen times at most).
-    double bxcy0, cxby0, cxay0, axcy0, axby0, bxay0, unused;
-    Two_Product(bdx, cdy, &unused, &bxcy0), Two_Product(cdx, bdy, &unused, &cxby0);
-    Two_Product(cdx, ady, &unused, &cxay0), Two_Product(adx, cdy, &unused, &axcy0);
-    Two_Product(adx, bdy, &unused, &axby0), Two_Product(bdx, ady, &unused, &bxay0);
+    const double bxcy0 = Product_Error<FUSED>(bdx, cdy), cxby0 = Product_Error<FUSED>(cdx, bdy),
+                 cxay0 = Product_Error<FUSED>(cdx, ady), axcy0 = Product_Error<FUSED>(adx, cdy),
+                 axby0 = Product_Error<FUSED>(adx, bdy), bxay0 = Product_Error<FUSED>(bdx, ady);
     const double adxt = Tail(p.x, s.x, adx), adyt = Tail(p.y, s.y, ady), adzt = Tail(p.z, s.z, adz),
                  bdxt = Tail(q.x, s.x, bdx), bdyt = Tail(q.y, s.y, bdy), bdzt = Tail(q.z, s.z, bdz),
                  cdxt = Tail(r.x, s.x, cdx), cdyt = Tail(r.y, s.y, cdy), cdzt = Tail(r.z, s.z, cdz);
     const double m1 = bxcy - cxby, m2 = cxay - axcy, m3 = axby - bxay;
     const double m1t = Tail(bxcy, cxby, m1), m2t = Tail(cxay, axcy, m2), m3t = Tail(axby, bxay, m3);
-    double w1, w1t, w2, w2t, w3, w3t;
-    Two_Product(adz, m1, &w1, &w1t), Two_Product(bdz, m2, &w2, &w2t), Two_Product(cdz, m3, &w3, &w3t);
+    const double w1 = adz * m1, w2 = bdz * m2, w3 = cdz * m3;
+    const double w1t = Product_Error<FUSED>(adz, m1), w2t = Product_Error<FUSED>(bdz, m2),
+                 w3t = Product_Error<FUSED>(cdz, m3);
     double s1, s1t, sum, sum_t;
     Two_Sum(w1, w2, &s1, &s1t), Two_Sum(s1, w3, &sum, &sum_t);
     const double c1 = (m1t + (bxcy0 - cxby0)) + ((bdx * cdyt + bdxt * cdy) - (cdx * bdyt + cdxt * bdy)),
@@ -322,6 +362,49 @@ int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const V
         w3t == 0 && s1t == 0 && sum_t == 0)
         return -Sign(sum);
     return Full_Orientation(p, q, r, s);
+}
+
+// The same stages on a processor with fused multiply-adds.
+__attribute__((target("fma"))) int Fused_Orientation(const Vector &p, const Vector &q,
+                                                     const Vector &r, const Vector &s) {
+    return Staged_Orientation<true>(p, q, r, s);
+}
+
+int Split_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    return Staged_Orientation<false>(p, q, r, s);
+}
+
+inline bool In_Range(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    const double all[12] = {p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z, s.x, s.y, s.z};
+    return All_In_Range(all, 12);
+}
+
+int Library_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    return (int)CGAL::orientation(FK::Point_3(p.x, p.y, p.z), FK::Point_3(q.x, q.y, q.z),
+                                  FK::Point_3(r.x, r.y, r.z), FK::Point_3(s.x, s.y, s.z));
+}
+
+}  // namespace
+
+int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    if (!In_Range(p, q, r, s)) return Library_Orientation(p, q, r, s);
+    return Exact_Orientation_In_Range(p, q, r, s);
+}
+
+bool In_Exact_Range(const Vector *points, int n) {
+    Range_Check range;
+    for (int i = 0; i < n; i++) range.Add(points[i].x), range.Add(points[i].y), range.Add(points[i].z);
+    return range.In_Range();
+}
+
+int Exact_Orientation_In_Range(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    static const bool fused = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
+    return fused ? Fused_Orientation(p, q, r, s) : Split_Orientation(p, q, r, s);
+}
+
+int Split_Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
+    if (!In_Range(p, q, r, s)) return Library_Orientation(p, q, r, s);
+    return Split_Orientation(p, q, r, s);
 }
 
 int Past_Filter_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {

@@ -66,6 +66,16 @@ inline int Sure_Turn(const Vector &a, const Vector &b, const Vector &c, int axis
 // The exact stages alone (no filter first), for callers that have asked
 // the filter already.
 int Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
+// The same with each product's rounding error found by splitting the
+// factors in halves, as where the processor has no fused multiply-add
+// (Exact_Orientation uses one where it has).
+int Split_Exact_Orientation(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
+// Whether the exact stages take the coordinates of n points as they are
+// (Exact_Orientation leaves others to the exact-geometry library), and the
+// exact stages for four points that all are, without that check: for
+// callers asking many orientations of a few points.
+bool In_Exact_Range(const Vector *points, int n);
+int Exact_Orientation_In_Range(const Vector &p, const Vector &q, const Vector &r, const Vector &s);
 // The same, for four points the filter left undecided without a coordinate
 // common to all: points on a coarse grid (an axis-aligned model's) first,
 // decided in doubles, as they are often exactly in one plane.

@@ -316,7 +316,11 @@ TEST_F(CSGCrossingSearchTest, TellsEachPairAsThePlainExactTestsDo) {
                              scaled(1e6, 1, 1e-6),
                              turned(scaled(1e3, 1e3, 1e3), Vec(30, 20, 10)),
                              turned(scaled(1e-6, 1e-6, 1e-6), Vec(45, 30, 15)),
-                             turned(scaled(1e2, 1, 1e-2), Vec(30, 20, 10))};
+                             turned(scaled(1e2, 1, 1e-2), Vec(30, 20, 10)),
+                             // Past the range the exact stages take as it is,
+                             // on both ends.
+                             turned(scaled(1e-280, 1e-280, 1e-280), Vec(30, 20, 10)),
+                             turned(scaled(1e100, 1e100, 1e100), Vec(45, 30, 15))};
     // In the plane z = 0 before the frame: t is (0, 1, 2); u's corners are
     // numbered 0-2 where shared with t, and 3-5 where its own.
     enum { EDGE_FOLDED, EDGE_OPEN, EDGE_OFF_PLANE, CORNER, NOTHING, NOTHING_OFF_PLANE,

@@ -43,6 +43,11 @@ void Expect_Same_Signs(const Vector &p, const Vector &q, const Vector &r, const 
     SCOPED_TRACE(what);
     EXPECT_EQ(Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
+    EXPECT_EQ(Split_Exact_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
+    const Vector four[4] = {p, q, r, s};
+    if (In_Exact_Range(four, 4)) {
+        EXPECT_EQ(Exact_Orientation_In_Range(p, q, r, s), Library_Orientation(p, q, r, s));
+    }
     EXPECT_EQ(Past_Filter_Orientation(p, q, r, s), Library_Orientation(p, q, r, s));
     EXPECT_EQ(Orientation(s, r, q, p), Library_Orientation(s, r, q, p));
     EXPECT_EQ(Collinear(p, q, s), CGAL::collinear(P(p), P(q), P(s)));
@@ -113,6 +118,43 @@ std::vector<Four> Hard_Cases() {
     return cases;
 }
 
+// The range the exact stages take as it is: 0, or a size from 2^-250 to
+// 2^300, either sign; one unit in the last place past either end is not.
+TEST(ExactOrientation, TellsTheRangeItTakesAsItIs) {
+    const struct {
+        double v;
+        bool in_range;
+    } cases[] = {
+        {0, true},
+        {-0.0, true},
+        {1, true},
+        {0x1p-250, true},
+        {-0x1p-250, true},
+        {nextafter(0x1p-250, 0), false},
+        {0x1p300, true},
+        {-0x1p300, true},
+        {nextafter(0x1p300, HUGE_VAL), false},
+        {-nextafter(0x1p300, HUGE_VAL), false},
+        {4.9e-324, false},
+        {HUGE_VAL, false},
+        {-HUGE_VAL, false},
+        {NAN, false},
+    };
+    for (const auto &c : cases)
+        for (int at = 0; at < 3; at++) {
+            Vector points[2] = {Vec(1, 2, 3), Vec(0.5, 0.25, -4)};
+            *VCompPtr(&points[1], at) = c.v;
+            EXPECT_EQ(In_Exact_Range(points, 2), c.in_range) << c.v << " at " << at;
+            // One point out of range and the orientation still exact, by
+            // the library.
+            const Vector p = Vec(0.1, 0.2, 0.3), q = Vec(1.7, -0.4, 0.9), r = Vec(-0.8, 1.3, 2.2);
+            if (!isnan(c.v) && !isinf(c.v)) {
+                EXPECT_EQ(Exact_Orientation(p, q, r, points[1]), Library_Orientation(p, q, r, points[1]));
+                EXPECT_EQ(Exact_Orientation(points[1], p, q, r), Library_Orientation(points[1], p, q, r));
+            }
+        }
+}
+
 TEST(ExactOrientation, AgreesWithTheLibraryOnHardCases) {
     for (const Four &f : Hard_Cases()) {
         Expect_Same_Signs(f.p, f.q, f.r, f.s, f.what);
@@ -171,6 +213,7 @@ TEST(ExactOrientation, AgreesWithTheLibraryOnGrids) {
         const int library = Library_Orientation(p, q, r, s);
         on_plane += library == 0;
         if (Orientation(p, q, r, s) != library || Exact_Orientation(p, q, r, s) != library ||
+            Split_Exact_Orientation(p, q, r, s) != library ||
             Past_Filter_Orientation(p, q, r, s) != library)
             disagreements++;
         const bool line = CGAL::collinear(P(p), P(q), P(s));
@@ -259,6 +302,10 @@ TEST(ExactOrientation, AgreesWithTheLibraryOnRandomNearDegenerateCases) {
         asked++;
         const int library = Library_Orientation(a, b, c, d);
         if (Orientation(a, b, c, d) != library) disagreements++;
+        // Both ways of finding the products' errors, whichever the
+        // processor uses.
+        if (Exact_Orientation(a, b, c, d) != library) disagreements++;
+        if (Split_Exact_Orientation(a, b, c, d) != library) disagreements++;
         if (!Sure_Side(a, b, c, d)) (library ? off_plane : on_plane)++;
         for (int axis = 0; axis < 3; axis++) {
             const int i = Seen_I(axis), j = Seen_J(axis);
