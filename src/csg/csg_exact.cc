@@ -257,6 +257,34 @@ struct Divide_Traits : EK {
     Compare_y_2 compare_y_2_object() const { return Compare_y_2(); }
 };
 
+// The filtered kernel with the turn of three points from the predicate on
+// doubles of csg_orient.h, for the division on rounded points: the same
+// signs, where the points in line that rounded rims make are told without
+// the library's exact numbers.
+struct Rounded_Traits : FK {
+    struct Orientation_2 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_2 &p, const FK::Point_2 &q,
+                                     const FK::Point_2 &r) const {
+            return Orient(p, q, r);
+        }
+    };
+    Orientation_2 orientation_2_object() const { return Orientation_2(); }
+};
+
+}  // namespace
+
+// Located as on the filtered kernel itself: a walk on doubles first, then
+// the exact one from where it ends (the same triangulation, face for face).
+namespace CGAL {
+template <>
+struct Triangulation_structural_filtering_traits<Rounded_Traits> {
+    typedef Tag_true Use_structural_filtering_tag;
+};
+}  // namespace CGAL
+
+namespace {
+
 struct Vertex_Id {
     int id = -1;
     bool used = false;  // a corner of a piece kept
@@ -636,12 +664,19 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q, Z h
         // it asks first are asked here on the same intervals, without.
         const AK::Plane_3 plane(at(o), at(p), at(q));
         const AK::Oriented_side_3 side_of;
-        if (CGAL::is_certain(side_of(plane, at(u))) && CGAL::is_certain(side_of(plane, at(v)))) {
+        const CGAL::Uncertain<CGAL::Oriented_side> from = side_of(plane, at(u)),
+                                                   to = side_of(plane, at(v));
+        if (CGAL::is_certain(from) && CGAL::is_certain(to) &&
+            CGAL::get_certain(from) != CGAL::ON_ORIENTED_BOUNDARY &&
+            CGAL::get_certain(from) == -CGAL::get_certain(to)) {
+            // The ends strictly on either side, as the library's segment
+            // construction would ask them again: the crossing is the line's,
+            // made as that construction makes it.
             try {
-                auto x = AK::Intersect_3()(plane, AK::Segment_3(at(u), at(v)));
-                const AK::Point_3 *point = x ? boost::get<AK::Point_3>(&*x) : NULL;
-                if (point) {
-                    approx = *point;
+                boost::optional<AK::Point_3> x = CGAL::Intersections::internal::intersection_point(
+                    plane, AK::Line_3(at(u), at(v)), AK());
+                if (x) {
+                    approx = *x;
                     decided = true;
                 }
             } catch (CGAL::Uncertain_conversion_exception &) {
@@ -928,6 +963,40 @@ public:
             h[k][0] = &all[i], h[k][1] = &all[j], h[k][2] = &all[3];
         }
         return Integer_Turn(h[0], h[1], h[2]);
+    }
+
+    // The order of points p and q on coordinate along: from their intervals
+    // where those tell it, else from the integers kept for each point,
+    // without making both rationals. A point whose intervals are not yet
+    // its exact point's own is made exact as the comparison of rationals
+    // would make it: later choices follow its intervals.
+    CGAL::Comparison_result Order_Along(int p, int q, int along) {
+        const Point3 &x = Exact(p), &y = Exact(q);
+        const auto &u = CGAL::approx(x), &v = CGAL::approx(y);
+        CGAL::Uncertain<CGAL::Comparison_result> known = along == 0   ? CGAL::compare(u.x(), v.x())
+                                                         : along == 1 ? CGAL::compare(u.y(), v.y())
+                                                                      : CGAL::compare(u.z(), v.z());
+        if (CGAL::is_certain(known)) return CGAL::get_certain(known);
+        Point_Integers *a = Integers_Known(p), *b = Integers_Known(q);
+        if (!a || !b)
+            return along == 0   ? CGAL::compare_x(x, y)
+                   : along == 1 ? CGAL::compare_y(x, y)
+                                : CGAL::compare_z(x, y);
+        const Z *g = a->Get(), *h = b->Get();
+        Z e = g[along] * h[3] - h[along] * g[3];
+        for (int id : {p, q})
+            if (id >= originals && !exact_bracket[(size_t)(id - originals)])
+                CGAL::exact(exact[(size_t)id]);
+        const CGAL::Comparison_result order =
+            CGAL::Comparison_result((int)e.sign() * (int)g[3].sign() * (int)h[3].sign());
+#ifndef NDEBUG
+        // Debug builds compare the rationals too, and stop where they differ.
+        if (order != (along == 0   ? CGAL::compare_x(x, y)
+                      : along == 1 ? CGAL::compare_y(x, y)
+                                   : CGAL::compare_z(x, y)))
+            abort();
+#endif
+        return order;
     }
 
     // The integers of point id, kept from the first asking; NULL where it
@@ -1346,7 +1415,8 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
             const Z *g = known->Get();
             bool equal = true;
             for (int k = 0; k < 3 && equal; k++) equal = h[k] * g[3] == g[k] * h[3];
-            if (!bracketed) CGAL::exact(point);
+            // A point found again is dropped: only a new one keeps its intervals.
+            if (!bracketed && !equal) CGAL::exact(point);
             if (other >= originals && !exact_bracket[(size_t)(other - originals)])
                 CGAL::exact(exact[(size_t)other]);
             return equal;
@@ -1817,11 +1887,12 @@ void Engine::Intersect() {
 // touching points, or with the other's triangles in its plane (each piece
 // then told whether it lies on them). False otherwise.
 bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
-    typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
-    typedef CGAL::Triangulation_face_base_with_info_2<char, FK> RoundedFaceInfo;  // 1 outside
-    typedef CGAL::Constrained_triangulation_face_base_2<FK, RoundedFaceInfo> RoundedFaceBase;
+    typedef Rounded_Traits RT;
+    typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, RT> RoundedVertexBase;
+    typedef CGAL::Triangulation_face_base_with_info_2<char, RT> RoundedFaceInfo;  // 1 outside
+    typedef CGAL::Constrained_triangulation_face_base_2<RT, RoundedFaceInfo> RoundedFaceBase;
     typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
-    typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
+    typedef CGAL::Constrained_Delaunay_triangulation_2<RT, RoundedTDS, CGAL::Exact_predicates_tag>
         RoundedCDT;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
@@ -1890,12 +1961,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         // take the exact numbers wherever the first ties, as it does along
         // an edge across that axis.
         int along = Dominant_Axis(d);
-        auto order = [&](int p, int q) {
-            const Point3 &x = Exact(p), &y = Exact(q);
-            return along == 0   ? CGAL::compare_x(x, y)
-                   : along == 1 ? CGAL::compare_y(x, y)
-                                : CGAL::compare_z(x, y);
-        };
+        auto order = [&](int p, int q) { return Order_Along(p, q, along); };
         CGAL::Comparison_result way = order(from, to);
         int previous = from;
         chain.push_back(from);
@@ -2500,10 +2566,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         int along = Dominant_Axis(d);
         bool rising = VComp(d, along) > 0;
         std::sort(inside.begin(), inside.end(), [&](int p, int q) {
-            const Point3 &x = Exact(p), &y = Exact(q);
-            CGAL::Comparison_result r = along == 0   ? CGAL::compare_x(x, y)
-                                        : along == 1 ? CGAL::compare_y(x, y)
-                                                     : CGAL::compare_z(x, y);
+            CGAL::Comparison_result r = Order_Along(p, q, along);
             return rising ? r == CGAL::SMALLER : r == CGAL::LARGER;
         });
         for (int r = 0; r < (int)inside.size(); r++) edge_of.emplace(inside[r], On_Edge{k, r});
