@@ -639,10 +639,52 @@ public:
         this->set_at(e);
         this->set_ptr(e);
     }
+    // Narrows the intervals to the exact point's own, bracketed from its
+    // integers h, as making it exact would, without its rational; false
+    // where a quotient cannot be bracketed.
+    bool Own_Intervals(const Z h[4]) const {
+        if (!this->is_lazy()) return true;
+        if (h[3].sign() == CGAL::ZERO) return false;
+        CGAL::Interval_nt<false> c[3];
+        for (int k = 0; k < 3; k++) {
+            if (VComp(u_, k) == VComp(v_, k)) {
+                c[k] = VComp(u_, k) + 0.0;
+                continue;
+            }
+            if (!Bracket_Quotient(h[k], h[3], &c[k])) return false;
+            c[k] = CGAL::Interval_nt<false>(c[k].inf() + 0.0, c[k].sup() + 0.0);  // -0 is 0
+        }
+        this->set_at(nullptr, AK::Point_3(c[0], c[1], c[2]));
+        return true;
+    }
 
 private:
     Vector u_, v_, o_, p_, q_;
 };
+// The intervals are held in the representation itself, so narrowing them
+// is what making the point exact does to them.
+static_assert(CGAL::Lazy_rep_selector<AK::Point_3>::value == 1,
+              "a lazy point holds its intervals in place");
+
+// Gives point p, with integers h, its exact point's own intervals: from the
+// integers where it is a crossing not yet exact, else by making it exact.
+void Make_Own_Intervals(const Point3 &p, const Z h[4]) {
+    const CGAL::Rep *rep = static_cast<const CGAL::Rep *>(
+        static_cast<const CGAL::Handle &>(p.rep()).for_compact_container());
+    const Crossing_Rep *crossing = dynamic_cast<const Crossing_Rep *>(rep);
+    if (!crossing || !crossing->Own_Intervals(h)) {
+        CGAL::exact(p);
+        return;
+    }
+#ifndef NDEBUG
+    // Debug builds make the rational too, and stop where its intervals differ.
+    const AK::Point_3 narrowed = CGAL::approx(p);
+    CGAL::exact(p);
+    const AK::Point_3 &made = CGAL::approx(p);
+    for (int k = 0; k < 3; k++)
+        if (narrowed[k].inf() != made[k].inf() || narrowed[k].sup() != made[k].sup()) abort();
+#endif
+}
 
 // The crossing of segment (u, v) with the plane through o, p and q, its
 // ends strictly on either side. Its intervals are those the interval
@@ -968,8 +1010,8 @@ public:
     // The order of points p and q on coordinate along: from their intervals
     // where those tell it, else from the integers kept for each point,
     // without making both rationals. A point whose intervals are not yet
-    // its exact point's own is made exact as the comparison of rationals
-    // would make it: later choices follow its intervals.
+    // its exact point's own is given them, as the comparison of rationals
+    // would: later choices follow its intervals.
     CGAL::Comparison_result Order_Along(int p, int q, int along) {
         const Point3 &x = Exact(p), &y = Exact(q);
         const auto &u = CGAL::approx(x), &v = CGAL::approx(y);
@@ -985,8 +1027,10 @@ public:
         const Z *g = a->Get(), *h = b->Get();
         Z e = g[along] * h[3] - h[along] * g[3];
         for (int id : {p, q})
-            if (id >= originals && !exact_bracket[(size_t)(id - originals)])
-                CGAL::exact(exact[(size_t)id]);
+            if (id >= originals && !exact_bracket[(size_t)(id - originals)]) {
+                Make_Own_Intervals(exact[(size_t)id], id == p ? g : h);
+                exact_bracket[(size_t)(id - originals)] = 1;
+            }
         const CGAL::Comparison_result order =
             CGAL::Comparison_result((int)e.sign() * (int)g[3].sign() * (int)h[3].sign());
 #ifndef NDEBUG
@@ -1404,10 +1448,11 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         // Points a rounding apart are told apart by their integers, not by
         // making both rationals. A point's exact value narrows its intervals
         // to the exact point's own, and the division's choices follow them:
-        // made as it would be by comparing rationals, where that changes
-        // them (a point whose intervals are its exact point's already,
-        // an operand's vertex or one bracketed so, needs none).
+        // narrowed as comparing rationals would, where that changes them,
+        // from the integers (a point whose intervals are its exact point's
+        // already, an operand's vertex or one bracketed so, needs none).
         const bool bracketed = integers;
+        bool own = bracketed;  // the point's intervals its exact point's own
         auto same = [&](int other) {
             Point_Integers *known = Integers_Known(other);
             if (!known) return exact[(size_t)other] == point;
@@ -1416,9 +1461,11 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
             bool equal = true;
             for (int k = 0; k < 3 && equal; k++) equal = h[k] * g[3] == g[k] * h[3];
             // A point found again is dropped: only a new one keeps its intervals.
-            if (!bracketed && !equal) CGAL::exact(point);
-            if (other >= originals && !exact_bracket[(size_t)(other - originals)])
-                CGAL::exact(exact[(size_t)other]);
+            if (!bracketed && !equal) Make_Own_Intervals(point, h), own = true;
+            if (other >= originals && !exact_bracket[(size_t)(other - originals)]) {
+                Make_Own_Intervals(exact[(size_t)other], g);
+                exact_bracket[(size_t)(other - originals)] = 1;
+            }
             return equal;
         };
         id = ids.Find_Or_Add(point, (int)exact.size(), exact, same);
@@ -1432,7 +1479,7 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
             r.u = u, r.v = v;
             for (int k = 0; k < 3; k++) r.plane[k] = Corner_Id(1 - s, t, k);
             if (exact_bracket.size() < recipes.size()) exact_bracket.resize(recipes.size(), 0);
-            exact_bracket[(size_t)(id - originals)] = bracketed;
+            exact_bracket[(size_t)(id - originals)] = own;
             if (integers) {
                 // Kept for the division, which asks for them.
                 if (point_integers.size() <= (size_t)id) point_integers.resize(exact.size());
