@@ -266,7 +266,7 @@ struct Rounded_Traits : FK {
         typedef CGAL::Orientation result_type;
         CGAL::Orientation operator()(const FK::Point_2 &p, const FK::Point_2 &q,
                                      const FK::Point_2 &r) const {
-            return Orient(p, q, r);
+            return CGAL::Orientation(::Orientation_2(p.x(), p.y(), q.x(), q.y(), r.x(), r.y()));
         }
     };
     Orientation_2 orientation_2_object() const { return Orientation_2(); }
