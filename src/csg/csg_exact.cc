@@ -257,6 +257,34 @@ struct Divide_Traits : EK {
     Compare_y_2 compare_y_2_object() const { return Compare_y_2(); }
 };
 
+// The filtered kernel with the turn of three points from the predicate on
+// doubles of csg_orient.h, for the division on rounded points: the same
+// signs, where the points in line that rounded rims make are told without
+// the library's exact numbers.
+struct Rounded_Traits : FK {
+    struct Orientation_2 {
+        typedef CGAL::Orientation result_type;
+        CGAL::Orientation operator()(const FK::Point_2 &p, const FK::Point_2 &q,
+                                     const FK::Point_2 &r) const {
+            return CGAL::Orientation(::Orientation_2(p.x(), p.y(), q.x(), q.y(), r.x(), r.y()));
+        }
+    };
+    Orientation_2 orientation_2_object() const { return Orientation_2(); }
+};
+
+}  // namespace
+
+// Located as on the filtered kernel itself: a walk on doubles first, then
+// the exact one from where it ends (the same triangulation, face for face).
+namespace CGAL {
+template <>
+struct Triangulation_structural_filtering_traits<Rounded_Traits> {
+    typedef Tag_true Use_structural_filtering_tag;
+};
+}  // namespace CGAL
+
+namespace {
+
 struct Vertex_Id {
     int id = -1;
     bool used = false;  // a corner of a piece kept
@@ -611,10 +639,52 @@ public:
         this->set_at(e);
         this->set_ptr(e);
     }
+    // Narrows the intervals to the exact point's own, bracketed from its
+    // integers h, as making it exact would, without its rational; false
+    // where a quotient cannot be bracketed.
+    bool Own_Intervals(const Z h[4]) const {
+        if (!this->is_lazy()) return true;
+        if (h[3].sign() == CGAL::ZERO) return false;
+        CGAL::Interval_nt<false> c[3];
+        for (int k = 0; k < 3; k++) {
+            if (VComp(u_, k) == VComp(v_, k)) {
+                c[k] = VComp(u_, k) + 0.0;
+                continue;
+            }
+            if (!Bracket_Quotient(h[k], h[3], &c[k])) return false;
+            c[k] = CGAL::Interval_nt<false>(c[k].inf() + 0.0, c[k].sup() + 0.0);  // -0 is 0
+        }
+        this->set_at(nullptr, AK::Point_3(c[0], c[1], c[2]));
+        return true;
+    }
 
 private:
     Vector u_, v_, o_, p_, q_;
 };
+// The intervals are held in the representation itself, so narrowing them
+// is what making the point exact does to them.
+static_assert(CGAL::Lazy_rep_selector<AK::Point_3>::value == 1,
+              "a lazy point holds its intervals in place");
+
+// Gives point p, with integers h, its exact point's own intervals: from the
+// integers where it is a crossing not yet exact, else by making it exact.
+void Make_Own_Intervals(const Point3 &p, const Z h[4]) {
+    const CGAL::Rep *rep = static_cast<const CGAL::Rep *>(
+        static_cast<const CGAL::Handle &>(p.rep()).for_compact_container());
+    const Crossing_Rep *crossing = dynamic_cast<const Crossing_Rep *>(rep);
+    if (!crossing || !crossing->Own_Intervals(h)) {
+        CGAL::exact(p);
+        return;
+    }
+#ifndef NDEBUG
+    // Debug builds make the rational too, and stop where its intervals differ.
+    const AK::Point_3 narrowed = CGAL::approx(p);
+    CGAL::exact(p);
+    const AK::Point_3 &made = CGAL::approx(p);
+    for (int k = 0; k < 3; k++)
+        if (narrowed[k].inf() != made[k].inf() || narrowed[k].sup() != made[k].sup()) abort();
+#endif
+}
 
 // The crossing of segment (u, v) with the plane through o, p and q, its
 // ends strictly on either side. Its intervals are those the interval
@@ -636,12 +706,19 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q, Z h
         // it asks first are asked here on the same intervals, without.
         const AK::Plane_3 plane(at(o), at(p), at(q));
         const AK::Oriented_side_3 side_of;
-        if (CGAL::is_certain(side_of(plane, at(u))) && CGAL::is_certain(side_of(plane, at(v)))) {
+        const CGAL::Uncertain<CGAL::Oriented_side> from = side_of(plane, at(u)),
+                                                   to = side_of(plane, at(v));
+        if (CGAL::is_certain(from) && CGAL::is_certain(to) &&
+            CGAL::get_certain(from) != CGAL::ON_ORIENTED_BOUNDARY &&
+            CGAL::get_certain(from) == -CGAL::get_certain(to)) {
+            // The ends strictly on either side, as the library's segment
+            // construction would ask them again: the crossing is the line's,
+            // made as that construction makes it.
             try {
-                auto x = AK::Intersect_3()(plane, AK::Segment_3(at(u), at(v)));
-                const AK::Point_3 *point = x ? boost::get<AK::Point_3>(&*x) : NULL;
-                if (point) {
-                    approx = *point;
+                boost::optional<AK::Point_3> x = CGAL::Intersections::internal::intersection_point(
+                    plane, AK::Line_3(at(u), at(v)), AK());
+                if (x) {
+                    approx = *x;
                     decided = true;
                 }
             } catch (CGAL::Uncertain_conversion_exception &) {
@@ -928,6 +1005,42 @@ public:
             h[k][0] = &all[i], h[k][1] = &all[j], h[k][2] = &all[3];
         }
         return Integer_Turn(h[0], h[1], h[2]);
+    }
+
+    // The order of points p and q on coordinate along: from their intervals
+    // where those tell it, else from the integers kept for each point,
+    // without making both rationals. A point whose intervals are not yet
+    // its exact point's own is given them, as the comparison of rationals
+    // would: later choices follow its intervals.
+    CGAL::Comparison_result Order_Along(int p, int q, int along) {
+        const Point3 &x = Exact(p), &y = Exact(q);
+        const auto &u = CGAL::approx(x), &v = CGAL::approx(y);
+        CGAL::Uncertain<CGAL::Comparison_result> known = along == 0   ? CGAL::compare(u.x(), v.x())
+                                                         : along == 1 ? CGAL::compare(u.y(), v.y())
+                                                                      : CGAL::compare(u.z(), v.z());
+        if (CGAL::is_certain(known)) return CGAL::get_certain(known);
+        Point_Integers *a = Integers_Known(p), *b = Integers_Known(q);
+        if (!a || !b)
+            return along == 0   ? CGAL::compare_x(x, y)
+                   : along == 1 ? CGAL::compare_y(x, y)
+                                : CGAL::compare_z(x, y);
+        const Z *g = a->Get(), *h = b->Get();
+        Z e = g[along] * h[3] - h[along] * g[3];
+        for (int id : {p, q})
+            if (id >= originals && !exact_bracket[(size_t)(id - originals)]) {
+                Make_Own_Intervals(exact[(size_t)id], id == p ? g : h);
+                exact_bracket[(size_t)(id - originals)] = 1;
+            }
+        const CGAL::Comparison_result order =
+            CGAL::Comparison_result((int)e.sign() * (int)g[3].sign() * (int)h[3].sign());
+#ifndef NDEBUG
+        // Debug builds compare the rationals too, and stop where they differ.
+        if (order != (along == 0   ? CGAL::compare_x(x, y)
+                      : along == 1 ? CGAL::compare_y(x, y)
+                                   : CGAL::compare_z(x, y)))
+            abort();
+#endif
+        return order;
     }
 
     // The integers of point id, kept from the first asking; NULL where it
@@ -1335,10 +1448,11 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         // Points a rounding apart are told apart by their integers, not by
         // making both rationals. A point's exact value narrows its intervals
         // to the exact point's own, and the division's choices follow them:
-        // made as it would be by comparing rationals, where that changes
-        // them (a point whose intervals are its exact point's already,
-        // an operand's vertex or one bracketed so, needs none).
+        // narrowed as comparing rationals would, where that changes them,
+        // from the integers (a point whose intervals are its exact point's
+        // already, an operand's vertex or one bracketed so, needs none).
         const bool bracketed = integers;
+        bool own = bracketed;  // the point's intervals its exact point's own
         auto same = [&](int other) {
             Point_Integers *known = Integers_Known(other);
             if (!known) return exact[(size_t)other] == point;
@@ -1346,9 +1460,12 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
             const Z *g = known->Get();
             bool equal = true;
             for (int k = 0; k < 3 && equal; k++) equal = h[k] * g[3] == g[k] * h[3];
-            if (!bracketed) CGAL::exact(point);
-            if (other >= originals && !exact_bracket[(size_t)(other - originals)])
-                CGAL::exact(exact[(size_t)other]);
+            // A point found again is dropped: only a new one keeps its intervals.
+            if (!bracketed && !equal) Make_Own_Intervals(point, h), own = true;
+            if (other >= originals && !exact_bracket[(size_t)(other - originals)]) {
+                Make_Own_Intervals(exact[(size_t)other], g);
+                exact_bracket[(size_t)(other - originals)] = 1;
+            }
             return equal;
         };
         id = ids.Find_Or_Add(point, (int)exact.size(), exact, same);
@@ -1362,7 +1479,7 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
             r.u = u, r.v = v;
             for (int k = 0; k < 3; k++) r.plane[k] = Corner_Id(1 - s, t, k);
             if (exact_bracket.size() < recipes.size()) exact_bracket.resize(recipes.size(), 0);
-            exact_bracket[(size_t)(id - originals)] = bracketed;
+            exact_bracket[(size_t)(id - originals)] = own;
             if (integers) {
                 // Kept for the division, which asks for them.
                 if (point_integers.size() <= (size_t)id) point_integers.resize(exact.size());
@@ -1817,11 +1934,12 @@ void Engine::Intersect() {
 // touching points, or with the other's triangles in its plane (each piece
 // then told whether it lies on them). False otherwise.
 bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
-    typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, FK> RoundedVertexBase;
-    typedef CGAL::Triangulation_face_base_with_info_2<char, FK> RoundedFaceInfo;  // 1 outside
-    typedef CGAL::Constrained_triangulation_face_base_2<FK, RoundedFaceInfo> RoundedFaceBase;
+    typedef Rounded_Traits RT;
+    typedef CGAL::Triangulation_vertex_base_with_info_2<Vertex_Id, RT> RoundedVertexBase;
+    typedef CGAL::Triangulation_face_base_with_info_2<char, RT> RoundedFaceInfo;  // 1 outside
+    typedef CGAL::Constrained_triangulation_face_base_2<RT, RoundedFaceInfo> RoundedFaceBase;
     typedef CGAL::Triangulation_data_structure_2<RoundedVertexBase, RoundedFaceBase> RoundedTDS;
-    typedef CGAL::Constrained_Delaunay_triangulation_2<FK, RoundedTDS, CGAL::Exact_predicates_tag>
+    typedef CGAL::Constrained_Delaunay_triangulation_2<RT, RoundedTDS, CGAL::Exact_predicates_tag>
         RoundedCDT;
     const CSGTriangle &tri = side[s].p->triangles[t];
     int c[3] = {Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)};
@@ -1890,12 +2008,7 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         // take the exact numbers wherever the first ties, as it does along
         // an edge across that axis.
         int along = Dominant_Axis(d);
-        auto order = [&](int p, int q) {
-            const Point3 &x = Exact(p), &y = Exact(q);
-            return along == 0   ? CGAL::compare_x(x, y)
-                   : along == 1 ? CGAL::compare_y(x, y)
-                                : CGAL::compare_z(x, y);
-        };
+        auto order = [&](int p, int q) { return Order_Along(p, q, along); };
         CGAL::Comparison_result way = order(from, to);
         int previous = from;
         chain.push_back(from);
@@ -2500,10 +2613,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         int along = Dominant_Axis(d);
         bool rising = VComp(d, along) > 0;
         std::sort(inside.begin(), inside.end(), [&](int p, int q) {
-            const Point3 &x = Exact(p), &y = Exact(q);
-            CGAL::Comparison_result r = along == 0   ? CGAL::compare_x(x, y)
-                                        : along == 1 ? CGAL::compare_y(x, y)
-                                                     : CGAL::compare_z(x, y);
+            CGAL::Comparison_result r = Order_Along(p, q, along);
             return rising ? r == CGAL::SMALLER : r == CGAL::LARGER;
         });
         for (int r = 0; r < (int)inside.size(); r++) edge_of.emplace(inside[r], On_Edge{k, r});
