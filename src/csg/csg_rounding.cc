@@ -509,6 +509,28 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         Find_Crossings(place, corners, original, alive, moved, &crossing);
         if (crossing.empty()) return;
     }
+    // An edge used twice the same way is where the exact result meets
+    // itself along a line (a face touching another from inside, slivers
+    // joined at an edge): no manifold solid, and the result is refused as
+    // not closed. The mends below join and move corners keeping their
+    // disks, which leaves such edges (a few may go with a sliver, never
+    // all), after grinding through the crossings that faces touching along
+    // a line make and no move parts. So the surface goes as it is.
+    {
+        // Per corner, the far ends of the edges leading from it.
+        std::vector<int> start(nv + 1, 0), next((size_t)nt * 3);
+        for (int t = 0; t < nt; t++)
+            for (int k = 0; k < 3; k++) start[corners[t][k] + 1]++;
+        for (int v = 0; v < nv; v++) start[v + 1] += start[v];
+        std::vector<int> at(start.begin(), start.end() - 1);
+        for (int t = 0; t < nt; t++)
+            for (int k = 0; k < 3; k++) next[at[corners[t][k]]++] = corners[t][(k + 1) % 3];
+        for (int v = 0; v < nv; v++) {
+            int *from = next.data() + start[v], *to = next.data() + start[v + 1];
+            std::sort(from, to);
+            if (std::adjacent_find(from, to) != to) return;
+        }
+    }
     // The volume rounding itself may have changed: each triangle's area
     // across an axis times a unit in the last place along it. In a frame
     // stretched unevenly and turned, a needle's corner moved one unit there
