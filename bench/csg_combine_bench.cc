@@ -465,13 +465,20 @@ int main(int argc, char **argv) {
     // Ran away in a broad search of placements and frames: solids of
     // revolution less a copy turned a quarter about their axis, and a
     // cylinder less a concentric torus stretched unevenly, whose tube
-    // touches the caps along their rims (no manifold solid).
+    // touches the caps along their rims (no manifold solid). Turned a
+    // quarter at x1e3 the copy leaves slivers thinner than doubles hold,
+    // which the mend grinds through and cannot part: the result is empty.
     printf("\nRunaways of a broad search\n");
     const Vector TURNED = {30, 20, 10};
     const Coincident runaways[] = {
         {"cylinder - a copy turned 90 degrees, level 3, x1 turned",
          {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
           Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
+         DIFFERENCE},
+        {"cylinder - a copy turned 90 degrees, level 3, x1e3 turned 45 30 15",
+         {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e3, Vec(45, 30, 15))),
+          Shape(cylinder_obj, 3,
+                Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1e3, Vec(45, 30, 15)))},
          DIFFERENCE},
         {"cone - a cylinder turned 90 degrees, level 3, x1 turned",
          {Shape(cone_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),

@@ -538,10 +538,10 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // no mend could be made; a mend may spend as much as the rounding did.
     // Per axis it scales as the volume does, so no unit of length enters.
     // Where the surface encloses so little that even with all rounding
-    // undone it would hold no more than the budget, it is slivers thinner
-    // than doubles hold (a solid less its copy turned onto its own
-    // corners): taking all of it out is a mend within the budget.
-    bool all_slivers = false;
+    // undone it would hold no more than the budget (slivers, such as a
+    // solid less its copy turned onto its own corners leaves), taking all
+    // of it out is a mend within the budget.
+    bool enclosed_within_budget = false;
     {
         double most[3] = {0, 0, 0};
         for (const Vector &p : place)
@@ -555,7 +555,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             for (int a = 0; a < 3; a++) rounding += fabs(VComp(n, a)) / 2 * unit[a];
             enclosed += Tet(place[0], p0, place[corners[t][1]], place[corners[t][2]]);
         }
-        all_slivers = fabs(enclosed) + rounding <= volume_budget;
+        enclosed_within_budget = fabs(enclosed) + rounding <= volume_budget;
         volume_budget = std::max(volume_budget, rounding);
     }
     std::vector<std::vector<int>> around(nv);
@@ -1678,7 +1678,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     }
     // Slivers left crossing each other are no solid, and the empty one is
     // within the budget of the exact result (above).
-    if (!crossing.empty() && all_slivers) {
+    if (!crossing.empty() && enclosed_within_budget) {
         vertices->clear();
         triangles->clear();
         return;
