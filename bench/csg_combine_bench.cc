@@ -10,7 +10,7 @@
 // are printed beside the peer's. Built without manifold, the program says
 // so and prints its own times alone. CSG_BENCH_ONLY=<text> measures only
 // the figures whose names hold the text, CSG_BENCH_FINGERPRINTS prints a
-// hash of each result, CSG_BENCH_LONG adds the rows of over a minute.
+// hash of each result.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -464,45 +464,37 @@ int main(int argc, char **argv) {
 
     // Ran away in a broad search of placements and frames: solids of
     // revolution less a copy turned a quarter about their axis, and a
-    // cylinder less a concentric torus stretched unevenly. Those taking
-    // over a minute run only with CSG_BENCH_LONG set.
+    // cylinder less a concentric torus stretched unevenly, whose tube
+    // touches the caps along their rims (no manifold solid). Turned a
+    // quarter at x1e3 the copy leaves slivers thinner than doubles hold,
+    // which the mend grinds through and cannot part: the result is empty.
     printf("\nRunaways of a broad search\n");
-    const bool long_rows = getenv("CSG_BENCH_LONG") != nullptr;
     const Vector TURNED = {30, 20, 10};
-    struct Runaway {
-        Coincident c;
-        bool long_row;
+    const Coincident runaways[] = {
+        {"cylinder - a copy turned 90 degrees, level 3, x1 turned",
+         {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
+          Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
+         DIFFERENCE},
+        {"cylinder - a copy turned 90 degrees, level 3, x1e3 turned 45 30 15",
+         {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e3, Vec(45, 30, 15))),
+          Shape(cylinder_obj, 3,
+                Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1e3, Vec(45, 30, 15)))},
+         DIFFERENCE},
+        {"cone - a cylinder turned 90 degrees, level 3, x1 turned",
+         {Shape(cone_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
+          Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
+         DIFFERENCE},
+        {"cylinder - a concentric torus, level 3, stretched (3, 1, 0.25)",
+         {Shape(cylinder_obj, 3, Placed(3, 1, 0.25, ORIGIN)),
+          Shape(torus_obj, 3, Placed(1.5, 0.5, 0.25, ORIGIN))},
+         DIFFERENCE},
+        {"cylinder - a level 4 copy turned 90 degrees, level 3, x1e3 turned 59.7 87.8 47.7",
+         {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e3, Vec(59.7, 87.8, 47.7))),
+          Shape(cylinder_obj, 4,
+                Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1e3, Vec(59.7, 87.8, 47.7)))},
+         DIFFERENCE},
     };
-    const Runaway runaways[] = {
-        {{"cylinder - a copy turned 90 degrees, level 3, x1 turned",
-          {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
-           Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
-          DIFFERENCE},
-         true},
-        {{"cone - a cylinder turned 90 degrees, level 3, x1 turned",
-          {Shape(cone_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1, TURNED)),
-           Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1, TURNED))},
-          DIFFERENCE},
-         false},
-        {{"cylinder - a concentric torus, level 3, stretched (3, 1, 0.25)",
-          {Shape(cylinder_obj, 3, Placed(3, 1, 0.25, ORIGIN)),
-           Shape(torus_obj, 3, Placed(1.5, 0.5, 0.25, ORIGIN))},
-          DIFFERENCE},
-         false},
-        {{"cylinder - a level 4 copy turned 90 degrees, level 3, x1e3 turned 59.7 87.8 47.7",
-          {Shape(cylinder_obj, 3, Turned_Frame(ORIGIN, Vec(1, 1, 1), 0, 1e3, Vec(59.7, 87.8, 47.7))),
-           Shape(cylinder_obj, 4,
-                 Turned_Frame(ORIGIN, Vec(1, 1, 1), M_PI / 2, 1e3, Vec(59.7, 87.8, 47.7)))},
-          DIFFERENCE},
-         false},
-    };
-    for (const Runaway &r : runaways) {
-        if (r.long_row && !long_rows) {
-            if (!only) printf("%s: over a minute, run with CSG_BENCH_LONG set\n", r.c.name);
-            continue;
-        }
-        Compare(r.c.name, r.c.o, r.c.op, SMALL_BOUND);
-    }
+    for (const Coincident &c : runaways) Compare(c.name, c.o, c.op, SMALL_BOUND);
 
     printf("\n%d figure%s over %s bound%s.\n", failures, failures == 1 ? "" : "s",
            failures == 1 ? "its" : "their", failures == 1 ? "" : "s");

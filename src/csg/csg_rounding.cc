@@ -509,24 +509,53 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         Find_Crossings(place, corners, original, alive, moved, &crossing);
         if (crossing.empty()) return;
     }
+    // An edge used twice the same way is where the exact result meets
+    // itself along a line (a face touching another from inside, slivers
+    // joined at an edge): no manifold solid, and the result is refused as
+    // not closed. The mends below join and move corners keeping their
+    // disks, which leaves such edges (a sliver taken out may take a few),
+    // after grinding through the crossings that faces touching along a
+    // line make and no move parts. So the surface goes as it is.
+    {
+        // Per corner, the far ends of the edges leading from it.
+        std::vector<int> start(nv + 1, 0), next((size_t)nt * 3);
+        for (int t = 0; t < nt; t++)
+            for (int k = 0; k < 3; k++) start[corners[t][k] + 1]++;
+        for (int v = 0; v < nv; v++) start[v + 1] += start[v];
+        std::vector<int> at(start.begin(), start.end() - 1);
+        for (int t = 0; t < nt; t++)
+            for (int k = 0; k < 3; k++) next[at[corners[t][k]]++] = corners[t][(k + 1) % 3];
+        for (int v = 0; v < nv; v++) {
+            int *from = next.data() + start[v], *to = next.data() + start[v + 1];
+            std::sort(from, to);
+            if (std::adjacent_find(from, to) != to) return;
+        }
+    }
     // The volume rounding itself may have changed: each triangle's area
     // across an axis times a unit in the last place along it. In a frame
     // stretched unevenly and turned, a needle's corner moved one unit there
     // sweeps far more than a budget relative to the operands' volume, and
     // no mend could be made; a mend may spend as much as the rounding did.
     // Per axis it scales as the volume does, so no unit of length enters.
+    // Where the surface encloses so little that even with all rounding
+    // undone it would hold no more than the budget (slivers, such as a
+    // solid less its copy turned onto its own corners leaves), taking all
+    // of it out is a mend within the budget.
+    bool enclosed_within_budget = false;
     {
         double most[3] = {0, 0, 0};
         for (const Vector &p : place)
             for (int a = 0; a < 3; a++) most[a] = std::max(most[a], fabs(VComp(p, a)));
         double unit[3];
         for (int a = 0; a < 3; a++) unit[a] = nextafter(most[a], INFINITY) - most[a];
-        double rounding = 0;
+        double rounding = 0, enclosed = 0;
         for (int t = 0; t < nt; t++) {
             Vector p0 = place[corners[t][0]];
             Vector n = VCross(VSub(place[corners[t][1]], p0), VSub(place[corners[t][2]], p0));
             for (int a = 0; a < 3; a++) rounding += fabs(VComp(n, a)) / 2 * unit[a];
+            enclosed += Tet(place[0], p0, place[corners[t][1]], place[corners[t][2]]);
         }
+        enclosed_within_budget = fabs(enclosed) + rounding <= volume_budget;
         volume_budget = std::max(volume_budget, rounding);
     }
     std::vector<std::vector<int>> around(nv);
@@ -1646,6 +1675,13 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         if (!flipped) break;
         Crossings_Since(found, place, corners, original, alive, moved, &crossing);
         if (crossing.size() >= was.size()) break;
+    }
+    // Slivers left crossing each other are no solid, and the empty one is
+    // within the budget of the exact result (above).
+    if (!crossing.empty() && enclosed_within_budget) {
+        vertices->clear();
+        triangles->clear();
+        return;
     }
     // Two flat triangles on the same three corners turning opposite ways
     // are a sliver rounded to nothing (solids touching at a point leave

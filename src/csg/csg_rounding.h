@@ -45,7 +45,11 @@ struct Rounded_Facing {
 // crossings that lie on doubles, where rounding lost nothing: a triangle of
 // such corners, unchanged, is the exact result's own and crosses nothing.
 // Crossings these mends leave, where faces flush only up to rounding keep
-// a film between them, go with the film (Take_Out_Films).
+// a film between them, go with the film (Take_Out_Films). A surface with
+// an edge used twice the same way, where the exact result is no manifold,
+// is left as it is. A surface that encloses no more than the budget, even
+// with the rounding undone, is slivers: where the mends leave them
+// crossing, nothing is given.
 void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTriangle> *triangles,
                           std::vector<Rounded_Facing> facing,
                           const std::vector<char> &exact_place,

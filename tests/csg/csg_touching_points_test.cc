@@ -1,6 +1,7 @@
 // Solids that touch the other operand's surface within a rounding: the
 // mend that parts what rounding folded through itself must not join the
-// result at points where the exact solid has none.
+// result at points where the exact solid has none, nor give a solid where
+// the exact one meets itself along a line.
 #include <gtest/gtest.h>
 
 #include <limits.h>
@@ -28,6 +29,12 @@
 #include "objects/model_test_fixture.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool SANITIZED = true;
+#else
+const bool SANITIZED = false;
+#endif
 
 class CSGTouchingPointsTest : public CSGShapeTest {};
 
@@ -86,6 +93,87 @@ TEST_F(CSGTouchingPointsTest, MendingAddsNoTouchingPointTheExactSolidLacks) {
         int pinched = -1;
         EXPECT_EQ(crossing_check::Crossing_Fault(m, &pinched), "");
         EXPECT_LE(pinched, exact_pinched);
+        Free_CSG_Polyhedron(r);
+        Free_CSG_Polyhedron(a);
+        Free_CSG_Polyhedron(b);
+    }
+}
+
+TEST_F(CSGTouchingPointsTest, SolidsMeetingAlongALineAreRefusedAndSliversHeldOrEmpty) {
+    // A cylinder less a torus whose tube touches both caps along their
+    // rims, and solids less a copy turned a quarter about their axis,
+    // whose corners round back onto their own: the exact result has edges
+    // where four faces meet (refused), or is slivers thinner than doubles
+    // hold (refused, or given within the volume: the slivers mended, or
+    // nothing where they would cross each other), or is a solid (given).
+    struct Case {
+        const char *name;
+        int type_a, level_a, type_b, level_b;
+        double angle;  // b turned about z
+        Vector size_a, size_b;
+        Vector scale, turn;
+    };
+    const double quarter = M_PI / 2;
+    const Vector cap = {3, 1, 0.25}, tube = {1.5, 0.5, 0.25}, unit = {1, 1, 1};
+    // Its slivers crossed each other once mended.
+    const int crossed = SANITIZED ? 2 : 3;
+    const Case cases[] = {
+        {"torus touching the caps, level 1", cylinder_obj, 1, torus_obj, 1, 0, cap, tube, unit,
+         {0, 0, 0}},
+        {"torus touching the caps, level 3, x1e-6", cylinder_obj, 3, torus_obj, 3, 0, cap, tube,
+         {1e-6, 1e-6, 1e-6}, {0, 0, 0}},
+        {"torus touching the caps, level 2, x1e9", cylinder_obj, 2, torus_obj, 2, 0, cap, tube,
+         {1e9, 1e9, 1e9}, {0, 0, 0}},
+        {"torus touching the caps, level 2, turned", cylinder_obj, 2, torus_obj, 2, 0, cap, tube,
+         unit, {30, 20, 10}},
+        {"torus less its copy turned 90 degrees, level 2, x1e3 turned", torus_obj, 2, torus_obj,
+         2, quarter, unit, unit, {1e3, 1e3, 1e3}, {45, 30, 15}},
+        {"cylinder less its copy turned 90 degrees, level 1, turned", cylinder_obj, 1,
+         cylinder_obj, 1, quarter, unit, unit, unit, {30, 20, 10}},
+        {"cylinder less its copy turned 90 degrees, level 2, x1e3 turned", cylinder_obj, 2,
+         cylinder_obj, 2, quarter, unit, unit, {1e3, 1e3, 1e3}, {45, 30, 15}},
+        {"cylinder less its copy turned 90 degrees, x1e3 turned", cylinder_obj, crossed,
+         cylinder_obj, crossed, quarter, unit, unit, {1e3, 1e3, 1e3}, {45, 30, 15}},
+        {"cone less its copy turned 90 degrees, level 2, x1e3 turned", cone_obj, 2, cone_obj, 2,
+         quarter, unit, unit, {1e3, 1e3, 1e3}, {45, 30, 15}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix frame = Stretched_Then_Turned(c.scale, c.turn);
+        auto placed = [&](double angle, Vector size) {
+            Matrix own = MIdentity();
+            own.x = Vec(cos(angle) * size.x, -sin(angle) * size.y, 0);
+            own.y = Vec(sin(angle) * size.x, cos(angle) * size.y, 0);
+            own.z = Vec(0, 0, size.z);
+            Transformation t;
+            t.matrix = Matrix_Multiply(frame, own);
+            t.displacement = Vec(0, 0, 0);
+            return t;
+        };
+        CSGPolyhedron *a = Shape(c.type_a, placed(0, c.size_a), c.level_a),
+                      *b = Shape(c.type_b, placed(c.angle, c.size_b), c.level_b);
+        ASSERT_TRUE(a && b);
+        MeshView ma = View_Of(a), mb = View_Of(b);
+        exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(ma),
+                                eb = exact_pieces::To_Exact_Mesh(mb), out;
+        namespace PMP = CGAL::Polygon_mesh_processing;
+        bool manifold = exact_pieces::Corefine(ea, eb, DIFFERENCE, &out);
+        double exact = manifold && out.number_of_faces() ? CGAL::to_double(PMP::volume(out)) : 0;
+        double size = fabs(Volume(ma)) + fabs(Volume(mb));
+        testing::internal::CaptureStderr();
+        CSGPolyhedron *r = CSG_Combine(a, b, DIFFERENCE);
+        std::string complaint = testing::internal::GetCapturedStderr();
+        if (!manifold) {
+            EXPECT_EQ(r, nullptr);
+            EXPECT_EQ(complaint, "Degeneracy in CSG calculations.\n");
+        } else if (!r) {
+            EXPECT_LE(fabs(exact), 1e-9 * size) << "refused a solid";
+        } else {
+            MeshView m = View_Of(r);
+            EXPECT_EQ(Closedness_Fault(m), "");
+            EXPECT_NEAR(Volume(m), exact, 1e-9 * size);
+            EXPECT_EQ(crossing_check::Crossing_Fault(m), "");
+        }
         Free_CSG_Polyhedron(r);
         Free_CSG_Polyhedron(a);
         Free_CSG_Polyhedron(b);
