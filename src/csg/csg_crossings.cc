@@ -253,6 +253,9 @@ public:
         }
         return axis_[t] - 1;
     }
+    // How many pairs the sides of corners to planes, and the views along
+    // an axis, have settled in Surely_Apart.
+    int settled[2] = {0, 0};
     const signed char *Turn(int t, int axis) {
         signed char *turn = &turn_[9 * (size_t)t + 3 * axis];
         if (!(turned_[t] >> axis & 1)) {
@@ -338,7 +341,6 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         }
         return true;
     };
-    if (across < 0 && (one_side(p, q, ui) || one_side(q, p, ti))) return true;
     auto apart_along = [&](int axis) {
         const signed char *tt = views->Turn(tn, axis), *tu = views->Turn(un, axis);
         switch (axis) {
@@ -353,8 +355,22 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     if (across >= 0) return apart_along(across);
     // Seen along the axis either is least slanted to (a wall seen from
     // above is a line that may touch the floor's triangle).
-    const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
-    return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
+    auto seen_apart = [&] {
+        const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
+        return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
+    };
+    auto sides_apart = [&] { return one_side(p, q, ui) || one_side(q, p, ti); };
+    // Either settles the pair. The views are asked first once they have
+    // settled four times as many of this search's pairs as the sides: on
+    // sheets lying over each other the sides seldom can, and are asked in
+    // vain, but a view asked in vain costs more than a side.
+    int *settled = views->settled;
+    if (settled[1] > 4 * settled[0] + 64) {
+        if (seen_apart()) return settled[1]++, true;
+        return sides_apart() && (settled[0]++, true);
+    }
+    if (sides_apart()) return settled[0]++, true;
+    return seen_apart() && (settled[1]++, true);
 }
 
 // Surely_Apart for two triangles in one plane across axis that share no
