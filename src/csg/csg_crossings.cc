@@ -361,11 +361,12 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     };
     auto sides_apart = [&] { return one_side(p, q, ui) || one_side(q, p, ti); };
     // Either settles the pair. The views are asked first once they have
-    // settled four times as many of this search's pairs as the sides: on
-    // sheets lying over each other the sides seldom can, and are asked in
-    // vain, but a view asked in vain costs more than a side.
+    // settled four times as many of this search's pairs as the sides, and
+    // 512 more: on sheets lying over each other the sides seldom can, and
+    // are asked in vain, but a view asked in vain costs more than a side,
+    // and a small search's first pairs may be unlike its others.
     int *settled = views->settled;
-    if (settled[1] > 4 * settled[0] + 64) {
+    if (settled[1] > 4 * settled[0] + 512) {
         if (seen_apart()) return settled[1]++, true;
         return sides_apart() && (settled[0]++, true);
     }
