@@ -277,6 +277,9 @@ public:
         }
         return axis_[t] - 1;
     }
+    // How many pairs the sides of corners to planes, and the views along
+    // an axis, have settled in Surely_Apart.
+    int settled[2] = {0, 0};
     const signed char *Turn(int t, int axis) {
         signed char *turn = &turn_[9 * (size_t)t + 3 * axis];
         if (!(turned_[t] >> axis & 1)) {
@@ -362,7 +365,6 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         }
         return true;
     };
-    if (across < 0 && (one_side(p, q, ui) || one_side(q, p, ti))) return true;
     auto apart_along = [&](int axis) {
         const signed char *tt = views->Turn(tn, axis), *tu = views->Turn(un, axis);
         switch (axis) {
@@ -377,8 +379,23 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     if (across >= 0) return apart_along(across);
     // Seen along the axis either is least slanted to (a wall seen from
     // above is a line that may touch the floor's triangle).
-    const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
-    return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
+    auto seen_apart = [&] {
+        const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
+        return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
+    };
+    auto sides_apart = [&] { return one_side(p, q, ui) || one_side(q, p, ti); };
+    // Either settles the pair. The views are asked first once they have
+    // settled four times as many of this search's pairs as the sides, and
+    // 512 more: on sheets lying over each other the sides seldom can, and
+    // are asked in vain, but a view asked in vain costs more than a side,
+    // and a small search's first pairs may be unlike its others.
+    int *settled = views->settled;
+    if (settled[1] > 4 * settled[0] + 512) {
+        if (seen_apart()) return settled[1]++, true;
+        return sides_apart() && (settled[0]++, true);
+    }
+    if (sides_apart()) return settled[0]++, true;
+    return seen_apart() && (settled[1]++, true);
 }
 
 // Surely_Apart for two triangles in one plane across axis that share no
@@ -441,6 +458,233 @@ inline bool Diagonals_Meet(const Diagonals &a, const Diagonals &b) {
     for (int d = 0; d < 10; d++)
         if (b.bound[d][0] > a.bound[d][1] || a.bound[d][0] > b.bound[d][1]) return false;
     return true;
+}
+
+// The pairs of triangles whose boxes overlap or touch and whose bounds
+// along the diagonals meet, sharing no corner, with a suspect in each:
+// each pair once. The suspects are put in a tree of their bounds, walked
+// against itself, and each other triangle walks it once. A sheet's slivers
+// (a cut cap's fan, a face split round a rim) have long boxes that overlap
+// many more than they meet: the tree meets only those whose bounds meet
+// every way, and passes over at once two groups whose triangles all share
+// a corner (a fan round it, whose pairs are settled round that corner).
+class Box_Pairs {
+public:
+    Box_Pairs(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners)
+        : place_(place), corners_(corners) {}
+    void Add(int id, const Cuboid &box) {
+        const std::array<int, 3> &c = corners_[id];
+        given_.push_back({{box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z},
+                          {c[0], c[1], c[2]}, id});
+    }
+    // Builds the tree over the triangles added.
+    void Build();
+    // f(t, u) for each pair of the triangles added.
+    template <class F>
+    void Each_Pair(F &&f) const {
+        if (node_.empty()) return;
+        std::vector<std::pair<int, int>> stack;
+        stack.push_back({0, 0});
+        while (!stack.empty()) {
+            const int a = stack.back().first, b = stack.back().second;
+            stack.pop_back();
+            const Node &x = node_[a], &y = node_[b];
+            if (a == b) {
+                if (x.common[0] >= 0) continue;
+                if (x.left < 0) {
+                    for (int i = x.first; i < x.last; i++)
+                        for (int j = i + 1; j < x.last; j++)
+                            if (Meet(item_[i], diagonals_[i], item_[j], diagonals_[j]))
+                                f(item_[i].id, item_[j].id);
+                    continue;
+                }
+                stack.push_back({x.left, x.left}), stack.push_back({x.left + 1, x.left + 1});
+                stack.push_back({x.left, x.left + 1});
+                continue;
+            }
+            if (!Overlap(x.lo, x.hi, y.lo, y.hi) || Share(x.common, y.common) ||
+                !Diagonals_Meet(x.d, y.d))
+                continue;
+            if (x.left < 0 && y.left < 0) {
+                for (int i = x.first; i < x.last; i++)
+                    if (Overlap(item_[i].lo, item_[i].hi, y.lo, y.hi) &&
+                        Diagonals_Meet(diagonals_[i], y.d))
+                        for (int j = y.first; j < y.last; j++)
+                            if (Meet(item_[i], diagonals_[i], item_[j], diagonals_[j]))
+                                f(item_[i].id, item_[j].id);
+                continue;
+            }
+            // The larger is split (a leaf never).
+            if (y.left < 0 || (x.left >= 0 && x.last - x.first >= y.last - y.first))
+                stack.push_back({x.left, b}), stack.push_back({x.left + 1, b});
+            else
+                stack.push_back({a, y.left}), stack.push_back({a, y.left + 1});
+        }
+    }
+    // f(t) for each triangle t added that pairs so with triangle u, not
+    // added, of box box.
+    template <class F>
+    void Each_Meeting(int u, const Cuboid &box, F &&f) {
+        if (node_.empty()) return;
+        const std::array<int, 3> &c = corners_[u];
+        const Item q = {{box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z},
+                        {c[0], c[1], c[2]}, u};
+        Diagonals d;
+        bool bounded = false;
+        stack_.clear();
+        stack_.push_back(0);
+        while (!stack_.empty()) {
+            const Node &x = node_[stack_.back()];
+            stack_.pop_back();
+            if (!Overlap(x.lo, x.hi, q.lo, q.hi) || Share(x.common, q.c)) continue;
+            if (x.left >= 0) {
+                stack_.push_back(x.left), stack_.push_back(x.left + 1);
+                continue;
+            }
+            if (!bounded) d = Diagonals_Of(place_, c), bounded = true;
+            if (!Diagonals_Meet(x.d, d)) continue;
+            for (int i = x.first; i < x.last; i++)
+                if (Meet(item_[i], diagonals_[i], q, d)) f(item_[i].id);
+        }
+    }
+
+private:
+    static constexpr int LEAF = 8;
+    struct Item {
+        double lo[3], hi[3];
+        int c[3];
+        int id;
+    };
+    // Over items [first, last); children left and left + 1, -1 for a leaf.
+    struct Node {
+        double lo[3], hi[3];
+        int first, last, left;
+        int common[3];  // the corners all its items have, -1 past them
+        Diagonals d;
+    };
+    // Overlap or touch (false on a coordinate that is not a number).
+    static bool Overlap(const double *a_lo, const double *a_hi, const double *b_lo,
+                        const double *b_hi) {
+        return b_lo[0] <= a_hi[0] && a_lo[0] <= b_hi[0] && b_lo[1] <= a_hi[1] &&
+               a_lo[1] <= b_hi[1] && b_lo[2] <= a_hi[2] && a_lo[2] <= b_hi[2];
+    }
+    // Whether lists a and b (-1 past their ends) have a corner in common.
+    static bool Share(const int *a, const int *b) {
+        for (int i = 0; i < 3 && a[i] >= 0; i++)
+            for (int j = 0; j < 3 && b[j] >= 0; j++)
+                if (a[i] == b[j]) return true;
+        return false;
+    }
+    static bool Meet(const Item &x, const Diagonals &e, const Item &y, const Diagonals &f) {
+        if (!Overlap(x.lo, x.hi, y.lo, y.hi)) return false;
+        const int *a = x.c, *b = y.c;
+        if (a[0] == b[0] || a[0] == b[1] || a[0] == b[2] || a[1] == b[0] || a[1] == b[1] ||
+            a[1] == b[2] || a[2] == b[0] || a[2] == b[1] || a[2] == b[2])
+            return false;
+        return Diagonals_Meet(e, f);
+    }
+    const std::vector<Vector> &place_;
+    const std::vector<std::array<int, 3>> &corners_;
+    std::vector<Item> given_, item_;
+    std::vector<Diagonals> diagonals_;
+    std::vector<Node> node_;
+    std::vector<int> stack_;
+};
+
+// Splits each node at the middle of its items' box middles along the axis
+// those spread most on, then bounds the nodes from the leaves up (a middle
+// that is not a number sorts as 0).
+void Box_Pairs::Build() {
+    const int n = (int)given_.size();
+    node_.clear();
+    if (n == 0) return;
+    std::vector<int> order(n);
+    std::vector<double> middle(3 * (size_t)n);
+    for (int i = 0; i < n; i++) {
+        order[i] = i;
+        for (int a = 0; a < 3; a++) {
+            const double m = given_[i].lo[a] + given_[i].hi[a];
+            middle[3 * (size_t)i + a] = m == m ? m : 0;
+        }
+    }
+    node_.reserve(2 * (n / LEAF) + 8);
+    Node root = {};
+    root.first = 0, root.last = n, root.left = -1;
+    node_.push_back(root);
+    for (size_t k = 0; k < node_.size(); k++) {
+        const int first = node_[k].first, last = node_[k].last;
+        if (last - first <= LEAF) continue;
+        double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int i = first; i < last; i++)
+            for (int a = 0; a < 3; a++) {
+                const double m = middle[3 * (size_t)order[i] + a];
+                low[a] = m < low[a] ? m : low[a], high[a] = m > high[a] ? m : high[a];
+            }
+        int axis = 0;
+        for (int a = 1; a < 3; a++)
+            if (high[a] - low[a] > high[axis] - low[axis]) axis = a;
+        const int half = first + (last - first) / 2;
+        const double *key = middle.data() + axis;
+        std::nth_element(order.begin() + first, order.begin() + half, order.begin() + last,
+                         [key](int x, int y) { return key[3 * (size_t)x] < key[3 * (size_t)y]; });
+        node_[k].left = (int)node_.size();
+        Node child = root;
+        child.first = first, child.last = half;
+        node_.push_back(child);
+        child.first = half, child.last = last;
+        node_.push_back(child);
+    }
+    item_.resize(n), diagonals_.resize(n);
+    for (int i = 0; i < n; i++) {
+        item_[i] = given_[order[i]];
+        // A bound that is not a number parts nothing: unbounded that way,
+        // as the nodes above it are.
+        Diagonals &d = diagonals_[i];
+        d = Diagonals_Of(place_, corners_[item_[i].id]);
+        for (int a = 0; a < 10; a++) {
+            if (!(d.bound[a][0] == d.bound[a][0])) d.bound[a][0] = -HUGE_VAL;
+            if (!(d.bound[a][1] == d.bound[a][1])) d.bound[a][1] = HUGE_VAL;
+        }
+    }
+    // Children come after their parents.
+    for (size_t k = node_.size(); k-- > 0;) {
+        Node &d = node_[k];
+        for (int a = 0; a < 3; a++) d.lo[a] = HUGE_VAL, d.hi[a] = -HUGE_VAL;
+        for (int a = 0; a < 10; a++) d.d.bound[a][0] = HUGE_VAL, d.d.bound[a][1] = -HUGE_VAL;
+        // (A box's coordinate that is not a number compares false and is
+        // passed over: such an item meets nothing that way.)
+        auto take = [&d](const double *lo, const double *hi, const Diagonals &e) {
+            for (int a = 0; a < 3; a++) {
+                d.lo[a] = lo[a] < d.lo[a] ? lo[a] : d.lo[a];
+                d.hi[a] = hi[a] > d.hi[a] ? hi[a] : d.hi[a];
+            }
+            for (int a = 0; a < 10; a++) {
+                const double l = e.bound[a][0], h = e.bound[a][1];
+                d.d.bound[a][0] = l < d.d.bound[a][0] ? l : d.d.bound[a][0];
+                d.d.bound[a][1] = h > d.d.bound[a][1] ? h : d.d.bound[a][1];
+            }
+        };
+        // The corners common to its items: those of the first item's (or
+        // first child's) that every other has.
+        auto keep = [&d](const int *c) {
+            int kept = 0;
+            for (int i = 0; i < 3 && d.common[i] >= 0; i++) {
+                bool has = false;
+                for (int j = 0; j < 3 && c[j] >= 0; j++) has = has || c[j] == d.common[i];
+                if (has) d.common[kept++] = d.common[i];
+            }
+            for (int i = kept; i < 3; i++) d.common[i] = -1;
+        };
+        if (d.left < 0) {
+            for (int a = 0; a < 3; a++) d.common[a] = item_[d.first].c[a];
+            for (int i = d.first; i < d.last; i++)
+                take(item_[i].lo, item_[i].hi, diagonals_[i]), keep(item_[i].c);
+        } else {
+            for (int a = 0; a < 3; a++) d.common[a] = node_[d.left].common[a];
+            for (int c = d.left; c < d.left + 2; c++)
+                take(node_[c].lo, node_[c].hi, node_[c].d), keep(node_[c].common);
+        }
+    }
 }
 
 // Whether no two of the d triangles around v meet beyond v and the edge
@@ -672,7 +916,7 @@ bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> 
 // (corners other than its original ones), can cross: the others are the
 // exact result's own. Pairs that share a corner are settled around it,
 // nearly always by the shape of the fan there alone; the others are found
-// by one sweep of bounds along an axis or a diagonal.
+// by a tree of their bounds.
 void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::array<int, 3>> &corners,
                     const std::vector<std::array<int, 3>> &original, const std::vector<char> &alive,
                     const std::vector<char> &moved, std::vector<std::pair<int, int>> *crossing) {
@@ -690,13 +934,6 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         }
         return b;
     };
-    Side_Cache sides;
-    Triangle_Views views(place, corners);
-    auto cross = [&](int t, int u) { return Cross(place, corners[t], corners[u], &sides, t, u); };
-    auto test = [&](int t, int u) {
-        if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
-            crossing->push_back({std::min(t, u), std::max(t, u)});
-    };
     std::vector<int> suspect;
     std::vector<char> is_suspect(nt, 0);
     int others = 0;  // live triangles that are no suspects
@@ -712,6 +949,13 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         suspect.push_back(t);
     }
     if (suspect.empty()) return;
+    Side_Cache sides;
+    Triangle_Views views(place, corners);
+    auto cross = [&](int t, int u) { return Cross(place, corners[t], corners[u], &sides, t, u); };
+    auto test = [&](int t, int u) {
+        if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
+            crossing->push_back({std::min(t, u), std::max(t, u)});
+    };
 
     // The live triangles around each corner of a suspect.
     std::vector<int> slot(nv, -1), needed;
@@ -775,11 +1019,6 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     // costs eight look-ups, not a loop over every cell it spans. The grid
     // has about as many cells as there are other triangles to ask, and at
     // most 16 a side: a finer one costs more to sum than it saves.
-    auto share_corner = [&](int t, int u) {
-        const std::array<int, 3> &a = corners[t], &b = corners[u];
-        return a[0] == b[0] || a[0] == b[1] || a[0] == b[2] || a[1] == b[0] || a[1] == b[1] ||
-               a[1] == b[2] || a[2] == b[0] || a[2] == b[1] || a[2] == b[2];
-    };
     auto overlap = [](const Cuboid &b, const Cuboid &c) {
         return c.min.x <= b.max.x && b.min.x <= c.max.x && c.min.y <= b.max.y &&
                b.min.y <= c.max.y && c.min.z <= b.max.z && b.min.z <= c.max.z;
@@ -928,70 +1167,6 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
             d[2] = fmin(d[2], difference - f), d[3] = fmax(d[3], difference + f);
         }
     };
-    // Bounds along the ten diagonals of every triangle the sweep meets (the
-    // slivers of a sheet turned off the axes have long boxes that overlap
-    // many of the sheet's, and along some diagonal most such pairs lie
-    // apart), and the direction of the sweep: of the axes and diagonals, the
-    // one the bounds are least long on against the whole. Each pair whose
-    // bounds overlap or touch there is met once, from the one whose bounds
-    // start first.
-    std::vector<Diagonals> s_all(suspect.size()), c_all(near_ids.size());
-    for (size_t i = 0; i < suspect.size(); i++) s_all[i] = Diagonals_Of(place, corners[suspect[i]]);
-    for (size_t i = 0; i < near_ids.size(); i++)
-        c_all[i] = Diagonals_Of(place, corners[near_ids[i]]);
-    auto low_of = [](const Cuboid &b, const Diagonals &d, int a) {
-        return a < 3 ? VComp(b.min, a) : d.bound[a - 3][0];
-    };
-    auto high_of = [](const Cuboid &b, const Diagonals &d, int a) {
-        return a < 3 ? VComp(b.max, a) : d.bound[a - 3][1];
-    };
-    int sweep = 0;
-    double best = HUGE_VAL;
-    for (int a = 0; a < 13; a++) {
-        double low = HUGE_VAL, high = -HUGE_VAL, spans = 0;
-        for (size_t i = 0; i < suspect.size(); i++) {
-            const double l = low_of(boxes[i], s_all[i], a), h = high_of(boxes[i], s_all[i], a);
-            low = l < low ? l : low, high = h > high ? h : high, spans += h - l;
-        }
-        for (size_t i = 0; i < near_ids.size(); i++) {
-            const double l = low_of(near_boxes[i], c_all[i], a),
-                         h = high_of(near_boxes[i], c_all[i], a);
-            low = l < low ? l : low, high = h > high ? h : high, spans += h - l;
-        }
-        const double e = high - low, share = e > 0 ? spans / e : HUGE_VAL;
-        if (share < best) best = share, sweep = a;
-    }
-    // Each list sorted by where its bounds start in that direction; start
-    // and end kept apart from the rest, which the sweep reads only where
-    // they overlap.
-    struct Sorted {
-        std::vector<int> id;
-        std::vector<double> start, end;
-        std::vector<Cuboid> box;
-        std::vector<Diagonals> diagonals;
-    };
-    auto sorted = [&](const std::vector<int> &ids, const std::vector<Cuboid> &from,
-                      const std::vector<Diagonals> &along, Sorted *out) {
-        const size_t n = ids.size();
-        std::vector<std::pair<double, int>> order(n);
-        for (size_t i = 0; i < n; i++) order[i] = {low_of(from[i], along[i], sweep), (int)i};
-        std::sort(order.begin(), order.end(),
-                  [](const std::pair<double, int> &a, const std::pair<double, int> &b) {
-                      return a.first < b.first;
-                  });
-        out->id.resize(n), out->start.resize(n), out->end.resize(n), out->box.resize(n);
-        out->diagonals.resize(n);
-        for (size_t k = 0; k < n; k++) {
-            const int i = order[k].second;
-            out->id[k] = ids[i], out->start[k] = order[k].first;
-            out->end[k] = high_of(from[i], along[i], sweep);
-            out->box[k] = from[i], out->diagonals[k] = along[i];
-        }
-    };
-    Sorted S, C;
-    sorted(suspect, boxes, s_all, &S);
-    sorted(near_ids, near_boxes, c_all, &C);
-    const size_t ns = S.id.size(), nc = C.id.size();
     // For a pair that shares no corner and whose bounds meet: the suspect t
     // and u, a suspect or another.
     auto test_apart = [&](int t, int u) {
@@ -1010,31 +1185,13 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
     };
-    // Boxes overlap or touch where each pair of bounds is ordered (false on
-    // a coordinate that is not a number); the diagonals part a pair only
-    // where one surely ends before the other starts.
-    auto meet = [&](const Sorted &e, size_t x, const Sorted &f, size_t y) {
-        return overlap(e.box[x], f.box[y]) && Diagonals_Meet(e.diagonals[x], f.diagonals[y]);
-    };
-    for (size_t x = 0; x < ns; x++) {
-        const double end = S.end[x];
-        for (size_t y = x + 1; y < ns && S.start[y] <= end; y++)
-            if (meet(S, x, S, y) && !share_corner(S.id[x], S.id[y])) test_apart(S.id[x], S.id[y]);
-    }
-    for (size_t x = 0, y = 0; x < ns && y < nc;) {
-        if (S.start[x] <= C.start[y]) {
-            const double end = S.end[x];
-            for (size_t k = y; k < nc && C.start[k] <= end; k++)
-                if (meet(S, x, C, k) && !share_corner(S.id[x], C.id[k]) && !flat_other(C.id[k]))
-                    test_apart(S.id[x], C.id[k]);
-            x++;
-        } else {
-            const double end = C.end[y];
-            for (size_t k = x; k < ns && S.start[k] <= end; k++)
-                if (meet(S, k, C, y) && !share_corner(C.id[y], S.id[k]) && !flat_other(C.id[y]))
-                    test_apart(S.id[k], C.id[y]);
-            y++;
-        }
+    Box_Pairs pairs(place, corners);
+    for (size_t i = 0; i < suspect.size(); i++) pairs.Add(suspect[i], boxes[i]);
+    pairs.Build();
+    pairs.Each_Pair(test_apart);
+    for (size_t i = 0; i < near_ids.size(); i++) {
+        const int u = near_ids[i];
+        if (!flat_other(u)) pairs.Each_Meeting(u, near_boxes[i], [&](int t) { test_apart(t, u); });
     }
     std::sort(crossing->begin(), crossing->end());
 }
