@@ -467,7 +467,7 @@ int main(int argc, char **argv) {
     // cylinder less a concentric torus stretched unevenly, whose tube
     // touches the caps along their rims (no manifold solid). Turned a
     // quarter at x1e3 the copy leaves slivers thinner than doubles hold,
-    // which the mend grinds through and cannot part: the result is empty.
+    // folded through each other everywhere: the result is empty.
     printf("\nRunaways of a broad search\n");
     const Vector TURNED = {30, 20, 10};
     const Coincident runaways[] = {

@@ -1573,6 +1573,17 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 for (int k = 0; k < 3; k++) around[corners[t][k]].push_back(t);
         partly = !crossing.empty();
     }
+    // Slivers the films leave folded through each other everywhere, more
+    // crossing pairs than triangles (a solid less its copy turned onto its
+    // own rim, far from the origin): the rounds below would part them a
+    // pair at a time for seconds and leave crossings all the same. The
+    // empty result is within the budget. Slivers that do mend (a slab a
+    // rounding thin, a fold or a few) cross far less by then.
+    if (enclosed_within_budget && crossing.size() > corners.size()) {
+        vertices->clear();
+        triangles->clear();
+        return;
+    }
     // The rounds, then the films they leave, then the necks; crossing is
     // left as what still crosses.
     auto mend = [&]() {

@@ -409,6 +409,17 @@ TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
         }
 }
 
+// A cylinder less its copy turned a quarter about its axis, far from the
+// origin and turned: the exact result is slivers a rounding thin, which the
+// rounding folds through each other everywhere; what is given must still be
+// within the budget of the exact volume (nothing, or a mended sliver).
+TEST_F(CSGCampaignTest, CopyTurnedOntoItsOwnRimLeavesSliversWithinTheBudget) {
+    const Frame far_turned[] = {frames[6], {"x1e3 turned 45 30 15", {1e3, 1e3, 1e3}, {45, 30, 15}}};
+    for (const Frame &f : far_turned)
+        Pair({cylinder_obj, 3, 0, UNIT, ORIGIN}, {cylinder_obj, 3, QUARTER, UNIT, ORIGIN}, f,
+             "cylinder minus a copy turned 90 degrees", DIFFERENCE);
+}
+
 TEST_F(CSGCampaignTest, IdenticalOperandsGiveTheOperandOrNothing) {
     // The dense torus, united with itself: too large for the exact oracle
     // to be quick, and its answer is known.
