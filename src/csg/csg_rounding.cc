@@ -2112,10 +2112,16 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         int w = next_to[t][k];
         return w < 0 || !alive[w] ? -1 : w;
     };
-    auto area_vector = [&](int t) {
+    auto area_of = [&](int t) {
         const std::array<int, 3> &c = corners[t];
         return VCross(VSub(place[c[1]], place[c[0]]), VSub(place[c[2]], place[c[0]]));
     };
+    // Corners stay where they are here, so each triangle's area vector is
+    // worked out once: the sheets of failed attempts ask for them again
+    // and again.
+    std::vector<Vector> areas(corners.size());
+    for (int t = 0; t < (int)corners.size(); t++) areas[t] = area_of(t);
+    auto area_vector = [&](int t) { return areas[t]; };
     auto box_of = [&](int t) {
         Box b;
         for (int a = 0; a < 3; a++) {
@@ -2144,10 +2150,22 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // within reach of the plane through o with unit normal n.
     std::vector<int> mark(corners.size(), 0);
     int stamp = 0;
+    // Per corner, the stamp of the sheet that found it within reach
+    // (near_at) or not (far_at): a corner is shared by several triangles,
+    // each looked at from several sides, and is measured once a sheet.
+    std::vector<int> near_at(nv, 0), far_at(nv, 0);
     auto sheet = [&](int seed, Vector o, Vector n, double reach, std::vector<int> *found) {
         auto in_plane = [&](int t) {
-            for (int k = 0; k < 3; k++)
-                if (fabs(VDot(n, VSub(place[corners[t][k]], o))) > reach) return false;
+            for (int k = 0; k < 3; k++) {
+                int v = corners[t][k];
+                if (near_at[v] == stamp) continue;
+                if (far_at[v] == stamp) return false;
+                if (fabs(VDot(n, VSub(place[v], o))) > reach) {
+                    far_at[v] = stamp;
+                    return false;
+                }
+                near_at[v] = stamp;
+            }
             return true;
         };
         found->clear();
@@ -2195,6 +2213,9 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // Each rim corner's place in points, for the attempt slot_at says.
     std::vector<int> slot(nv, -1), slot_at(nv, -1);
     int attempt = 0;
+    // The triangle the seed crosses, and the last one a fill was found to
+    // cross.
+    int partner = -1, crosser = -1;
     // One attempt at the sheet through seed in the plane of triangle from.
     auto take_out = [&](int seed, int from) {
         Vector n = area_vector(from);
@@ -2428,6 +2449,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             auto test = [&](int i) {
                 if (clear && boxes_meet(b, fill_box[i]))
                     clear = !Triangles_Cross(place, fill[i], corners[w]);
+                if (!clear) crosser = w;
             };
             if (!fill_by_place || !fill_grid.Near(b, test))
                 for (size_t i = 0; i < fill.size() && clear; i++) test((int)i);
@@ -2443,7 +2465,12 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             grid.Build(boxes, alive);
             grid_made = true;
         }
-        if (!grid_made || !grid.Near(all, against))
+        // Most fills that fail cross the triangle the seed crossed, or the
+        // one the last failed fill crossed: those are tried first. Whether
+        // the fill crosses anything does not hang on the order.
+        for (int w : {partner, crosser})
+            if (w >= 0 && clear) against(w);
+        if (clear && (!grid_made || !grid.Near(all, against)))
             for (size_t w = 0; w < first_new && clear; w++) against((int)w);
         corners.resize(first_new);
         if (!clear) return false;
@@ -2501,6 +2528,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             s.like->push_back((*s.like)[from_t]);
             mark.push_back(0);
             boxes.push_back(box_of((int)corners.size() - 1));
+            areas.push_back(area_of((int)corners.size() - 1));
             next_to.push_back({-1, -1, -1});
             next_at.push_back(-1);
             enter((int)corners.size() - 1);
@@ -2546,6 +2574,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                       [](const std::pair<double, int> &x, const std::pair<double, int> &y) {
                           return x.first > y.first;
                       });
+            partner = seed == t ? u : t;
             for (size_t i = 0; i < by_size.size() && i < 4 && !done; i++) {
                 uint64_t attempt = Edge_Key(seed, by_size[i].second);
                 if (failed.Find(attempt) >= 0) continue;
