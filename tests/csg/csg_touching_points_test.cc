@@ -38,6 +38,20 @@ const bool SANITIZED = false;
 
 class CSGTouchingPointsTest : public CSGShapeTest {};
 
+// Sized along its own axes and turned by angle about its z axis, then set in
+// frame, its origin at the frame's image of at.
+Transformation In_Frame(const Matrix &frame, double angle, Vector size = {1, 1, 1},
+                        Vector at = {0, 0, 0}) {
+    Matrix own = MIdentity();
+    own.x = Vec(cos(angle) * size.x, -sin(angle) * size.y, 0);
+    own.y = Vec(sin(angle) * size.x, cos(angle) * size.y, 0);
+    own.z = Vec(0, 0, size.z);
+    Transformation t;
+    t.matrix = Matrix_Multiply(frame, own);
+    t.displacement = MVMul(frame, at);
+    return t;
+}
+
 TEST_F(CSGTouchingPointsTest, MendingAddsNoTouchingPointTheExactSolidLacks) {
     // b in a's frame, then both stretched or scaled and turned. Rounded,
     // the torus's corners on the other's surface fold thin fins and necks
@@ -65,15 +79,8 @@ TEST_F(CSGTouchingPointsTest, MendingAddsNoTouchingPointTheExactSolidLacks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Matrix frame = Stretched_Then_Turned(c.scale, c.turn);
-        Transformation ta, tb;
-        ta.matrix = frame;
-        ta.displacement = Vec(0, 0, 0);
-        Matrix own = MIdentity();
-        own.x = Vec(cos(c.angle), -sin(c.angle), 0);
-        own.y = Vec(sin(c.angle), cos(c.angle), 0);
-        tb.matrix = Matrix_Multiply(frame, own);
-        tb.displacement = Vec(0, 0, 0);
-        CSGPolyhedron *a = Shape(c.type_a, ta, c.level_a), *b = Shape(c.type_b, tb, c.level_b);
+        CSGPolyhedron *a = Shape(c.type_a, In_Frame(frame, 0), c.level_a),
+                      *b = Shape(c.type_b, In_Frame(frame, c.angle), c.level_b);
         ASSERT_TRUE(a && b);
         MeshView ma = View_Of(a), mb = View_Of(b);
         exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(ma),
@@ -140,18 +147,8 @@ TEST_F(CSGTouchingPointsTest, SolidsMeetingAlongALineAreRefusedAndSliversHeldOrE
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Matrix frame = Stretched_Then_Turned(c.scale, c.turn);
-        auto placed = [&](double angle, Vector size) {
-            Matrix own = MIdentity();
-            own.x = Vec(cos(angle) * size.x, -sin(angle) * size.y, 0);
-            own.y = Vec(sin(angle) * size.x, cos(angle) * size.y, 0);
-            own.z = Vec(0, 0, size.z);
-            Transformation t;
-            t.matrix = Matrix_Multiply(frame, own);
-            t.displacement = Vec(0, 0, 0);
-            return t;
-        };
-        CSGPolyhedron *a = Shape(c.type_a, placed(0, c.size_a), c.level_a),
-                      *b = Shape(c.type_b, placed(c.angle, c.size_b), c.level_b);
+        CSGPolyhedron *a = Shape(c.type_a, In_Frame(frame, 0, c.size_a), c.level_a),
+                      *b = Shape(c.type_b, In_Frame(frame, c.angle, c.size_b), c.level_b);
         ASSERT_TRUE(a && b);
         MeshView ma = View_Of(a), mb = View_Of(b);
         exact_pieces::ExactMesh ea = exact_pieces::To_Exact_Mesh(ma),
@@ -289,14 +286,8 @@ TEST_F(CSGTouchingPointsTest, ChainResultsCrossNowhereWhereTheirSolidsTouch) {
             SCOPED_TRACE(std::string(c.name) + ", " + f.name);
             Matrix frame = Stretched_Then_Turned(f.scale, f.turn);
             auto make = [&](const Chain_Shape &s) {
-                Matrix own = MIdentity();
-                own.x = Vec(cos(s.angle) * s.size, -sin(s.angle) * s.size, 0);
-                own.y = Vec(sin(s.angle) * s.size, cos(s.angle) * s.size, 0);
-                own.z = Vec(0, 0, s.size);
-                Transformation t;
-                t.matrix = Matrix_Multiply(frame, own);
-                t.displacement = MVMul(frame, s.at);
-                return Shape(s.type, t, s.level);
+                return Shape(s.type, In_Frame(frame, s.angle, Vec(s.size, s.size, s.size), s.at),
+                             s.level);
             };
             size_t next = 0;
             std::vector<CSGPolyhedron *> operands = {make(c.shapes[next++])};
