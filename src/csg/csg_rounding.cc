@@ -2186,11 +2186,19 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // the same to the bit whichever seed grew it, so a failed attempt's
     // verdict holds for every seed growing the same sheet (below).
     std::vector<int> ordered;
+    std::vector<uint64_t> in_set;  // one bit a triangle, all clear between calls
     auto in_order = [&](const std::vector<int> &set) {
         ordered.clear();
-        if (corners.size() <= 16 * set.size()) {
-            for (size_t t = 0; t < corners.size(); t++)
-                if (mark[t] == stamp) ordered.push_back((int)t);
+        size_t words = (corners.size() + 63) / 64;
+        if (words <= 4 * set.size()) {
+            if (in_set.size() < words) in_set.resize(words, 0);
+            for (int t : set) in_set[t >> 6] |= (uint64_t)1 << (t & 63);
+            ordered.resize(set.size());  // a sheet holds each triangle once
+            int *to = ordered.data();
+            for (size_t i = 0; i < words; i++)
+                for (uint64_t w = in_set[i]; w; w &= w - 1)
+                    *to++ = (int)(64 * i + __builtin_ctzll(w));
+            for (int t : set) in_set[t >> 6] = 0;
         } else {
             ordered = set;
             std::sort(ordered.begin(), ordered.end());
