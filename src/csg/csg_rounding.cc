@@ -2182,6 +2182,28 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                 found->push_back(w);
             }
     };
+    // The sheet's triangles by number: the plane fitted to a sheet is then
+    // the same to the bit whichever seed grew it, so a failed attempt's
+    // verdict holds for every seed growing the same sheet (below).
+    std::vector<int> ordered;
+    std::vector<uint64_t> in_set;  // one bit a triangle, all clear between calls
+    auto in_order = [&](const std::vector<int> &set) {
+        ordered.clear();
+        size_t words = (corners.size() + 63) / 64;
+        if (words <= 4 * set.size()) {
+            if (in_set.size() < words) in_set.resize(words, 0);
+            for (int t : set) in_set[t >> 6] |= (uint64_t)1 << (t & 63);
+            ordered.resize(set.size());  // a sheet holds each triangle once
+            int *to = ordered.data();
+            for (size_t i = 0; i < words; i++)
+                for (uint64_t w = in_set[i]; w; w &= w - 1)
+                    *to++ = (int)(64 * i + __builtin_ctzll(w));
+            for (int t : set) in_set[t >> 6] = 0;
+        } else {
+            ordered = set;
+            std::sort(ordered.begin(), ordered.end());
+        }
+    };
     auto fit = [&](const std::vector<int> &set, Vector along, Vector *o, Vector *n) {
         Vector sum = Vec(0, 0, 0), centre = Vec(0, 0, 0);
         for (int t : set) {
@@ -2216,21 +2238,125 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // The triangle the seed crosses, and the last one a fill was found to
     // cross.
     int partner = -1, crosser = -1;
+    // Many seeds grow the same sheets, and most attempts fail before their
+    // fill is built, on what the sheets are alone: the fitted plane, the
+    // rim, its tangles. Such a failure is kept with the sheets of each pass
+    // (by number) until a fill changes the surface; an attempt whose seed
+    // lies in all of them grows the same sheets (a sheet is all in reach
+    // joined across edges, and joining goes both ways) and fails the same.
+    // Kept only once an epoch has seen a few failures, and only where every
+    // edge is seen from both sides.
+    struct Failed_Sheets {
+        std::vector<int> sets[4];
+        int count;
+        Vector o, n;  // the plane fitted to the first sheet, where count > 1
+    };
+    // Set where a kept failure answered an attempt; checking: the attempt
+    // is made again in full, without them.
+    bool answered = false, checking = false;
+    std::vector<Failed_Sheets> kept;
+    std::unordered_map<int, std::vector<int>> kept_by_from;          // first plane's triangle
+    std::unordered_map<uint64_t, std::vector<int>> kept_by_first;  // first sheet's hash
+    size_t kept_size = 0;
+    int kept_epoch = -1, failures = 0;
+    bool keeping = false;
+    std::vector<int> passes[4];  // this attempt's sheets by number
+    Vector first_o = Vec(0, 0, 0), first_n = Vec(0, 0, 0);
+    auto hash_of = [](const std::vector<int> &list) {
+        uint64_t h = 1469598103934665603ull;
+        for (int t : list) h = (h ^ (uint64_t)(uint32_t)t) * 1099511628211ull;
+        return h;
+    };
+    auto holds = [](const Failed_Sheets &f, int seed) {
+        for (int i = 0; i < f.count; i++)
+            if (!std::binary_search(f.sets[i].begin(), f.sets[i].end(), seed)) return false;
+        return true;
+    };
+    auto start_keeping = [&]() {
+        if (kept_epoch != epoch) {
+            kept_epoch = epoch;
+            kept.clear(), kept_by_from.clear(), kept_by_first.clear();
+            kept_size = 0, failures = 0, keeping = false;
+        }
+        if (keeping || ++failures < 8) return;
+        for (int t = 0; t < (int)corners.size(); t++) {
+            if (!alive[t]) continue;
+            for (int k = 0; k < 3; k++) {
+                int w = across(t, k);
+                if (w < 0) continue;
+                bool back = false;
+                for (int j = 0; j < 3 && !back; j++) back = across(w, j) == t;
+                if (!back) return;
+            }
+        }
+        keeping = true;
+    };
+    // A set-wise failure of the attempt at from with count sheets.
+    auto failed_sheets = [&](int from, int count) {
+        if (checking) return false;
+        start_keeping();
+        if (!keeping || kept_size > (size_t)1 << 22) return false;
+        Failed_Sheets f;
+        f.count = count;
+        f.o = first_o, f.n = first_n;
+        for (int i = 0; i < count; i++) {
+            f.sets[i] = passes[i];
+            kept_size += passes[i].size();
+        }
+        kept_by_from[from].push_back((int)kept.size());
+        kept_by_first[hash_of(passes[0])].push_back((int)kept.size());
+        kept.push_back(std::move(f));
+        return false;
+    };
     // One attempt at the sheet through seed in the plane of triangle from.
-    auto take_out = [&](int seed, int from) {
+    auto attempt_at = [&](int seed, int from) {
         Vector n = area_vector(from);
         if (VMod(n) == 0) return false;
         n = VScale(1 / VMod(n), n);
         Vector o = VScale(1.0 / 3, VAdd(place[corners[from][0]],
                                         VAdd(place[corners[from][1]], place[corners[from][2]])));
+        const bool look = keeping && kept_epoch == epoch && !checking;
+        if (look) {
+            auto it = kept_by_from.find(from);
+            if (it != kept_by_from.end())
+                for (int i : it->second)
+                    if (holds(kept[i], seed)) return !(answered = true);
+        }
         double reach = 0;
         for (int pass = 0; pass < 3; pass++) {
             reach = SHEET_ULPS * (fabs(n.x) * ulp[0] + fabs(n.y) * ulp[1] + fabs(n.z) * ulp[2]);
             sheet(seed, o, n, reach, &set);
-            if (set.empty() || !fit(set, n, &o, &n)) return false;
+            if (set.empty()) return false;
+            in_order(set);
+            passes[pass].swap(ordered);
+            bool fitted = fit(passes[pass], n, &o, &n);
+            if (pass == 0) {
+                first_o = o, first_n = n;
+                if (look) {
+                    // The same first sheet fitted to the same plane (the sign
+                    // of each triangle's area follows from's normal): the
+                    // attempt goes on as the kept one did.
+                    auto same_plane = [&](const Failed_Sheets &f) {
+                        if (f.count == 1) return !fitted;
+                        return fitted && memcmp(&f.o, &o, sizeof o) == 0 &&
+                               memcmp(&f.n, &n, sizeof n) == 0;
+                    };
+                    auto it = kept_by_first.find(hash_of(passes[0]));
+                    if (it != kept_by_first.end())
+                        for (int i : it->second)
+                            if (kept[i].sets[0] == passes[0] && same_plane(kept[i]) &&
+                                holds(kept[i], seed)) {
+                                kept_by_from[from].push_back(i);
+                                return !(answered = true);
+                            }
+                }
+            }
+            if (!fitted) return failed_sheets(from, pass + 1);
         }
         sheet(seed, o, n, reach, &set);
         if (set.size() < 2) return false;
+        in_order(set);
+        passes[3].swap(ordered);
         // Projected along the axis the plane is least slanted to, in the
         // mend's own order of the other two, so that a triangle turning
         // anticlockwise there turns way 1.
@@ -2248,7 +2374,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         for (int t : set)
             for (int k = 0; k < 3; k++) {
                 int w = across(t, k);
-                if (w < 0) return false;
+                if (w < 0) return failed_sheets(from, 4);
                 if (mark[w] == stamp) continue;
                 rim.push_back({corners[t][k], corners[t][(k + 1) % 3]});
                 points.push_back(corners[t][k]);
@@ -2304,7 +2430,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         }
         rim_at.clear();
         for (const auto &e : rim) rim_at.push_back({point_of(e.first), point_of(e.second)});
-        if (Rim_Tangled(at, rim_at)) return false;
+        if (Rim_Tangled(at, rim_at)) return failed_sheets(from, 4);
         CDT cdt;
         handle.resize(points.size());
         for (size_t i = 0; i < points.size(); i++) {
@@ -2536,6 +2662,20 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         }
         epoch++;
         return true;
+    };
+    auto take_out = [&](int seed, int from) {
+        answered = false;
+        bool done = attempt_at(seed, from);
+#ifndef NDEBUG
+        // Debug builds make every attempt a kept failure answered again
+        // in full, and stop where it would have been made.
+        if (answered) {
+            checking = true;
+            if (attempt_at(seed, from)) abort();
+            checking = false;
+        }
+#endif
+        return done;
     };
     int made = 0;
     // A triangle crosses several others, so the same attempt comes up for

@@ -143,6 +143,11 @@ TEST_F(CSGTouchingPointsTest, SolidsMeetingAlongALineAreRefusedAndSliversHeldOrE
          cylinder_obj, crossed, quarter, unit, unit, {1e3, 1e3, 1e3}, {45, 30, 15}},
         {"cone less its copy turned 90 degrees, level 2, x1e3 turned", cone_obj, 2, cone_obj, 2,
          quarter, unit, unit, {1e3, 1e3, 1e3}, {45, 30, 15}},
+        // Its films are taken out before the rounds, each from a plane
+        // fitted to its sheet.
+        {"cylinder less a level 4 copy turned 90 degrees, x1e3 turned 59.7 87.8 47.7",
+         cylinder_obj, 3, cylinder_obj, 4, quarter, unit, unit, {1e3, 1e3, 1e3},
+         {59.7, 87.8, 47.7}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
