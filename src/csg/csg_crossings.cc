@@ -429,25 +429,24 @@ struct Diagonals {
 };
 
 Diagonals Diagonals_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
-    // The components are 0 or ±1: a sum of three is off by under 2.01
-    // units in the last place of the sum of the magnitudes.
-    static const signed char diagonal[10][3] = {{1, 1, 0},  {1, -1, 0}, {0, 1, 1}, {0, 1, -1},
-                                                {1, 0, 1},  {-1, 0, 1}, {1, 1, 1}, {1, 1, -1},
-                                                {1, -1, 1}, {-1, 1, 1}};
-    const Vector p[3] = {place[c[0]], place[c[1]], place[c[2]]};
-    double error[3];
-    for (int k = 0; k < 3; k++)
-        error[k] = (fabs(p[k].x) + fabs(p[k].y) + fabs(p[k].z)) * (3 * DBL_EPSILON) + UNDERFLOW_ERROR;
+    // Along (1, 1, 0), (1, -1, 0), (0, 1, 1), (0, 1, -1), (1, 0, 1),
+    // (-1, 0, 1), (1, 1, 1), (1, 1, -1), (1, -1, 1), (-1, 1, 1). The
+    // components are 0 or ±1: a sum of three is off by under 2.01 units in
+    // the last place of the sum of the magnitudes.
     Diagonals r;
-    for (int d = 0; d < 10; d++) {
-        const signed char *g = diagonal[d];
-        double lo = HUGE_VAL, hi = -HUGE_VAL;
-        for (int k = 0; k < 3; k++) {
-            const double v = g[0] * p[k].x + g[1] * p[k].y + g[2] * p[k].z,
-                         down = v - error[k], up = v + error[k];
-            lo = down < lo ? down : lo, hi = up > hi ? up : hi;
+    for (int d = 0; d < 10; d++) r.bound[d][0] = HUGE_VAL, r.bound[d][1] = -HUGE_VAL;
+    for (int k = 0; k < 3; k++) {
+        const Vector p = place[c[k]];
+        const double error =
+            (fabs(p.x) + fabs(p.y) + fabs(p.z)) * (3 * DBL_EPSILON) + UNDERFLOW_ERROR;
+        const double xy = p.x + p.y, x_y = p.x - p.y;
+        const double v[10] = {xy,       x_y,      p.y + p.z, p.y - p.z, p.x + p.z,
+                              p.z - p.x, xy + p.z, xy - p.z,  x_y + p.z, (p.y - p.x) + p.z};
+        for (int d = 0; d < 10; d++) {
+            const double down = v[d] - error, up = v[d] + error;
+            r.bound[d][0] = down < r.bound[d][0] ? down : r.bound[d][0];
+            r.bound[d][1] = up > r.bound[d][1] ? up : r.bound[d][1];
         }
-        r.bound[d][0] = lo, r.bound[d][1] = hi;
     }
     return r;
 }
@@ -1068,8 +1067,10 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     // marked and asked by sums over corners of boxes of cells
     // (three-dimensional prefix sums), so that a large box (a cube's face)
     // costs eight look-ups, not a loop over every cell it spans. The grid
-    // has about as many cells as there are other triangles to ask, and at
-    // most 16 a side: a finer one costs more to sum than it saves.
+    // has about as many cells as there are other triangles to ask, at most
+    // 16 a side and eight a suspect: a finer one costs more to sum than it
+    // saves (a mend's search of the few triangles it changed marks a few
+    // cells of a large surface).
     auto overlap = [](const Cuboid &b, const Cuboid &c) {
         return c.min.x <= b.max.x && b.min.x <= c.max.x && c.min.y <= b.max.y &&
                b.min.y <= c.max.y && c.min.z <= b.max.z && b.min.z <= c.max.z;
@@ -1089,7 +1090,8 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     std::vector<Cuboid> near_boxes;
     if (others > 0) {
         int G = 1;
-        while (G < 16 && G * G * G < 4 * others) G++;
+        const int most = 8 * (int)suspect.size();
+        while (G < 16 && G * G * G < 4 * others && G * G * G < most) G++;
         const int S = G + 1;
         double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
         for (int a = 0; a < 3; a++) {
