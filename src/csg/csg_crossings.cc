@@ -429,25 +429,24 @@ struct Diagonals {
 };
 
 Diagonals Diagonals_Of(const std::vector<Vector> &place, const std::array<int, 3> &c) {
-    // The components are 0 or ±1: a sum of three is off by under 2.01
-    // units in the last place of the sum of the magnitudes.
-    static const signed char diagonal[10][3] = {{1, 1, 0},  {1, -1, 0}, {0, 1, 1}, {0, 1, -1},
-                                                {1, 0, 1},  {-1, 0, 1}, {1, 1, 1}, {1, 1, -1},
-                                                {1, -1, 1}, {-1, 1, 1}};
-    const Vector p[3] = {place[c[0]], place[c[1]], place[c[2]]};
-    double error[3];
-    for (int k = 0; k < 3; k++)
-        error[k] = (fabs(p[k].x) + fabs(p[k].y) + fabs(p[k].z)) * (3 * DBL_EPSILON) + UNDERFLOW_ERROR;
+    // Along (1, 1, 0), (1, -1, 0), (0, 1, 1), (0, 1, -1), (1, 0, 1),
+    // (-1, 0, 1), (1, 1, 1), (1, 1, -1), (1, -1, 1), (-1, 1, 1). The
+    // components are 0 or ±1: a sum of three is off by under 2.01 units in
+    // the last place of the sum of the magnitudes.
     Diagonals r;
-    for (int d = 0; d < 10; d++) {
-        const signed char *g = diagonal[d];
-        double lo = HUGE_VAL, hi = -HUGE_VAL;
-        for (int k = 0; k < 3; k++) {
-            const double v = g[0] * p[k].x + g[1] * p[k].y + g[2] * p[k].z,
-                         down = v - error[k], up = v + error[k];
-            lo = down < lo ? down : lo, hi = up > hi ? up : hi;
+    for (int d = 0; d < 10; d++) r.bound[d][0] = HUGE_VAL, r.bound[d][1] = -HUGE_VAL;
+    for (int k = 0; k < 3; k++) {
+        const Vector p = place[c[k]];
+        const double error =
+            (fabs(p.x) + fabs(p.y) + fabs(p.z)) * (3 * DBL_EPSILON) + UNDERFLOW_ERROR;
+        const double xy = p.x + p.y, x_y = p.x - p.y;
+        const double v[10] = {xy,       x_y,      p.y + p.z, p.y - p.z, p.x + p.z,
+                              p.z - p.x, xy + p.z, xy - p.z,  x_y + p.z, (p.y - p.x) + p.z};
+        for (int d = 0; d < 10; d++) {
+            const double down = v[d] - error, up = v[d] + error;
+            r.bound[d][0] = down < r.bound[d][0] ? down : r.bound[d][0];
+            r.bound[d][1] = up > r.bound[d][1] ? up : r.bound[d][1];
         }
-        r.bound[d][0] = lo, r.bound[d][1] = hi;
     }
     return r;
 }
@@ -993,21 +992,72 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
         if (flat[t] < 0) flat[t] = Flat(place, corners[t]);
         return flat[t] != 0;
     };
+    // Two that share v alone cross only where the edge of either across v
+    // meets the other, and in a fan most such edges lie clear of most of
+    // the others' boxes: that is asked first, from the boxes of each
+    // triangle and of its edge across v, taken once a fan (as the pair
+    // test takes them).
+    struct Fan_Bounds {
+        double edge[6];  // low x y z, high x y z of the edge across v
+        double box[6];
+        int end[2];  // the corners of that edge
+        bool once;   // v one corner of it, so that the edge is one
+    };
+    std::vector<Fan_Bounds> bounds;
     for (int i = 0; i < nn; i++) {
         if (star[i]) continue;
-        const int v = needed[i];
-        for (int x = first[i]; x < first[i + 1]; x++)
-            for (int y = x + 1; y < first[i + 1]; y++) {
-                int t = fan[x], u = fan[y];
+        const int v = needed[i], from = first[i], d = first[i + 1] - first[i];
+        bounds.resize(d);
+        for (int x = 0; x < d; x++) {
+            const std::array<int, 3> &c = corners[fan[from + x]];
+            const Vector y[3] = {place[c[0]], place[c[1]], place[c[2]]};
+            Fan_Bounds &f = bounds[x];
+            f.box[0] = fmin(y[0].x, fmin(y[1].x, y[2].x));
+            f.box[1] = fmin(y[0].y, fmin(y[1].y, y[2].y));
+            f.box[2] = fmin(y[0].z, fmin(y[1].z, y[2].z));
+            f.box[3] = fmax(y[0].x, fmax(y[1].x, y[2].x));
+            f.box[4] = fmax(y[0].y, fmax(y[1].y, y[2].y));
+            f.box[5] = fmax(y[0].z, fmax(y[1].z, y[2].z));
+            f.once = (c[0] == v) + (c[1] == v) + (c[2] == v) == 1;
+            const int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
+            f.end[0] = c[(k + 1) % 3], f.end[1] = c[(k + 2) % 3];
+            const Vector &a = y[(k + 1) % 3], &b = y[(k + 2) % 3];
+            f.edge[0] = fmin(a.x, b.x), f.edge[1] = fmin(a.y, b.y), f.edge[2] = fmin(a.z, b.z);
+            f.edge[3] = fmax(a.x, b.x), f.edge[4] = fmax(a.y, b.y), f.edge[5] = fmax(a.z, b.z);
+        }
+        auto edge_meets = [](const Fan_Bounds &e, const Fan_Bounds &f) {
+            return e.edge[0] <= f.box[3] && e.edge[3] >= f.box[0] && e.edge[1] <= f.box[4] &&
+                   e.edge[4] >= f.box[1] && e.edge[2] <= f.box[5] && e.edge[5] >= f.box[2];
+        };
+        for (int x = 0; x < d; x++)
+            for (int y = x + 1; y < d; y++) {
+                int t = fan[from + x], u = fan[from + y];
                 if (t == u || (!is_suspect[t] && !is_suspect[u])) continue;
+                const Fan_Bounds &e = bounds[x], &f = bounds[y];
+                bool here = true;
+                if (e.once && f.once) {
+                    // v is shared and is this fan's; any other corner shared
+                    // is one of the edges' ends.
+                    bool alone = true;
+                    for (int a = 0; a < 2; a++)
+                        for (int b = 0; b < 2; b++)
+                            if (e.end[a] == f.end[b]) {
+                                const int c = e.end[a];
+                                alone = false;
+                                here = here && c >= v && !star[slot[c]];
+                            }
+                    if (!here) continue;
+                    if (alone && !edge_meets(e, f) && !edge_meets(f, e)) continue;
+                } else {
+                    for (int a = 0; a < 3 && here; a++)
+                        for (int b = 0; b < 3 && here; b++)
+                            if (corners[t][a] == corners[u][b])
+                                here = corners[t][a] >= v && !star[slot[corners[t][a]]];
+                    if (!here) continue;
+                }
                 if ((!is_suspect[t] && flat_other(t)) || (!is_suspect[u] && flat_other(u)))
                     continue;
-                bool here = true;
-                for (int a = 0; a < 3 && here; a++)
-                    for (int b = 0; b < 3 && here; b++)
-                        if (corners[t][a] == corners[u][b])
-                            here = corners[t][a] >= v && !star[slot[corners[t][a]]];
-                if (here) test(t, u);
+                test(t, u);
             }
     }
 
@@ -1017,8 +1067,10 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     // marked and asked by sums over corners of boxes of cells
     // (three-dimensional prefix sums), so that a large box (a cube's face)
     // costs eight look-ups, not a loop over every cell it spans. The grid
-    // has about as many cells as there are other triangles to ask, and at
-    // most 16 a side: a finer one costs more to sum than it saves.
+    // has about as many cells as there are other triangles to ask, at most
+    // 16 a side and eight a suspect: a finer one costs more to sum than it
+    // saves (a mend's search of the few triangles it changed marks a few
+    // cells of a large surface).
     auto overlap = [](const Cuboid &b, const Cuboid &c) {
         return c.min.x <= b.max.x && b.min.x <= c.max.x && c.min.y <= b.max.y &&
                b.min.y <= c.max.y && c.min.z <= b.max.z && b.min.z <= c.max.z;
@@ -1038,7 +1090,8 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     std::vector<Cuboid> near_boxes;
     if (others > 0) {
         int G = 1;
-        while (G < 16 && G * G * G < 4 * others) G++;
+        const int most = 8 * (int)suspect.size();
+        while (G < 16 && G * G * G < 4 * others && G * G * G < most) G++;
         const int S = G + 1;
         double cell[3], low[3] = {all.min.x, all.min.y, all.min.z};
         for (int a = 0; a < 3; a++) {

@@ -416,4 +416,39 @@ TEST_F(CSGCrossingSearchTest, FindsTrianglesTouchingWhereBoundsInDoublesWouldPar
     EXPECT_EQ(found, touching);
 }
 
+// Two triangles round one corner, a corner of the second on the edge of
+// the first across it and the rest of the second off the first's plane:
+// they meet along a line from the shared corner, yet the box of either's
+// edge across that corner only touches the other's box, on one side.
+// Each axis in turn, from above and from below, in either order, at
+// several scales: the search must find every such pair.
+TEST_F(CSGCrossingSearchTest, FindsPairsRoundACornerWhoseEdgesOnlyTouchTheOthersBoxes) {
+    const Vector first[3] = {Vec(0, 0, 0), Vec(1, -1, 0), Vec(1, 1, 0)};
+    const Vector second[2] = {Vec(1, 0, 0), Vec(0.5, 0, 1)};
+    const double scales[] = {1, 1e-6, 1e9};
+    for (double scale : scales)
+        for (int axis = 0; axis < 3; axis++)
+            for (double sign : {1.0, -1.0})
+                for (bool swapped : {false, true}) {
+                    auto placed = [&](Vector p) {
+                        const double c[3] = {sign * scale * p.x, scale * p.y, scale * p.z};
+                        return Vec(c[(3 - axis) % 3], c[(4 - axis) % 3], c[(5 - axis) % 3]);
+                    };
+                    MeshView m;
+                    for (const Vector &p : first) m.positions.push_back(placed(p));
+                    for (const Vector &p : second) m.positions.push_back(placed(p));
+                    m.corners = {{0, 1, 2}, {0, 3, 4}};
+                    if (swapped) std::swap(m.corners[0], m.corners[1]);
+                    SCOPED_TRACE("scale " + std::to_string(scale) + ", axis " +
+                                 std::to_string(axis) + (sign < 0 ? ", from below" : "") +
+                                 (swapped ? ", in the other order" : ""));
+                    std::vector<char> moved(m.positions.size(), 1);
+                    std::vector<std::pair<int, int>> found;
+                    Rounded_Crossings(m.positions, m.corners, moved, &found);
+                    const std::vector<std::pair<int, int>> meeting = {{0, 1}};
+                    EXPECT_EQ(All_Crossings(m, moved), meeting);
+                    EXPECT_EQ(found, meeting);
+                }
+}
+
 }  // namespace
