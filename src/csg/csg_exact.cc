@@ -824,6 +824,14 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q, Z h
 
 class Engine;
 
+// A point of a cut in the exact division: where it lies inside an edge (the
+// edge's number and its rank along it, -1 where it lies on none), and its
+// vertex once entered.
+struct Divide_Point {
+    int id, edge, rank;
+    CDT::Vertex_handle v;
+};
+
 // For one pair of triangles, the side of each one's corners to the other's
 // plane: asked by the meeting test, the tests of shared corners and the
 // segment's construction alike, and exact (so slow) where the two are
@@ -1195,6 +1203,8 @@ public:
     std::vector<int> divide_all;
     std::vector<FK::Point_2> divide_at;
     std::vector<std::array<int, 3>> divide_pieces;
+    std::vector<int> divide_slot;  // by id: its place in divide_local, or -1
+    std::vector<Divide_Point> divide_local;
 };
 
 // A vertex of b at the place of a vertex of a is that vertex. Two vertices
@@ -2684,10 +2694,24 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     // of its side takes the exact numbers; it goes instead straight into
     // the hull edge between its nearest neighbours entered before it, where
     // the triangulation would have found it.
-    struct On_Edge {
-        int edge, rank;
+    // Each point of the cut once: its place along an edge, and its vertex
+    // once entered, found through slot by id (a hash node for each costs
+    // more than the division of a small cut).
+    typedef Divide_Point Local;
+    std::vector<Local> &local = divide_local;
+    local.clear();
+    std::vector<int> &slot = divide_slot;
+    if (slot.size() < exact.size()) slot.resize(exact.size(), -1);
+    auto local_of = [&](int id) -> Local & {
+        if (slot[(size_t)id] < 0) {
+            slot[(size_t)id] = (int)local.size();
+            local.push_back(Local{id, -1, -1, CDT::Vertex_handle()});
+        }
+        return local[(size_t)slot[(size_t)id]];
     };
-    std::unordered_map<int, On_Edge> edge_of;
+    auto entered = [&](int id) {
+        return slot[(size_t)id] >= 0 && local[(size_t)slot[(size_t)id]].v != CDT::Vertex_handle();
+    };
     std::vector<int> along_edge[3];
     for (int k = 0; k < 3; k++) {
         int from = c[k], to = c[(k + 1) % 3];
@@ -2713,32 +2737,33 @@ void Engine::Divide(int s, int t, const Cut &cut) {
             CGAL::Comparison_result r = Order_Along(p, q, along);
             return rising ? r == CGAL::SMALLER : r == CGAL::LARGER;
         });
-        for (int r = 0; r < (int)inside.size(); r++) edge_of.emplace(inside[r], On_Edge{k, r});
+        for (int r = 0; r < (int)inside.size(); r++) {
+            Local &l = local_of(inside[r]);
+            if (l.edge < 0) l.edge = k, l.rank = r;
+        }
     }
     CDT cdt;
-    std::unordered_map<int, CDT::Vertex_handle> entered;
     CDT::Vertex_handle last;
     auto add = [&](int id) {
-        auto known = entered.find(id);
-        if (known != entered.end()) return known->second;
+        if (entered(id)) return local[(size_t)slot[(size_t)id]].v;
         CDT::Vertex_handle v;
-        auto on = edge_of.find(id);
+        const Local on = local_of(id);
         CDT::Face_handle f;
         int i;
-        if (on != edge_of.end() && cdt.dimension() == 2) {
-            const std::vector<int> &line = along_edge[on->second.edge];
-            int k = on->second.edge, low = c[k], high = c[(k + 1) % 3];
-            for (int r = on->second.rank - 1; r >= 0; r--)
-                if (entered.count(line[r])) {
+        if (on.edge >= 0 && cdt.dimension() == 2) {
+            const std::vector<int> &line = along_edge[on.edge];
+            int k = on.edge, low = c[k], high = c[(k + 1) % 3];
+            for (int r = on.rank - 1; r >= 0; r--)
+                if (entered(line[r])) {
                     low = line[r];
                     break;
                 }
-            for (int r = on->second.rank + 1; r < (int)line.size(); r++)
-                if (entered.count(line[r])) {
+            for (int r = on.rank + 1; r < (int)line.size(); r++)
+                if (entered(line[r])) {
                     high = line[r];
                     break;
                 }
-            if (cdt.is_edge(entered[low], entered[high], f, i))
+            if (cdt.is_edge(local_of(low).v, local_of(high).v, f, i))
                 v = cdt.insert(Projected(id, axis), CDT::EDGE, f, i);
         }
         if (v == CDT::Vertex_handle()) {
@@ -2757,7 +2782,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
                     : cdt.insert(at);
         }
         v->info().id = id;
-        entered.emplace(id, v);
+        local_of(id).v = v;
         last = v;
         return v;
     };
@@ -2767,6 +2792,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         CDT::Vertex_handle v = add(segment.first), w = add(segment.second);
         if (v != w) cdt.insert_constraint(v, w);
     }
+    for (const Local &l : local) slot[(size_t)l.id] = -1;
     // Crossings of two constraints (only where coplanar faces overlap) are
     // new points of the plane.
     EK::Plane_3 plane(Exact(c[0]), Exact(c[1]), Exact(c[2]));
