@@ -167,10 +167,11 @@ public:
         this->set_at(p);
         this->set_ptr(p);
     }
-    // The projected point as (*h[0], *h[1]) / *h[2]; false where it has no
-    // recipe.
-    bool Integers(const Z *h[3]) const {
+    // The projected point as (*h[0], *h[1]) / *h[2], *unit where *h[2] is
+    // one (an operand's vertex); false where it has no recipe.
+    bool Integers(const Z *h[3], bool *unit) const {
         if (!integers_) return false;
+        *unit = !integers_->recipe.crossing;
         const Z *all = integers_->Get();
         h[0] = &all[axis_ == 0 ? 1 : axis_ == 1 ? 2 : 0];
         h[1] = &all[axis_ == 0 ? 2 : axis_ == 1 ? 0 : 1];
@@ -184,12 +185,12 @@ private:
     Point_Integers *integers_;  // NULL where the point has no recipe
 };
 
-bool Integers_Of(const Point2 &p, const Z *h[3]) {
+bool Integers_Of(const Point2 &p, const Z *h[3], bool *unit) {
     // The handle shows its representation only so.
     const CGAL::Rep *rep =
         static_cast<const CGAL::Rep *>(static_cast<const CGAL::Handle &>(p.rep()).for_compact_container());
     const Projected_Rep *r = dynamic_cast<const Projected_Rep *>(rep);
-    return r && r->Integers(h);
+    return r && r->Integers(h, unit);
 }
 
 // The turn of three points given as (*h[0], *h[1]) / *h[2].
@@ -197,6 +198,41 @@ CGAL::Orientation Integer_Turn(const Z *const a[3], const Z *const b[3], const Z
     Z det = *a[0] * (*b[1] * *c[2] - *c[1] * *b[2]) - *a[1] * (*b[0] * *c[2] - *c[0] * *b[2]) +
             *a[2] * (*b[0] * *c[1] - *c[0] * *b[1]);
     return CGAL::Orientation(det.sign() * a[2]->sign() * b[2]->sign() * c[2]->sign());
+}
+
+// The same where a's divisor is one: the determinant less a's row times
+// each other row's divisor, a 2 by 2 of lower degree, and no product at all
+// by a divisor of one (most turns the division asks have a corner of the
+// triangle among their points).
+CGAL::Orientation Turn_From_Unit(const Z *const a[3], const Z *const b[3], const Z *const c[3],
+                                 bool b_unit, bool c_unit) {
+    const Z bx = b_unit ? *b[0] - *a[0] : *b[0] - *a[0] * *b[2],
+            by = b_unit ? *b[1] - *a[1] : *b[1] - *a[1] * *b[2],
+            cx = c_unit ? *c[0] - *a[0] : *c[0] - *a[0] * *c[2],
+            cy = c_unit ? *c[1] - *a[1] : *c[1] - *a[1] * *c[2];
+    const Z det = bx * cy - by * cx;
+    return CGAL::Orientation(det.sign() * (b_unit ? 1 : b[2]->sign()) *
+                             (c_unit ? 1 : c[2]->sign()));
+}
+
+// The turn of three points as integers over divisors, unit[k] where point
+// k's divisor is one.
+CGAL::Orientation Integer_Turn(const Z *const h[3][3], const bool unit[3]) {
+    CGAL::Orientation turn;
+    // Turned round, three points turn the same way.
+    if (unit[0])
+        turn = Turn_From_Unit(h[0], h[1], h[2], unit[1], unit[2]);
+    else if (unit[1])
+        turn = Turn_From_Unit(h[1], h[2], h[0], unit[2], unit[0]);
+    else if (unit[2])
+        turn = Turn_From_Unit(h[2], h[0], h[1], unit[0], unit[1]);
+    else
+        return Integer_Turn(h[0], h[1], h[2]);
+#ifndef NDEBUG
+    // Debug builds take the whole determinant too, and stop where it differs.
+    if (turn != Integer_Turn(h[0], h[1], h[2])) abort();
+#endif
+    return turn;
 }
 
 // Whether p's interval is one double on each axis, and that point.
@@ -223,10 +259,12 @@ struct Divide_Traits : EK {
                     AK::Orientation_2()(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
                 if (CGAL::is_certain(o)) return CGAL::get_certain(o);
             }
-            const Z *a[3], *b[3], *c[3];
-            if (!Integers_Of(p, a) || !Integers_Of(q, b) || !Integers_Of(r, c))
+            const Z *h[3][3];
+            bool unit[3];
+            if (!Integers_Of(p, h[0], &unit[0]) || !Integers_Of(q, h[1], &unit[1]) ||
+                !Integers_Of(r, h[2], &unit[2]))
                 return EK().orientation_2_object()(p, q, r);
-            return Integer_Turn(a, b, c);
+            return Integer_Turn(h, unit);
         }
     };
     template <int K>
@@ -244,7 +282,8 @@ struct Divide_Traits : EK {
                 if (CGAL::is_certain(c)) return CGAL::get_certain(c);
             }
             const Z *a[3], *b[3];
-            if (!Integers_Of(p, a) || !Integers_Of(q, b))
+            bool unit[2];
+            if (!Integers_Of(p, a, &unit[0]) || !Integers_Of(q, b, &unit[1]))
                 return K == 0 ? EK().compare_x_2_object()(p, q) : EK().compare_y_2_object()(p, q);
             Z e = *a[K] * *b[2] - *b[K] * *a[2];
             return CGAL::Comparison_result(e.sign() * a[2]->sign() * b[2]->sign());
@@ -483,11 +522,44 @@ struct Crossing_Name {
         return edge == n.edge && other == n.other && side == n.side;
     }
 };
-struct Crossing_Hash {
-    size_t operator()(const Crossing_Name &n) const {
-        return (size_t)(n.edge * 0x9E3779B97F4A7C15ull ^
-                        ((uint64_t)(uint32_t)n.other << 1 | (uint64_t)n.side) *
-                            0xC2B2AE3D27D4EB4Full);
+
+// Crossing names to point ids in one open-addressed array, without a node
+// allocated for each crossing made. NO_EDGE marks an empty slot.
+class CrossingMap {
+public:
+    // The id kept for n, or -1.
+    int Find(const Crossing_Name &n) const {
+        const Slot &slot = slots_[Slot_Of(n)];
+        return slot.name.edge == NO_EDGE ? -1 : slot.id;
+    }
+    // Enters n, which has no id yet, with id.
+    void Insert(const Crossing_Name &n, int id) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        slots_[Slot_Of(n)] = Slot{n, id};
+        count_++;
+    }
+
+private:
+    struct Slot {
+        Crossing_Name name;
+        int id;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(64, Slot{{NO_EDGE, 0, 0}, -1});
+    size_t count_ = 0;
+
+    size_t Slot_Of(const Crossing_Name &n) const {
+        const size_t mask = slots_.size() - 1;
+        uint64_t h = n.edge * 0x9E3779B97F4A7C15ull ^
+                     ((uint64_t)(uint32_t)n.other << 1 | (uint64_t)n.side) * 0xC2B2AE3D27D4EB4Full;
+        size_t i = (size_t)(h ^ h >> 29) & mask;
+        while (slots_[i].name.edge != NO_EDGE && !(slots_[i].name == n)) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{{NO_EDGE, 0, 0}, -1});
+        old.swap(slots_);
+        for (const Slot &slot : old)
+            if (slot.name.edge != NO_EDGE) slots_[Slot_Of(slot.name)] = slot;
     }
 };
 
@@ -752,6 +824,14 @@ Point3 Edge_Plane_Crossing(Vector u, Vector v, Vector o, Vector p, Vector q, Z h
 
 class Engine;
 
+// A point of a cut in the exact division: where it lies inside an edge (the
+// edge's number and its rank along it, -1 where it lies on none), and its
+// vertex once entered.
+struct Divide_Point {
+    int id, edge, rank;
+    CDT::Vertex_handle v;
+};
+
 // For one pair of triangles, the side of each one's corners to the other's
 // plane: asked by the meeting test, the tests of shared corners and the
 // segment's construction alike, and exact (so slow) where the two are
@@ -794,7 +874,7 @@ public:
     ExactPointTable ids;
     // Crossings of an edge with the plane of a triangle of the other
     // operand, by name: found again without comparing exact points.
-    std::unordered_map<Crossing_Name, int, Crossing_Hash> crossings;
+    CrossingMap crossings;
     // Where an edge of a meets an edge of b, by the two edge keys.
     std::map<std::pair<uint64_t, uint64_t>, int> edge_meetings;
     // For a crossing made so, the edges it lies inside: one of each operand
@@ -1000,11 +1080,13 @@ public:
                                                   Projected(ids[2], axis));
         const int i = axis == 0 ? 1 : axis == 1 ? 2 : 0, j = axis == 0 ? 2 : axis == 1 ? 0 : 1;
         const Z *h[3][3];
+        bool unit[3];
         for (int k = 0; k < 3; k++) {
             const Z *all = known[k]->Get();
             h[k][0] = &all[i], h[k][1] = &all[j], h[k][2] = &all[3];
+            unit[k] = !known[k]->recipe.crossing;
         }
-        return Integer_Turn(h[0], h[1], h[2]);
+        return Integer_Turn(h, unit);
     }
 
     // The order of points p and q on coordinate along: from their intervals
@@ -1118,6 +1200,11 @@ public:
     std::vector<Rounded_Segment> divide_segments;
     std::vector<std::pair<double, int>> divide_starts;
     std::vector<int> divide_active;
+    std::vector<int> divide_all;
+    std::vector<FK::Point_2> divide_at;
+    std::vector<std::array<int, 3>> divide_pieces;
+    std::vector<int> divide_slot;  // by id: its place in divide_local, or -1
+    std::vector<Divide_Point> divide_local;
 };
 
 // A vertex of b at the place of a vertex of a is that vertex. Two vertices
@@ -1408,8 +1495,8 @@ Point3 Engine::Crossing_Point(int s, int u, int v, int t, Z h[4], bool *integers
 
 int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
     Crossing_Name name = {Edge_Key(u, v), t, s};
-    auto found = crossings.find(name);
-    if (found != crossings.end()) return found->second;
+    const int found = crossings.Find(name);
+    if (found >= 0) return found;
     if (u > v) std::swap(u, v);
     auto point = [&](int id) {
         Vector q = Original_Position(id);
@@ -1492,7 +1579,7 @@ int Engine::Crossing_Id(int s, int u, int v, int t, bool strictly_inside) {
         }
         if (edges.first != 0 || edges.second != 0) edge_meetings.emplace(edges, id);
     }
-    crossings.emplace(name, id);
+    crossings.Insert(name, id);
     Mark_On_Edge(id, Edge_Key(u, v));
     if (edges.first != 0 || edges.second != 0) Mark_On_Edge(id, s == 0 ? edges.second : edges.first);
     return id;
@@ -2321,10 +2408,12 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
         made++;
     }
     // Distinct points must stay distinct once rounded.
-    std::vector<int> all(chain.begin(), chain.end());
+    std::vector<int> &all = divide_all;
+    all.assign(chain.begin(), chain.end());
     for (int q = 0; q < paths; q++)
         all.insert(all.end(), order + path_start[q] + 1, order + path_start[q + 1] - 1);
-    std::vector<FK::Point_2> at(all.size());
+    std::vector<FK::Point_2> &at = divide_at;
+    at.resize(all.size());
     for (size_t i = 0; i < all.size(); i++) at[i] = Flat(Position(all[i]), axis);
     for (size_t i = 0; i < all.size(); i++)
         for (size_t j = i + 1; j < all.size(); j++)
@@ -2356,7 +2445,8 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
             if (CGAL::do_intersect(e, FK::Segment_2(at[j], at[(j + 1) % m]))) return false;
         }
     }
-    std::vector<std::array<int, 3>> pieces;
+    std::vector<std::array<int, 3>> &pieces = divide_pieces;
+    pieces.clear();
     for (int g = 0; g < made; g++) {
         std::vector<int> &left = polygons[g];  // cut down ear by ear
         size_t first = pieces.size();
@@ -2382,30 +2472,47 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
         }
         if (turn(left[0], left[1], left[2]) != CGAL::POSITIVE) return false;
         pieces.push_back({left[0], left[1], left[2]});
-        // Lawson's flips within the polygon: its rim and the path stay.
+        // Lawson's flips within the polygon: its rim and the path stay. A
+        // round without a flip has asked every pair of neighbours about
+        // their circle as they end: Delaunay only where each pair's fourth
+        // point lies strictly outside the other's circle.
+        bool settled = false, open = false;
         for (int round = 0, flipped = 1; flipped && round < 64; round++) {
             flipped = 0;
+            open = false;
             for (size_t x = first; x < pieces.size(); x++)
-                for (size_t y = x + 1; y < pieces.size(); y++)
+                for (size_t y = x + 1; y < pieces.size(); y++) {
+                    const std::array<int, 3> &px = pieces[x], &py = pieces[y];
+                    // Neighbours share two corners.
+                    const int common = (px[0] == py[0]) + (px[0] == py[1]) + (px[0] == py[2]) +
+                                       (px[1] == py[0]) + (px[1] == py[1]) + (px[1] == py[2]) +
+                                       (px[2] == py[0]) + (px[2] == py[1]) + (px[2] == py[2]);
+                    if (common < 2) continue;
                     for (int i = 0; i < 3; i++) {
                         int u = pieces[x][i], v = pieces[x][(i + 1) % 3], w = pieces[x][(i + 2) % 3];
                         int j = 0;
                         while (j < 3 && !(pieces[y][j] == v && pieces[y][(j + 1) % 3] == u)) j++;
                         if (j == 3) continue;
                         int z = pieces[y][(j + 2) % 3];
-                        if (CGAL::side_of_oriented_circle(point(u), point(v), point(w), point(z)) *
-                                    facing != CGAL::ON_POSITIVE_SIDE ||
-                            turn(w, u, z) != CGAL::POSITIVE || turn(z, v, w) != CGAL::POSITIVE)
+                        const int circle =
+                            CGAL::side_of_oriented_circle(point(u), point(v), point(w), point(z)) *
+                            facing;
+                        if (circle != CGAL::ON_NEGATIVE_SIDE) open = true;
+                        if (circle != CGAL::ON_POSITIVE_SIDE || turn(w, u, z) != CGAL::POSITIVE ||
+                            turn(z, v, w) != CGAL::POSITIVE)
                             continue;
                         pieces[x] = {w, u, z};
                         pieces[y] = {z, v, w};
                         flipped = 1;
                         break;
                     }
+                }
+            settled = !flipped;
         }
         // Four points on one circle leave the choice of diagonal open: the
         // general division makes it.
-        for (size_t x = first; x < pieces.size(); x++)
+        if (settled && open) return false;
+        for (size_t x = first; x < pieces.size() && !settled; x++)
             for (size_t y = first; y < pieces.size(); y++)
                 for (int i = 0; i < 3 && x != y; i++) {
                     int u = pieces[x][i], v = pieces[x][(i + 1) % 3], w = pieces[x][(i + 2) % 3];
@@ -2587,10 +2694,24 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     // of its side takes the exact numbers; it goes instead straight into
     // the hull edge between its nearest neighbours entered before it, where
     // the triangulation would have found it.
-    struct On_Edge {
-        int edge, rank;
+    // Each point of the cut once: its place along an edge, and its vertex
+    // once entered, found through slot by id (a hash node for each costs
+    // more than the division of a small cut).
+    typedef Divide_Point Local;
+    std::vector<Local> &local = divide_local;
+    local.clear();
+    std::vector<int> &slot = divide_slot;
+    if (slot.size() < exact.size()) slot.resize(exact.size(), -1);
+    auto local_of = [&](int id) -> Local & {
+        if (slot[(size_t)id] < 0) {
+            slot[(size_t)id] = (int)local.size();
+            local.push_back(Local{id, -1, -1, CDT::Vertex_handle()});
+        }
+        return local[(size_t)slot[(size_t)id]];
     };
-    std::unordered_map<int, On_Edge> edge_of;
+    auto entered = [&](int id) {
+        return slot[(size_t)id] >= 0 && local[(size_t)slot[(size_t)id]].v != CDT::Vertex_handle();
+    };
     std::vector<int> along_edge[3];
     for (int k = 0; k < 3; k++) {
         int from = c[k], to = c[(k + 1) % 3];
@@ -2616,32 +2737,33 @@ void Engine::Divide(int s, int t, const Cut &cut) {
             CGAL::Comparison_result r = Order_Along(p, q, along);
             return rising ? r == CGAL::SMALLER : r == CGAL::LARGER;
         });
-        for (int r = 0; r < (int)inside.size(); r++) edge_of.emplace(inside[r], On_Edge{k, r});
+        for (int r = 0; r < (int)inside.size(); r++) {
+            Local &l = local_of(inside[r]);
+            if (l.edge < 0) l.edge = k, l.rank = r;
+        }
     }
     CDT cdt;
-    std::unordered_map<int, CDT::Vertex_handle> entered;
     CDT::Vertex_handle last;
     auto add = [&](int id) {
-        auto known = entered.find(id);
-        if (known != entered.end()) return known->second;
+        if (entered(id)) return local[(size_t)slot[(size_t)id]].v;
         CDT::Vertex_handle v;
-        auto on = edge_of.find(id);
+        const Local on = local_of(id);
         CDT::Face_handle f;
         int i;
-        if (on != edge_of.end() && cdt.dimension() == 2) {
-            const std::vector<int> &line = along_edge[on->second.edge];
-            int k = on->second.edge, low = c[k], high = c[(k + 1) % 3];
-            for (int r = on->second.rank - 1; r >= 0; r--)
-                if (entered.count(line[r])) {
+        if (on.edge >= 0 && cdt.dimension() == 2) {
+            const std::vector<int> &line = along_edge[on.edge];
+            int k = on.edge, low = c[k], high = c[(k + 1) % 3];
+            for (int r = on.rank - 1; r >= 0; r--)
+                if (entered(line[r])) {
                     low = line[r];
                     break;
                 }
-            for (int r = on->second.rank + 1; r < (int)line.size(); r++)
-                if (entered.count(line[r])) {
+            for (int r = on.rank + 1; r < (int)line.size(); r++)
+                if (entered(line[r])) {
                     high = line[r];
                     break;
                 }
-            if (cdt.is_edge(entered[low], entered[high], f, i))
+            if (cdt.is_edge(local_of(low).v, local_of(high).v, f, i))
                 v = cdt.insert(Projected(id, axis), CDT::EDGE, f, i);
         }
         if (v == CDT::Vertex_handle()) {
@@ -2660,7 +2782,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
                     : cdt.insert(at);
         }
         v->info().id = id;
-        entered.emplace(id, v);
+        local_of(id).v = v;
         last = v;
         return v;
     };
@@ -2670,6 +2792,7 @@ void Engine::Divide(int s, int t, const Cut &cut) {
         CDT::Vertex_handle v = add(segment.first), w = add(segment.second);
         if (v != w) cdt.insert_constraint(v, w);
     }
+    for (const Local &l : local) slot[(size_t)l.id] = -1;
     // Crossings of two constraints (only where coplanar faces overlap) are
     // new points of the plane.
     EK::Plane_3 plane(Exact(c[0]), Exact(c[1]), Exact(c[2]));
