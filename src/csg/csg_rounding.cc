@@ -918,8 +918,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         double at[3][2][8];
         int made[3][2];
     } steps;
-    auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
-                          Vector *at, double *change, size_t *wrong) {
+    auto offset_at = [&](int v, const std::array<int, 3> &o) {
         Vector from = place[v];
         // Compared bit for bit: 0 and -0 step alike but are kept as they are.
         if (steps.v != v || memcmp(&steps.from, &from, sizeof from) != 0) {
@@ -938,7 +937,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 ladder[made + 1] = nextafter(ladder[made], way ? INFINITY : -INFINITY);
             c[a] = ladder[n];
         }
-        *at = Vec(c[0], c[1], c[2]);
+        return Vec(c[0], c[1], c[2]);
+    };
+    auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
+                          Vector *at, double *change, size_t *wrong) {
+        Vector from = place[v];
+        *at = offset_at(v, o);
         if (*wrong < star.size() && !turns_right(star[*wrong], v, *at)) return false;
         for (size_t i = 0; i < star.size(); i++)
             if (!turns_right(star[i], v, *at)) {
@@ -1512,16 +1516,11 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         size_t wrong = 0, crossing_at = 0;
         for (size_t j = 0; j < offsets.size(); j++) {
             if (m.fails[j] || seen->crossing[j]) continue;
-            Vector at;
-            double change;
-            if (!try_offset(v, star, offsets[j], &at, &change, &wrong) ||
-                spent + fabs(change) > volume_budget) {
-                m.fails[j] = 1;
-                continue;
-            }
+            // Nearly every offset leaves the star crossing other, which
+            // is asked before the turns of the star; and the same
+            // triangle of the star as at the last offset first.
+            Vector at = offset_at(v, offsets[j]);
             place[v] = at;
-            // Most offsets leave the same triangle of the star crossing
-            // other: it is asked first.
             auto parted = [&](size_t i) {
                 return star[i] == other || Flat(place, corners[star[i]]) ||
                        !Triangles_Cross(place, corners[star[i]], corners[other]);
@@ -1530,7 +1529,18 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 !Flat(place, corners[other]) && (crossing_at >= star.size() || parted(crossing_at));
             for (size_t i = 0; i < star.size() && apart; i++)
                 if (i != crossing_at && !parted(i)) apart = false, crossing_at = i;
-            if (!apart) seen->crossing[j] = 1;
+            place[v] = from;
+            if (!apart) {
+                seen->crossing[j] = 1;
+                continue;
+            }
+            double change;
+            if (!try_offset(v, star, offsets[j], &at, &change, &wrong) ||
+                spent + fabs(change) > volume_budget) {
+                m.fails[j] = 1;
+                continue;
+            }
+            place[v] = at;
             if (apart) {
                 if (m.before < 0) {
                     place[v] = from;
