@@ -93,8 +93,9 @@ const std::vector<std::array<int, 3>> &Nudge_Offsets(int keep_axis) {
     return table[keep_axis > 2 ? 3 : keep_axis];
 }
 
+const int PART_REACH = 3;
 const std::vector<std::array<int, 3>> &Part_Offsets() {
-    static const std::vector<std::array<int, 3>> table = Nearest_Offsets(3, 3);
+    static const std::vector<std::array<int, 3>> table = Nearest_Offsets(PART_REACH, 3);
     return table;
 }
 
@@ -163,6 +164,105 @@ inline bool Disks_Touching(int v, size_t n, CornersOf corners_of) {
         if (starts[i] != ends[i] || (i > 0 && starts[i] == starts[i - 1])) return false;
     return true;
 }
+
+}  // namespace
+
+// Whether triangles t and w cross nowhere wherever corner v (of either,
+// or of both) goes within reach[a] of where it is on each axis a, the
+// other corners staying: t's corners that w lacks lie strictly on one side
+// of w's plane throughout (each side is linear in v, whether v is one of
+// them or one of w's), settled in doubles under the error bound of the
+// side at v and a bound of the change. Then t meets w at most where they
+// share corners, and no move of v by so little makes the two cross.
+bool Apart_Through_Moves(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                         const std::array<int, 3> &w, int v, const double reach[3]) {
+    using namespace orient_bounds;
+    int side = 0;
+    for (int k = 0; k < 3; k++) {
+        const int x = t[k];
+        if (x == w[0] || x == w[1] || x == w[2]) continue;
+        const Vector d = place[x];
+        const Vector A = VSub(place[w[0]], d), B = VSub(place[w[1]], d), C = VSub(place[w[2]], d);
+        double bxcy = B.x * C.y, cxby = C.x * B.y, cxay = C.x * A.y, axcy = A.x * C.y,
+               axby = A.x * B.y, bxay = B.x * A.y;
+        double det = A.z * (bxcy - cxby) + B.z * (cxay - axcy) + C.z * (axby - bxay);
+        double permanent = (fabs(bxcy) + fabs(cxby)) * fabs(A.z) +
+                           (fabs(cxay) + fabs(axcy)) * fabs(B.z) +
+                           (fabs(axby) + fabs(bxay)) * fabs(C.z);
+        // The side's gradient in v: across the plane where v is x, else the
+        // cross product of the two other rows.
+        Vector e, f;
+        bool moves = true;
+        if (x == v)
+            e = VSub(place[w[1]], place[w[0]]), f = VSub(place[w[2]], place[w[0]]);
+        else if (w[0] == v)
+            e = B, f = C;
+        else if (w[1] == v)
+            e = C, f = A;
+        else if (w[2] == v)
+            e = A, f = B;
+        else
+            moves = false;
+        double change = 0;
+        if (moves)
+            change = (fabs(e.y * f.z) + fabs(e.z * f.y)) * reach[0] +
+                     (fabs(e.z * f.x) + fabs(e.x * f.z)) * reach[1] +
+                     (fabs(e.x * f.y) + fabs(e.y * f.x)) * reach[2];
+        // The change's own rounding (of differences, products and sums) is
+        // far inside a part in a million.
+        double bound = DET3_ERROR * permanent + change * (1 + 1e-6) + 2 * UNDERFLOW_ERROR;
+        const int s = det > bound ? 1 : det < -bound ? -1 : 0;
+        if (!s || (side && s != side)) return false;
+        side = s;
+    }
+    return side != 0;
+}
+
+// The same seen along an axis: the line of an edge of either has its own
+// third corner strictly on one side and the other's corners (all but those
+// the edge shares) strictly on the other, throughout. Seen so, the two
+// meet at most at the edge's shared corners, and in space at those alone.
+bool Apart_Seen_Along(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                      const std::array<int, 3> &w, int v, const double reach[3], int axis) {
+    using namespace orient_bounds;
+    const int i = Seen_I(axis), j = Seen_J(axis);
+    const double ri = reach[i], rj = reach[j];
+    // The sure way a, b, c turn wherever v goes (0: not sure); v is one of
+    // them at most once.
+    auto turn = [&](int a, int b, int c) {
+        const Vector &pa = place[a], &pb = place[b], &pc = place[c];
+        const double ai = VComp(pa, i), aj = VComp(pa, j), bi = VComp(pb, i), bj = VComp(pb, j),
+                     ci = VComp(pc, i), cj = VComp(pc, j);
+        const double l = (ai - ci) * (bj - cj), r = (aj - cj) * (bi - ci), det = l - r;
+        // Linear in the corner that moves, across the other two's difference.
+        double di = 0, dj = 0;
+        if (a == v)
+            di = bi - ci, dj = bj - cj;
+        else if (b == v)
+            di = ai - ci, dj = aj - cj;
+        else if (c == v)
+            di = ai - bi, dj = aj - bj;
+        const double change = fabs(dj) * ri + fabs(di) * rj;
+        const double bound =
+            DET2_ERROR * (fabs(l) + fabs(r)) + change * (1 + 1e-6) + 2 * UNDERFLOW_ERROR;
+        return det > bound ? 1 : det < -bound ? -1 : 0;
+    };
+    for (int way = 0; way < 2; way++) {
+        const std::array<int, 3> &own = way ? w : t, &other = way ? t : w;
+        for (int k = 0; k < 3; k++) {
+            const int a = own[k], b = own[(k + 1) % 3];
+            const int s = turn(a, b, own[(k + 2) % 3]);
+            if (!s) continue;
+            bool all = true;
+            for (int m = 0; m < 3 && all; m++)
+                all = other[m] == a || other[m] == b || turn(a, b, other[m]) == -s;
+            if (all) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 
 // The surface as it was when its crossings were last found, and those.
 struct Found_Crossings {
@@ -571,19 +671,26 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                                                            corners[t][1] != v && corners[t][2] != v);
                                   }),
                    list.end());
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
+        // Mostly still sorted and distinct from the last time.
+        bool in_order = true;
+        for (size_t i = 1; i < list.size() && in_order; i++) in_order = list[i - 1] < list[i];
+        if (!in_order) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
         return list;
     };
-    auto neighbours = [&](int v) {
+    // The other corners of the triangles star round v.
+    auto neighbours_in = [&](int v, const std::vector<int> &star) {
         std::vector<int> n;
-        for (int t : live(v))
+        for (int t : star)
             for (int k = 0; k < 3; k++)
                 if (corners[t][k] != v) n.push_back(corners[t][k]);
         std::sort(n.begin(), n.end());
         n.erase(std::unique(n.begin(), n.end()), n.end());
         return n;
     };
+    auto neighbours = [&](int v) { return neighbours_in(v, live(v)); };
     auto tet = [](Vector o, Vector p0, Vector p1, Vector p2) {
         return VDot(VSub(p0, o), VCross(VSub(p1, o), VSub(p2, o))) / 6;
     };
@@ -715,11 +822,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // number of triangles turned the wrong way; one mending a crossing
     // (keeping_turns) may turn none the wrong way that was not.
     auto collapse = [&](int u, int v, Vector at, bool strict, bool keeping_turns = false) {
-        std::vector<int> nu = neighbours(u), nv_ = neighbours(v), common;
+        const std::vector<int> at_u = live(u), at_v = live(v);
+        std::vector<int> nu = neighbours_in(u, at_u), nv_ = neighbours_in(v, at_v), common;
         std::set_intersection(nu.begin(), nu.end(), nv_.begin(), nv_.end(),
                               std::back_inserter(common));
         std::vector<int> on_edge;
-        for (int t : live(u))
+        for (int t : at_u)
             for (int k = 0; k < 3; k++)
                 if (corners[t][k] == v) on_edge.push_back(t);
         if (on_edge.size() != 2 || common.size() != 2) return false;
@@ -732,7 +840,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         // Fewer of the triangles it touches may turn the wrong way after it
         // than before, and the volume between the old and the new surface
         // (closed, so measured from any point) must stay in the budget.
-        std::vector<int> touched = live(u), at_v = live(v);
+        std::vector<int> touched = at_u;
         touched.insert(touched.end(), at_v.begin(), at_v.end());
         std::sort(touched.begin(), touched.end());
         touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
@@ -810,8 +918,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         double at[3][2][8];
         int made[3][2];
     } steps;
-    auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
-                          Vector *at, double *change, size_t *wrong) {
+    auto offset_at = [&](int v, const std::array<int, 3> &o) {
         Vector from = place[v];
         // Compared bit for bit: 0 and -0 step alike but are kept as they are.
         if (steps.v != v || memcmp(&steps.from, &from, sizeof from) != 0) {
@@ -830,7 +937,12 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 ladder[made + 1] = nextafter(ladder[made], way ? INFINITY : -INFINITY);
             c[a] = ladder[n];
         }
-        *at = Vec(c[0], c[1], c[2]);
+        return Vec(c[0], c[1], c[2]);
+    };
+    auto try_offset = [&](int v, const std::vector<int> &star, const std::array<int, 3> &o,
+                          Vector *at, double *change, size_t *wrong) {
+        Vector from = place[v];
+        *at = offset_at(v, o);
         if (*wrong < star.size() && !turns_right(star[*wrong], v, *at)) return false;
         for (size_t i = 0; i < star.size(); i++)
             if (!turns_right(star[i], v, *at)) {
@@ -860,6 +972,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 continue;
             spent += fabs(change);
             epoch++;
+            log_changed(star);
             place[v] = at;
             moved[v] = 1;
             return true;
@@ -870,7 +983,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     // it (b, a, x), in the same plane and turning alike, into (m, a, x) and
     // (m, x, b), where both turn the right way: a corner rounded across the
     // long edge of a thin triangle.
-    auto flip = [&](int t, int k) {
+    auto flip = [&](int t, int k, int *across = nullptr) {
         int a = corners[t][k], b = corners[t][(k + 1) % 3], m = corners[t][(k + 2) % 3];
         int u = -1, j = -1;
         for (int w : live(a))
@@ -901,6 +1014,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         normal_at[u] = {nm_, nx, nb};
         around[m].push_back(u);
         around[x].push_back(t);
+        if (across) *across = u;
         return true;
     };
     // Flips edge k of triangle t as flip does, where the corner across it
@@ -948,12 +1062,42 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         return x * x + y * y + z * z;
     };
     // Passes over the triangles still folded, while collapses are made:
-    // one may wait for a neighbour's.
+    // one may wait for a neighbour's. Every mend tried for a triangle asks
+    // only the triangles round its corners (and their corners' places), so
+    // where none of those changed since all failed, all fail again: a
+    // triangle waits for a change there (changed_log, read from where it
+    // last failed) before it is tried again.
+    struct Fold_Failed {
+        std::array<int, 3> corners;
+        std::vector<int> round;  // the triangles round its corners, sorted
+        size_t log_at;
+    };
+    std::unordered_map<int, Fold_Failed> fold_failed;
+    auto still_fails = [&](int t) {
+        auto it = fold_failed.find(t);
+        if (it == fold_failed.end()) return false;
+        Fold_Failed &f = it->second;
+        const std::array<int, 3> &c = corners[t];
+        if (f.corners != c) return false;
+        for (size_t i = f.log_at; i < changed_log.size(); i++) {
+            int w = changed_log[i].second;
+            const std::array<int, 3> &d = corners[w];
+            if (std::binary_search(f.round.begin(), f.round.end(), w)) return false;
+            for (int x : d)
+                if (x == c[0] || x == c[1] || x == c[2]) return false;
+        }
+        f.log_at = changed_log.size();
+        return true;
+    };
     for (bool progress = true; progress;) {
         progress = false;
         std::vector<int> left;
         for (int t : queue) {
             if (!alive[t] || turns_right(t, -1, Vec(0, 0, 0))) continue;
+            if (still_fails(t)) {
+                left.push_back(t);
+                continue;
+            }
             // Its edges, shortest first; either end may stay, an operand's
             // own vertex first (its place is exact).
             std::array<std::pair<double, int>, 3> edges;
@@ -968,7 +1112,10 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             bool mended = false;
             for (int pass = 0; pass < 5 && !mended; pass++) {
                 if (pass == 3) {
-                    for (int e = 2; e >= 0 && !mended; e--) mended = flip(t, edges[e].second);
+                    int across = -1;
+                    for (int e = 2; e >= 0 && !mended; e--)
+                        mended = flip(t, edges[e].second, &across);
+                    if (mended) log_changed({t, across});
                     continue;
                 }
                 if (pass == 1 || pass == 2) {
@@ -985,10 +1132,21 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                              (!exact_place[keep] && collapse(keep, go, place[go], pass == 0));
                 }
             }
-            if (mended)
+            if (mended) {
                 progress = true;
-            else
+            } else {
                 left.push_back(t);
+                Fold_Failed &f = fold_failed[t];
+                f.corners = corners[t];
+                f.round.clear();
+                for (int c : corners[t]) {
+                    const std::vector<int> &at = live(c);
+                    f.round.insert(f.round.end(), at.begin(), at.end());
+                }
+                std::sort(f.round.begin(), f.round.end());
+                f.round.erase(std::unique(f.round.begin(), f.round.end()), f.round.end());
+                f.log_at = changed_log.size();
+            }
             left.insert(left.end(), fresh.begin(), fresh.end());
             fresh.clear();
         }
@@ -1287,6 +1445,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
         std::vector<char> fails;  // per offset
         std::vector<int> members;  // star and near, sorted
         Box region;
+        // Per other triangle tried, as it was then, the offsets that left
+        // the star crossing it: the rounds try a pair that no move parts
+        // again and again, with nothing round it changed.
+        struct Against {
+            std::array<int, 3> corners;
+            std::array<Vector, 3> at;
+            std::vector<char> crossing;
+        };
+        std::vector<Against> against;
     };
     std::unordered_map<int, Part_Memo> part_memo;
     auto memo_holds = [&](Part_Memo &m) {
@@ -1310,6 +1477,7 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
             m.log_at = changed_log.size();
             m.before = -1;
             m.fails.assign(offsets.size(), 0);
+            m.against.clear();
             m.members = star;
             m.region = box_of(star[0]);
             for (int t : star) {
@@ -1320,11 +1488,52 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 }
             }
         }
+        // The star is as it was (the memo holds); other must be too, bit
+        // for bit.
+        const std::array<int, 3> &oc = corners[other];
+        Part_Memo::Against *seen = nullptr;
+        for (Part_Memo::Against &a : m.against) {
+            if (a.corners != oc) continue;
+            bool same = true;
+            for (int k = 0; k < 3 && same; k++)
+                same = !memcmp(&a.at[k], &place[oc[k]], sizeof(Vector));
+            if (same) seen = &a;
+            break;
+        }
+        if (!seen) {
+            // A stale entry for the same triangle goes.
+            for (size_t i = 0; i < m.against.size(); i++)
+                if (m.against[i].corners == oc) {
+                    m.against.erase(m.against.begin() + i);
+                    break;
+                }
+            m.against.push_back({oc,
+                                 {place[oc[0]], place[oc[1]], place[oc[2]]},
+                                 std::vector<char>(offsets.size(), 0)});
+            seen = &m.against.back();
+        }
         Vector from = place[v];
-        size_t wrong = 0;
+        size_t wrong = 0, crossing_at = 0;
         for (size_t j = 0; j < offsets.size(); j++) {
-            if (m.fails[j]) continue;
-            Vector at;
+            if (m.fails[j] || seen->crossing[j]) continue;
+            // Nearly every offset leaves the star crossing other, which
+            // is asked before the turns of the star; and the same
+            // triangle of the star as at the last offset first.
+            Vector at = offset_at(v, offsets[j]);
+            place[v] = at;
+            auto parted = [&](size_t i) {
+                return star[i] == other || Flat(place, corners[star[i]]) ||
+                       !Triangles_Cross(place, corners[star[i]], corners[other]);
+            };
+            bool apart =
+                !Flat(place, corners[other]) && (crossing_at >= star.size() || parted(crossing_at));
+            for (size_t i = 0; i < star.size() && apart; i++)
+                if (i != crossing_at && !parted(i)) apart = false, crossing_at = i;
+            place[v] = from;
+            if (!apart) {
+                seen->crossing[j] = 1;
+                continue;
+            }
             double change;
             if (!try_offset(v, star, offsets[j], &at, &change, &wrong) ||
                 spent + fabs(change) > volume_budget) {
@@ -1332,10 +1541,6 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                 continue;
             }
             place[v] = at;
-            bool apart = !Flat(place, corners[other]);
-            for (size_t i = 0; i < star.size() && apart; i++)
-                apart = star[i] == other || Flat(place, corners[star[i]]) ||
-                        !Triangles_Cross(place, corners[star[i]], corners[other]);
             if (apart) {
                 if (m.before < 0) {
                     place[v] = from;
@@ -1345,6 +1550,48 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
                     std::sort(m.members.begin(), m.members.end());
                     m.members.erase(std::unique(m.members.begin(), m.members.end()),
                                     m.members.end());
+                    // Pairs no offset can make cross count alike before and
+                    // after every move: most of a fan's, whose boxes all
+                    // meet round the corner.
+                    double reach[3];
+                    for (int a = 0; a < 3; a++) {
+                        double x = VComp(from, a), up = x, down = x;
+                        for (int n = 0; n < PART_REACH; n++)
+                            up = nextafter(up, INFINITY), down = nextafter(down, -INFINITY);
+                        reach[a] = fmax(up - x, x - down);
+                    }
+                    // A corner of w that v can reach (a corner a rounding
+                    // apart: two fans' tips) is on every plane or line
+                    // through v somewhere: none of the tests can hold.
+                    auto reached = [&](int w) {
+                        for (int x : corners[w]) {
+                            if (x == v) continue;
+                            const Vector &p = place[x];
+                            if (fabs(p.x - from.x) <= reach[0] && fabs(p.y - from.y) <= reach[1] &&
+                                fabs(p.z - from.z) <= reach[2])
+                                return true;
+                        }
+                        return false;
+                    };
+                    auto stays_apart = [&](const std::array<int, 3> &t, int w, int axis) {
+                        const std::array<int, 3> &o = corners[w];
+                        return !reached(w) && (Apart_Through_Moves(place, t, o, v, reach) ||
+                                               Apart_Through_Moves(place, o, t, v, reach) ||
+                                               Apart_Seen_Along(place, t, o, v, reach, axis));
+                    };
+                    for (size_t i = 0; i < star.size(); i++) {
+                        // Seen along the axis the triangle is least slanted to.
+                        const std::array<int, 3> &c = corners[star[i]];
+                        Vector n =
+                            VCross(VSub(place[c[1]], place[c[0]]), VSub(place[c[2]], place[c[0]]));
+                        int axis = fabs(n.x) >= fabs(n.y) && fabs(n.x) >= fabs(n.z) ? 0
+                                   : fabs(n.y) >= fabs(n.z)                         ? 1
+                                                                                    : 2;
+                        std::vector<int> &list = m.near[i];
+                        list.erase(std::remove_if(list.begin(), list.end(),
+                                                  [&](int w) { return stays_apart(c, w, axis); }),
+                                   list.end());
+                    }
                     m.before = star_crossings(star, m.near, INT_MAX, nullptr, &m.crossed);
                     place[v] = at;
                 }

@@ -63,4 +63,15 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
 // area is handed on to the next operation.
 void Flip_Flat_Triangles(CSGPolyhedron *r);
 
+// Whether triangles t and w (neither flat) cross nowhere wherever their
+// corner v goes within reach[a] of where it is on each axis a, the other
+// corners staying, as Triangles_Cross tells: t's corners that w lacks lie
+// strictly on one side of w's plane throughout. False where that is not
+// sure in doubles, never where a move of v so far makes them cross.
+bool Apart_Through_Moves(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                         const std::array<int, 3> &w, int v, const double reach[3]);
+// The same where an edge's line seen along axis parts the two throughout.
+bool Apart_Seen_Along(const std::vector<Vector> &place, const std::array<int, 3> &t,
+                      const std::array<int, 3> &w, int v, const double reach[3], int axis);
+
 #endif
