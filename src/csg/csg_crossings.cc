@@ -63,8 +63,11 @@ private:
         if (key_[i] == EMPTY) used_++;
         key_[i] = k, side_[i] = side;
     }
+    // By four at a time: a search over sheets lying on each other keeps
+    // some twenty thousand sides, and rehashing them at every doubling
+    // costs more than the emptier table does.
     void Grow() {
-        std::vector<uint64_t> key(key_.empty() ? 256 : 2 * key_.size(), EMPTY);
+        std::vector<uint64_t> key(key_.empty() ? 1024 : 4 * key_.size(), EMPTY);
         std::vector<signed char> side(key.size());
         key.swap(key_), side.swap(side_);
         used_ = 0;
