@@ -3038,18 +3038,21 @@ void Engine::Join_Across_Edges(int s, Root &root, std::vector<int> *parent) {
             ends[(size_t)fill[low_of(key)]++] = End{high_of(key), i};
         }
     }
+    // A group holds its cut markers first and then its pieces in order, so
+    // the first end met at each upper vertex is the marker where the edge
+    // has one: no sort is needed to find it. Marks by group stand for a
+    // cleared table.
+    std::vector<int> group_of(exact.size(), -1), first_at(exact.size());
     for (size_t v = 0; v + 1 < start.size(); v++) {
-        End *first = ends.data() + start[v], *last = ends.data() + start[v + 1];
+        const End *first = ends.data() + start[v], *last = ends.data() + start[v + 1];
         if (last - first < 2) continue;
-        // Equal ends side by side, the cut marker of each first.
-        std::sort(first, last, [](const End &x, const End &y) {
-            return x.high != y.high ? x.high < y.high : x.piece < y.piece;
-        });
-        for (End *e = first; e < last;) {
-            End *run = e;
-            while (e < last && e->high == run->high) e++;
-            if (run->piece < 0) continue;
-            for (End *o = run + 1; o < e; o++) (*parent)[root(o->piece)] = root(run->piece);
+        for (const End *e = first; e < last; e++) {
+            if (group_of[e->high] != (int)v) {
+                group_of[e->high] = (int)v;
+                first_at[e->high] = e->piece;
+            } else if (first_at[e->high] >= 0) {
+                (*parent)[root(e->piece)] = root(first_at[e->high]);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <vector>
 
@@ -98,54 +99,52 @@ void Poly_Bounds(const CSGVertex *vertices, int count, Cuboid *box) {
     }
 }
 
-namespace {
-
-// The directed edges of r's triangles grouped by their first vertex
-// (a counting sort, no comparisons): the ends of the edges leaving vertex a
-// are ends[starts[a] .. starts[a + 1]).
-struct DirectedEdges {
-    std::vector<int> starts;
-    std::vector<int> ends;
-
-    // False when a corner names no vertex of r.
-    bool Build(const CSGPolyhedron *r) {
-        starts.assign((size_t)r->num_vertices + 1, 0);
-        for (int t = 0; t < r->num_triangles; t++)
-            for (int k = 0; k < 3; k++) {
-                int v = r->triangles[t].vertices[k];
-                if (v < 0 || v >= r->num_vertices) return false;
-                starts[v + 1]++;
-            }
-        for (int v = 0; v < r->num_vertices; v++) starts[v + 1] += starts[v];
-        ends.resize((size_t)starts[r->num_vertices]);
-        std::vector<int> fill(starts.begin(), starts.end() - 1);
-        for (int t = 0; t < r->num_triangles; t++)
-            for (int k = 0; k < 3; k++)
-                ends[fill[r->triangles[t].vertices[k]]++] = r->triangles[t].vertices[(k + 1) % 3];
-        return true;
-    }
-    int Uses(int a, int b) const {
-        int n = 0;
-        for (int i = starts[a]; i < starts[a + 1]; i++) n += ends[i] == b;
-        return n;
-    }
-};
-
-}  // namespace
-
+// Every directed edge a -> b once at most, and b -> a beside it: then each
+// edge has exactly two triangles, one each way. The edges are grouped by
+// their first and by their last vertex (counting sorts); a mark per vertex
+// finds repeats and reverses without scanning a vertex's edges for each of
+// its edges, which costs the square of the degree at a pole or a fan.
 bool Polyhedron_Is_Closed(const CSGPolyhedron *r) {
+    const int n = r->num_vertices, edges = 3 * r->num_triangles;
     for (int t = 0; t < r->num_triangles; t++) {
         const int *c = r->triangles[t].vertices;
-        for (int k = 0; k < 3; k++)
-            if (c[k] < 0 || c[k] >= r->num_vertices || c[k] == c[(k + 1) % 3]) return false;
+        // Unsigned, a negative number is out of range too.
+        if ((unsigned)c[0] >= (unsigned)n || (unsigned)c[1] >= (unsigned)n ||
+            (unsigned)c[2] >= (unsigned)n || c[0] == c[1] || c[1] == c[2] || c[2] == c[0])
+            return false;
     }
-    DirectedEdges table;
-    if (!table.Build(r)) return false;
-    for (int a = 0; a < r->num_vertices; a++)
-        for (int i = table.starts[a]; i < table.starts[a + 1]; i++) {
-            int b = table.ends[i];
-            if (table.Uses(a, b) != 1 || table.Uses(b, a) != 1) return false;
+    // One block: the group starts by first and by last vertex, the edges'
+    // last vertices by first, their first vertices by last, and the marks.
+    std::vector<int> block(3 * (size_t)n + 2 + 2 * (size_t)edges);
+    int *out = block.data(), *in = out + n + 1, *ends = in + n + 1, *froms = ends + edges,
+        *mark = froms + edges;
+    // Each corner starts one edge and ends one.
+    for (int t = 0; t < r->num_triangles; t++)
+        for (int k = 0; k < 3; k++) out[r->triangles[t].vertices[k] + 1]++;
+    for (int v = 0; v < n; v++) out[v + 1] += out[v];
+    memcpy(in, out, sizeof(int) * ((size_t)n + 1));
+    // Filling moves each group's start to its end.
+    for (int t = 0; t < r->num_triangles; t++) {
+        const int *c = r->triangles[t].vertices;
+        ends[out[c[0]]++] = c[1];
+        froms[in[c[1]]++] = c[0];
+        ends[out[c[1]]++] = c[2];
+        froms[in[c[2]]++] = c[1];
+        ends[out[c[2]]++] = c[0];
+        froms[in[c[0]]++] = c[2];
+    }
+    // Now out[v] and in[v] are where v's groups end; v's begin at those of v - 1.
+    for (int v = 0; v < n; v++) mark[v] = -1;
+    for (int v = 0, out_begin = 0, in_begin = 0; v < n; v++) {
+        for (int i = out_begin; i < out[v]; i++) {
+            if (mark[ends[i]] == v) return false;  // v -> ends[i] twice
+            mark[ends[i]] = v;
         }
+        for (int i = in_begin; i < in[v]; i++)
+            if (mark[froms[i]] != v) return false;  // froms[i] -> v without v -> froms[i]
+        out_begin = out[v];
+        in_begin = in[v];
+    }
     return true;
 }
 void Free_CSG_Polyhedron(CSGPolyhedron *poly) {

@@ -2,8 +2,10 @@
 // reflections, the torus's own radius, face attributes, closedness and boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "objects/attributes.h"
 #include "csg/csg_poly.h"
@@ -108,6 +110,47 @@ TEST_F(CSGPolyTest, ClosednessNeedsEveryEdgeOnceEachWay) {
         EXPECT_EQ(Polyhedron_Is_Closed(p), c.closed);
         Free_CSG_Polyhedron(p);
     }
+}
+
+// Two cubes in one mesh, the second's vertex numbers moved onto the first's
+// at the corners named: sharing an edge gives it four triangles, two each
+// way; sharing only a corner leaves every edge with its two.
+TEST_F(CSGPolyTest, ClosednessCountsTrianglesAtSharedEdgesAndCorners) {
+    ObjectInstance *cube = Make(cube_obj);
+    CSGPolyhedron *one = Instance_To_CSG(cube, 0);
+    ASSERT_NE(one, nullptr);
+    const int a = one->triangles[0].vertices[0], b = one->triangles[0].vertices[1];
+    const struct {
+        const char *name;
+        std::vector<int> shared;
+        bool closed;
+    } cases[] = {
+        {"apart", {}, true},
+        {"one corner shared", {a}, true},
+        {"one edge shared", {a, b}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = one->num_vertices, m = one->num_triangles;
+        std::vector<CSGVertex> vertices(2 * (size_t)n);
+        std::vector<CSGTriangle> triangles(2 * (size_t)m);
+        for (int i = 0; i < n; i++) vertices[i] = vertices[n + i] = one->vertices[i];
+        for (int t = 0; t < m; t++) {
+            triangles[t] = triangles[m + t] = one->triangles[t];
+            for (int k = 0; k < 3; k++) {
+                int v = one->triangles[t].vertices[k];
+                bool shared = std::find(c.shared.begin(), c.shared.end(), v) != c.shared.end();
+                triangles[m + t].vertices[k] = shared ? v : n + v;
+            }
+        }
+        CSGPolyhedron two = *one;
+        two.vertices = vertices.data();
+        two.num_vertices = 2 * n;
+        two.triangles = triangles.data();
+        two.num_triangles = 2 * m;
+        EXPECT_EQ(Polyhedron_Is_Closed(&two), c.closed);
+    }
+    Free_CSG_Polyhedron(one);
 }
 
 TEST_F(CSGPolyTest, WireframeObjectFacesKeepTheirOwnDefinedAttributes) {
