@@ -167,6 +167,18 @@ inline bool Disks_Touching(int v, size_t n, CornersOf corners_of) {
 
 }  // namespace
 
+// Whether the segment a b passes through the inside of w: its ends
+// strictly on the two sides of w's plane, and its line passing w's three
+// edges the same way.
+bool Edge_Pierces(const std::vector<Vector> &place, int a, int b, const std::array<int, 3> &w) {
+    const Vector &p = place[w[0]], &q = place[w[1]], &r = place[w[2]];
+    const Vector &pa = place[a], &pb = place[b];
+    const int sa = Orientation(p, q, r, pa);
+    if (sa == 0 || Orientation(p, q, r, pb) != -sa) return false;
+    const int e = Orientation(pa, pb, p, q);
+    return e != 0 && Orientation(pa, pb, q, r) == e && Orientation(pa, pb, r, p) == e;
+}
+
 // Whether triangles t and w cross nowhere wherever corner v (of either,
 // or of both) goes within reach[a] of where it is on each axis a, the
 // other corners staying: t's corners that w lacks lie strictly on one side
@@ -1471,6 +1483,21 @@ void Mend_Rounded_Surface(std::vector<CSGVertex> *vertices, std::vector<CSGTrian
     auto part = [&](int v, int other) {
         std::vector<int> star = live(v);
         if (star.empty()) return false;  // gone in a merge earlier in the round
+        // Where the edge across from v of a triangle of the star pierces
+        // other, only offsets that lay that triangle flat part the two, and
+        // a flat triangle turns the wrong way: no move parts them. The
+        // rounds ask such pairs again and again, each at every offset.
+        const std::array<int, 3> &ot = corners[other];
+        if (ot[0] != v && ot[1] != v && ot[2] != v)
+            for (int t : star) {
+                const std::array<int, 3> &c = corners[t];
+                if (t == other || facing[t].way == 0) continue;
+                int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
+                int a = c[(k + 1) % 3], b = c[(k + 2) % 3];
+                bool shared = false;
+                for (int x : ot) shared = shared || x == a || x == b;
+                if (!shared && Edge_Pierces(place, a, b, ot)) return false;
+            }
         Part_Memo &m = part_memo[v];
         if (!memo_holds(m)) {
             m.epoch = epoch;

@@ -73,5 +73,10 @@ bool Apart_Through_Moves(const std::vector<Vector> &place, const std::array<int,
 // The same where an edge's line seen along axis parts the two throughout.
 bool Apart_Seen_Along(const std::vector<Vector> &place, const std::array<int, 3> &t,
                       const std::array<int, 3> &w, int v, const double reach[3], int axis);
+// Whether the segment from corner a to corner b passes through the inside
+// of triangle w, touching none of its edges or corners, decided exactly:
+// then any triangle with edge a b and a third corner off its line crosses
+// w wherever that corner goes.
+bool Edge_Pierces(const std::vector<Vector> &place, int a, int b, const std::array<int, 3> &w);
 
 #endif

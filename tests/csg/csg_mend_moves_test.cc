@@ -182,4 +182,89 @@ TEST(MendMoves, PairsSaidApartCrossAtNoPlaceTheCornerMovesTo) {
     }
 }
 
+// A segment through a triangle, one exactly touching its edge or corner,
+// and ends on or to one side of its plane, in exact frames at 2^-20 … 2^30.
+TEST(MendMoves, EdgePiercesOnlyThroughTheInside) {
+    struct Case {
+        const char *name;
+        Vector a, b;
+        bool pierces;
+    } cases[] = {
+        {"through the inside", Vec(0.25, 0.25, 1), Vec(0.25, 0.25, -1), true},
+        {"slanted through the inside", Vec(-1, 0.5, 2), Vec(2, 0, -3), true},
+        {"through a corner", Vec(0, 0, 1), Vec(0, 0, -1), false},
+        {"through an edge", Vec(0.5, 0, 1), Vec(0.5, 0, -1), false},
+        {"through the long edge", Vec(0.5, 0.5, 1), Vec(0.5, 0.5, -1), false},
+        {"beside it", Vec(0.75, 0.75, 1), Vec(0.75, 0.75, -1), false},
+        {"an end on its plane", Vec(0.25, 0.25, 0), Vec(0.25, 0.25, -1), false},
+        {"both ends above", Vec(0.25, 0.25, 1), Vec(0.2, 0.2, 2), false},
+        {"in its plane", Vec(-1, 0.25, 0), Vec(2, 0.25, 0), false},
+    };
+    for (double scale : {0x1p-20, 1.0, 0x1p30})
+        for (const Case &c : cases) {
+            std::vector<Vector> place = {Vec(0, 0, 0), Vec(scale, 0, 0), Vec(0, scale, 0),
+                                         VScale(scale, c.a), VScale(scale, c.b)};
+            EXPECT_EQ(Edge_Pierces(place, 3, 4, {0, 1, 2}), c.pierces)
+                << c.name << " at " << scale;
+            EXPECT_EQ(Edge_Pierces(place, 4, 3, {0, 2, 1}), c.pierces)
+                << c.name << " at " << scale << ", both turned";
+        }
+}
+
+// Where the edge across from the corner that moves pierces the other
+// triangle, no place of that corner parts the two but one in line with the
+// edge: the mend gives up the pair without trying its moves. The segments
+// pass a rounding from the other's edges and corners, in every frame, and
+// the corner goes far, near, and a few units in the last place off the
+// edge's line.
+TEST(MendMoves, TrianglesOnAPiercingEdgeCrossWhereverTheirCornerGoes) {
+    const Frame frames[] = {
+        {"x1", {1, 1, 1}, {0, 0}},
+        {"x1 turned", {1, 1, 1}, {0.5, 0.3}},
+        {"x1e-6 turned", {1e-6, 1e-6, 1e-6}, {0.7, 1.1}},
+        {"x1e9 turned", {1e9, 1e9, 1e9}, {0.2, 0.9}},
+        {"stretched (1e6, 1, 1e-6) turned", {1e6, 1, 1e-6}, {0.4, 0.6}},
+    };
+    std::mt19937_64 rng(35);
+    std::uniform_real_distribution<double> u(-1, 1), part(0, 1);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    int pierced = 0, not_pierced = 0;
+    for (const Frame &f : frames)
+        for (int n = 0; n < 600; n++) {
+            Vector w0 = In(f, Vec(u(rng), u(rng), u(rng))), w1 = In(f, Vec(u(rng), u(rng), u(rng))),
+                   w2 = In(f, Vec(u(rng), u(rng), u(rng)));
+            // A point of w on an edge or at a corner (a rounding off it),
+            // or inside.
+            double x = part(rng), y = part(rng) * (1 - x);
+            int where = n % 3;
+            if (where == 0) y = 0;
+            if (where == 1) x = 1, y = 0;
+            Vector at = VAdd(w0, VAdd(VScale(x, VSub(w1, w0)), VScale(y, VSub(w2, w0))));
+            at = Vec(Step(at.x, ulps(rng)), Step(at.y, ulps(rng)), Step(at.z, ulps(rng)));
+            Vector d = In(f, Vec(u(rng), u(rng), u(rng)));
+            Vector a = VAdd(at, VScale(part(rng), d)), b = VSub(at, VScale(part(rng), d));
+            std::vector<Vector> place = {w0, w1, w2, a, b, Vec(0, 0, 0)};
+            const std::array<int, 3> w = {0, 1, 2}, t = {5, 3, 4};
+            if (Flat(place, w)) continue;
+            if (!Edge_Pierces(place, 3, 4, w)) {
+                not_pierced++;
+                continue;
+            }
+            pierced++;
+            Vector mid = VScale(0.5, VAdd(a, b));
+            for (int k = 0; k < 12; k++) {
+                Vector v = k < 4   ? In(f, Vec(u(rng), u(rng), u(rng)))
+                           : k < 8 ? VAdd(mid, VScale(1e-3 * u(rng), In(f, Vec(u(rng), u(rng), u(rng)))))
+                                   : Vec(Step(mid.x, ulps(rng)), Step(mid.y, ulps(rng)),
+                                         Step(mid.z, ulps(rng)));
+                place[5] = v;
+                if (Flat(place, t)) continue;
+                EXPECT_TRUE(Triangles_Cross(place, t, w))
+                    << f.name << ", pair " << n << ", corner place " << k;
+            }
+        }
+    EXPECT_GT(pierced, 0);
+    EXPECT_GT(not_pierced, 0);
+}
+
 }  // namespace
