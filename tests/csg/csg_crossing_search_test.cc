@@ -80,6 +80,17 @@ std::vector<std::pair<int, int>> All_Crossings(const MeshView &m, const std::vec
     return found;
 }
 
+// The pairs of a surface whose every corner was rounded: the oracle's and
+// the search's must both be expected.
+void Expect_Crossings_Of_All_Moved(const MeshView &m,
+                                   const std::vector<std::pair<int, int>> &expected) {
+    std::vector<char> moved(m.positions.size(), 1);
+    std::vector<std::pair<int, int>> found;
+    Rounded_Crossings(m.positions, m.corners, moved, &found);
+    EXPECT_EQ(All_Crossings(m, moved), expected);
+    EXPECT_EQ(found, expected);
+}
+
 // One vertex per place, and no triangle that then repeats a corner.
 MeshView Welded(const CSGPolyhedron *p) {
     MeshView m;
@@ -408,12 +419,7 @@ TEST_F(CSGCrossingSearchTest, FindsTrianglesTouchingWhereBoundsInDoublesWouldPar
     const Vector a = m.positions[0], b = m.positions[1], q = m.positions[3];
     ASSERT_GT(q.x + q.y + q.z, a.x + a.y + a.z);
     ASSERT_GT(q.x + q.y + q.z, b.x + b.y + b.z);
-    std::vector<char> moved(m.positions.size(), 1);
-    std::vector<std::pair<int, int>> found;
-    Rounded_Crossings(m.positions, m.corners, moved, &found);
-    const std::vector<std::pair<int, int>> touching = {{0, 1}};
-    EXPECT_EQ(All_Crossings(m, moved), touching);
-    EXPECT_EQ(found, touching);
+    Expect_Crossings_Of_All_Moved(m, {{0, 1}});
 }
 
 // Two triangles round one corner, a corner of the second on the edge of
@@ -442,12 +448,7 @@ TEST_F(CSGCrossingSearchTest, FindsPairsRoundACornerWhoseEdgesOnlyTouchTheOthers
                     SCOPED_TRACE("scale " + std::to_string(scale) + ", axis " +
                                  std::to_string(axis) + (sign < 0 ? ", from below" : "") +
                                  (swapped ? ", in the other order" : ""));
-                    std::vector<char> moved(m.positions.size(), 1);
-                    std::vector<std::pair<int, int>> found;
-                    Rounded_Crossings(m.positions, m.corners, moved, &found);
-                    const std::vector<std::pair<int, int>> meeting = {{0, 1}};
-                    EXPECT_EQ(All_Crossings(m, moved), meeting);
-                    EXPECT_EQ(found, meeting);
+                    Expect_Crossings_Of_All_Moved(m, {{0, 1}});
                 }
 }
 
