@@ -2523,22 +2523,36 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     struct Failed_Sheets {
         std::vector<int> sets[4];
         int count;
-        Vector o, n;  // the plane fitted to the first sheet, where count > 1
+        Vector o[3], n[3];  // the plane fitted to each sheet but the last
     };
     // Set where a kept failure answered an attempt; checking: the attempt
     // is made again in full, without them.
     bool answered = false, checking = false;
     std::vector<Failed_Sheets> kept;
     std::unordered_map<int, std::vector<int>> kept_by_from;          // first plane's triangle
-    std::unordered_map<uint64_t, std::vector<int>> kept_by_first;  // first sheet's hash
+    // By each pass's sheet's hash: a pass ending on a kept plane, bit for
+    // bit, goes on as the kept attempt did whatever plane it started from.
+    std::unordered_map<uint64_t, std::vector<int>> kept_by_pass[3];
     size_t kept_size = 0;
     int kept_epoch = -1, failures = 0;
     bool keeping = false;
     std::vector<int> passes[4];  // this attempt's sheets by number
-    Vector first_o = Vec(0, 0, 0), first_n = Vec(0, 0, 0);
+    Vector pass_o[3], pass_n[3];  // the plane fitted to each of them
     auto hash_of = [](const std::vector<int> &list) {
         uint64_t h = 1469598103934665603ull;
         for (int t : list) h = (h ^ (uint64_t)(uint32_t)t) * 1099511628211ull;
+        return h;
+    };
+    // A pass's sheet and the plane fitted to it (none where fitted is
+    // false): what the passes after it start from.
+    auto state_of = [&](const std::vector<int> &list, bool fitted, const Vector &o,
+                        const Vector &n) {
+        uint64_t h = hash_of(list);
+        if (!fitted) return h;
+        uint64_t bits[6];
+        memcpy(bits, &o, sizeof o);
+        memcpy(bits + 3, &n, sizeof n);
+        for (uint64_t b : bits) h = (h ^ b) * 1099511628211ull;
         return h;
     };
     auto holds = [](const Failed_Sheets &f, int seed) {
@@ -2549,7 +2563,8 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     auto start_keeping = [&]() {
         if (kept_epoch != epoch) {
             kept_epoch = epoch;
-            kept.clear(), kept_by_from.clear(), kept_by_first.clear();
+            kept.clear(), kept_by_from.clear();
+            for (auto &by : kept_by_pass) by.clear();
             kept_size = 0, failures = 0, keeping = false;
         }
         if (keeping || ++failures < 8) return;
@@ -2572,15 +2587,79 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         if (!keeping || kept_size > (size_t)1 << 22) return false;
         Failed_Sheets f;
         f.count = count;
-        f.o = first_o, f.n = first_n;
+        for (int i = 0; i < count && i < 3; i++) f.o[i] = pass_o[i], f.n[i] = pass_n[i];
         for (int i = 0; i < count; i++) {
             f.sets[i] = passes[i];
             kept_size += passes[i].size();
         }
         kept_by_from[from].push_back((int)kept.size());
-        kept_by_first[hash_of(passes[0])].push_back((int)kept.size());
+        for (int i = 0; i < count && i < 3; i++)
+            kept_by_pass[i][state_of(passes[i], i + 1 < count, pass_o[i], pass_n[i])].push_back(
+                (int)kept.size());
         kept.push_back(std::move(f));
         return false;
+    };
+    // After a fill (set is the sheet it replaced): a kept failure whose
+    // sheets share no corner with that sheet saw nothing the fill changed
+    // (its triangles, what lies across their edges and round their corners
+    // are as they were), so it holds in the new epoch too; the others go.
+    std::vector<int> touched_at, touched;  // made on the first carry
+    auto carry_kept = [&]() {
+        if (!keeping || kept_epoch != epoch - 1) return;
+        if (touched_at.empty()) touched_at.assign(nv, -1);
+        touched.clear();
+        for (int t : set)
+            for (int v : corners[t])
+                if (touched_at[v] != epoch) touched_at[v] = epoch, touched.push_back(v);
+        // Every edge was seen from both sides before; a fill changes what
+        // lies across edges between the sheet's corners only.
+        for (int v : touched) {
+            bool both = true;
+            each_round(v, [&](int t) {
+                for (int k = 0; k < 3 && both && alive[t]; k++) {
+                    int w = across(t, k);
+                    if (w < 0) continue;
+                    bool back = false;
+                    for (int j = 0; j < 3 && !back; j++) back = across(w, j) == t;
+                    both = back;
+                }
+            });
+            if (!both) return;
+        }
+        std::vector<int> now(kept.size(), -1);
+        size_t left = 0;
+        kept_size = 0;
+        for (size_t i = 0; i < kept.size(); i++) {
+            bool apart = true;
+            for (int j = 0; j < kept[i].count && apart; j++)
+                for (int t : kept[i].sets[j]) {
+                    const std::array<int, 3> &c = corners[t];
+                    if (touched_at[c[0]] == epoch || touched_at[c[1]] == epoch ||
+                        touched_at[c[2]] == epoch) {
+                        apart = false;
+                        break;
+                    }
+                }
+            if (!apart) continue;
+            for (int j = 0; j < kept[i].count; j++) kept_size += kept[i].sets[j].size();
+            now[i] = (int)left;
+            if (left != i) kept[left] = std::move(kept[i]);
+            left++;
+        }
+        kept.resize(left);
+        auto renumber = [&](auto *by) {
+            for (auto it = by->begin(); it != by->end();) {
+                std::vector<int> &list = it->second;
+                size_t n = 0;
+                for (int i : list)
+                    if (now[i] >= 0) list[n++] = now[i];
+                list.resize(n);
+                it = n == 0 ? by->erase(it) : std::next(it);
+            }
+        };
+        renumber(&kept_by_from);
+        for (auto &by : kept_by_pass) renumber(&by);
+        kept_epoch = epoch;
     };
     // One attempt at the sheet through seed in the plane of triangle from.
     auto attempt_at = [&](int seed, int from) {
@@ -2604,26 +2683,37 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             in_order(set);
             passes[pass].swap(ordered);
             bool fitted = fit(passes[pass], n, &o, &n);
-            if (pass == 0) {
-                first_o = o, first_n = n;
-                if (look) {
-                    // The same first sheet fitted to the same plane (the sign
-                    // of each triangle's area follows from's normal): the
-                    // attempt goes on as the kept one did.
-                    auto same_plane = [&](const Failed_Sheets &f) {
-                        if (f.count == 1) return !fitted;
-                        return fitted && memcmp(&f.o, &o, sizeof o) == 0 &&
-                               memcmp(&f.n, &n, sizeof n) == 0;
-                    };
-                    auto it = kept_by_first.find(hash_of(passes[0]));
-                    if (it != kept_by_first.end())
-                        for (int i : it->second)
-                            if (kept[i].sets[0] == passes[0] && same_plane(kept[i]) &&
-                                holds(kept[i], seed)) {
+            pass_o[pass] = o, pass_n[pass] = n;
+            if (look) {
+                // The same sheet at this pass fitted to the same plane (the
+                // sign of each triangle's area follows the last plane): the
+                // passes after it grow from seed as the kept attempt's did,
+                // where seed lies in their sheets. A first sheet so answered
+                // answers every seed in it from this plane.
+                auto same_plane = [&](const Failed_Sheets &f) {
+                    if (f.count == pass + 1) return !fitted;
+                    return fitted && memcmp(&f.o[pass], &o, sizeof o) == 0 &&
+                           memcmp(&f.n[pass], &n, sizeof n) == 0;
+                };
+                auto it = kept_by_pass[pass].find(state_of(passes[pass], fitted, o, n));
+                if (it != kept_by_pass[pass].end())
+                    for (int i : it->second)
+                        if (kept[i].sets[pass] == passes[pass] && same_plane(kept[i]) &&
+                            holds(kept[i], seed)) {
+                            answered = true;
+                            if (pass == 0) {
                                 kept_by_from[from].push_back(i);
-                                return !(answered = true);
+                                return false;
                             }
-                }
+                            // Kept as this attempt's own, so that the next
+                            // from the same plane is answered before growing.
+                            const int count = kept[i].count;
+                            for (int j = pass + 1; j < count; j++) {
+                                passes[j] = kept[i].sets[j];
+                                if (j < 3) pass_o[j] = kept[i].o[j], pass_n[j] = kept[i].n[j];
+                            }
+                            return failed_sheets(from, count);
+                        }
             }
             if (!fitted) return failed_sheets(from, pass + 1);
         }
@@ -2669,6 +2759,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                     owner.Erase(Edge_Key(corners[t][k], corners[t][(k + 1) % 3]));
             }
             epoch++;
+            carry_kept();
             return true;
         }
         std::sort(points.begin(), points.end());
@@ -2935,6 +3026,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             if (grid_made) grid.Add((int)corners.size() - 1);
         }
         epoch++;
+        carry_kept();
         return true;
     };
     auto take_out = [&](int seed, int from) {

@@ -414,10 +414,17 @@ TEST_F(CSGCampaignTest, NearlyCoincidentConvexShapesAtEveryScale) {
 // rounding folds through each other everywhere; what is given must still be
 // within the budget of the exact volume (nothing, or a mended sliver).
 TEST_F(CSGCampaignTest, CopyTurnedOntoItsOwnRimLeavesSliversWithinTheBudget) {
-    const Frame far_turned[] = {frames[6], {"x1e3 turned 45 30 15", {1e3, 1e3, 1e3}, {45, 30, 15}}};
-    for (const Frame &f : far_turned)
-        Pair({cylinder_obj, 3, 0, UNIT, ORIGIN}, {cylinder_obj, 3, QUARTER, UNIT, ORIGIN}, f,
-             "cylinder minus a copy turned 90 degrees", DIFFERENCE);
+    // Each frame has the films fill the surface again several times while
+    // failed attempts are remembered; debug builds redo every remembered one
+    // (there only the first two frames, for time).
+    const Frame far_turned[] = {
+        frames[6],
+        {"x1e3 turned 45 30 15", {1e3, 1e3, 1e3}, {45, 30, 15}},
+        {"x1e-6 turned 59.7 87.8 47.7", {1e-6, 1e-6, 1e-6}, {59.7, 87.8, 47.7}},
+        {"x1e6 turned 45 30 15", {1e6, 1e6, 1e6}, {45, 30, 15}}};
+    for (int i = 0; i < (SANITIZED ? 2 : 4); i++)
+        Pair({cylinder_obj, 3, 0, UNIT, ORIGIN}, {cylinder_obj, 3, QUARTER, UNIT, ORIGIN},
+             far_turned[i], "cylinder minus a copy turned 90 degrees", DIFFERENCE);
 }
 
 TEST_F(CSGCampaignTest, IdenticalOperandsGiveTheOperandOrNothing) {
