@@ -2690,10 +2690,13 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                 // passes after it grow from seed as the kept attempt's did,
                 // where seed lies in their sheets. A first sheet so answered
                 // answers every seed in it from this plane.
+                // The last sheet is grown with the reach of the plane before
+                // the last pass's: that one must be the kept one's too.
                 auto same_plane = [&](const Failed_Sheets &f) {
                     if (f.count == pass + 1) return !fitted;
                     return fitted && memcmp(&f.o[pass], &o, sizeof o) == 0 &&
-                           memcmp(&f.n[pass], &n, sizeof n) == 0;
+                           memcmp(&f.n[pass], &n, sizeof n) == 0 &&
+                           (pass < 2 || memcmp(&f.n[1], &pass_n[1], sizeof n) == 0);
                 };
                 auto it = kept_by_pass[pass].find(state_of(passes[pass], fitted, o, n));
                 if (it != kept_by_pass[pass].end())
