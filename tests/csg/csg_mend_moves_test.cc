@@ -34,6 +34,15 @@ struct Frame {
     double turn[2];
 };
 
+// Frames a rounding behaves differently in: scaled, turned, stretched.
+const Frame frames[] = {
+    {"x1", {1, 1, 1}, {0, 0}},
+    {"x1 turned", {1, 1, 1}, {0.5, 0.3}},
+    {"x1e-6 turned", {1e-6, 1e-6, 1e-6}, {0.7, 1.1}},
+    {"x1e9 turned", {1e9, 1e9, 1e9}, {0.2, 0.9}},
+    {"stretched (1e6, 1, 1e-6) turned", {1e6, 1, 1e-6}, {0.4, 0.6}},
+};
+
 Vector In(const Frame &f, Vector p) {
     double c = cos(f.turn[0]), s = sin(f.turn[0]);
     p = Vec(c * p.x - s * p.y, s * p.x + c * p.y, p.z);
@@ -138,13 +147,6 @@ bool Crosses_Somewhere(Pair p, int *crossing_at) {
 }
 
 TEST(MendMoves, PairsSaidApartCrossAtNoPlaceTheCornerMovesTo) {
-    const Frame frames[] = {
-        {"x1", {1, 1, 1}, {0, 0}},
-        {"x1 turned", {1, 1, 1}, {0.5, 0.3}},
-        {"x1e-6 turned", {1e-6, 1e-6, 1e-6}, {0.7, 1.1}},
-        {"x1e9 turned", {1e9, 1e9, 1e9}, {0.2, 0.9}},
-        {"stretched (1e6, 1, 1e-6) turned", {1e6, 1, 1e-6}, {0.4, 0.6}},
-    };
     const char *kinds[] = {"a corner off the other's plane", "a fan's neighbours",
                            "wedges of one plane", "two fans' tips", "a fold on an edge"};
     std::mt19937_64 rng(35);
@@ -218,13 +220,6 @@ TEST(MendMoves, EdgePiercesOnlyThroughTheInside) {
 // the corner goes far, near, and a few units in the last place off the
 // edge's line.
 TEST(MendMoves, TrianglesOnAPiercingEdgeCrossWhereverTheirCornerGoes) {
-    const Frame frames[] = {
-        {"x1", {1, 1, 1}, {0, 0}},
-        {"x1 turned", {1, 1, 1}, {0.5, 0.3}},
-        {"x1e-6 turned", {1e-6, 1e-6, 1e-6}, {0.7, 1.1}},
-        {"x1e9 turned", {1e9, 1e9, 1e9}, {0.2, 0.9}},
-        {"stretched (1e6, 1, 1e-6) turned", {1e6, 1, 1e-6}, {0.4, 0.6}},
-    };
     std::mt19937_64 rng(35);
     std::uniform_real_distribution<double> u(-1, 1), part(0, 1);
     std::uniform_int_distribution<int> ulps(-4, 4);
