@@ -2560,6 +2560,17 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             if (!std::binary_search(f.sets[i].begin(), f.sets[i].end(), seed)) return false;
         return true;
     };
+    // Whether each triangle across t's edges has t across one of its own.
+    auto seen_both_ways = [&](int t) {
+        for (int k = 0; k < 3; k++) {
+            int w = across(t, k);
+            if (w < 0) continue;
+            bool back = false;
+            for (int j = 0; j < 3 && !back; j++) back = across(w, j) == t;
+            if (!back) return false;
+        }
+        return true;
+    };
     auto start_keeping = [&]() {
         if (kept_epoch != epoch) {
             kept_epoch = epoch;
@@ -2568,16 +2579,8 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             kept_size = 0, failures = 0, keeping = false;
         }
         if (keeping || ++failures < 8) return;
-        for (int t = 0; t < (int)corners.size(); t++) {
-            if (!alive[t]) continue;
-            for (int k = 0; k < 3; k++) {
-                int w = across(t, k);
-                if (w < 0) continue;
-                bool back = false;
-                for (int j = 0; j < 3 && !back; j++) back = across(w, j) == t;
-                if (!back) return;
-            }
-        }
+        for (int t = 0; t < (int)corners.size(); t++)
+            if (alive[t] && !seen_both_ways(t)) return;
         keeping = true;
     };
     // A set-wise failure of the attempt at from with count sheets.
@@ -2615,15 +2618,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         // lies across edges between the sheet's corners only.
         for (int v : touched) {
             bool both = true;
-            each_round(v, [&](int t) {
-                for (int k = 0; k < 3 && both && alive[t]; k++) {
-                    int w = across(t, k);
-                    if (w < 0) continue;
-                    bool back = false;
-                    for (int j = 0; j < 3 && !back; j++) back = across(w, j) == t;
-                    both = back;
-                }
-            });
+            each_round(v, [&](int t) { both = both && (!alive[t] || seen_both_ways(t)); });
             if (!both) return;
         }
         std::vector<int> now(kept.size(), -1);
