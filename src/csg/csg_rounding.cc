@@ -2584,6 +2584,15 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                                       // corners of those across its rim: [far_at .. end)
         Vector centre;                // the sum of their corners, added in the fit's order
         uint64_t hash;                // hash_of its triangles
+        // The last planes it was grown from (o, n and reach, bit for bit),
+        // and the plane fitted to it from each: many seeds in it come by
+        // the same plane.
+        struct Seen {
+            uint64_t bits[7];
+            bool fitted;
+            Vector o, n;
+        } seen[2];
+        int seen_count, seen_next;
     };
     std::vector<Known_Sheet> known;
     std::vector<int> sheet_of, corner_of;
@@ -2647,12 +2656,48 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         sheet_of.resize(to), corner_of.resize(corner_to);
         known_epoch = epoch;
     };
-    auto known_sheet = [&](int seed, const Vector &o, const Vector &n, double reach) {
+    auto plane_bits = [](const Vector &o, const Vector &n, double reach, uint64_t *bits) {
+        memcpy(bits, &o, sizeof o);
+        memcpy(bits + 3, &n, sizeof n);
+        memcpy(bits + 6, &reach, sizeof reach);
+    };
+    // fit, on a known sheet, from the plane whose bits are given.
+    auto fit_known = [&](Known_Sheet &k, const uint64_t *bits, Vector along, Vector *o,
+                         Vector *n) {
+        for (int i = 0; i < k.seen_count; i++)
+            if (memcmp(k.seen[i].bits, bits, sizeof k.seen[i].bits) == 0) {
+                *o = k.seen[i].o, *n = k.seen[i].n;
+                return k.seen[i].fitted;
+            }
+        Known_Sheet::Seen &seen = k.seen[k.seen_next];
+        k.seen_next = (k.seen_next + 1) % 2, k.seen_count = std::min(k.seen_count + 1, 2);
+        memcpy(seen.bits, bits, sizeof seen.bits);
+        Vector sum = Vec(0, 0, 0);
+        for (size_t i = k.at; i < k.at + k.count; i++) {
+            const Vector &w = areas[sheet_of[i]];
+            sum = VDot(w, along) >= 0 ? VAdd(sum, w) : VSub(sum, w);
+        }
+        double length = VMod(sum);
+        seen.fitted = length != 0;
+        if (seen.fitted) {
+            seen.n = VScale(1 / length, sum);
+            seen.o = VScale(1.0 / (3 * k.count), k.centre);
+            *o = seen.o, *n = seen.n;
+        }
+        return seen.fitted;
+    };
+    auto known_sheet = [&](int seed, const Vector &o, const Vector &n, double reach,
+                           const uint64_t *bits) {
         if (!knowing || known_epoch != epoch || checking || (size_t)seed >= known_at.size())
             return -1;
         // A seed out of reach grows nothing.
         for (int v : corners[seed])
             if (fabs(VDot(n, VSub(place[v], o))) > reach) return -1;
+        for (int id : known_at[seed]) {
+            const Known_Sheet &k = known[id];
+            for (int i = 0; i < k.seen_count; i++)
+                if (memcmp(k.seen[i].bits, bits, sizeof k.seen[i].bits) == 0) return id;
+        }
         for (int id : known_at[seed]) {
             const Known_Sheet &k = known[id];
             bool same = true;
@@ -2699,23 +2744,11 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         for (int t : list)
             for (int j = 0; j < 3; j++) k.centre = VAdd(k.centre, place[corners[t][j]]);
         k.hash = hash_of(list);
+        k.seen_count = k.seen_next = 0;
         int id = (int)known.size();
         for (int t : list) known_at[t].push_back(id);
         known.push_back(k);
         return id;
-    };
-    // fit, on a known sheet.
-    auto fit_known = [&](const Known_Sheet &k, Vector along, Vector *o, Vector *n) {
-        Vector sum = Vec(0, 0, 0);
-        for (size_t i = k.at; i < k.at + k.count; i++) {
-            const Vector &w = areas[sheet_of[i]];
-            sum = VDot(w, along) >= 0 ? VAdd(sum, w) : VSub(sum, w);
-        }
-        double length = VMod(sum);
-        if (length == 0) return false;
-        *n = VScale(1 / length, sum);
-        *o = VScale(1.0 / (3 * k.count), k.centre);
-        return true;
     };
     // Where an attempt goes after each fitted pass hangs on the seed and
     // the plane alone (and at the last, the reach it grows with): one that
@@ -2851,7 +2884,9 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         if (!checking) stage_count = 0;
         for (int pass = 0; pass < 3; pass++) {
             reach = SHEET_ULPS * (fabs(n.x) * ulp[0] + fabs(n.y) * ulp[1] + fabs(n.z) * ulp[2]);
-            int id = known_sheet(seed, o, n, reach);
+            uint64_t bits[7];
+            plane_bits(o, n, reach, bits);
+            int id = known_sheet(seed, o, n, reach, bits);
             if (id >= 0) {
                 passes[pass].assign(sheet_of.begin() + known[id].at,
                                     sheet_of.begin() + known[id].at + known[id].count);
@@ -2861,7 +2896,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                 sheet(seed, o, n, reach, &set);
                 in_order(set);
                 Vector o1, n1, o2, n2;
-                bool f1 = fit(ordered, n, &o1, &n1), f2 = fit_known(known[id], n, &o2, &n2);
+                bool f1 = fit(ordered, n, &o1, &n1), f2 = fit_known(known[id], bits, n, &o2, &n2);
                 if (ordered != passes[pass] || f1 != f2 ||
                     (f1 && (memcmp(&o1, &o2, sizeof o1) != 0 || memcmp(&n1, &n2, sizeof n1) != 0)))
                     abort();
@@ -2873,7 +2908,8 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                 passes[pass].swap(ordered);
                 id = know(passes[pass]);
             }
-            bool fitted = id >= 0 ? fit_known(known[id], n, &o, &n) : fit(passes[pass], n, &o, &n);
+            bool fitted =
+                id >= 0 ? fit_known(known[id], bits, n, &o, &n) : fit(passes[pass], n, &o, &n);
             pass_o[pass] = o, pass_n[pass] = n;
             if (look) {
                 // The same sheet at this pass fitted to the same plane (the
