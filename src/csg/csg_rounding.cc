@@ -2577,7 +2577,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     // grows from it exactly where its corners all lie within reach and, of
     // each triangle across its rim, the corner off the rim does not: a few
     // hundred distances, where growing it asks every edge and corner of
-    // every triangle. Many attempts grow few sheets.
+    // every triangle. Many attempts grow few sheets: known once many grew.
     struct Known_Sheet {
         size_t at, count;             // its triangles by number: sheet_of[at .. at + count)
         size_t near_at, far_at, end;  // its corners: corner_of[near_at .. far_at); the far
@@ -2607,7 +2607,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     };
     auto start_knowing = [&]() {
         if (known_epoch != epoch) forget_known(), known_epoch = epoch;
-        if (knowing || ++grown != 8) return;
+        if (knowing || ++grown != 64) return;
         for (int t = 0; t < (int)corners.size(); t++)
             if (alive[t] && !seen_both_ways(t)) return;
         knowing = true;
@@ -2770,7 +2770,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         }
     };
     std::unordered_set<Stage, Stage_Hash> failed_from;
-    int failed_from_epoch = -1;
+    int failed_from_epoch = -1, failed_in_epoch = 0;
     Stage stages[3];
     int stage_count = 0;
     auto stage_of = [](int seed, int pass, const Vector &o, const Vector &n, double reach) {
@@ -3272,9 +3272,13 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         answered = false;
         stage_count = 0;
         bool done = attempt_at(seed, from);
-        if (!done) {
-            if (failed_from_epoch != epoch) failed_from.clear(), failed_from_epoch = epoch;
-            for (int i = 0; i < stage_count; i++) failed_from.insert(stages[i]);
+        // Kept once an epoch has seen a few failures: most calls make few
+        // attempts.
+        if (!done && stage_count > 0) {
+            if (failed_from_epoch != epoch)
+                failed_from.clear(), failed_from_epoch = epoch, failed_in_epoch = 0;
+            if (++failed_in_epoch > 16)
+                for (int i = 0; i < stage_count; i++) failed_from.insert(stages[i]);
         }
 #ifndef NDEBUG
         // Debug builds make every attempt a kept failure answered again
