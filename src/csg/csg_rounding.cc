@@ -2545,9 +2545,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
     };
     // A pass's sheet and the plane fitted to it (none where fitted is
     // false): what the passes after it start from.
-    auto state_of = [&](const std::vector<int> &list, bool fitted, const Vector &o,
-                        const Vector &n) {
-        uint64_t h = hash_of(list);
+    auto state_with = [](uint64_t h, bool fitted, const Vector &o, const Vector &n) {
         if (!fitted) return h;
         uint64_t bits[6];
         memcpy(bits, &o, sizeof o);
@@ -2555,6 +2553,8 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         for (uint64_t b : bits) h = (h ^ b) * 1099511628211ull;
         return h;
     };
+    auto state_of = [&](const std::vector<int> &list, bool fitted, const Vector &o,
+                        const Vector &n) { return state_with(hash_of(list), fitted, o, n); };
     auto holds = [](const Failed_Sheets &f, int seed) {
         for (int i = 0; i < f.count; i++)
             if (!std::binary_search(f.sets[i].begin(), f.sets[i].end(), seed)) return false;
@@ -2570,6 +2570,216 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             if (!back) return false;
         }
         return true;
+    };
+    // Sheets grown before, for the passes that use a sheet by number only.
+    // A sheet is all in reach joined across edges; where every edge is seen
+    // from both sides, a known sheet holding the seed is the one a plane
+    // grows from it exactly where its corners all lie within reach and, of
+    // each triangle across its rim, the corner off the rim does not: a few
+    // hundred distances, where growing it asks every edge and corner of
+    // every triangle. Many attempts grow few sheets: known once many grew.
+    struct Known_Sheet {
+        size_t at, count;             // its triangles by number: sheet_of[at .. at + count)
+        size_t near_at, far_at, end;  // its corners: corner_of[near_at .. far_at); the far
+                                      // corners of those across its rim: [far_at .. end)
+        Vector centre;                // the sum of their corners, added in the fit's order
+        uint64_t hash;                // hash_of its triangles
+        // The last planes it was grown from (o, n and reach, bit for bit),
+        // and the plane fitted to it from each: many seeds in it come by
+        // the same plane.
+        struct Seen {
+            uint64_t bits[7];
+            bool fitted;
+            Vector o, n;
+        } seen[2];
+        int seen_count, seen_next;
+    };
+    std::vector<Known_Sheet> known;
+    std::vector<int> sheet_of, corner_of;
+    std::vector<std::vector<int>> known_at;  // per triangle, the known sheets holding it
+    std::vector<int> corner_seen;            // per corner, the stamp of the sheet being known
+    int known_epoch = -1, grown = 0, corner_stamp = 0;
+    bool knowing = false;
+    auto forget_known = [&]() {
+        for (int t : sheet_of) known_at[t].clear();
+        known.clear(), sheet_of.clear(), corner_of.clear();
+        grown = 0, knowing = false;
+    };
+    auto start_knowing = [&]() {
+        if (known_epoch != epoch) forget_known(), known_epoch = epoch;
+        if (knowing || ++grown != 64) return;
+        for (int t = 0; t < (int)corners.size(); t++)
+            if (alive[t] && !seen_both_ways(t)) return;
+        knowing = true;
+    };
+    // After a fill (set is the sheet it replaced): a known sheet sharing no
+    // corner with it keeps its triangles, what lies across their edges and
+    // the far corners beyond them, so it is grown the same; where every
+    // edge round the fill's corners is still seen from both sides, so is
+    // every edge, and the others are known on.
+    std::vector<int> filled_at;
+    auto carry_known = [&]() {
+        if (!knowing || known_epoch != epoch - 1) return;
+        if (filled_at.size() < (size_t)nv) filled_at.assign(nv, -1);
+        for (int t : set)
+            for (int v : corners[t]) filled_at[v] = epoch;
+        for (int t : set)
+            for (int v : corners[t]) {
+                bool both = true;
+                each_round(v, [&](int w) { both = both && (!alive[w] || seen_both_ways(w)); });
+                if (!both) return forget_known();
+            }
+        std::vector<Known_Sheet> was;
+        was.swap(known);
+        for (int t : sheet_of) known_at[t].clear();
+        if (known_at.size() < corners.size()) known_at.resize(corners.size());
+        size_t to = 0, corner_to = 0;
+        for (Known_Sheet k : was) {
+            bool apart = true;
+            for (size_t i = k.near_at; i < k.far_at && apart; i++)
+                apart = filled_at[corner_of[i]] != epoch;
+            if (!apart) continue;
+            if (to != k.at)
+                std::copy(sheet_of.begin() + k.at, sheet_of.begin() + k.at + k.count,
+                          sheet_of.begin() + to);
+            if (corner_to != k.near_at)
+                std::copy(corner_of.begin() + k.near_at, corner_of.begin() + k.end,
+                          corner_of.begin() + corner_to);
+            k.far_at = corner_to + (k.far_at - k.near_at);
+            k.end = corner_to + (k.end - k.near_at);
+            k.near_at = corner_to, k.at = to;
+            to += k.count, corner_to = k.end;
+            for (size_t i = k.at; i < k.at + k.count; i++)
+                known_at[sheet_of[i]].push_back((int)known.size());
+            known.push_back(k);
+        }
+        sheet_of.resize(to), corner_of.resize(corner_to);
+        known_epoch = epoch;
+    };
+    auto plane_bits = [](const Vector &o, const Vector &n, double reach, uint64_t *bits) {
+        memcpy(bits, &o, sizeof o);
+        memcpy(bits + 3, &n, sizeof n);
+        memcpy(bits + 6, &reach, sizeof reach);
+    };
+    // fit, on a known sheet, from the plane whose bits are given.
+    auto fit_known = [&](Known_Sheet &k, const uint64_t *bits, Vector along, Vector *o,
+                         Vector *n) {
+        for (int i = 0; i < k.seen_count; i++)
+            if (memcmp(k.seen[i].bits, bits, sizeof k.seen[i].bits) == 0) {
+                *o = k.seen[i].o, *n = k.seen[i].n;
+                return k.seen[i].fitted;
+            }
+        Known_Sheet::Seen &seen = k.seen[k.seen_next];
+        k.seen_next = (k.seen_next + 1) % 2, k.seen_count = std::min(k.seen_count + 1, 2);
+        memcpy(seen.bits, bits, sizeof seen.bits);
+        Vector sum = Vec(0, 0, 0);
+        for (size_t i = k.at; i < k.at + k.count; i++) {
+            const Vector &w = areas[sheet_of[i]];
+            sum = VDot(w, along) >= 0 ? VAdd(sum, w) : VSub(sum, w);
+        }
+        double length = VMod(sum);
+        seen.fitted = length != 0;
+        if (seen.fitted) {
+            seen.n = VScale(1 / length, sum);
+            seen.o = VScale(1.0 / (3 * k.count), k.centre);
+            *o = seen.o, *n = seen.n;
+        }
+        return seen.fitted;
+    };
+    auto known_sheet = [&](int seed, const Vector &o, const Vector &n, double reach,
+                           const uint64_t *bits) {
+        if (!knowing || known_epoch != epoch || checking || (size_t)seed >= known_at.size())
+            return -1;
+        // A seed out of reach grows nothing.
+        for (int v : corners[seed])
+            if (fabs(VDot(n, VSub(place[v], o))) > reach) return -1;
+        for (int id : known_at[seed]) {
+            const Known_Sheet &k = known[id];
+            for (int i = 0; i < k.seen_count; i++)
+                if (memcmp(k.seen[i].bits, bits, sizeof k.seen[i].bits) == 0) return id;
+        }
+        for (int id : known_at[seed]) {
+            const Known_Sheet &k = known[id];
+            bool same = true;
+            for (size_t i = k.near_at; i < k.far_at && same; i++)
+                same = !(fabs(VDot(n, VSub(place[corner_of[i]], o))) > reach);
+            for (size_t i = k.far_at; i < k.end && same; i++)
+                same = fabs(VDot(n, VSub(place[corner_of[i]], o))) > reach;
+            if (same) return id;
+        }
+        return -1;
+    };
+    // The sheet just grown (its triangles marked with stamp), by number.
+    auto know = [&](const std::vector<int> &list) {
+        if (checking) return -1;
+        start_knowing();
+        if (!knowing) return -1;
+        if (corner_seen.size() < (size_t)nv) corner_seen.assign(nv, 0);
+        if (known_at.size() < corners.size()) known_at.resize(corners.size());
+        Known_Sheet k;
+        k.near_at = corner_of.size();
+        const int in = ++corner_stamp, out = ++corner_stamp;
+        for (int t : list)
+            for (int v : corners[t])
+                if (corner_seen[v] != in) corner_seen[v] = in, corner_of.push_back(v);
+        k.far_at = corner_of.size();
+        for (int t : list)
+            for (int j = 0; j < 3; j++) {
+                int w = across(t, j);
+                if (w < 0 || mark[w] == stamp) continue;
+                int off = -1;
+                for (int v : corners[w])
+                    if (v != corners[t][j] && v != corners[t][(j + 1) % 3]) off = v;
+                // Off the rim by that corner alone, as grown.
+                if (off < 0 || corner_seen[off] == in) {
+                    corner_of.resize(k.near_at);
+                    return -1;
+                }
+                if (corner_seen[off] != out) corner_seen[off] = out, corner_of.push_back(off);
+            }
+        k.end = corner_of.size();
+        k.at = sheet_of.size(), k.count = list.size();
+        sheet_of.insert(sheet_of.end(), list.begin(), list.end());
+        k.centre = Vec(0, 0, 0);
+        for (int t : list)
+            for (int j = 0; j < 3; j++) k.centre = VAdd(k.centre, place[corners[t][j]]);
+        k.hash = hash_of(list);
+        k.seen_count = k.seen_next = 0;
+        int id = (int)known.size();
+        for (int t : list) known_at[t].push_back(id);
+        known.push_back(k);
+        return id;
+    };
+    // Where an attempt goes after each fitted pass hangs on the seed and
+    // the plane alone (and at the last, the reach it grows with): one that
+    // failed from there fails again until a fill, whatever plane it
+    // started from.
+    struct Stage {
+        uint64_t bits[7];
+        int seed, pass;
+        bool operator==(const Stage &x) const {
+            return seed == x.seed && pass == x.pass && memcmp(bits, x.bits, sizeof bits) == 0;
+        }
+    };
+    struct Stage_Hash {
+        size_t operator()(const Stage &x) const {
+            uint64_t h =
+                1469598103934665603ull ^ (uint64_t)(uint32_t)x.seed ^ ((uint64_t)x.pass << 40);
+            for (uint64_t b : x.bits) h = (h ^ b) * 1099511628211ull;
+            return (size_t)(h ^ (h >> 29));
+        }
+    };
+    std::unordered_set<Stage, Stage_Hash> failed_from;
+    int failed_from_epoch = -1, failed_in_epoch = 0;
+    Stage stages[3];
+    int stage_count = 0;
+    auto stage_of = [](int seed, int pass, const Vector &o, const Vector &n, double reach) {
+        Stage x;
+        x.seed = seed, x.pass = pass;
+        memcpy(x.bits, &o, sizeof o);
+        memcpy(x.bits + 3, &n, sizeof n);
+        memcpy(x.bits + 6, &reach, sizeof reach);
+        return x;
     };
     auto start_keeping = [&]() {
         if (kept_epoch != epoch) {
@@ -2671,13 +2881,35 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                     if (holds(kept[i], seed)) return !(answered = true);
         }
         double reach = 0;
+        if (!checking) stage_count = 0;
         for (int pass = 0; pass < 3; pass++) {
             reach = SHEET_ULPS * (fabs(n.x) * ulp[0] + fabs(n.y) * ulp[1] + fabs(n.z) * ulp[2]);
-            sheet(seed, o, n, reach, &set);
-            if (set.empty()) return false;
-            in_order(set);
-            passes[pass].swap(ordered);
-            bool fitted = fit(passes[pass], n, &o, &n);
+            uint64_t bits[7];
+            plane_bits(o, n, reach, bits);
+            int id = known_sheet(seed, o, n, reach, bits);
+            if (id >= 0) {
+                passes[pass].assign(sheet_of.begin() + known[id].at,
+                                    sheet_of.begin() + known[id].at + known[id].count);
+#ifndef NDEBUG
+                // Debug builds grow every known sheet again and stop where
+                // it is not the one grown, or fits another plane.
+                sheet(seed, o, n, reach, &set);
+                in_order(set);
+                Vector o1, n1, o2, n2;
+                bool f1 = fit(ordered, n, &o1, &n1), f2 = fit_known(known[id], bits, n, &o2, &n2);
+                if (ordered != passes[pass] || f1 != f2 ||
+                    (f1 && (memcmp(&o1, &o2, sizeof o1) != 0 || memcmp(&n1, &n2, sizeof n1) != 0)))
+                    abort();
+#endif
+            } else {
+                sheet(seed, o, n, reach, &set);
+                if (set.empty()) return false;
+                in_order(set);
+                passes[pass].swap(ordered);
+                id = know(passes[pass]);
+            }
+            bool fitted =
+                id >= 0 ? fit_known(known[id], bits, n, &o, &n) : fit(passes[pass], n, &o, &n);
             pass_o[pass] = o, pass_n[pass] = n;
             if (look) {
                 // The same sheet at this pass fitted to the same plane (the
@@ -2693,7 +2925,8 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                            memcmp(&f.n[pass], &n, sizeof n) == 0 &&
                            (pass < 2 || memcmp(&f.n[1], &pass_n[1], sizeof n) == 0);
                 };
-                auto it = kept_by_pass[pass].find(state_of(passes[pass], fitted, o, n));
+                auto it = kept_by_pass[pass].find(
+                    state_with(id >= 0 ? known[id].hash : hash_of(passes[pass]), fitted, o, n));
                 if (it != kept_by_pass[pass].end())
                     for (int i : it->second)
                         if (kept[i].sets[pass] == passes[pass] && same_plane(kept[i]) &&
@@ -2714,6 +2947,12 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
                         }
             }
             if (!fitted) return failed_sheets(from, pass + 1);
+            if (!checking) {
+                // The last sheet grows with the reach this pass grew with.
+                Stage x = stage_of(seed, pass, o, n, pass == 2 ? reach : 0);
+                if (failed_from_epoch == epoch && failed_from.count(x)) return !(answered = true);
+                stages[stage_count++] = x;
+            }
         }
         sheet(seed, o, n, reach, &set);
         if (set.size() < 2) return false;
@@ -2758,6 +2997,7 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
             }
             epoch++;
             carry_kept();
+            carry_known();
             return true;
         }
         std::sort(points.begin(), points.end());
@@ -3025,11 +3265,21 @@ int Take_Out_Films(Film_Surface s, const std::vector<std::pair<int, int>> &cross
         }
         epoch++;
         carry_kept();
+        carry_known();
         return true;
     };
     auto take_out = [&](int seed, int from) {
         answered = false;
+        stage_count = 0;
         bool done = attempt_at(seed, from);
+        // Kept once an epoch has seen a few failures: most calls make few
+        // attempts.
+        if (!done && stage_count > 0) {
+            if (failed_from_epoch != epoch)
+                failed_from.clear(), failed_from_epoch = epoch, failed_in_epoch = 0;
+            if (++failed_in_epoch > 16)
+                for (int i = 0; i < stage_count; i++) failed_from.insert(stages[i]);
+        }
 #ifndef NDEBUG
         // Debug builds make every attempt a kept failure answered again
         // in full, and stop where it would have been made.
