@@ -271,7 +271,34 @@ public:
           corners_(corners),
           axis_(corners.size(), 0),
           turned_(corners.size(), 0),
-          turn_(new signed char[9 * corners.size()]) {}
+          turn_(new signed char[9 * corners.size()]),
+          plane_(new Plane[corners.size()]) {}
+    // The side of point x to the plane of t, as Sure_Side(t's corners, x)
+    // tells it (0 where unsure), from t's edges and their products taken
+    // once: the same determinant with its rows as columns, each entry one
+    // rounded difference, so the same bound holds.
+    int Side(int t, const Vector &x) {
+        Plane &f = plane_[t];
+        if (!(turned_[t] >> 3 & 1)) {
+            const Vector p0 = place_[corners_[t][0]], a = VSub(place_[corners_[t][1]], p0),
+                         b = VSub(place_[corners_[t][2]], p0);
+            const double yz = a.y * b.z, zy = a.z * b.y, zx = a.z * b.x, xz = a.x * b.z,
+                         xy = a.x * b.y, yx = a.y * b.x;
+            f.base = p0;
+            f.minor[0] = yz - zy, f.minor[1] = zx - xz, f.minor[2] = xy - yx;
+            f.size[0] = fabs(yz) + fabs(zy), f.size[1] = fabs(zx) + fabs(xz),
+            f.size[2] = fabs(xy) + fabs(yx);
+            turned_[t] |= 8;
+        }
+        using namespace orient_bounds;
+        const Vector d = VSub(x, f.base);
+        const double det = d.x * f.minor[0] + d.y * f.minor[1] + d.z * f.minor[2];
+        const double permanent =
+            f.size[0] * fabs(d.x) + f.size[1] * fabs(d.y) + f.size[2] * fabs(d.z);
+        const double bound = DET3_ERROR * permanent + UNDERFLOW_ERROR;
+        // The determinant of the edges and d is the opposite of Sure_Side's.
+        return det > bound ? -1 : det < -bound ? 1 : 0;
+    }
     int Axis(int t) {
         if (!axis_[t]) {
             const Vector p0 = place_[corners_[t][0]], p1 = place_[corners_[t][1]],
@@ -280,9 +307,6 @@ public:
         }
         return axis_[t] - 1;
     }
-    // How many pairs the sides of corners to planes, and the views along
-    // an axis, have settled in Surely_Apart.
-    int settled[2] = {0, 0};
     const signed char *Turn(int t, int axis) {
         signed char *turn = &turn_[9 * (size_t)t + 3 * axis];
         if (!(turned_[t] >> axis & 1)) {
@@ -299,31 +323,37 @@ private:
     const std::vector<Vector> &place_;
     const std::vector<std::array<int, 3>> &corners_;
     std::vector<signed char> axis_;      // 1 + the axis, 0 where not known
-    std::vector<unsigned char> turned_;  // bit a: the turns along axis a are known
+    std::vector<unsigned char> turned_;  // bit a: the turns along axis a are known; 3: the plane
     std::unique_ptr<signed char[]> turn_;
+    struct Plane {
+        Vector base;                   // the first corner
+        double minor[3], size[3];      // the edges' cross product, and its terms' sizes
+    };
+    std::unique_ptr<Plane[]> plane_;
 };
-
-// Sure_Turn along a fixed axis.
-template <int A>
-inline int Sure_Turn_Along(const Vector &a, const Vector &b, const Vector &c) {
-    constexpr int i = A == 0 ? 1 : A == 1 ? 2 : 0, j = A == 0 ? 2 : A == 1 ? 0 : 1;
-    return Sure_Turn_2(VComp(a, i), VComp(a, j), VComp(b, i), VComp(b, j), VComp(c, i),
-                       VComp(c, j));
-}
 
 // Whether, seen along axis A, the corners of y (but its shared corner ys on
 // the line of an edge of x through x's shared corner xs, -1 where none) lie
 // all beyond an edge of x; turn: x's own turns along A.
 template <int A>
 bool Beyond_Edge(const Vector *x, const signed char *turn, int xs, const Vector *y, int ys) {
+    using namespace orient_bounds;
+    constexpr int I = A == 0 ? 1 : A == 1 ? 2 : 0, J = A == 0 ? 2 : A == 1 ? 0 : 1;
     for (int k = 0; k < 3; k++) {
         const int s = turn[k];
         if (!s) continue;
+        // The turn of a, b, c as (b - a) x (c - a), the edge's difference
+        // taken once: each factor is still one rounded difference, so the
+        // bound holds as for Sure_Turn_2.
         const Vector &a = x[k], &b = x[(k + 1) % 3];
+        const double ai = VComp(a, I), aj = VComp(a, J), di = VComp(b, I) - ai,
+                     dj = VComp(b, J) - aj;
         bool all = true;
         for (int j = 0; j < 3 && all; j++) {
             if (j == ys && (k == xs || (k + 1) % 3 == xs)) continue;
-            all = Sure_Turn_Along<A>(a, b, y[j]) == -s;
+            const double l = di * (VComp(y[j], J) - aj), r = dj * (VComp(y[j], I) - ai);
+            const double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
+            all = s > 0 ? det < -bound : det > bound;
         }
         if (all) return true;
     }
@@ -358,16 +388,6 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
             VComp(q[1], a) == h && VComp(q[2], a) == h)
             across = a;
     }
-    auto one_side = [](const Vector *plane, const Vector *other, int skip) {
-        int side = 0;
-        for (int k = 0; k < 3; k++) {
-            if (k == skip) continue;
-            int s = Sure_Side(plane[0], plane[1], plane[2], other[k]);
-            if (!s || (side && s != side)) return false;
-            side = s;
-        }
-        return true;
-    };
     auto apart_along = [&](int axis) {
         const signed char *tt = views->Turn(tn, axis), *tu = views->Turn(un, axis);
         switch (axis) {
@@ -386,19 +406,21 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
         return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
     };
-    auto sides_apart = [&] { return one_side(p, q, ui) || one_side(q, p, ti); };
-    // Either settles the pair. The views are asked first once they have
-    // settled four times as many of this search's pairs as the sides, and
-    // 512 more: on sheets lying over each other the sides seldom can, and
-    // are asked in vain, but a view asked in vain costs more than a side,
-    // and a small search's first pairs may be unlike its others.
-    int *settled = views->settled;
-    if (settled[1] > 4 * settled[0] + 512) {
-        if (seen_apart()) return settled[1]++, true;
-        return sides_apart() && (settled[0]++, true);
-    }
-    if (sides_apart()) return settled[0]++, true;
-    return seen_apart() && (settled[1]++, true);
+    // Corners of y (but skip) all on one side of the plane of x (number n).
+    auto one_side_of = [views](int n, const Vector *y, int skip) {
+        int side = 0;
+        for (int k = 0; k < 3; k++) {
+            if (k == skip) continue;
+            int s = views->Side(n, y[k]);
+            if (!s || (side && s != side)) return false;
+            side = s;
+        }
+        return true;
+    };
+    auto sides_apart = [&] { return one_side_of(tn, q, ui) || one_side_of(un, p, ti); };
+    // Either settles the pair; the sides, from each triangle's plane taken
+    // once, cost least.
+    return sides_apart() || seen_apart();
 }
 
 // Surely_Apart for two triangles in one plane across axis that share no
@@ -551,7 +573,7 @@ public:
     }
 
 private:
-    static constexpr int LEAF = 8;
+    static constexpr int LEAF = 16;
     struct Item {
         double lo[3], hi[3];
         int c[3];
@@ -777,7 +799,8 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // numbers lie at one place).
 // cache: where the search asks, with ids the triangles' numbers.
 static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                  const std::array<int, 3> &u, Side_Cache *cache, int t_id, int u_id) {
+                  const std::array<int, 3> &u, Side_Cache *cache, Triangle_Views *views, int t_id,
+                  int u_id) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return true;
@@ -881,7 +904,8 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         for (int k = 0; k < 3; k++) {
             if (k == skip) continue;
             // (Sure_Side's sign is the other way round from orientation's.)
-            int o = -Sure_Side(a[0], a[1], a[2], sides.at[other + k]);
+            int o = views ? -views->Side(plane ? u_id : t_id, sides.at[other + k])
+                          : -Sure_Side(a[0], a[1], a[2], sides.at[other + k]);
             if (o)
                 sides.Tell(plane, plane + 1, plane + 2, other + k, o);
             else
@@ -910,7 +934,7 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
 
 bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                      const std::array<int, 3> &u) {
-    return Cross(place, t, u, nullptr, 0, 0);
+    return Cross(place, t, u, nullptr, nullptr, 0, 0);
 }
 
 // The pairs of live triangles that cross (each once, the lower first).
@@ -953,7 +977,9 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     if (suspect.empty()) return;
     Side_Cache sides;
     Triangle_Views views(place, corners);
-    auto cross = [&](int t, int u) { return Cross(place, corners[t], corners[u], &sides, t, u); };
+    auto cross = [&](int t, int u) {
+        return Cross(place, corners[t], corners[u], &sides, &views, t, u);
+    };
     auto test = [&](int t, int u) {
         if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
