@@ -15,7 +15,6 @@
 // Third-party headers: their own warnings are not this program's.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Intersections_3/internal/Segment_3_Triangle_3_do_intersect.h>
 #include <CGAL/Intersections_3/internal/Triangle_3_Triangle_3_do_intersect.h>
 #pragma GCC diagnostic pop
@@ -23,10 +22,6 @@
 #include "csg/csg_orient.h"
 
 namespace {
-
-typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
-
-FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
 
 // Sides of corners to the planes of triangles, by the triangle's number
 // and the corner's, that only the exact stages could tell. On a sheet a
@@ -79,8 +74,6 @@ private:
     size_t used_ = 0;
 };
 
-inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
-
 // The sets of four of six corners: a slot for each (by a mask of six
 // bits; -1 for other masks), and the corners of each slot; and for four
 // corners in any order (three bits each, the first lowest), twice the
@@ -125,7 +118,6 @@ constexpr Fours FOURS{};
 // corners: each is kept once, for the four in increasing order.
 struct Pair_Sides {
     Vector at[6];
-    FK::Point_3 point[6];
     signed char known[15];  // 2 where not known
     // Whether the exact stages take all six corners as they are (-1 where
     // not yet asked: most pairs need no exact stage).
@@ -136,29 +128,6 @@ struct Pair_Sides {
     int id[2];
     int corner[6];
 
-    // Where the meeting test's triangles and segments keep their corners,
-    // and which corners those are: the test asks by reference to them.
-    // Every test asks of two holders (a triangle and a triangle or a
-    // segment), held before it.
-    struct Held {
-        uintptr_t first;
-        uintptr_t bytes;
-        signed char corner[3];
-    };
-    Held held[2] = {};
-    int holders = 0;
-    void Hold(const FK::Point_3 *first, int count, int a, int b, int c) {
-        held[holders++] = {(uintptr_t)first, count * sizeof(FK::Point_3),
-                           {(signed char)a, (signed char)b, (signed char)c}};
-    }
-    int Index(const FK::Point_3 &x) const {
-        const uintptr_t d0 = (uintptr_t)&x - held[0].first, d1 = (uintptr_t)&x - held[1].first;
-        if (d0 < held[0].bytes) return held[0].corner[d0 / sizeof(FK::Point_3)];
-        if (d1 < held[1].bytes) return held[1].corner[d1 / sizeof(FK::Point_3)];
-        for (int i = 0; i < 6; i++)
-            if (x.x() == point[i].x() && x.y() == point[i].y() && x.z() == point[i].z()) return i;
-        return -1;
-    }
     // The exact stages for four of the corners, their range checked once.
     int Exact(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
         if (in_range < 0) in_range = In_Exact_Range(at, 6);
@@ -211,36 +180,56 @@ struct Pair_Sides {
     }
 };
 
-// The filtered kernel, with its orientations taken from the ones known, and
-// its sides and turns in a plane from the exact predicates on doubles.
-struct Recalling_Kernel : FK {
+// The meeting tests on the numbers of the six corners (t's 0-2, u's 3-5)
+// in place of points, so that each orientation goes to the ones known
+// without finding its corners first.
+struct Numbered_Kernel {
+    typedef bool Boolean;
+    struct Point_3 {
+        int i;
+    };
+    struct Triangle_3 {
+        Point_3 v[3];
+    };
+    struct Segment_3 {
+        Point_3 v[2];
+    };
+    struct Construct_vertex_3 {
+        const Point_3 &operator()(const Triangle_3 &t, int k) const { return t.v[k]; }
+    };
+    struct Construct_point_on_3 {
+        const Point_3 &operator()(const Segment_3 &s, int k) const { return s.v[k]; }
+    };
     struct Orientation_3 {
-        typedef CGAL::Orientation result_type;
         Pair_Sides *sides;
-        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
-                                     const FK::Point_3 &c, const FK::Point_3 &d) const {
-            const int i = sides->Index(a), j = sides->Index(b), k = sides->Index(c),
-                      l = sides->Index(d);
-            if ((i | j | k | l) < 0)
-                return CGAL::Orientation(::Orientation(Of(a), Of(b), Of(c), Of(d)));
-            return CGAL::Orientation(sides->Side(i, j, k, l, false));
+        CGAL::Orientation operator()(Point_3 a, Point_3 b, Point_3 c, Point_3 d) const {
+            return CGAL::Orientation(sides->Side(a.i, b.i, c.i, d.i, false));
         }
     };
     struct Coplanar_orientation_3 {
-        typedef CGAL::Orientation result_type;
-        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
-                                     const FK::Point_3 &c) const {
-            return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c)));
+        const Vector *at;
+        CGAL::Orientation operator()(Point_3 a, Point_3 b, Point_3 c) const {
+            return CGAL::Orientation(::Coplanar_Orientation(at[a.i], at[b.i], at[c.i]));
         }
-        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
-                                     const FK::Point_3 &c, const FK::Point_3 &d) const {
-            return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c), Of(d)));
+    };
+    struct Is_degenerate_3 {
+        const Vector *at;
+        bool operator()(const Triangle_3 &t) const {
+            return Collinear(at[t.v[0].i], at[t.v[1].i], at[t.v[2].i]);
+        }
+        bool operator()(const Segment_3 &s) const {
+            const Vector &a = at[s.v[0].i], &b = at[s.v[1].i];
+            return a.x == b.x && a.y == b.y && a.z == b.z;
         }
     };
     Pair_Sides *sides;
-    explicit Recalling_Kernel(Pair_Sides *s) : sides(s) {}
+    Construct_vertex_3 construct_vertex_3_object() const { return Construct_vertex_3(); }
+    Construct_point_on_3 construct_point_on_3_object() const { return Construct_point_on_3(); }
     Orientation_3 orientation_3_object() const { return Orientation_3{sides}; }
-    Coplanar_orientation_3 coplanar_orientation_3_object() const { return Coplanar_orientation_3(); }
+    Coplanar_orientation_3 coplanar_orientation_3_object() const {
+        return Coplanar_orientation_3{sides->at};
+    }
+    Is_degenerate_3 is_degenerate_3_object() const { return Is_degenerate_3{sides->at}; }
 };
 
 using orient_bounds::UNDERFLOW_ERROR;
@@ -891,12 +880,10 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     Pair_Sides sides;
     for (int k = 0; k < 3; k++) {
         sides.at[k] = P[k], sides.at[3 + k] = Q[k];
-        sides.point[k] = Point(P[k]), sides.point[3 + k] = Point(Q[k]);
         sides.corner[k] = t[k], sides.corner[3 + k] = u[k];
     }
     memset(sides.known, 2, sizeof sides.known);
     if (cache) sides.cache = cache, sides.id[0] = t_id, sides.id[1] = u_id;
-    Recalling_Kernel kernel(&sides);
     // Corners of the other (o: 0 t, 3 u) to the plane of one (at 3 - o).
     auto apart = [&](int plane, int other, int skip) {
         const Vector *a = sides.at + plane;
@@ -916,20 +903,14 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         return true;
     };
     if (apart(0, 3, shared == 1 ? ui : -1) || apart(3, 0, shared == 1 ? ti : -1)) return false;
-    const FK::Point_3 *p = sides.point, *q = sides.point + 3;
-    const FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
     using CGAL::Intersections::internal::do_intersect;
-    if (shared == 1) {
-        const int a = (ui + 1) % 3, b = (ui + 2) % 3, c = (ti + 1) % 3, d = (ti + 2) % 3;
-        const FK::Segment_3 su(q[a], q[b]), st(p[c], p[d]);
-        sides.Hold(&tt.vertex(0), 3, 0, 1, 2), sides.Hold(&su.source(), 2, 3 + a, 3 + b, -1);
-        if (do_intersect(tt, su, kernel)) return true;
-        sides.holders = 0;
-        sides.Hold(&tu.vertex(0), 3, 3, 4, 5), sides.Hold(&st.source(), 2, c, d, -1);
-        return do_intersect(tu, st, kernel);
-    }
-    sides.Hold(&tt.vertex(0), 3, 0, 1, 2), sides.Hold(&tu.vertex(0), 3, 3, 4, 5);
-    return do_intersect(tt, tu, kernel);
+    const Numbered_Kernel numbered{&sides};
+    const Numbered_Kernel::Triangle_3 nt = {{{0}, {1}, {2}}}, nu = {{{3}, {4}, {5}}};
+    if (shared == 0) return do_intersect(nt, nu, numbered);
+    // One corner shared: the edge across it of either through the other.
+    const Numbered_Kernel::Segment_3 su = {{{3 + (ui + 1) % 3}, {3 + (ui + 2) % 3}}},
+                                     st = {{{(ti + 1) % 3}, {(ti + 2) % 3}}};
+    return do_intersect(nt, su, numbered) || do_intersect(nu, st, numbered);
 }
 
 bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
