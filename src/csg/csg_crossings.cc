@@ -288,6 +288,9 @@ public:
         // The determinant of the edges and d is the opposite of Sure_Side's.
         return det > bound ? -1 : det < -bound ? 1 : 0;
     }
+    // How many pairs Surely_Apart has asked the sides of corners to planes
+    // and the views along an axis, and how many each settled.
+    long asked[2] = {0, 0}, settled[2] = {0, 0};
     int Axis(int t) {
         if (!axis_[t]) {
             const Vector p0 = place_[corners_[t][0]], p1 = place_[corners_[t][1]],
@@ -407,9 +410,22 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         return true;
     };
     auto sides_apart = [&] { return one_side_of(tn, q, ui) || one_side_of(un, p, ti); };
-    // Either settles the pair; the sides, from each triangle's plane taken
-    // once, cost least.
-    return sides_apart() || seen_apart();
+    // Either settles the pair. A view asked costs about two and a half
+    // times what the sides asked do, so the views go first where they have
+    // settled more than two and a half times as large a share of the
+    // pairs they were asked as the sides (a copy moved flush: nearly all
+    // that the sides leave).
+    long *asked = views->asked, *settled = views->settled;
+    if (2 * settled[1] * asked[0] > 5 * settled[0] * asked[1]) {
+        asked[1]++;
+        if (seen_apart()) return settled[1]++, true;
+        asked[0]++;
+        return sides_apart() && (settled[0]++, true);
+    }
+    asked[0]++;
+    if (sides_apart()) return settled[0]++, true;
+    asked[1]++;
+    return seen_apart() && (settled[1]++, true);
 }
 
 // Surely_Apart for two triangles in one plane across axis that share no
