@@ -30,18 +30,18 @@ namespace {
 // triangles of the other sheet.
 class Side_Cache {
 public:
-    // 2 where not known.
-    int Find(int plane, int corner) const {
-        if (key_.empty()) return 2;
-        const uint64_t k = Key(plane, corner);
-        for (size_t i = Slot(k);; i = (i + 1) & (key_.size() - 1)) {
-            if (key_[i] == k) return side_[i];
-            if (key_[i] == EMPTY) return 2;
-        }
-    }
-    void Add(int plane, int corner, int side) {
+    // The side kept, or side() kept where none is, in one probe (the
+    // table grown first, so that the empty slot found stays the one).
+    template <class F>
+    int Find_Or_Add(int plane, int corner, F &&side) {
         if (2 * (used_ + 1) > key_.size()) Grow();
-        Put(Key(plane, corner), (signed char)side);
+        const uint64_t k = Key(plane, corner);
+        size_t i = Slot(k);
+        for (; key_[i] != EMPTY; i = (i + 1) & (key_.size() - 1))
+            if (key_[i] == k) return side_[i];
+        const int o = side();
+        key_[i] = k, side_[i] = (signed char)o, used_++;
+        return o;
     }
 
 private:
@@ -147,14 +147,10 @@ struct Pair_Sides {
         // kept as the side of u's corner to t's plane, or of t's corner to
         // u's (as i, j, k, l: the opposite of that).
         if (k < 3) {
-            int o = cache->Find(id[0], corner[l]);
-            if (o == 2) cache->Add(id[0], corner[l], o = Exact(p, q, r, s));
-            return o;
+            return cache->Find_Or_Add(id[0], corner[l], [&] { return Exact(p, q, r, s); });
         }
         if (j >= 3) {
-            int o = cache->Find(id[1], corner[i]);
-            if (o == 2) cache->Add(id[1], corner[i], o = Exact(q, r, s, p));
-            return -o;
+            return -cache->Find_Or_Add(id[1], corner[i], [&] { return Exact(q, r, s, p); });
         }
         // An edge of each: not kept for the search (by the corners' numbers
         // they cost more to look up than the few asked again save).
@@ -411,12 +407,14 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
     };
     auto sides_apart = [&] { return one_side_of(tn, q, ui) || one_side_of(un, p, ti); };
     // Either settles the pair. A view asked costs about two and a half
-    // times what the sides asked do, so the views go first where they have
-    // settled more than two and a half times as large a share of the
-    // pairs they were asked as the sides (a copy moved flush: nearly all
-    // that the sides leave).
+    // times what the sides asked do, so after the sides have gone first
+    // for 512 pairs, the views go first where they have settled more than
+    // two and a half times as large a share of the pairs they were asked
+    // as the sides (a copy moved flush: nearly all that the sides leave).
+    // (Once first, the views leave the sides only the pairs hard for both:
+    // the first pairs are the fair sample.)
     long *asked = views->asked, *settled = views->settled;
-    if (2 * settled[1] * asked[0] > 5 * settled[0] * asked[1]) {
+    if (asked[0] >= 512 && 2 * settled[1] * asked[0] > 5 * settled[0] * asked[1]) {
         asked[1]++;
         if (seen_apart()) return settled[1]++, true;
         asked[0]++;
@@ -578,7 +576,7 @@ public:
     }
 
 private:
-    static constexpr int LEAF = 16;
+    static constexpr int LEAF = 12;
     struct Item {
         double lo[3], hi[3];
         int c[3];
