@@ -800,7 +800,7 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // that share a corner where the edge across it of either meets the other,
 // and two that share nothing anywhere (also where corners of different
 // numbers lie at one place).
-// cache: where the search asks, with ids the triangles' numbers.
+// cache, views: where the search asks, with ids the triangles' numbers.
 static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                   const std::array<int, 3> &u, Side_Cache *cache, Triangle_Views *views, int t_id,
                   int u_id) {
