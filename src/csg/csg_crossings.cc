@@ -15,7 +15,6 @@
 // Third-party headers: their own warnings are not this program's.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Intersections_3/internal/Segment_3_Triangle_3_do_intersect.h>
 #include <CGAL/Intersections_3/internal/Triangle_3_Triangle_3_do_intersect.h>
 #pragma GCC diagnostic pop
@@ -24,10 +23,6 @@
 
 namespace {
 
-typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
-
-FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
-
 // Sides of corners to the planes of triangles, by the triangle's number
 // and the corner's, that only the exact stages could tell. On a sheet a
 // rounding off another each is asked by several pairs of one search: the
@@ -35,18 +30,18 @@ FK::Point_3 Point(Vector v) { return FK::Point_3(v.x, v.y, v.z); }
 // triangles of the other sheet.
 class Side_Cache {
 public:
-    // 2 where not known.
-    int Find(int plane, int corner) const {
-        if (key_.empty()) return 2;
-        const uint64_t k = Key(plane, corner);
-        for (size_t i = Slot(k);; i = (i + 1) & (key_.size() - 1)) {
-            if (key_[i] == k) return side_[i];
-            if (key_[i] == EMPTY) return 2;
-        }
-    }
-    void Add(int plane, int corner, int side) {
+    // The side kept, or side() kept where none is, in one probe (the
+    // table grown first, so that the empty slot found stays the one).
+    template <class F>
+    int Find_Or_Add(int plane, int corner, F &&side) {
         if (2 * (used_ + 1) > key_.size()) Grow();
-        Put(Key(plane, corner), (signed char)side);
+        const uint64_t k = Key(plane, corner);
+        size_t i = Slot(k);
+        for (; key_[i] != EMPTY; i = (i + 1) & (key_.size() - 1))
+            if (key_[i] == k) return side_[i];
+        const int o = side();
+        key_[i] = k, side_[i] = (signed char)o, used_++;
+        return o;
     }
 
 private:
@@ -78,8 +73,6 @@ private:
     std::vector<signed char> side_;
     size_t used_ = 0;
 };
-
-inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
 
 // The sets of four of six corners: a slot for each (by a mask of six
 // bits; -1 for other masks), and the corners of each slot; and for four
@@ -125,7 +118,6 @@ constexpr Fours FOURS{};
 // corners: each is kept once, for the four in increasing order.
 struct Pair_Sides {
     Vector at[6];
-    FK::Point_3 point[6];
     signed char known[15];  // 2 where not known
     // Whether the exact stages take all six corners as they are (-1 where
     // not yet asked: most pairs need no exact stage).
@@ -136,29 +128,6 @@ struct Pair_Sides {
     int id[2];
     int corner[6];
 
-    // Where the meeting test's triangles and segments keep their corners,
-    // and which corners those are: the test asks by reference to them.
-    // Every test asks of two holders (a triangle and a triangle or a
-    // segment), held before it.
-    struct Held {
-        uintptr_t first;
-        uintptr_t bytes;
-        signed char corner[3];
-    };
-    Held held[2] = {};
-    int holders = 0;
-    void Hold(const FK::Point_3 *first, int count, int a, int b, int c) {
-        held[holders++] = {(uintptr_t)first, count * sizeof(FK::Point_3),
-                           {(signed char)a, (signed char)b, (signed char)c}};
-    }
-    int Index(const FK::Point_3 &x) const {
-        const uintptr_t d0 = (uintptr_t)&x - held[0].first, d1 = (uintptr_t)&x - held[1].first;
-        if (d0 < held[0].bytes) return held[0].corner[d0 / sizeof(FK::Point_3)];
-        if (d1 < held[1].bytes) return held[1].corner[d1 / sizeof(FK::Point_3)];
-        for (int i = 0; i < 6; i++)
-            if (x.x() == point[i].x() && x.y() == point[i].y() && x.z() == point[i].z()) return i;
-        return -1;
-    }
     // The exact stages for four of the corners, their range checked once.
     int Exact(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
         if (in_range < 0) in_range = In_Exact_Range(at, 6);
@@ -178,14 +147,10 @@ struct Pair_Sides {
         // kept as the side of u's corner to t's plane, or of t's corner to
         // u's (as i, j, k, l: the opposite of that).
         if (k < 3) {
-            int o = cache->Find(id[0], corner[l]);
-            if (o == 2) cache->Add(id[0], corner[l], o = Exact(p, q, r, s));
-            return o;
+            return cache->Find_Or_Add(id[0], corner[l], [&] { return Exact(p, q, r, s); });
         }
         if (j >= 3) {
-            int o = cache->Find(id[1], corner[i]);
-            if (o == 2) cache->Add(id[1], corner[i], o = Exact(q, r, s, p));
-            return -o;
+            return -cache->Find_Or_Add(id[1], corner[i], [&] { return Exact(q, r, s, p); });
         }
         // An edge of each: not kept for the search (by the corners' numbers
         // they cost more to look up than the few asked again save).
@@ -211,36 +176,56 @@ struct Pair_Sides {
     }
 };
 
-// The filtered kernel, with its orientations taken from the ones known, and
-// its sides and turns in a plane from the exact predicates on doubles.
-struct Recalling_Kernel : FK {
+// The meeting tests on the numbers of the six corners (t's 0-2, u's 3-5)
+// in place of points, so that each orientation goes to the ones known
+// without finding its corners first.
+struct Numbered_Kernel {
+    typedef bool Boolean;
+    struct Point_3 {
+        int i;
+    };
+    struct Triangle_3 {
+        Point_3 v[3];
+    };
+    struct Segment_3 {
+        Point_3 v[2];
+    };
+    struct Construct_vertex_3 {
+        const Point_3 &operator()(const Triangle_3 &t, int k) const { return t.v[k]; }
+    };
+    struct Construct_point_on_3 {
+        const Point_3 &operator()(const Segment_3 &s, int k) const { return s.v[k]; }
+    };
     struct Orientation_3 {
-        typedef CGAL::Orientation result_type;
         Pair_Sides *sides;
-        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
-                                     const FK::Point_3 &c, const FK::Point_3 &d) const {
-            const int i = sides->Index(a), j = sides->Index(b), k = sides->Index(c),
-                      l = sides->Index(d);
-            if ((i | j | k | l) < 0)
-                return CGAL::Orientation(::Orientation(Of(a), Of(b), Of(c), Of(d)));
-            return CGAL::Orientation(sides->Side(i, j, k, l, false));
+        CGAL::Orientation operator()(Point_3 a, Point_3 b, Point_3 c, Point_3 d) const {
+            return CGAL::Orientation(sides->Side(a.i, b.i, c.i, d.i, false));
         }
     };
     struct Coplanar_orientation_3 {
-        typedef CGAL::Orientation result_type;
-        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
-                                     const FK::Point_3 &c) const {
-            return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c)));
+        const Vector *at;
+        CGAL::Orientation operator()(Point_3 a, Point_3 b, Point_3 c) const {
+            return CGAL::Orientation(::Coplanar_Orientation(at[a.i], at[b.i], at[c.i]));
         }
-        CGAL::Orientation operator()(const FK::Point_3 &a, const FK::Point_3 &b,
-                                     const FK::Point_3 &c, const FK::Point_3 &d) const {
-            return CGAL::Orientation(::Coplanar_Orientation(Of(a), Of(b), Of(c), Of(d)));
+    };
+    struct Is_degenerate_3 {
+        const Vector *at;
+        bool operator()(const Triangle_3 &t) const {
+            return Collinear(at[t.v[0].i], at[t.v[1].i], at[t.v[2].i]);
+        }
+        bool operator()(const Segment_3 &s) const {
+            const Vector &a = at[s.v[0].i], &b = at[s.v[1].i];
+            return a.x == b.x && a.y == b.y && a.z == b.z;
         }
     };
     Pair_Sides *sides;
-    explicit Recalling_Kernel(Pair_Sides *s) : sides(s) {}
+    Construct_vertex_3 construct_vertex_3_object() const { return Construct_vertex_3(); }
+    Construct_point_on_3 construct_point_on_3_object() const { return Construct_point_on_3(); }
     Orientation_3 orientation_3_object() const { return Orientation_3{sides}; }
-    Coplanar_orientation_3 coplanar_orientation_3_object() const { return Coplanar_orientation_3(); }
+    Coplanar_orientation_3 coplanar_orientation_3_object() const {
+        return Coplanar_orientation_3{sides->at};
+    }
+    Is_degenerate_3 is_degenerate_3_object() const { return Is_degenerate_3{sides->at}; }
 };
 
 using orient_bounds::UNDERFLOW_ERROR;
@@ -271,7 +256,37 @@ public:
           corners_(corners),
           axis_(corners.size(), 0),
           turned_(corners.size(), 0),
-          turn_(new signed char[9 * corners.size()]) {}
+          turn_(new signed char[9 * corners.size()]),
+          plane_(new Plane[corners.size()]) {}
+    // The side of point x to the plane of t, as Sure_Side(t's corners, x)
+    // tells it (0 where unsure), from t's edges and their products taken
+    // once: the same determinant with its rows as columns, each entry one
+    // rounded difference, so the same bound holds.
+    int Side(int t, const Vector &x) {
+        Plane &f = plane_[t];
+        if (!(turned_[t] >> 3 & 1)) {
+            const Vector p0 = place_[corners_[t][0]], a = VSub(place_[corners_[t][1]], p0),
+                         b = VSub(place_[corners_[t][2]], p0);
+            const double yz = a.y * b.z, zy = a.z * b.y, zx = a.z * b.x, xz = a.x * b.z,
+                         xy = a.x * b.y, yx = a.y * b.x;
+            f.base = p0;
+            f.minor[0] = yz - zy, f.minor[1] = zx - xz, f.minor[2] = xy - yx;
+            f.size[0] = fabs(yz) + fabs(zy), f.size[1] = fabs(zx) + fabs(xz),
+            f.size[2] = fabs(xy) + fabs(yx);
+            turned_[t] |= 8;
+        }
+        using namespace orient_bounds;
+        const Vector d = VSub(x, f.base);
+        const double det = d.x * f.minor[0] + d.y * f.minor[1] + d.z * f.minor[2];
+        const double permanent =
+            f.size[0] * fabs(d.x) + f.size[1] * fabs(d.y) + f.size[2] * fabs(d.z);
+        const double bound = DET3_ERROR * permanent + UNDERFLOW_ERROR;
+        // The determinant of the edges and d is the opposite of Sure_Side's.
+        return det > bound ? -1 : det < -bound ? 1 : 0;
+    }
+    // How many pairs Surely_Apart has asked the sides of corners to planes
+    // and the views along an axis, and how many each settled.
+    long asked[2] = {0, 0}, settled[2] = {0, 0};
     int Axis(int t) {
         if (!axis_[t]) {
             const Vector p0 = place_[corners_[t][0]], p1 = place_[corners_[t][1]],
@@ -280,9 +295,6 @@ public:
         }
         return axis_[t] - 1;
     }
-    // How many pairs the sides of corners to planes, and the views along
-    // an axis, have settled in Surely_Apart.
-    int settled[2] = {0, 0};
     const signed char *Turn(int t, int axis) {
         signed char *turn = &turn_[9 * (size_t)t + 3 * axis];
         if (!(turned_[t] >> axis & 1)) {
@@ -299,31 +311,37 @@ private:
     const std::vector<Vector> &place_;
     const std::vector<std::array<int, 3>> &corners_;
     std::vector<signed char> axis_;      // 1 + the axis, 0 where not known
-    std::vector<unsigned char> turned_;  // bit a: the turns along axis a are known
+    std::vector<unsigned char> turned_;  // bit a: the turns along axis a are known; 3: the plane
     std::unique_ptr<signed char[]> turn_;
+    struct Plane {
+        Vector base;                   // the first corner
+        double minor[3], size[3];      // the edges' cross product, and its terms' sizes
+    };
+    std::unique_ptr<Plane[]> plane_;
 };
-
-// Sure_Turn along a fixed axis.
-template <int A>
-inline int Sure_Turn_Along(const Vector &a, const Vector &b, const Vector &c) {
-    constexpr int i = A == 0 ? 1 : A == 1 ? 2 : 0, j = A == 0 ? 2 : A == 1 ? 0 : 1;
-    return Sure_Turn_2(VComp(a, i), VComp(a, j), VComp(b, i), VComp(b, j), VComp(c, i),
-                       VComp(c, j));
-}
 
 // Whether, seen along axis A, the corners of y (but its shared corner ys on
 // the line of an edge of x through x's shared corner xs, -1 where none) lie
 // all beyond an edge of x; turn: x's own turns along A.
 template <int A>
 bool Beyond_Edge(const Vector *x, const signed char *turn, int xs, const Vector *y, int ys) {
+    using namespace orient_bounds;
+    constexpr int I = A == 0 ? 1 : A == 1 ? 2 : 0, J = A == 0 ? 2 : A == 1 ? 0 : 1;
     for (int k = 0; k < 3; k++) {
         const int s = turn[k];
         if (!s) continue;
+        // The turn of a, b, c as (b - a) x (c - a), the edge's difference
+        // taken once: each factor is still one rounded difference, so the
+        // bound holds as for Sure_Turn_2.
         const Vector &a = x[k], &b = x[(k + 1) % 3];
+        const double ai = VComp(a, I), aj = VComp(a, J), di = VComp(b, I) - ai,
+                     dj = VComp(b, J) - aj;
         bool all = true;
         for (int j = 0; j < 3 && all; j++) {
             if (j == ys && (k == xs || (k + 1) % 3 == xs)) continue;
-            all = Sure_Turn_Along<A>(a, b, y[j]) == -s;
+            const double l = di * (VComp(y[j], J) - aj), r = dj * (VComp(y[j], I) - ai);
+            const double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
+            all = s > 0 ? det < -bound : det > bound;
         }
         if (all) return true;
     }
@@ -358,16 +376,6 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
             VComp(q[1], a) == h && VComp(q[2], a) == h)
             across = a;
     }
-    auto one_side = [](const Vector *plane, const Vector *other, int skip) {
-        int side = 0;
-        for (int k = 0; k < 3; k++) {
-            if (k == skip) continue;
-            int s = Sure_Side(plane[0], plane[1], plane[2], other[k]);
-            if (!s || (side && s != side)) return false;
-            side = s;
-        }
-        return true;
-    };
     auto apart_along = [&](int axis) {
         const signed char *tt = views->Turn(tn, axis), *tu = views->Turn(un, axis);
         switch (axis) {
@@ -386,18 +394,35 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
         const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
         return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
     };
-    auto sides_apart = [&] { return one_side(p, q, ui) || one_side(q, p, ti); };
-    // Either settles the pair. The views are asked first once they have
-    // settled four times as many of this search's pairs as the sides, and
-    // 512 more: on sheets lying over each other the sides seldom can, and
-    // are asked in vain, but a view asked in vain costs more than a side,
-    // and a small search's first pairs may be unlike its others.
-    int *settled = views->settled;
-    if (settled[1] > 4 * settled[0] + 512) {
+    // Corners of y (but skip) all on one side of the plane of x (number n).
+    auto one_side_of = [views](int n, const Vector *y, int skip) {
+        int side = 0;
+        for (int k = 0; k < 3; k++) {
+            if (k == skip) continue;
+            int s = views->Side(n, y[k]);
+            if (!s || (side && s != side)) return false;
+            side = s;
+        }
+        return true;
+    };
+    auto sides_apart = [&] { return one_side_of(tn, q, ui) || one_side_of(un, p, ti); };
+    // Either settles the pair. A view asked costs about two and a half
+    // times what the sides asked do, so after the sides have gone first
+    // for 512 pairs, the views go first where they have settled more than
+    // two and a half times as large a share of the pairs they were asked
+    // as the sides (a copy moved flush: nearly all that the sides leave).
+    // (Once first, the views leave the sides only the pairs hard for both:
+    // the first pairs are the fair sample.)
+    long *asked = views->asked, *settled = views->settled;
+    if (asked[0] >= 512 && 2 * settled[1] * asked[0] > 5 * settled[0] * asked[1]) {
+        asked[1]++;
         if (seen_apart()) return settled[1]++, true;
+        asked[0]++;
         return sides_apart() && (settled[0]++, true);
     }
+    asked[0]++;
     if (sides_apart()) return settled[0]++, true;
+    asked[1]++;
     return seen_apart() && (settled[1]++, true);
 }
 
@@ -551,7 +576,7 @@ public:
     }
 
 private:
-    static constexpr int LEAF = 8;
+    static constexpr int LEAF = 12;
     struct Item {
         double lo[3], hi[3];
         int c[3];
@@ -775,9 +800,10 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // that share a corner where the edge across it of either meets the other,
 // and two that share nothing anywhere (also where corners of different
 // numbers lie at one place).
-// cache: where the search asks, with ids the triangles' numbers.
+// cache, views: where the search asks, with ids the triangles' numbers.
 static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
-                  const std::array<int, 3> &u, Side_Cache *cache, int t_id, int u_id) {
+                  const std::array<int, 3> &u, Side_Cache *cache, Triangle_Views *views, int t_id,
+                  int u_id) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return true;
@@ -868,12 +894,10 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     Pair_Sides sides;
     for (int k = 0; k < 3; k++) {
         sides.at[k] = P[k], sides.at[3 + k] = Q[k];
-        sides.point[k] = Point(P[k]), sides.point[3 + k] = Point(Q[k]);
         sides.corner[k] = t[k], sides.corner[3 + k] = u[k];
     }
     memset(sides.known, 2, sizeof sides.known);
     if (cache) sides.cache = cache, sides.id[0] = t_id, sides.id[1] = u_id;
-    Recalling_Kernel kernel(&sides);
     // Corners of the other (o: 0 t, 3 u) to the plane of one (at 3 - o).
     auto apart = [&](int plane, int other, int skip) {
         const Vector *a = sides.at + plane;
@@ -881,7 +905,8 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         for (int k = 0; k < 3; k++) {
             if (k == skip) continue;
             // (Sure_Side's sign is the other way round from orientation's.)
-            int o = -Sure_Side(a[0], a[1], a[2], sides.at[other + k]);
+            int o = views ? -views->Side(plane ? u_id : t_id, sides.at[other + k])
+                          : -Sure_Side(a[0], a[1], a[2], sides.at[other + k]);
             if (o)
                 sides.Tell(plane, plane + 1, plane + 2, other + k, o);
             else
@@ -892,25 +917,19 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         return true;
     };
     if (apart(0, 3, shared == 1 ? ui : -1) || apart(3, 0, shared == 1 ? ti : -1)) return false;
-    const FK::Point_3 *p = sides.point, *q = sides.point + 3;
-    const FK::Triangle_3 tt(p[0], p[1], p[2]), tu(q[0], q[1], q[2]);
     using CGAL::Intersections::internal::do_intersect;
-    if (shared == 1) {
-        const int a = (ui + 1) % 3, b = (ui + 2) % 3, c = (ti + 1) % 3, d = (ti + 2) % 3;
-        const FK::Segment_3 su(q[a], q[b]), st(p[c], p[d]);
-        sides.Hold(&tt.vertex(0), 3, 0, 1, 2), sides.Hold(&su.source(), 2, 3 + a, 3 + b, -1);
-        if (do_intersect(tt, su, kernel)) return true;
-        sides.holders = 0;
-        sides.Hold(&tu.vertex(0), 3, 3, 4, 5), sides.Hold(&st.source(), 2, c, d, -1);
-        return do_intersect(tu, st, kernel);
-    }
-    sides.Hold(&tt.vertex(0), 3, 0, 1, 2), sides.Hold(&tu.vertex(0), 3, 3, 4, 5);
-    return do_intersect(tt, tu, kernel);
+    const Numbered_Kernel numbered{&sides};
+    const Numbered_Kernel::Triangle_3 nt = {{{0}, {1}, {2}}}, nu = {{{3}, {4}, {5}}};
+    if (shared == 0) return do_intersect(nt, nu, numbered);
+    // One corner shared: the edge across it of either through the other.
+    const Numbered_Kernel::Segment_3 su = {{{3 + (ui + 1) % 3}, {3 + (ui + 2) % 3}}},
+                                     st = {{{(ti + 1) % 3}, {(ti + 2) % 3}}};
+    return do_intersect(nt, su, numbered) || do_intersect(nu, st, numbered);
 }
 
 bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                      const std::array<int, 3> &u) {
-    return Cross(place, t, u, nullptr, 0, 0);
+    return Cross(place, t, u, nullptr, nullptr, 0, 0);
 }
 
 // The pairs of live triangles that cross (each once, the lower first).
@@ -953,7 +972,9 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     if (suspect.empty()) return;
     Side_Cache sides;
     Triangle_Views views(place, corners);
-    auto cross = [&](int t, int u) { return Cross(place, corners[t], corners[u], &sides, t, u); };
+    auto cross = [&](int t, int u) {
+        return Cross(place, corners[t], corners[u], &sides, &views, t, u);
+    };
     auto test = [&](int t, int u) {
         if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
             crossing->push_back({std::min(t, u), std::max(t, u)});
