@@ -571,11 +571,42 @@ struct Piece {
     bool flat;       // an uncut triangle whose corners are in line
 };
 
+// The cuts of one operand's triangles, by triangle: a slot per triangle
+// and the cuts in the order they were begun, where a hash node for each
+// cost more than the pair tests of a small operand.
+class Cut_Table {
+public:
+    // Room for the cuts of n triangles: a cut stays where it is once begun.
+    void Reset(int n) {
+        slot_.assign((size_t)n, -1);
+        cuts_.clear();
+        cuts_.reserve((size_t)n);
+    }
+    // Triangle t's cut, begun empty when it has none.
+    Cut &operator[](int t) {
+        int &at = slot_[(size_t)t];
+        if (at < 0) {
+            at = (int)cuts_.size();
+            cuts_.emplace_back();
+        }
+        return cuts_[(size_t)at];
+    }
+    // Triangle t's cut, NULL when it has none.
+    const Cut *Find(int t) const {
+        const int at = slot_[(size_t)t];
+        return at < 0 ? NULL : &cuts_[(size_t)at];
+    }
+
+private:
+    std::vector<int> slot_;
+    std::vector<Cut> cuts_;
+};
+
 struct Side {
     const CSGPolyhedron *p;
     int offset;  // the id of vertex 0
     std::vector<char> degenerate;
-    std::unordered_map<int, Cut> cuts;
+    Cut_Table cuts;
     std::vector<Piece> pieces;
     EdgeMap cut_edges;  // piece edges that lie on the other surface
     std::vector<int> classes;                // per piece
@@ -1243,6 +1274,7 @@ void Engine::Merge_Equal_Vertices() {
 void Engine::Find_Degenerate(int s) {
     const CSGPolyhedron *p = side[s].p;
     side[s].degenerate.assign(p->num_triangles, 0);
+    side[s].cuts.Reset(p->num_triangles);
     for (int t = 0; t < p->num_triangles; t++) {
         int c0 = Corner_Id(s, t, 0), c1 = Corner_Id(s, t, 1), c2 = Corner_Id(s, t, 2);
         if (c0 == c1 || c1 == c2 || c2 == c0) {
@@ -2295,7 +2327,7 @@ bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut
         for (int e_at : active) {
             const Rounded_Segment &e = segments[(size_t)e_at];
             if (f.second == e.a || f.second == e.b || y < e.low_y || y > e.high_y) continue;
-            if (CGAL::collinear(e.p, e.q, f.first) &&
+            if (Orient(e.p, e.q, f.first) == CGAL::COLLINEAR &&
                 CGAL::collinear_are_strictly_ordered_along_line(e.p, f.first, e.q))
                 return true;
         }
@@ -2437,7 +2469,7 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
     const int m = (int)chain.size();
     for (int i = 0; i < m; i++) {
         const FK::Point_2 &a = at[i], &b = at[(i + 1) % m], &c = at[(i + 2) % m];
-        if (CGAL::collinear(a, b, c) && !CGAL::collinear_are_ordered_along_line(a, b, c))
+        if (Orient(a, b, c) == CGAL::COLLINEAR && !CGAL::collinear_are_ordered_along_line(a, b, c))
             return false;
         FK::Segment_2 e(a, b);
         for (int j = i + 2; j < m; j++) {
@@ -2835,15 +2867,15 @@ void Engine::Cut_Surface(int s) {
     const CSGPolyhedron *p = side[s].p;
     for (int t = 0; t < p->num_triangles; t++) {
         if (side[s].degenerate[t] == REPEATS_CORNER) continue;
-        auto found = side[s].cuts.find(t);
-        if (found == side[s].cuts.end()) {
+        const Cut *found = side[s].cuts.Find(t);
+        if (!found) {
             Piece piece = {{Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)},
                            t,
                            0,
                            side[s].degenerate[t] == CORNERS_IN_LINE};
             side[s].pieces.push_back(piece);
         } else {
-            Divide(s, t, found->second);
+            Divide(s, t, *found);
         }
     }
 }
@@ -3153,16 +3185,39 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
         // The output number of each of the operand's own normals, once looked up.
         std::vector<int> own_normal((size_t)p->num_normals, -1);
         const std::vector<Piece> &pieces = engine.side[s].pieces;
+        // What the pieces of one source share, worked out once for them all:
+        // a triangle's pieces come one after another.
+        int last_source = -1;
+        int source_ids[3];
+        Vector source_points[3], source_normals[3], e1, e2, n;
+        double area2 = 0;
+        Rounded_Facing f;
         for (size_t i = 0; i < pieces.size(); i++) {
             if (!keep[s]->flags[engine.side[s].classes[i]]) continue;
             const Piece &piece = pieces[i];
             const CSGTriangle &source = p->triangles[piece.source];
-            int source_ids[3];
-            Vector source_points[3], source_normals[3];
-            for (int k = 0; k < 3; k++) {
-                source_ids[k] = engine.Corner_Id(s, piece.source, k);
-                source_points[k] = p->vertices[source.vertices[k]].position;
-                source_normals[k] = p->normals[source.normals[k]];
+            if (piece.source != last_source) {
+                last_source = piece.source;
+                for (int k = 0; k < 3; k++) {
+                    source_ids[k] = engine.Corner_Id(s, piece.source, k);
+                    source_points[k] = p->vertices[source.vertices[k]].position;
+                    source_normals[k] = p->normals[source.normals[k]];
+                }
+                e1 = VSub(source_points[1], source_points[0]);
+                e2 = VSub(source_points[2], source_points[0]);
+                n = VCross(e1, e2);
+                area2 = VMod2(n);
+                // The way the source turns along its own axis; a piece turns
+                // so in exact arithmetic.
+                f.axis = Dominant_Axis(source.plane_normal);
+                auto flat = [&](Vector v) {
+                    return f.axis == 0   ? FK::Point_2(v.y, v.z)
+                           : f.axis == 1 ? FK::Point_2(v.z, v.x)
+                                         : FK::Point_2(v.x, v.y);
+                };
+                f.way = CGAL::orientation(flat(source_points[0]), flat(source_points[1]),
+                                          flat(source_points[2]));
+                if (reverse) f.way = -f.way;
             }
             CSGTriangle out;
             Vector corner[3];
@@ -3192,10 +3247,6 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                     out.normals[k] = known;
                     continue;
                 } else {
-                    Vector e1 = VSub(source_points[1], source_points[0]),
-                           e2 = VSub(source_points[2], source_points[0]);
-                    Vector n = VCross(e1, e2);
-                    double area2 = VMod2(n);
                     if (area2 > 0) {
                         Vector x = corner[k];
                         double w0 = VDot(VCross(VSub(source_points[2], source_points[1]),
@@ -3220,26 +3271,14 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                 std::swap(out.normals[0], out.normals[2]);
                 std::swap(corner[0], corner[2]);
             }
-            Vector n = VCross(VSub(corner[2], corner[1]), VSub(corner[0], corner[1]));
-            double length2 = VMod2(n);
-            out.plane_normal = length2 > 0 ? VScale(1 / sqrt(length2), n)
+            Vector across = VCross(VSub(corner[2], corner[1]), VSub(corner[0], corner[1]));
+            double length2 = VMod2(across);
+            out.plane_normal = length2 > 0 ? VScale(1 / sqrt(length2), across)
                                : reverse   ? VNeg(source.plane_normal)
                                            : source.plane_normal;
             out.plane_point = corner[0];
             out.attributes = source.attributes;
             triangles.push_back(out);
-            // The way the source turns along its own axis; a piece turns so
-            // in exact arithmetic.
-            Rounded_Facing f;
-            f.axis = Dominant_Axis(source.plane_normal);
-            auto flat = [&](Vector v) {
-                return f.axis == 0   ? FK::Point_2(v.y, v.z)
-                       : f.axis == 1 ? FK::Point_2(v.z, v.x)
-                                     : FK::Point_2(v.x, v.y);
-            };
-            f.way = CGAL::orientation(flat(source_points[0]), flat(source_points[1]),
-                                      flat(source_points[2]));
-            if (reverse) f.way = -f.way;
             facing.push_back(f);
         }
     }
