@@ -2827,9 +2827,12 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     for (const Local &l : local) slot[(size_t)l.id] = -1;
     // Crossings of two constraints (only where coplanar faces overlap) are
     // new points of the plane.
-    EK::Plane_3 plane(Exact(c[0]), Exact(c[1]), Exact(c[2]));
+    // Made only where a crossing of two constraints needs it.
+    std::unique_ptr<EK::Plane_3> made;
     for (CDT::Vertex_handle v : cdt.finite_vertex_handles()) {
         if (v->info().id >= 0) continue;
+        if (!made) made.reset(new EK::Plane_3(Exact(c[0]), Exact(c[1]), Exact(c[2])));
+        const EK::Plane_3 &plane = *made;
         const Point2 &q = v->point();
         EK::FT zero(0);
         Point3 base = axis == 0   ? Point3(zero, q.x(), q.y())
