@@ -1234,6 +1234,8 @@ public:
     std::vector<int> divide_all;
     std::vector<FK::Point_2> divide_at;
     std::vector<std::array<int, 3>> divide_pieces;
+    std::vector<Piece> divide_rounded;
+    std::vector<uint64_t> divide_directed, divide_edge_set;
     std::vector<int> divide_slot;  // by id: its place in divide_local, or -1
     std::vector<Divide_Point> divide_local;
 };
@@ -2209,7 +2211,8 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         }
     }
     auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
-    std::vector<Piece> pieces;
+    std::vector<Piece> &pieces = divide_rounded;
+    pieces.clear();
     size_t used = 0;
     std::vector<std::array<double, 4>> boxes;
     if (!cut.coplanar.empty()) boxes = Coplanar_Boxes(s, cut, axis);
@@ -2238,13 +2241,29 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     // The pieces must make a disk bounded by the triangle's edges alone
     // (rounding may have folded the boundary): every edge used once, those
     // without a partner exactly the boundary's, and V - E + F = 1.
-    std::vector<uint64_t> directed;
-    directed.reserve(3 * pieces.size());
+    // The directed edges in an open-addressed set (no key is NO_EDGE): a
+    // face of a large cut has hundreds, which a sort and a search for each
+    // cost more than the triangulation's own checks.
+    std::vector<uint64_t> &directed = divide_directed;
+    directed.clear();
     for (const Piece &piece : pieces)
         for (int k = 0; k < 3; k++) directed.push_back(key(piece.corners[k], piece.corners[(k + 1) % 3]));
-    std::sort(directed.begin(), directed.end());
-    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return false;
-    auto has = [&](uint64_t e) { return std::binary_search(directed.begin(), directed.end(), e); };
+    std::vector<uint64_t> &seen = divide_edge_set;
+    int bits = 4;
+    while (((size_t)1 << bits) < 2 * directed.size()) bits++;
+    seen.assign((size_t)1 << bits, NO_EDGE);
+    const size_t mask = seen.size() - 1;
+    auto slot_of = [&](uint64_t e) {
+        size_t i = (size_t)((e * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (seen[i] != NO_EDGE && seen[i] != e) i = (i + 1) & mask;
+        return i;
+    };
+    for (uint64_t e : directed) {
+        size_t i = slot_of(e);
+        if (seen[i] == e) return false;  // an edge twice
+        seen[i] = e;
+    }
+    auto has = [&](uint64_t e) { return seen[slot_of(e)] == e; };
     size_t lonely = 0, undirected = 0;
     for (uint64_t e : directed) {
         int from = (int)(e >> 32), to = (int)(uint32_t)e;
