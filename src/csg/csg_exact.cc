@@ -72,6 +72,44 @@ inline bool In_Line(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_
     return Collinear(Of(p), Of(q), Of(r));
 }
 
+// For p, q, r in line: whether q lies between p and r (at either end too),
+// or strictly between. Comparisons of doubles are exact, so these are the
+// library's tests without its intervals and their rounding modes.
+inline bool Ordered_Along(double px, double py, double pz, double qx, double qy, double qz,
+                          double rx, double ry, double rz) {
+    if (px < qx) return !(rx < qx);
+    if (qx < px) return !(qx < rx);
+    if (py < qy) return !(ry < qy);
+    if (qy < py) return !(qy < ry);
+    if (pz < qz) return !(rz < qz);
+    if (qz < pz) return !(qz < rz);
+    return true;  // p and q at one place
+}
+inline bool Strictly_Ordered_Along(double px, double py, double pz, double qx, double qy,
+                                   double qz, double rx, double ry, double rz) {
+    if (px < qx) return qx < rx;
+    if (qx < px) return rx < qx;
+    if (py < qy) return qy < ry;
+    if (qy < py) return ry < qy;
+    if (pz < qz) return qz < rz;
+    if (qz < pz) return rz < qz;
+    return false;  // p and q at one place
+}
+inline bool Ordered_Along(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r) {
+    return Ordered_Along(p.x(), p.y(), p.z(), q.x(), q.y(), q.z(), r.x(), r.y(), r.z());
+}
+inline bool Strictly_Ordered_Along(const FK::Point_3 &p, const FK::Point_3 &q,
+                                   const FK::Point_3 &r) {
+    return Strictly_Ordered_Along(p.x(), p.y(), p.z(), q.x(), q.y(), q.z(), r.x(), r.y(), r.z());
+}
+inline bool Ordered_Along(const FK::Point_2 &p, const FK::Point_2 &q, const FK::Point_2 &r) {
+    return Ordered_Along(p.x(), p.y(), 0, q.x(), q.y(), 0, r.x(), r.y(), 0);
+}
+inline bool Strictly_Ordered_Along(const FK::Point_2 &p, const FK::Point_2 &q,
+                                   const FK::Point_2 &r) {
+    return Strictly_Ordered_Along(p.x(), p.y(), 0, q.x(), q.y(), 0, r.x(), r.y(), 0);
+}
+
 // The filtered kernel with its sides and turns in a plane from those
 // predicates, for the library's meeting tests of segments and triangles.
 struct Own_Kernel : FK {
@@ -1069,7 +1107,7 @@ public:
         if (id >= originals) return Is_On_Edge(id, Edge_Key(from, to));
         FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to), p = Fk_Point(id);
         return In_Line(f_from, f_to, p) &&
-               CGAL::collinear_are_strictly_ordered_along_line(f_from, p, f_to);
+               Strictly_Ordered_Along(f_from, p, f_to);
     }
 
     // Whether a point's rounded place is its exact one: an operand's vertex,
@@ -1089,6 +1127,19 @@ public:
     // the intervals the points hold where those tell it, exactly otherwise.
     CGAL::Orientation Turn_Of(const int ids[3], int axis) {
         typedef CGAL::Interval_nt<false> Interval;
+        // Points that are doubles (an operand's vertices, crossings of edges
+        // across an axis) are told by the exact predicate on doubles, as the
+        // division's traits tell them where the intervals do not.
+        if (On_Doubles(ids[0]) && On_Doubles(ids[1]) && On_Doubles(ids[2])) {
+            FK::Point_2 at[3];
+            for (int k = 0; k < 3; k++) {
+                const auto &box = CGAL::approx(Exact(ids[k]));
+                at[k] = axis == 0   ? FK::Point_2(box.y().inf(), box.z().inf())
+                        : axis == 1 ? FK::Point_2(box.z().inf(), box.x().inf())
+                                    : FK::Point_2(box.x().inf(), box.y().inf());
+            }
+            return Orient(at[0], at[1], at[2]);
+        }
         {
             CGAL::Protect_FPU_rounding<true> upward;
             Interval u[3], v[3];
@@ -1361,8 +1412,8 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
         const int ids[4] = {p, q, w, x};
         const FK::Point_3 *at[4] = {&fp, &fq, &fw, &fx}, *kept[2] = {NULL, NULL};
         for (int i = 0; i < 4 && n < 2; i++) {
-            bool between = i < 2 ? CGAL::collinear_are_ordered_along_line(fw, *at[i], fx)
-                                 : CGAL::collinear_are_ordered_along_line(fp, *at[i], fq);
+            bool between = i < 2 ? Ordered_Along(fw, *at[i], fx)
+                                 : Ordered_Along(fp, *at[i], fq);
             if (!between || (n > 0 && *kept[0] == *at[i])) continue;
             kept[n] = at[i];
             out[n++] = ids[i];
@@ -2347,7 +2398,7 @@ bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut
             const Rounded_Segment &e = segments[(size_t)e_at];
             if (f.second == e.a || f.second == e.b || y < e.low_y || y > e.high_y) continue;
             if (Orient(e.p, e.q, f.first) == CGAL::COLLINEAR &&
-                CGAL::collinear_are_strictly_ordered_along_line(e.p, f.first, e.q))
+                Strictly_Ordered_Along(e.p, f.first, e.q))
                 return true;
         }
     }
@@ -2488,7 +2539,7 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
     const int m = (int)chain.size();
     for (int i = 0; i < m; i++) {
         const FK::Point_2 &a = at[i], &b = at[(i + 1) % m], &c = at[(i + 2) % m];
-        if (Orient(a, b, c) == CGAL::COLLINEAR && !CGAL::collinear_are_ordered_along_line(a, b, c))
+        if (Orient(a, b, c) == CGAL::COLLINEAR && !Ordered_Along(a, b, c))
             return false;
         FK::Segment_2 e(a, b);
         for (int j = i + 2; j < m; j++) {
