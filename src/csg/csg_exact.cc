@@ -614,13 +614,13 @@ struct Piece {
 // cost more than the pair tests of a small operand.
 class Cut_Table {
 public:
-    // Room for the cuts of n triangles: a cut stays where it is once begun.
+    // No cut yet for any of n triangles.
     void Reset(int n) {
         slot_.assign((size_t)n, -1);
         cuts_.clear();
-        cuts_.reserve((size_t)n);
     }
-    // Triangle t's cut, begun empty when it has none.
+    // Triangle t's cut, begun empty when it has none; it may move when the
+    // next cut is begun.
     Cut &operator[](int t) {
         int &at = slot_[(size_t)t];
         if (at < 0) {
