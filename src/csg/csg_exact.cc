@@ -3265,12 +3265,16 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
         Vector source_points[3], source_normals[3], e1, e2, n;
         double area2 = 0;
         Rounded_Facing f;
+        // The normals interpolated across the source so far, by point id:
+        // a point inside it is a corner of several of its pieces.
+        std::vector<std::pair<int, int>> interpolated;
         for (size_t i = 0; i < pieces.size(); i++) {
             if (!keep[s]->flags[engine.side[s].classes[i]]) continue;
             const Piece &piece = pieces[i];
             const CSGTriangle &source = p->triangles[piece.source];
             if (piece.source != last_source) {
                 last_source = piece.source;
+                interpolated.clear();
                 for (int k = 0; k < 3; k++) {
                     source_ids[k] = engine.Corner_Id(s, piece.source, k);
                     source_points[k] = p->vertices[source.vertices[k]].position;
@@ -3320,6 +3324,13 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                     out.normals[k] = known;
                     continue;
                 } else {
+                    int found = -1;
+                    for (const auto &made : interpolated)
+                        if (made.first == id) found = made.second;
+                    if (found >= 0) {
+                        out.normals[k] = found;
+                        continue;
+                    }
                     if (area2 > 0) {
                         Vector x = corner[k];
                         double w0 = VDot(VCross(VSub(source_points[2], source_points[1]),
@@ -3338,6 +3349,7 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                     }
                 }
                 out.normals[k] = normal_index(reverse ? VNeg(normal) : normal);
+                interpolated.push_back({id, out.normals[k]});
             }
             if (reverse) {
                 std::swap(out.vertices[0], out.vertices[2]);
