@@ -85,8 +85,8 @@ inline bool Ordered_Along(double px, double py, double pz, double qx, double qy,
     if (qz < pz) return !(qz < rz);
     return true;  // p and q at one place
 }
-inline bool Strictly_Ordered_Along(double px, double py, double pz, double qx, double qy,
-                                   double qz, double rx, double ry, double rz) {
+inline bool Strictly_Ordered_Along(double px, double py, double pz, double qx, double qy, double qz,
+                                   double rx, double ry, double rz) {
     if (px < qx) return qx < rx;
     if (qx < px) return rx < qx;
     if (py < qy) return qy < ry;
@@ -1106,8 +1106,7 @@ public:
     bool Inside_Edge(int id, int from, int to) const {
         if (id >= originals) return Is_On_Edge(id, Edge_Key(from, to));
         FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to), p = Fk_Point(id);
-        return In_Line(f_from, f_to, p) &&
-               Strictly_Ordered_Along(f_from, p, f_to);
+        return In_Line(f_from, f_to, p) && Strictly_Ordered_Along(f_from, p, f_to);
     }
 
     // Whether a point's rounded place is its exact one: an operand's vertex,
@@ -1412,8 +1411,7 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
         const int ids[4] = {p, q, w, x};
         const FK::Point_3 *at[4] = {&fp, &fq, &fw, &fx}, *kept[2] = {NULL, NULL};
         for (int i = 0; i < 4 && n < 2; i++) {
-            bool between = i < 2 ? Ordered_Along(fw, *at[i], fx)
-                                 : Ordered_Along(fp, *at[i], fq);
+            bool between = i < 2 ? Ordered_Along(fw, *at[i], fx) : Ordered_Along(fp, *at[i], fq);
             if (!between || (n > 0 && *kept[0] == *at[i])) continue;
             kept[n] = at[i];
             out[n++] = ids[i];
@@ -2539,8 +2537,7 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
     const int m = (int)chain.size();
     for (int i = 0; i < m; i++) {
         const FK::Point_2 &a = at[i], &b = at[(i + 1) % m], &c = at[(i + 2) % m];
-        if (Orient(a, b, c) == CGAL::COLLINEAR && !Ordered_Along(a, b, c))
-            return false;
+        if (Orient(a, b, c) == CGAL::COLLINEAR && !Ordered_Along(a, b, c)) return false;
         FK::Segment_2 e(a, b);
         for (int j = i + 2; j < m; j++) {
             if ((j + 1) % m == i) continue;
