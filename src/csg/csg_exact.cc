@@ -13,6 +13,7 @@
 // the lazy exact one constructs the crossing points only where they exist.
 #include "csg/csg_exact.h"
 
+#include <float.h>
 #include <limits.h>
 #include <math.h>
 #include <stdint.h>
@@ -46,6 +47,59 @@
 #include "csg/csg_rounding.h"
 #include "objects/allocation.h"
 
+// Every step rounds by at most a relative DBL_EPSILON in any rounding mode.
+// The bounds carry the inputs' ranges through the products, add the
+// rounding of each step, and a floor for underflow; a bound that is not
+// finite, or a sign it does not clear, leaves the answer to the caller.
+static const double kEps = DBL_EPSILON;
+
+int Bounded_Turn(const double lo[3][2], const double hi[3][2]) {
+    // Differences from point 0 taken at the low ends: each is off by at most
+    // the two ranges and its own rounding.
+    double d[2][2], e[2][2];
+    for (int k = 0; k < 2; k++)
+        for (int c = 0; c < 2; c++) {
+            d[k][c] = lo[k + 1][c] - lo[0][c];
+            e[k][c] = ((hi[k + 1][c] - lo[k + 1][c]) + (hi[0][c] - lo[0][c]) +
+                       kEps * fabs(d[k][c])) *
+                      (1 + 4 * kEps);
+        }
+    const double p = d[0][0] * d[1][1], q = d[0][1] * d[1][0], det = p - q;
+    const double x0 = fabs(d[0][0]), y0 = fabs(d[0][1]), x1 = fabs(d[1][0]), y1 = fabs(d[1][1]);
+    double err = x0 * e[1][1] + y1 * e[0][0] + e[0][0] * e[1][1] + y0 * e[1][0] + x1 * e[0][1] +
+                 e[0][1] * e[1][0] + 3 * kEps * (fabs(p) + fabs(q));
+    err = err * (1 + 16 * kEps) + 1e-300;
+    if (det > err) return 1;
+    if (det < -err) return -1;
+    return 0;
+}
+
+int Bounded_Orientation(const double lo[4][3], const double hi[4][3]) {
+    double d[3][3], e[3][3];
+    for (int k = 0; k < 3; k++)
+        for (int c = 0; c < 3; c++) {
+            d[k][c] = lo[k + 1][c] - lo[0][c];
+            e[k][c] = ((hi[k + 1][c] - lo[k + 1][c]) + (hi[0][c] - lo[0][c]) +
+                       kEps * fabs(d[k][c])) *
+                      (1 + 4 * kEps);
+        }
+    // The determinant of the three differences, as six products of three.
+    const double det = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) +
+                       d[0][1] * (d[1][2] * d[2][0] - d[1][0] * d[2][2]) +
+                       d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+    static const int terms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    double err = 0;
+    for (const auto &t : terms) {
+        const double x = fabs(d[0][t[0]]), y = fabs(d[1][t[1]]), z = fabs(d[2][t[2]]);
+        const double up = (x + e[0][t[0]]) * (y + e[1][t[1]]) * (z + e[2][t[2]]);
+        err += (up - x * y * z) + 16 * kEps * up;
+    }
+    err = err * (1 + 16 * kEps) + 1e-300;
+    if (det > err) return 1;
+    if (det < -err) return -1;
+    return 0;
+}
+
 namespace {
 
 typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
@@ -58,6 +112,36 @@ typedef EK::Exact_kernel XK;
 typedef CGAL::Lazy<AK::Point_3, XK::Point_3, EK::E2A> Lazy_Point;
 typedef CGAL::Lazy<AK::Point_2, XK::Point_2, EK::E2A> Lazy_Point2;
 typedef CGAL::Mpzf Z;
+
+// The same filters on a kernel's intervals.
+CGAL::Uncertain<CGAL::Orientation> Bounded_Turn_Of(const AK::Point_2 &p, const AK::Point_2 &q,
+                                                   const AK::Point_2 &r) {
+    const AK::Point_2 *at[3] = {&p, &q, &r};
+    double lo[3][2], hi[3][2];
+    for (int k = 0; k < 3; k++) {
+        lo[k][0] = at[k]->x().inf(), hi[k][0] = at[k]->x().sup();
+        lo[k][1] = at[k]->y().inf(), hi[k][1] = at[k]->y().sup();
+    }
+    const int sign = Bounded_Turn(lo, hi);
+    if (sign == 0) return CGAL::Uncertain<CGAL::Orientation>::indeterminate();
+    return sign > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+}
+
+CGAL::Uncertain<CGAL::Orientation> Bounded_Orientation_Of(const AK::Point_3 &p,
+                                                          const AK::Point_3 &q,
+                                                          const AK::Point_3 &r,
+                                                          const AK::Point_3 &s) {
+    const AK::Point_3 *at[4] = {&p, &q, &r, &s};
+    double lo[4][3], hi[4][3];
+    for (int k = 0; k < 4; k++)
+        for (int c = 0; c < 3; c++) {
+            const auto &v = c == 0 ? at[k]->x() : c == 1 ? at[k]->y() : at[k]->z();
+            lo[k][c] = v.inf(), hi[k][c] = v.sup();
+        }
+    const int sign = Bounded_Orientation(lo, hi);
+    if (sign == 0) return CGAL::Uncertain<CGAL::Orientation>::indeterminate();
+    return sign > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+}
 
 // The exact predicates on doubles of csg_orient.h, on the library's points.
 inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
@@ -292,6 +376,11 @@ struct Divide_Traits : EK {
             if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]) && On_Doubles(r, &d[2]))
                 return Orient(d[0], d[1], d[2]);
             {
+                CGAL::Uncertain<CGAL::Orientation> o =
+                    Bounded_Turn_Of(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
+                if (CGAL::is_certain(o)) return CGAL::get_certain(o);
+            }
+            {
                 CGAL::Protect_FPU_rounding<true> upward;
                 CGAL::Uncertain<CGAL::Orientation> o =
                     AK::Orientation_2()(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
@@ -313,7 +402,7 @@ struct Divide_Traits : EK {
             if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]))
                 return K == 0 ? CGAL::compare(d[0].x(), d[1].x()) : CGAL::compare(d[0].y(), d[1].y());
             {
-                CGAL::Protect_FPU_rounding<true> upward;
+                // Comparing intervals does no arithmetic: any rounding mode.
                 const auto &x = CGAL::approx(p), &y = CGAL::approx(q);
                 CGAL::Uncertain<CGAL::Comparison_result> c =
                     K == 0 ? CGAL::compare(x.x(), y.x()) : CGAL::compare(x.y(), y.y());
@@ -1138,6 +1227,19 @@ public:
                                     : FK::Point_2(box.x().inf(), box.y().inf());
             }
             return Orient(at[0], at[1], at[2]);
+        }
+        {
+            // Turns clear of the points' ranges are told on doubles, without
+            // switching the rounding mode for intervals.
+            double lo[3][2], hi[3][2];
+            for (int k = 0; k < 3; k++) {
+                const auto &box = CGAL::approx(Exact(ids[k]));
+                const auto &u = axis == 0 ? box.y() : axis == 1 ? box.z() : box.x();
+                const auto &v = axis == 0 ? box.z() : axis == 1 ? box.x() : box.y();
+                lo[k][0] = u.inf(), hi[k][0] = u.sup(), lo[k][1] = v.inf(), hi[k][1] = v.sup();
+            }
+            const int sign = Bounded_Turn(lo, hi);
+            if (sign) return sign > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
         }
         {
             CGAL::Protect_FPU_rounding<true> upward;
@@ -2998,6 +3100,9 @@ int Engine::Ray_Class(int s, const Piece &piece) {
         return form_state == 1;
     };
     auto filtered = [](const Point3 &p, const Point3 &q, const Point3 &r, const Point3 &x) {
+        CGAL::Uncertain<CGAL::Orientation> o = Bounded_Orientation_Of(
+            CGAL::approx(p), CGAL::approx(q), CGAL::approx(r), CGAL::approx(x));
+        if (CGAL::is_certain(o)) return o;
         CGAL::Protect_FPU_rounding<true> upward;
         return CGAL::orientation(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r),
                                  CGAL::approx(x));
@@ -3064,12 +3169,7 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             // exact numbers to tell its side. There the line of the cast
             // goes first: where it passes clear beside the triangle, the
             // ends' sides of its plane cannot matter.
-            CGAL::Uncertain<CGAL::Orientation> start_side;
-            {
-                CGAL::Protect_FPU_rounding<true> upward;
-                start_side = CGAL::orientation(CGAL::approx(t0), CGAL::approx(t1),
-                                               CGAL::approx(t2), CGAL::approx(c));
-            }
+            CGAL::Uncertain<CGAL::Orientation> start_side = filtered(t0, t1, t2, c);
             const bool start_sure = start_side.is_certain();
             CGAL::Orientation e0 = CGAL::COPLANAR, e1 = CGAL::COPLANAR, e2 = CGAL::COPLANAR;
             if (!start_sure) {
