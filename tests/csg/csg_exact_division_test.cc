@@ -222,11 +222,13 @@ TEST_F(CSGExactDivisionTest, CutPointsARoundingApartAreDividedExactlyInTurnedFra
 // points in the ranges turns that way exactly. Their determinants are linear
 // in each coordinate, so the corners of the ranges are the extremes. Cases
 // are built a rounding or a few off in line (in plane), at several scales,
-// with ranges of no, one and a few units in the last place, in each
+// with ranges of none, one, a few and many units in the last place, in each
 // rounding mode; points clearly apart must be told.
 typedef CGAL::Exact_predicates_inexact_constructions_kernel Doubles;
 
+// A range from x up about ulps units in the last place.
 double Up(double x, int ulps) {
+    if (ulps > 8) return x + ulps * (nextafter(x, INFINITY) - x);
     for (int i = 0; i < ulps; i++) x = nextafter(x, INFINITY);
     return x;
 }
@@ -235,13 +237,13 @@ TEST(CSGBoundedFilterTest, TurnsToldOnRangesAgreeWithTheExactTurnAtEveryCorner) 
     const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
     // Off the line through the first two points, in units of the scale:
     // rounding-sized to clear.
-    const double offsets[] = {0, 1e-17, 1e-16, 3e-16, 1e-15, 1e-13, 1e-6, 0.25};
+    const double offsets[] = {0, 1e-17, 1e-16, 3e-16, 1e-15, 1e-13, 1e-11, 1e-10, 1e-6, 0.25};
     int told = 0, clear = 0;
     for (int mode : modes) {
         ASSERT_EQ(fesetround(mode), 0);
         for (double scale : {1e-6, 1.0, 1e9})
             for (double off : offsets)
-                for (int width : {0, 1, 4})
+                for (int width : {0, 1, 4, 1 << 16})
                     for (double t : {0.5, 1.0 / 3, 2.7, -0.4}) {
                         SCOPED_TRACE("mode " + std::to_string(mode) + " scale " +
                                      std::to_string(scale) + " off " + std::to_string(off) +
@@ -279,12 +281,12 @@ TEST(CSGBoundedFilterTest, TurnsToldOnRangesAgreeWithTheExactTurnAtEveryCorner) 
 }
 
 TEST(CSGBoundedFilterTest, SidesToldOnRangesAgreeWithTheExactSideAtEveryCorner) {
-    const double offsets[] = {0, 1e-16, 1e-15, 1e-13, 1e-6, 0.25};
+    const double offsets[] = {0, 1e-16, 1e-15, 1e-13, 1e-11, 1e-10, 1e-6, 0.25};
     for (int mode : {FE_TONEAREST, FE_UPWARD}) {
         ASSERT_EQ(fesetround(mode), 0);
         for (double scale : {1e-6, 1.0, 1e9})
             for (double off : offsets)
-                for (int width : {0, 1, 4}) {
+                for (int width : {0, 1, 4, 1 << 16}) {
                     SCOPED_TRACE("mode " + std::to_string(mode) + " scale " +
                                  std::to_string(scale) + " off " + std::to_string(off) +
                                  " width " + std::to_string(width));
