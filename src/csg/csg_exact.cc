@@ -380,18 +380,21 @@ struct Divide_Traits : EK {
                     Bounded_Turn_Of(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
                 if (CGAL::is_certain(o)) return CGAL::get_certain(o);
             }
+            // Most turns the bound leaves are of points in line (on one
+            // crossing's path), which no interval tells: the integers go
+            // first where all points have them.
+            const Z *h[3][3];
+            bool unit[3];
+            if (Integers_Of(p, h[0], &unit[0]) && Integers_Of(q, h[1], &unit[1]) &&
+                Integers_Of(r, h[2], &unit[2]))
+                return Integer_Turn(h, unit);
             {
                 CGAL::Protect_FPU_rounding<true> upward;
                 CGAL::Uncertain<CGAL::Orientation> o =
                     AK::Orientation_2()(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
                 if (CGAL::is_certain(o)) return CGAL::get_certain(o);
             }
-            const Z *h[3][3];
-            bool unit[3];
-            if (!Integers_Of(p, h[0], &unit[0]) || !Integers_Of(q, h[1], &unit[1]) ||
-                !Integers_Of(r, h[2], &unit[2]))
-                return EK().orientation_2_object()(p, q, r);
-            return Integer_Turn(h, unit);
+            return EK().orientation_2_object()(p, q, r);
         }
     };
     template <int K>
