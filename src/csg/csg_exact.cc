@@ -13,6 +13,7 @@
 // the lazy exact one constructs the crossing points only where they exist.
 #include "csg/csg_exact.h"
 
+#include <float.h>
 #include <limits.h>
 #include <math.h>
 #include <stdint.h>
@@ -46,6 +47,59 @@
 #include "csg/csg_rounding.h"
 #include "objects/allocation.h"
 
+// Every step rounds by at most a relative DBL_EPSILON in any rounding mode.
+// The bounds carry the inputs' ranges through the products, add the
+// rounding of each step, and a floor for underflow; a bound that is not
+// finite, or a sign it does not clear, leaves the answer to the caller.
+static const double kEps = DBL_EPSILON;
+
+int Bounded_Turn(const double lo[3][2], const double hi[3][2]) {
+    // Differences from point 0 taken at the low ends: each is off by at most
+    // the two ranges and its own rounding.
+    double d[2][2], e[2][2];
+    for (int k = 0; k < 2; k++)
+        for (int c = 0; c < 2; c++) {
+            d[k][c] = lo[k + 1][c] - lo[0][c];
+            e[k][c] = ((hi[k + 1][c] - lo[k + 1][c]) + (hi[0][c] - lo[0][c]) +
+                       kEps * fabs(d[k][c])) *
+                      (1 + 4 * kEps);
+        }
+    const double p = d[0][0] * d[1][1], q = d[0][1] * d[1][0], det = p - q;
+    const double x0 = fabs(d[0][0]), y0 = fabs(d[0][1]), x1 = fabs(d[1][0]), y1 = fabs(d[1][1]);
+    double err = x0 * e[1][1] + y1 * e[0][0] + e[0][0] * e[1][1] + y0 * e[1][0] + x1 * e[0][1] +
+                 e[0][1] * e[1][0] + 3 * kEps * (fabs(p) + fabs(q));
+    err = err * (1 + 16 * kEps) + 1e-300;
+    if (det > err) return 1;
+    if (det < -err) return -1;
+    return 0;
+}
+
+int Bounded_Orientation(const double lo[4][3], const double hi[4][3]) {
+    double d[3][3], e[3][3];
+    for (int k = 0; k < 3; k++)
+        for (int c = 0; c < 3; c++) {
+            d[k][c] = lo[k + 1][c] - lo[0][c];
+            e[k][c] = ((hi[k + 1][c] - lo[k + 1][c]) + (hi[0][c] - lo[0][c]) +
+                       kEps * fabs(d[k][c])) *
+                      (1 + 4 * kEps);
+        }
+    // The determinant of the three differences, as six products of three.
+    const double det = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) +
+                       d[0][1] * (d[1][2] * d[2][0] - d[1][0] * d[2][2]) +
+                       d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+    static const int terms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    double err = 0;
+    for (const auto &t : terms) {
+        const double x = fabs(d[0][t[0]]), y = fabs(d[1][t[1]]), z = fabs(d[2][t[2]]);
+        const double up = (x + e[0][t[0]]) * (y + e[1][t[1]]) * (z + e[2][t[2]]);
+        err += (up - x * y * z) + 16 * kEps * up;
+    }
+    err = err * (1 + 16 * kEps) + 1e-300;
+    if (det > err) return 1;
+    if (det < -err) return -1;
+    return 0;
+}
+
 namespace {
 
 typedef CGAL::Exact_predicates_inexact_constructions_kernel FK;
@@ -59,6 +113,36 @@ typedef CGAL::Lazy<AK::Point_3, XK::Point_3, EK::E2A> Lazy_Point;
 typedef CGAL::Lazy<AK::Point_2, XK::Point_2, EK::E2A> Lazy_Point2;
 typedef CGAL::Mpzf Z;
 
+// The same filters on a kernel's intervals.
+CGAL::Uncertain<CGAL::Orientation> Bounded_Turn_Of(const AK::Point_2 &p, const AK::Point_2 &q,
+                                                   const AK::Point_2 &r) {
+    const AK::Point_2 *at[3] = {&p, &q, &r};
+    double lo[3][2], hi[3][2];
+    for (int k = 0; k < 3; k++) {
+        lo[k][0] = at[k]->x().inf(), hi[k][0] = at[k]->x().sup();
+        lo[k][1] = at[k]->y().inf(), hi[k][1] = at[k]->y().sup();
+    }
+    const int sign = Bounded_Turn(lo, hi);
+    if (sign == 0) return CGAL::Uncertain<CGAL::Orientation>::indeterminate();
+    return sign > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+}
+
+CGAL::Uncertain<CGAL::Orientation> Bounded_Orientation_Of(const AK::Point_3 &p,
+                                                          const AK::Point_3 &q,
+                                                          const AK::Point_3 &r,
+                                                          const AK::Point_3 &s) {
+    const AK::Point_3 *at[4] = {&p, &q, &r, &s};
+    double lo[4][3], hi[4][3];
+    for (int k = 0; k < 4; k++)
+        for (int c = 0; c < 3; c++) {
+            const auto &v = c == 0 ? at[k]->x() : c == 1 ? at[k]->y() : at[k]->z();
+            lo[k][c] = v.inf(), hi[k][c] = v.sup();
+        }
+    const int sign = Bounded_Orientation(lo, hi);
+    if (sign == 0) return CGAL::Uncertain<CGAL::Orientation>::indeterminate();
+    return sign > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+}
+
 // The exact predicates on doubles of csg_orient.h, on the library's points.
 inline Vector Of(const FK::Point_3 &p) { return Vec(p.x(), p.y(), p.z()); }
 inline CGAL::Orientation Orient(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r,
@@ -70,6 +154,44 @@ inline CGAL::Orientation Orient(const FK::Point_2 &p, const FK::Point_2 &q, cons
 }
 inline bool In_Line(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r) {
     return Collinear(Of(p), Of(q), Of(r));
+}
+
+// For p, q, r in line: whether q lies between p and r (at either end too),
+// or strictly between. Comparisons of doubles are exact, so these are the
+// library's tests without its intervals and their rounding modes.
+inline bool Ordered_Along(double px, double py, double pz, double qx, double qy, double qz,
+                          double rx, double ry, double rz) {
+    if (px < qx) return !(rx < qx);
+    if (qx < px) return !(qx < rx);
+    if (py < qy) return !(ry < qy);
+    if (qy < py) return !(qy < ry);
+    if (pz < qz) return !(rz < qz);
+    if (qz < pz) return !(qz < rz);
+    return true;  // p and q at one place
+}
+inline bool Strictly_Ordered_Along(double px, double py, double pz, double qx, double qy, double qz,
+                                   double rx, double ry, double rz) {
+    if (px < qx) return qx < rx;
+    if (qx < px) return rx < qx;
+    if (py < qy) return qy < ry;
+    if (qy < py) return ry < qy;
+    if (pz < qz) return qz < rz;
+    if (qz < pz) return rz < qz;
+    return false;  // p and q at one place
+}
+inline bool Ordered_Along(const FK::Point_3 &p, const FK::Point_3 &q, const FK::Point_3 &r) {
+    return Ordered_Along(p.x(), p.y(), p.z(), q.x(), q.y(), q.z(), r.x(), r.y(), r.z());
+}
+inline bool Strictly_Ordered_Along(const FK::Point_3 &p, const FK::Point_3 &q,
+                                   const FK::Point_3 &r) {
+    return Strictly_Ordered_Along(p.x(), p.y(), p.z(), q.x(), q.y(), q.z(), r.x(), r.y(), r.z());
+}
+inline bool Ordered_Along(const FK::Point_2 &p, const FK::Point_2 &q, const FK::Point_2 &r) {
+    return Ordered_Along(p.x(), p.y(), 0, q.x(), q.y(), 0, r.x(), r.y(), 0);
+}
+inline bool Strictly_Ordered_Along(const FK::Point_2 &p, const FK::Point_2 &q,
+                                   const FK::Point_2 &r) {
+    return Strictly_Ordered_Along(p.x(), p.y(), 0, q.x(), q.y(), 0, r.x(), r.y(), 0);
 }
 
 // The filtered kernel with its sides and turns in a plane from those
@@ -254,17 +376,25 @@ struct Divide_Traits : EK {
             if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]) && On_Doubles(r, &d[2]))
                 return Orient(d[0], d[1], d[2]);
             {
+                CGAL::Uncertain<CGAL::Orientation> o =
+                    Bounded_Turn_Of(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
+                if (CGAL::is_certain(o)) return CGAL::get_certain(o);
+            }
+            // Most turns the bound leaves are of points in line (on one
+            // crossing's path), which no interval tells: the integers go
+            // first where all points have them.
+            const Z *h[3][3];
+            bool unit[3];
+            if (Integers_Of(p, h[0], &unit[0]) && Integers_Of(q, h[1], &unit[1]) &&
+                Integers_Of(r, h[2], &unit[2]))
+                return Integer_Turn(h, unit);
+            {
                 CGAL::Protect_FPU_rounding<true> upward;
                 CGAL::Uncertain<CGAL::Orientation> o =
                     AK::Orientation_2()(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r));
                 if (CGAL::is_certain(o)) return CGAL::get_certain(o);
             }
-            const Z *h[3][3];
-            bool unit[3];
-            if (!Integers_Of(p, h[0], &unit[0]) || !Integers_Of(q, h[1], &unit[1]) ||
-                !Integers_Of(r, h[2], &unit[2]))
-                return EK().orientation_2_object()(p, q, r);
-            return Integer_Turn(h, unit);
+            return EK().orientation_2_object()(p, q, r);
         }
     };
     template <int K>
@@ -275,7 +405,7 @@ struct Divide_Traits : EK {
             if (On_Doubles(p, &d[0]) && On_Doubles(q, &d[1]))
                 return K == 0 ? CGAL::compare(d[0].x(), d[1].x()) : CGAL::compare(d[0].y(), d[1].y());
             {
-                CGAL::Protect_FPU_rounding<true> upward;
+                // Comparing intervals does no arithmetic: any rounding mode.
                 const auto &x = CGAL::approx(p), &y = CGAL::approx(q);
                 CGAL::Uncertain<CGAL::Comparison_result> c =
                     K == 0 ? CGAL::compare(x.x(), y.x()) : CGAL::compare(x.y(), y.y());
@@ -571,11 +701,42 @@ struct Piece {
     bool flat;       // an uncut triangle whose corners are in line
 };
 
+// The cuts of one operand's triangles, by triangle: a slot per triangle
+// and the cuts in the order they were begun, where a hash node for each
+// cost more than the pair tests of a small operand.
+class Cut_Table {
+public:
+    // No cut yet for any of n triangles.
+    void Reset(int n) {
+        slot_.assign((size_t)n, -1);
+        cuts_.clear();
+    }
+    // Triangle t's cut, begun empty when it has none; it may move when the
+    // next cut is begun.
+    Cut &operator[](int t) {
+        int &at = slot_[(size_t)t];
+        if (at < 0) {
+            at = (int)cuts_.size();
+            cuts_.emplace_back();
+        }
+        return cuts_[(size_t)at];
+    }
+    // Triangle t's cut, NULL when it has none.
+    const Cut *Find(int t) const {
+        const int at = slot_[(size_t)t];
+        return at < 0 ? NULL : &cuts_[(size_t)at];
+    }
+
+private:
+    std::vector<int> slot_;
+    std::vector<Cut> cuts_;
+};
+
 struct Side {
     const CSGPolyhedron *p;
     int offset;  // the id of vertex 0
     std::vector<char> degenerate;
-    std::unordered_map<int, Cut> cuts;
+    Cut_Table cuts;
     std::vector<Piece> pieces;
     EdgeMap cut_edges;  // piece edges that lie on the other surface
     std::vector<int> classes;                // per piece
@@ -1037,8 +1198,7 @@ public:
     bool Inside_Edge(int id, int from, int to) const {
         if (id >= originals) return Is_On_Edge(id, Edge_Key(from, to));
         FK::Point_3 f_from = Fk_Point(from), f_to = Fk_Point(to), p = Fk_Point(id);
-        return In_Line(f_from, f_to, p) &&
-               CGAL::collinear_are_strictly_ordered_along_line(f_from, p, f_to);
+        return In_Line(f_from, f_to, p) && Strictly_Ordered_Along(f_from, p, f_to);
     }
 
     // Whether a point's rounded place is its exact one: an operand's vertex,
@@ -1058,6 +1218,32 @@ public:
     // the intervals the points hold where those tell it, exactly otherwise.
     CGAL::Orientation Turn_Of(const int ids[3], int axis) {
         typedef CGAL::Interval_nt<false> Interval;
+        // Points that are doubles (an operand's vertices, crossings of edges
+        // across an axis) are told by the exact predicate on doubles, as the
+        // division's traits tell them where the intervals do not.
+        if (On_Doubles(ids[0]) && On_Doubles(ids[1]) && On_Doubles(ids[2])) {
+            FK::Point_2 at[3];
+            for (int k = 0; k < 3; k++) {
+                const auto &box = CGAL::approx(Exact(ids[k]));
+                at[k] = axis == 0   ? FK::Point_2(box.y().inf(), box.z().inf())
+                        : axis == 1 ? FK::Point_2(box.z().inf(), box.x().inf())
+                                    : FK::Point_2(box.x().inf(), box.y().inf());
+            }
+            return Orient(at[0], at[1], at[2]);
+        }
+        {
+            // Turns clear of the points' ranges are told on doubles, without
+            // switching the rounding mode for intervals.
+            double lo[3][2], hi[3][2];
+            for (int k = 0; k < 3; k++) {
+                const auto &box = CGAL::approx(Exact(ids[k]));
+                const auto &u = axis == 0 ? box.y() : axis == 1 ? box.z() : box.x();
+                const auto &v = axis == 0 ? box.z() : axis == 1 ? box.x() : box.y();
+                lo[k][0] = u.inf(), hi[k][0] = u.sup(), lo[k][1] = v.inf(), hi[k][1] = v.sup();
+            }
+            const int sign = Bounded_Turn(lo, hi);
+            if (sign) return sign > 0 ? CGAL::POSITIVE : CGAL::NEGATIVE;
+        }
         {
             CGAL::Protect_FPU_rounding<true> upward;
             Interval u[3], v[3];
@@ -1203,6 +1389,8 @@ public:
     std::vector<int> divide_all;
     std::vector<FK::Point_2> divide_at;
     std::vector<std::array<int, 3>> divide_pieces;
+    std::vector<Piece> divide_rounded;
+    std::vector<uint64_t> divide_directed, divide_edge_set;
     std::vector<int> divide_slot;  // by id: its place in divide_local, or -1
     std::vector<Divide_Point> divide_local;
 };
@@ -1243,6 +1431,7 @@ void Engine::Merge_Equal_Vertices() {
 void Engine::Find_Degenerate(int s) {
     const CSGPolyhedron *p = side[s].p;
     side[s].degenerate.assign(p->num_triangles, 0);
+    side[s].cuts.Reset(p->num_triangles);
     for (int t = 0; t < p->num_triangles; t++) {
         int c0 = Corner_Id(s, t, 0), c1 = Corner_Id(s, t, 1), c2 = Corner_Id(s, t, 2);
         if (c0 == c1 || c1 == c2 || c2 == c0) {
@@ -1327,8 +1516,7 @@ int Engine::Edge_Meeting(int s, int p, int q, int w, int x, int out[2]) {
         const int ids[4] = {p, q, w, x};
         const FK::Point_3 *at[4] = {&fp, &fq, &fw, &fx}, *kept[2] = {NULL, NULL};
         for (int i = 0; i < 4 && n < 2; i++) {
-            bool between = i < 2 ? CGAL::collinear_are_ordered_along_line(fw, *at[i], fx)
-                                 : CGAL::collinear_are_ordered_along_line(fp, *at[i], fq);
+            bool between = i < 2 ? Ordered_Along(fw, *at[i], fx) : Ordered_Along(fp, *at[i], fq);
             if (!between || (n > 0 && *kept[0] == *at[i])) continue;
             kept[n] = at[i];
             out[n++] = ids[i];
@@ -2177,7 +2365,8 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
         }
     }
     auto key = [](int a, int b) { return ((uint64_t)(uint32_t)a << 32) | (uint32_t)b; };
-    std::vector<Piece> pieces;
+    std::vector<Piece> &pieces = divide_rounded;
+    pieces.clear();
     size_t used = 0;
     std::vector<std::array<double, 4>> boxes;
     if (!cut.coplanar.empty()) boxes = Coplanar_Boxes(s, cut, axis);
@@ -2206,13 +2395,29 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     // The pieces must make a disk bounded by the triangle's edges alone
     // (rounding may have folded the boundary): every edge used once, those
     // without a partner exactly the boundary's, and V - E + F = 1.
-    std::vector<uint64_t> directed;
-    directed.reserve(3 * pieces.size());
+    // The directed edges in an open-addressed set (no key is NO_EDGE): a
+    // face of a large cut has hundreds, which a sort and a search for each
+    // cost more than the triangulation's own checks.
+    std::vector<uint64_t> &directed = divide_directed;
+    directed.clear();
     for (const Piece &piece : pieces)
         for (int k = 0; k < 3; k++) directed.push_back(key(piece.corners[k], piece.corners[(k + 1) % 3]));
-    std::sort(directed.begin(), directed.end());
-    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return false;
-    auto has = [&](uint64_t e) { return std::binary_search(directed.begin(), directed.end(), e); };
+    std::vector<uint64_t> &seen = divide_edge_set;
+    int bits = 4;
+    while (((size_t)1 << bits) < 2 * directed.size()) bits++;
+    seen.assign((size_t)1 << bits, NO_EDGE);
+    const size_t mask = seen.size() - 1;
+    auto slot_of = [&](uint64_t e) {
+        size_t i = (size_t)((e * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (seen[i] != NO_EDGE && seen[i] != e) i = (i + 1) & mask;
+        return i;
+    };
+    for (uint64_t e : directed) {
+        size_t i = slot_of(e);
+        if (seen[i] == e) return false;  // an edge twice
+        seen[i] = e;
+    }
+    auto has = [&](uint64_t e) { return seen[slot_of(e)] == e; };
     size_t lonely = 0, undirected = 0;
     for (uint64_t e : directed) {
         int from = (int)(e >> 32), to = (int)(uint32_t)e;
@@ -2295,8 +2500,8 @@ bool Engine::Rounded_Segments_Meet(const std::vector<int> &chain, const Cut &cut
         for (int e_at : active) {
             const Rounded_Segment &e = segments[(size_t)e_at];
             if (f.second == e.a || f.second == e.b || y < e.low_y || y > e.high_y) continue;
-            if (CGAL::collinear(e.p, e.q, f.first) &&
-                CGAL::collinear_are_strictly_ordered_along_line(e.p, f.first, e.q))
+            if (Orient(e.p, e.q, f.first) == CGAL::COLLINEAR &&
+                Strictly_Ordered_Along(e.p, f.first, e.q))
                 return true;
         }
     }
@@ -2437,8 +2642,7 @@ bool Engine::Divide_Path(int s, int t, const Cut &cut, const std::vector<int> &c
     const int m = (int)chain.size();
     for (int i = 0; i < m; i++) {
         const FK::Point_2 &a = at[i], &b = at[(i + 1) % m], &c = at[(i + 2) % m];
-        if (CGAL::collinear(a, b, c) && !CGAL::collinear_are_ordered_along_line(a, b, c))
-            return false;
+        if (Orient(a, b, c) == CGAL::COLLINEAR && !Ordered_Along(a, b, c)) return false;
         FK::Segment_2 e(a, b);
         for (int j = i + 2; j < m; j++) {
             if ((j + 1) % m == i) continue;
@@ -2795,9 +2999,12 @@ void Engine::Divide(int s, int t, const Cut &cut) {
     for (const Local &l : local) slot[(size_t)l.id] = -1;
     // Crossings of two constraints (only where coplanar faces overlap) are
     // new points of the plane.
-    EK::Plane_3 plane(Exact(c[0]), Exact(c[1]), Exact(c[2]));
+    // Made only where a crossing of two constraints needs it.
+    std::unique_ptr<EK::Plane_3> made;
     for (CDT::Vertex_handle v : cdt.finite_vertex_handles()) {
         if (v->info().id >= 0) continue;
+        if (!made) made.reset(new EK::Plane_3(Exact(c[0]), Exact(c[1]), Exact(c[2])));
+        const EK::Plane_3 &plane = *made;
         const Point2 &q = v->point();
         EK::FT zero(0);
         Point3 base = axis == 0   ? Point3(zero, q.x(), q.y())
@@ -2835,15 +3042,15 @@ void Engine::Cut_Surface(int s) {
     const CSGPolyhedron *p = side[s].p;
     for (int t = 0; t < p->num_triangles; t++) {
         if (side[s].degenerate[t] == REPEATS_CORNER) continue;
-        auto found = side[s].cuts.find(t);
-        if (found == side[s].cuts.end()) {
+        const Cut *found = side[s].cuts.Find(t);
+        if (!found) {
             Piece piece = {{Corner_Id(s, t, 0), Corner_Id(s, t, 1), Corner_Id(s, t, 2)},
                            t,
                            0,
                            side[s].degenerate[t] == CORNERS_IN_LINE};
             side[s].pieces.push_back(piece);
         } else {
-            Divide(s, t, found->second);
+            Divide(s, t, *found);
         }
     }
 }
@@ -2896,6 +3103,9 @@ int Engine::Ray_Class(int s, const Piece &piece) {
         return form_state == 1;
     };
     auto filtered = [](const Point3 &p, const Point3 &q, const Point3 &r, const Point3 &x) {
+        CGAL::Uncertain<CGAL::Orientation> o = Bounded_Orientation_Of(
+            CGAL::approx(p), CGAL::approx(q), CGAL::approx(r), CGAL::approx(x));
+        if (CGAL::is_certain(o)) return o;
         CGAL::Protect_FPU_rounding<true> upward;
         return CGAL::orientation(CGAL::approx(p), CGAL::approx(q), CGAL::approx(r),
                                  CGAL::approx(x));
@@ -2962,12 +3172,7 @@ int Engine::Ray_Class(int s, const Piece &piece) {
             // exact numbers to tell its side. There the line of the cast
             // goes first: where it passes clear beside the triangle, the
             // ends' sides of its plane cannot matter.
-            CGAL::Uncertain<CGAL::Orientation> start_side;
-            {
-                CGAL::Protect_FPU_rounding<true> upward;
-                start_side = CGAL::orientation(CGAL::approx(t0), CGAL::approx(t1),
-                                               CGAL::approx(t2), CGAL::approx(c));
-            }
+            CGAL::Uncertain<CGAL::Orientation> start_side = filtered(t0, t1, t2, c);
             const bool start_sure = start_side.is_certain();
             CGAL::Orientation e0 = CGAL::COPLANAR, e1 = CGAL::COPLANAR, e2 = CGAL::COPLANAR;
             if (!start_sure) {
@@ -3153,16 +3358,43 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
         // The output number of each of the operand's own normals, once looked up.
         std::vector<int> own_normal((size_t)p->num_normals, -1);
         const std::vector<Piece> &pieces = engine.side[s].pieces;
+        // What the pieces of one source share, worked out once for them all:
+        // a triangle's pieces come one after another.
+        int last_source = -1;
+        int source_ids[3];
+        Vector source_points[3], source_normals[3], e1, e2, n;
+        double area2 = 0;
+        Rounded_Facing f;
+        // The normals interpolated across the source so far, by point id:
+        // a point inside it is a corner of several of its pieces.
+        std::vector<std::pair<int, int>> interpolated;
         for (size_t i = 0; i < pieces.size(); i++) {
             if (!keep[s]->flags[engine.side[s].classes[i]]) continue;
             const Piece &piece = pieces[i];
             const CSGTriangle &source = p->triangles[piece.source];
-            int source_ids[3];
-            Vector source_points[3], source_normals[3];
-            for (int k = 0; k < 3; k++) {
-                source_ids[k] = engine.Corner_Id(s, piece.source, k);
-                source_points[k] = p->vertices[source.vertices[k]].position;
-                source_normals[k] = p->normals[source.normals[k]];
+            if (piece.source != last_source) {
+                last_source = piece.source;
+                interpolated.clear();
+                for (int k = 0; k < 3; k++) {
+                    source_ids[k] = engine.Corner_Id(s, piece.source, k);
+                    source_points[k] = p->vertices[source.vertices[k]].position;
+                    source_normals[k] = p->normals[source.normals[k]];
+                }
+                e1 = VSub(source_points[1], source_points[0]);
+                e2 = VSub(source_points[2], source_points[0]);
+                n = VCross(e1, e2);
+                area2 = VMod2(n);
+                // The way the source turns along its own axis; a piece turns
+                // so in exact arithmetic.
+                f.axis = Dominant_Axis(source.plane_normal);
+                auto flat = [&](Vector v) {
+                    return f.axis == 0   ? FK::Point_2(v.y, v.z)
+                           : f.axis == 1 ? FK::Point_2(v.z, v.x)
+                                         : FK::Point_2(v.x, v.y);
+                };
+                f.way = CGAL::orientation(flat(source_points[0]), flat(source_points[1]),
+                                          flat(source_points[2]));
+                if (reverse) f.way = -f.way;
             }
             CSGTriangle out;
             Vector corner[3];
@@ -3192,10 +3424,13 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                     out.normals[k] = known;
                     continue;
                 } else {
-                    Vector e1 = VSub(source_points[1], source_points[0]),
-                           e2 = VSub(source_points[2], source_points[0]);
-                    Vector n = VCross(e1, e2);
-                    double area2 = VMod2(n);
+                    int found = -1;
+                    for (const auto &made : interpolated)
+                        if (made.first == id) found = made.second;
+                    if (found >= 0) {
+                        out.normals[k] = found;
+                        continue;
+                    }
                     if (area2 > 0) {
                         Vector x = corner[k];
                         double w0 = VDot(VCross(VSub(source_points[2], source_points[1]),
@@ -3214,32 +3449,21 @@ CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                     }
                 }
                 out.normals[k] = normal_index(reverse ? VNeg(normal) : normal);
+                interpolated.push_back({id, out.normals[k]});
             }
             if (reverse) {
                 std::swap(out.vertices[0], out.vertices[2]);
                 std::swap(out.normals[0], out.normals[2]);
                 std::swap(corner[0], corner[2]);
             }
-            Vector n = VCross(VSub(corner[2], corner[1]), VSub(corner[0], corner[1]));
-            double length2 = VMod2(n);
-            out.plane_normal = length2 > 0 ? VScale(1 / sqrt(length2), n)
+            Vector across = VCross(VSub(corner[2], corner[1]), VSub(corner[0], corner[1]));
+            double length2 = VMod2(across);
+            out.plane_normal = length2 > 0 ? VScale(1 / sqrt(length2), across)
                                : reverse   ? VNeg(source.plane_normal)
                                            : source.plane_normal;
             out.plane_point = corner[0];
             out.attributes = source.attributes;
             triangles.push_back(out);
-            // The way the source turns along its own axis; a piece turns so
-            // in exact arithmetic.
-            Rounded_Facing f;
-            f.axis = Dominant_Axis(source.plane_normal);
-            auto flat = [&](Vector v) {
-                return f.axis == 0   ? FK::Point_2(v.y, v.z)
-                       : f.axis == 1 ? FK::Point_2(v.z, v.x)
-                                     : FK::Point_2(v.x, v.y);
-            };
-            f.way = CGAL::orientation(flat(source_points[0]), flat(source_points[1]),
-                                      flat(source_points[2]));
-            if (reverse) f.way = -f.way;
             facing.push_back(f);
         }
     }

@@ -18,4 +18,12 @@
 CSGPolyhedron *Exact_Combine(const CSGPolyhedron *a, const CSGPolyhedron *b,
                              const KeepFlags *keep_a, const KeepFlags *keep_b, bool *overflow);
 
+// Filters on doubles, in any rounding mode, for points whose coordinates
+// are known only to lie in closed ranges lo..hi: +1 or -1 where every choice
+// of points in the ranges turns that way, 0 where the bounds cannot tell
+// (or are not finite). The turn of three points in the plane, and the side
+// of the plane through points 0, 1, 2 that point 3 lies on.
+int Bounded_Turn(const double lo[3][2], const double hi[3][2]);
+int Bounded_Orientation(const double lo[4][3], const double hi[4][3]);
+
 #endif

@@ -6,9 +6,13 @@
 // the exact volume of each operation on the convex operands.
 #include <gtest/gtest.h>
 
+#include <fenv.h>
 #include <math.h>
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
 #include "csg/csg_combine.h"
+#include "csg/csg_exact.h"
 #include "csg/csg_poly.h"
 #include "csg_engine_helpers.h"
 #include "csg_shape_fixture.h"
@@ -212,6 +216,129 @@ TEST_F(CSGExactDivisionTest, CutPointsARoundingApartAreDividedExactlyInTurnedFra
     };
     for (const Case &c : cases)
         for (double scale : {1.0, 1e-6, 1e9}) Expect_Exact_Turned(c, scale, Vec(45, 30, 15));
+}
+
+// The filters on ranges of doubles: where they answer, every choice of
+// points in the ranges turns that way exactly. Their determinants are linear
+// in each coordinate, so the corners of the ranges are the extremes. Cases
+// are built a rounding or a few off in line (in plane), at several scales,
+// with ranges of none, one, a few and many units in the last place, in each
+// rounding mode; points clearly apart must be told.
+typedef CGAL::Exact_predicates_inexact_constructions_kernel Doubles;
+
+// A range from x up about ulps units in the last place.
+double Up(double x, int ulps) {
+    if (ulps > 8) return x + ulps * (nextafter(x, INFINITY) - x);
+    for (int i = 0; i < ulps; i++) x = nextafter(x, INFINITY);
+    return x;
+}
+
+TEST(CSGBoundedFilterTest, TurnsToldOnRangesAgreeWithTheExactTurnAtEveryCorner) {
+    const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    // Off the line through the first two points, in units of the scale:
+    // rounding-sized to clear.
+    const double offsets[] = {0, 1e-17, 1e-16, 3e-16, 1e-15, 1e-13, 1e-11, 1e-10, 1e-6, 0.25};
+    int told = 0, clear = 0;
+    for (int mode : modes) {
+        ASSERT_EQ(fesetround(mode), 0);
+        for (double scale : {1e-6, 1.0, 1e9})
+            for (double off : offsets)
+                for (int width : {0, 1, 4, 1 << 16})
+                    for (double t : {0.5, 1.0 / 3, 2.7, -0.4}) {
+                        SCOPED_TRACE("mode " + std::to_string(mode) + " scale " +
+                                     std::to_string(scale) + " off " + std::to_string(off) +
+                                     " width " + std::to_string(width) + " t " +
+                                     std::to_string(t));
+                        const double a[2] = {0.3 * scale, -1.7 * scale},
+                                     b[2] = {2.9 * scale, 0.61 * scale};
+                        double lo[3][2] = {{a[0], a[1]},
+                                           {b[0], b[1]},
+                                           {a[0] + t * (b[0] - a[0]) - off * scale,
+                                            a[1] + t * (b[1] - a[1]) + off * scale}};
+                        double hi[3][2];
+                        for (int k = 0; k < 3; k++)
+                            for (int c = 0; c < 2; c++) hi[k][c] = Up(lo[k][c], width);
+                        const int sign = Bounded_Turn(lo, hi);
+                        if (off >= 1e-6) {
+                            EXPECT_NE(sign, 0);
+                            clear++;
+                        }
+                        if (sign == 0) continue;
+                        told++;
+                        for (int corner = 0; corner < 64; corner++) {
+                            Doubles::Point_2 at[3];
+                            for (int k = 0; k < 3; k++)
+                                at[k] = Doubles::Point_2(
+                                    corner >> (2 * k) & 1 ? hi[k][0] : lo[k][0],
+                                    corner >> (2 * k + 1) & 1 ? hi[k][1] : lo[k][1]);
+                            ASSERT_EQ((int)CGAL::orientation(at[0], at[1], at[2]), sign)
+                                << "corner " << corner;
+                        }
+                    }
+    }
+    fesetround(FE_TONEAREST);
+    EXPECT_GT(told, clear);  // some cases a rounding or less from the line are told too
+}
+
+TEST(CSGBoundedFilterTest, SidesToldOnRangesAgreeWithTheExactSideAtEveryCorner) {
+    const double offsets[] = {0, 1e-16, 1e-15, 1e-13, 1e-11, 1e-10, 1e-6, 0.25};
+    for (int mode : {FE_TONEAREST, FE_UPWARD}) {
+        ASSERT_EQ(fesetround(mode), 0);
+        for (double scale : {1e-6, 1.0, 1e9})
+            for (double off : offsets)
+                for (int width : {0, 1, 4, 1 << 16}) {
+                    SCOPED_TRACE("mode " + std::to_string(mode) + " scale " +
+                                 std::to_string(scale) + " off " + std::to_string(off) +
+                                 " width " + std::to_string(width));
+                    const double p[3] = {0.3, -1.7, 0.9}, q[3] = {2.9, 0.61, -0.37},
+                                 r[3] = {-1.3, 1.1, 2.3}, n[3] = {0.37, -0.51, 0.77};
+                    double lo[4][3], hi[4][3];
+                    for (int c = 0; c < 3; c++) {
+                        lo[0][c] = p[c] * scale, lo[1][c] = q[c] * scale, lo[2][c] = r[c] * scale;
+                        lo[3][c] = (p[c] + 0.35 * (q[c] - p[c]) + 0.4 * (r[c] - p[c]) +
+                                    off * n[c]) *
+                                   scale;
+                    }
+                    for (int k = 0; k < 4; k++)
+                        for (int c = 0; c < 3; c++) hi[k][c] = Up(lo[k][c], width);
+                    const int sign = Bounded_Orientation(lo, hi);
+                    if (off >= 1e-6) {
+                        EXPECT_NE(sign, 0);
+                    }
+                    if (sign == 0) continue;
+                    for (int corner = 0; corner < 4096; corner++) {
+                        Doubles::Point_3 at[4];
+                        for (int k = 0; k < 4; k++) {
+                            double x[3];
+                            for (int c = 0; c < 3; c++)
+                                x[c] = corner >> (3 * k + c) & 1 ? hi[k][c] : lo[k][c];
+                            at[k] = Doubles::Point_3(x[0], x[1], x[2]);
+                        }
+                        ASSERT_EQ((int)CGAL::orientation(at[0], at[1], at[2], at[3]), sign)
+                            << "corner " << corner;
+                    }
+                }
+    }
+    fesetround(FE_TONEAREST);
+}
+
+TEST(CSGBoundedFilterTest, RangesThatAreNotFiniteAreNotTold) {
+    const double big = 1e300;
+    double lo[3][2] = {{0, 0}, {1, 0}, {0, 1}}, hi[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+    ASSERT_EQ(Bounded_Turn(lo, hi), 1);
+    hi[2][1] = INFINITY;
+    EXPECT_EQ(Bounded_Turn(lo, hi), 0);
+    hi[2][1] = 1, lo[0][0] = -INFINITY;
+    EXPECT_EQ(Bounded_Turn(lo, hi), 0);
+    lo[0][0] = 0, hi[1][0] = NAN;
+    EXPECT_EQ(Bounded_Turn(lo, hi), 0);
+    // Products past the largest double.
+    double flo[3][2] = {{-big, -big}, {big, -big}, {0, big}};
+    EXPECT_EQ(Bounded_Turn(flo, flo), 0);
+    double slo[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double shi[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, INFINITY}};
+    EXPECT_EQ(Bounded_Orientation(slo, slo), 1);
+    EXPECT_EQ(Bounded_Orientation(slo, shi), 0);
 }
 
 }  // namespace
