@@ -800,10 +800,11 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // that share a corner where the edge across it of either meets the other,
 // and two that share nothing anywhere (also where corners of different
 // numbers lie at one place).
-// cache, views: where the search asks, with ids the triangles' numbers.
+// cache, views: where the search asks, with ids the triangles' numbers;
+// in_range: every corner is known to be in the exact stages' range.
 static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                   const std::array<int, 3> &u, Side_Cache *cache, Triangle_Views *views, int t_id,
-                  int u_id) {
+                  int u_id, bool in_range) {
     int ti, ui;
     const int shared = Shared_Corners(t, u, &ti, &ui);
     if (shared == 3) return true;
@@ -828,7 +829,8 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     // (only a shared corner on it) settles nearly every pair cheaply. Each
     // turn and side is taken in doubles where their error bound settles it,
     // exactly only where it does not.
-    const int axis = Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
+    const int axis =
+        views ? views->Axis(t_id) : Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
     // The six corners seen along it (t's 0-2, u's 3-5).
     double seen_i[6], seen_j[6];
     for (int k = 0; k < 3; k++) {
@@ -897,6 +899,7 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         sides.corner[k] = t[k], sides.corner[3 + k] = u[k];
     }
     memset(sides.known, 2, sizeof sides.known);
+    if (in_range) sides.in_range = 1;
     if (cache) sides.cache = cache, sides.id[0] = t_id, sides.id[1] = u_id;
     // Corners of the other (o: 0 t, 3 u) to the plane of one (at 3 - o).
     auto apart = [&](int plane, int other, int skip) {
@@ -929,7 +932,7 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
 
 bool Triangles_Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                      const std::array<int, 3> &u) {
-    return Cross(place, t, u, nullptr, nullptr, 0, 0);
+    return Cross(place, t, u, nullptr, nullptr, 0, 0, false);
 }
 
 // The pairs of live triangles that cross (each once, the lower first).
@@ -972,8 +975,11 @@ void Find_Crossings(const std::vector<Vector> &place, const std::vector<std::arr
     if (suspect.empty()) return;
     Side_Cache sides;
     Triangle_Views views(place, corners);
+    // Where every corner is in the exact stages' range (nearly always), the
+    // pairs need not each check their own six.
+    const bool in_range = In_Exact_Range(place.data(), nv);
     auto cross = [&](int t, int u) {
-        return Cross(place, corners[t], corners[u], &sides, &views, t, u);
+        return Cross(place, corners[t], corners[u], &sides, &views, t, u, in_range);
     };
     auto test = [&](int t, int u) {
         if (!Surely_Apart(place, corners[t], corners[u], t, u, &views) && cross(t, u))
