@@ -125,8 +125,8 @@ struct Pair_Sides {
     // Whether the exact stages take all six corners as they are (-1 where
     // not yet asked: most pairs need no exact stage).
     int in_range = -1;
-    // Where the search asks: whether the corners of a triangle (by its
-    // number) are, checked once a triangle.
+    // Where the search asks: the views, which check each triangle's
+    // corners against that range once for the search.
     Triangle_Views *views = nullptr;
     // Where the search names the two triangles: their numbers and corners'
     // numbers, and the signs told for other pairs.
