@@ -116,12 +116,18 @@ constexpr Fours FOURS{};
 // arithmetic, and the triangles' meeting test asks the same ones again as
 // the quick tests before it. Every orientation it asks is of four of the
 // corners: each is kept once, for the four in increasing order.
+class Triangle_Views;
+bool Views_In_Range(Triangle_Views *views, const int *id);
+
 struct Pair_Sides {
     Vector at[6];
     signed char known[15];  // 2 where not known
     // Whether the exact stages take all six corners as they are (-1 where
     // not yet asked: most pairs need no exact stage).
     int in_range = -1;
+    // Where the search asks: the views, which check each triangle's
+    // corners against that range once for the search.
+    Triangle_Views *views = nullptr;
     // Where the search names the two triangles: their numbers and corners'
     // numbers, and the signs told for other pairs.
     Side_Cache *cache = nullptr;
@@ -130,7 +136,7 @@ struct Pair_Sides {
 
     // The exact stages for four of the corners, their range checked once.
     int Exact(const Vector &p, const Vector &q, const Vector &r, const Vector &s) {
-        if (in_range < 0) in_range = In_Exact_Range(at, 6);
+        if (in_range < 0) in_range = views ? Views_In_Range(views, id) : In_Exact_Range(at, 6);
         return in_range ? Exact_Orientation_In_Range(p, q, r, s) : ::Exact_Orientation(p, q, r, s);
     }
     // The orientation of corners i < j < k < l, where the filter has been
@@ -287,6 +293,15 @@ public:
     // How many pairs Surely_Apart has asked the sides of corners to planes
     // and the views along an axis, and how many each settled.
     long asked[2] = {0, 0}, settled[2] = {0, 0};
+    // Of the last pair Surely_Apart looked at along an axis and did not
+    // part there: the pair, the axis, and the edges (bits 0-2 t's, 3-5
+    // u's) it found a corner surely not beyond along it.
+    int closed_pair[2] = {-1, -1}, closed_axis = -1;
+    unsigned closed = 0;
+    // Those edges, where the pair t, u was that pair and axis its axis.
+    unsigned Closed(int t, int u, int axis) const {
+        return closed_pair[0] == t && closed_pair[1] == u && closed_axis == axis ? closed : 0;
+    }
     int Axis(int t) {
         if (!axis_[t]) {
             const Vector p0 = place_[corners_[t][0]], p1 = place_[corners_[t][1]],
@@ -294,6 +309,15 @@ public:
             axis_[t] = (signed char)(1 + Least_Slanted_Axis(VCross(VSub(p1, p0), VSub(p2, p0))));
         }
         return axis_[t] - 1;
+    }
+    // Whether the exact stages take t's corners as they are.
+    bool In_Range(int t) {
+        if (!(turned_[t] >> 4 & 1)) {
+            const Vector p[3] = {place_[corners_[t][0]], place_[corners_[t][1]],
+                                 place_[corners_[t][2]]};
+            turned_[t] |= (unsigned char)(16 | In_Exact_Range(p, 3) << 5);
+        }
+        return turned_[t] >> 5 & 1;
     }
     const signed char *Turn(int t, int axis) {
         signed char *turn = &turn_[9 * (size_t)t + 3 * axis];
@@ -311,7 +335,9 @@ private:
     const std::vector<Vector> &place_;
     const std::vector<std::array<int, 3>> &corners_;
     std::vector<signed char> axis_;      // 1 + the axis, 0 where not known
-    std::vector<unsigned char> turned_;  // bit a: the turns along axis a are known; 3: the plane
+    // bit a: the turns along axis a are known; 3: the plane; 4: the range,
+    // 5: in range
+    std::vector<unsigned char> turned_;
     std::unique_ptr<signed char[]> turn_;
     struct Plane {
         Vector base;                   // the first corner
@@ -320,11 +346,18 @@ private:
     std::unique_ptr<Plane[]> plane_;
 };
 
+bool Views_In_Range(Triangle_Views *views, const int *id) {
+    return views->In_Range(id[0]) && views->In_Range(id[1]);
+}
+
 // Whether, seen along axis A, the corners of y (but its shared corner ys on
 // the line of an edge of x through x's shared corner xs, -1 where none) lie
-// all beyond an edge of x; turn: x's own turns along A.
+// all beyond an edge of x; turn: x's own turns along A. Where not, *closed
+// gets bit k for each edge k of x a corner of y lies surely not beyond:
+// the exact test need not ask that edge again.
 template <int A>
-bool Beyond_Edge(const Vector *x, const signed char *turn, int xs, const Vector *y, int ys) {
+bool Beyond_Edge(const Vector *x, const signed char *turn, int xs, const Vector *y, int ys,
+                 unsigned *closed) {
     using namespace orient_bounds;
     constexpr int I = A == 0 ? 1 : A == 1 ? 2 : 0, J = A == 0 ? 2 : A == 1 ? 0 : 1;
     for (int k = 0; k < 3; k++) {
@@ -342,6 +375,7 @@ bool Beyond_Edge(const Vector *x, const signed char *turn, int xs, const Vector 
             const double l = di * (VComp(y[j], J) - aj), r = dj * (VComp(y[j], I) - ai);
             const double det = l - r, bound = DET2_ERROR * (fabs(l) + fabs(r)) + UNDERFLOW_ERROR;
             all = s > 0 ? det < -bound : det > bound;
+            if (!all && (s > 0 ? det > bound : det < -bound)) *closed |= 1u << k;
         }
         if (all) return true;
     }
@@ -376,23 +410,36 @@ bool Surely_Apart(const std::vector<Vector> &place, const std::array<int, 3> &t,
             VComp(q[1], a) == h && VComp(q[2], a) == h)
             across = a;
     }
+    unsigned closed[2] = {0, 0};
     auto apart_along = [&](int axis) {
         const signed char *tt = views->Turn(tn, axis), *tu = views->Turn(un, axis);
+        closed[0] = closed[1] = 0;
         switch (axis) {
             case 0:
-                return Beyond_Edge<0>(p, tt, ti, q, ui) || Beyond_Edge<0>(q, tu, ui, p, ti);
+                return Beyond_Edge<0>(p, tt, ti, q, ui, &closed[0]) ||
+                       Beyond_Edge<0>(q, tu, ui, p, ti, &closed[1]);
             case 1:
-                return Beyond_Edge<1>(p, tt, ti, q, ui) || Beyond_Edge<1>(q, tu, ui, p, ti);
+                return Beyond_Edge<1>(p, tt, ti, q, ui, &closed[0]) ||
+                       Beyond_Edge<1>(q, tu, ui, p, ti, &closed[1]);
             default:
-                return Beyond_Edge<2>(p, tt, ti, q, ui) || Beyond_Edge<2>(q, tu, ui, p, ti);
+                return Beyond_Edge<2>(p, tt, ti, q, ui, &closed[0]) ||
+                       Beyond_Edge<2>(q, tu, ui, p, ti, &closed[1]);
         }
     };
-    if (across >= 0) return apart_along(across);
+    // The edges seen closed along the axis the exact test looks along
+    // (t's), kept for it.
+    auto keep = [&](int axis) {
+        views->closed_axis = axis, views->closed = closed[0] | closed[1] << 3;
+        views->closed_pair[0] = tn, views->closed_pair[1] = un;
+    };
+    if (across >= 0) return apart_along(across) || (keep(across), false);
     // Seen along the axis either is least slanted to (a wall seen from
     // above is a line that may touch the floor's triangle).
     auto seen_apart = [&] {
         const int axis_t = views->Axis(tn), axis_u = views->Axis(un);
-        return apart_along(axis_t) || (axis_u != axis_t && apart_along(axis_u));
+        if (apart_along(axis_t)) return true;
+        keep(axis_t);
+        return axis_u != axis_t && apart_along(axis_u);
     };
     // Corners of y (but skip) all on one side of the plane of x (number n).
     auto one_side_of = [views](int n, const Vector *y, int skip) {
@@ -800,7 +847,7 @@ bool Flat(const std::vector<Vector> &place, const std::array<int, 3> &c) {
 // that share a corner where the edge across it of either meets the other,
 // and two that share nothing anywhere (also where corners of different
 // numbers lie at one place).
-// cache, views: where the search asks, with ids the triangles' numbers.
+// cache, views: where the search asks, with ids the triangles' numbers;
 static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
                   const std::array<int, 3> &u, Side_Cache *cache, Triangle_Views *views, int t_id,
                   int u_id) {
@@ -828,7 +875,8 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     // (only a shared corner on it) settles nearly every pair cheaply. Each
     // turn and side is taken in doubles where their error bound settles it,
     // exactly only where it does not.
-    const int axis = Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
+    const int axis =
+        views ? views->Axis(t_id) : Least_Slanted_Axis(VCross(VSub(P[1], P[0]), VSub(P[2], P[0])));
     // The six corners seen along it (t's 0-2, u's 3-5).
     double seen_i[6], seen_j[6];
     for (int k = 0; k < 3; k++) {
@@ -861,11 +909,16 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
     // turn of an edge's ends and a corner is first filtered from the
     // edge's start, so that the edge's difference is taken once (the bound
     // holds from any of the three); exactly where that cannot tell.
+    // Edges Surely_Apart found closed along this axis are passed over.
     using orient_bounds::DET2_ERROR;
+    const unsigned closed = views ? views->Closed(t_id, u_id, axis) : 0;
     auto separates = [&](int x, const std::array<int, 3> &xi, int y, const std::array<int, 3> &yi) {
+        const unsigned skip = closed >> x & 7;
+        if (skip == 7) return false;
         const int s = turn(x, x + 1, x + 2);
         if (!s) return false;
         for (int k = 0; k < 3; k++) {
+            if (skip >> k & 1) continue;
             const int k1 = (k + 1) % 3, a = x + k, b = x + k1;
             const double di = seen_i[b] - seen_i[a], dj = seen_j[b] - seen_j[a];
             bool all = true;
@@ -897,7 +950,7 @@ static bool Cross(const std::vector<Vector> &place, const std::array<int, 3> &t,
         sides.corner[k] = t[k], sides.corner[3 + k] = u[k];
     }
     memset(sides.known, 2, sizeof sides.known);
-    if (cache) sides.cache = cache, sides.id[0] = t_id, sides.id[1] = u_id;
+    if (cache) sides.cache = cache, sides.views = views, sides.id[0] = t_id, sides.id[1] = u_id;
     // Corners of the other (o: 0 t, 3 u) to the plane of one (at 3 - o).
     auto apart = [&](int plane, int other, int skip) {
         const Vector *a = sides.at + plane;
