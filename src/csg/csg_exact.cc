@@ -53,17 +53,23 @@
 // finite, or a sign it does not clear, leaves the answer to the caller.
 static const double kEps = DBL_EPSILON;
 
-int Bounded_Turn(const double lo[3][2], const double hi[3][2]) {
-    // Differences from point 0 taken at the low ends: each is off by at most
-    // the two ranges and its own rounding.
-    double d[2][2], e[2][2];
-    for (int k = 0; k < 2; k++)
-        for (int c = 0; c < 2; c++) {
+// Differences of points 1..K from point 0 taken at the low ends, in d;
+// each is off by at most the two ranges and its own rounding, in e.
+template <int K, int C>
+static void Bounded_Differences(const double lo[][C], const double hi[][C], double d[][C],
+                                double e[][C]) {
+    for (int k = 0; k < K; k++)
+        for (int c = 0; c < C; c++) {
             d[k][c] = lo[k + 1][c] - lo[0][c];
             e[k][c] = ((hi[k + 1][c] - lo[k + 1][c]) + (hi[0][c] - lo[0][c]) +
                        kEps * fabs(d[k][c])) *
                       (1 + 4 * kEps);
         }
+}
+
+int Bounded_Turn(const double lo[3][2], const double hi[3][2]) {
+    double d[2][2], e[2][2];
+    Bounded_Differences<2, 2>(lo, hi, d, e);
     const double p = d[0][0] * d[1][1], q = d[0][1] * d[1][0], det = p - q;
     const double x0 = fabs(d[0][0]), y0 = fabs(d[0][1]), x1 = fabs(d[1][0]), y1 = fabs(d[1][1]);
     double err = x0 * e[1][1] + y1 * e[0][0] + e[0][0] * e[1][1] + y0 * e[1][0] + x1 * e[0][1] +
@@ -76,13 +82,7 @@ int Bounded_Turn(const double lo[3][2], const double hi[3][2]) {
 
 int Bounded_Orientation(const double lo[4][3], const double hi[4][3]) {
     double d[3][3], e[3][3];
-    for (int k = 0; k < 3; k++)
-        for (int c = 0; c < 3; c++) {
-            d[k][c] = lo[k + 1][c] - lo[0][c];
-            e[k][c] = ((hi[k + 1][c] - lo[k + 1][c]) + (hi[0][c] - lo[0][c]) +
-                       kEps * fabs(d[k][c])) *
-                      (1 + 4 * kEps);
-        }
+    Bounded_Differences<3, 3>(lo, hi, d, e);
     // The determinant of the three differences, as six products of three.
     const double det = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) +
                        d[0][1] * (d[1][2] * d[2][0] - d[1][0] * d[2][2]) +
