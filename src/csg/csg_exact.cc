@@ -2397,7 +2397,9 @@ bool Engine::Divide_Rounded(int s, int t, const Cut &cut) {
     // without a partner exactly the boundary's, and V - E + F = 1.
     // The directed edges in an open-addressed set (no key is NO_EDGE): a
     // face of a large cut has hundreds, which a sort and a search for each
-    // cost more than the triangulation's own checks.
+    // cost more than the triangulation's own checks. Keys alone, sized once:
+    // an EdgeMap here, with a number in each slot and a check for growth at
+    // each entry, made cube less cylinder 7-13 % slower.
     std::vector<uint64_t> &directed = divide_directed;
     directed.clear();
     for (const Piece &piece : pieces)
